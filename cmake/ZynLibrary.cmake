@@ -1,0 +1,35 @@
+# zyn_library(<target> [DEPS <targets...>])
+# Builds every .cpp of the calling folder (recursively) into one static library. Headers are
+# reached from the project root, e.g. #include "platform/dom/Node.h".
+function(zyn_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    # Headers only, so far.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    if(ARG_DEPS)
+      target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    endif()
+    return()
+  endif()
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ZYN_LIBRARIES ${target})
+endfunction()
+
+# zyn_all: every library of the project, linked as one group so that the order of the
+# static libraries never matters to programs (tests, tools, benchmarks).
+function(zyn_make_all_target)
+  get_property(libs GLOBAL PROPERTY ZYN_LIBRARIES)
+  add_library(zyn_all INTERFACE)
+  string(REPLACE ";" "," joined "${libs}")
+  target_link_libraries(zyn_all INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
+  target_include_directories(zyn_all INTERFACE ${PROJECT_SOURCE_DIR})
+  foreach(lib IN LISTS libs)
+    add_dependencies(zyn_all ${lib})
+  endforeach()
+endfunction()

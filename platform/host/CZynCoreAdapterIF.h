@@ -1,0 +1,115 @@
+// The host application's interface to one open page. The host implements it and keeps one
+// per document; the library never creates or deletes one. Every object it hands out
+// (document, toolbox, site, CSS manager, views, layout engine) belongs to the host.
+//
+// Each operation has a neutral answer here (null, false, 0, empty) so that a host
+// implements what it supports and the rest answers as "not available".
+#pragma once
+
+#include "platform/host/ViewHints.h"
+#include "platform/windows/Arrays.h"
+#include "platform/windows/CObject.h"
+#include "platform/windows/CString.h"
+#include "platform/windows/Geometry.h"
+
+class Document;
+class Element;
+class Node;
+class DomUtil;
+class CQelHTMLDocUtil;
+class CQelHTMLDoc;
+class CCSSDataManager;
+class SiteIF;
+class SiteTimeIF;
+class LayLayouter;
+class CWnd;
+class CView;
+class CFrmManagerIF;
+class CExternAccValidator;
+
+// The plug-in side of the interface, handed unchanged to the toolkit's plug-in loader.
+class CZynPluginDocAdapterIF {
+public:
+    virtual ~CZynPluginDocAdapterIF() = default;
+};
+
+class CZynCoreAdapterIF : public CZynPluginDocAdapterIF {
+public:
+    // Objects of the page.
+    virtual Document* getDocument() { return nullptr; }
+    virtual DomUtil* getDomUtil() { return nullptr; }
+    virtual CQelHTMLDocUtil* getDocUtil() { return nullptr; }
+    virtual CCSSDataManager* getCssDataManager() { return nullptr; }
+    virtual SiteIF* getmysif() { return nullptr; }
+    virtual SiteIF* getsif() { return nullptr; }
+    virtual LayLayouter* getLayouter() { return nullptr; }
+    virtual CQelHTMLDoc* getQelHTMLDoc() { return nullptr; }
+    virtual CFrmManagerIF* getFrmManager() { return nullptr; }
+    virtual CExternAccValidator* getExternAccValidator() { return nullptr; }
+    virtual CWnd* getParentWnd() { return nullptr; }
+    virtual CWnd* getViewWnd() { return nullptr; }
+
+    // Location of the page.
+    virtual CString getPathName() { return CString(); }
+    virtual CString getmyabsurl() { return CString(); }
+    virtual void setmyabsurl(const CString& /*url*/) {}
+    virtual CString getBaseHref() { return CString(); }
+    virtual CString getHttpBaseUrl() { return CString(); }
+    virtual CString convertToFullPath(const CString& path) { return path; }
+    // Resolves `reference` against `base`; when it had to load the referenced document it
+    // sets `created` and the caller releases that document with Node::releaseRef.
+    virtual CString createAbsURL(const CString& base, const CString& reference, bool& created,
+                                 Document*& document) {
+        created = false;
+        document = nullptr;
+        return base.IsEmpty() ? reference : CString();
+    }
+
+    // Loading.
+    virtual void setDocument(Document* /*document*/) {}
+    virtual void setTagLib(Document& /*document*/) {}
+    virtual void onBeginLoadDocument() {}
+    virtual void onEndLoadDocument() {}
+    virtual BOOL dressUpDocument(UINT /*occasions*/, bool /*a*/, bool /*b*/) { return FALSE; }
+    virtual int loadFileTime(SiteTimeIF* /*time*/) { return 0; }
+    virtual void initCssMgr(const CString& /*url*/) {}
+    virtual void setCharset(int /*charset*/) {}
+    virtual int getCharset() { return 0; }
+    virtual void setNewline(int /*newline*/) {}
+    virtual int getInputCharset() { return 0; }
+    virtual void setInputCharset(int /*charset*/) {}
+    virtual int getOutCharset() { return 0; }
+    virtual void setOutCharset(int /*charset*/) {}
+    virtual bool hasOpenFileMode() { return false; }
+    virtual void setOpenFileMode(bool /*on*/) {}
+    virtual int getMobileMode() { return -1; }
+    virtual void setActiveDeviceMode(int /*mode*/) {}
+    virtual void setInputMode(int /*mode*/) {}
+    virtual bool isRegionEditMode() { return false; }
+    virtual bool isNewDocument() { return false; }
+    virtual bool isModified() { return false; }
+    virtual void setModifiedFlag(bool /*modified*/ = true) {}
+
+    // Refresh.
+    virtual void updateAllViews(CView* /*sender*/, LPARAM /*hint*/, CObject* /*object*/) {}
+    virtual void setCssModified(bool /*modified*/) {}
+    virtual void refreshCss() {}
+    virtual void showCssInfoBar() {}
+    virtual void setScrollPos(int /*x*/, int /*y*/) {}
+
+    // Editing services.
+    // Parses markup and inserts it at the caret; answers the first inserted node or null.
+    virtual Node* insertSubTree(const char16_t* /*text*/, int /*length*/, const CString& /*baseUrl*/,
+                                bool /*a*/, bool /*b*/, bool /*c*/, bool /*d*/) {
+        return nullptr;
+    }
+    virtual Node* preInsertForFLM(bool /*flag*/) { return nullptr; }
+    virtual Element* insertLayerExTopBottom(const CRect& /*rect*/, bool /*top*/) { return nullptr; }
+    virtual void onConvertToFLM() {}
+    virtual bool getElementSize(Element* /*element*/, CSize* /*size*/) { return false; }
+    virtual void setStyleLinkBGIMG(const CString& /*path*/) {}
+    virtual int pasteImage(const void* /*data*/, int /*a*/, int /*kind*/, bool /*notify*/) { return 0; }
+    virtual bool canInsertTag(int /*elementId*/) { return true; }
+    virtual void setTitleWithModifiedMark() {}
+    virtual bool isFreeLayoutMode() { return false; }
+};

@@ -1,0 +1,110 @@
+// The toolkit's engineers: process-wide singletons holding the user's options, program
+// options and the application's services. Each may be absent (getInstance() is null); the
+// library then takes the documented defaults. Options are plain fields read when an
+// operation runs.
+#pragma once
+
+#include "platform/windows/Arrays.h"
+#include "platform/windows/CString.h"
+#include "platform/windows/ProcessState.h"
+
+#include <map>
+
+class DocumentType;
+
+// The user's options.
+class COptionEngineer : public ZynSingleton<COptionEngineer> {
+public:
+    virtual ~COptionEngineer() = default;
+
+    // 1: FONT sizes are absolute (SIZE 1-7), 2: larger and smaller use BIG and SMALL,
+    // otherwise relative sizes ("+1").
+    int fontSizeStyle = 0;
+    // Bits of the style options (0x8: CSS edit mode).
+    DWORD styleOptionFlags = 0;
+};
+
+// Options of the program as installed (which features the product has).
+class CProgOptionEngineer : public ZynSingleton<CProgOptionEngineer> {
+public:
+    virtual ~CProgOptionEngineer() = default;
+
+    int inputModeEnabled = 0;
+    int siteManagerEnabled = 0;
+    BYTE serverFeatures = 0;
+    int mapHolderEnabled = 0;
+    int layoutPartIdsEnabled = 0;
+};
+
+// The DOM's document types, above all the one tag checks are made against.
+class CDOMEngineer : public ZynSingleton<CDOMEngineer> {
+public:
+    virtual ~CDOMEngineer() = default;
+
+    // The document type that tag and attribute questions are asked of; null allows all.
+    DocumentType* getTagChkDtd() const { return tagChkDtd_; }
+    void setTagChkDtd(DocumentType* dtd) { tagChkDtd_ = dtd; }
+
+private:
+    DocumentType* tagChkDtd_ = nullptr;
+};
+
+// The application: modes and services of the running editor.
+class CZynAppEngineer : public ZynSingleton<CZynAppEngineer> {
+public:
+    virtual ~CZynAppEngineer() = default;
+
+    virtual bool isVariantMode() const { return variantMode; }
+    virtual bool queryModeFlag() const { return modeFlag; }
+
+    bool variantMode = false;
+    bool modeFlag = false;
+};
+
+// Mobile targets of the editor.
+class CMobileEngineer : public ZynSingleton<CMobileEngineer> {
+public:
+    virtual ~CMobileEngineer() = default;
+};
+
+// The editor's input mode (0 undefined, 1 standard, 2 free layout).
+class CInputModeEngineer : public ZynSingleton<CInputModeEngineer> {
+public:
+    virtual ~CInputModeEngineer() = default;
+    int currentMode = 0;
+};
+
+// Parameters of the running program: folders and registered clipboard formats.
+class CParamEngineer : public ZynSingleton<CParamEngineer> {
+public:
+    virtual ~CParamEngineer() = default;
+
+    CString getTempDirectory() const { return tempDirectory; }
+    CString tempDirectory;
+};
+
+// Numbered plug-in functions and dialogs of the toolkit. A number that nothing registered
+// answers null, and the caller leaves the feature out.
+class CZynDllFunctionEngineer : public ZynSingleton<CZynDllFunctionEngineer> {
+public:
+    virtual ~CZynDllFunctionEngineer() = default;
+
+    void* GetFunctionAddr(int number) const;
+    void* GetDialogAddr(int number) const;
+    void registerFunction(int number, void* function) { functions_[number] = function; }
+    void registerDialog(int number, void* dialog) { dialogs_[number] = dialog; }
+
+private:
+    std::map<int, void*> functions_;
+    std::map<int, void*> dialogs_;
+};
+
+// The toolkit's dialogs, run through the installed UI handler.
+class CZynTktDialogEngineer : public ZynSingleton<CZynTktDialogEngineer> {
+public:
+    virtual ~CZynTktDialogEngineer() = default;
+
+    // Runs toolkit dialog `number` with the given inputs; answers IDOK or IDCANCEL and
+    // fills `out` with what the user chose.
+    int runDialog(int number, const std::map<CString, CString>& in, std::map<CString, CString>& out);
+};

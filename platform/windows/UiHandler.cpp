@@ -1,0 +1,86 @@
+#include "platform/windows/UiHandler.h"
+
+#include "platform/windows/Resources.h"
+
+namespace {
+ZynUiHandler* g_handler = nullptr;
+}
+
+ZynUiHandler* ZynUi::handler() { return g_handler; }
+
+void ZynUi::setHandler(ZynUiHandler* h) { g_handler = h; }
+
+int ZynUi::defaultButton(UINT type) {
+    static const int buttons[][3] = {
+        {IDOK, IDOK, IDOK},             // MB_OK
+        {IDOK, IDCANCEL, IDCANCEL},     // MB_OKCANCEL
+        {IDABORT, IDRETRY, IDIGNORE},   // MB_ABORTRETRYIGNORE
+        {IDYES, IDNO, IDCANCEL},        // MB_YESNOCANCEL
+        {IDYES, IDNO, IDNO},            // MB_YESNO
+        {IDRETRY, IDCANCEL, IDCANCEL},  // MB_RETRYCANCEL
+    };
+    UINT kind = type & MB_TYPEMASK;
+    if (kind > 5) kind = 0;
+    UINT which = (type & MB_DEFMASK) >> 8;
+    if (which > 2) which = 0;
+    return buttons[kind][which];
+}
+
+int ZynUi::messageBox(const ZynMessageBoxRequest& request) {
+    if (g_handler) return g_handler->onMessageBox(request);
+    return defaultButton(request.type);
+}
+
+int ZynUi::runDialog(ZynDialogRequest& request) {
+    if (g_handler) return g_handler->onDialog(request);
+    return IDCANCEL;
+}
+
+int AfxMessageBox(const char16_t* text, UINT type, UINT helpId) {
+    ZynMessageBoxRequest r;
+    r.text = text;
+    r.type = type;
+    r.helpId = static_cast<int>(helpId);
+    return ZynUi::messageBox(r);
+}
+
+int AfxMessageBox(UINT id, UINT type, UINT helpId) {
+    ZynMessageBoxRequest r;
+    r.id = id;
+    r.text = ZynResources::getString(id);
+    r.type = type;
+    r.helpId = static_cast<int>(helpId);
+    return ZynUi::messageBox(r);
+}
+
+int ZynScriptedUiHandler::onMessageBox(const ZynMessageBoxRequest& request) {
+    boxes_.Add(request);
+    if (!boxAnswers_.IsEmpty()) {
+        int answer = boxAnswers_[0];
+        boxAnswers_.RemoveAt(0);
+        return answer;
+    }
+    return ZynUi::defaultButton(request.type);
+}
+
+void ZynScriptedUiHandler::queueDialog(int result, const std::map<CString, CString>& out) {
+    dialogAnswers_.Add(DialogAnswer{result, out});
+}
+
+int ZynScriptedUiHandler::onDialog(ZynDialogRequest& request) {
+    int result = dialogFallback_;
+    if (!dialogAnswers_.IsEmpty()) {
+        result = dialogAnswers_[0].result;
+        for (const auto& [k, v] : dialogAnswers_[0].out) request.out[k] = v;
+        dialogAnswers_.RemoveAt(0);
+    }
+    dialogs_.Add(request);
+    return result;
+}
+
+void ZynScriptedUiHandler::clear() {
+    boxes_.RemoveAll();
+    dialogs_.RemoveAll();
+    boxAnswers_.RemoveAll();
+    dialogAnswers_.RemoveAll();
+}
