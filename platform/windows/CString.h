@@ -34,6 +34,8 @@ public:
     void SetAt(int index, char16_t ch);
     const char16_t* GetString() const { return s_.c_str(); }
     operator const char16_t*() const { return s_.c_str(); }
+    // Lets a CString go where the DOM takes const std::u16string&.
+    operator const std::u16string&() const { return s_; }
     const std::u16string& str() const { return s_; }
     std::u16string& str() { return s_; }
 
