@@ -9,6 +9,7 @@
 #include "platform/windows/ProcessState.h"
 
 #include <map>
+#include <memory>
 
 class DocumentType;
 
@@ -43,10 +44,33 @@ public:
 
     // The document type that tag and attribute questions are asked of; null allows all.
     DocumentType* getTagChkDtd() const { return tagChkDtd_; }
-    void setTagChkDtd(DocumentType* dtd) { tagChkDtd_ = dtd; }
+    // Makes `dtd` (null: none) the tag-check document type. The engineer takes no reference:
+    // the caller keeps it alive while it is current (built-in types always are).
+    void setTagChkDtd(DocumentType* dtd) {
+        if (dtd == tagChkDtd_) return;
+        tagChkDtd_ = dtd;
+        tagChkDtdHold_.reset();
+        tagChkDtdPath_.Empty();
+    }
+    // Reads the tag-check definition file at `path` ("EAL", platform/dom/dtd/
+    // TagCheckDefinition.h) and makes it current; the engineer keeps it alive while it is.
+    // An empty path leaves no document type. A file that cannot be read answers false and
+    // leaves the current one as it was (getTagChkDtdError tells why). Without forceReload,
+    // the current definition stays when it came from the same, unchanged file.
+    // Defined with the document types in the DOM library (link zyn_dom to call it).
+    bool loadTagChkDtd(const CString& path, bool forceReload);
+    // The file the current document type was read from; empty when none was.
+    const CString& getTagChkDtdPath() const { return tagChkDtdPath_; }
+    // Why the last loadTagChkDtd failed; empty after a success.
+    const CString& getTagChkDtdError() const { return tagChkDtdError_; }
 
 private:
     DocumentType* tagChkDtd_ = nullptr;
+    std::shared_ptr<void> tagChkDtdHold_;  // the reference to a definition read from a file
+    CString tagChkDtdPath_;
+    CString tagChkDtdError_;
+    long long tagChkDtdStamp_ = -1;  // modification time and size of the file when read
+    long long tagChkDtdSize_ = -1;
 };
 
 // The application: modes and services of the running editor.

@@ -1,0 +1,249 @@
+// The built-in document types: made from the tables on first use and kept for the whole
+// process. A type never changes once made, so every caller may share it.
+#include "platform/dom/DocumentType.h"
+
+#include "platform/dom/dtd/DtdTable.h"
+#include "platform/dom/dtd/NameCompare.h"
+
+#include <array>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+using zyndtd::builtInTable;
+
+struct BuiltIn {
+    BuiltIn(const char16_t* n, std::function<std::unique_ptr<DocumentType>()> m) : name(n), make(std::move(m)) {}
+    const char16_t* name;
+    std::function<std::unique_ptr<DocumentType>()> make;
+    std::unique_ptr<DocumentType> type;
+    std::string error;
+    bool made = false;
+};
+
+DocumentType* builtIn(size_t index);
+
+// A fault of the tables is a fault of this library: it shows at once in every test.
+void check(bool ok, const std::string& error) {
+    if (!ok) throw std::logic_error("document type table: " + error);
+}
+
+std::unique_ptr<DocumentType> makeHtml4(const char16_t* name, int variant, const char16_t* publicId,
+                                        const char16_t* systemId) {
+    ZynDtdBuilder builder(name);
+    std::string error;
+    check(builtInTable().apply(builder, "html4", variant, nullptr, &error), error);
+    builder.setIds(publicId, systemId);
+    return builder.finish(true);
+}
+
+void lowerContent(ZynDtdBuilder& builder, ElementType& element) {
+    ZynDtdBuilder::Content content = ZynDtdBuilder::contentOf(element);
+    for (auto* list : {&content.children, &content.inclusions, &content.exclusions}) {
+        for (auto& name : *list) name = zyndtd::toLower(name);
+    }
+    builder.setContent(element, std::move(content));
+    builder.setTags(element, false, false);
+}
+
+// The XML form of an HTML type: lower-case names, every tag written, the XML attributes.
+std::unique_ptr<DocumentType> makeXhtml(const char16_t* name, const DocumentType& html, bool strict,
+                                        const char16_t* publicId, const char16_t* systemId) {
+    ZynDtdBuilder builder(name, html);
+    builder.setXml(true);
+    if (publicId) builder.setIds(publicId, systemId);
+    for (ElementType* element : builder.allElements()) {
+        std::u16string lowerName = zyndtd::toLower(element->getName());
+        builder.renameElement(*element, lowerName);
+        lowerContent(builder, *element);
+        std::vector<const AttrType*> attrs;
+        for (const AttrType* attr : builder.attrs(*element)) {
+            std::vector<std::u16string> values = attr->getValues();
+            // Enumerated keywords are lower case in XML; one-letter list styles keep their case.
+            for (auto& v : values) {
+                if (v.size() > 1) v = zyndtd::toLower(v);
+            }
+            const AttrType* lowered = builder.makeAttr(zyndtd::toLower(attr->getName()), attr->getDataType(),
+                                                       std::move(values), attr->isRequired());
+            attrs.push_back(lowered);
+            if (zyndtd::equalsNoCase(attr->getName(), u"lang")) {
+                attrs.push_back(builder.makeAttr(u"xml:lang", AttrType::TYPE_LANGUAGECODE, {}, false));
+            }
+        }
+        builder.attrs(*element) = std::move(attrs);
+        if (lowerName == u"html") {
+            builder.addAttr(*element, builder.makeAttr(u"xmlns", AttrType::TYPE_URI, {}, false));
+        }
+        if (lowerName == u"pre" || lowerName == u"script" || lowerName == u"style") {
+            builder.addAttr(*element, builder.makeAttr(u"xml:space", AttrType::TYPE_ENUMERATED, {u"preserve"}, false));
+        }
+        if (strict && (lowerName == u"form" || lowerName == u"img")) builder.removeAttr(*element, u"name");
+    }
+    return builder.finish(true);
+}
+
+struct Target {
+    DocumentType::MobileFamily family;
+    std::vector<std::u16string> imageFormats;
+    int maxWidth;
+    int maxHeight;
+    const char16_t* publicId;
+    const char16_t* systemId;
+};
+
+// A target type: `base` (or nothing) with the lines of `section`; "=" in the section reads
+// the DOM's own type. An XML target gets lower-case child names and every tag written.
+std::unique_ptr<DocumentType> makeTarget(const char16_t* name, const DocumentType* base, const char* section,
+                                         const Target& target, bool xml) {
+    const DocumentType* html = builtIn(6);
+    check(html != nullptr, "the HTML type is missing");
+    ZynDtdBuilder builder = base ? ZynDtdBuilder(name, *base) : ZynDtdBuilder(name);
+    std::string error;
+    check(builtInTable().apply(builder, section, zyndtd::VARIANT_ALL, html, &error), error);
+    builder.setFamily(target.family);
+    builder.setImageFormats(target.imageFormats);
+    builder.setImageMaxSize(target.maxWidth, target.maxHeight);
+    if (target.publicId) builder.setIds(target.publicId, target.systemId ? target.systemId : u"");
+    if (xml) {
+        builder.setXml(true);
+        for (ElementType* element : builder.allElements()) lowerContent(builder, *element);
+    }
+    return builder.finish(true);
+}
+
+std::unique_ptr<DocumentType> makeHtml() {
+    const DocumentType* frameset = builtIn(2);
+    check(frameset != nullptr, "the HTML 4.01 Frameset type is missing");
+    ZynDtdBuilder builder(u"HTML", *frameset);
+    builder.setIds(u"", u"");
+    std::string error;
+    check(builtInTable().apply(builder, "extensions", zyndtd::VARIANT_FRAMESET, frameset, &error), error);
+    return builder.finish(true);
+}
+
+const DocumentType& need(size_t index) {
+    const DocumentType* type = builtIn(index);
+    check(type != nullptr, "a base type is missing");
+    return *type;
+}
+
+constexpr size_t kBuiltInCount = 14;
+
+std::array<BuiltIn, kBuiltInCount>& registry() {
+    static const std::vector<std::u16string> kPhoneGif = {u"GIF", u"ANIMGIF", u"JPEG"};
+    static const std::vector<std::u16string> kAllFormats = {u"GIF", u"ANIMGIF", u"JPEG", u"PNG"};
+    static std::array<BuiltIn, kBuiltInCount> list = {{
+        {u"HTML 4.01 Strict", [] {
+             return makeHtml4(u"HTML 4.01 Strict", zyndtd::VARIANT_STRICT, u"-//W3C//DTD HTML 4.01//EN",
+                              u"http://www.w3.org/TR/html4/strict.dtd");
+         }},
+        {u"HTML 4.01 Transitional", [] {
+             return makeHtml4(u"HTML 4.01 Transitional", zyndtd::VARIANT_TRANSITIONAL,
+                              u"-//W3C//DTD HTML 4.01 Transitional//EN", u"http://www.w3.org/TR/html4/loose.dtd");
+         }},
+        {u"HTML 4.01 Frameset", [] {
+             return makeHtml4(u"HTML 4.01 Frameset", zyndtd::VARIANT_FRAMESET,
+                              u"-//W3C//DTD HTML 4.01 Frameset//EN", u"http://www.w3.org/TR/html4/frameset.dtd");
+         }},
+        {u"XHTML 1.0 Strict", [] {
+             return makeXhtml(u"XHTML 1.0 Strict", need(0), true, u"-//W3C//DTD XHTML 1.0 Strict//EN",
+                              u"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd");
+         }},
+        {u"XHTML 1.0 Transitional", [] {
+             return makeXhtml(u"XHTML 1.0 Transitional", need(1), false, u"-//W3C//DTD XHTML 1.0 Transitional//EN",
+                              u"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd");
+         }},
+        {u"XHTML 1.0 Frameset", [] {
+             return makeXhtml(u"XHTML 1.0 Frameset", need(2), false, u"-//W3C//DTD XHTML 1.0 Frameset//EN",
+                              u"http://www.w3.org/TR/xhtml1/DTD/xhtml1-frameset.dtd");
+         }},
+        {u"HTML", [] { return makeHtml(); }},
+        {u"XHTML", [] { return makeXhtml(u"XHTML", need(6), false, nullptr, nullptr); }},
+        {u"i-mode", [] {
+             return makeTarget(u"i-mode", nullptr, "i-mode",
+                               {DocumentType::MOBILE_I_MODE, kPhoneGif, 240, 320,
+                                u"-//W3C//DTD Compact HTML 1.0 Draft//EN", nullptr}, false);
+         }},
+        {u"EZweb", [] {
+             return makeTarget(u"EZweb", nullptr, "ezweb",
+                               {DocumentType::MOBILE_EZWEB, {u"PNG", u"JPEG", u"GIF"}, 240, 320,
+                                u"-//WAPFORUM//DTD XHTML Mobile 1.0//EN",
+                                u"http://www.wapforum.org/DTD/xhtml-mobile10.dtd"}, true);
+         }},
+        {u"J-Sky", [] {
+             return makeTarget(u"J-Sky", nullptr, "j-sky",
+                               {DocumentType::MOBILE_J_SKY, {u"PNG", u"JPEG"}, 240, 320, nullptr, nullptr}, false);
+         }},
+        {u"iPhone", [] {
+             return makeTarget(u"iPhone", &need(1), "smartphone",
+                               {DocumentType::MOBILE_IPHONE, kAllFormats, 640, 0, nullptr, nullptr}, false);
+         }},
+        {u"iPad", [] {
+             return makeTarget(u"iPad", &need(1), "smartphone",
+                               {DocumentType::MOBILE_IPAD, kAllFormats, 1024, 0, nullptr, nullptr}, false);
+         }},
+        {u"mobile web", [] {
+             return makeTarget(u"mobile web", &need(1), "mobile web",
+                               {DocumentType::MOBILE_WEB, kAllFormats, 0, 0, nullptr, nullptr}, false);
+         }},
+    }};
+    return list;
+}
+
+DocumentType* builtIn(size_t index) {
+    auto& list = registry();
+    if (index >= list.size()) return nullptr;
+    BuiltIn& entry = list[index];
+    if (!entry.made) {
+        entry.made = true;  // also keeps a (faulty) cycle of bases from recursing
+        try {
+            entry.type = entry.make();
+        } catch (const std::exception& e) {
+            entry.type.reset();  // a fault of the tables: the type is missing, which tests catch
+            entry.error = e.what();
+        }
+    }
+    return entry.type.get();
+}
+
+}  // namespace
+
+DocumentType* zynFindDocumentType(const std::u16string& name) {
+    auto& list = registry();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (zyndtd::equalsNoCase(list[i].name, name)) return builtIn(i);
+    }
+    return nullptr;
+}
+
+DocumentType* zynFindDocumentTypeByPublicId(const std::u16string& publicId) {
+    if (publicId.empty()) return nullptr;
+    auto& list = registry();
+    for (size_t i = 0; i < list.size(); ++i) {
+        DocumentType* type = builtIn(i);
+        if (type && zyndtd::equalsNoCase(type->getPublicId(), publicId)) return type;
+    }
+    return nullptr;
+}
+
+std::vector<std::u16string> zynBuiltInDocumentTypeNames() {
+    std::vector<std::u16string> names;
+    for (const auto& entry : registry()) names.emplace_back(entry.name);
+    return names;
+}
+
+namespace zyndtd {
+
+std::string builtInTypeError(const std::u16string& name) {
+    auto& list = registry();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (equalsNoCase(list[i].name, name)) {
+            builtIn(i);
+            return list[i].error;
+        }
+    }
+    return "unknown type";
+}
+
+}  // namespace zyndtd
