@@ -2,6 +2,7 @@
 // process. A type never changes once made, so every caller may share it.
 #include "platform/dom/DocumentType.h"
 
+#include "platform/dom/ElementTable.h"
 #include "platform/dom/dtd/DtdTable.h"
 #include "platform/dom/dtd/NameCompare.h"
 
@@ -119,6 +120,21 @@ std::unique_ptr<DocumentType> makeHtml() {
     builder.setIds(u"", u"");
     std::string error;
     check(builtInTable().apply(builder, "extensions", zyndtd::VARIANT_FRAMESET, frameset, &error), error);
+    // Every other kind of the DOM's element table (server-side, dynamic and the editor's own
+    // kinds) is declared too, so that each element id has its declaration.
+    for (int id = 1; id <= EID_LAST; ++id) {
+        const std::u16string_view kind = zynElementNameFromId(id);
+        if (kind.empty() || builder.findElement(kind)) continue;
+        ElementType& element = builder.element(kind);
+        ZynDtdBuilder::Content content;
+        content.empty = zynElementHasFlag(id, EFLAG_EMPTY);
+        content.rawText = zynElementHasFlag(id, EFLAG_RAWTEXT);
+        content.text = zynElementCanContainText(id);
+        const bool endOptional = content.empty || zynElementHasFlag(id, EFLAG_END_OPTIONAL);
+        builder.setContent(element, std::move(content));
+        builder.setTags(element, false, endOptional);
+    }
+    check(builtInTable().apply(builder, "server", zyndtd::VARIANT_FRAMESET, frameset, &error), error);
     return builder.finish(true);
 }
 

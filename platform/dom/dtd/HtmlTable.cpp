@@ -138,4 +138,20 @@ A FONT | point-size:number weight:number
 +inline EMBED BLINK NOBR WBR MARQUEE RUBY SPACER LAYER ILAYER BGSOUND KEYGEN COMMENT ZYN:MOBILE
 +block NOEMBED NOLAYER MULTICOL XMP LISTING PLAINTEXT
 +head BGSOUND
+
+@section server
+# Attributes of the server-side and editor kinds, which the DOM's own type declares from the
+# element table (without attributes) before this section is read.
+%bool = true false
+A JSP:INCLUDE | page*:uri flush:(%bool)
+A JSP:FORWARD | page*:uri
+A JSP:PLUGIN | type*:(bean|applet) code* codebase*:uri align:(%IAlign) archive height:length hspace:pixels jreversion name vspace:pixels width:length nspluginurl:uri iepluginurl:uri
+A JSP:USEBEAN | id* scope:(page|request|session|application) class type beanName
+A JSP:SETPROPERTY | name* property* param value
+A JSP:GETPROPERTY | name* property*
+A JSP:PARAM | name* value*
+A JSP:DIRECTIVE.PAGE | language extends import session:(%bool) buffer autoFlush:(%bool) isThreadSafe:(%bool) info errorPage:uri isErrorPage:(%bool) contentType:contenttype pageEncoding:charset
+A JSP:DIRECTIVE.INCLUDE | file*:uri
+A JSP:DIRECTIVE.TAGLIB | uri*:uri prefix*
+A ZYN:FLASH ZYN:MOVIE ZYN:SOUND | %coreattrs file:uri width:length height:length
 )TABLE";

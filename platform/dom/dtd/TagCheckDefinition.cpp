@@ -266,26 +266,33 @@ bool CDOMEngineer::loadTagChkDtd(const CString& path, bool forceReload) {
         tagChkDtdError_.Empty();
         return true;
     }
-    std::error_code ec;
-    const std::filesystem::path file = toPath(path.str());
-    const auto written = std::filesystem::last_write_time(file, ec);
-    const long long stamp = ec ? -1 : static_cast<long long>(written.time_since_epoch().count());
-    const long long size = ec ? -1 : static_cast<long long>(std::filesystem::file_size(file, ec));
-    if (!forceReload && tagChkDtd_ && tagChkDtdHold_ && path == tagChkDtdPath_ && stamp != -1 &&
-        stamp == tagChkDtdStamp_ && size == tagChkDtdSize_) {
+    try {
+        std::error_code ec;
+        const std::filesystem::path file = toPath(path.str());
+        const auto written = std::filesystem::last_write_time(file, ec);
+        const long long stamp = ec ? -1 : static_cast<long long>(written.time_since_epoch().count());
+        const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+        const long long size = ec ? -1 : static_cast<long long>(bytes);
+        if (!forceReload && tagChkDtd_ && tagChkDtdHold_ && path == tagChkDtdPath_ && stamp != -1 &&
+            stamp == tagChkDtdStamp_ && size == tagChkDtdSize_) {
+            return true;
+        }
+        std::u16string error;
+        DocumentTypeRef type = zynLoadTagCheckDefinition(path.str(), &error);
+        if (!type) {
+            tagChkDtdError_ = CString(error);
+            return false;
+        }
+        auto hold = std::make_shared<DocumentTypeRef>(std::move(type));
+        tagChkDtd_ = hold->get();
+        tagChkDtdHold_ = std::move(hold);
+        tagChkDtdPath_ = path;
+        tagChkDtdError_.Empty();
+        tagChkDtdStamp_ = stamp;
+        tagChkDtdSize_ = size;
         return true;
-    }
-    std::u16string error;
-    DocumentTypeRef type = zynLoadTagCheckDefinition(path.str(), &error);
-    if (!type) {
-        tagChkDtdError_ = CString(error);
+    } catch (const std::exception& e) {
+        tagChkDtdError_ = CString(u"cannot read the definition file " + path.str() + u": " + u16(e.what()));
         return false;
     }
-    tagChkDtd_ = type.get();
-    tagChkDtdHold_ = std::make_shared<DocumentTypeRef>(std::move(type));
-    tagChkDtdPath_ = path;
-    tagChkDtdError_.Empty();
-    tagChkDtdStamp_ = stamp;
-    tagChkDtdSize_ = size;
-    return true;
 }

@@ -328,10 +328,14 @@ TEST(BuiltInDocumentTypes, ElementsByDomKind) {
     EXPECT_TRUE(loose.getDefElementType(EID_TBODY)->canContain(static_cast<int>(EID_TR)));
     EXPECT_FALSE(loose.getDefElementType(EID_TABLE)->canContain(static_cast<int>(EID_TR)));
     EXPECT_FALSE(loose.getDefElementType(EID_TABLE)->canContain(0));
-    // Every HTML 4.01 kind is declared by the DOM's own type.
-    for (int id = EID_A; id <= EID_VAR; ++id) {
+    // Every kind of the element table is declared by the DOM's own type.
+    for (int id = 1; id <= EID_LAST; ++id) {
         EXPECT_NE(html.getDefElementType(id), nullptr) << id;
+        EXPECT_NE(type(u"XHTML").getDefElementType(id), nullptr) << id;
     }
+    EXPECT_TRUE(html.isAttrValueDefined(u"jsp:useBean", u"SCOPE", u"session"));
+    EXPECT_EQ(html.getDefElementType(EID_ZYN_FLASH)->getAttrType(u"FILE")->getDataType(), AttrType::TYPE_URI);
+    EXPECT_TRUE(html.getDefElementType(EID_SRV_SCRIPTLET)->getAttrTypeList().empty());
 }
 
 TEST(BuiltInDocumentTypes, TargetsAndImageProfiles) {
