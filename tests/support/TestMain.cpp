@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 class ResetProcessState : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override { ZynProcessState::resetAll(); }
@@ -12,6 +14,9 @@ class ResetProcessState : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The registry stays in memory: no test reads or writes the user's own settings file
+    // (a test that wants a file chooses one itself).
+    setenv("ZYNEDIT_REGISTRY_FILE", ":memory:", 1);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ResetProcessState);
     return RUN_ALL_TESTS();

@@ -1,0 +1,37 @@
+#include "platform/common/AutoCodeConv.h"
+
+#include "platform/common/CharsetCodec.h"
+#include "platform/common/CharsetDetector.h"
+
+#include <algorithm>
+
+int CAutoCodeConv::validDeclaredCharset(const char* bytes, std::size_t length) {
+    int declared = ZynCharsetDetector::declaredCharset(bytes, length);
+    if (declared == 0 || declared == CHARSET_UTF16LE || declared == CHARSET_UTF16BE) return 0;
+    std::size_t sample = std::min(length, ZynCharsetDetector::kSampleBytes);
+    std::u16string text;
+    int invalid = 0;
+    if (!ZynCharsetCodec::decode(declared, bytes, sample, text, &invalid, sample == length))
+        return 0;
+    return invalid == 0 ? declared : 0;
+}
+
+int CAutoCodeConv::detectCharset(const char* bytes, std::size_t length) {
+    if (int bom = ZynCharsetDetector::bomCharset(bytes, length, nullptr)) return bom;
+    int declared = validDeclaredCharset(bytes, length);
+    if (declared && declared != CHARSET_UTF8) {
+        // Bytes that are valid UTF-8 beyond ASCII are UTF-8 whatever an old declaration
+        // left in the text says.
+        std::size_t sample = std::min(length, ZynCharsetDetector::kSampleBytes);
+        bool high = std::any_of(bytes, bytes + sample,
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        std::u16string text;
+        int invalid = 0;
+        if (high && ZynCharsetCodec::decode(CHARSET_UTF8, bytes, sample, text, &invalid,
+                                            sample == length) &&
+            invalid == 0)
+            return CHARSET_UTF8;
+    }
+    if (declared) return declared;
+    return CodeConv::detectCharset(bytes, length);
+}

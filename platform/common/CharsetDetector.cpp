@@ -1,0 +1,330 @@
+#include "platform/common/CharsetDetector.h"
+
+#include "platform/common/CharsetCodec.h"
+#include "platform/common/CodeConv.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucsdet.h>
+
+#include <algorithm>
+#include <bitset>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kShiftJis = 1, kIso2022Jp = 2, kEucJp = 3, kUtf8 = 4, kGb18030 = 5, kEmpty = 6,
+              kNone = 7, kUtf16Le = 8, kUtf16Be = 9;
+
+// The most frequent kanji of Japanese and hanzi of Chinese text. A text decoded in the
+// right charset hits its list often; decoded in a wrong one it gives scattered characters.
+const char16_t kJapaneseCommon[] =
+    u"日一国会人年大十二本中長出三同時政事自行社見月分議後前民生連五発間対上部東者党地合市業"
+    u"内相方四定今回新場金員九入選立開手米力学問高代明実円関決子動京全目表戦経通外最言氏現理"
+    u"調体化田当八六約主題下首意法不来作性的要用制治度務強気小七成期公持野協取都和統以機平総"
+    u"加山思家話世受区領多県続進正安設保改数記院女初北午指権心界支第産結百派点教報済書府活原"
+    u"先共得解名交資予川向際査勝面委告軍文反元重近千考判認画海参売利組知案道信策集在件団別物"
+    u"側任引使求所次水半品昨論計死官増係感特情投示変打男基私各始島直両朝革価式確村提運終挙果"
+    u"西勢減台広容必応演電歳住争談能無再位置企真流格有口過局少放税検町常校料裁状工建語営空職"
+    u"証土与急止送援供可役構木割聞身費付施切由説転食比難防補車優夫研収断井何南石足違消境神番"
+    u"規術護展態導備宅害配算視条幹独警宮究育席訪楽起万着乗店述残想線率病州声質念待試族象域助"
+    u"労例然早張映限親額監環験追審商葉義伝働形景落担好退準賞辺造英株頭技低毎医復仕去味負写評"
+    u"課末守若極種美命含福量望松非撃核観察整段型白深字答夜製票況音申様財港識注呼達良帰針専推"
+    u"読書込記載登録詳細覧索頁画像検索更新情報掲示板紹介案内問合場所料金予約";
+const char16_t kChineseCommon[] =
+    u"的一是不了人我在有他这中大来上国个到说们为子和你地出道也时年得就那要下以生会自着去之过"
+    u"家学对可她里后小么心多天而能好都然没日于起还发成事只作当想看文无开手十用主行方又如前所"
+    u"本见经头面公同三已老从动两长知民样现分将外但身些与高意进把法此实回二理美点月明其种声全"
+    u"工己话儿者向情部正名定女问力机给等几很业最间新什打便位因重被走电四第门相次东政海口使教"
+    u"西再平真听世气信北少关并内加化由却代军产入先山五太水万市眼体别处总才场师书任认该您网站"
+    u"论坛帖子发表回复评论查看产品服务联系我们关于首页资讯";
+
+struct CommonSets {
+    std::bitset<0x5200> japanese;  // the common lists above
+    std::bitset<0x5200> chinese;
+    std::bitset<0x5200> jisLevel1; // JIS X 0208 level 1 (EUC-JP lead bytes B0-CF)
+    std::bitset<0x5200> jis0208;   // all of JIS X 0208
+    std::bitset<0x5200> gb2312;    // GB2312 (the hanzi of GB18030's two-byte core)
+    CommonSets() {
+        for (const char16_t* p = kJapaneseCommon; *p; ++p)
+            if (*p >= 0x4E00 && *p < 0x4E00 + 0x5200) japanese.set(*p - 0x4E00);
+        for (const char16_t* p = kChineseCommon; *p; ++p)
+            if (*p >= 0x4E00 && *p < 0x4E00 + 0x5200) chinese.set(*p - 0x4E00);
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter* euc = ucnv_open("euc-jp-2007", &status);
+        UConverter* gb = ucnv_open("ibm-1383_P110-1999", &status);  // EUC-CN, that is GB2312
+        if (U_FAILURE(status)) {
+            if (euc) ucnv_close(euc);
+            if (gb) ucnv_close(gb);
+            return;
+        }
+        ucnv_setFromUCallBack(euc, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        ucnv_setFromUCallBack(gb, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        for (UChar c = 0x4E00; c < 0x4E00 + 0x5200 && c <= 0x9FFF; ++c) {
+            char out[8];
+            UErrorCode s1 = U_ZERO_ERROR;
+            int32_t n = ucnv_fromUChars(euc, out, sizeof out, &c, 1, &s1);
+            auto lead = static_cast<unsigned char>(out[0]);
+            if (U_SUCCESS(s1) && n == 2 && lead >= 0xB0 && lead <= 0xF4) {
+                jis0208.set(c - 0x4E00);
+                if (lead <= 0xCF) jisLevel1.set(c - 0x4E00);
+            }
+            UErrorCode s2 = U_ZERO_ERROR;
+            n = ucnv_fromUChars(gb, out, sizeof out, &c, 1, &s2);
+            if (U_SUCCESS(s2) && n == 2) gb2312.set(c - 0x4E00);
+        }
+        ucnv_close(euc);
+        ucnv_close(gb);
+    }
+};
+
+const CommonSets& commonSets() {
+    static const CommonSets sets;
+    return sets;
+}
+
+// Weight of one decoded character (above ASCII) as evidence for the charset it was
+// decoded with.
+double weight(char16_t c, bool chineseCandidate) {
+    if (c == 0xFFFD) return -5;
+    if (c >= 0x3041 && c <= 0x309F) return 4;   // hiragana
+    if (c >= 0x30A0 && c <= 0x30FF) return 3;   // katakana
+    if (c >= 0x3000 && c <= 0x303F) return 2;   // CJK punctuation
+    if (c >= 0x4E00 && c <= 0x9FFF) {
+        // Common characters of the language weigh most; characters outside the charset's
+        // core set (GBK additions, vendor and supplementary kanji) count against it.
+        const CommonSets& sets = commonSets();
+        size_t k = c - 0x4E00;
+        if (k >= 0x5200) return -1;
+        if (chineseCandidate) {
+            if (!sets.gb2312.test(k)) return -1;
+            return sets.chinese.test(k) ? 4 : 1;
+        }
+        if (sets.japanese.test(k)) return 4;
+        if (sets.jisLevel1.test(k)) return 1;
+        return sets.jis0208.test(k) ? 0 : -1;
+    }
+    if (c >= 0xFF01 && c <= 0xFF5E) return 1;   // full-width ASCII
+    if (c >= 0xFF61 && c <= 0xFF9F) return 0;   // half-width katakana
+    if (c >= 0xE000 && c <= 0xF8FF) return -4;  // private use: user-defined areas
+    if (c >= 0xD800 && c <= 0xDFFF) return -3;  // beyond the BMP
+    if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) ||
+        (c >= 0x3130 && c <= 0x318F))
+        return -2;                              // Hangul
+    if (c >= 0x3400 && c <= 0x4DBF) return -2;  // rare CJK extension A
+    if ((c >= 0x00A0 && c <= 0x024F) || (c >= 0x0370 && c <= 0x04FF)) return -1;
+    return 0;
+}
+
+std::size_t sampleLength(std::size_t length) {
+    return std::min(length, ZynCharsetDetector::kSampleBytes);
+}
+
+bool looksBinary(const unsigned char* p, std::size_t n) {
+    std::size_t controls = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char c = p[i];
+        if (c == 0) return true;
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1B &&
+            c != 0x0E && c != 0x0F)
+            ++controls;
+    }
+    return controls * 100 > n;
+}
+
+// UTF-16 without a byte-order mark, recognised by the zero bytes of ASCII characters.
+int utf16ByZeros(const unsigned char* p, std::size_t n) {
+    std::size_t pairs = std::min<std::size_t>(n / 2, 4096);
+    if (pairs < 2) return 0;
+    std::size_t evenZero = 0, oddZero = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        if (p[2 * i] == 0) ++evenZero;
+        if (p[2 * i + 1] == 0) ++oddZero;
+    }
+    int code = 0;
+    if (oddZero * 10 >= pairs * 3 && evenZero * 20 < pairs) code = kUtf16Le;
+    else if (evenZero * 10 >= pairs * 3 && oddZero * 20 < pairs) code = kUtf16Be;
+    if (!code) return 0;
+    // Binary data with zero bytes at every other place (image headers...) is no text: the
+    // characters must be free of control codes.
+    std::size_t controls = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        unsigned c = code == kUtf16Le ? p[2 * i] | (p[2 * i + 1] << 8) : (p[2 * i] << 8) | p[2 * i + 1];
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFF || c == 0xFFFE) ++controls;
+    }
+    return controls * 100 > pairs ? 0 : code;
+}
+
+bool hasIso2022Escapes(const unsigned char* p, std::size_t n) {
+    for (std::size_t i = 0; i + 2 < n; ++i) {
+        if (p[i] != 0x1B) continue;
+        unsigned char a = p[i + 1], b = p[i + 2];
+        if ((a == '$' && (b == 'B' || b == '@' || b == '(')) ||
+            (a == '(' && (b == 'J' || b == 'I')))
+            return true;
+    }
+    return false;
+}
+
+void addIcuHints(const char* bytes, std::size_t n, std::vector<ZynCharsetScore>& scores) {
+    UErrorCode status = U_ZERO_ERROR;
+    UCharsetDetector* csd = ucsdet_open(&status);
+    if (U_FAILURE(status)) return;
+    ucsdet_setText(csd, bytes, static_cast<int32_t>(std::min<std::size_t>(n, 64 * 1024)), &status);
+    int32_t count = 0;
+    const UCharsetMatch** matches = ucsdet_detectAll(csd, &count, &status);
+    if (U_SUCCESS(status)) {
+        for (int32_t i = 0; i < count; ++i) {
+            UErrorCode s = U_ZERO_ERROR;
+            const char* name = ucsdet_getName(matches[i], &s);
+            int confidence = ucsdet_getConfidence(matches[i], &s);
+            if (U_FAILURE(s) || !name) continue;
+            int code = 0;
+            if (std::strcmp(name, "Shift_JIS") == 0) code = kShiftJis;
+            else if (std::strcmp(name, "EUC-JP") == 0) code = kEucJp;
+            else if (std::strcmp(name, "GB18030") == 0) code = kGb18030;
+            for (auto& sc : scores)
+                if (sc.charset == code) sc.score += confidence / 200.0;
+        }
+    }
+    ucsdet_close(csd);
+}
+
+// Case-insensitive search of an ASCII word in bytes.
+std::size_t findNoCase(const std::string& hay, const char* needle, std::size_t from) {
+    std::size_t n = std::strlen(needle);
+    for (std::size_t i = from; i + n <= hay.size(); ++i) {
+        std::size_t k = 0;
+        while (k < n && std::tolower(static_cast<unsigned char>(hay[i + k])) == needle[k]) ++k;
+        if (k == n) return i;
+    }
+    return std::string::npos;
+}
+
+// The charset name that follows "charset" or "encoding" at pos (after "=" and quotes).
+std::string valueAfter(const std::string& text, std::size_t pos, std::size_t end) {
+    std::size_t i = pos;
+    while (i < end && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+    if (i >= end || text[i] != '=') return {};
+    ++i;
+    while (i < end && (text[i] == ' ' || text[i] == '\t' || text[i] == '"' || text[i] == '\'')) ++i;
+    std::size_t start = i;
+    while (i < end && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '-' ||
+                       text[i] == '_' || text[i] == '.' || text[i] == ':'))
+        ++i;
+    return text.substr(start, i - start);
+}
+
+int codeOfName(const std::string& name) {
+    if (name.empty()) return 0;
+    std::u16string wide(name.begin(), name.end());
+    return CodeConv::CharsetName(wide.c_str());
+}
+
+}  // namespace
+
+int ZynCharsetDetector::bomCharset(const char* bytes, std::size_t length, std::size_t* bomLength) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t len = 0;
+    int code = 0;
+    if (p && length >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+        code = kUtf8;
+        len = 3;
+    } else if (p && length >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+        code = kUtf16Le;
+        len = 2;
+    } else if (p && length >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+        code = kUtf16Be;
+        len = 2;
+    }
+    if (bomLength) *bomLength = len;
+    return code;
+}
+
+int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiCharset,
+                               std::vector<ZynCharsetScore>* scoresOut) {
+    if (scoresOut) scoresOut->clear();
+    if (!bytes || length == 0) return kEmpty;
+    if (int bom = bomCharset(bytes, length, nullptr)) return bom;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t n = sampleLength(length);
+    if (int wide = utf16ByZeros(p, n)) return wide;
+    if (looksBinary(p, n)) return kNone;
+
+    bool high = false;
+    for (std::size_t i = 0; i < n && !high; ++i) high = p[i] >= 0x80;
+    if (!high) return hasIso2022Escapes(p, n) ? kIso2022Jp : asciiCharset;
+
+    std::u16string text;
+    int invalid = 0;
+    bool whole = n == length;
+    if (ZynCharsetCodec::decode(kUtf8, bytes, n, text, &invalid, whole) && invalid == 0)
+        return kUtf8;
+
+    std::vector<ZynCharsetScore> scores;
+    for (int cs : {kShiftJis, kEucJp, kGb18030}) {
+        ZynCharsetScore sc;
+        sc.charset = cs;
+        if (!ZynCharsetCodec::decode(cs, bytes, n, text, &sc.invalid, whole)) {
+            sc.excluded = true;
+            scores.push_back(sc);
+            continue;
+        }
+        std::size_t nonAscii = 0;
+        double total = 0;
+        for (char16_t c : text) {
+            if (c < 0x80) continue;
+            ++nonAscii;
+            total += weight(c, cs == kGb18030);
+        }
+        sc.excluded = static_cast<std::size_t>(sc.invalid) > nonAscii / 100;
+        sc.score = nonAscii ? total / static_cast<double>(nonAscii) : 0;
+        // Between equally good readings, the Japanese ones first.
+        sc.score += cs == kShiftJis ? 0.02 : cs == kEucJp ? 0.01 : 0;
+        scores.push_back(sc);
+    }
+    addIcuHints(bytes, n, scores);
+    int best = kNone;
+    double bestScore = 0;
+    for (const auto& sc : scores) {
+        if (sc.excluded || sc.score <= bestScore) continue;
+        best = sc.charset;
+        bestScore = sc.score;
+    }
+    if (scoresOut) *scoresOut = scores;
+    return best;
+}
+
+int ZynCharsetDetector::declaredCharset(const char* bytes, std::size_t length) {
+    if (!bytes || length == 0) return 0;
+    std::size_t bom = 0;
+    int bomCode = bomCharset(bytes, length, &bom);
+    if (bomCode == kUtf16Le || bomCode == kUtf16Be) return 0;
+    std::string head(bytes + bom, std::min<std::size_t>(length - bom, 4096));
+    // XML declaration: only at the very start (white space allowed before it).
+    std::size_t start = head.find_first_not_of(" \t\r\n");
+    if (start != std::string::npos && head.compare(start, 5, "<?xml") == 0) {
+        std::size_t end = head.find("?>", start);
+        if (end != std::string::npos) {
+            std::size_t enc = findNoCase(head, "encoding", start);
+            if (enc != std::string::npos && enc < end) {
+                int code = codeOfName(valueAfter(head, enc + 8, end));
+                if (code) return code;
+            }
+        }
+    }
+    // META: <meta charset="..."> or <meta http-equiv=... content="...; charset=...">.
+    std::size_t pos = 0;
+    while ((pos = findNoCase(head, "<meta", pos)) != std::string::npos) {
+        std::size_t end = head.find('>', pos);
+        if (end == std::string::npos) break;
+        std::size_t cs = findNoCase(head, "charset", pos);
+        if (cs != std::string::npos && cs < end) {
+            int code = codeOfName(valueAfter(head, cs + 7, end));
+            if (code) return code;
+        }
+        pos = end;
+    }
+    return 0;
+}

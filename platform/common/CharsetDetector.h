@@ -1,0 +1,37 @@
+// Finding the charset of bytes: a byte-order mark, the escape sequences of ISO-2022-JP,
+// strict UTF-8, and for the legacy multi-byte charsets (Shift_JIS, EUC-JP, GB18030) a
+// score of how much the decoded text looks like Japanese or Chinese, with ICU's detector
+// as a further hint. Codes are those of CodeConv::Charset.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+struct ZynCharsetScore {
+    int charset = 0;
+    int invalid = 0;         // ill-formed sequences in the sample
+    bool excluded = false;   // too many of them
+    double score = 0;        // higher is likelier
+};
+
+class ZynCharsetDetector {
+public:
+    // Bytes looked at; longer data are judged by their beginning.
+    static constexpr std::size_t kSampleBytes = 256 * 1024;
+
+    // The charset named by a byte-order mark (4 UTF-8, 8 UTF-16LE, 9 UTF-16BE) and the
+    // mark's length; 0 when there is none.
+    static int bomCharset(const char* bytes, std::size_t length, std::size_t* bomLength);
+
+    // The charset of the bytes judged by their content (and a byte-order mark): 6 for no
+    // bytes, 7 when none fits (binary data, or bytes that no candidate decodes cleanly),
+    // asciiCharset for pure ASCII text without ISO-2022-JP escapes. scores, when given,
+    // receives the candidates weighed.
+    static int detect(const char* bytes, std::size_t length, int asciiCharset,
+                      std::vector<ZynCharsetScore>* scores = nullptr);
+
+    // The charset that the text declares near its start, in an XML declaration
+    // (encoding="...") or a META element (charset=...); 0 when it declares none or one that
+    // has no code here. Only ASCII-compatible bytes are searched.
+    static int declaredCharset(const char* bytes, std::size_t length);
+};

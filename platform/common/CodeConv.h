@@ -1,0 +1,117 @@
+// CodeConv: the code converter between the bytes of pages and files and the library's UTF-16
+// text. Import decodes bytes (detecting their charset when asked to), Export encodes text
+// with a charset and a newline kind. The converter owns the text or bytes it answers; they
+// stay valid until its next conversion or its end.
+//
+// Nothing is lost silently: bytes that are not valid in the charset become U+FFFD and are
+// counted (GetInvalidCount); characters that the target charset cannot hold make Export
+// fail and are listed (GetUnmappable) unless SetUnmappableAsReference asks for decimal
+// character references in their place, which are listed as well.
+#pragma once
+
+#include "platform/windows/CString.h"
+
+#include <string>
+#include <vector>
+
+class CodeConv {
+public:
+    enum Charset {
+        CHARSET_AUTO = 0,      // Import: detect (the process-wide import charset first)
+        CHARSET_SHIFT_JIS = 1, // read and written as the Windows code page 932
+        CHARSET_ISO2022JP = 2,
+        CHARSET_EUC_JP = 3,
+        CHARSET_UTF8 = 4,
+        CHARSET_GB18030 = 5,
+        CHARSET_EMPTY = 6,     // the data had no bytes
+        CHARSET_NONE = 7,      // detection found none; Import: always detect
+        CHARSET_UTF16LE = 8,   // found by a byte-order mark or by its zero bytes
+        CHARSET_UTF16BE = 9,
+    };
+    enum Newline {
+        NEWLINE_OWN = 0,    // Export: the converter's own (as set or found); Import: none found
+        NEWLINE_CRLF = 1,
+        NEWLINE_LF = 2,
+        NEWLINE_CR = 3,
+        NEWLINE_AS_SET = 4, // Export: the converter's own, as NEWLINE_OWN
+    };
+
+    CodeConv() = default;
+    explicit CodeConv(int charset, int newline = NEWLINE_OWN) : charset_(charset), newline_(newline) {}
+    virtual ~CodeConv() = default;
+    CodeConv(const CodeConv&) = delete;
+    CodeConv& operator=(const CodeConv&) = delete;
+
+    // Decodes length bytes. charset 1-5, 8, 9: that charset. 0: the process-wide import
+    // charset when one is set, else detection. 7 (and 6): detection. A byte-order mark of
+    // the charset used is left out of the text (HasBom tells). Answers the NUL-terminated
+    // text, or null when detection found no charset (GetCharset is then 7) or the charset
+    // is unknown. No bytes give an empty text and charset 6. detectNewline: find the
+    // newline kind of the text (GetNewline); line ends are never changed.
+    const char16_t* Import(const void* bytes, unsigned long length, int charset,
+                           bool detectNewline = true);
+    // Characters of the last imported text (without the terminating NUL).
+    unsigned long GetLength() const { return static_cast<unsigned long>(text_.size()); }
+
+    // Encodes length characters of text (-1: up to its NUL). charset 0 or 7: the
+    // converter's own (GetCharset; when that is no charset code, 6 or 7, the default
+    // charset). newline 0 or 4: the converter's own (unchanged line ends when that is 0);
+    // 1-3 turn every line end (CR LF, LF or CR) into that kind. UTF-8 gets a byte-order
+    // mark when the converter's mark flag is set (HasBom); UTF-16 always gets one. Answers
+    // the NUL-terminated bytes, or null when a character cannot be held (see GetUnmappable)
+    // or the charset is unknown.
+    const char* Export(const char16_t* text, long length = -1, int charset = 0, int newline = 0);
+    // Bytes of the last export (without the terminating NUL).
+    unsigned long GetExportLength() const { return static_cast<unsigned long>(bytes_.size()); }
+
+    int GetCharset() const { return charset_; }
+    void SetCharset(int charset) { charset_ = charset; }
+    int GetNewline() const { return newline_; }
+    void SetNewline(int newline) { newline_ = newline; }
+    bool HasBom() const { return bom_; }
+    void SetBom(bool bom) { bom_ = bom; }
+
+    // Ill-formed byte sequences of the last import (each became U+FFFD).
+    int GetInvalidCount() const { return invalid_; }
+    // Indexes (into the text given to the last export) of the characters the charset
+    // could not hold.
+    const std::vector<long>& GetUnmappable() const { return unmappable_; }
+    // Export writes such characters as "&#NNNN;" (and still lists them) instead of failing.
+    void SetUnmappableAsReference(bool on) { asReference_ = on; }
+
+    // The process-wide charset that Import with charset 0 uses (0: detect). Set by each
+    // page load from the user's choice.
+    static int GetImportCharset();
+    static void SetImportCharset(int charset);
+    // The charset taken for pure ASCII data and for exports without a charset of their own
+    // (1, Shift_JIS, the system's code page 932, unless the host sets another).
+    static int GetDefaultCharset();
+    static void SetDefaultCharset(int charset);
+
+    // The code of a charset name (case and the usual aliases ignored: "x-sjis",
+    // "Windows-31J", "x-euc-jp", "GB2312"...), 0 when it has none; and the name written
+    // for a code ("Shift_JIS", "iso-2022-jp", "EUC-JP", "UTF-8", "GB18030", "UTF-16LE",
+    // "UTF-16BE"), empty for other codes.
+    static int CharsetName(const char16_t* name);
+    static CString CharsetName(int charset);
+
+    // Newline kind of the first line end in text (CR LF 1, LF 2, CR 3; 0 when none).
+    static int FindNewline(const char16_t* text, std::size_t length);
+    // text with every line end turned into the kind (1-3); other kinds leave it as it is.
+    static std::u16string ConvertNewlines(const std::u16string& text, int newline);
+
+protected:
+    // The charset of bytes for Import with detection. The base honours a byte-order mark
+    // and judges the content; CAutoCodeConv also honours the text's own declaration.
+    virtual int detectCharset(const char* bytes, std::size_t length);
+
+private:
+    std::u16string text_;
+    std::string bytes_;
+    std::vector<long> unmappable_;
+    int charset_ = CHARSET_AUTO;
+    int newline_ = NEWLINE_OWN;
+    int invalid_ = 0;
+    bool bom_ = false;
+    bool asReference_ = false;
+};

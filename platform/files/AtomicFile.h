@@ -1,0 +1,39 @@
+// Files written whole or not at all: the bytes go to a temporary file beside the target,
+// which is flushed and then renamed over it. A failed or abandoned write leaves the old
+// file as it was and no temporary file behind.
+#pragma once
+
+#include "platform/windows/CString.h"
+
+#include <cstddef>
+#include <string>
+
+// Writes size bytes to path in one go. False when the folder is missing, the target is a
+// folder, or anything fails on the way (the old file, if any, is then unchanged).
+bool zynWriteFileAtomic(const char16_t* path, const void* data, std::size_t size);
+// As above, but refuses to replace an existing file (false when one is there).
+bool zynWriteNewFileAtomic(const char16_t* path, const void* data, std::size_t size);
+
+// A file written piece by piece that appears at its path only on commit().
+class CZynAtomicFile {
+public:
+    explicit CZynAtomicFile(const CString& path);
+    ~CZynAtomicFile();  // abandons the write unless it was committed
+    CZynAtomicFile(const CZynAtomicFile&) = delete;
+    CZynAtomicFile& operator=(const CZynAtomicFile&) = delete;
+
+    // The temporary file could be made.
+    bool isOpen() const { return fd_ >= 0; }
+    bool write(const void* data, std::size_t size);
+    // Flushes and renames the temporary file over the target. replace false: fails when a
+    // file already exists at the target. False also after any failed write.
+    bool commit(bool replace = true);
+    // Drops the temporary file; the target stays as it was.
+    void discard();
+
+private:
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+};

@@ -1,0 +1,79 @@
+#include "platform/files/FileStatus.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+std::string zynNativePath(const char16_t* path) {
+    if (!path) return {};
+    std::u16string_view view(path);
+    if (view.find(u'\0') != std::u16string_view::npos) return {};
+    return zynUtf16ToUtf8(view);
+}
+
+CString zynFromNativePath(const std::string& path) { return CString(zynUtf8ToUtf16(path)); }
+
+bool zyn_stat(const char16_t* path, ZynFileStatus* status) {
+    std::string native = zynNativePath(path);
+    if (native.empty()) return false;
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0) return false;
+    if (status) {
+        status->isDirectory = S_ISDIR(st.st_mode);
+        status->isRegular = S_ISREG(st.st_mode);
+        status->isReadOnly = ::access(native.c_str(), W_OK) != 0;
+        status->size = status->isRegular ? static_cast<std::int64_t>(st.st_size) : 0;
+        status->modified = static_cast<std::int64_t>(st.st_mtime);
+        status->accessed = static_cast<std::int64_t>(st.st_atime);
+        status->changed = static_cast<std::int64_t>(st.st_ctime);
+    }
+    return true;
+}
+
+bool zynIsRegularFile(const char16_t* path) {
+    ZynFileStatus st;
+    return zyn_stat(path, &st) && st.isRegular;
+}
+
+bool zynIsFolder(const char16_t* path) {
+    ZynFileStatus st;
+    return zyn_stat(path, &st) && st.isDirectory;
+}
+
+bool zynSetModifiedTime(const char16_t* path, std::int64_t seconds) {
+    std::string native = zynNativePath(path);
+    if (native.empty()) return false;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(seconds);
+    times[1].tv_nsec = 0;
+    return ::utimensat(AT_FDCWD, native.c_str(), times, 0) == 0;
+}
+
+bool zynDeleteFile(const char16_t* path) {
+    std::string native = zynNativePath(path);
+    if (native.empty()) return false;
+    struct stat st {};
+    if (::lstat(native.c_str(), &st) != 0) return errno == ENOENT;
+    if (S_ISDIR(st.st_mode)) return false;
+    return ::unlink(native.c_str()) == 0;
+}
+
+CString ZynGetLongPathName(const char16_t* path) {
+    std::string native = zynNativePath(path);
+    if (native.empty()) return CString();
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(native), ec);
+    if (ec) return CString();
+    std::string normal = p.lexically_normal().string();
+    // lexically_normal keeps a trailing separator for "a/b/"; keep it only when given.
+    bool trailing = !native.empty() && native.back() == '/';
+    if (!trailing && normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return zynFromNativePath(normal);
+}

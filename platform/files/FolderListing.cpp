@@ -1,0 +1,147 @@
+#include "platform/files/FolderListing.h"
+
+#include "platform/files/FileStatus.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace {
+
+bool matchFrom(const char16_t* p, const char16_t* n) {
+    // Iterative matcher with one back-tracking point per "*".
+    const char16_t* starP = nullptr;
+    const char16_t* starN = nullptr;
+    while (*n) {
+        if (*p == u'*') {
+            starP = ++p;
+            starN = n;
+        } else if (*p && (*p == u'?' || zynToLower(*p) == zynToLower(*n))) {
+            ++p;
+            ++n;
+        } else if (starP) {
+            p = starP;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (*p == u'*') ++p;
+    return *p == 0;
+}
+
+struct RawEntry {
+    CString name;
+    bool directory;
+    std::int64_t size;
+};
+
+std::vector<RawEntry> readFolder(const CString& folder, bool withDots) {
+    std::vector<RawEntry> out;
+    std::string native = zynNativePath(folder.GetString());
+    if (native.empty()) return out;
+    DIR* dir = ::opendir(native.c_str());
+    if (!dir) return out;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        bool dots = name == "." || name == "..";
+        if (dots && !withDots) continue;
+        std::string full = native + (native.back() == '/' ? "" : "/") + name;
+        struct stat st {};
+        bool isDir = dots;
+        std::int64_t size = 0;
+        if (!dots && ::stat(full.c_str(), &st) == 0) {
+            isDir = S_ISDIR(st.st_mode);
+            size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+        }
+        out.push_back({zynFromNativePath(name), isDir, size});
+    }
+    ::closedir(dir);
+    std::sort(out.begin(), out.end(),
+              [](const RawEntry& a, const RawEntry& b) { return a.name < b.name; });
+    return out;
+}
+
+}  // namespace
+
+bool zynMatchWildcard(const char16_t* pattern, const char16_t* name) {
+    if (!pattern || !name) return false;
+    return matchFrom(pattern, name);
+}
+
+BOOL CVykFileFind::FindFile(const char16_t* pattern) {
+    Close();
+    CString spec = pattern && *pattern ? CString(pattern) : CString(u"*");
+    CString folder, mask;
+    if (zynIsFolder(spec.GetString())) {
+        folder = spec;
+        mask = u"*";
+    } else {
+        int slash = spec.ReverseFind(u'/');
+        folder = slash >= 0 ? spec.Left(slash + 1) : CString(u"./");
+        mask = spec.Mid(slash + 1);
+        if (mask.IsEmpty()) mask = u"*";
+    }
+    if (folder.IsEmpty() || folder[folder.GetLength() - 1] != u'/') folder += u'/';
+    folder_ = folder;
+    for (auto& e : readFolder(folder, true)) {
+        if (zynMatchWildcard(mask.GetString(), e.name.GetString()))
+            entries_.push_back({e.name, e.directory, e.size});
+    }
+    next_ = 0;
+    return entries_.empty() ? FALSE : TRUE;
+}
+
+BOOL CVykFileFind::FindNextFile() {
+    if (next_ >= static_cast<int>(entries_.size())) return FALSE;
+    current_ = next_++;
+    return next_ < static_cast<int>(entries_.size()) ? TRUE : FALSE;
+}
+
+void CVykFileFind::Close() {
+    entries_.clear();
+    folder_.Empty();
+    current_ = -1;
+    next_ = 0;
+}
+
+CString CVykFileFind::GetFilePath() const {
+    if (current_ < 0) return CString();
+    return folder_ + entries_[static_cast<size_t>(current_)].name;
+}
+
+CString CVykFileFind::GetFileName() const {
+    return current_ < 0 ? CString() : entries_[static_cast<size_t>(current_)].name;
+}
+
+CString CVykFileFind::GetFileTitle() const {
+    CString name = GetFileName();
+    int dot = name.ReverseFind(u'.');
+    return dot > 0 ? name.Left(dot) : name;
+}
+
+std::int64_t CVykFileFind::GetLength() const {
+    return current_ < 0 ? 0 : entries_[static_cast<size_t>(current_)].size;
+}
+
+BOOL CVykFileFind::IsDirectory() const {
+    return current_ >= 0 && entries_[static_cast<size_t>(current_)].directory ? TRUE : FALSE;
+}
+
+BOOL CVykFileFind::IsDots() const {
+    CString name = GetFileName();
+    return name == u"." || name == u".." ? TRUE : FALSE;
+}
+
+std::vector<CString> zynListFolder(const char16_t* folder, const char16_t* pattern,
+                                   bool withFiles, bool withFolders) {
+    std::vector<CString> out;
+    if (!folder || !*folder) return out;
+    const char16_t* mask = pattern && *pattern ? pattern : u"*";
+    for (auto& e : readFolder(CString(folder), false)) {
+        if (e.directory ? !withFolders : !withFiles) continue;
+        if (zynMatchWildcard(mask, e.name.GetString())) out.push_back(e.name);
+    }
+    return out;
+}

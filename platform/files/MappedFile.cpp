@@ -1,0 +1,65 @@
+#include "platform/files/MappedFile.h"
+
+#include "platform/files/FileStatus.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+MappedFile::~MappedFile() { close(); }
+
+int MappedFile::open(const char16_t* path, int mode) {
+    close();
+    if (mode != 0) return EINVAL;
+    std::string native = zynNativePath(path);
+    if (native.empty()) return ENOENT;
+    // O_NONBLOCK keeps a FIFO at the path from blocking the open; it is refused below.
+    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno ? errno : EIO;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int err = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        return err ? err : EIO;
+    }
+    std::size_t size = static_cast<std::size_t>(st.st_size);
+    char* buffer = new (std::nothrow) char[size + 1];
+    if (!buffer) {
+        ::close(fd);
+        return ENOMEM;
+    }
+    std::size_t done = 0;
+    int readError = 0;
+    while (done < size) {
+        ssize_t n = ::read(fd, buffer + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            readError = errno ? errno : EIO;
+            break;
+        }
+        if (n == 0) break;  // the file became shorter: keep what was there
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (readError) {
+        delete[] buffer;
+        return readError;
+    }
+    buffer[done] = '\0';
+    buffer_ = buffer;
+    data_ = buffer;
+    size_ = static_cast<unsigned long>(done);
+    open_ = true;
+    return 0;
+}
+
+void MappedFile::close() {
+    delete[] buffer_;
+    buffer_ = nullptr;
+    data_ = nullptr;
+    size_ = 0;
+    open_ = false;
+}

@@ -1,0 +1,31 @@
+// A regular file held in memory for reading. The bytes are read whole when the file is
+// opened (not mapped page by page), so a file that another program shortens afterwards
+// cannot fault the reader. They stay valid until close() or the object's end; an empty
+// file gives an empty block.
+#pragma once
+
+#include "platform/windows/CString.h"
+
+class MappedFile {
+public:
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // Reads the file (mode 0, read-only, is the only mode). Answers 0 on success, otherwise
+    // the system's error number (folders, devices and pipes are refused with EINVAL).
+    // A mapping already open is closed first.
+    int open(const char16_t* path, int mode = 0);
+    void close();
+
+    bool isOpen() const { return open_; }
+    const char* getData() const { return data_; }
+    unsigned long getSize() const { return size_; }
+
+private:
+    const char* data_ = nullptr;
+    unsigned long size_ = 0;
+    char* buffer_ = nullptr;
+    bool open_ = false;
+};

@@ -1,0 +1,138 @@
+#include "platform/files/ZynTempFile.h"
+
+#include "platform/files/FileOps.h"
+#include "platform/files/FileStatus.h"
+#include "platform/files/FolderListing.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kMaxNumber = 100000;
+
+CString withSlash(const CString& folder) {
+    CString f = folder;
+    if (!f.IsEmpty() && f[f.GetLength() - 1] != u'/') f += u'/';
+    return f;
+}
+
+void splitName(const CString& name, CString& stem, CString& ext) {
+    int dot = name.ReverseFind(u'.');
+    if (dot <= 0) {  // no extension, or a leading dot (".htaccess")
+        stem = name;
+        ext.Empty();
+    } else {
+        stem = name.Left(dot);
+        ext = name.Mid(dot);
+    }
+}
+
+bool exists(const CString& path) {
+    ZynFileStatus st;
+    return zyn_stat(path.GetString(), &st);
+}
+
+// Candidate n for name: n 0 is the name itself.
+CString candidate(const CString& stem, const CString& ext, int n) {
+    if (n == 0) return stem + ext;
+    CString number;
+    number.Format(u"%d", n);
+    return stem + number + ext;
+}
+
+}  // namespace
+
+CString ZynTempFile::plainName(const CString& name) {
+    CString n = name;
+    int cut = -1;
+    for (int i = 0; i < n.GetLength(); ++i) {
+        char16_t c = n[i];
+        if (c == u'/' || c == u'\\') cut = i;
+    }
+    n = n.Mid(cut + 1);
+    if (n.GetLength() >= 2 && n[1] == u':' &&
+        ((n[0] >= u'A' && n[0] <= u'Z') || (n[0] >= u'a' && n[0] <= u'z')))
+        n = n.Mid(2);
+    if (n.IsEmpty() || n == u"." || n == u"..") return CString();
+    if (n.Find(u'\0') >= 0) return CString();
+    return n;
+}
+
+CString ZynTempFile::makeUniquePath(const CString& name, const CString& folder, int /*flags*/,
+                                    const CString& sameAs) {
+    CString plain = plainName(name);
+    if (plain.IsEmpty() || folder.IsEmpty()) return CString();
+    CString dir = withSlash(folder);
+    CString stem, ext;
+    splitName(plain, stem, ext);
+    for (int n = 0; n < kMaxNumber; ++n) {
+        CString path = dir + candidate(stem, ext, n);
+        if (!exists(path)) return path;
+        if (!sameAs.IsEmpty() && cmp_file(path.GetString(), sameAs.GetString())) return path;
+    }
+    return CString();
+}
+
+CString ZynTempFile::makeUniquePath3(const CString& name, const CString& folder,
+                                     bool createFolder, int flags, const CString& sameAs) {
+    if (createFolder && !folder.IsEmpty() && !zynIsFolder(folder.GetString()))
+        createFolderPath(folder.GetString());
+    return makeUniquePath(name, folder, flags, sameAs);
+}
+
+CString ZynTempFile::makeUniquePath4(const CString& name, const CString& folder,
+                                     const CString& otherFolder, int /*flags*/) {
+    CString plain = plainName(name);
+    if (plain.IsEmpty() || folder.IsEmpty()) return CString();
+    CString dir = withSlash(folder);
+    CString other = otherFolder.IsEmpty() ? CString() : withSlash(otherFolder);
+    CString stem, ext;
+    splitName(plain, stem, ext);
+    for (int n = 0; n < kMaxNumber; ++n) {
+        CString file = candidate(stem, ext, n);
+        if (exists(dir + file)) continue;
+        if (!other.IsEmpty() && exists(other + file)) continue;
+        return dir + file;
+    }
+    return CString();
+}
+
+CString ZynTempFile::findSameFile(const CString& file, const CString& name,
+                                  const CString& folder) {
+    if (file.IsEmpty() || folder.IsEmpty() || !zynIsRegularFile(file.GetString()))
+        return CString();
+    CString dir = withSlash(folder);
+    CString preferred = plainName(name.IsEmpty() ? file : name);
+    if (!preferred.IsEmpty()) {
+        CString path = dir + preferred;
+        if (zynIsRegularFile(path.GetString()) && cmp_file(path.GetString(), file.GetString()))
+            return path;
+    }
+    for (const CString& entry : zynListFolder(dir.GetString(), u"*", true, false)) {
+        CString path = dir + entry;
+        if (cmp_file(path.GetString(), file.GetString())) return path;
+    }
+    return CString();
+}
+
+CString ZynTempFile::createUniqueFile(const CString& folder, const CString& prefix,
+                                      const CString& ext) {
+    if (folder.IsEmpty()) return CString();
+    CString cleanPrefix = prefix.IsEmpty() ? CString(u"zyn") : plainName(prefix);
+    CString cleanExt = ext;
+    if (!cleanExt.IsEmpty() && cleanExt[0] != u'.') cleanExt = u"." + cleanExt;
+    if (cleanExt.Find(u'/') >= 0 || cleanExt.Find(u'\\') >= 0) return CString();
+    std::string pattern = zynNativePath((withSlash(folder) + cleanPrefix).GetString());
+    std::string suffix = zynNativePath(cleanExt.GetString());
+    if (pattern.empty()) return CString();
+    pattern += "XXXXXX" + suffix;
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    int fd = ::mkstemps(buf.data(), static_cast<int>(suffix.size()));
+    if (fd < 0) return CString();
+    ::close(fd);
+    return zynFromNativePath(buf.data());
+}

@@ -1,0 +1,182 @@
+#include "platform/common/CodeConv.h"
+#include "platform/common/NLSUtil.h"
+#include "platform/common/StringUtil.h"
+#include "platform/windows/ProcessState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string exported(CodeConv& conv, const char16_t* text, int charset, int newline = 0) {
+    const char* bytes = conv.Export(text, -1, charset, newline);
+    return bytes ? std::string(bytes, conv.GetExportLength()) : std::string("<null>");
+}
+
+}  // namespace
+
+// Each row: bytes in a charset, the text they stand for; they must convert both ways.
+TEST(CodeConv, RoundTripsEachCharset) {
+    struct Row {
+        int charset;
+        std::string bytes;
+        std::u16string text;
+        bool bom;
+    } rows[] = {
+        // Windows code page 932, with NEC row 13 (circled one), an IBM extension kanji,
+        // a half-width katakana and the full-width tilde.
+        {1, "\x93\xfa\x96\x7b\x8c\xea\x87\x40\xfa\x5c\xb1\x81\x60", u"日本語①纊ｱ～", false},
+        {3, "\xc6\xfc\xcb\xdc\xb8\xec\xad\xa1\x8e\xb1\xa1\xc1", u"日本語①ｱ～", false},
+        {2, "abc\x1b$BF|K\\8l-!\x1b(I1\x1b(B\r\n", u"abc日本語①ｱ\r\n", false},
+        {4, "\xe6\x97\xa5\xe6\x9c\xac", u"日本", false},
+        {4, "\xef\xbb\xbf\xe6\x97\xa5\xe6\x9c\xac", u"日本", true},
+        {5, "\xd6\xd0\xce\xc4", u"中文", false},
+        {8, std::string("\xff\xfe\xe5\x65\x2c\x67", 6), u"日本", true},
+        {9, std::string("\xfe\xff\x65\xe5\x67\x2c", 6), u"日本", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("charset " + std::to_string(r.charset) + " bom " + std::to_string(r.bom));
+        CodeConv conv;
+        const char16_t* text = conv.Import(r.bytes.data(), static_cast<unsigned long>(r.bytes.size()), r.charset);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::u16string(text), r.text);
+        EXPECT_EQ(conv.GetLength(), r.text.size());
+        EXPECT_EQ(conv.GetCharset(), r.charset);
+        EXPECT_EQ(conv.HasBom(), r.bom);
+        EXPECT_EQ(conv.GetInvalidCount(), 0);
+        EXPECT_EQ(exported(conv, text, 0), r.bytes);
+    }
+}
+
+TEST(CodeConv, CharactersATargetCannotHoldAreReportedNotDropped) {
+    CodeConv conv(CodeConv::CHARSET_EUC_JP);
+    EXPECT_EQ(conv.Export(u"a한b①", -1, 0, 0), nullptr);
+    EXPECT_EQ(conv.GetUnmappable(), std::vector<long>{1});
+
+    // Positions are those of the text given, also when line ends change length.
+    EXPECT_EQ(conv.Export(u"x\ny\n한", -1, CodeConv::CHARSET_SHIFT_JIS, CodeConv::NEWLINE_CRLF), nullptr);
+    EXPECT_EQ(conv.GetUnmappable(), std::vector<long>{4});
+
+    conv.SetUnmappableAsReference(true);
+    EXPECT_EQ(exported(conv, u"a한b", CodeConv::CHARSET_SHIFT_JIS), "a&#54620;b");
+    EXPECT_EQ(conv.GetUnmappable(), std::vector<long>{1});
+    EXPECT_EQ(exported(conv, u"a\U0002000Bz", CodeConv::CHARSET_ISO2022JP), "a&#131083;z");
+    // JIS X 0212 characters have EUC-JP codes but no place in ISO-2022-JP.
+    EXPECT_EQ(exported(conv, u"丂", CodeConv::CHARSET_EUC_JP), "\x8f\xb0\xa1");
+    conv.SetUnmappableAsReference(false);
+    EXPECT_EQ(conv.Export(u"丂", -1, CodeConv::CHARSET_ISO2022JP), nullptr);
+    EXPECT_EQ(conv.GetUnmappable(), std::vector<long>{0});
+
+    // A lone surrogate cannot be written in any charset.
+    std::u16string lone = u"ok";
+    lone += char16_t(0xD800);
+    EXPECT_EQ(conv.Export(lone.c_str(), -1, CodeConv::CHARSET_UTF8), nullptr);
+    EXPECT_EQ(conv.GetUnmappable(), std::vector<long>{2});
+}
+
+TEST(CodeConv, IllFormedBytesBecomeReplacementCharactersAndAreCounted) {
+    struct Row {
+        int charset;
+        std::string bytes;
+        std::u16string text;
+        int invalid;
+    } rows[] = {
+        {1, "ab\x82", u"ab\uFFFD", 1},
+        {3, "a\xff" "b", u"a\uFFFDb", 1},
+        {4, "a\xc3" "b\xe6\x97", u"a\uFFFDb\uFFFD", 2},
+        {2, "a\x1b$B\x30\x21\x1b(Bz\x80", u"a亜z\uFFFD", 1},
+    };
+    for (const Row& r : rows) {
+        CodeConv conv;
+        const char16_t* text = conv.Import(r.bytes.data(), static_cast<unsigned long>(r.bytes.size()), r.charset);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::u16string(text), r.text) << r.charset;
+        EXPECT_EQ(conv.GetInvalidCount(), r.invalid) << r.charset;
+    }
+}
+
+TEST(CodeConv, NewlineKindsAreFoundAndConverted) {
+    CodeConv conv;
+    EXPECT_NE(conv.Import("a\r\nb\nc", 7, 4), nullptr);
+    EXPECT_EQ(conv.GetNewline(), CodeConv::NEWLINE_CRLF);
+    conv.Import("a\nb\r\n", 5, 4);
+    EXPECT_EQ(conv.GetNewline(), CodeConv::NEWLINE_LF);
+    conv.Import("a\rb", 3, 4);
+    EXPECT_EQ(conv.GetNewline(), CodeConv::NEWLINE_CR);
+    EXPECT_EQ(std::u16string(conv.Import("a\r\nb", 4, 4)), u"a\r\nb");  // line ends kept
+
+    const char16_t* mixed = u"1\r\n2\n3\r4";
+    EXPECT_EQ(exported(conv, mixed, 4, CodeConv::NEWLINE_LF), "1\n2\n3\n4");
+    EXPECT_EQ(exported(conv, mixed, 4, CodeConv::NEWLINE_CRLF), "1\r\n2\r\n3\r\n4");
+    conv.SetNewline(CodeConv::NEWLINE_CR);
+    EXPECT_EQ(exported(conv, mixed, 4, CodeConv::NEWLINE_AS_SET), "1\r2\r3\r4");
+    conv.SetNewline(CodeConv::NEWLINE_OWN);
+    EXPECT_EQ(exported(conv, mixed, 4, CodeConv::NEWLINE_OWN), "1\r\n2\n3\r4");
+}
+
+TEST(CodeConv, ExportWithoutACharsetOfItsOwnUsesTheDefault) {
+    // 6 (no bytes) and 7 (none found) are no charsets: Shift_JIS, the system code page.
+    CodeConv empty(CodeConv::CHARSET_EMPTY, CodeConv::NEWLINE_CRLF);
+    EXPECT_EQ(exported(empty, u"①\n", CodeConv::CHARSET_NONE, CodeConv::NEWLINE_AS_SET), "\x87\x40\r\n");
+    CodeConv::SetDefaultCharset(CodeConv::CHARSET_UTF8);
+    EXPECT_EQ(exported(empty, u"①", 0), "\xe2\x91\xa0");
+    CodeConv::SetDefaultCharset(42);  // not a charset: ignored
+    EXPECT_EQ(CodeConv::GetDefaultCharset(), CodeConv::CHARSET_UTF8);
+}
+
+TEST(CodeConv, EmptyAndUnknown) {
+    CodeConv conv;
+    const char16_t* text = conv.Import("", 0, 0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, u'\0');
+    EXPECT_EQ(conv.GetCharset(), CodeConv::CHARSET_EMPTY);
+    EXPECT_NE(conv.Import(nullptr, 10, 1), nullptr);
+    EXPECT_EQ(conv.GetCharset(), CodeConv::CHARSET_EMPTY);
+    EXPECT_EQ(conv.Export(nullptr, 3, 1), nullptr);
+    EXPECT_EQ(conv.Import("\x01\x02\x03\x04\x05", 5, 7), nullptr);  // binary: none found
+    EXPECT_EQ(conv.GetCharset(), CodeConv::CHARSET_NONE);
+}
+
+TEST(CodeConv, ImportCharsetIsProcessWideAndPutBack) {
+    const std::string euc = "\xa4\xa2\xa4\xa4";  // あい
+    EXPECT_EQ(CodeConv::GetImportCharset(), CodeConv::CHARSET_AUTO);
+    CodeConv::SetImportCharset(CodeConv::CHARSET_SHIFT_JIS);
+    CodeConv conv;
+    conv.Import(euc.data(), 4, 0);
+    EXPECT_EQ(conv.GetCharset(), CodeConv::CHARSET_SHIFT_JIS);  // the user's choice wins
+    conv.Import(euc.data(), 4, 7);                              // 7 always detects
+    EXPECT_EQ(conv.GetCharset(), CodeConv::CHARSET_EUC_JP);
+    ZynProcessState::resetAll();
+    EXPECT_EQ(CodeConv::GetImportCharset(), CodeConv::CHARSET_AUTO);
+}
+
+TEST(CodeConv, CharsetNames) {
+    struct Row {
+        const char16_t* name;
+        int code;
+    } rows[] = {
+        {u"Shift_JIS", 1}, {u"X-SJIS", 1}, {u"windows-31j", 1}, {u" \"shift_jis\" ", 1},
+        {u"ISO-2022-JP", 2}, {u"euc-jp", 3}, {u"x-euc-jp", 3}, {u"UTF-8", 4}, {u"utf8", 4},
+        {u"GB18030", 5}, {u"gb2312", 5}, {u"UTF-16LE", 8}, {u"latin1", 0}, {u"", 0},
+    };
+    for (const Row& r : rows) EXPECT_EQ(CodeConv::CharsetName(r.name), r.code) << CString(r.name).toUtf8();
+    EXPECT_EQ(CodeConv::CharsetName(nullptr), 0);
+    EXPECT_EQ(CodeConv::CharsetName(2), u"iso-2022-jp");
+    EXPECT_EQ(CodeConv::CharsetName(6), u"");
+    EXPECT_EQ(ZynNLSUtil::CodepageToCharsetName(932), u"Shift_JIS");
+    EXPECT_EQ(ZynNLSUtil::CodepageToCharset(51932), 3);
+    std::vector<const char16_t*> names;
+    ZynNLSUtil::GetAlternateCharsets(names, 932);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(CString(names[1]), u"x-sjis");
+}
+
+TEST(CZynStringUtil, AnsiIsCodePage932AndLossIsCounted) {
+    CZynStringUtil wide(u"日本a한", -1);
+    EXPECT_EQ(std::string(wide.get_ansi()), "\x93\xfa\x96\x7b" "a?");
+    EXPECT_EQ(wide.lossCount(), 1);
+    CZynStringUtil narrow("\x93\xfa\x96\x7b", -1);
+    EXPECT_EQ(std::u16string(narrow.get_wide_char()), u"日本");
+    EXPECT_EQ(narrow.lossCount(), 0);
+}

@@ -1,0 +1,238 @@
+#include "platform/common/AutoCodeConv.h"
+#include "platform/common/CharsetDetector.h"
+#include "platform/common/CodeConv.h"
+
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+namespace {
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string encode(const char16_t* text, int charset) {
+    CodeConv conv;
+    const char* bytes = conv.Export(text, -1, charset, 0);
+    return bytes ? std::string(bytes, conv.GetExportLength()) : std::string();
+}
+
+int detected(const std::string& bytes) {
+    CodeConv conv;
+    conv.Import(bytes.data(), static_cast<unsigned long>(bytes.size()), CodeConv::CHARSET_NONE);
+    return conv.GetCharset();
+}
+
+// Removes every piece that starts with open (compared without case) and contains word
+// before its end mark.
+std::string removeTags(std::string s, const std::string& open, const std::string& close,
+                       const std::string& word) {
+    auto lower = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    std::string l = lower(s);
+    size_t at = 0;
+    while ((at = l.find(open, at)) != std::string::npos) {
+        size_t end = l.find(close, at);
+        if (end == std::string::npos) break;
+        end += close.size();
+        if (word.empty() || l.substr(at, end - at).find(word) != std::string::npos) {
+            s.erase(at, end - at);
+            l.erase(at, end - at);
+        } else {
+            at = end;
+        }
+    }
+    return s;
+}
+
+// The bytes without the declarations that would give the charset away.
+std::string stripDeclarations(const std::string& bytes) {
+    std::string s = removeTags(bytes, "<?xml", "?>", "");
+    s = removeTags(s, "<!--", "-->", "expect");
+    return removeTags(s, "<meta", ">", "charset");
+}
+
+const int kJapaneseCharsets[] = {CodeConv::CHARSET_SHIFT_JIS, CodeConv::CHARSET_ISO2022JP,
+                                 CodeConv::CHARSET_EUC_JP, CodeConv::CHARSET_UTF8};
+
+}  // namespace
+
+TEST(CharsetDetection, ShortJapaneseTextsInEachCharset) {
+    const char16_t* texts[] = {
+        u"こんにちは", u"テスト", u"日本語のテキスト", u"お問い合わせ", u"東京都の天気",
+        u"<p>会社概要</p>", u"ﾃｽﾄです",
+    };
+    for (const char16_t* text : texts) {
+        for (int cs : kJapaneseCharsets) {
+            std::string bytes = encode(text, cs);
+            ASSERT_FALSE(bytes.empty());
+            EXPECT_EQ(detected(bytes), cs) << CString(text).toUtf8() << " in " << cs;
+        }
+    }
+}
+
+TEST(CharsetDetection, ChineseTextIsGb18030) {
+    std::string bytes = encode(u"我们的网站提供最新的产品信息和服务，欢迎联系我们。", CodeConv::CHARSET_GB18030);
+    EXPECT_EQ(detected(bytes), CodeConv::CHARSET_GB18030);
+}
+
+TEST(CharsetDetection, ByteOrderMarksAndWideText) {
+    EXPECT_EQ(detected("\xef\xbb\xbf" "abc"), CodeConv::CHARSET_UTF8);
+    EXPECT_EQ(detected(std::string("\xff\xfe" "a\0b\0", 6)), CodeConv::CHARSET_UTF16LE);
+    EXPECT_EQ(detected(std::string("\xfe\xff\0a\0b", 6)), CodeConv::CHARSET_UTF16BE);
+    EXPECT_EQ(detected(std::string("<\0h\0t\0m\0l\0>\0", 12)), CodeConv::CHARSET_UTF16LE);
+    // The mark decides even over bytes that look like another charset; they are then
+    // decoded as the mark says and the bad ones counted.
+    CodeConv conv;
+    std::string marked = "\xef\xbb\xbf\x82\xa0";
+    ASSERT_NE(conv.Import(marked.data(), 5, 0), nullptr);
+    EXPECT_EQ(conv.GetCharset(), CodeConv::CHARSET_UTF8);
+    EXPECT_EQ(conv.GetInvalidCount(), 2);
+}
+
+TEST(CharsetDetection, PureAsciiTakesTheDefaultCharset) {
+    EXPECT_EQ(detected("<html><body>plain</body></html>"), CodeConv::CHARSET_SHIFT_JIS);
+    CodeConv::SetDefaultCharset(CodeConv::CHARSET_UTF8);
+    EXPECT_EQ(detected("plain"), CodeConv::CHARSET_UTF8);
+}
+
+TEST(CharsetDetection, BinaryNoiseIsNoCharset) {
+    std::mt19937 rng(20240611);
+    std::string any(4096, '\0'), high(4096, '\0');
+    for (char& c : any) c = static_cast<char>(rng() & 0xFF);
+    for (char& c : high) c = static_cast<char>(0x80 | (rng() & 0x7F));
+    EXPECT_EQ(detected(any), CodeConv::CHARSET_NONE);
+    EXPECT_EQ(detected(high), CodeConv::CHARSET_NONE);
+    EXPECT_EQ(detected(std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13)), CodeConv::CHARSET_NONE);
+    CodeConv conv;
+    EXPECT_EQ(conv.Import(high.data(), 4096, 0), nullptr);
+}
+
+TEST(CharsetDetection, RealPagesInThreeCharsets) {
+    const auto dir = zyntest::testdataDir() / "pages";
+    ZYN_REQUIRE_TESTDATA(dir);
+    for (const char* chapter : {"ch01", "ch02", "ch09"}) {
+        struct {
+            const char* suffix;
+            int charset;
+        } files[] = {{"shift_jis", 1}, {"euc-jp", 3}, {"utf-8", 4}};
+        for (const auto& f : files) {
+            auto path = dir / (std::string("debref-") + chapter + ".ja." + f.suffix + ".html");
+            ZYN_REQUIRE_TESTDATA(path);
+            std::string bytes = stripDeclarations(readFile(path));
+            EXPECT_EQ(detected(bytes), f.charset) << path;
+        }
+    }
+}
+
+TEST(CharsetDetection, SampleCorpusWithoutDeclarations) {
+    const auto dir = zyntest::testdataDir() / "charset-ja";
+    ZYN_REQUIRE_TESTDATA(dir);
+    struct {
+        const char* folder;
+        int charset;
+    } folders[] = {{"SHIFT_JIS", 1}, {"CP932", 1}, {"EUC-JP", 3}, {"iso-2022-jp", 2},
+                   {"utf-8", 4}, {"utf-8-sig", 4}};
+    int files = 0;
+    for (const auto& f : folders) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir / f.folder)) {
+            std::string bytes = stripDeclarations(readFile(entry.path()));
+            EXPECT_EQ(detected(bytes), f.charset) << entry.path();
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 60);
+}
+
+// Decoding the Shift_JIS and EUC-JP copies gives the text of the UTF-8 original, once
+// the references that stood in for characters outside those charsets are expanded, the
+// declared labels put back, and the characters that code page 932 maps to other code
+// points (U+FF5E for the wave dash...) folded.
+TEST(CharsetDetection, DecodedCopiesEqualTheOriginal) {
+    const auto dir = zyntest::testdataDir() / "pages";
+    auto original = dir / "debref-ch02.ja.utf-8.html";
+    ZYN_REQUIRE_TESTDATA(original);
+    CodeConv utf8;
+    std::string ob = readFile(original);
+    std::u16string expected(utf8.Import(ob.data(), static_cast<unsigned long>(ob.size()), 4));
+    for (const char* copy : {"debref-ch02.ja.shift_jis.html", "debref-ch02.ja.euc-jp.html"}) {
+        std::string bytes = readFile(dir / copy);
+        CAutoCodeConv conv;
+        const char16_t* text = conv.Import(bytes.data(), static_cast<unsigned long>(bytes.size()), 0);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(conv.GetInvalidCount(), 0);
+        std::u16string got(text);
+        for (const char16_t* label : {u"Shift_JIS", u"EUC-JP"}) {
+            for (size_t at; (at = got.find(label)) != std::u16string::npos;)
+                got.replace(at, std::char_traits<char16_t>::length(label), u"UTF-8");
+        }
+        for (size_t at; (at = got.find(u"&#xA0;")) != std::u16string::npos;) got.replace(at, 6, u"\u00A0");
+        for (char16_t& c : got) {
+            if (c == 0xFF5E) c = 0x301C;  // WAVE DASH
+            if (c == 0x2225) c = 0x2016;  // DOUBLE VERTICAL LINE
+            if (c == 0xFF0D) c = 0x2212;  // MINUS SIGN
+        }
+        EXPECT_TRUE(got == expected) << copy;
+    }
+}
+
+TEST(CAutoCodeConv, HonoursADeclarationTheBytesAgreeWith) {
+    // Pure ASCII says nothing by itself; its declaration decides.
+    std::string page = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\"></head></html>";
+    CAutoCodeConv conv;
+    conv.Import(page.data(), static_cast<unsigned long>(page.size()), 7);
+    EXPECT_EQ(conv.GetCharset(), CodeConv::CHARSET_EUC_JP);
+    std::string xml = "<?xml version=\"1.0\" encoding='x-sjis'?><a/>";
+    conv.Import(xml.data(), static_cast<unsigned long>(xml.size()), 0);
+    EXPECT_EQ(conv.GetCharset(), CodeConv::CHARSET_SHIFT_JIS);
+
+    // Bytes that are not valid in the declared charset: the content decides.
+    std::string euc = "<meta charset=\"Shift_JIS\"><p>" + encode(u"日本語のページです。こんにちは", 3) + "</p>";
+    conv.Import(euc.data(), static_cast<unsigned long>(euc.size()), 0);
+    EXPECT_EQ(conv.GetCharset(), CodeConv::CHARSET_EUC_JP);
+    // UTF-8 beyond ASCII outweighs an old declaration.
+    std::string utf8 = "<meta charset=\"EUC-JP\"><p>" + encode(u"日本語", 4) + "</p>";
+    conv.Import(utf8.data(), static_cast<unsigned long>(utf8.size()), 0);
+    EXPECT_EQ(conv.GetCharset(), CodeConv::CHARSET_UTF8);
+    // The plain converter does not read declarations.
+    CodeConv plain;
+    plain.Import(page.data(), static_cast<unsigned long>(page.size()), 0);
+    EXPECT_EQ(plain.GetCharset(), CodeConv::CHARSET_SHIFT_JIS);
+}
+
+TEST(CAutoCodeConv, WritesBackInTheCharsetItRead) {
+    std::string euc = encode(u"見出し\r\n本文", 3);
+    CAutoCodeConv conv;
+    const char16_t* text = conv.Import(euc.data(), static_cast<unsigned long>(euc.size()), 0);
+    ASSERT_NE(text, nullptr);
+    std::u16string changed = std::u16string(text) + u"追記";
+    const char* bytes = conv.Export(changed.c_str(), -1, 0, 0);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(bytes, conv.GetExportLength()), encode(u"見出し\r\n本文追記", 3));
+}
+
+TEST(CharsetDetection, DeclaredCharsetIsReadFromMetaAndXml) {
+    struct Row {
+        const char* text;
+        int code;
+    } rows[] = {
+        {"<?xml version=\"1.0\" encoding=\"EUC-JP\"?>", 3},
+        {"  <?xml version='1.0' encoding='utf-8' ?>", 4},
+        {"<html><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html;charset=x-sjis\">", 1},
+        {"<meta charset=gb2312>", 5},
+        {"<meta name=\"charset\">", 0},
+        {"<p>charset=UTF-8</p>", 0},
+        {"", 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ZynCharsetDetector::declaredCharset(r.text, std::strlen(r.text)), r.code) << r.text;
+}

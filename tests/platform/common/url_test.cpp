@@ -1,0 +1,103 @@
+#include "platform/common/Url.h"
+
+#include <gtest/gtest.h>
+
+TEST(Url, Elements) {
+    Url u(CString(u"http://h:8080/a/b.html?x=1#top"));
+    EXPECT_EQ(u.get_element(zyn::URL_SCHEME), u"http");
+    EXPECT_EQ(u.get_element(zyn::URL_HOST), u"h");
+    EXPECT_EQ(u.get_element(zyn::URL_PORT), u"8080");
+    EXPECT_EQ(u.get_element(zyn::URL_PATH), u"/a/b.html");
+    EXPECT_EQ(u.get_element(zyn::URL_PARAMS), u"?x=1");
+    EXPECT_EQ(u.get_element(zyn::URL_FRAGMENT), u"#top");
+    EXPECT_EQ(u.get_url_woparams(), u"http://h:8080/a/b.html");
+    EXPECT_FALSE(u.isfilescheme());
+
+    struct Row {
+        const char16_t* url;
+        const char16_t* scheme;
+        const char16_t* host;
+        const char16_t* path;
+        const char16_t* params;
+        const char16_t* fragment;
+    } rows[] = {
+        {u"a.html#sec", u"", u"", u"a.html", u"", u"#sec"},
+        {u"#sec", u"", u"", u"", u"", u"#sec"},
+        {u"file:///site/a b.html", u"file", u"", u"/site/a b.html", u"", u""},
+        {u"mailto:x@example.jp?subject=hi", u"mailto", u"", u"x@example.jp", u"?subject=hi", u""},
+        {u"//cdn.example.jp/x.js", u"", u"cdn.example.jp", u"/x.js", u"", u""},
+        {u"http://user:pw@[::1]:81/?", u"http", u"[::1]", u"/", u"?", u""},
+        {u"C:/win/a.gif", u"", u"", u"C:/win/a.gif", u"", u""},  // a drive letter is no scheme
+    };
+    for (const Row& r : rows) {
+        Url x{CString(r.url)};
+        SCOPED_TRACE(CString(r.url).toUtf8());
+        EXPECT_EQ(x.get_element(zyn::URL_SCHEME), r.scheme);
+        EXPECT_EQ(x.get_element(zyn::URL_HOST), r.host);
+        EXPECT_EQ(x.get_element(zyn::URL_PATH), r.path);
+        EXPECT_EQ(x.get_element(zyn::URL_PARAMS), r.params);
+        EXPECT_EQ(x.get_element(zyn::URL_FRAGMENT), r.fragment);
+    }
+    EXPECT_EQ(Url(CString(u"http://user:pw@h/")).get_element(zyn::URL_USERINFO), u"user:pw");
+}
+
+// The examples of RFC 3986, section 5.4 ("g:h" written "gg:h": one letter before ":" is
+// taken as a drive letter here, not as a scheme).
+TEST(Url, ResolvesReferencesAsRfc3986) {
+    const CString base = u"http://a/b/c/d;p?q";
+    struct Row {
+        const char16_t* ref;
+        const char16_t* result;
+    } rows[] = {
+        {u"gg:h", u"gg:h"},          {u"g", u"http://a/b/c/g"},       {u"./g", u"http://a/b/c/g"},
+        {u"g/", u"http://a/b/c/g/"}, {u"/g", u"http://a/g"},          {u"//g", u"http://g"},
+        {u"?y", u"http://a/b/c/d;p?y"}, {u"g?y", u"http://a/b/c/g?y"}, {u"#s", u"http://a/b/c/d;p?q#s"},
+        {u"g#s", u"http://a/b/c/g#s"}, {u";x", u"http://a/b/c/;x"},   {u"", u"http://a/b/c/d;p?q"},
+        {u".", u"http://a/b/c/"},   {u"..", u"http://a/b/"},         {u"../g", u"http://a/b/g"},
+        {u"../..", u"http://a/"},   {u"../../g", u"http://a/g"},     {u"../../../g", u"http://a/g"},
+        {u"/./g", u"http://a/g"},   {u"/../g", u"http://a/g"},       {u"g.", u"http://a/b/c/g."},
+        {u"..g", u"http://a/b/c/..g"}, {u"./../g", u"http://a/b/g"},  {u"g/./h", u"http://a/b/c/g/h"},
+        {u"g/../h", u"http://a/b/c/h"}, {u"g;x=1/../y", u"http://a/b/c/y"},
+        {u"g?y/./x", u"http://a/b/c/g?y/./x"}, {u"g#s/../x", u"http://a/b/c/g#s/../x"},
+        {u"img\\a.gif", u"http://a/b/c/img/a.gif"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(Url::resolve(base, r.ref), r.result) << CString(r.ref).toUtf8();
+}
+
+TEST(Url, LocalPathsAndFileUrls) {
+    struct Row {
+        const char16_t* path;
+        const char16_t* url;
+    } rows[] = {
+        {u"/site/doc/a.html", u"file:///site/doc/a.html"},
+        {u"/site/my docs/100%.html", u"file:///site/my%20docs/100%25.html"},
+        {u"/site/#1?.html", u"file:///site/%231%3F.html"},
+        {u"/サイト/ページ.html", u"file:///サイト/ページ.html"},
+        {u"/a/b/../c/./d", u"file:///a/c/d"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(Url::fromLocalPath(r.path), r.url) << CString(r.path).toUtf8();
+        CString back = Url::toLocalPath(r.url);
+        EXPECT_EQ(Url::fromLocalPath(back), r.url);
+    }
+    EXPECT_EQ(Url::toLocalPath(u"file://localhost/x/y"), u"/x/y");
+    EXPECT_EQ(Url::toLocalPath(u"file:/x/y"), u"/x/y");
+    EXPECT_EQ(Url::toLocalPath(u"file://server/share/x"), u"");  // another machine
+    EXPECT_EQ(Url::toLocalPath(u"file:///a%00b"), u"");          // no NUL in a path
+    EXPECT_EQ(Url::toLocalPath(u"http://h/x"), u"");
+    EXPECT_EQ(Url::toLocalPath(u"relative/x"), u"");
+    EXPECT_EQ(Url::fromLocalPath(u"relative/x"), u"");
+    EXPECT_EQ(Url::toLocalPath(u"file:///a/%2e%2e/%2e%2e/etc"), u"/etc");
+}
+
+TEST(Url, EncodingDecodingAndHosts) {
+    EXPECT_EQ(Url::encode(u"a b/日", u"/", false), u"a%20b/%E6%97%A5");
+    EXPECT_EQ(Url::encode(u"a b/日", u"", true), u"a%20b%2F日");
+    EXPECT_EQ(Url::decode(u"a%20b%2F%E6%97%A5"), u"a b/日");
+    EXPECT_EQ(Url::decode(u"bad%8Z%ff%"), u"bad%8Z%ff%");  // not UTF-8: kept as written
+    EXPECT_EQ(Url::hostToAscii(u"Example.JP"), u"example.jp");
+    EXPECT_EQ(Url::hostToAscii(u"日本.jp"), u"xn--wgv71a.jp");
+    EXPECT_EQ(Url::canonical(u"HTTP://Example.jp:80/a/./b/../c?q#f", false), u"http://example.jp/a/c");
+    EXPECT_EQ(Url::canonical(u"http://日本.jp", true), u"http://xn--wgv71a.jp/");
+    EXPECT_EQ(Url::canonical(u"http://h/%7euser/%41", false), u"http://h/~user/A");
+}

@@ -1,0 +1,69 @@
+#include "TempFolder.h"
+
+#include "platform/files/FileStatus.h"
+#include "platform/files/ZynTempFile.h"
+
+#include <gtest/gtest.h>
+
+using zyntest::TempFolder;
+
+TEST(ZynTempFile, NumbersTheNameUntilItIsFreeOrHoldsTheSameBytes) {
+    TempFolder dir;
+    EXPECT_EQ(ZynTempFile::makeUniquePath(u"a.gif", dir.path(), 0, u""), dir / "a.gif");
+    dir.write("a.gif", "one");
+    dir.write("a1.gif", "two");
+    EXPECT_EQ(ZynTempFile::makeUniquePath(u"a.gif", dir.path(), 0, u""), dir / "a2.gif");
+    CString same = dir.write("source/a.gif", "two");
+    EXPECT_EQ(ZynTempFile::makeUniquePath(u"a.gif", dir.path(), 0, same), dir / "a1.gif");
+    dir.write(".htaccess", "x");
+    EXPECT_EQ(ZynTempFile::makeUniquePath(u".htaccess", dir.path(), 0, u""), dir / ".htaccess1");
+    EXPECT_EQ(ZynTempFile::makeUniquePath(u"noext", dir.path(), 0, u""), dir / "noext");
+}
+
+TEST(ZynTempFile, NamesNeverLeaveTheFolder) {
+    struct Case {
+        const char16_t* name;
+        const char16_t* plain;
+    } cases[] = {
+        {u"../../etc/passwd", u"passwd"}, {u"/abs/path/x.css", u"x.css"}, {u"C:\\win\\y.gif", u"y.gif"},
+        {u"C:z.gif", u"z.gif"},           {u"..", u""},                  {u".", u""},
+        {u"dir/", u""},                   {u"", u""},                    {u"ok.png", u"ok.png"},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ZynTempFile::plainName(c.name), CString(c.plain)) << CString(c.name).toUtf8();
+        CString path = ZynTempFile::makeUniquePath(c.name, dir.path(), 0, u"");
+        if (*c.plain) EXPECT_EQ(path, dir.path() + c.plain);
+        else EXPECT_TRUE(path.IsEmpty());
+    }
+}
+
+TEST(ZynTempFile, Variants) {
+    TempFolder dir;
+    CString work = dir / "work", other = dir / "other";
+    // makeUniquePath3 may make the folder first.
+    EXPECT_EQ(ZynTempFile::makeUniquePath3(u"p.jpg", work, true, 0, u""), work + u"/p.jpg");
+    EXPECT_TRUE(zynIsFolder(work.GetString()));
+    // makeUniquePath4 keeps the name free in both folders.
+    dir.write("other/p.jpg", "x");
+    EXPECT_EQ(ZynTempFile::makeUniquePath4(u"p.jpg", work, other, 0), work + u"/p1.jpg");
+    EXPECT_TRUE(ZynTempFile::makeUniquePath(u"p.jpg", CString(), 0, u"").IsEmpty());
+
+    CString unique = ZynTempFile::createUniqueFile(work, u"tmp", u"html");
+    ASSERT_FALSE(unique.IsEmpty());
+    EXPECT_TRUE(zynIsRegularFile(unique.GetString()));
+    EXPECT_EQ(unique.Right(5), u".html");
+    EXPECT_NE(ZynTempFile::createUniqueFile(work, u"tmp", u"html"), unique);
+}
+
+TEST(ZynTempFile, FindSameFilePrefersTheNamedOne) {
+    TempFolder dir;
+    CString f = dir.write("src/logo.gif", "LOGO");
+    dir.write("site/a.gif", "LOGO");
+    dir.write("site/logo.gif", "LOGO");
+    dir.write("site/b.gif", "OTHER");
+    EXPECT_EQ(ZynTempFile::findSameFile(f, u"", dir / "site"), dir / "site/logo.gif");
+    EXPECT_EQ(ZynTempFile::findSameFile(f, u"b.gif", dir / "site"), dir / "site/a.gif");
+    CString lonely = dir.write("src/none.gif", "NONE");
+    EXPECT_TRUE(ZynTempFile::findSameFile(lonely, u"", dir / "site").IsEmpty());
+}
