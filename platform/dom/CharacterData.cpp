@@ -1,0 +1,184 @@
+#include "platform/dom/CharacterData.h"
+
+#include "platform/dom/Document.h"
+#include "platform/dom/Entities.h"
+#include "platform/dom/TreeOps.h"
+#include "platform/dom/UndoLog.h"
+
+#include <algorithm>
+
+namespace {
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+}  // namespace
+
+// ---- CharacterData ----------------------------------------------------------------------
+
+bool CharacterData::change(int offset, int count, const std::u16string& insert, bool record) {
+    int len = getLength();
+    offset = std::clamp(offset, 0, len);
+    count = std::clamp(count, 0, len - offset);
+    if (count == 0 && insert.empty()) return false;
+    std::u16string removed = data_.substr(size_t(offset), size_t(count));
+    if (removed == insert) return false;
+    Document* doc = ZynTreeOps::docOf(this);
+    if (record && doc) {
+        if (ZynUndoLog* log = doc->recorder()) {
+            const std::u16string* source = nullptr;
+            if (getNodeType() == TEXT_NODE) {
+                auto* t = static_cast<Text*>(this);
+                if (t->source_) source = t->source_.get();
+            }
+            log->recordText(this, offset, removed, insert, source);
+        }
+    }
+    data_.replace(size_t(offset), size_t(count), insert);
+    dataChanged();
+    if (doc) doc->markChanged(this, UPDATE_DATA_MODIFIED);
+    return true;
+}
+
+void CharacterData::setData(const std::u16string& data) { change(0, getLength(), data, true); }
+
+void CharacterData::appendData(const std::u16string& data) { change(getLength(), 0, data, true); }
+
+bool CharacterData::insertData(int offset, const std::u16string& data) { return change(offset, 0, data, true); }
+
+bool CharacterData::deleteData(int offset, int count) { return change(offset, count, std::u16string(), true); }
+
+std::u16string CharacterData::substringData(int offset, int count) const {
+    int len = getLength();
+    offset = std::clamp(offset, 0, len);
+    count = std::clamp(count, 0, len - offset);
+    return data_.substr(size_t(offset), size_t(count));
+}
+
+// ---- Text ---------------------------------------------------------------------------------
+
+bool Text::isSpaceText() const {
+    return std::all_of(data_.begin(), data_.end(), isBlank);
+}
+
+int Text::insert(int offset, const std::u16string& text, bool record, int mode) {
+    if (text.empty()) return 0;
+    offset = std::clamp(offset, 0, getLength());
+    std::u16string put;
+    put.reserve(text.size());
+    const std::u16string nbsp{kZynRefMark, u'\u00A0'};
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c != u' ' || mode == SPACE_RAW) {
+            put += c;
+            continue;
+        }
+        bool afterSpace;
+        if (!put.empty()) afterSpace = put.back() == u' ' || put.back() == u'\u00A0';
+        else afterSpace = offset > 0 && (data_[size_t(offset - 1)] == u' ' || data_[size_t(offset - 1)] == u'\u00A0');
+        if (mode == SPACE_NBSP || afterSpace) put += nbsp;
+        else put += c;
+    }
+    if (!change(offset, 0, put, record)) return 0;
+    return int(put.size());
+}
+
+bool Text::Delete(int offset, int count, bool record) {
+    return change(offset, count, std::u16string(), record);
+}
+
+bool Text::deleteChar(int offset, bool backspace) {
+    int len = getLength();
+    if (len == 0) return false;
+    if (backspace) {
+        int end = offset < 0 ? len : std::min(offset, len);
+        if (end <= 0) return false;
+        int start = end - 1;
+        if (start > 0 && isLowSurrogate(data_[size_t(start)]) && isHighSurrogate(data_[size_t(start - 1)])) --start;
+        if (start > 0 && data_[size_t(start - 1)] == kZynRefMark) --start;
+        return change(start, end - start, std::u16string(), true);
+    }
+    if (offset < 0) offset = 0;
+    if (offset >= len) return false;
+    int end = offset + 1;
+    if (data_[size_t(offset)] == kZynRefMark && end < len) ++end;
+    if (end < len && isHighSurrogate(data_[size_t(end - 1)]) && isLowSurrogate(data_[size_t(end)])) ++end;
+    return change(offset, end - offset, std::u16string(), true);
+}
+
+Text* Text::splitText(int offset) {
+    int len = getLength();
+    if (offset <= 0 || offset >= len) return nullptr;
+    Document* doc = ZynTreeOps::docOf(this);
+    if (!doc) return nullptr;
+    Text* rest = doc->createTextNode(data_.substr(size_t(offset)));
+    if (!rest) return nullptr;
+    change(offset, len - offset, std::u16string(), true);
+    if (Node* parent = getParentNode()) parent->insertAfter(rest, this);
+    return rest;
+}
+
+std::u16string Text::getSource() const { return source_ ? *source_ : zynEncodeText(data_); }
+
+void Text::setSource(const std::u16string& source) {
+    std::u16string data = zynDecodeText(source);
+    std::u16string oldSource = getSource();
+    if (data == data_ && oldSource == source) return;
+    change(0, getLength(), data, true);
+    if (zynEncodeText(data_) != source) source_ = std::make_unique<std::u16string>(source);
+    else source_.reset();
+}
+
+void Text::setData(const std::u16string& data) { change(0, getLength(), data, true); }
+
+Node* Text::shallowCopy(Document* doc) const {
+    auto* t = new Text(doc, data_);
+    if (source_) t->source_ = std::make_unique<std::u16string>(*source_);
+    return t;
+}
+
+// ---- Comment and CDATA ------------------------------------------------------------------
+
+void Comment::setKind(int kind) {
+    if (kind >= COMMENT_PLAIN && kind <= COMMENT_END_TAG) kind_ = uint8_t(kind);
+}
+
+std::u16string Comment::getSource() const {
+    std::u16string out;
+    switch (kind_) {
+    case COMMENT_JSP:
+        out = JSP_OPEN_TAG + data_;
+        if (!unterminated_) out += JSP_CLOSE_TAG;
+        break;
+    case COMMENT_BOGUS:
+        out = u"<!" + data_;
+        if (!unterminated_) out += u'>';
+        break;
+    case COMMENT_END_TAG:
+        out = data_;
+        break;
+    default:
+        out = OPEN_TAG + data_;
+        if (!unterminated_) out += CLOSE_TAG;
+        break;
+    }
+    return out;
+}
+
+Node* Comment::shallowCopy(Document* doc) const {
+    auto* c = new Comment(doc, data_, kind_);
+    c->unterminated_ = unterminated_;
+    return c;
+}
+
+std::u16string CDATASection::getSource() const {
+    if (!marked_) return data_;
+    std::u16string out = u"<![CDATA[" + data_;
+    if (!unterminated_) out += u"]]>";
+    return out;
+}
+
+Node* CDATASection::shallowCopy(Document* doc) const {
+    auto* c = new CDATASection(doc, data_, marked_);
+    c->unterminated_ = unterminated_;
+    return c;
+}

@@ -1,0 +1,44 @@
+#include "platform/dom/DOMImpl.h"
+
+#include "platform/dom/Document.h"
+#include "platform/dom/DocumentType.h"
+#include "platform/windows/ProcessState.h"
+
+namespace {
+
+FormatOption& formatOption() {
+    static FormatOption option;
+    return option;
+}
+
+void resetFormatOption() { formatOption() = FormatOption(); }
+
+}  // namespace
+
+Document* DOMImpl::createDocument(const std::u16string& type, int jspVersion) {
+    if (type.empty()) return nullptr;
+    if (jspVersion != JSP_091 && jspVersion != JSP_100) jspVersion = JSP_NONE;
+    try {
+        auto* doc = new Document(type, jspVersion);
+        doc->addRef();  // the caller's reference
+        return doc;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void DOMImpl::deleteDocument(Document* document) {
+    if (document) document->releaseRef();
+}
+
+DocumentType* DOMImpl::getDocumentType(const std::u16string& name) { return zynFindDocumentType(name); }
+
+FormatOption* DOMImpl::getFormatOption() {
+    ZynProcessState::registerReset(&resetFormatOption);
+    return &formatOption();
+}
+
+DOM* DOM::getDOM() {
+    static DOM dom;
+    return &dom;
+}

@@ -1,0 +1,33 @@
+// Character references of HTML: the named references of HTML 4 (and &apos;), numeric
+// references, and the text forms the tree keeps (see CharacterData.h for the ESC convention).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The escape that marks a character written as a reference in text data.
+constexpr char16_t kZynRefMark = u'\x1B';
+
+// Reads the reference that starts at source[pos] ('&'). On success gives the code point and
+// the length of the reference and answers true. `strict` (attribute values) requires the
+// closing ';' of named references; text also takes the common ones without it.
+bool zynReadReference(std::u16string_view source, size_t pos, bool strict, char32_t& codePoint,
+                      size_t& length);
+// The name of a named reference for the code point (without & and ;), null when none.
+const char16_t* zynEntityName(char32_t codePoint);
+// The code point of a named reference (case-sensitive), 0 when unknown.
+char32_t zynEntityCodePoint(std::u16string_view name);
+
+// Text of a Text node from markup text: references resolved, held with the ESC mark except
+// for the markup characters (& < > " ').
+std::u16string zynDecodeText(std::u16string_view source);
+// Markup text from the text of a Text node: & and < escaped, marked characters written as
+// references (named where HTML has a name).
+std::u16string zynEncodeText(std::u16string_view data);
+// An attribute value from its markup text (references resolved, no marks).
+std::u16string zynDecodeAttribute(std::u16string_view source);
+// Markup text of an attribute value for the given quote ('"', '\'' or 0).
+std::u16string zynEncodeAttribute(std::u16string_view value, char16_t quote);
+// The markup characters need a reference, or plain text written as markup: & < > " and
+// marked characters become references.
+std::u16string zynTextToSource(std::u16string_view text);

@@ -1,0 +1,98 @@
+// The tolerant parser of pages of the HTML 4 and XHTML era. It never fails and never drops
+// text: markup it cannot read is kept as text, elements stay where they were written (a
+// record in the document's error list says what did not fit), and omitted HTML, HEAD, BODY,
+// TBODY and TR elements are created with their tags left out. Nesting is kept on an explicit
+// stack, so any depth is safe. In plain-markup mode (XML-like documents) no element is
+// implied and names keep their case.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Document;
+class Element;
+class Node;
+class Text;
+
+class ZynHtmlParser {
+public:
+    ZynHtmlParser(Document* doc, bool html);
+    // Parses text into `target` (the document, a fragment or an element of the document);
+    // answers the first node put into `target`, null when none was.
+    Node* parse(const char16_t* text, size_t length, Node* target);
+
+private:
+    struct PendingAttr {
+        size_t nameStart, nameLen;
+        size_t valueStart, valueLen;
+        char16_t quote;
+        bool noValue;
+        bool unterminated;
+    };
+
+    // Reading.
+    bool looksLikeMarkup(size_t p) const;
+    bool tryMarkup();
+    void readText();
+    bool readStartTag();
+    bool readEndTag();
+    void readComment();
+    void readBogusComment();
+    void readCData();
+    void readDoctype();
+    void readInstruction();
+    void readServerBlock();
+    void readRawContent(Element* e);
+    size_t skipServerBlock(size_t p) const;  // past "<%...%>" or "<?...?>" at p, or p
+
+    // Building.
+    Node* current() const { return stack_.back(); }
+    int currentId() const;
+    void append(Node* node);
+    void push(Element* e);
+    void pop();
+    void closeImplicitly();  // pops the current element, noting a missing end tag
+    Element* newElement(int id, std::u16string_view name);
+    Element* openImplied(int id);
+    void prepareForElement(int id);
+    void prepareForText();
+    void enterBodyLevel();
+    bool closeOptionalFor(int id);
+    void closeTo(size_t index, bool implicitTarget);
+    size_t findOpen(int id, std::u16string_view name, bool stopAtScope) const;
+    bool adoptLate(int id, std::u16string_view name, std::u16string_view endSource);
+    bool reclaimHead(std::u16string_view name, std::u16string_view endSource);
+    void setEndTagFromSource(Element* e, std::u16string_view name, std::u16string_view source);
+    void noteMisplaced(Node* parent, Element* e);
+    void appendText(size_t start, size_t end, bool decode);
+    void error(Node* node, int code, unsigned level, std::u16string detail);
+    void finish();
+    std::u16string upperName(std::u16string_view name) const;
+    int countOf(int id, std::u16string_view name) const;
+
+    Document* doc_;
+    bool html_;
+    const char16_t* s_ = nullptr;
+    size_t n_ = 0;
+    size_t pos_ = 0;
+    size_t lastGt_ = 0;  // position of the last '>' in the input (tags need one)
+    bool anyGt_ = false;
+
+    Node* target_ = nullptr;
+    size_t base_ = 0;  // index of target_ in stack_; entries at or below are never closed
+    uint32_t targetInitialCount_ = 0;
+    std::vector<Node*> stack_;
+    std::vector<uint32_t> idCount_;
+    std::unordered_map<std::u16string, uint32_t> nameCount_;
+    Node* firstAdded_ = nullptr;
+    Text* lastText_ = nullptr;
+
+    Element* htmlElement_ = nullptr;
+    Element* headElement_ = nullptr;
+    Element* bodyElement_ = nullptr;
+    bool bodyClosed_ = false;
+    bool htmlClosed_ = false;
+};

@@ -1,0 +1,402 @@
+#include "platform/dom/Node.h"
+
+#include "platform/dom/CharacterData.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
+#include "platform/dom/ElementTable.h"
+#include "platform/dom/NodeList.h"
+#include "platform/dom/TreeOps.h"
+#include "platform/dom/UndoLog.h"
+
+#include <algorithm>
+#include <cstring>
+
+// ---- inner operations --------------------------------------------------------------------
+
+Document* ZynTreeOps::docOf(const Node* node) {
+    if (!node) return nullptr;
+    if (node->type_ == Node::DOCUMENT_NODE) return const_cast<Document*>(static_cast<const Document*>(node));
+    return node->doc_;
+}
+
+void ZynTreeOps::attach(Node* parent, Node* child, uint32_t index) {
+    if (index > parent->count_) index = parent->count_;
+    parent->kidsInsert(index, child);
+    child->parent_ = parent;
+    if (Document* d = docOf(parent)) d->nodeAttached(child);
+}
+
+void ZynTreeOps::detach(Node* child) {
+    Node* parent = child->parent_;
+    if (!parent) return;
+    parent->kidsErase(child->index_);
+    child->parent_ = nullptr;
+    child->index_ = 0;
+    if (Document* d = child->doc_) d->nodeDetached(child);
+}
+
+void ZynTreeOps::freeSubtree(Node* root, Document* doc) {
+    if (!root) return;
+    std::vector<Node*> stack{root};
+    std::vector<Node*> doomed;
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (n != root && n->refs_ > 0) {
+            // Still held: it lives on, parentless, until its last releaseRef.
+            n->parent_ = nullptr;
+            n->index_ = 0;
+            n->flags_ |= Node::NF_PENDING_DELETE;
+            if (doc && n->doc_ == doc) doc->roots_.insert(n);
+            continue;
+        }
+        doomed.push_back(n);
+        for (uint32_t i = 0; i < n->count_; ++i) stack.push_back(n->kids_[i]);
+    }
+    for (Node* n : doomed) {
+        if (doc) doc->roots_.erase(n);
+        n->count_ = 0;  // the children are freed (or cut loose) on their own
+        delete n;
+    }
+}
+
+void ZynTreeOps::orphan(Node* root) {
+    root->flags_ |= Node::NF_PENDING_DELETE;
+    root->parent_ = nullptr;
+    root->index_ = 0;
+    std::vector<Node*> stack{root};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        n->doc_ = nullptr;
+        if (n->type_ == Node::ELEMENT_NODE) {
+            if (Element* atv = static_cast<Element*>(n)->getATV()) stack.push_back(atv);
+        }
+        for (uint32_t i = 0; i < n->count_; ++i) stack.push_back(n->kids_[i]);
+    }
+}
+
+// ---- construction and children array ------------------------------------------------------
+
+Node::Node(Document* doc, NodeType type) : doc_(doc), type_(uint8_t(type)) {}
+
+Node::~Node() { delete[] kids_; }
+
+void Node::kidsReserve(uint32_t n) {
+    if (n <= capacity_) return;
+    uint32_t cap = capacity_ ? capacity_ : 2;
+    while (cap < n) cap = cap < 0x40000000u ? cap * 2 : n;
+    Node** fresh = new Node*[cap];
+    if (count_) std::memcpy(fresh, kids_, count_ * sizeof(Node*));
+    delete[] kids_;
+    kids_ = fresh;
+    capacity_ = cap;
+}
+
+void Node::kidsInsert(uint32_t at, Node* child) {
+    kidsReserve(count_ + 1);
+    if (at < count_) std::memmove(kids_ + at + 1, kids_ + at, (count_ - at) * sizeof(Node*));
+    kids_[at] = child;
+    ++count_;
+    for (uint32_t i = at; i < count_; ++i) kids_[i]->index_ = i;
+}
+
+void Node::kidsErase(uint32_t at) {
+    if (at >= count_) return;
+    if (at + 1 < count_) std::memmove(kids_ + at, kids_ + at + 1, (count_ - at - 1) * sizeof(Node*));
+    --count_;
+    for (uint32_t i = at; i < count_; ++i) kids_[i]->index_ = i;
+}
+
+// ---- names and links ----------------------------------------------------------------------
+
+std::u16string Node::getNodeName() const { return std::u16string(); }
+std::u16string Node::getNodeValue() const { return std::u16string(); }
+
+Node* Node::getNextSibling() const {
+    return parent_ && index_ + 1 < parent_->count_ ? parent_->kids_[index_ + 1] : nullptr;
+}
+
+Node* Node::getPreviousSibling() const {
+    return parent_ && index_ > 0 ? parent_->kids_[index_ - 1] : nullptr;
+}
+
+Node* Node::getChildNode(int index) const {
+    return index >= 0 && uint32_t(index) < count_ ? kids_[index] : nullptr;
+}
+
+bool Node::hasNoChild() const {
+    for (uint32_t i = 0; i < count_; ++i) {
+        const Node* k = kids_[i];
+        if (k->type_ != TEXT_NODE || !static_cast<const Text*>(k)->data().empty()) return false;
+    }
+    return true;
+}
+
+Document* Node::getOwnerDocument() const { return type_ == DOCUMENT_NODE ? nullptr : doc_; }
+
+Document* Node::getAncestorDocument() const {
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return n->type_ == DOCUMENT_NODE ? const_cast<Document*>(static_cast<const Document*>(n)) : nullptr;
+}
+
+Element* Node::getParentElement() const {
+    return parent_ && parent_->type_ == ELEMENT_NODE ? static_cast<Element*>(parent_) : nullptr;
+}
+
+bool Node::isAncestorOf(const Node* node) const {
+    if (!node) return false;
+    for (const Node* p = node->parent_; p; p = p->parent_)
+        if (p == this) return true;
+    return false;
+}
+
+namespace {
+// White-space text and comments count as empty between blocks.
+bool isEmptySibling(const Node* n) {
+    if (n->getNodeType() == Node::COMMENT_NODE) return true;
+    return n->getNodeType() == Node::TEXT_NODE && static_cast<const Text*>(n)->isSpaceText();
+}
+}  // namespace
+
+Node* Node::getNonEmptyPreviousSibling() const {
+    for (Node* n = getPreviousSibling(); n; n = n->getPreviousSibling())
+        if (!isEmptySibling(n)) return n;
+    return nullptr;
+}
+
+Node* Node::getNonEmptyNextSibling() const {
+    for (Node* n = getNextSibling(); n; n = n->getNextSibling())
+        if (!isEmptySibling(n)) return n;
+    return nullptr;
+}
+
+Node* Node::getNonEmptyFirstChild() const {
+    for (uint32_t i = 0; i < count_; ++i)
+        if (!isEmptySibling(kids_[i])) return kids_[i];
+    return nullptr;
+}
+
+Node* Node::getNonEmptyLastChild() const {
+    for (uint32_t i = count_; i-- > 0;)
+        if (!isEmptySibling(kids_[i])) return kids_[i];
+    return nullptr;
+}
+
+Node* Node::getChildNodeByTagName(const std::u16string& name, int index) const {
+    int seen = 0;
+    for (uint32_t i = 0; i < count_; ++i) {
+        Node* k = kids_[i];
+        if (k->type_ != ELEMENT_NODE) continue;
+        std::u16string tag = static_cast<Element*>(k)->getTagName();
+        if (tag.size() != name.size()) continue;
+        bool same = true;
+        for (size_t j = 0; j < tag.size() && same; ++j) {
+            char16_t a = tag[j], b = name[j];
+            if (a >= u'a' && a <= u'z') a = char16_t(a - 32);
+            if (b >= u'a' && b <= u'z') b = char16_t(b - 32);
+            same = a == b;
+        }
+        if (same && ++seen == index) return k;
+    }
+    return nullptr;
+}
+
+// ---- edits --------------------------------------------------------------------------------
+
+Node* Node::insertBefore(Node* newChild, Node* refChild) {
+    Document* doc = ZynTreeOps::docOf(this);
+    if (!newChild || !holdsChildren() || !doc) return nullptr;
+    if (newChild->type_ == DOCUMENT_NODE || newChild == this || newChild->isAncestorOf(this)) return nullptr;
+    if (ZynTreeOps::docOf(newChild) != doc) return nullptr;
+    if (refChild && refChild->parent_ != this) return nullptr;
+    if (newChild->type_ == DOCUMENT_FRAGMENT_NODE) {
+        // A fragment gives up its children in order.
+        while (newChild->count_ > 0) {
+            Node* first = newChild->kids_[0];
+            if (!insertBefore(first, refChild)) return nullptr;
+        }
+        return newChild;
+    }
+    if (refChild == newChild) return newChild;
+    if (newChild->parent_) {
+        if (!newChild->parent_->removeChild(newChild)) return nullptr;
+    }
+    uint32_t index = refChild ? refChild->index_ : count_;
+    ZynTreeOps::attach(this, newChild, index);
+    if (ZynUndoLog* log = doc->recorder()) log->recordInsert(this, newChild);
+    doc->markChanged(newChild, UPDATE_ADDED);
+    return newChild;
+}
+
+Node* Node::insertAfter(Node* newChild, Node* refChild) {
+    if (refChild && refChild->parent_ != this) return nullptr;
+    if (refChild == newChild) return newChild && newChild->parent_ == this ? newChild : nullptr;
+    Node* before = refChild ? refChild->getNextSibling() : getFirstChild();
+    if (before == newChild) {
+        // Already in place, right after the reference.
+        return newChild;
+    }
+    return insertBefore(newChild, before);
+}
+
+Node* Node::removeChild(Node* oldChild) {
+    if (!oldChild || oldChild->parent_ != this) return nullptr;
+    Document* doc = ZynTreeOps::docOf(this);
+    if (doc) {
+        if (ZynUndoLog* log = doc->recorder()) log->recordRemove(this, oldChild);
+    }
+    ZynTreeOps::detach(oldChild);
+    if (doc) {
+        oldChild->update_ |= UPDATE_REMOVED;
+        doc->markChanged(this, UPDATE_CHILD_REMOVED | UPDATE_CHILD_MODIFIED);
+    }
+    return oldChild;
+}
+
+Node* Node::replaceChild(Node* newChild, Node* oldChild) {
+    if (!newChild || !oldChild || oldChild->parent_ != this) return nullptr;
+    if (newChild == oldChild) return oldChild;
+    Node* next = oldChild->getNextSibling();
+    if (next == newChild) next = newChild->getNextSibling();
+    if (!removeChild(oldChild)) return nullptr;
+    if (!insertBefore(newChild, next)) {
+        insertBefore(oldChild, next);  // put the old one back
+        return nullptr;
+    }
+    return oldChild;
+}
+
+NodeList Node::removeChildNodes(Node* first, Node* last) {
+    NodeList out;
+    if (!first) first = getFirstChild();
+    if (!last) last = getLastChild();
+    if (!first || !last || first->parent_ != this || last->parent_ != this || last->index_ < first->index_)
+        return out;
+    std::vector<Node*> run(kids_ + first->index_, kids_ + last->index_ + 1);
+    for (Node* n : run)
+        if (removeChild(n)) out.append(n);
+    return out;
+}
+
+Node* Node::cloneNode(bool deep) const {
+    Document* doc = ZynTreeOps::docOf(this);
+    if (!doc || type_ == DOCUMENT_NODE) return nullptr;
+    Node* root = shallowCopy(doc);
+    if (!root) return nullptr;
+    if (deep) {
+        std::vector<std::pair<const Node*, Node*>> stack{{this, root}};
+        while (!stack.empty()) {
+            auto [src, dst] = stack.back();
+            stack.pop_back();
+            dst->kidsReserve(src->count_);
+            for (uint32_t i = 0; i < src->count_; ++i) {
+                Node* copy = src->kids_[i]->shallowCopy(doc);
+                if (!copy) continue;
+                copy->parent_ = dst;
+                dst->kidsInsert(dst->count_, copy);
+                if (src->kids_[i]->count_) stack.emplace_back(src->kids_[i], copy);
+            }
+        }
+    }
+    doc->adopt(root);
+    return root;
+}
+
+bool Node::canContain(const Node* child) const {
+    if (!child || !holdsChildren()) return false;
+    switch (child->type_) {
+    case ELEMENT_NODE:
+    case TEXT_NODE:
+    case CDATA_SECTION_NODE:
+    case COMMENT_NODE:
+    case PROCESSING_INSTRUCTION_NODE:
+    case DOCUMENT_TYPE_NODE:
+    case DOCUMENT_FRAGMENT_NODE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Node::isInvalidContent() const { return parent_ && !parent_->canContain(this); }
+
+// ---- references -----------------------------------------------------------------------------
+
+void Node::addRef() { ++refs_; }
+
+void Node::releaseRef() {
+    if (refs_ <= 0) return;
+    if (--refs_ > 0) return;
+    if (type_ == DOCUMENT_NODE) {
+        delete static_cast<Document*>(this);
+        return;
+    }
+    if ((flags_ & NF_PENDING_DELETE) && !parent_) {
+        if (doc_) doc_->freeNode(this);
+        else ZynTreeOps::freeSubtree(this, nullptr);
+    }
+}
+
+// ---- flags ----------------------------------------------------------------------------------
+
+void Node::setAbsolute(bool on) {
+    if (on) flags_ |= NF_ABSOLUTE;
+    else flags_ &= uint16_t(~NF_ABSOLUTE);
+}
+
+void Node::setFloatedFlag(bool on) {
+    if (on) flags_ |= NF_FLOATED;
+    else flags_ &= uint16_t(~NF_FLOATED);
+}
+
+bool Node::isViewable() const {
+    switch (type_) {
+    case TEXT_NODE:
+        break;
+    case ELEMENT_NODE:
+        return static_cast<const Element*>(this)->isViewable();
+    default:
+        return false;  // comments, instructions, declarations
+    }
+    for (const Node* p = parent_; p; p = p->parent_)
+        if (p->type_ == ELEMENT_NODE && !static_cast<const Element*>(p)->isViewable()) return false;
+    return true;
+}
+
+bool Node::hasAncestorMetaElement() const {
+    for (const Node* p = parent_; p; p = p->parent_) {
+        if (p->type_ != ELEMENT_NODE) continue;
+        switch (static_cast<const Element*>(p)->getElementID()) {
+        case EID_META:
+        case EID_TITLE:
+        case EID_STYLE:
+        case EID_SCRIPT:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// ---- walks ----------------------------------------------------------------------------------
+
+Node* Node::nextInTree(const Node* boundary, bool skipChildren) const {
+    if (!skipChildren && count_) return kids_[0];
+    const Node* n = this;
+    while (n && n != boundary) {
+        if (Node* s = n->getNextSibling()) return s;
+        n = n->parent_;
+    }
+    return nullptr;
+}
+
+Node* Node::previousInTree(const Node* boundary) const {
+    if (this == boundary) return nullptr;
+    Node* prev = getPreviousSibling();
+    if (!prev) return parent_ && parent_ != boundary ? parent_ : nullptr;
+    while (prev->count_) prev = prev->kids_[prev->count_ - 1];
+    return prev;
+}

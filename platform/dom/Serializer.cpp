@@ -1,0 +1,249 @@
+#include "platform/dom/Serializer.h"
+
+#include "platform/dom/CharacterData.h"
+#include "platform/dom/DOMImpl.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
+#include "platform/dom/ElementTable.h"
+#include "platform/dom/Entities.h"
+#include "platform/dom/ProcessingInstruction.h"
+#include "platform/dom/TreeOps.h"
+
+namespace {
+
+char16_t upperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+
+// Appends a tag name under the case option.
+void appendName(std::u16string& out, std::u16string_view name, int caseType) {
+    switch (caseType) {
+    case FormatOption::TAGCASE_LOWER:
+        for (char16_t c : name) out += lowerAscii(c);
+        break;
+    case FormatOption::TAGCASE_UPPER:
+        for (char16_t c : name) out += upperAscii(c);
+        break;
+    default:
+        out.append(name);
+        break;
+    }
+}
+
+void appendLower(std::u16string& out, std::u16string_view name) {
+    for (char16_t c : name) out += lowerAscii(c);
+}
+
+bool isTagBreak(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'>' || c == u'/';
+}
+
+void appendEncodedText(std::u16string& out, const std::u16string& data) {
+    // Most text needs no escaping: copy runs up to the next special character.
+    size_t i = 0, n = data.size();
+    while (i < n) {
+        size_t j = i;
+        while (j < n && data[j] != u'&' && data[j] != u'<' && data[j] != kZynRefMark) ++j;
+        out.append(data, i, j - i);
+        if (j >= n) break;
+        size_t k = j + 1;
+        if (data[j] == kZynRefMark && k < n) {
+            ++k;
+            if (data[k - 1] >= 0xD800 && data[k - 1] <= 0xDBFF && k < n && data[k] >= 0xDC00 && data[k] <= 0xDFFF) ++k;
+        }
+        out += zynEncodeText(std::u16string_view(data).substr(j, k - j));
+        i = k;
+    }
+}
+
+}  // namespace
+
+void ZynSerializer::appendStartTag(const Element* e, bool asWritten, std::u16string& out) {
+    Document* doc = ZynTreeOps::docOf(e);
+    bool xml = doc && !doc->isHTMLDocument();
+    int id = e->getElementID();
+    bool percent = zynElementHasFlag(id, EFLAG_PERCENT_FORM);
+    int caseType = (xml || percent) ? FormatOption::TAGCASE_AS_WRITTEN
+                                    : DOMImpl::getFormatOption()->getTagNameCaseType();
+    if (asWritten && (e->eflags_ & Element::EF_RAW_START) && e->extras_) {
+        const std::u16string& raw = e->extras_->rawStart;
+        if (caseType == FormatOption::TAGCASE_AS_WRITTEN) {
+            out += raw;
+            return;
+        }
+        size_t i = 1;
+        while (i < raw.size() && !isTagBreak(raw[i])) ++i;
+        out += u'<';
+        appendName(out, std::u16string_view(raw).substr(1, i - 1), caseType);
+        out.append(raw, i, std::u16string::npos);
+        return;
+    }
+    out += u'<';
+    const std::u16string& written = e->writtenName();
+    if (!written.empty()) appendName(out, written, caseType);
+    else if ((e->eflags_ & Element::EF_NAME_LOWER) && caseType == FormatOption::TAGCASE_AS_WRITTEN)
+        appendLower(out, zynElementNameFromId(id));
+    else appendName(out, zynElementNameFromId(id), caseType);
+    if (percent) return;
+    for (const auto& a : e->attrs_) {
+        out += u' ';
+        out += a->name_;
+        if (a->noValue_) continue;
+        out += u'=';
+        if (a->quote_) out += a->quote_;
+        out += a->raw_;
+        if (a->quote_) out += a->quote_;
+    }
+    if (e->eflags_ & Element::EF_SELF_CLOSING_SPACE) out += u" />";
+    else if (e->eflags_ & Element::EF_SELF_CLOSING) out += u"/>";
+    else out += u'>';
+}
+
+void ZynSerializer::appendEndTag(const Element* e, bool asWritten, std::u16string& out) {
+    int id = e->getElementID();
+    if (zynElementHasFlag(id, EFLAG_PERCENT_FORM)) {
+        out += u"%>";
+        return;
+    }
+    Document* doc = ZynTreeOps::docOf(e);
+    bool xml = doc && !doc->isHTMLDocument();
+    int caseType = xml ? FormatOption::TAGCASE_AS_WRITTEN : DOMImpl::getFormatOption()->getTagNameCaseType();
+    if (asWritten && (e->eflags_ & Element::EF_END_MIXED) && e->extras_ &&
+        caseType == FormatOption::TAGCASE_AS_WRITTEN) {
+        out += e->extras_->rawEnd;
+        return;
+    }
+    out += u"</";
+    if (id > 0 && id != EID_JSP_CUSTOM && !xml) {
+        if ((e->eflags_ & Element::EF_END_LOWER) && caseType == FormatOption::TAGCASE_AS_WRITTEN)
+            appendLower(out, zynElementNameFromId(id));
+        else if ((e->eflags_ & Element::EF_END_MIXED) && e->extras_ && !e->extras_->name.empty())
+            appendName(out, e->extras_->name, caseType);
+        else
+            appendName(out, zynElementNameFromId(id), caseType);
+    } else {
+        const std::u16string& written = e->writtenName();
+        appendName(out, written.empty() ? zynElementNameFromId(id) : std::u16string_view(written), caseType);
+    }
+    out += u'>';
+}
+
+namespace {
+
+void open(const Node* n, std::u16string& out) {
+    switch (n->getNodeType()) {
+    case Node::ELEMENT_NODE: {
+        const auto* e = static_cast<const Element*>(n);
+        if (e->hasStartTag()) ZynSerializer::appendStartTag(e, true, out);
+        break;
+    }
+    case Node::TEXT_NODE: {
+        const auto* t = static_cast<const Text*>(n);
+        if (t->hasSource()) out += t->getSource();
+        else appendEncodedText(out, t->data());
+        break;
+    }
+    case Node::COMMENT_NODE:
+        out += static_cast<const Comment*>(n)->getSource();
+        break;
+    case Node::CDATA_SECTION_NODE:
+        out += static_cast<const CDATASection*>(n)->getSource();
+        break;
+    case Node::PROCESSING_INSTRUCTION_NODE:
+        out += static_cast<const ProcessingInstruction*>(n)->getSource();
+        break;
+    case Node::DOCUMENT_TYPE_NODE:
+        out += static_cast<const DocumentTypeNode*>(n)->getSource();
+        break;
+    default:
+        break;
+    }
+}
+
+void close(const Node* n, std::u16string& out) {
+    if (n->getNodeType() != Node::ELEMENT_NODE) return;
+    const auto* e = static_cast<const Element*>(n);
+    if (e->hasEndTag()) ZynSerializer::appendEndTag(e, true, out);
+}
+
+}  // namespace
+
+void ZynSerializer::write(const Node* root, bool self, std::u16string& out) {
+    if (!root) return;
+    if (self) open(root, out);
+    const Node* n = root->getFirstChild();
+    if (n) {
+        for (;;) {
+            open(n, out);
+            if (const Node* child = n->getFirstChild()) {
+                n = child;
+                continue;
+            }
+            close(n, out);
+            bool done = false;
+            for (;;) {
+                if (const Node* s = n->getNextSibling()) {
+                    n = s;
+                    break;
+                }
+                n = n->getParentNode();
+                if (!n || n == root) {
+                    done = true;
+                    break;
+                }
+                close(n, out);
+            }
+            if (done) break;
+        }
+    }
+    if (self) close(root, out);
+}
+
+// ---- Node and Element entry points ------------------------------------------------------
+
+std::u16string Node::getSource() const {
+    std::u16string out;
+    try {
+        ZynSerializer::write(this, true, out);
+    } catch (...) {
+        return std::u16string();
+    }
+    return out;
+}
+
+std::u16string Node::getInnerSource() const {
+    std::u16string out;
+    try {
+        ZynSerializer::write(this, false, out);
+    } catch (...) {
+        return std::u16string();
+    }
+    return out;
+}
+
+std::u16string Node::getDesignSource(bool childrenOnly) const {
+    return childrenOnly ? getInnerSource() : getSource();
+}
+
+std::u16string Element::getStartTag() const {
+    std::u16string out;
+    ZynSerializer::appendStartTag(this, false, out);
+    return out;
+}
+
+std::u16string Element::getStartSource() const {
+    std::u16string out;
+    ZynSerializer::appendStartTag(this, true, out);
+    return out;
+}
+
+std::u16string Element::getEndTag() const {
+    std::u16string out;
+    ZynSerializer::appendEndTag(this, false, out);
+    return out;
+}
+
+std::u16string Element::getEndSource() const {
+    std::u16string out;
+    ZynSerializer::appendEndTag(this, true, out);
+    return out;
+}

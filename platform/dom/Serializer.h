@@ -1,0 +1,18 @@
+// The serialiser: writes nodes back as markup. Nodes read from a page are written as they
+// were read; changed and new nodes are written from their data. Every walk is iterative.
+#pragma once
+
+#include <string>
+
+class Element;
+class Node;
+
+class ZynSerializer {
+public:
+    // Appends the markup of `root` (with `self`, the node's own tags too).
+    static void write(const Node* root, bool self, std::u16string& out);
+    // The start tag of an element from its attributes, or as written when `asWritten` and
+    // the element keeps it.
+    static void appendStartTag(const Element* e, bool asWritten, std::u16string& out);
+    static void appendEndTag(const Element* e, bool asWritten, std::u16string& out);
+};

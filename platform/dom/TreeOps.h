@@ -1,0 +1,38 @@
+// Inner tree operations shared by the node, the document, the parser and the undo log:
+// structural changes without recording, freeing of subtrees that respects held references,
+// and the detaching of nodes that outlive their document.
+#pragma once
+
+#include "platform/dom/Node.h"
+
+class Document;
+
+class ZynTreeOps {
+public:
+    // Puts `child` (parentless) into `parent` at `index` (clamped); no recording, no flags.
+    static void attach(Node* parent, Node* child, uint32_t index);
+    // Takes `child` out of its parent; no recording, no flags.
+    static void detach(Node* child);
+    // The parser's forms: no bookkeeping at all (the nodes are new and stay attached).
+    static void appendFresh(Node* parent, Node* child) {
+        child->parent_ = parent;
+        parent->kidsInsert(parent->count_, child);
+    }
+    static void detachFresh(Node* child) {
+        if (!child->parent_) return;
+        child->parent_->kidsErase(child->index_);
+        child->parent_ = nullptr;
+        child->index_ = 0;
+    }
+    // Frees `root` (parentless) and its subtree; a node of it that is still referenced is
+    // cut loose instead and freed at its last releaseRef.
+    static void freeSubtree(Node* root, Document* doc);
+    // Cuts a referenced subtree loose from its dying document.
+    static void orphan(Node* root);
+    // The document a node belongs to (the document itself for a document).
+    static Document* docOf(const Node* node);
+    static uint32_t indexOf(const Node* node) { return node->index_; }
+    static void setUpdate(Node* node, unsigned flags) { node->update_ |= flags; }
+    static bool isPending(const Node* node) { return (node->flags_ & Node::NF_PENDING_DELETE) != 0; }
+    static void reserveChildren(Node* node, uint32_t n) { node->kidsReserve(n); }
+};

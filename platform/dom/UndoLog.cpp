@@ -1,0 +1,202 @@
+#include "platform/dom/UndoLog.h"
+
+#include "platform/dom/CharacterData.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
+#include "platform/dom/TreeOps.h"
+
+#include <algorithm>
+
+void ZynUndoLog::add(Record&& r) {
+    if (replaying_) return;
+    redo_.clear();
+    if (open_.records.empty()) openSuspended_ = suspended_;
+    else if (suspended_) openSuspended_ = true;
+    open_.records.push_back(std::move(r));
+}
+
+void ZynUndoLog::recordInsert(Node* parent, Node* child) {
+    Record r;
+    r.kind = INSERT;
+    r.node = NodeRef(child);
+    r.parent = NodeRef(parent);
+    r.offset = child->getChildIndex();
+    add(std::move(r));
+}
+
+void ZynUndoLog::recordRemove(Node* parent, Node* child) {
+    Record r;
+    r.kind = REMOVE;
+    r.node = NodeRef(child);
+    r.parent = NodeRef(parent);
+    r.offset = child->getChildIndex();
+    add(std::move(r));
+}
+
+void ZynUndoLog::recordText(CharacterData* node, int offset, const std::u16string& removed,
+                            const std::u16string& inserted, const std::u16string* oldSource) {
+    Record r;
+    r.kind = TEXT;
+    r.node = NodeRef(node);
+    r.offset = offset;
+    r.removed = removed;
+    r.inserted = inserted;
+    if (oldSource) r.source = std::make_unique<std::u16string>(*oldSource);
+    add(std::move(r));
+}
+
+void ZynUndoLog::recordAttr(Element* element, const AttrState& before, const AttrState& after,
+                            const std::u16string* rawStartBefore) {
+    Record r;
+    r.kind = ATTR;
+    r.node = NodeRef(element);
+    r.before = before;
+    r.after = after;
+    if (rawStartBefore) r.source = std::make_unique<std::u16string>(*rawStartBefore);
+    add(std::move(r));
+}
+
+void ZynUndoLog::recordTags(Element* element, uint16_t before, uint16_t after) {
+    Record r;
+    r.kind = TAGS;
+    r.node = NodeRef(element);
+    r.flagsBefore = before;
+    r.flagsAfter = after;
+    add(std::move(r));
+}
+
+void ZynUndoLog::closeStep() {
+    bool wasSuspended = suspended_;
+    suspended_ = false;
+    if (open_.records.empty()) return;
+    open_.coalesce = openSuspended_ || wasSuspended;
+    if (open_.coalesce && lastMayJoin_ && !undo_.empty() && undo_.back().coalesce) {
+        auto& into = undo_.back().records;
+        for (auto& r : open_.records) into.push_back(std::move(r));
+    } else {
+        undo_.push_back(std::move(open_));
+        while (undo_.size() > limit_) undo_.pop_front();
+    }
+    lastMayJoin_ = true;
+    open_ = Step();
+    openSuspended_ = false;
+}
+
+bool ZynUndoLog::undo() {
+    closeStep();
+    if (undo_.empty()) return false;
+    Step step = std::move(undo_.back());
+    undo_.pop_back();
+    replaying_ = true;
+    for (auto it = step.records.rbegin(); it != step.records.rend(); ++it) replay(*it, true);
+    replaying_ = false;
+    redo_.push_back(std::move(step));
+    lastMayJoin_ = false;
+    return true;
+}
+
+bool ZynUndoLog::redo() {
+    closeStep();
+    if (redo_.empty()) return false;
+    Step step = std::move(redo_.back());
+    redo_.pop_back();
+    replaying_ = true;
+    for (auto& r : step.records) replay(r, false);
+    replaying_ = false;
+    undo_.push_back(std::move(step));
+    lastMayJoin_ = false;
+    return true;
+}
+
+void ZynUndoLog::clear() {
+    // Records hold references; letting them go may free deleted nodes, which must not
+    // find the log half-cleared.
+    std::deque<Step> u;
+    std::vector<Step> r;
+    Step o;
+    u.swap(undo_);
+    r.swap(redo_);
+    std::swap(o, open_);
+    openSuspended_ = suspended_ = lastMayJoin_ = false;
+}
+
+void ZynUndoLog::setLimit(int steps) {
+    limit_ = steps < 1 ? 1 : size_t(steps);
+    while (undo_.size() > limit_) undo_.pop_front();
+}
+
+void ZynUndoLog::applyAttr(Element* e, const AttrState& state) {
+    if (state.name.empty()) return;
+    int at = e->findAttr(state.name);
+    if (!state.present) {
+        if (at >= 0) {
+            e->attrs_.erase(e->attrs_.begin() + at);
+            e->attributeChanged(state.name);
+        }
+        return;
+    }
+    e->putAttribute(state.name, state.raw, state.quote, state.noValue, state.hasRefs, state.position);
+    e->attributeChanged(state.name);
+}
+
+void ZynUndoLog::replay(Record& r, bool backwards) {
+    Node* node = r.node.get();
+    if (!node) return;
+    switch (r.kind) {
+    case INSERT:
+    case REMOVE: {
+        Node* parent = r.parent.get();
+        bool takeOut = (r.kind == INSERT) == backwards;
+        if (takeOut) {
+            if (node->getParentNode() != parent) return;
+            r.offset = node->getChildIndex();
+            ZynTreeOps::detach(node);
+            ZynTreeOps::setUpdate(node, Node::UPDATE_REMOVED);
+            doc_->markChanged(parent, Node::UPDATE_CHILD_REMOVED | Node::UPDATE_CHILD_MODIFIED);
+        } else {
+            if (node->getParentNode() || node == parent || node->isAncestorOf(parent)) return;
+            ZynTreeOps::attach(parent, node, uint32_t(std::max(0, r.offset)));
+            doc_->markChanged(node, Node::UPDATE_ADDED);
+        }
+        return;
+    }
+    case TEXT: {
+        auto* cd = static_cast<CharacterData*>(node);
+        const std::u16string& now = backwards ? r.inserted : r.removed;
+        const std::u16string& then = backwards ? r.removed : r.inserted;
+        int len = cd->getLength();
+        int at = std::clamp(r.offset, 0, len);
+        int count = std::min(int(now.size()), len - at);
+        if (cd->data_.compare(size_t(at), size_t(count), now) != 0) return;  // no longer fits
+        cd->data_.replace(size_t(at), size_t(count), then);
+        if (node->getNodeType() == Node::TEXT_NODE) {
+            auto* t = static_cast<Text*>(node);
+            if (backwards && r.source) t->source_ = std::make_unique<std::u16string>(*r.source);
+            else t->source_.reset();
+        }
+        doc_->markChanged(node, Node::UPDATE_DATA_MODIFIED);
+        return;
+    }
+    case ATTR: {
+        auto* e = static_cast<Element*>(node);
+        applyAttr(e, backwards ? r.before : r.after);
+        if (backwards && r.source) {
+            e->extras().rawStart = *r.source;
+            e->eflags_ |= Element::EF_RAW_START;
+        } else if (!backwards) {
+            e->dropRawStart();
+        }
+        doc_->markChanged(node, Node::UPDATE_ATTRIBUTE_MODIFIED);
+        return;
+    }
+    case TAGS: {
+        auto* e = static_cast<Element*>(node);
+        const uint16_t mask = Element::EF_START_TAG | Element::EF_END_TAG |
+                              Element::EF_SELF_CLOSING | Element::EF_SELF_CLOSING_SPACE;
+        uint16_t value = backwards ? r.flagsBefore : r.flagsAfter;
+        e->eflags_ = uint16_t((e->eflags_ & ~mask) | (value & mask));
+        doc_->markChanged(node, Node::UPDATE_ATTRIBUTE_MODIFIED);
+        return;
+    }
+    }
+}

@@ -1,0 +1,85 @@
+// The undo log of a document: each change of the tree is a record that holds the nodes it
+// names; records gather into steps that the host undoes and redoes as one. Replaying a
+// record checks the tree first, so a record that no longer fits (the tree was changed
+// without recording) is skipped instead of doing harm.
+#pragma once
+
+#include "platform/dom/Node.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CharacterData;
+class Document;
+class Element;
+
+class ZynUndoLog {
+public:
+    // One attribute as it stood (or its absence).
+    struct AttrState {
+        bool present = false;
+        std::u16string name;
+        std::u16string raw;
+        char16_t quote = u'"';
+        bool noValue = false;
+        bool hasRefs = false;
+        int position = -1;
+    };
+
+    explicit ZynUndoLog(Document* doc) : doc_(doc) {}
+
+    void recordInsert(Node* parent, Node* child);  // after the child went in
+    void recordRemove(Node* parent, Node* child);  // before the child goes out
+    void recordText(CharacterData* node, int offset, const std::u16string& removed,
+                    const std::u16string& inserted, const std::u16string* oldSource);
+    void recordAttr(Element* element, const AttrState& before, const AttrState& after,
+                    const std::u16string* rawStartBefore);
+    void recordTags(Element* element, uint16_t before, uint16_t after);
+
+    void setSuspended(bool on) { if (on) suspended_ = true; else suspended_ = false; }
+    bool isSuspended() const { return suspended_; }
+    bool isReplaying() const { return replaying_; }
+
+    void closeStep();
+    bool canUndo() const { return !open_.records.empty() || !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+    bool undo();
+    bool redo();
+    void clear();
+    int stepCount() const { return int(undo_.size()) + (open_.records.empty() ? 0 : 1); }
+    void setLimit(int steps);
+
+private:
+    enum Kind : uint8_t { INSERT, REMOVE, TEXT, ATTR, TAGS };
+    struct Record {
+        Kind kind = INSERT;
+        NodeRef node;    // the child, the text or the element
+        NodeRef parent;  // INSERT, REMOVE
+        int offset = 0;  // child index or text offset
+        std::u16string removed, inserted;       // TEXT
+        std::unique_ptr<std::u16string> source; // TEXT: the source the text had; ATTR: raw start
+        AttrState before, after;                // ATTR
+        uint16_t flagsBefore = 0, flagsAfter = 0;  // TAGS
+    };
+    struct Step {
+        std::vector<Record> records;
+        bool coalesce = false;
+    };
+
+    void add(Record&& r);
+    void replay(Record& r, bool backwards);
+    void applyAttr(Element* e, const AttrState& state);
+
+    Document* doc_;
+    Step open_;
+    bool openSuspended_ = false;
+    bool suspended_ = false;
+    bool replaying_ = false;
+    bool lastMayJoin_ = false;
+    std::deque<Step> undo_;
+    std::vector<Step> redo_;
+    size_t limit_ = 100;
+};

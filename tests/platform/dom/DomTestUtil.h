@@ -1,0 +1,81 @@
+// Helpers of the DOM tests: documents from UTF-8 markup and a compact picture of a tree.
+#pragma once
+
+#include "platform/dom/DOMImpl.h"
+#include "platform/dom/Document.h"
+#include "platform/windows/CString.h"
+
+#include <memory>
+#include <string>
+
+namespace zyntest {
+
+struct DocDeleter {
+    void operator()(Document* d) const { DOMImpl::deleteDocument(d); }
+};
+using DocPtr = std::unique_ptr<Document, DocDeleter>;
+
+inline std::u16string u16(std::string_view utf8) { return zynUtf8ToUtf16(utf8); }
+inline std::string u8(std::u16string_view utf16) { return zynUtf16ToUtf8(utf16); }
+
+inline DocPtr newDoc(const char16_t* type = u"HTML") { return DocPtr(DOMImpl::createDocument(type)); }
+
+inline DocPtr parseDoc(std::string_view utf8, const char16_t* type = u"HTML") {
+    DocPtr doc = newDoc(type);
+    std::u16string text = u16(utf8);
+    doc->parse(text.c_str(), int(text.size()));
+    return doc;
+}
+
+inline std::string source(const Node* n) { return u8(n->getSource()); }
+
+// The shape of a subtree: elements by tag name ("~" marks omitted tags), texts quoted,
+// comments as "#c", instructions as "#pi", DOCTYPE as "#dt", CDATA as "#cd".
+inline std::string shape(const Node* n) {
+    std::string out;
+    auto one = [&](const Node* k, std::string& o) {
+        switch (k->getNodeType()) {
+        case Node::ELEMENT_NODE: {
+            auto* e = static_cast<const Element*>(k);
+            o += u8(e->getTagName());
+            if (!e->hasStartTag()) o += "~";
+            break;
+        }
+        case Node::TEXT_NODE: o += "\"" + u8(static_cast<const Text*>(k)->data()) + "\""; break;
+        case Node::COMMENT_NODE: o += "#c"; break;
+        case Node::PROCESSING_INSTRUCTION_NODE: o += "#pi"; break;
+        case Node::DOCUMENT_TYPE_NODE: o += "#dt"; break;
+        case Node::CDATA_SECTION_NODE: o += "#cd"; break;
+        default: o += "?"; break;
+        }
+    };
+    // Iterative walk writing "name(child child)".
+    const Node* root = n;
+    const Node* k = root->getFirstChild();
+    if (!k) return out;
+    while (k) {
+        one(k, out);
+        if (k->getFirstChild()) {
+            out += "(";
+            k = k->getFirstChild();
+            continue;
+        }
+        while (k && k != root && !k->getNextSibling()) {
+            k = k->getParentNode();
+            if (k && k != root) out += ")";
+        }
+        if (!k || k == root) break;
+        k = k->getNextSibling();
+        out += " ";
+    }
+    return out;
+}
+
+// The first element of a kind below a node.
+inline Element* first(const Node* root, int id) {
+    for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root))
+        if (n->isElement() && static_cast<Element*>(n)->getElementID() == id) return static_cast<Element*>(n);
+    return nullptr;
+}
+
+}  // namespace zyntest

@@ -1,0 +1,43 @@
+#include "DomTestUtil.h"
+
+#include "platform/dom/ElementTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace zyntest;
+
+TEST(Parser, ImpliedStructureIsCreatedAndNotWritten) {
+    struct Case { const char* in; const char* shape; };
+    const Case cases[] = {
+        {"<p>x", "HTML~(BODY~(P(\"x\")))"},
+        {"hello", "HTML~(BODY~(\"hello\"))"},
+        {"<title>t</title><p>x", "HTML~(HEAD~(TITLE(\"t\")) BODY~(P(\"x\")))"},
+        {"<html><head><title>t</title></head><body>b</body></html>",
+         "HTML(HEAD(TITLE(\"t\")) BODY(\"b\"))"},
+        {"<!DOCTYPE html>\n<html>\n<body>x</body>\n</html>\n",
+         "#dt \"\n\" HTML(\"\n\" BODY(\"x\") \"\n\") \"\n\""},
+        {"<table><tr><td>a<td>b</table>", "HTML~(BODY~(TABLE(TBODY~(TR(TD(\"a\") TD(\"b\"))))))"},
+        {"<table><td>a</table>", "HTML~(BODY~(TABLE(TBODY~(TR~(TD(\"a\"))))))"},
+        {"<ul><li>a<li>b</ul>", "HTML~(BODY~(UL(LI(\"a\") LI(\"b\"))))"},
+        {"<p>a<p>b", "HTML~(BODY~(P(\"a\") P(\"b\")))"},
+        {"<dl><dt>t<dd>d<dt>u</dl>", "HTML~(BODY~(DL(DT(\"t\") DD(\"d\") DT(\"u\"))))"},
+        {"<select><option>a<option>b</select>", "HTML~(BODY~(SELECT(OPTION(\"a\") OPTION(\"b\"))))"},
+    };
+    for (const auto& c : cases) {
+        DocPtr doc = parseDoc(c.in);
+        EXPECT_EQ(shape(doc.get()), c.shape) << c.in;
+        EXPECT_EQ(source(doc.get()), c.in) << c.in;
+    }
+}
+
+TEST(Parser, OmittedTbodyExistsButIsNotWritten) {
+    const char* page = "<table border=1>\n<tr><td>1</td></tr>\n</table>";
+    DocPtr doc = parseDoc(page);
+    Element* tbody = first(doc.get(), EID_TBODY);
+    ASSERT_NE(tbody, nullptr);
+    EXPECT_FALSE(tbody->hasStartTag());
+    EXPECT_FALSE(tbody->hasEndTag());
+    EXPECT_EQ(tbody->getParentElement()->getElementID(), EID_TABLE);
+    EXPECT_EQ(first(tbody, EID_TR)->getParentNode(), tbody);
+    EXPECT_EQ(source(doc.get()), page);
+}

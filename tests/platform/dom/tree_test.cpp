@@ -1,0 +1,220 @@
+#include "DomTestUtil.h"
+
+#include "platform/dom/ElementTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace zyntest;
+
+TEST(Tree, NodeTypesAndLinks) {
+    DocPtr doc = parseDoc("<!DOCTYPE html><?xml version=\"1.0\"?><p>a<!--c-->b</p>");
+    EXPECT_EQ(doc->getNodeType(), Node::DOCUMENT_NODE);
+    EXPECT_EQ(doc->getFirstChild()->getNodeType(), Node::DOCUMENT_TYPE_NODE);
+    EXPECT_EQ(doc->getChildNode(1)->getNodeType(), Node::PROCESSING_INSTRUCTION_NODE);
+    Element* p = first(doc.get(), EID_P);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getNodeType(), Node::ELEMENT_NODE);
+    EXPECT_EQ(p->getChildLength(), 3);
+    EXPECT_EQ(p->getChildNode(0)->getNodeType(), Node::TEXT_NODE);
+    EXPECT_EQ(p->getChildNode(1)->getNodeType(), Node::COMMENT_NODE);
+    EXPECT_EQ(p->getChildNode(1)->getPreviousSibling(), p->getFirstChild());
+    EXPECT_EQ(p->getChildNode(1)->getNextSibling(), p->getLastChild());
+    EXPECT_EQ(p->getLastChild()->getChildIndex(), 2);
+    EXPECT_EQ(p->getChildNode(3), nullptr);
+    EXPECT_EQ(p->getChildNode(-1), nullptr);
+    EXPECT_EQ(p->getOwnerDocument(), doc.get());
+    EXPECT_EQ(p->getAncestorDocument(), doc.get());
+    EXPECT_EQ(doc->getOwnerDocument(), nullptr);
+}
+
+TEST(Tree, InsertionsAndTheirRefusals) {
+    DocPtr doc = parseDoc("<div id=d><p>1</p></div>");
+    Element* div = first(doc.get(), EID_DIV);
+    Element* p1 = first(div, EID_P);
+    Element* b = doc->createDefElement(EID_B);
+    Element* i = doc->createDefElement(EID_I);
+    EXPECT_EQ(div->insertBefore(b, nullptr), b);  // null reference appends
+    EXPECT_EQ(div->getLastChild(), b);
+    EXPECT_EQ(div->insertAfter(i, p1), i);
+    EXPECT_EQ(i->getPreviousSibling(), p1);
+    EXPECT_EQ(i->getNextSibling(), b);
+    EXPECT_EQ(div->insertAfter(i, nullptr), i);  // a null reference puts it first
+    EXPECT_EQ(div->getFirstChild(), i);
+
+    // Refusals: a cycle, a reference that is not a child, a node of another document, a
+    // child for a node that holds none.
+    EXPECT_EQ(b->appendChild(div), nullptr);
+    EXPECT_EQ(b->appendChild(b), nullptr);
+    EXPECT_EQ(div->insertBefore(doc->createTextNode(u"x"), first(doc.get(), EID_BODY)), nullptr);
+    DocPtr other = newDoc();
+    Element* foreign = other->createDefElement(EID_SPAN);
+    EXPECT_EQ(div->appendChild(foreign), nullptr);
+    Text* t = doc->createTextNode(u"t");
+    EXPECT_EQ(t->appendChild(doc->createTextNode(u"u")), nullptr);
+    EXPECT_EQ(div->removeChild(foreign), nullptr);
+    EXPECT_EQ(div->insertBefore(nullptr, nullptr), nullptr);
+
+    // A node that has a parent moves.
+    Element* body = doc->getBODYElement();
+    EXPECT_EQ(body->appendChild(p1), p1);
+    EXPECT_EQ(p1->getParentNode(), body);
+    EXPECT_EQ(source(div), "<div id=d><I></I><B></B></div>");
+
+    // replaceChild answers the old child, which stays alive and detached.
+    Element* u = doc->createDefElement(EID_U);
+    EXPECT_EQ(div->replaceChild(u, b), b);
+    EXPECT_EQ(b->getParentNode(), nullptr);
+    EXPECT_EQ(u->getChildIndex(), 1);
+}
+
+TEST(Tree, FragmentsGiveUpTheirChildrenInOrder) {
+    DocPtr doc = parseDoc("<p>x</p>");
+    Element* p = first(doc.get(), EID_P);
+    DocumentFragment* f = doc->createDocumentFragment();
+    doc->createNodes(u"<b>1</b>2<i>3</i>", -1, f, true);
+    EXPECT_EQ(shape(f), "B(\"1\") \"2\" I(\"3\")");
+    EXPECT_EQ(p->insertBefore(f, p->getFirstChild()), f);
+    EXPECT_FALSE(f->hasChildNodes());
+    EXPECT_EQ(source(p), "<p><b>1</b>2<i>3</i>x</p>");
+    doc->deleteNodes(f);
+}
+
+TEST(Tree, RemovedNodesStayAliveUntilDeleted) {
+    DocPtr doc = parseDoc("<div><p>one</p><p>two</p></div>");
+    Element* div = first(doc.get(), EID_DIV);
+    Node* p = div->getFirstChild();
+    EXPECT_EQ(div->removeChild(p), p);
+    EXPECT_EQ(p->getParentNode(), nullptr);
+    EXPECT_EQ(p->getAncestorDocument(), nullptr);
+    EXPECT_EQ(p->getOwnerDocument(), doc.get());
+    EXPECT_EQ(source(p), "<p>one</p>");  // still usable
+    div->appendChild(p);
+    EXPECT_EQ(source(div), "<div><p>two</p><p>one</p></div>");
+    doc->deleteNodes(div->getFirstChild());
+    EXPECT_EQ(source(div), "<div><p>one</p></div>");
+}
+
+TEST(Tree, HeldNodesSurviveTheDeletionOfTheirSubtree) {
+    DocPtr doc = parseDoc("<div><p><b>held</b></p></div>");
+    Element* div = first(doc.get(), EID_DIV);
+    Element* b = first(div, EID_B);
+    Node* text = b->getFirstChild();
+    b->addRef();
+    text->addRef();
+    doc->enableRecord(false);  // no undo record holds DIV
+    doc->deleteNodes(div);     // frees DIV and P; B (and its text) live on, detached
+    doc->enableRecord(true);
+    EXPECT_EQ(b->getParentNode(), nullptr);
+    EXPECT_EQ(b->getAncestorDocument(), nullptr);
+    EXPECT_EQ(source(b), "<b>held</b>");
+    b->releaseRef();  // B goes; its held text is cut loose and lives on
+    EXPECT_EQ(text->getParentNode(), nullptr);
+    EXPECT_EQ(static_cast<Text*>(text)->getData(), u"held");
+    text->releaseRef();
+    EXPECT_EQ(first(doc.get(), EID_DIV), nullptr);
+}
+
+TEST(Tree, HeldNodesOutliveTheirDocument) {
+    DocPtr doc = parseDoc("<p>kept</p>");
+    Element* p = first(doc.get(), EID_P);
+    p->addRef();
+    doc.reset();
+    EXPECT_EQ(p->getOwnerDocument(), nullptr);
+    EXPECT_EQ(p->getParentNode(), nullptr);
+    EXPECT_EQ(p->getChildLength(), 1);
+    EXPECT_EQ(static_cast<Text*>(p->getFirstChild())->getData(), u"kept");
+    EXPECT_EQ(p->cloneNode(true), nullptr);  // no document to make it
+    p->releaseRef();
+}
+
+TEST(Tree, DeleteNodesRefusesWhatIsNotItsOwn) {
+    DocPtr doc = parseDoc("<p>x</p>");
+    DocPtr other = parseDoc("<p>y</p>");
+    doc->deleteNodes(nullptr);
+    doc->deleteNodes(doc.get());
+    doc->deleteNodes(first(other.get(), EID_P));
+    EXPECT_NE(first(other.get(), EID_P), nullptr);
+    EXPECT_NE(first(doc.get(), EID_P), nullptr);
+}
+
+TEST(Tree, DeepCloneCopiesEverythingDetached) {
+    DocPtr doc = parseDoc("<div class=\"a\" id=x><p>t&amp;u<!--c--></p><br></div>");
+    Element* div = first(doc.get(), EID_DIV);
+    Node* copy = div->cloneNode(true);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getParentNode(), nullptr);
+    EXPECT_EQ(source(copy), source(div));
+    EXPECT_TRUE(copy->getUpdateFlags() & Node::UPDATE_CREATED);
+    Node* shallow = div->cloneNode(false);
+    EXPECT_EQ(source(shallow), "<div class=\"a\" id=x></div>");
+    EXPECT_EQ(doc->cloneNode(true), nullptr);
+}
+
+TEST(Tree, CompareNodeAndCommonAncestor) {
+    DocPtr doc = parseDoc("<div><p><b>1</b><i>2</i></p><p>3</p></div>");
+    Element* div = first(doc.get(), EID_DIV);
+    Element* b = first(div, EID_B);
+    Element* i = first(div, EID_I);
+    Node* p2 = div->getLastChild();
+    EXPECT_LT(doc->compareNode(b, i), 0);
+    EXPECT_GT(doc->compareNode(i, b), 0);
+    EXPECT_LT(doc->compareNode(b, p2), 0);
+    EXPECT_EQ(doc->compareNode(div, b), 0);  // one holds the other
+    EXPECT_EQ(doc->compareNode(b, div), 0);
+    EXPECT_EQ(doc->compareNode(b, b), 0);
+    Node *sc = nullptr, *ec = nullptr;
+    EXPECT_EQ(doc->getCommonAncestor(b->getFirstChild(), p2, &sc, &ec), div);
+    EXPECT_EQ(sc, div->getFirstChild());
+    EXPECT_EQ(ec, p2);
+    EXPECT_EQ(doc->getCommonAncestor(div, b, &sc, &ec), div);
+    EXPECT_EQ(sc, div);
+    EXPECT_EQ(ec, b->getParentNode());
+    Element* loose = doc->createDefElement(EID_SPAN);
+    EXPECT_EQ(doc->getCommonAncestor(loose, b), nullptr);
+    EXPECT_GT(doc->compareNode(loose, b), 0);
+}
+
+TEST(Tree, ChangeFlagsRecordWhatChangedUntilEndUpdate) {
+    DocPtr doc = parseDoc("<div><p>x</p></div>");
+    doc->endUpdate();
+    EXPECT_EQ(doc->getUpdateFlags(), 0u);
+    Element* div = first(doc.get(), EID_DIV);
+    Element* p = first(div, EID_P);
+    Element* body = doc->getBODYElement();
+    p->setAttribute(u"align", u"center");
+    EXPECT_TRUE(p->getUpdateFlags() & Node::UPDATE_ATTRIBUTE_MODIFIED);
+    EXPECT_TRUE(div->getUpdateFlags() & Node::UPDATE_CHILD_MODIFIED);
+    EXPECT_TRUE(body->getUpdateFlags() & Node::UPDATE_CHILD_MODIFIED);
+    p->setAttribute(u"style", u"position:absolute");
+    EXPECT_TRUE(p->getUpdateFlags() & Node::UPDATE_STYLE_CHANGED);
+    EXPECT_TRUE(p->isAbsolute());
+    Element* span = doc->createDefElement(EID_SPAN);
+    EXPECT_TRUE(span->getUpdateFlags() & Node::UPDATE_CREATED);
+    div->appendChild(span);
+    EXPECT_TRUE(span->getUpdateFlags() & Node::UPDATE_ADDED);
+    div->removeChild(p);
+    EXPECT_TRUE(p->getUpdateFlags() & Node::UPDATE_REMOVED);
+    EXPECT_TRUE(div->getUpdateFlags() & Node::UPDATE_CHILD_REMOVED);
+    doc->endUpdate();
+    EXPECT_EQ(doc->getUpdateFlags(), 0u);
+    EXPECT_EQ(div->getUpdateFlags(), 0u);
+    doc->setLayoutCursor(span, 0);
+    EXPECT_EQ(doc->getUpdateFlags(), unsigned(Node::UPDATE_SELECTION_CHANGED));
+}
+
+TEST(Tree, DeepNestingIsSafeEverywhere) {
+    std::string page;
+    const int depth = 20000;
+    for (int i = 0; i < depth; ++i) page += "<div>";
+    page += "x";
+    DocPtr doc = parseDoc(page);
+    EXPECT_EQ(source(doc.get()), page);
+    Element* body = doc->getBODYElement();
+    Node* deepest = body;
+    while (deepest->getFirstChild()) deepest = deepest->getFirstChild();
+    EXPECT_EQ(doc->compareNode(body, deepest), 0);
+    Node* copy = body->cloneNode(true);
+    EXPECT_EQ(copy->getSource().size(), body->getSource().size());
+    doc->deleteNodes(copy);
+    EXPECT_EQ(doc->getErrorList().getCount(), depth);  // every DIV lacks its end tag
+}
