@@ -13,6 +13,9 @@ namespace {
 constexpr int kShiftJis = 1, kIso2022Jp = 2, kEucJp = 3, kUtf8 = 4, kGb18030 = 5,
               kUtf16Le = 8, kUtf16Be = 9;
 
+// Output is produced in pieces of this size.
+constexpr std::size_t kChunk = 256 * 1024;
+
 struct ConverterCloser {
     void operator()(UConverter* c) const { ucnv_close(c); }
 };
@@ -53,7 +56,7 @@ bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16
     ucnv_setToUCallBack(conv.get(), countingToU, &ctx, nullptr, nullptr, &status);
     if (U_FAILURE(status)) return false;
     out.clear();
-    std::u16string buffer(length + 64, u'\0');
+    std::u16string buffer(std::min<std::size_t>(length + 64, kChunk), u'\0');
     const char* source = bytes;
     const char* sourceLimit = bytes + length;
     for (;;) {
@@ -185,7 +188,9 @@ bool encodeIcu(const char* name, const char16_t* text, std::size_t length, bool 
     if (U_FAILURE(status)) return false;
     out.clear();
     if (offsets) offsets->clear();
-    std::string buffer(length * 4 + 64, '\0');
+    // With offsets the whole text goes in one pass (bytes carried over between passes
+    // lose their offsets): room for the worst case, a reference of 10 bytes per unit.
+    std::string buffer(offsets ? length * 10 + 64 : std::min<std::size_t>(length * 3 + 64, kChunk), '\0');
     std::vector<int32_t> offsetBuffer(offsets ? buffer.size() : 0);
     const UChar* source = reinterpret_cast<const UChar*>(text);
     const UChar* sourceLimit = source + length;

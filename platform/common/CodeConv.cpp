@@ -97,28 +97,39 @@ int CodeConv::FindNewline(const char16_t* text, std::size_t length) {
     return NEWLINE_OWN;
 }
 
-std::u16string CodeConv::ConvertNewlines(const std::u16string& text, int newline) {
+namespace {
+
+// text with every line end turned into the kind (1-3); map, when given, receives for each
+// character of the result the index of the character of text it comes from.
+std::u16string convertNewlinesMapped(const std::u16string& text, int newline, std::vector<long>* map) {
     const char16_t* end;
     switch (newline) {
-        case NEWLINE_CRLF: end = u"\r\n"; break;
-        case NEWLINE_LF: end = u"\n"; break;
-        case NEWLINE_CR: end = u"\r"; break;
-        default: return text;
+        case CodeConv::NEWLINE_CRLF: end = u"\r\n"; break;
+        case CodeConv::NEWLINE_LF: end = u"\n"; break;
+        case CodeConv::NEWLINE_CR: end = u"\r"; break;
+        default: end = nullptr; break;
     }
     std::u16string out;
     out.reserve(text.size() + text.size() / 16);
     for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t from = i;
+        const std::size_t before = out.size();
         char16_t c = text[i];
-        if (c == u'\r') {
-            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        if (end && (c == u'\r' || c == u'\n')) {
             out += end;
-        } else if (c == u'\n') {
-            out += end;
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
         } else {
             out += c;
         }
+        if (map) map->insert(map->end(), out.size() - before, static_cast<long>(from));
     }
     return out;
+}
+
+}  // namespace
+
+std::u16string CodeConv::ConvertNewlines(const std::u16string& text, int newline) {
+    return convertNewlinesMapped(text, newline, nullptr);
 }
 
 int CodeConv::detectCharset(const char* bytes, std::size_t length) {
@@ -168,32 +179,14 @@ const char* CodeConv::Export(const char16_t* text, long length, int charset, int
 
     std::u16string source(text, len);
     std::vector<long> positions;
-    std::u16string converted = ConvertNewlines(source, nl);
+    std::u16string converted = convertNewlinesMapped(source, nl, nullptr);
     std::string out;
     bool ok = ZynCharsetCodec::encode(use, converted.data(), converted.size(), asReference_, out,
                                       &positions);
-    if (!positions.empty() && converted.size() != source.size()) {
-        // Report positions in the text as given: map them back over the line-end changes.
+    if (!positions.empty()) {
+        // Positions are reported in the text as given, before its line ends changed.
         std::vector<long> map;
-        map.reserve(converted.size());
-        std::u16string check;
-        for (std::size_t i = 0; i < source.size(); ++i) {
-            std::size_t before = check.size();
-            if (source[i] == u'\r' || source[i] == u'\n') {
-                std::u16string one(1, source[i]);
-                if (source[i] == u'\r' && i + 1 < source.size() && source[i + 1] == u'\n') {
-                    one += u'\n';
-                    check += ConvertNewlines(one, nl);
-                    for (std::size_t k = before; k < check.size(); ++k) map.push_back(static_cast<long>(i));
-                    ++i;
-                    continue;
-                }
-                check += ConvertNewlines(one, nl);
-            } else {
-                check += source[i];
-            }
-            for (std::size_t k = before; k < check.size(); ++k) map.push_back(static_cast<long>(i));
-        }
+        convertNewlinesMapped(source, nl, &map);
         for (long& p : positions)
             if (p >= 0 && static_cast<std::size_t>(p) < map.size()) p = map[static_cast<std::size_t>(p)];
     }

@@ -206,7 +206,7 @@ int ZOZUtil::CompareURLs(const CString& a, const CString& b) {
 int ZOZUtil::InSite(SiteIF* site, const CString& url, const CString& destPath, CWnd*,
                     bool siteOption) {
     if (!site || site->isNullSite() || url.IsEmpty()) return 0;
-    CString abs = getAbsUrl(url, destPath, CString(), CString());
+    CString abs = getAbsUrl(url, destPath, CString(), getSiteDocRoot(site, destPath, 1));
     if (!hasScheme(abs) && !isLocalFull(abs)) return 0;
     if (!siteOption && Url::toLocalPath(abs).IsEmpty()) return 0;
     CString main, tail;

@@ -86,8 +86,8 @@ public:
     // paths are compared with case.
     static int CompareURLs(const CString& a, const CString& b);
 
-    // 1 when the site holds a file or folder at url (resolved against destPath); 0 for no
-    // site. siteOption false: only file URLs and local paths count, not published URLs.
+    // 1 when the site holds a file or folder at url (resolved against destPath, a
+    // root-relative url against the site's folder); 0 for no site. siteOption false: only file URLs and local paths count, not published URLs.
     static int InSite(SiteIF* site, const CString& url, const CString& destPath,
                       CWnd* parent = nullptr, bool siteOption = true);
     // Non-zero when url lies outside the document root: any URL with a scheme other than

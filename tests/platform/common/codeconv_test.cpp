@@ -180,3 +180,23 @@ TEST(CZynStringUtil, AnsiIsCodePage932AndLossIsCounted) {
     EXPECT_EQ(std::u16string(narrow.get_wide_char()), u"日本");
     EXPECT_EQ(narrow.lossCount(), 0);
 }
+
+TEST(CodeConv, LongTextsConvertInPiecesWithoutLosingPositions) {
+    std::u16string text(300000, u'あ');
+    text += u"한";
+    text += std::u16string(1000, u'い');
+    for (int charset : {CodeConv::CHARSET_SHIFT_JIS, CodeConv::CHARSET_ISO2022JP}) {
+        CodeConv conv;
+        EXPECT_EQ(conv.Export(text.c_str(), -1, charset), nullptr);
+        EXPECT_EQ(conv.GetUnmappable(), std::vector<long>{300000}) << charset;
+        conv.SetUnmappableAsReference(true);
+        const char* bytes = conv.Export(text.c_str(), -1, charset);
+        ASSERT_NE(bytes, nullptr);
+        CodeConv back;
+        const char16_t* again = back.Import(bytes, conv.GetExportLength(), charset);
+        ASSERT_NE(again, nullptr);
+        std::u16string expected = text;
+        expected.replace(300000, 1, u"&#54620;");
+        EXPECT_TRUE(std::u16string(again) == expected) << charset;
+    }
+}

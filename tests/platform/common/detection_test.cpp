@@ -236,3 +236,21 @@ TEST(CharsetDetection, DeclaredCharsetIsReadFromMetaAndXml) {
     for (const Row& r : rows)
         EXPECT_EQ(ZynCharsetDetector::declaredCharset(r.text, std::strlen(r.text)), r.code) << r.text;
 }
+
+// A real page read with detection and written back in the charset found gives the same
+// bytes, in each of the three charsets.
+TEST(CAutoCodeConv, RealPagesRoundTripByteForByte) {
+    const auto dir = zyntest::testdataDir() / "pages";
+    ZYN_REQUIRE_TESTDATA(dir);
+    for (const char* name : {"debref-ch01.ja.shift_jis.html", "debref-ch01.ja.euc-jp.html",
+                             "debref-ch01.ja.utf-8.html", "debref-ch09.ja.shift_jis.html"}) {
+        std::string bytes = readFile(dir / name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        CAutoCodeConv conv;
+        const char16_t* text = conv.Import(bytes.data(), static_cast<unsigned long>(bytes.size()), 0);
+        ASSERT_NE(text, nullptr) << name;
+        const char* back = conv.Export(text, static_cast<long>(conv.GetLength()), 0, 0);
+        ASSERT_NE(back, nullptr) << name;
+        EXPECT_TRUE(std::string(back, conv.GetExportLength()) == bytes) << name;
+    }
+}

@@ -102,6 +102,7 @@ TEST(ZOZUtil, SiteDocRootInSiteAndExternalLinks) {
 
     EXPECT_EQ(ZOZUtil::InSite(site, u"../img/a.gif", page), 1);
     EXPECT_EQ(ZOZUtil::InSite(site, u"../img/none.gif", page), 0);
+    EXPECT_EQ(ZOZUtil::InSite(site, u"/img/a.gif", page), 1);  // root-relative: the site's root
     EXPECT_EQ(ZOZUtil::InSite(site, u"http://example.jp/img/a.gif", page, nullptr, true), 1);
     EXPECT_EQ(ZOZUtil::InSite(site, u"http://example.jp/img/a.gif", page, nullptr, false), 0);
     EXPECT_EQ(ZOZUtil::InSite(nullptr, u"../img/a.gif", page), 0);
