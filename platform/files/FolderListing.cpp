@@ -72,15 +72,15 @@ bool zynMatchWildcard(const char16_t* pattern, const char16_t* name) {
 
 BOOL CVykFileFind::FindFile(const char16_t* pattern) {
     Close();
-    CString spec = pattern && *pattern ? CString(pattern) : CString(u"*");
+    CString wanted = pattern && *pattern ? CString(pattern) : CString(u"*");
     CString folder, mask;
-    if (zynIsFolder(spec.GetString())) {
-        folder = spec;
+    if (zynIsFolder(wanted.GetString())) {
+        folder = wanted;
         mask = u"*";
     } else {
-        int slash = spec.ReverseFind(u'/');
-        folder = slash >= 0 ? spec.Left(slash + 1) : CString(u"./");
-        mask = spec.Mid(slash + 1);
+        int slash = wanted.ReverseFind(u'/');
+        folder = slash >= 0 ? wanted.Left(slash + 1) : CString(u"./");
+        mask = wanted.Mid(slash + 1);
         if (mask.IsEmpty()) mask = u"*";
     }
     if (folder.IsEmpty() || folder[folder.GetLength() - 1] != u'/') folder += u'/';
