@@ -1,0 +1,36 @@
+// Reading and writing style-sheet files, through the common library's code converter.
+// Bytes are decoded by their byte-order mark, else by a leading @charset rule, else by the
+// charset the page names for the link, else by what the converter detects. A file is
+// written back in the charset it was read in (with its byte-order mark, if it had one),
+// whole or not at all. A file that could not be decoded without loss is refused for
+// writing, so that saving never replaces characters the library could not read.
+#pragma once
+
+#include "platform/windows/CString.h"
+
+#include <string>
+
+namespace zyncss {
+
+struct FileEncoding {
+    int charset = 4;  // a CodeConv charset code (4: UTF-8)
+    bool bom = false;
+    bool lossless = true;  // the bytes decoded without a replacement character
+};
+
+// Decodes the bytes of a style sheet. `linkCharset` is the CHARSET of the LINK (may be empty).
+std::u16string decodeStyleSheet(const std::string& bytes, const std::u16string& linkCharset, FileEncoding& encoding);
+// Encodes text in an encoding; false when a character has no form in it.
+bool encodeStyleSheet(const std::u16string& text, const FileEncoding& encoding, std::string& bytes);
+
+// Reads a whole file; false when it cannot be read (missing, a folder, unreadable).
+bool readFileBytes(const CString& path, std::string& bytes);
+// Reads and decodes a style-sheet file.
+bool readStyleSheetFile(const CString& path, const std::u16string& linkCharset, std::u16string& text,
+                        FileEncoding& encoding);
+// Encodes and writes a style-sheet file through a temporary file beside it and a rename.
+// False, with the old file unchanged, when the text cannot be encoded or written, or when
+// the encoding was not read without loss.
+bool writeStyleSheetFile(const CString& path, const std::u16string& text, const FileEncoding& encoding);
+
+}  // namespace zyncss
