@@ -259,6 +259,7 @@ void Element::setAttribute(const std::u16string& name, const std::u16string& val
     after.present = true;
     after.name = at >= 0 ? attrs_[size_t(at)]->name_ : name;
     after.position = at;
+    if (!before.present) before.name = after.name;
     bool wellFormed = doc && doc->isWellFormed();
     if (value.empty() && isBooleanAttribute(name) && (!doc || doc->isHTMLDocument())) {
         if (wellFormed) {
@@ -321,6 +322,17 @@ bool Element::isEmptyElement() const {
     return id_ == 0 && (eflags_ & EF_SELF_CLOSING) && getChildLength() == 0;
 }
 
+void Element::matchEndCaseToStart() {
+    // An end tag added later is written in the case of the start tag.
+    if (eflags_ & (EF_END_LOWER | EF_END_MIXED)) return;
+    if (eflags_ & EF_NAME_LOWER) {
+        eflags_ |= EF_END_LOWER;
+    } else if ((eflags_ & EF_NAME_MIXED) && extras_ && !extras_->name.empty() && id_ > 0) {
+        eflags_ |= EF_END_MIXED;
+        extras_->rawEnd = u"</" + extras_->name + u">";
+    }
+}
+
 void Element::omitTag() {
     uint16_t before = eflags_;
     uint16_t after = uint16_t(eflags_ & ~(EF_START_TAG | EF_END_TAG));
@@ -335,6 +347,7 @@ void Element::omitTag() {
 }
 
 void Element::specifyTag() {
+    matchEndCaseToStart();
     uint16_t before = eflags_;
     uint16_t after = uint16_t(eflags_ | EF_START_TAG);
     if (!isEmptyElement() && !(eflags_ & EF_SELF_CLOSING)) after |= EF_END_TAG;
@@ -349,6 +362,7 @@ void Element::specifyTag() {
 }
 
 void Element::setEndTag(bool on) {
+    if (on) matchEndCaseToStart();
     uint16_t before = eflags_;
     uint16_t after = on ? uint16_t(eflags_ | EF_END_TAG) : uint16_t(eflags_ & ~EF_END_TAG);
     if (on && isEmptyElement()) return;

@@ -143,6 +143,7 @@ private:
     int findAttr(const std::u16string& name) const;
     void attributeChanged(const std::u16string& name);
     void dropRawStart();
+    void matchEndCaseToStart();
     void updateStyleFlags();
     // Sets an attribute without recording (undo and parser use).
     void putAttribute(const std::u16string& name, const std::u16string& raw, char16_t quote,

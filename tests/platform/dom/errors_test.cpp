@@ -1,0 +1,106 @@
+#include "DomTestUtil.h"
+
+#include "platform/dom/ElementTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace zyntest;
+
+namespace {
+std::vector<int> codes(Document* doc) {
+    std::vector<int> out;
+    for (int i = 0; i < doc->getErrorList().getCount(); ++i) out.push_back(doc->getErrorList().getAt(i)->getCode());
+    return out;
+}
+}  // namespace
+
+TEST(ParseErrors, BadMarkupIsKeptAndListed) {
+    struct Case { const char* page; std::vector<int> codes; unsigned level; };
+    const Case cases[] = {
+        {"<p>fine</p>", {}, Node::NO_ERROR_LEVEL},
+        {"<div><b>bold</div>", {DOMError::MISSING_END_TAG}, Node::FORMAT_ERROR_LEVEL},
+        {"<p>x</i></p>", {DOMError::STRAY_END_TAG}, Node::FORMAT_ERROR_LEVEL},
+        {"<td>cell</td>", {DOMError::MISPLACED_PART}, Node::LAYOUT_ERROR_LEVEL},
+        {"<table><tr>text<td>c</td></tr></table>", {DOMError::MISPLACED_TEXT}, Node::LAYOUT_ERROR_LEVEL},
+        {"<p>a<!-- open", {DOMError::UNTERMINATED}, Node::LAYOUT_ERROR_LEVEL},
+        {"<a href=\"x>link</a>", {DOMError::UNTERMINATED}, Node::FORMAT_ERROR_LEVEL},
+        {"<img src=a src=b>", {DOMError::DUPLICATE_ATTRIBUTE}, Node::FORMAT_ERROR_LEVEL},
+        {"<script>var a = 1;", {DOMError::UNTERMINATED}, Node::LAYOUT_ERROR_LEVEL},
+        {"<ul>loose text<li>x</ul>", {DOMError::MISPLACED_TEXT}, Node::FORMAT_ERROR_LEVEL},
+        {"<b><p>block in inline</p></b>", {DOMError::MISPLACED_ELEMENT}, Node::FORMAT_ERROR_LEVEL},
+    };
+    for (const auto& c : cases) {
+        DocPtr doc = parseDoc(c.page);
+        EXPECT_EQ(codes(doc.get()), c.codes) << c.page;
+        EXPECT_EQ(doc->getErrorLevel(), c.level) << c.page;
+        EXPECT_EQ(source(doc.get()), c.page) << c.page;  // nothing lost
+        for (int i = 0; i < doc->getErrorList().getCount(); ++i) {
+            const DOMError* e = doc->getErrorList().getAt(i);
+            ASSERT_NE(e->getNode(), nullptr);
+            EXPECT_GE(e->getNode()->getErrorLevel(), e->getLevel());
+            EXPECT_FALSE(e->getMessage().empty());
+        }
+    }
+}
+
+TEST(ParseErrors, CorrectionRepairsTheMarkup) {
+    struct Case { const char* page; const char* corrected; unsigned levelAfter; };
+    const Case cases[] = {
+        {"<div><b>bold</div>", "<div><b>bold</b></div>", Node::NO_ERROR_LEVEL},
+        {"<p>x</i></p>", "<p>x</p>", Node::NO_ERROR_LEVEL},
+        {"<td>cell</td>", "cell", Node::NO_ERROR_LEVEL},
+        {"<table><tr>text<td>c</td></tr></table>", "text<table><tr><td>c</td></tr></table>", Node::NO_ERROR_LEVEL},
+        {"<p>a<!-- open", "<p>a<!-- open-->", Node::NO_ERROR_LEVEL},
+        {"<a href=\"x>link</a>", "<a href=\"x\">link</a>", Node::NO_ERROR_LEVEL},
+        {"<img src=a src=b>", "<img src=a>", Node::NO_ERROR_LEVEL},
+        {"<script>var a = 1;", "<script>var a = 1;</script>", Node::NO_ERROR_LEVEL},
+        {"<b><p>block in inline</p></b>", "<b><p>block in inline</p></b>", Node::FORMAT_ERROR_LEVEL},
+    };
+    for (const auto& c : cases) {
+        DocPtr doc = parseDoc(c.page);
+        int before = doc->getErrorList().getCount();
+        int fixed = doc->correctError(nullptr);
+        EXPECT_EQ(fixed + doc->getErrorList().getCount(), before) << c.page;
+        EXPECT_EQ(source(doc.get()), c.corrected) << c.page;
+        EXPECT_EQ(doc->getErrorLevel(), c.levelAfter) << c.page;
+        // What the correction wrote reads back without those errors.
+        DocPtr again = parseDoc(source(doc.get()));
+        EXPECT_LE(again->getErrorLevel(), c.levelAfter) << c.page;
+    }
+}
+
+TEST(ParseErrors, CorrectionOfOneSubtreeAndClearing) {
+    DocPtr doc = parseDoc("<div id=a><b>x</div><div id=b><i>y</div>");
+    EXPECT_EQ(doc->getErrorList().getCount(), 2);
+    EXPECT_EQ(doc->correctError(doc->getElementByID(u"a")), 1);
+    EXPECT_EQ(doc->getErrorList().getCount(), 1);
+    EXPECT_EQ(doc->correctError(doc->createTextNode(u"unrelated")), 0);
+    Node* node = doc->getErrorList().getAt(0)->getNode();
+    EXPECT_EQ(node->getErrorLevel(), unsigned(Node::FORMAT_ERROR_LEVEL));
+    doc->getErrorList().clear();
+    EXPECT_EQ(node->getErrorLevel(), unsigned(Node::NO_ERROR_LEVEL));
+    EXPECT_EQ(doc->getErrorList().getAt(0), nullptr);
+    EXPECT_TRUE(doc->canLayout());
+}
+
+TEST(ParseErrors, ToleranceCases) {
+    struct Case { const char* page; const char* shape; };
+    const Case cases[] = {
+        {"a < b and c<d", "HTML~(BODY~(\"a < b and c<d\"))"},
+        {"x <3 y <> z </ w", "HTML~(BODY~(\"x <3 y <> z </ w\"))"},
+        {"<p>unclosed <b>tag", "HTML~(BODY~(P(\"unclosed \" B(\"tag\"))))"},
+        {"<input disabled checked value=1>", "HTML~(BODY~(INPUT))"},
+        {"<a href=\"x", "HTML~(BODY~(\"<a href=\"x\"))"},
+        {"<b>1<i>2</b>3</i>", "HTML~(BODY~(B(\"1\" I(\"2\")) \"3\" #c))"},
+        {"text</p>more", "HTML~(BODY~(\"text\" #c \"more\"))"},
+        {"<!-->x", "#c"},  // an open comment runs to the end, at page level
+        {"<title>a<b>c</b></title>", "HTML~(HEAD~(TITLE(\"a<b>c</b>\")))"},
+        {"<textarea><p>x</p></textarea>", "HTML~(BODY~(TEXTAREA(\"<p>x</p>\")))"},
+        {"<plaintext><b>all</b>", "HTML~(BODY~(PLAINTEXT(#cd)))"},
+    };
+    for (const auto& c : cases) {
+        DocPtr doc = parseDoc(c.page);
+        EXPECT_EQ(shape(doc.get()), c.shape) << c.page;
+        EXPECT_EQ(source(doc.get()), c.page) << c.page;
+    }
+}

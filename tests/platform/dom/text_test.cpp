@@ -1,0 +1,155 @@
+#include "DomTestUtil.h"
+
+#include "platform/dom/ElementTable.h"
+#include "platform/dom/Entities.h"
+#include "platform/dom/PCDATAConverter.h"
+
+#include <gtest/gtest.h>
+
+using namespace zyntest;
+
+namespace {
+const std::u16string kNbsp = u"\x1B\u00A0";  // the text form of &nbsp;
+}
+
+TEST(Text, ReferencesAreHeldWithTheEscapeMark) {
+    struct Case { const char* source; std::u16string data; };
+    const Case cases[] = {
+        {"a&nbsp;b", u"a" + kNbsp + u"b"},
+        {"&#160;", kNbsp},
+        {"&#xA0;", kNbsp},
+        {"&copy; 2024", u"\x1B\u00A9 2024"},
+        {"&#12354;", u"\x1B\u3042"},
+        {"&#x1F600;", u"\x1B\U0001F600"},
+        {"a &amp; b &lt;c&gt; &quot;", u"a & b <c> \""},
+        {"AT&T &unknown; & x", u"AT&T &unknown; & x"},
+        {"&#0; &#xD800; &#99999999;", u"&#0; &#xD800; &#99999999;"},
+        {"&nbsp &amp", u"\x1B\u00A0 &"},
+    };
+    for (const auto& c : cases) {
+        DocPtr doc = parseDoc(std::string("<p>") + c.source + "</p>");
+        Element* p = first(doc.get(), EID_P);
+        ASSERT_EQ(p->getChildLength(), 1) << c.source;
+        auto* t = static_cast<Text*>(p->getFirstChild());
+        EXPECT_TRUE(t->getData() == c.data) << c.source;
+        EXPECT_EQ(u8(t->getSource()), c.source);  // written as read
+    }
+}
+
+TEST(Text, EditedTextIsWrittenFromItsData) {
+    DocPtr doc = parseDoc("<p>x&#160;y</p>");
+    auto* t = static_cast<Text*>(first(doc.get(), EID_P)->getFirstChild());
+    EXPECT_TRUE(t->hasSource());
+    EXPECT_EQ(t->insert(t->getLength(), u"<&>"), 3);
+    EXPECT_FALSE(t->hasSource());
+    EXPECT_EQ(u8(t->getSource()), "x&nbsp;y&lt;&amp;>");
+    t->setData(u"\x1B\u00E9t\x1B\u3042");
+    EXPECT_EQ(u8(t->getSource()), "&eacute;t&#12354;");
+    t->setSource(u"a&lt;b&#xA0;");
+    EXPECT_TRUE(t->getData() == u"a<b" + kNbsp);
+    EXPECT_EQ(u8(t->getSource()), "a&lt;b&#xA0;");
+}
+
+TEST(Text, InsertSpaceModes) {
+    DocPtr doc = newDoc();
+    Text* t = doc->createTextNode(u"ab");
+    EXPECT_EQ(t->insert(1, u"  x  ", true, Text::SPACE_RAW), 5);
+    EXPECT_EQ(t->getData(), u"a  x  b");
+    t->setData(u"ab");
+    t->insert(1, u"  x", true, Text::SPACE_VISIBLE);  // the second of two spaces shows
+    EXPECT_TRUE(t->getData() == u"a " + kNbsp + u"xb");
+    t->setData(u"ab");
+    EXPECT_EQ(t->insert(1, u" ", true, Text::SPACE_NBSP), 2);
+    EXPECT_TRUE(t->getData() == u"a" + kNbsp + u"b");
+    EXPECT_EQ(t->insert(99, u"!"), 1);  // clamped to the end
+    EXPECT_EQ(t->insert(0, u""), 0);
+}
+
+TEST(Text, DeleteAndDeleteChar) {
+    DocPtr doc = newDoc();
+    Text* t = doc->createTextNode(u"a" + kNbsp + u"b\U0001F600c");
+    // Backspace at the end takes 'c', then the surrogate pair, then 'b', then the reference.
+    EXPECT_TRUE(t->deleteChar(-1, true));
+    EXPECT_TRUE(t->getData() == u"a" + kNbsp + u"b\U0001F600");
+    EXPECT_TRUE(t->deleteChar(-1, true));
+    EXPECT_TRUE(t->getData() == u"a" + kNbsp + u"b");
+    EXPECT_TRUE(t->deleteChar(t->getLength(), true));
+    EXPECT_TRUE(t->deleteChar(-1, true));
+    EXPECT_EQ(t->getData(), u"a");
+    t->setData(u"x" + kNbsp + u"y");
+    EXPECT_TRUE(t->deleteChar(1, false));  // Delete at the reference takes both characters
+    EXPECT_EQ(t->getData(), u"xy");
+    EXPECT_FALSE(t->deleteChar(2, false));
+    EXPECT_FALSE(t->deleteChar(0, true));
+    EXPECT_TRUE(t->Delete(0, 99));
+    EXPECT_EQ(t->getLength(), 0);
+    EXPECT_FALSE(t->Delete(0, 1));
+    EXPECT_FALSE(t->deleteChar(-1, true));
+}
+
+TEST(Text, SplitAndSpaceText) {
+    DocPtr doc = parseDoc("<p>hello world</p>");
+    Element* p = first(doc.get(), EID_P);
+    auto* t = static_cast<Text*>(p->getFirstChild());
+    Text* rest = t->splitText(5);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(t->getData(), u"hello");
+    EXPECT_EQ(rest->getData(), u" world");
+    EXPECT_EQ(rest->getPreviousSibling(), t);
+    EXPECT_EQ(t->splitText(0), nullptr);
+    EXPECT_EQ(t->splitText(5), nullptr);
+    EXPECT_EQ(source(p), "<p>hello world</p>");
+    EXPECT_TRUE(doc->createTextNode(u" \t\r\n")->isSpaceText());
+    EXPECT_TRUE(doc->createTextNode(u"")->isSpaceText());
+    EXPECT_FALSE(doc->createTextNode(kNbsp)->isSpaceText());
+}
+
+TEST(Text, SourceOffsetsMapToTextOffsets) {
+    DocPtr doc = parseDoc("<p>a&amp;b&nbsp;c</p>");
+    Node* t = first(doc.get(), EID_P)->getFirstChild();
+    // source "a&amp;b&nbsp;c", text "a&b" ESC NBSP "c"
+    EXPECT_EQ(doc->convertOffsetSource2Layout(t, 0), 0);
+    EXPECT_EQ(doc->convertOffsetSource2Layout(t, 1), 1);
+    EXPECT_EQ(doc->convertOffsetSource2Layout(t, 3), 1);  // inside "&amp;": its start
+    EXPECT_EQ(doc->convertOffsetSource2Layout(t, 6), 2);
+    EXPECT_EQ(doc->convertOffsetSource2Layout(t, 13), 5);
+    EXPECT_EQ(doc->convertOffsetSource2Layout(t, 99), 6);
+    EXPECT_EQ(doc->convertOffsetSource2Layout(first(doc.get(), EID_P), 0), -1);
+    doc->restorePlainTexts(first(doc.get(), EID_P));
+    EXPECT_EQ(static_cast<Text*>(t)->getData(), u"a&b c");
+}
+
+TEST(Text, ConverterWritesPlainTextAsMarkup) {
+    EXPECT_EQ(PCDATAConverter::convertTextToSource(u"a<b & \"c\">"), u"a&lt;b &amp; &quot;c&quot;&gt;");
+    EXPECT_EQ(PCDATAConverter::convertTextToSource(kNbsp + u"\x1B\u00A9"), u"&nbsp;&copy;");
+    EXPECT_TRUE(PCDATAConverter::convertSourceToText(u"x&nbsp;&lt;") == u"x" + kNbsp + u"<");
+    EXPECT_EQ(zynEntityName(0xA0), std::u16string_view(u"nbsp"));
+    EXPECT_EQ(zynEntityCodePoint(u"hearts"), char32_t(0x2665));
+    EXPECT_EQ(zynEntityCodePoint(u"nosuch"), char32_t(0));
+}
+
+TEST(Text, CommentsInstructionsAndDeclarationsKeepTheirForm) {
+    const char* page =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 "
+        "Transitional//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
+        "<html><body><!-- c --><![CDATA[ raw < ]]><?php echo \"a>b\"; ?><%-- jsp --%>"
+        "<!--[if IE]><p>ie</p><![endif]--></body></html>";
+    DocPtr doc = parseDoc(page);
+    EXPECT_EQ(source(doc.get()), page);
+    auto* pi = static_cast<ProcessingInstruction*>(doc->getFirstChild());
+    EXPECT_TRUE(pi->isXmlDeclaration());
+    EXPECT_EQ(pi->getTarget(), u"xml");
+    EXPECT_EQ(pi->getData(), u"version=\"1.0\" encoding=\"UTF-8\"");
+    DocumentTypeNode* dt = doc->getDoctypeNode();
+    ASSERT_NE(dt, nullptr);
+    EXPECT_EQ(dt->getNodeName(), u"html");
+    EXPECT_EQ(dt->getPublicId(), u"-//W3C//DTD XHTML 1.0 Transitional//EN");
+    EXPECT_EQ(dt->getSystemId(), u"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd");
+    EXPECT_EQ(doc->getFormatType(), Document::FORMAT_XHTML);
+    EXPECT_TRUE(doc->isWellFormed());
+    Element* body = doc->getBODYElement();
+    EXPECT_EQ(static_cast<Comment*>(body->getChildNode(3))->getKind(), Comment::COMMENT_JSP);
+    EXPECT_TRUE(static_cast<ProcessingInstruction*>(body->getChildNode(2))->isPhp());
+    pi->setSource(u"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>");
+    EXPECT_EQ(u8(pi->getSource()), "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>");
+}

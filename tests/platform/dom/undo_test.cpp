@@ -1,0 +1,149 @@
+#include "DomTestUtil.h"
+
+#include "platform/dom/ElementTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace zyntest;
+
+namespace {
+// A page with recording on and a clean log.
+DocPtr editable(const char* page) {
+    DocPtr doc = parseDoc(page);
+    doc->clearUndo();
+    return doc;
+}
+}  // namespace
+
+TEST(Undo, EveryKindOfChangeGoesBackAndForth) {
+    const char* page = "<div id=d class=x><p>hello</p><br></div>";
+    DocPtr doc = editable(page);
+    Element* div = first(doc.get(), EID_DIV);
+    Element* p = first(div, EID_P);
+    auto* t = static_cast<Text*>(p->getFirstChild());
+    std::string before = source(doc.get());
+
+    t->insert(5, u" world");
+    p->setAttribute(u"align", u"center");
+    div->removeAttribute(u"class");
+    Element* span = doc->createDefElement(EID_SPAN);
+    div->insertBefore(span, p);
+    span->appendChild(doc->createTextNode(u"new"));
+    doc->deleteNodes(div->getLastChild());  // the BR
+    p->omitTag();
+    doc->closeUndoStep();
+    std::string after = source(doc.get());
+    EXPECT_EQ(after, "<div id=d><SPAN>new</SPAN>hello world</div>");
+
+    EXPECT_TRUE(doc->canUndo());
+    EXPECT_TRUE(doc->undo());
+    EXPECT_EQ(source(doc.get()), before);
+    EXPECT_TRUE(doc->canRedo());
+    EXPECT_TRUE(doc->redo());
+    EXPECT_EQ(source(doc.get()), after);
+    EXPECT_TRUE(doc->undo());
+    EXPECT_EQ(source(doc.get()), page);  // kept source comes back too
+    EXPECT_FALSE(doc->undo());
+}
+
+TEST(Undo, StepsAreUndoneOneAtATime) {
+    DocPtr doc = editable("<p>a</p>");
+    auto* t = static_cast<Text*>(first(doc.get(), EID_P)->getFirstChild());
+    t->insert(1, u"b");
+    doc->closeUndoStep();
+    t->insert(2, u"c");
+    doc->closeUndoStep();
+    EXPECT_EQ(doc->getUndoStepCount(), 2);
+    doc->undo();
+    EXPECT_EQ(t->getData(), u"ab");
+    doc->undo();
+    EXPECT_EQ(t->getData(), u"a");
+    doc->redo();
+    EXPECT_EQ(t->getData(), u"ab");
+    t->insert(0, u"x");  // a new change drops what could be redone
+    EXPECT_FALSE(doc->canRedo());
+}
+
+TEST(Undo, ChangesWithRecordingOffMakeNoStep) {
+    DocPtr doc = editable("<p>a</p>");
+    Element* p = first(doc.get(), EID_P);
+    doc->enableRecord(false);
+    doc->enableRecord(false);  // nested
+    p->setAttribute(u"id", u"x");
+    doc->enableRecord(true);
+    EXPECT_FALSE(doc->isRecordEnabled());
+    p->setAttribute(u"class", u"y");
+    doc->enableRecord(true);
+    doc->enableRecord(true);  // one too many is harmless
+    EXPECT_TRUE(doc->isRecordEnabled());
+    EXPECT_FALSE(doc->canUndo());
+    p->setAttribute(u"lang", u"ja");
+    EXPECT_TRUE(doc->undo());
+    EXPECT_EQ(source(p), "<p id=\"x\" class=\"y\">a</p>");
+}
+
+TEST(Undo, SuspendedChangesJoinTheStepBefore) {
+    DocPtr doc = editable("<p>abcd</p>");
+    auto* t = static_cast<Text*>(first(doc.get(), EID_P)->getFirstChild());
+    for (int i = 0; i < 3; ++i) {  // three Backspace keys
+        doc->suspendRecord(true);
+        t->deleteChar(-1, true);
+        doc->closeUndoStep();
+        EXPECT_FALSE(doc->isRecordSuspended());  // the mark ends with its step
+    }
+    EXPECT_EQ(t->getData(), u"a");
+    EXPECT_EQ(doc->getUndoStepCount(), 1);
+    t->insert(1, u"z");
+    doc->closeUndoStep();
+    EXPECT_EQ(doc->getUndoStepCount(), 2);
+    doc->undo();
+    doc->undo();
+    EXPECT_EQ(t->getData(), u"abcd");
+}
+
+TEST(Undo, RecordsThatNoLongerFitAreSkipped) {
+    DocPtr doc = editable("<div><p>one</p></div>");
+    Element* div = first(doc.get(), EID_DIV);
+    Element* p = first(div, EID_P);
+    auto* t = static_cast<Text*>(p->getFirstChild());
+    t->insert(3, u"!");
+    div->removeChild(p);
+    doc->closeUndoStep();
+    // Changed behind the log's back: the text is replaced and P is put elsewhere.
+    doc->enableRecord(false);
+    t->setData(u"other");
+    doc->getBODYElement()->appendChild(p);
+    doc->enableRecord(true);
+    EXPECT_TRUE(doc->undo());  // nothing fits; nothing breaks
+    EXPECT_EQ(t->getData(), u"other");
+    EXPECT_EQ(p->getParentNode(), doc->getBODYElement());
+}
+
+TEST(Undo, DeletedNodesAreHeldWhileTheyCanComeBack) {
+    DocPtr doc = editable("<div><p id=gone>x</p></div>");
+    Element* div = first(doc.get(), EID_DIV);
+    doc->deleteNodes(first(div, EID_P));
+    doc->closeUndoStep();
+    EXPECT_EQ(div->getChildLength(), 0);
+    doc->undo();
+    ASSERT_EQ(div->getChildLength(), 1);
+    EXPECT_EQ(source(div), "<div><p id=gone>x</p></div>");
+    doc->redo();
+    doc->setUndoLimit(1);
+    doc->clearUndo();  // the deleted P is freed now (the sanitizer build checks it)
+    EXPECT_EQ(div->getChildLength(), 0);
+}
+
+TEST(Undo, TheLimitDropsTheOldestSteps) {
+    DocPtr doc = editable("<p>a</p>");
+    auto* t = static_cast<Text*>(first(doc.get(), EID_P)->getFirstChild());
+    doc->setUndoLimit(3);
+    for (int i = 0; i < 5; ++i) {
+        t->insert(t->getLength(), u"x");
+        doc->closeUndoStep();
+    }
+    EXPECT_EQ(doc->getUndoStepCount(), 3);
+    while (doc->undo()) {
+    }
+    EXPECT_EQ(t->getData(), u"axx");
+}
