@@ -54,7 +54,6 @@ public:
         if (document_) DOMImpl::deleteDocument(document_);
     }
     CCSSDataManager* manager() const { return manager_; }
-    bool pageIsTemporary() const { return temp_ != nullptr; }
     const CString& extraCss() const { return extraCss_; }
 
 private:
@@ -162,68 +161,109 @@ CString CCSSControl::newReference(const CCSSUrlObject& o) {
     }
 }
 
-int CCSSControl::SetUrls(SiteIF* /*site*/, CCSSDataManager* manager, const CString& path,
-                         const std::vector<CCSSUrlObject>& objects, int /*set*/, int excludeExternal, int /*cssOption*/,
-                         int /*reserved*/) {
-    Scope scope(manager, path, CString());
-    CCSSDataManager* m = scope.manager();
-    if (!m || objects.empty()) return 0;
-    m->addLinkedSheet(scope.extraCss());
-    // The objects to apply, by where their reference stands.
-    std::map<std::tuple<int, int, int>, const CCSSUrlObject*> byspot;
-    for (const auto& o : objects) {
-        if (o.action == action_nop || o.ownerKind == 0) continue;
-        if (excludeExternal && zyncss::isExternalAddress(o.absUrl)) continue;
-        byspot[{o.ownerKind, o.ownerIndex, o.refIndex}] = &o;
-    }
-    if (byspot.empty()) return 0;
-    auto visitor = [&](const zyncss::UrlSpot& spot, const std::u16string& url, std::u16string& replacement) {
-        auto it = byspot.find({spot.ownerKind, spot.ownerIndex, spot.refIndex});
-        if (it == byspot.end() || it->second->writtenUrl.str() != url) return false;
-        const CString ref = newReference(*it->second);
+namespace {
+
+// The objects of one style-sheet file, by the index of their reference in it.
+struct FileGroup {
+    CString owner;
+    std::map<int, const CCSSUrlObject*> refs;
+    CString target;  // the new owner path every object names, else empty
+    bool first = true;
+    bool agreed = true;
+};
+
+zyncss::UrlVisitor visitorFor(const std::function<const CCSSUrlObject*(const zyncss::UrlSpot&)>& find) {
+    return [find](const zyncss::UrlSpot& spot, const std::u16string& url, std::u16string& replacement) {
+        const CCSSUrlObject* o = find(spot);
+        if (!o || o->writtenUrl.str() != url) return false;
+        const CString ref = CCSSControl::newReference(*o);
         if (ref.IsEmpty() || ref.str() == url) return false;
         replacement = ref.str();
         return true;
     };
-    int count = 0;
-    if (Document* doc = m->GetDocument()) {
-        const int n = zyncss::walkDocumentUrls(doc, [&](Element* style) { return m->sheetOfElement(style); }, visitor);
-        if (n > 0) {
-            const bool written = m->commitPage();
-            if (!scope.pageIsTemporary() && written) count += n;
+}
+
+}  // namespace
+
+int CCSSControl::SetUrls(SiteIF* /*site*/, CCSSDataManager* manager, const CString& /*path*/,
+                         const std::vector<CCSSUrlObject>& objects, int /*set*/, int excludeExternal, int /*cssOption*/,
+                         int /*reserved*/) {
+    std::map<std::tuple<int, int, int>, const CCSSUrlObject*> page;
+    std::vector<FileGroup> files;
+    for (const auto& o : objects) {
+        if (o.action == action_nop || o.ownerKind == 0) continue;
+        if (excludeExternal && zyncss::isExternalAddress(o.absUrl)) continue;
+        if (o.ownerKind != zyncss::OWNER_SHEET_FILE) {
+            page[{o.ownerKind, o.ownerIndex, o.refIndex}] = &o;
+            continue;
+        }
+        FileGroup* group = nullptr;
+        for (auto& g : files)
+            if (g.owner == o.ownerPath || zyncss::sameAddress(g.owner, o.ownerPath)) group = &g;
+        if (!group) {
+            files.emplace_back();
+            group = &files.back();
+            group->owner = o.ownerPath;
+        }
+        group->refs[o.refIndex] = &o;
+        if (group->first) {
+            group->target = o.newOwnerPath;
+            group->first = false;
+        } else if (group->target != o.newOwnerPath && !zyncss::sameAddress(group->target, o.newOwnerPath)) {
+            group->agreed = false;
         }
     }
-    for (int j = 0; j < m->GetLinkedManagerCount(); ++j) {
-        CCSSDataManager* lm = m->GetLinkedManager(j);
-        CCSSStyleSheet* sheet = lm->GetStyleSheet(0);
-        if (!sheet) continue;
-        // Where the file goes: the one new owner path its objects agree on, else its place.
-        CString target;
-        bool agreed = true;
-        for (const auto& entry : byspot) {
-            if (std::get<0>(entry.first) != zyncss::OWNER_SHEET_FILE || std::get<1>(entry.first) != j) continue;
-            const CString& owner = entry.second->newOwnerPath;
-            if (target.IsEmpty() && agreed) target = owner;
-            else if (!zyncss::sameAddress(target, owner) && target != owner) agreed = false;
-        }
-        if (!agreed) target.Empty();
-        const CString address = lm->GetAddressName()->GetAddressName();
-        const std::u16string before = sheet->text();
-        const bool wasModified = sheet->IsModified();
-        const int n = zyncss::walkSheetUrls(*sheet, zyncss::OWNER_SHEET_FILE, j, visitor);
-        if (n == 0) continue;
-        if (target.IsEmpty() || zyncss::sameAddress(target, address)) {
-            if (lm->Save(nullptr)) {
-                count += n;
+    int count = 0;
+
+    // The page's own references go into its elements (a page read from a file is not written).
+    if (!page.empty() && manager && manager->GetDocument()) {
+        const int n = zyncss::walkDocumentUrls(
+            manager->GetDocument(), [&](Element* style) { return manager->sheetOfElement(style); },
+            visitorFor([&](const zyncss::UrlSpot& spot) -> const CCSSUrlObject* {
+                auto it = page.find({spot.ownerKind, spot.ownerIndex, spot.refIndex});
+                return it == page.end() ? nullptr : it->second;
+            }));
+        if (n > 0 && manager->commitPage()) count += n;
+    }
+
+    // Style-sheet files, each found by its owner path.
+    for (const auto& group : files) {
+        const auto visitor = visitorFor([&](const zyncss::UrlSpot& spot) -> const CCSSUrlObject* {
+            auto it = group.refs.find(spot.refIndex);
+            return it == group.refs.end() ? nullptr : it->second;
+        });
+        const CString target = group.agreed ? group.target : CString();
+        CCSSDataManager* lm = manager ? manager->GetManagerByAddress(group.owner) : nullptr;
+        if (lm && lm->GetParentManager() && lm->GetStyleSheet(0)) {
+            CCSSStyleSheet* sheet = lm->GetStyleSheet(0);
+            const std::u16string before = sheet->text();
+            const bool wasModified = sheet->IsModified();
+            const int n = zyncss::walkSheetUrls(*sheet, zyncss::OWNER_SHEET_FILE, 0, visitor);
+            if (n == 0) continue;
+            if (target.IsEmpty() || zyncss::sameAddress(target, lm->GetAddressName()->GetAddressName())) {
+                if (lm->Save(nullptr)) {
+                    count += n;
+                } else {
+                    lm->restoreSheet(before, wasModified);
+                }
             } else {
-                lm->restoreSheet(before, wasModified);
+                const CString local = zyncss::localPathOf(target);
+                if (!local.IsEmpty() && zyncss::writeStyleSheetFile(local, sheet->text(), lm->GetFileEncoding()))
+                    count += n;
+                lm->restoreSheet(before, wasModified);  // the file at the old place keeps its text
             }
-        } else {
-            const CString local = zyncss::localPathOf(target);
-            if (!local.IsEmpty() && zyncss::writeStyleSheetFile(local, sheet->text(), lm->GetFileEncoding())) count += n;
-            // The file at the old place keeps its text.
-            lm->restoreSheet(before, wasModified);
+            continue;
         }
+        // A file no manager holds: read it, rewrite it, write it (at the new place, if any).
+        const CString local = zyncss::localPathOf(group.owner);
+        std::u16string text;
+        zyncss::FileEncoding encoding;
+        if (local.IsEmpty() || !zyncss::readStyleSheetFile(local, u"", text, encoding)) continue;
+        auto sheet = CCSSStyleSheet::Parse(text);
+        const int n = zyncss::walkSheetUrls(*sheet, zyncss::OWNER_SHEET_FILE, 0, visitor);
+        if (n == 0) continue;
+        const CString out = target.IsEmpty() ? local : zyncss::localPathOf(target);
+        if (!out.IsEmpty() && zyncss::writeStyleSheetFile(out, sheet->text(), encoding)) count += n;
     }
     return count;
 }

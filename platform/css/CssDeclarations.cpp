@@ -228,7 +228,8 @@ std::u16string DeclarationBlock::newItemLeading() const {
         return trailing_.find(u'\n') != std::u16string::npos ? u"\n\t" : u" ";
     }
     if (hasComment(lead)) {
-        lead = lead.substr(lead.rfind(u"*/") + 2);
+        const std::size_t end = lead.rfind(u"*/");
+        lead = end == std::u16string::npos ? std::u16string() : lead.substr(end + 2);
         if (lead.empty()) lead = u" ";
     }
     return lead;

@@ -2,6 +2,7 @@
 
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
+#include "platform/common/PathFunctions.h"
 #include "platform/files/AtomicFile.h"
 
 #include <fstream>
@@ -88,6 +89,8 @@ bool readStyleSheetFile(const CString& path, const std::u16string& linkCharset, 
 
 bool writeStyleSheetFile(const CString& path, const std::u16string& text, const FileEncoding& encoding) {
     if (!encoding.lossless || path.IsEmpty()) return false;
+    // Only style-sheet files are written: a page may link any file as its style sheet.
+    if (CString(getBaseExt(path.GetString())).CompareNoCase(u"css") != 0) return false;
     std::string bytes;
     if (!encodeStyleSheet(text, encoding, bytes)) return false;
     return zynWriteFileAtomic(path.GetString(), bytes.data(), bytes.size());

@@ -29,8 +29,9 @@ bool readFileBytes(const CString& path, std::string& bytes);
 bool readStyleSheetFile(const CString& path, const std::u16string& linkCharset, std::u16string& text,
                         FileEncoding& encoding);
 // Encodes and writes a style-sheet file through a temporary file beside it and a rename.
-// False, with the old file unchanged, when the text cannot be encoded or written, or when
-// the encoding was not read without loss.
+// False, with the old file unchanged, when the text cannot be encoded or written, when the
+// encoding was not read without loss, or when the path does not name a .css file (a page
+// may link any file as a style sheet; only style sheets are ever written).
 bool writeStyleSheetFile(const CString& path, const std::u16string& text, const FileEncoding& encoding);
 
 }  // namespace zyncss

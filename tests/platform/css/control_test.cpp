@@ -177,3 +177,18 @@ TEST(CssStyleAdapter, ListsAndRewritesUrlsOfADocument) {
     EXPECT_NE(src.find("url(/abs/d.png)"), std::string::npos);
     EXPECT_NE(src.find("href=\"css/site.css\""), std::string::npos);
 }
+
+TEST_F(CssUrlTest, APageFileWithoutManagerHasItsSheetsRewritten) {
+    // The page on disk, read for the call; its own references are listed but not written.
+    const CString pagePath = folder.write("index.html", CString(kPage).toUtf8());
+    auto urls = control.GetUrls(nullptr, pagePath, 0, 1, CString());
+    ASSERT_EQ(urls.size(), 5u);
+    for (auto& o : urls) {
+        o.action = CCSSControl::action_change;
+        o.newRelUrl = u"moved/" + o.writtenUrl;
+    }
+    EXPECT_EQ(control.SetUrls(nullptr, nullptr, folder.file("copy/index.html"), urls, 0, 0, 0, 0), 3);
+    EXPECT_EQ(folder.read("css/parts.css"), ".p { background-image: url(moved/img/p.png) }\n");
+    EXPECT_NE(folder.read("css/site.css").find("url(moved/../img/bg.png)"), std::string::npos);
+    EXPECT_EQ(folder.read("index.html"), CString(kPage).toUtf8());
+}

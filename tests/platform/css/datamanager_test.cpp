@@ -2,6 +2,7 @@
 
 #include "platform/css/CCSSBaseEngineer.h"
 #include "platform/css/CCSSDataManager.h"
+#include "platform/css/CCSSFileManager.h"
 #include "platform/css/CCSSParser.h"
 #include "platform/css/CCSSStyleAttribute.h"
 #include "platform/css/CZynDocumentAdapter.h"
@@ -354,4 +355,19 @@ TEST_F(CssDataManagerTest, ExportMovesTheInlineStyleIntoAClassRule) {
     ASSERT_EQ(m.FindRules(u".warn").size(), 1u);
     EXPECT_EQ(m.FindRules(u".warn")[0]->GetDeclarationsText(), u"\n\tcolor: red;\n\tmargin: 0;\n");
     ZynUi::setHandler(nullptr);
+}
+
+TEST_F(CssDataManagerTest, FileManagerForgetsAManagerThatGoesAway) {
+    EXPECT_EQ(CCSSFileManager::Instance(), nullptr);
+    CCSSFileManager* files = CCSSFileManager::Instance(true);
+    ASSERT_NE(files, nullptr);
+    Page p(page(kHead, kBody));
+    {
+        CCSSDataManager m(p.doc(), location);
+        files->SetCurrentObject(&m);
+        files->AddRef();
+        EXPECT_EQ(CCSSFileManager::Instance()->GetCurrentObject(), &m);
+        files->Release();
+    }
+    EXPECT_EQ(files->GetCurrentObject(), nullptr);
 }

@@ -106,3 +106,11 @@ TEST_F(CssFileIO, ReadingMissingFilesAndFoldersFails) {
     EXPECT_FALSE(readFileBytes(CString::fromUtf8(dir_.string()), bytes));
     EXPECT_FALSE(readFileBytes(CString(), bytes));
 }
+
+TEST_F(CssFileIO, OnlyStyleSheetFilesAreWritten) {
+    const CString page = write("page.html", "<p>x</p>");
+    FileEncoding enc;
+    EXPECT_FALSE(writeStyleSheetFile(page, u"p { color: red }", enc));
+    EXPECT_EQ(read(page), "<p>x</p>");
+    EXPECT_TRUE(writeStyleSheetFile(CString::fromUtf8((dir_ / "UPPER.CSS").string()), u"p{}", enc));
+}
