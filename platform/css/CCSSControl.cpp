@@ -1,5 +1,6 @@
 #include "platform/css/CCSSControl.h"
 
+#include "platform/common/AutoCodeConv.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/css/CCSSDataManager.h"
 #include "platform/css/CssFileIO.h"
@@ -45,8 +46,14 @@ public:
     Scope(CCSSDataManager* manager, const CString& path, const CString& cssPath) : manager_(manager) {
         if (!manager_) open(path);
         if (manager_ && !cssPath.IsEmpty()) {
-            const CString address = zyncss::resolveAddress(cssPath, path.IsEmpty() ? manager_->GetAddressName()->GetAddressName() : path);
-            extraCss_ = address;
+            const CString base = path.IsEmpty() ? manager_->GetAddressName()->GetAddressName() : path;
+            extraCss_ = zyncss::resolveAddress(cssPath, base);
+        }
+        // A manager made for the call may take the extra sheet as linked; the caller's is
+        // left as it is.
+        if (temp_ && !extraCss_.IsEmpty()) {
+            temp_->addLinkedSheet(extraCss_);
+            extraCss_.Empty();
         }
     }
     ~Scope() {
@@ -66,22 +73,23 @@ private:
         } else {
             std::string bytes;
             if (!zyncss::readFileBytes(local, bytes)) return;
-            zyncss::FileEncoding encoding;
-            const std::u16string text = zyncss::decodeStyleSheet(bytes, u"", encoding);
+            // A page: its charset as its bytes and its own declaration tell.
+            CAutoCodeConv conv;
+            const char16_t* text =
+                conv.Import(bytes.data(), static_cast<unsigned long>(bytes.size()), CodeConv::CHARSET_NONE, false);
+            if (!text) return;
             document_ = DOMImpl::createDocument(u"HTML");
-            if (!document_ || !document_->parse(text.c_str(), static_cast<int>(text.size()))) return;
+            if (!document_ || !document_->parse(text, static_cast<int>(conv.GetLength()))) return;
             temp_ = std::make_unique<CCSSDataManager>(document_, path);
         }
         manager_ = temp_.get();
-        cssFile_ = document_ == nullptr;
-        if (cssFile_) extraCss_ = path;
+        if (!document_) temp_->addLinkedSheet(path);
     }
 
     CCSSDataManager* manager_ = nullptr;
     std::unique_ptr<CCSSDataManager> temp_;
     Document* document_ = nullptr;
     CString extraCss_;
-    bool cssFile_ = false;
 };
 
 }  // namespace
@@ -92,7 +100,6 @@ std::vector<CCSSUrlObject> CCSSControl::GetUrls(CCSSDataManager* manager, const 
     Scope scope(manager, path, cssPath);
     CCSSDataManager* m = scope.manager();
     if (!m) return out;
-    m->addLinkedSheet(scope.extraCss());
     const CString pageOwner = path.IsEmpty() ? m->GetAddressName()->GetAddressName() : path;
     auto record = [&](const zyncss::UrlSpot& spot, const std::u16string& url, const CString& base,
                       const CString& owner) {
@@ -130,6 +137,21 @@ std::vector<CCSSUrlObject> CCSSControl::GetUrls(CCSSDataManager* manager, const 
                                   record(spot, url, address, address);
                                   return false;
                               });
+    }
+    // One more sheet the caller counts as linked, read for the call.
+    const CString extra = scope.extraCss();
+    if (!extra.IsEmpty() && !m->GetManagerByAddress(extra)) {
+        std::u16string text;
+        zyncss::FileEncoding encoding;
+        const CString local = zyncss::localPathOf(extra);
+        if (!local.IsEmpty() && zyncss::readStyleSheetFile(local, u"", text, encoding)) {
+            auto sheet = CCSSStyleSheet::Parse(text);
+            zyncss::walkSheetUrls(*sheet, zyncss::OWNER_SHEET_FILE, m->GetLinkedManagerCount(),
+                                  [&](const zyncss::UrlSpot& spot, const std::u16string& url, std::u16string&) {
+                                      record(spot, url, extra, extra);
+                                      return false;
+                                  });
+        }
     }
     return out;
 }

@@ -168,6 +168,11 @@ public:
     int GetLinkedManagerCount() const { return static_cast<int>(linked_.size()); }
     CCSSDataManager* GetLinkedManager(int index) const;
 
+    // Reads one more style-sheet file (and what it imports) as a linked sheet of the page,
+    // for URL listing and saving; it takes no part in the cascade and is dropped by the
+    // next Update. Nothing when it is already one of the page's sheets.
+    void addLinkedSheet(const CString& address);
+
     // Rules by selector over every sheet of the page, in cascade order.
     std::vector<CRule*> FindRules(const CString& selector) const;
     // Adds a style rule to the page's last STYLE element (a STYLE element is made in HEAD
@@ -256,9 +261,6 @@ private:
     bool commitPage();
     // Puts a linked sheet back to a text (its rules are read again).
     void restoreSheet(const std::u16string& text, bool modified);
-    // Counts one more sheet file as linked from the page.
-    void addLinkedSheet(const CString& address);
-
     void init();
     CString baseAddress() const;
     CCSSDataManager* linkManager(const CString& address, const std::u16string& charset, bool reload);

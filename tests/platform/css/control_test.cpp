@@ -192,3 +192,15 @@ TEST_F(CssUrlTest, APageFileWithoutManagerHasItsSheetsRewritten) {
     EXPECT_NE(folder.read("css/site.css").find("url(moved/../img/bg.png)"), std::string::npos);
     EXPECT_EQ(folder.read("index.html"), CString(kPage).toUtf8());
 }
+
+TEST_F(CssUrlTest, AnExtraSheetIsListedWithoutChangingTheManager) {
+    folder.write("css/extra.css", "i { background: url(e.png) }");
+    Page p(kPage);
+    CCSSDataManager m(p.doc(), location);
+    const int linked = m.GetLinkedManagerCount();
+    const auto urls = control.GetUrls(&m, location, 0, 1, u"css/extra.css");
+    ASSERT_EQ(urls.size(), 6u);
+    EXPECT_EQ(urls[5].writtenUrl, u"e.png");
+    EXPECT_EQ(urls[5].ownerPath, folder.file("css/extra.css"));
+    EXPECT_EQ(m.GetLinkedManagerCount(), linked);
+}
