@@ -235,7 +235,6 @@ protected:
 
 private:
     friend class CCSSControl;
-    friend class CCSSStyleAdapter;
 
     // A linked sheet's manager.
     CCSSDataManager(CCSSDataManager* parent, const CString& address);
