@@ -1,0 +1,92 @@
+#include "platform/domutil/DomUtTblMatrix.h"
+
+#include <algorithm>
+#include <climits>
+
+void DomUtTblMatrix::free() {
+    rows_.clear();
+    rows_.shrink_to_fit();
+    origins_.clear();
+    slots_ = 0;
+}
+
+void DomUtTblMatrix::findSpace(int& col, int row) const {
+    if (col < 0) col = 0;
+    if (row < 0 || row >= int(rows_.size())) return;
+    const std::vector<Element*>& slots = rows_[size_t(row)];
+    while (col < int(slots.size()) && slots[size_t(col)] != nullptr) ++col;
+}
+
+void DomUtTblMatrix::makeRegion(int col, int row, int colspan, int rowspan, Element* cell) {
+    if (!cell || col < 0 || row < 0) return;
+    colspan = std::clamp(colspan, 1, kMaxColSpan);
+    rowspan = std::clamp(rowspan, 1, kMaxRowSpan);
+    // Keep coordinates far from int overflow.
+    if (col > INT_MAX - colspan || row > INT_MAX - rowspan) return;
+
+    for (int r = row; r < row + rowspan; ++r) {
+        // Rows and slots the rectangle adds; stop at the budget (the rest of an absurd span
+        // is left out rather than exhausting memory).
+        long long addRows = r >= int(rows_.size()) ? (long long)r - (long long)rows_.size() + 1 : 0;
+        long long have = r < int(rows_.size()) ? (long long)rows_[size_t(r)].size() : 0;
+        long long addSlots = std::max(0LL, (long long)col + colspan - have);
+        if (slots_ + addSlots + addRows > kMaxSlots) break;
+        if (addRows) rows_.resize(size_t(r) + 1);
+        std::vector<Element*>& slots = rows_[size_t(r)];
+        if (addSlots) {
+            slots.resize(size_t(col + colspan), nullptr);
+            slots_ += addSlots;
+        }
+        for (int c = col; c < col + colspan; ++c)
+            if (!slots[size_t(c)]) slots[size_t(c)] = cell;
+    }
+    origins_.emplace(cell, std::make_pair(row, col));
+}
+
+Element* DomUtTblMatrix::getIndex(int col, int row) const {
+    if (row < 0 || col < 0 || row >= int(rows_.size())) return nullptr;
+    const std::vector<Element*>& slots = rows_[size_t(row)];
+    return col < int(slots.size()) ? slots[size_t(col)] : nullptr;
+}
+
+bool DomUtTblMatrix::getPosition(const Element* cell, int& row, int& col, bool top, bool left) const {
+    if (!cell) return false;
+    auto it = origins_.find(cell);
+    if (it == origins_.end()) return false;
+    if (top && left) {
+        auto [r, c] = it->second;
+        if (getIndex(c, r) == cell) {
+            row = r;
+            col = c;
+            return true;
+        }
+    }
+    // Overlapping regions or the far corner: look at every slot the cell holds.
+    int minRow = INT_MAX, maxRow = -1, minCol = INT_MAX, maxCol = -1;
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        const std::vector<Element*>& slots = rows_[size_t(r)];
+        for (int c = 0; c < int(slots.size()); ++c) {
+            if (slots[size_t(c)] != cell) continue;
+            minRow = std::min(minRow, r);
+            maxRow = std::max(maxRow, r);
+            minCol = std::min(minCol, c);
+            maxCol = std::max(maxCol, c);
+        }
+    }
+    if (maxRow < 0) return false;
+    row = top ? minRow : maxRow;
+    col = left ? minCol : maxCol;
+    return true;
+}
+
+int DomUtTblMatrix::getColCount(int row) const {
+    if (row < 0 || row >= int(rows_.size())) return 0;
+    return int(rows_[size_t(row)].size());
+}
+
+int DomUtTblMatrix::getMaxColCount() const {
+    if (rows_.empty()) return -1;
+    size_t longest = 0;
+    for (const auto& slots : rows_) longest = std::max(longest, slots.size());
+    return int(longest);
+}

@@ -1,0 +1,70 @@
+// DomUtTblMatrix: the cell grid of one row group of a table. Each matrix row is a list of
+// slots; a slot holds the cell element (TD or TH) that covers it, or null when it is empty.
+// A cell that spans several columns or rows covers every slot of its rectangle. Rows and
+// columns are numbered from 0; rows need not be equally long.
+//
+// The toolbox builds it row by row: for each cell, findSpace moves the column past slots
+// that a cell from above already covers, then makeRegion fills the cell's rectangle (a
+// ROWSPAN that reaches below the last TR adds matrix rows of its own).
+//
+// The matrix only names cells; it holds no reference to them. It is valid until the tree
+// changes, and every reader answers "empty" for coordinates outside it.
+#pragma once
+
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class Element;
+
+class DomUtTblMatrix {
+public:
+    // Spans are clipped to what a browser honours, and the matrix never grows past a fixed
+    // number of slots, so a page with absurd spans cannot exhaust memory.
+    static constexpr int kMaxColSpan = 1000;
+    static constexpr int kMaxRowSpan = 65534;
+    static constexpr long long kMaxSlots = 1LL << 21;
+
+    DomUtTblMatrix() = default;
+    DomUtTblMatrix(const DomUtTblMatrix&) = default;
+    DomUtTblMatrix& operator=(const DomUtTblMatrix&) = default;
+    virtual ~DomUtTblMatrix() = default;
+
+    // Removes every row: the row count becomes 0.
+    void free();
+
+    // Moves col forward to the first column, at or after it, whose slot in `row` is empty.
+    // Slots past the end of a row and rows past the last one count as empty; a negative
+    // col starts at 0.
+    void findSpace(int& col, int row) const;
+
+    // Makes every slot of the rectangle from (col, row) over colspan columns and rowspan
+    // rows hold `cell`, growing rows and row lengths as needed. Spans below 1 count as 1.
+    // A slot that another cell already covers keeps that cell (overlapping spans are a
+    // fault of the page; the first cell keeps the slot). Nothing happens for a null cell or
+    // a negative coordinate.
+    void makeRegion(int col, int row, int colspan, int rowspan, Element* cell);
+
+    // The cell covering (col, row); null for an empty slot and for any coordinate outside
+    // the matrix, negative ones included.
+    Element* getIndex(int col, int row) const;
+
+    // The position of a cell's region: its top row (or, with `top` false, its bottom row)
+    // and its left column (or, with `left` false, its right column). True when the cell is
+    // in the matrix; otherwise false and both outputs are left as they were.
+    bool getPosition(const Element* cell, int& row, int& col, bool top = true, bool left = true) const;
+
+    int getRowCount() const { return int(rows_.size()); }
+    // The number of slots of a row; 0 for a row outside the matrix.
+    int getColCount(int row) const;
+    // The length of the longest row; -1 when the matrix has no rows.
+    int getMaxColCount() const;
+    // The number of slots of all rows together.
+    long long getSlotCount() const { return slots_; }
+
+private:
+    std::vector<std::vector<Element*>> rows_;
+    // Where each cell's region was first placed (row, col), to find cells without a scan.
+    std::unordered_map<const Element*, std::pair<int, int>> origins_;
+    long long slots_ = 0;
+};

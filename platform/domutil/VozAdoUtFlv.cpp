@@ -1,0 +1,163 @@
+#include "platform/domutil/VozAdoUtFlv.h"
+
+#include "platform/dom/Element.h"
+#include "platform/dom/ElementIDDef.h"
+#include "platform/domutil/DomUtStatic.h"
+
+#include <string_view>
+
+namespace {
+using S = DomUtStatic;
+
+struct Setting {
+    const char16_t* name;
+    const char16_t* value;
+};
+
+// The EMBED's type is the video's own: an inserted player's EMBED ends up with the MIME type
+// of its video file, and readers recognise player EMBEDs by this value.
+constexpr Setting kSettings[] = {
+    {u"width", u"320"},
+    {u"height", u"240"},
+    {u"wmode", u"transparent"},
+    {u"clsid", u"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000"},
+    {u"type", u"application/x-shockwave-flash"},
+    {u"embed_type", u"video/x-flv"},
+    {u"embed_wmode", u"transparent"},
+    {u"embed_pluginspage", u""},
+};
+
+constexpr const char16_t* kKeys[] = {u"", u"file", u"image", u"captions", u"skin"};
+
+// Where an item's value stands in a parameter string: [begin, end); found false when the
+// string has no such item.
+struct Span {
+    bool found = false;
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+Span findItem(std::u16string_view s, int itemType) {
+    Span span;
+    if (itemType < 0 || itemType > 4) return span;
+    size_t q = s.find(u'?');
+    size_t queryStart;
+    if (q != std::u16string_view::npos) {
+        if (itemType == 0) return Span{true, 0, q};
+        queryStart = q + 1;
+    } else if (s.find(u'=') != std::u16string_view::npos) {
+        if (itemType == 0) return span;
+        queryStart = 0;
+    } else {
+        if (itemType == 0 && !s.empty()) return Span{true, 0, s.size()};
+        return span;
+    }
+    std::u16string_view key = kKeys[itemType];
+    size_t start = queryStart;
+    while (start <= s.size()) {
+        size_t amp = s.find(u'&', start);
+        if (amp == std::u16string_view::npos) amp = s.size();
+        std::u16string_view item = s.substr(start, amp - start);
+        size_t eq = item.find(u'=');
+        if (eq != std::u16string_view::npos && S::equalsNoCase(S::trimBlanks(item.substr(0, eq)), key))
+            return Span{true, start + eq + 1, amp};
+        start = amp + 1;
+    }
+    return span;
+}
+
+std::u16string escapeItem(std::u16string_view path, bool player) {
+    std::u16string out;
+    for (char16_t c : path) {
+        if (c == u'&') out += u"%26";
+        else if (player && c == u'?') out += u"%3F";
+        else out += c;
+    }
+    return out;
+}
+
+Element* paramNamed(Element* object, std::u16string_view name) {
+    for (Node* k = object->getFirstChild(); k; k = k->getNextSibling()) {
+        Element* p = S::asElement(k, EID_PARAM);
+        if (p && S::equalsNoCase(S::trimBlanks(p->getAttribute(u"NAME")), name)) return p;
+    }
+    return nullptr;
+}
+}  // namespace
+
+CString VozAdoUtFlv::getFlvString(const CString& name) {
+    for (const Setting& s : kSettings)
+        if (S::equalsNoCase(name.str(), s.name)) return CString(s.value);
+    return CString();
+}
+
+const char16_t* VozAdoUtFlv::getItemKey(int itemType) {
+    return itemType >= 0 && itemType <= 4 ? kKeys[itemType] : nullptr;
+}
+
+CString VozAdoUtFlv::getFLVItemPath(const CString& value, int itemType) {
+    std::u16string_view s(value.str());
+    Span span = findItem(s, itemType);
+    if (!span.found) return CString();
+    return CString(S::trimBlanks(s.substr(span.begin, span.end - span.begin)));
+}
+
+CString VozAdoUtFlv::setFLVItemPath(const CString& value, int itemType, const CString& newPath,
+                                    const CString& /*targetUrl*/) {
+    if (newPath.IsEmpty()) return CString();
+    const std::u16string& s = value.str();
+    Span span = findItem(s, itemType);
+    if (!span.found) return CString();
+    std::u16string out = s.substr(0, span.begin);
+    out += escapeItem(newPath.str(), itemType == ITEM_PLAYER);
+    out += s.substr(span.end);
+    return CString(out);
+}
+
+bool VozAdoUtFlv::isFlvPlayerValue(const CString& value) {
+    return !getFLVItemPath(value, ITEM_PLAYER).IsEmpty() && !getFLVItemPath(value, ITEM_FILE).IsEmpty();
+}
+
+Element* VozAdoUtFlv::getShockwaveFlvMovieElement(Element* object, UINT which) {
+    if (!object || object->getElementID() != EID_OBJECT) return nullptr;
+    auto playerParam = [&](const char16_t* name) -> Element* {
+        Element* p = paramNamed(object, name);
+        return p && isFlvPlayerValue(CString(p->getAttribute(u"VALUE"))) ? p : nullptr;
+    };
+    switch (which) {
+    case PARAM_MOVIE: return playerParam(u"MOVIE");
+    case PARAM_SRC: return playerParam(u"SRC");
+    case PARAM_FLASHVARS: {
+        Element* vars = paramNamed(object, u"FLASHVARS");
+        if (!vars) return nullptr;
+        if (!getFLVItemPath(CString(vars->getAttribute(u"VALUE")), ITEM_FILE).IsEmpty()) return vars;
+        return (playerParam(u"MOVIE") || playerParam(u"SRC")) ? vars : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+bool VozAdoUtFlv::isSamiObject(const Element* object) {
+    if (!object || object->getElementID() != EID_OBJECT) return false;
+    return paramNamed(const_cast<Element*>(object), u"SAMIFileName") != nullptr;
+}
+
+bool VozAdoUtFlv::isSamiParam(const Element* param) {
+    if (!param || param->getElementID() != EID_PARAM) return false;
+    std::u16string name = S::trimBlanks(param->getAttribute(u"NAME"));
+    if (S::equalsNoCase(name, u"SAMIFileName")) return true;
+    if (!S::equalsNoCase(name, u"FileName") && !S::equalsNoCase(name, u"URL")) return false;
+    return isSamiObject(S::asElement(param->getParentNode(), EID_OBJECT));
+}
+
+CString VozAdoUtFlv::getSamiFile(const Element* param) {
+    if (!param || param->getElementID() != EID_PARAM) return CString();
+    if (!S::equalsNoCase(S::trimBlanks(param->getAttribute(u"NAME")), u"SAMIFileName")) return CString();
+    return CString(S::trimBlanks(param->getAttribute(u"VALUE")));
+}
+
+CString VozAdoUtFlv::getSamiMovie(const Element* param) {
+    if (!isSamiParam(param) || !getSamiFile(param).IsEmpty()) return CString();
+    if (S::equalsNoCase(S::trimBlanks(param->getAttribute(u"NAME")), u"SAMIFileName")) return CString();
+    return CString(S::trimBlanks(param->getAttribute(u"VALUE")));
+}
