@@ -157,7 +157,8 @@ CString VozAdoUtFlv::getSamiFile(const Element* param) {
 }
 
 CString VozAdoUtFlv::getSamiMovie(const Element* param) {
-    if (!isSamiParam(param) || !getSamiFile(param).IsEmpty()) return CString();
-    if (S::equalsNoCase(S::trimBlanks(param->getAttribute(u"NAME")), u"SAMIFileName")) return CString();
+    // A SAMI param that is not the caption file names the movie.
+    if (!isSamiParam(param) || S::equalsNoCase(S::trimBlanks(param->getAttribute(u"NAME")), u"SAMIFileName"))
+        return CString();
     return CString(S::trimBlanks(param->getAttribute(u"VALUE")));
 }
