@@ -226,6 +226,18 @@ public:
     void SetAdvancedStyleSettingFlag(int flag) { advancedFlag_ = flag; }
     int GetAdvancedStyleSettingFlag() const { return advancedFlag_; }
 
+    // Re-formatting (CssFormat.h). The automatic switch is the user's option, kept here for
+    // the editors; the indent is the number of spaces per level.
+    void SetAutoFormatFlag(bool on) { autoFormat_ = on; }
+    bool GetAutoFormatFlag() const { return autoFormat_; }
+    void SetIndent(int indent) { indent_ = indent < 0 ? 0 : indent; }
+    int GetIndent() const { return indent_; }
+    // Re-formats the page's embedded style sheets and writes them into their STYLE
+    // elements; with includeLinked the linked and imported sheets too (in memory, written
+    // by Save). Answers how many sheets changed. Rules handed out before are no longer
+    // valid for the sheets that changed.
+    int ReformatDocument(bool includeLinked);
+
     bool Save(const char16_t* path = nullptr) override;
 
 protected:
@@ -291,4 +303,6 @@ private:
     std::vector<std::unique_ptr<CRule>> inheritedInline_;
     CClassArray classArray_;
     int advancedFlag_ = 0;
+    bool autoFormat_ = false;
+    int indent_ = 4;
 };

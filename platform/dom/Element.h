@@ -112,6 +112,7 @@ private:
     friend class Document;
     friend class ZynHtmlParser;
     friend class ZynSerializer;
+    friend class ZynSourceFormatter;
     friend class ZynUndoLog;
 
     enum ElementFlag : uint16_t {

@@ -11,6 +11,7 @@
 #include "platform/windows/CObject.h"
 #include "platform/windows/CString.h"
 #include "platform/windows/Geometry.h"
+#include "platform/windows/Lists.h"
 
 class Document;
 class Element;
@@ -18,6 +19,9 @@ class Node;
 class DomUtil;
 class CQelHTMLDocUtil;
 class CQelHTMLDoc;
+class CQelDoc;
+class CQelView;
+class CQelHTMLView;
 class CCSSDataManager;
 class SiteIF;
 class SiteTimeIF;
@@ -55,13 +59,20 @@ public:
     virtual void setmyabsurl(const CString& /*url*/) {}
     virtual CString getBaseHref() { return CString(); }
     virtual CString getHttpBaseUrl() { return CString(); }
-    virtual CString convertToFullPath(const CString& path) { return path; }
-    // Resolves `reference` against `base`; when it had to load the referenced document it
-    // sets `created` and the caller releases that document with Node::releaseRef.
+    // Rewrites the references under `node` (the whole page with null) of `document` as full
+    // paths against `base`; answers how many it rewrote.
+    virtual int convertToFullPath(SiteIF* /*site*/, int /*mode*/, Document* /*document*/,
+                                  const CString& /*base*/, Node* /*node*/, bool /*a*/, bool /*b*/) {
+        return 0;
+    }
+    // Resolves `reference` against `base`. `document` on entry: a document the caller
+    // already has for the reference (then only the URL is resolved), or null to ask the host
+    // for the document of the URL, which it may load; when it loaded one it sets `created`
+    // and the caller releases that document with Node::releaseRef.
     virtual CString createAbsURL(const CString& base, const CString& reference, bool& created,
                                  Document*& document) {
         created = false;
-        document = nullptr;
+        (void)document;
         return base.IsEmpty() ? reference : CString();
     }
 
@@ -87,8 +98,45 @@ public:
     virtual void setInputMode(int /*mode*/) {}
     virtual bool isRegionEditMode() { return false; }
     virtual bool isNewDocument() { return false; }
+    virtual void setNewDocumentFlag(int /*newDocument*/) {}
     virtual bool isModified() { return false; }
     virtual void setModifiedFlag(bool /*modified*/ = true) {}
+
+    // The host's document commands.
+    virtual void setTitleWithModifiedMark(const char16_t* /*title*/) {}
+    virtual int onSaveDocumentByPath(const CString& /*path*/, SiteIF* /*site*/, bool /*flag*/) { return 0; }
+    virtual int onSaveDocumentByUrl(const CString& /*url*/, SiteIF* /*site*/, bool /*flag*/) { return 0; }
+    virtual bool getNewUrl(CString& /*url*/, bool& /*flag*/) { return false; }
+    virtual int addtosite() { return 0; }
+    virtual int onOpenDocumentByUrl(const CString& /*url*/, const CString& /*second*/) { return 0; }
+    virtual int onNewDocument() { return 0; }
+    virtual CQelDoc* clone() { return nullptr; }
+    virtual bool FileSave() { return false; }
+    virtual bool onFileSaveAs() { return false; }
+    virtual bool invalidTemplate() { return false; }
+    // The URLs the page refers to.
+    virtual int getUrls(CStringArray& /*urls*/, bool /*flag*/) { return 0; }
+    virtual int flashSource(CQelHTMLView* /*view*/, bool /*flag*/, int /*kind*/) { return 0; }
+
+    // Files the user picks (empty: cancelled).
+    virtual CString GetFile(int /*kind*/, SiteIF* /*site*/, const CString& /*base*/, CWnd* /*parent*/) {
+        return CString();
+    }
+    virtual CString GetImageFile(SiteIF* /*site*/, const CString& /*base*/, const CString& /*a*/,
+                                 const CString& /*b*/, CWnd* /*parent*/) {
+        return CString();
+    }
+    // sampleKind: 0 images, 1 background images, 2 background sounds.
+    virtual CString GetSampleFile(int /*sampleKind*/, CWnd* /*parent*/) { return CString(); }
+    // A file the user picks, read as text; false when none was.
+    virtual bool getFileString(CString& /*text*/, const char16_t* /*filter*/) { return false; }
+
+    // Views.
+    virtual POSITION getFirstViewPosition() { return nullptr; }
+    virtual CQelView* getNextView(POSITION& position) {
+        position = nullptr;
+        return nullptr;
+    }
 
     // Refresh.
     virtual void updateAllViews(CView* /*sender*/, LPARAM /*hint*/, CObject* /*object*/) {}
@@ -103,13 +151,15 @@ public:
                                 bool /*a*/, bool /*b*/, bool /*c*/, bool /*d*/) {
         return nullptr;
     }
-    virtual Node* preInsertForFLM(bool /*flag*/) { return nullptr; }
-    virtual Element* insertLayerExTopBottom(const CRect& /*rect*/, bool /*top*/) { return nullptr; }
+    virtual Element* preInsertForFLM(bool /*flag*/) { return nullptr; }
+    // A new positioned element over the rectangle; null when it cannot be made.
+    virtual Element* insertLayerExTopBottom(CRect* /*rect*/, bool /*a*/, bool /*top*/, bool /*b*/) {
+        return nullptr;
+    }
     virtual void onConvertToFLM() {}
     virtual bool getElementSize(Element* /*element*/, CSize* /*size*/) { return false; }
-    virtual void setStyleLinkBGIMG(const CString& /*path*/) {}
+    virtual bool setStyleLinkBGIMG(const CString& /*path*/) { return false; }
     virtual int pasteImage(const void* /*data*/, int /*a*/, int /*kind*/, bool /*notify*/) { return 0; }
     virtual bool canInsertTag(int /*elementId*/) { return true; }
-    virtual void setTitleWithModifiedMark() {}
     virtual bool isFreeLayoutMode() { return false; }
 };

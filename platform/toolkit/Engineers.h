@@ -23,6 +23,20 @@ public:
     int fontSizeStyle = 0;
     // Bits of the style options (0x8: CSS edit mode).
     DWORD styleOptionFlags = 0;
+
+    // Where CSS edits go: bit 0x4 into the style sheet (else inline), bit 0x8 ask every time.
+    DWORD cssEditFlags = 0;
+    // Look for a newer autosaved copy of a page when it is opened (and delete it after).
+    int autosaveEnabled = 0;
+    // Re-format the source (style sheets and markup) after a page is loaded.
+    int autoFormatSource = 0;
+    // Indent of re-formatted style sheets, in characters.
+    int cssIndent = 4;
+    // The user interface mode: 0 beginner, 1 standard, 2 expert, 3 standard without source.
+    int guiMode = 1;
+    int getGUIMode() const { return guiMode; }
+    // The user's own folder (documents and materials the user keeps).
+    CString userFolder;
 };
 
 // Options of the program as installed (which features the product has).
@@ -35,6 +49,10 @@ public:
     BYTE serverFeatures = 0;
     int mapHolderEnabled = 0;
     int layoutPartIdsEnabled = 0;
+    // The parse-error dialog is part of the product.
+    int errorDialogEnabled = 1;
+    // The product keeps autosaved copies of pages.
+    int autosaveAvailable = 1;
 };
 
 // The DOM's document types, above all the one tag checks are made against.
@@ -131,4 +149,14 @@ public:
     // Runs toolkit dialog `number` with the given inputs; answers IDOK or IDCANCEL and
     // fills `out` with what the user chose.
     int runDialog(int number, const std::map<CString, CString>& in, std::map<CString, CString>& out);
+
+    // The modeless list of the page's parse errors: whether it is open, and showing it
+    // (which opens it, or brings it up to date when it is open).
+    virtual bool isErrorDlgShown() const { return errorDlgShown; }
+    virtual void showErrorDlg() {
+        errorDlgShown = true;
+        ++errorDlgShowCount;
+    }
+    bool errorDlgShown = false;
+    int errorDlgShowCount = 0;
 };

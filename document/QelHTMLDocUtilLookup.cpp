@@ -1,0 +1,33 @@
+// CQelHTMLDocUtil: element lookup by kind and ID.
+#include "document/QelHTMLDocUtil.h"
+
+#include "editing/DomUtil.h"
+#include "platform/dom/Element.h"
+
+Element* CQelHTMLDocUtil::findElementbyID(int kind, const CString& id) const {
+    DomUtil* domUtil = getDomUtil();
+    if (!domUtil) return nullptr;
+    ZynElementArray list;
+    domUtil->getElementByTagId(list, kind, false, nullptr);
+    for (int i = 0; i < list.GetSize(); ++i) {
+        Element* e = list.GetAt(i);
+        if (e && CString(e->getAttribute(u"ID")) == id) return e;
+    }
+    return nullptr;
+}
+
+Element* CQelHTMLDocUtil::findLikeElementbyAttrID(int kind, const CString& needle,
+                                                  const CString& attrName) const {
+    DomUtil* domUtil = getDomUtil();
+    if (!domUtil) return nullptr;
+    ZynElementArray list;
+    domUtil->getElementByTagId(list, kind, false, nullptr);
+    const std::u16string& wanted = needle;
+    for (int i = 0; i < list.GetSize(); ++i) {
+        Element* e = list.GetAt(i);
+        if (!e) continue;
+        std::u16string text = attrName.IsEmpty() ? e->getNodeValue() : e->getAttribute(attrName);
+        if (text.find(wanted) != std::u16string::npos) return e;
+    }
+    return nullptr;
+}

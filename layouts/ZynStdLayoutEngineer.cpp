@@ -1,0 +1,58 @@
+#include "layouts/ZynStdLayoutEngineer.h"
+
+void CZynStdLayoutEngineer::cleanup(CSTDShareIdArray* list) {
+    if (!list) return;
+    for (int i = 0; i < list->GetSize(); ++i) delete list->GetAt(i);
+    list->RemoveAll();
+}
+
+bool CZynStdLayoutEngineer::hasSharedItem(const CSTDShareIdArray* list, const CString& id) {
+    if (!list) return false;
+    for (int i = 0; i < list->GetSize(); ++i) {
+        const CSTDShareId* part = list->GetAt(i);
+        if (part && part->isSameId(id)) return true;
+    }
+    return false;
+}
+
+CSTDShareId* CZynStdLayoutEngineer::findSharedItem(const CSTDShareIdArray* list,
+                                                   const CSTDShareId* part) {
+    if (!list || !part) return nullptr;
+    for (int i = 0; i < list->GetSize(); ++i) {
+        CSTDShareId* entry = list->GetAt(i);
+        if (entry && part->isSameId(entry)) return entry;
+    }
+    return nullptr;
+}
+
+namespace {
+
+enum class Level { Layout, Design, Theme };
+
+void mergeLevel(CSTDShareIdArray& out, CSTDShareIdArray* parts, Level level) {
+    if (!parts) return;
+    for (int i = 0; i < parts->GetSize(); ++i) {
+        CSTDShareId* part = parts->GetAt(i);
+        if (!part) continue;
+        if (CSTDShareId* known = CZynStdLayoutEngineer::findSharedItem(&out, part)) {
+            switch (level) {
+            case Level::Layout: known->setOwnerLayoutId(part->getOwnerLayoutId()); break;
+            case Level::Design: known->setOwnerDesignId(part->getOwnerDesignId()); break;
+            case Level::Theme: known->setOwnerThemeId(part->getOwnerThemeId()); break;
+            }
+        } else {
+            out.Add(part->clone(true));
+        }
+    }
+}
+
+}  // namespace
+
+void CZynStdLayoutEngineer::getCompoundIdArray(CSTDShareIdArray& out, CStdLayoutLayout* layout,
+                                               CStdLayoutDesign* design,
+                                               CStdLayoutTheme* theme) {
+    cleanup(&out);
+    if (layout) mergeLevel(out, layout->getSharedItemArray(), Level::Layout);
+    if (design) mergeLevel(out, design->getSharedItemArray(), Level::Design);
+    if (theme) mergeLevel(out, theme->getSharedItemArray(), Level::Theme);
+}

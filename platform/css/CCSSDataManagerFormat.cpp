@@ -1,0 +1,23 @@
+// CCSSDataManager: re-formatting the page's style sheets.
+#include "platform/css/CCSSDataManager.h"
+
+#include "platform/css/CCSSStyleSheet.h"
+#include "platform/css/CssFormat.h"
+
+int CCSSDataManager::ReformatDocument(bool includeLinked) {
+    int changed = 0;
+    for (auto& own : sheets_) {
+        if (!own.sheet) continue;
+        const std::u16string before = own.sheet->text();
+        const std::u16string after = zyncss::formatSheetText(before, indent_);
+        if (after == before) continue;
+        std::unique_ptr<CCSSStyleSheet> sheet = CCSSStyleSheet::Parse(after, &address_);
+        sheet->SetModified(true);
+        own.sheet = std::move(sheet);
+        ++changed;
+    }
+    if (changed && !parent_) commitEmbedded();
+    if (includeLinked)
+        for (const auto& m : linked_) changed += m->ReformatDocument(false);
+    return changed;
+}

@@ -1,0 +1,197 @@
+#include "platform/dom/SourceFormat.h"
+
+#include "platform/dom/CharacterData.h"
+#include "platform/dom/DOMImpl.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
+#include "platform/dom/ElementTable.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+char16_t upperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+
+bool isTagBreak(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'>' || c == u'/';
+}
+
+bool isElement(const Node* n) { return n && n->getNodeType() == Node::ELEMENT_NODE; }
+
+bool isBlankText(const Node* n) {
+    return n && n->getNodeType() == Node::TEXT_NODE && static_cast<const Text*>(n)->isSpaceText();
+}
+
+// Content whose white space matters or that is not markup: left alone.
+bool keepsContent(const Element* e) {
+    int id = e->getElementID();
+    if (id <= 0) return true;
+    unsigned group = zynElementGroup(id);
+    if (group & (ELEMGROUP_PREFORMATTED | ELEMGROUP_OPAQUE)) return true;
+    return zynElementHasFlag(id, EFLAG_RAWTEXT | EFLAG_RCDATA | EFLAG_PLAINTEXT | EFLAG_PERCENT_FORM |
+                                     EFLAG_SERVER_SCRIPT | EFLAG_JSP);
+}
+
+bool isBlockLevel(const Element* e) {
+    int id = e->getElementID();
+    if (id <= 0) return false;
+    if (zynElementGroup(id) & ELEMGROUP_BLOCK) return true;
+    unsigned type = zynElementTypeClass(id);
+    if (type & (ELEMTYPE_BLOCK | ELEMTYPE_BLOCK_LIST | ELEMTYPE_TABLE | ELEMTYPE_STRUCTURE)) return true;
+    if ((type & ELEMTYPE_FRAME) && id != EID_IFRAME) return true;
+    // Nothing of HEAD is shown, so white space between its children never shows either.
+    const Element* parent = e->getParentElement();
+    return parent && parent->getElementID() == EID_HEAD;
+}
+
+// Written without any tag (an implied HTML, HEAD, BODY or TBODY).
+bool isTransparent(const Element* e) { return !e->hasStartTag() && !e->hasEndTag(); }
+
+Node* firstNonBlank(Node* parent, bool fromStart) {
+    for (Node* c = fromStart ? parent->getFirstChild() : parent->getLastChild(); c;
+         c = fromStart ? c->getNextSibling() : c->getPreviousSibling())
+        if (!isBlankText(c)) return c;
+    return nullptr;
+}
+
+// The markup that a sibling shows at a gap on the side `fromStart` (its start when it
+// follows the gap) is a block-level tag.
+bool edgeIsBlock(Node* node, bool fromStart) {
+    while (isElement(node)) {
+        auto* e = static_cast<Element*>(node);
+        if (!isTransparent(e)) return isBlockLevel(e);
+        node = firstNonBlank(e, fromStart);
+    }
+    return false;
+}
+
+enum class Boundary { Skip, Block, Inline };
+
+// The container's own tag at the start or end of its content.
+Boundary boundaryOf(Node* container, bool atStart) {
+    if (!isElement(container)) return Boundary::Skip;
+    auto* e = static_cast<Element*>(container);
+    if (!(atStart ? e->hasStartTag() : e->hasEndTag())) return Boundary::Skip;
+    return isBlockLevel(e) ? Boundary::Block : Boundary::Inline;
+}
+
+std::u16string pageNewline(Node* root) {
+    for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root)) {
+        if (n->getNodeType() != Node::TEXT_NODE) continue;
+        const std::u16string& data = static_cast<Text*>(n)->data();
+        size_t lf = data.find(u'\n');
+        if (lf == std::u16string::npos) continue;
+        return (lf > 0 && data[lf - 1] == u'\r') ? u"\r\n" : u"\n";
+    }
+    return u"\r\n";
+}
+
+// Lays out the white space between the children of one container; true when it changed.
+bool layoutChildren(Node* container, const std::u16string& newline) {
+    Document* doc = container->getNodeType() == Node::DOCUMENT_NODE ? static_cast<Document*>(container)
+                                                                    : container->getOwnerDocument();
+    if (!doc || !firstNonBlank(container, true)) return false;  // empty: it stays empty
+    bool changed = false;
+    // A gap: the blank texts between two items (or a boundary and an item).
+    auto fillGap = [&](bool leftBlock, bool rightBlock, const std::vector<Text*>& blanks, Node* before) {
+        if (!leftBlock || !rightBlock) return;
+        for (Text* t : blanks)
+            if (t->data().find(u'\n') != std::u16string::npos) return;
+        if (!blanks.empty()) {
+            blanks.front()->setData(newline);
+        } else {
+            Text* t = doc->createTextNode(newline);
+            if (!container->insertBefore(t, before)) {
+                doc->deleteNodes(t);
+                return;
+            }
+        }
+        changed = true;
+    };
+
+    Boundary start = boundaryOf(container, true);
+    Boundary end = boundaryOf(container, false);
+    bool leftBlock = start == Boundary::Block;
+    bool leftSkip = start == Boundary::Skip;
+    std::vector<Text*> blanks;
+    // The children are read before the gap is filled, so insertions do not disturb the walk.
+    std::vector<Node*> children;
+    for (Node* c = container->getFirstChild(); c; c = c->getNextSibling()) children.push_back(c);
+    for (Node* c : children) {
+        if (isBlankText(c)) {
+            blanks.push_back(static_cast<Text*>(c));
+            continue;
+        }
+        if (!leftSkip) fillGap(leftBlock, edgeIsBlock(c, true), blanks, c);
+        blanks.clear();
+        leftBlock = edgeIsBlock(c, false);
+        leftSkip = false;
+    }
+    if (!leftSkip && end != Boundary::Skip) fillGap(leftBlock, end == Boundary::Block, blanks, nullptr);
+    return changed;
+}
+
+}  // namespace
+
+bool ZynSourceFormatter::bakeCase(Element* e, int caseType) {
+    int id = e->getElementID();
+    if (id <= 0 || id == EID_JSP_CUSTOM || (e->eflags_ & Element::EF_XML_NAME) ||
+        zynElementHasFlag(id, EFLAG_PERCENT_FORM))
+        return false;
+    const bool lower = caseType == FormatOption::TAGCASE_LOWER;
+    const uint16_t before = e->eflags_;
+    bool changed = false;
+    if ((e->eflags_ & Element::EF_RAW_START) && e->extras_) {
+        std::u16string& raw = e->extras_->rawStart;
+        for (size_t i = 1; i < raw.size() && !isTagBreak(raw[i]); ++i) {
+            char16_t c = lower ? lowerAscii(raw[i]) : upperAscii(raw[i]);
+            if (c != raw[i]) {
+                raw[i] = c;
+                changed = true;
+            }
+        }
+    }
+    uint16_t flags = uint16_t(e->eflags_ & ~(Element::EF_NAME_MIXED | Element::EF_END_MIXED |
+                                             Element::EF_NAME_LOWER | Element::EF_END_LOWER));
+    if (lower) flags |= Element::EF_NAME_LOWER | Element::EF_END_LOWER;
+    e->eflags_ = flags;
+    if (e->extras_ && (!e->extras_->name.empty() || !e->extras_->rawEnd.empty())) {
+        e->extras_->name.clear();
+        e->extras_->rawEnd.clear();
+        changed = true;
+    }
+    return changed || e->eflags_ != before;
+}
+
+bool ZynSourceFormatter::format(Node* root) {
+    if (!root) return false;
+    Document* doc = root->getNodeType() == Node::DOCUMENT_NODE ? static_cast<Document*>(root)
+                                                               : root->getOwnerDocument();
+    if (!doc || !doc->isHTMLDocument()) return false;
+    const int caseType = DOMImpl::getFormatOption()->getTagNameCaseType();
+    bool changed = false;
+
+    // Tag names, everywhere below the root.
+    if (caseType != FormatOption::TAGCASE_AS_WRITTEN) {
+        if (isElement(root) && bakeCase(static_cast<Element*>(root), caseType)) changed = true;
+        for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root))
+            if (isElement(n) && bakeCase(static_cast<Element*>(n), caseType)) changed = true;
+    }
+
+    // Line breaks: the containers are gathered first (the layout inserts nodes), leaving
+    // out the content of elements whose white space matters.
+    std::vector<Node*> containers;
+    if (isElement(root) && keepsContent(static_cast<Element*>(root))) return changed;
+    containers.push_back(root);
+    for (Node* n = root->getFirstChild(); n;) {
+        bool kept = isElement(n) && keepsContent(static_cast<Element*>(n));
+        if (isElement(n) && !kept && n->hasChildNodes()) containers.push_back(n);
+        n = n->nextInTree(root, kept);
+    }
+    const std::u16string newline = pageNewline(doc);
+    for (Node* c : containers)
+        if (layoutChildren(c, newline)) changed = true;
+    return changed;
+}
