@@ -139,7 +139,7 @@ Node* Text::shallowCopy(Document* doc) const {
 // ---- Comment and CDATA ------------------------------------------------------------------
 
 void Comment::setKind(int kind) {
-    if (kind >= COMMENT_PLAIN && kind <= COMMENT_END_TAG) kind_ = uint8_t(kind);
+    if (kind >= COMMENT_PLAIN && kind <= COMMENT_RAW) kind_ = uint8_t(kind);
 }
 
 std::u16string Comment::getSource() const {
@@ -153,7 +153,7 @@ std::u16string Comment::getSource() const {
         out = u"<!" + data_;
         if (!unterminated_) out += u'>';
         break;
-    case COMMENT_END_TAG:
+    case COMMENT_RAW:
         out = data_;
         break;
     default:

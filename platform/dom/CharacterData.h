@@ -2,7 +2,8 @@
 //
 // The text of a Text node is the characters the page shows. A character written as a
 // reference (&nbsp;, &copy;, &#12354;) is held as the two characters ESC (U+001B) and the
-// character, so that it is written back as a reference: "&nbsp;" is U+001B U+00A0. The
+// character, so that it is written back as a reference: "&nbsp;" is U+001B U+00A0 (an ESC
+// written in the page is held the same way, as U+001B U+001B). The
 // references of the markup characters (&amp; &lt; &gt; &quot; &apos;) are held as the plain
 // characters and written back escaped. A Text node read from a page also keeps its source as
 // written until it is changed.
@@ -94,7 +95,8 @@ public:
         COMMENT_PLAIN = 0,  // <!-- ... -->
         COMMENT_JSP = 1,    // <%-- ... --%>
         COMMENT_BOGUS = 2,  // <! ... > (conditional-comment marks and other declarations)
-        COMMENT_END_TAG = 3, // an end tag that closes nothing, kept as written (its data)
+        COMMENT_RAW = 3,    // markup that makes no node, kept as written (its data): an end tag
+                            // that closes nothing, a tag the page ends inside
     };
     static constexpr const char16_t* OPEN_TAG = u"<!--";
     static constexpr const char16_t* CLOSE_TAG = u"-->";
@@ -104,7 +106,7 @@ public:
     std::u16string getNodeName() const override { return u"#comment"; }
     int getKind() const { return kind_; }
     void setKind(int kind);
-    bool isStrayEndTag() const { return kind_ == COMMENT_END_TAG; }
+    bool isRawMarkup() const { return kind_ == COMMENT_RAW; }
     // The page ended inside the comment: it is written back without its close.
     bool isUnterminated() const { return unterminated_; }
     void setUnterminated(bool on) { unterminated_ = on; }

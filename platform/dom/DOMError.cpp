@@ -18,6 +18,7 @@ std::u16string DOMError::getMessage() const {
     case UNTERMINATED: return detail_ + u" が閉じられていません。";
     case DUPLICATE_ATTRIBUTE: return u"属性 " + detail_ + u" が重複しています。";
     case MISPLACED_TEXT: return u"この位置にテキストは置けません。";
+    case BROKEN_TAG: return u"ページが閉じられていないタグで終わっているため、テキストとして読みました。";
     case MOVED_START_TAG: return u"開始タグ <" + detail_ + u"> が内容の後にあるため、内容の前に移しました。";
     default: return u"書式の誤りがあります。";
     }
@@ -58,14 +59,75 @@ void DOMErrorList::removeUnder(const Node* root) {
 
 namespace {
 
-// Moves the children of `e` in front of it and deletes it.
-bool unwrap(Document* doc, Element* e) {
-    Node* parent = e->getParentNode();
-    if (!parent) return false;
-    while (Node* child = e->getFirstChild()) {
-        if (!parent->insertBefore(child, e)) return false;
+bool isTableStructure(const Node* n) {
+    if (!n || !n->isElement()) return false;
+    switch (static_cast<const Element*>(n)->getElementID()) {
+    case EID_TABLE: case EID_TBODY: case EID_THEAD: case EID_TFOOT: case EID_TR: case EID_COLGROUP:
+        return true;
+    default:
+        return false;
     }
-    doc->deleteNodes(e);
+}
+
+// Parts that only stand inside their owner: table, list and form parts, frames.
+bool isPart(const Node* n) {
+    if (!n || !n->isElement()) return false;
+    auto* e = static_cast<const Element*>(n);
+    return (e->getElementGroup() & ELEMGROUP_PART) || e->getElementID() == EID_FRAME ||
+           e->getElementID() == EID_FRAMESET;
+}
+
+// Content that a table part cannot hold goes in front of its table. A link (or another kind
+// that may not hold itself) that would land inside one of its kind gives up its content
+// there instead, so that the markup written reads back the same.
+bool fosterBeforeTable(Node* n) {
+    Node* table = n->getParentNode();
+    while (table && !(table->isElement() && static_cast<Element*>(table)->getElementID() == EID_TABLE))
+        table = table->getParentNode();
+    if (!table || !table->getParentNode()) return false;
+    Node* place = table->getParentNode();
+    if (n->isElement()) {
+        int id = static_cast<Element*>(n)->getElementID();
+        if (zynElementHasFlag(id, EFLAG_NO_SELF_NEST)) {
+            for (Node* a = place; a; a = a->getParentNode()) {
+                if (!a->isElement() || static_cast<Element*>(a)->getElementID() != id) continue;
+                while (Node* child = n->getFirstChild())
+                    if (!place->insertBefore(child, table)) return false;
+                Document* doc = n->getOwnerDocument();
+                if (doc) doc->deleteNodes(n);
+                return true;
+            }
+        }
+    }
+    return place->insertBefore(n, table) != nullptr;
+}
+
+// Moves the children of `e` in front of it and deletes it; parts among the children that
+// cannot stand in their new place (the cells of an unwrapped row) are unwrapped as well.
+bool unwrap(Document* doc, Element* e) {
+    std::vector<NodeRef> work{NodeRef(e)};
+    bool first = true;
+    while (!work.empty()) {
+        NodeRef ref = std::move(work.back());
+        work.pop_back();
+        auto* x = static_cast<Element*>(ref.get());
+        Node* parent = x->getParentNode();
+        if (!parent) {
+            if (first) return false;
+            continue;
+        }
+        if (!first && (!isPart(x) || !x->isInvalidContent())) continue;
+        first = false;
+        while (Node* child = x->getFirstChild()) {
+            if (!parent->insertBefore(child, x)) return false;
+            bool blank = child->getNodeType() == Node::TEXT_NODE && static_cast<Text*>(child)->isSpaceText();
+            if (!blank && !isPart(child) && isTableStructure(parent) && !parent->canContain(child))
+                fosterBeforeTable(child);
+            else if (child->isElement())
+                work.emplace_back(child);
+        }
+        doc->deleteNodes(x);
+    }
     return true;
 }
 
@@ -76,13 +138,24 @@ bool repair(Document* doc, DOMError& err) {
     switch (err.getCode()) {
     case DOMError::STRAY_END_TAG:
         // The end tag was kept as written; repairing drops it.
-        if (node->getNodeType() == Node::COMMENT_NODE && static_cast<Comment*>(node)->isStrayEndTag())
+        if (node->getNodeType() == Node::COMMENT_NODE && static_cast<Comment*>(node)->isRawMarkup())
             doc->deleteNodes(node);
         return true;
     case DOMError::MOVED_START_TAG:
-        return true;
+    case DOMError::BROKEN_TAG:
+        return true;  // already written in its corrected form
     case DOMError::MISSING_END_TAG:
-        if (node->isElement()) static_cast<Element*>(node)->setEndTag(true);
+        // The end tag goes after the last descendants; those that were left open get
+        // theirs too, so that the new end tag is not read as stray inside a cell. Nothing
+        // can follow a PLAINTEXT, which runs to the end of the page.
+        for (Node* n = node; n; n = n->getLastChild())
+            if (n->isElement() && zynElementHasFlag(static_cast<Element*>(n)->getElementID(), EFLAG_PLAINTEXT))
+                return false;
+        for (Node* n = node; n; n = n->getLastChild()) {
+            if (!n->isElement()) continue;
+            auto* e = static_cast<Element*>(n);
+            if (e->hasStartTag() && !e->isEmptyElement() && !e->isSelfClosing()) e->setEndTag(true);
+        }
         return true;
     case DOMError::DUPLICATE_ATTRIBUTE:
         // Writing the tag from the attributes kept drops the repeated one.
@@ -116,17 +189,18 @@ bool repair(Document* doc, DOMError& err) {
     case DOMError::MISPLACED_PART:
         if (node->isElement() && node->isInvalidContent()) return unwrap(doc, static_cast<Element*>(node));
         return true;
-    case DOMError::MISPLACED_TEXT: {
-        // Text that a table part cannot hold goes in front of the table.
-        Node* table = node->getParentNode();
-        while (table && !(table->isElement() && static_cast<Element*>(table)->getElementID() == EID_TABLE))
-            table = table->getParentNode();
-        if (!table || !table->getParentNode()) return false;
-        return table->getParentNode()->insertBefore(node, table) != nullptr;
-    }
+    case DOMError::MISPLACED_TEXT:
+        if (!node->isInvalidContent()) return true;
+        if (!isTableStructure(node->getParentNode())) return false;  // kept as written
+        return fosterBeforeTable(node);
     case DOMError::MISPLACED_ELEMENT:
+        // Elements that a table part cannot hold go in front of the table; elsewhere the
+        // markup stays as written.
+        if (!node->isInvalidContent()) return true;
+        if (!isTableStructure(node->getParentNode())) return false;
+        return fosterBeforeTable(node);
     default:
-        return false;  // the markup stays as written
+        return false;
     }
 }
 

@@ -20,6 +20,7 @@ public:
         DUPLICATE_ATTRIBUTE = 6,
         MISPLACED_TEXT = 7,    // text where the parent holds no text
         MOVED_START_TAG = 8,   // a BODY (HEAD, HTML) start tag after content: it now opens it
+        BROKEN_TAG = 9,        // the page ends inside a tag: read as text, its '<' written escaped
     };
 
     DOMError(Node* node, int code, unsigned level, std::u16string detail)

@@ -350,7 +350,8 @@ void Element::specifyTag() {
     matchEndCaseToStart();
     uint16_t before = eflags_;
     uint16_t after = uint16_t(eflags_ | EF_START_TAG);
-    if (!isEmptyElement() && !(eflags_ & EF_SELF_CLOSING)) after |= EF_END_TAG;
+    if (!isEmptyElement() && !(eflags_ & EF_SELF_CLOSING) && !zynElementHasFlag(id_, EFLAG_PLAINTEXT))
+        after |= EF_END_TAG;
     if (before == after) return;
     if (Document* d = ZynTreeOps::docOf(this)) {
         if (ZynUndoLog* log = d->recorder()) log->recordTags(this, before, after);
@@ -362,6 +363,7 @@ void Element::specifyTag() {
 }
 
 void Element::setEndTag(bool on) {
+    if (on && zynElementHasFlag(id_, EFLAG_PLAINTEXT)) return;  // its text runs to the end
     if (on) matchEndCaseToStart();
     uint16_t before = eflags_;
     uint16_t after = on ? uint16_t(eflags_ | EF_END_TAG) : uint16_t(eflags_ & ~EF_END_TAG);

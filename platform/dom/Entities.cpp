@@ -191,6 +191,11 @@ std::u16string zynDecodeText(std::u16string_view source) {
             if (!isMarkupChar(cp)) out += kZynRefMark;
             appendCodePoint(out, cp);
             i += len;
+        } else if (source[i] == kZynRefMark) {
+            // A literal ESC is held marked, so that it is never taken for a mark.
+            out += kZynRefMark;
+            out += kZynRefMark;
+            ++i;
         } else {
             out += source[i++];
         }

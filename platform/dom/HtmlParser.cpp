@@ -321,6 +321,7 @@ void ZynHtmlParser::prepareForElement(int id) {
 
     // Omitted end tags and the table parts that may be left out.
     auto topIs = [&](int tid) { return stack_.size() - 1 > base_ && currentId() == tid; };
+    if (topIs(EID_COLGROUP) && id != EID_COL) pop();  // its end tag may be left out
     switch (id) {
     case EID_LI:
         if (size_t i = findOpen(EID_LI, u"", true)) closeTo(i, true);
@@ -370,7 +371,6 @@ void ZynHtmlParser::prepareForElement(int id) {
         }
         break;
     }
-    if (topIs(EID_COLGROUP) && id != EID_COL) pop();
     closeOptionalFor(id);
 }
 
@@ -437,8 +437,11 @@ void ZynHtmlParser::noteMisplaced(Node* parent, Element* e) {
 // ---- text -----------------------------------------------------------------------------------
 
 void ZynHtmlParser::readText() {
+    // A run of text goes on to the next markup that parses; a '<' of a tag the page ends
+    // inside is text, written back escaped.
     size_t start = pos_;
-    ++pos_;  // the first character is text (a '<' that was no markup, or any other)
+    bool broken = s_[pos_] == u'<' && looksLikeMarkup(pos_);
+    ++pos_;
     while (pos_ < n_) {
         const char16_t* lt = std::char_traits<char16_t>::find(s_ + pos_, n_ - pos_, u'<');
         if (!lt) {
@@ -446,10 +449,29 @@ void ZynHtmlParser::readText() {
             break;
         }
         pos_ = size_t(lt - s_);
-        if (looksLikeMarkup(pos_)) break;
+        if (looksLikeMarkup(pos_)) {
+            if (markupParses(pos_)) break;
+            broken = true;
+        }
         ++pos_;
     }
     appendText(start, pos_, true);
+    if (broken && lastText_) {
+        lastText_->source_.reset();
+        error(lastText_, DOMError::BROKEN_TAG, Node::FORMAT_ERROR_LEVEL, u"<");
+    }
+}
+
+bool ZynHtmlParser::markupParses(size_t p) {
+    char16_t c = s_[p + 1];
+    if (c == u'!' || c == u'?' || c == u'%') return true;
+    if (c == u'/') {
+        size_t q = p + 2;
+        while (q < n_ && !isTagBreak(s_[q])) ++q;
+        return std::char_traits<char16_t>::find(s_ + q, n_ - q, u'>') != nullptr;
+    }
+    scanValid_ = scanStartTag(p, scan_);
+    return scanValid_;
 }
 
 void ZynHtmlParser::appendText(size_t start, size_t end, bool decode) {
@@ -467,27 +489,35 @@ void ZynHtmlParser::appendText(size_t start, size_t end, bool decode) {
                 break;
             }
     Node* parent = current();
-    if (lastText_ && lastText_->getParentNode() == parent && parent->getLastChild() == lastText_) {
-        // Text split by markup that was dropped joins the text before it.
-        std::u16string source = lastText_->getSource();
-        source.append(raw);
-        lastText_->data_ = special ? zynDecodeText(source) : lastText_->data_ + std::u16string(raw);
-        if (special || lastText_->source_) {
-            if (zynEncodeText(lastText_->data_) != source) lastText_->source_ = std::make_unique<std::u16string>(source);
-            else lastText_->source_.reset();
-        }
-        return;
-    }
     Text* t;
-    if (!special) {
-        t = new Text(doc_, std::u16string(raw));
+    if (lastText_ && lastText_->getParentNode() == parent && parent->getLastChild() == lastText_) {
+        // Text split by markup that makes no node joins the text before it.
+        t = lastText_;
+        std::u16string source = t->getSource();
+        bool fragile = !source.empty() && (source.back() == u'<' || source.rfind(u'&') != std::u16string::npos);
+        source.append(raw);
+        t->data_ = special ? zynDecodeText(source) : t->data_ + std::u16string(raw);
+        if (fragile) {
+            // The join could make markup of what was text on both sides: decode the two
+            // parts apart and write the whole from its data.
+            t->data_ = zynDecodeText(std::u16string_view(source).substr(0, source.size() - raw.size())) +
+                       zynDecodeText(raw);
+            t->source_.reset();
+        } else if (special || t->source_) {
+            if (zynEncodeText(t->data_) != source) t->source_ = std::make_unique<std::u16string>(source);
+            else t->source_.reset();
+        }
     } else {
-        t = new Text(doc_, zynDecodeText(raw));
-        if (zynEncodeText(t->data_) != raw) t->source_ = std::make_unique<std::u16string>(raw);
+        if (!special) {
+            t = new Text(doc_, std::u16string(raw));
+        } else {
+            t = new Text(doc_, zynDecodeText(raw));
+            if (zynEncodeText(t->data_) != raw) t->source_ = std::make_unique<std::u16string>(raw);
+        }
+        append(t);
+        lastText_ = t;
     }
-    append(t);
-    lastText_ = t;
-    if (html_ && !blank) {
+    if (html_ && !blank && t->getErrorLevel() == Node::NO_ERROR_LEVEL) {
         int pid = elementId(parent);
         if (pid > 0 && !zynElementCanContainText(pid)) {
             unsigned level = isTableStructure(pid) ? Node::LAYOUT_ERROR_LEVEL : Node::FORMAT_ERROR_LEVEL;
@@ -648,14 +678,16 @@ size_t ZynHtmlParser::skipServerBlock(size_t p) const {
     return n_;
 }
 
-bool ZynHtmlParser::readStartTag() {
-    if (!anyGt_ || pos_ > lastGt_) return false;  // no '>' can end this tag
-    size_t p = pos_ + 1;
+bool ZynHtmlParser::scanStartTag(size_t at, TagScan& out) const {
+    if (!anyGt_ || at > lastGt_) return false;  // no '>' can end this tag
+    size_t p = at + 1;
     size_t nameStart = p;
     while (p < n_ && !isTagBreak(s_[p])) ++p;
     if (p >= n_) return false;
-    std::u16string_view name(s_ + nameStart, p - nameStart);
-    std::vector<PendingAttr> attrs;
+    out.nameStart = nameStart;
+    out.nameLen = p - nameStart;
+    std::vector<PendingAttr>& attrs = out.attrs;
+    attrs.clear();
     bool canonical = true;
     bool selfClosing = false, selfClosingSpace = false, duplicate = false, unterminated = false;
     for (;;) {
@@ -756,6 +788,31 @@ bool ZynHtmlParser::readStartTag() {
         attrs.push_back(a);
     }
 
+    out.start = at;
+    out.end = p;
+    out.canonical = canonical;
+    out.selfClosing = selfClosing;
+    out.selfClosingSpace = selfClosingSpace;
+    out.duplicate = duplicate;
+    out.unterminated = unterminated;
+    return true;
+}
+
+bool ZynHtmlParser::readStartTag() {
+    TagScan local;
+    TagScan* scan = &scan_;
+    if (scanValid_ && scan_.start == pos_) {
+        scanValid_ = false;
+    } else {
+        if (!scanStartTag(pos_, local)) return false;
+        scan = &local;
+    }
+    const std::vector<PendingAttr>& attrs = scan->attrs;
+    std::u16string_view name(s_ + scan->nameStart, scan->nameLen);
+    size_t p = scan->end;
+    bool canonical = scan->canonical, selfClosing = scan->selfClosing, selfClosingSpace = scan->selfClosingSpace;
+    bool duplicate = scan->duplicate, unterminated = scan->unterminated;
+
     // The element.
     int id = 0;
     if (html_) {
@@ -827,6 +884,11 @@ bool ZynHtmlParser::readStartTag() {
                                         (e->eflags_ & (Element::EF_START_TAG | Element::EF_NAME_LOWER |
                                                        Element::EF_NAME_MIXED | Element::EF_RAW_START)));
             if (e->extras_) implied->extras_ = std::move(e->extras_);
+            if (content && unterminated) {
+                // A tag with an open quote only reads the same where it was written.
+                implied->dropRawStart();
+                for (auto& a : implied->attrs_) a->unterminated_ = false;
+            }
             implied->updateStyleFlags();
             // Errors noted on the discarded element move over.
             for (auto& r : doc_->errors_.records())
@@ -870,6 +932,7 @@ void ZynHtmlParser::readRawContent(Element* e) {
             if (!equalsNoCase(std::u16string_view(s_ + p + 2, name.size()), name)) continue;
             size_t after = p + 2 + name.size();
             if (after < n_ && !isTagBreak(s_[after])) continue;
+            if (!std::char_traits<char16_t>::find(s_ + after, n_ - after, u'>')) break;  // no end tag can close
             end = p;
             found = true;
             break;
@@ -947,7 +1010,7 @@ bool ZynHtmlParser::readEndTag() {
     if (html_ && id == EID_BODY && bodyElement_) bodyClosed_ = true;
     if (html_ && id == EID_HTML && htmlElement_) htmlClosed_ = true;
     // An end tag that closes nothing stays as written, so the page comes back unchanged.
-    auto* stray = new Comment(doc_, std::u16string(source), Comment::COMMENT_END_TAG);
+    auto* stray = new Comment(doc_, std::u16string(source), Comment::COMMENT_RAW);
     append(stray);
     error(stray, DOMError::STRAY_END_TAG, Node::FORMAT_ERROR_LEVEL, std::u16string(name));
     return true;

@@ -32,11 +32,21 @@ private:
         bool noValue;
         bool unterminated;
     };
+    // A start tag as scanned, before anything is built from it.
+    struct TagScan {
+        size_t start = 0, end = 0;
+        size_t nameStart = 0, nameLen = 0;
+        std::vector<PendingAttr> attrs;
+        bool canonical = true, selfClosing = false, selfClosingSpace = false;
+        bool duplicate = false, unterminated = false;
+    };
 
     // Reading.
     bool looksLikeMarkup(size_t p) const;
     bool tryMarkup();
     void readText();
+    bool markupParses(size_t p);
+    bool scanStartTag(size_t at, TagScan& out) const;
     bool readStartTag();
     bool readEndTag();
     void readComment();
@@ -80,6 +90,8 @@ private:
     size_t pos_ = 0;
     size_t lastGt_ = 0;  // position of the last '>' in the input (tags need one)
     bool anyGt_ = false;
+    TagScan scan_;           // the last start tag scanned ahead by readText
+    bool scanValid_ = false;
 
     Node* target_ = nullptr;
     size_t base_ = 0;  // index of target_ in stack_; entries at or below are never closed

@@ -129,7 +129,89 @@ void ZynSerializer::appendEndTag(const Element* e, bool asWritten, std::u16strin
 
 namespace {
 
-void open(const Node* n, std::u16string& out) {
+bool isAlnum(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// What a text kept as written ends with that the next character could turn into markup: a
+// '<' (then a letter, '!', '?', '%' or '/' makes a tag) or a reference not yet closed.
+enum class Tail { Safe, Lt, Ref };
+
+Tail tailOf(const std::u16string& source) {
+    if (source.empty()) return Tail::Safe;
+    if (source.back() == u'<') return Tail::Lt;
+    size_t amp = source.rfind(u'&');
+    if (amp == std::u16string::npos) return Tail::Safe;
+    for (size_t i = amp + 1; i < source.size(); ++i)
+        if (!isAlnum(source[i]) && !(i == amp + 1 && source[i] == u'#')) return Tail::Safe;
+    return Tail::Ref;
+}
+
+bool joins(Tail tail, char16_t next) {
+    switch (tail) {
+    case Tail::Lt:
+        return next == u'!' || next == u'?' || next == u'%' || next == u'/' ||
+               (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z') || next >= 0x80;
+    case Tail::Ref:
+        return isAlnum(next) || next == u'#' || next == u';';
+    default:
+        return false;
+    }
+}
+
+// The first character written after the subtree of `n` within `root` (0 at the end).
+char16_t nextWritten(const Node* n, const Node* root) {
+    const Node* cur = n;
+    for (;;) {
+        for (;;) {
+            if (cur == root) return 0;
+            if (const Node* next = cur->getNextSibling()) {
+                cur = next;
+                break;
+            }
+            const Node* p = cur->getParentNode();
+            if (!p) return 0;
+            if (p->isElement() && static_cast<const Element*>(p)->hasEndTag()) return u'<';
+            cur = p;
+        }
+        for (;;) {
+            switch (cur->getNodeType()) {
+            case Node::ELEMENT_NODE: {
+                auto* e = static_cast<const Element*>(cur);
+                if (e->hasStartTag()) return u'<';
+                if (const Node* child = e->getFirstChild()) {
+                    cur = child;
+                    continue;
+                }
+                if (e->hasEndTag()) return u'<';
+                break;
+            }
+            case Node::TEXT_NODE: {
+                auto* t = static_cast<const Text*>(cur);
+                if (t->hasSource()) {
+                    std::u16string src = t->getSource();
+                    if (!src.empty()) return src[0];
+                } else if (!t->data().empty()) {
+                    char16_t c = t->data()[0];
+                    return (c == u'<' || c == u'&' || c == kZynRefMark) ? u'&' : c;
+                }
+                break;
+            }
+            case Node::CDATA_SECTION_NODE: {
+                auto* c = static_cast<const CDATASection*>(cur);
+                if (c->isMarked()) return u'<';
+                if (!c->data().empty()) return c->data()[0];
+                break;
+            }
+            default:
+                return u'<';  // comments, instructions, declarations
+            }
+            break;  // nothing written: go on after it
+        }
+    }
+}
+
+void open(const Node* n, std::u16string& out, const Node* root) {
     switch (n->getNodeType()) {
     case Node::ELEMENT_NODE: {
         const auto* e = static_cast<const Element*>(n);
@@ -137,9 +219,18 @@ void open(const Node* n, std::u16string& out) {
         break;
     }
     case Node::TEXT_NODE: {
+        // A text kept as written goes out so, unless what follows it now would join its end
+        // into markup (after an edit): then it is written from its data, escaped.
         const auto* t = static_cast<const Text*>(n);
-        if (t->hasSource()) out += t->getSource();
-        else appendEncodedText(out, t->data());
+        if (t->hasSource()) {
+            std::u16string src = t->getSource();
+            Tail tail = tailOf(src);
+            if (tail == Tail::Safe || !joins(tail, nextWritten(n, root))) {
+                out += src;
+                break;
+            }
+        }
+        appendEncodedText(out, t->data());
         break;
     }
     case Node::COMMENT_NODE:
@@ -169,11 +260,11 @@ void close(const Node* n, std::u16string& out) {
 
 void ZynSerializer::write(const Node* root, bool self, std::u16string& out) {
     if (!root) return;
-    if (self) open(root, out);
+    if (self) open(root, out, root);
     const Node* n = root->getFirstChild();
     if (n) {
         for (;;) {
-            open(n, out);
+            open(n, out, root);
             if (const Node* child = n->getFirstChild()) {
                 n = child;
                 continue;

@@ -86,11 +86,10 @@ TEST(ParseErrors, CorrectionOfOneSubtreeAndClearing) {
 TEST(ParseErrors, ToleranceCases) {
     struct Case { const char* page; const char* shape; };
     const Case cases[] = {
-        {"a < b and c<d", "HTML~(BODY~(\"a < b and c<d\"))"},
+        {"a < b and c <3 d", "HTML~(BODY~(\"a < b and c <3 d\"))"},
         {"x <3 y <> z </ w", "HTML~(BODY~(\"x <3 y <> z </ w\"))"},
         {"<p>unclosed <b>tag", "HTML~(BODY~(P(\"unclosed \" B(\"tag\"))))"},
         {"<input disabled checked value=1>", "HTML~(BODY~(INPUT))"},
-        {"<a href=\"x", "HTML~(BODY~(\"<a href=\"x\"))"},
         {"<b>1<i>2</b>3</i>", "HTML~(BODY~(B(\"1\" I(\"2\")) \"3\" #c))"},
         {"text</p>more", "HTML~(BODY~(\"text\" #c \"more\"))"},
         {"<!-->x", "#c"},  // an open comment runs to the end, at page level
@@ -102,5 +101,25 @@ TEST(ParseErrors, ToleranceCases) {
         DocPtr doc = parseDoc(c.page);
         EXPECT_EQ(shape(doc.get()), c.shape) << c.page;
         EXPECT_EQ(source(doc.get()), c.page) << c.page;
+    }
+}
+
+TEST(ParseErrors, APageThatEndsInsideATagKeepsItAsText) {
+    // Written back with the '<' escaped: nothing put after it can make it a tag.
+    struct Case { const char* page; const char* written; };
+    const Case cases[] = {
+        {"a < b and c<d", "a &lt; b and c&lt;d"},  // the text it joins is written escaped too
+        {"<p>x</p><a href=\"x", "<p>x</p>&lt;a href=\"x"},
+        {"text </b", "text &lt;/b"},
+        {"<p>ok</p><b x=\"1", "<p>ok</p>&lt;b x=\"1"},
+    };
+    for (const auto& c : cases) {
+        DocPtr doc = parseDoc(c.page);
+        EXPECT_EQ(source(doc.get()), c.written) << c.page;
+        EXPECT_EQ(codes(doc.get()).front(), DOMError::BROKEN_TAG) << c.page;
+        Element* body = doc->getBODYElement();
+        body->appendChild(doc->createDefElement(EID_BR));
+        DocPtr again = parseDoc(source(doc.get()));
+        EXPECT_EQ(again->getBODYElement()->getLastChild()->getNodeName(), u"BR") << c.page;
     }
 }

@@ -29,7 +29,9 @@ std::u16string latin1(const std::string& bytes) {
 
 bool movedTags(Document* doc) {
     for (int i = 0; i < doc->getErrorList().getCount(); ++i)
-        if (doc->getErrorList().getAt(i)->getCode() == DOMError::MOVED_START_TAG) return true;
+        if (doc->getErrorList().getAt(i)->getCode() == DOMError::MOVED_START_TAG ||
+            doc->getErrorList().getAt(i)->getCode() == DOMError::BROKEN_TAG)
+            return true;
     return false;
 }
 

@@ -153,3 +153,21 @@ TEST(Text, CommentsInstructionsAndDeclarationsKeepTheirForm) {
     pi->setSource(u"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>");
     EXPECT_EQ(u8(pi->getSource()), "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>");
 }
+
+TEST(Text, KeptSourceNeverJoinsWhatComesAfterItIntoMarkup) {
+    // "a<" and "x&am" are kept as written while a tag follows them; once text follows
+    // instead, they are written escaped.
+    DocPtr doc = parseDoc("<p>a<<b>c</b></p><p>x&am<i>p;</i></p>");
+    EXPECT_EQ(source(doc.get()), "<p>a<<b>c</b></p><p>x&am<i>p;</i></p>");
+    Element* p1 = first(doc.get(), EID_P);
+    p1->removeChild(first(p1, EID_B));
+    p1->appendChild(doc->createTextNode(u"b"));
+    Element* p2 = static_cast<Element*>(p1->getNextSibling());
+    Node* i = first(p2, EID_I);
+    p2->appendChild(i->getFirstChild());
+    p2->removeChild(i);
+    std::string written = source(doc.get());
+    EXPECT_EQ(written, "<p>a&lt;b</p><p>x&amp;amp;</p>");
+    DocPtr again = parseDoc(written);
+    EXPECT_EQ(static_cast<Element*>(first(again.get(), EID_P))->getText(), u"a<b");
+}
