@@ -1,0 +1,154 @@
+#include "page_features/DomUtIPTitle.h"
+
+#include "editing/DomUtil.h"
+#include "editing/VozAdoUtDoc.h"
+#include "platform/common/PathFunctions.h"
+#include "platform/common/VykCommon.h"
+#include "platform/css/CCSSStyleAttribute.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
+#include "platform/dom/ElementIDDef.h"
+#include "platform/domutil/DomUtScr.h"
+#include "platform/files/FileOps.h"
+#include "platform/site/ZOZUtil.h"
+#include "platform/site/ZynSiteMgr.h"
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+struct DocumentDeleter {
+    void operator()(Document* doc) const { CVozAdoUtDoc(nullptr).deleteDocument(doc); }
+};
+using ScratchDocument = std::unique_ptr<Document, DocumentDeleter>;
+
+// The template page read from its file (its charset found from the bytes); null when it
+// is missing or unreadable.
+ScratchDocument loadTemplate(const CString& path) {
+    if (path.IsEmpty() || !is_file(path)) return nullptr;
+    return ScratchDocument(CVozAdoUtDoc(nullptr).getDocument(path, nullptr));
+}
+
+std::vector<Element*> scriptsOf(const Node* root) {
+    std::vector<Element*> out;
+    if (!root) return out;
+    for (Node* node : root->getFamilyElementsByID(EID_SCRIPT))
+        if (node && node->isElement()) out.push_back(static_cast<Element*>(node));
+    return out;
+}
+
+bool isHttp(const CString& source) {
+    return is_protocol(source, u"http") || is_protocol(source, u"https");
+}
+
+// A template script source as the local path of the file it names: resolved against the
+// template's folder (against the folder above it for the site-menu templates).
+CString resolveTemplateSource(const CString& templatePath, const CString& source) {
+    CString base = getBasePath(templatePath);
+    if (templatePath.Find(u"ZynSitemenu") >= 0) {
+        remove_end_yen_mark(base);
+        base = getBasePath(base);
+    }
+    const CString full = strip_file_colon(ZynSiteMgr::make_fullurlEx(source, base));
+    return conv_pc_path(full);
+}
+
+CString localOf(const CString& url) {
+    CString local = ZOZUtil::URLtoPCPath(url);
+    return local.IsEmpty() ? url : local;
+}
+
+}  // namespace
+
+DomUtIPTitle::DomUtIPTitle(Document* document, const CString& pagePath)
+    : document_(document), pagePath_(pagePath) {}
+
+DomUtIPTitle::~DomUtIPTitle() = default;
+
+CString DomUtIPTitle::templatePath() {
+    const CString folder = CVykCommon::getProductFolder(kTemplateFolder, 0);
+    return folder.IsEmpty() ? CString() : folder + kTemplateName;
+}
+
+bool DomUtIPTitle::deleteScript(CWnd* /*parent*/) {
+    if (!document_) return false;
+    try {
+        const CString path = templatePath();
+        ScratchDocument templ = loadTemplate(path);
+        if (!templ) return false;
+        const std::vector<Element*> templateScripts = scriptsOf(templ.get());
+        DomUtScr scr(document_);
+        bool deleted = false;
+        // Inline scripts: the first page SCRIPT with the same text.
+        for (Element* t : templateScripts) {
+            const CString text = t->getCDATA();
+            if (text.IsEmpty()) continue;
+            for (Element* script : scriptsOf(document_)) {
+                if (CString(script->getCDATA()).CompareNoCase(text) == 0) {
+                    scr.deleteNodes(script);
+                    deleted = true;
+                    break;
+                }
+            }
+        }
+        // Script files: the first page SCRIPT that references the same file.
+        for (Element* t : templateScripts) {
+            const CString source = t->getAttribute(u"src");
+            if (source.IsEmpty()) continue;
+            const CString s = isHttp(source) ? source : resolveTemplateSource(path, source);
+            if (Element* script = findMatchingScript(scriptsOf(document_), s)) {
+                scr.deleteNodes(script);
+                deleted = true;
+            }
+        }
+        return deleted;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+Element* DomUtIPTitle::findMatchingScript(const std::vector<Element*>& scripts,
+                                          const CString& source) const {
+    const CString sourceLocal = localOf(source);
+    for (Element* script : scripts) {
+        const CString value = script->getAttribute(u"src");
+        if (value.IsEmpty()) continue;
+        if (ZOZUtil::CompareURLs(source, value) == 0) return script;
+        const CString local = localOf(ZOZUtil::getAbsUrl(value, pagePath_, CString(), CString()));
+        if (cmp_file(sourceLocal, local) || ZOZUtil::CompareURLs(source, local) == 0) return script;
+    }
+    return nullptr;
+}
+
+bool DomUtIPTitle::resetIPTitle(Element* div, CCSSDataManager* cssManager) {
+    if (!div) return false;
+    try {
+        DomUtil util(document_, cssManager);
+        if (!util.isIPTitleDiv(div)) return false;
+        div->removeAttribute(u"name");
+        if (cssManager && !util.isLayoutDiv(div)) {
+            CCSSStyleAttribute style;
+            if (style.Set(cssManager, div)) {
+                style.ClearStyle(u"width");
+                style.ClearStyle(u"height");
+                style.UpdateElement(true);
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+int DomUtIPTitle::getIPTitleDivElement(Document* document, CTypedPtrArray<CPtrArray, Element*>& out,
+                                       Element* under) {
+    out.RemoveAll();
+    if (!document) return 0;
+    DomUtil util(document);
+    if (under && util.isIPTitleDiv(under)) out.Add(under);
+    const Node* root = under ? static_cast<const Node*>(under) : document;
+    for (Node* node : root->getElementsByTagName(u"div"))
+        if (node && node->isElement() && util.isIPTitleDiv(static_cast<Element*>(node)))
+            out.Add(static_cast<Element*>(node));
+    return out.GetSize();
+}
