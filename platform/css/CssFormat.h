@@ -3,7 +3,7 @@
 // the closing brace gets a line of its own. Only white space changes: every other token
 // (comments, strings, url(), hacks the parser does not understand) is written as it was, and
 // runs of white space between tokens become one space. Formatting formatted text changes
-// nothing.
+// nothing. The line break is the sheet's own ("\r\n" or "\n"; "\r\n" when it has none).
 #pragma once
 
 #include <string>

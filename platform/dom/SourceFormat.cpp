@@ -67,6 +67,18 @@ bool edgeIsBlock(Node* node, bool fromStart) {
     return false;
 }
 
+// White space holding a line break already stands at that edge of the sibling, inside the
+// tagless elements it begins (ends) with.
+bool edgeHasBreak(Node* node, bool fromStart) {
+    while (isElement(node) && isTransparent(static_cast<Element*>(node))) {
+        Node* c = fromStart ? node->getFirstChild() : node->getLastChild();
+        for (; c && isBlankText(c); c = fromStart ? c->getNextSibling() : c->getPreviousSibling())
+            if (static_cast<Text*>(c)->data().find(u'\n') != std::u16string::npos) return true;
+        node = c;
+    }
+    return false;
+}
+
 enum class Boundary { Skip, Block, Inline };
 
 // The container's own tag at the start or end of its content.
@@ -95,10 +107,12 @@ bool layoutChildren(Node* container, const std::u16string& newline) {
     if (!doc || !firstNonBlank(container, true)) return false;  // empty: it stays empty
     bool changed = false;
     // A gap: the blank texts between two items (or a boundary and an item).
-    auto fillGap = [&](bool leftBlock, bool rightBlock, const std::vector<Text*>& blanks, Node* before) {
+    auto fillGap = [&](bool leftBlock, bool rightBlock, const std::vector<Text*>& blanks, Node* after,
+                       Node* before) {
         if (!leftBlock || !rightBlock) return;
         for (Text* t : blanks)
             if (t->data().find(u'\n') != std::u16string::npos) return;
+        if ((after && edgeHasBreak(after, false)) || (before && edgeHasBreak(before, true))) return;
         if (!blanks.empty()) {
             blanks.front()->setData(newline);
         } else {
@@ -115,6 +129,7 @@ bool layoutChildren(Node* container, const std::u16string& newline) {
     Boundary end = boundaryOf(container, false);
     bool leftBlock = start == Boundary::Block;
     bool leftSkip = start == Boundary::Skip;
+    Node* left = nullptr;  // the item before the gap (null: the container's start)
     std::vector<Text*> blanks;
     // The children are read before the gap is filled, so insertions do not disturb the walk.
     std::vector<Node*> children;
@@ -124,12 +139,13 @@ bool layoutChildren(Node* container, const std::u16string& newline) {
             blanks.push_back(static_cast<Text*>(c));
             continue;
         }
-        if (!leftSkip) fillGap(leftBlock, edgeIsBlock(c, true), blanks, c);
+        if (!leftSkip) fillGap(leftBlock, edgeIsBlock(c, true), blanks, left, c);
         blanks.clear();
         leftBlock = edgeIsBlock(c, false);
         leftSkip = false;
+        left = c;
     }
-    if (!leftSkip && end != Boundary::Skip) fillGap(leftBlock, end == Boundary::Block, blanks, nullptr);
+    if (!leftSkip && end != Boundary::Skip) fillGap(leftBlock, end == Boundary::Block, blanks, left, nullptr);
     return changed;
 }
 

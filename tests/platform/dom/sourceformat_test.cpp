@@ -1,0 +1,96 @@
+// Re-formatting a page's markup: line breaks between blocks and the tag-name case.
+#include "platform/dom/DOMImpl.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/SourceFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+// The page's source after one format with the given case option (then put back).
+std::u16string formatted(const std::u16string& html, int caseType = FormatOption::TAGCASE_AS_WRITTEN) {
+    Document* doc = DOMImpl::createDocument(u"HTML");
+    doc->parse(html.c_str(), int(html.size()));
+    DOMImpl::getFormatOption()->setTagNameCaseType(caseType);
+    ZynSourceFormatter::format(doc);
+    DOMImpl::getFormatOption()->setTagNameCaseType(FormatOption::TAGCASE_AS_WRITTEN);
+    std::u16string out = doc->getSource();
+    DOMImpl::deleteDocument(doc);
+    return out;
+}
+
+}  // namespace
+
+TEST(SourceFormat, LineBreaksGoBetweenBlocksOnly) {
+    struct Case {
+        const char16_t* in;
+        const char16_t* out;
+    };
+    const Case cases[] = {
+        {u"<div><p>a</p><p>b</p></div>", u"<div>\r\n<p>a</p>\r\n<p>b</p>\r\n</div>"},
+        {u"<p>a <b>b</b> c</p>", u"<p>a <b>b</b> c</p>"},                 // inline content
+        {u"<p>a</p> <p>b</p>", u"<p>a</p>\r\n<p>b</p>"},                  // a blank becomes a break
+        {u"<p>a</p>\n  <p>b</p>", u"<p>a</p>\n  <p>b</p>"},              // a break stays as written
+        {u"<div></div><div> </div>", u"<div></div>\r\n<div> </div>"},     // empty blocks stay empty
+        {u"<pre><p>a</p><p>b</p></pre>", u"<pre><p>a</p><p>b</p></pre>"},
+        {u"<table><tr><td>1</td><td>2</td></tr></table>",
+         u"<table>\r\n<tr>\r\n<td>1</td>\r\n<td>2</td>\r\n</tr>\r\n</table>"},  // implied TBODY
+        {u"<ul><li>a<ul><li>b</li></ul></li></ul>", u"<ul>\r\n<li>a<ul>\r\n<li>b</li>\r\n</ul>\r\n</li>\r\n</ul>"},
+        {u"<p>text<div>x</div></p>", u"<p>text<div>x</div>"},              // text beside a block
+        {u"<span><div>a</div></span>", u"<span><div>a</div></span>"},    // inline boundaries
+        {u"<textarea>a\n</textarea><script>if(a){b}</script>", u"<textarea>a\n</textarea><script>if(a){b}</script>"},
+    };
+    for (const Case& c : cases) {
+        std::u16string out = formatted(c.in);
+        EXPECT_NE(out.find(c.out), std::u16string::npos) << narrow(c.in) << " => " << narrow(out);
+        EXPECT_EQ(formatted(out), out) << narrow(c.in);  // stable
+    }
+}
+
+TEST(SourceFormat, HeadChildrenGetLinesOfTheirOwn) {
+    std::u16string out = formatted(u"<html><head><title>t</title><meta name=\"a\" content=\"b\"></head><body></body></html>");
+    EXPECT_NE(out.find(u"<head>\r\n<title>t</title>\r\n<meta name=\"a\" content=\"b\">\r\n</head>"), std::u16string::npos)
+        << narrow(out);
+}
+
+TEST(SourceFormat, TagNamesKeepTheCaseOfTheFormat) {
+    const std::u16string page = u"<DIV Class=\"x\"><Table><TR><td>A</td></TR></Table><my:tag>b</my:tag><%= x %></DIV>";
+    std::u16string lower = formatted(page, FormatOption::TAGCASE_LOWER);
+    EXPECT_NE(lower.find(u"<div Class=\"x\">"), std::u16string::npos) << narrow(lower);
+    EXPECT_NE(lower.find(u"<table>"), std::u16string::npos) << narrow(lower);
+    EXPECT_NE(lower.find(u"</table>"), std::u16string::npos) << narrow(lower);
+    EXPECT_NE(lower.find(u"<tr>"), std::u16string::npos) << narrow(lower);
+    EXPECT_NE(lower.find(u"<my:tag>b</my:tag>"), std::u16string::npos) << narrow(lower);  // unknown: as written
+    EXPECT_NE(lower.find(u"<%= x %>"), std::u16string::npos) << narrow(lower);
+    std::u16string upper = formatted(page, FormatOption::TAGCASE_UPPER);
+    EXPECT_NE(upper.find(u"<TABLE>"), std::u16string::npos) << narrow(upper);
+    EXPECT_NE(upper.find(u"<TD>A</TD>"), std::u16string::npos) << narrow(upper);
+    // "As written" leaves every name alone.
+    EXPECT_NE(formatted(page).find(u"<Table>"), std::u16string::npos);
+}
+
+TEST(SourceFormat, PlainMarkupIsLeftAlone) {
+    Document* doc = DOMImpl::createDocument(u"XML");
+    const std::u16string text = u"<root><a>1</a><b>2</b></root>";
+    doc->parse(text.c_str(), int(text.size()));
+    EXPECT_FALSE(ZynSourceFormatter::format(doc));
+    EXPECT_EQ(doc->getSource(), text);
+    DOMImpl::deleteDocument(doc);
+    EXPECT_FALSE(ZynSourceFormatter::format(nullptr));
+}
+
+TEST(SourceFormat, InsertedBreaksAreUndoneLikeEdits) {
+    Document* doc = DOMImpl::createDocument(u"HTML");
+    const std::u16string text = u"<body><p>a</p><p>b</p></body>";
+    doc->parse(text.c_str(), int(text.size()));
+    std::u16string before = doc->getSource();
+    doc->clearUndo();
+    EXPECT_TRUE(ZynSourceFormatter::format(doc));
+    EXPECT_NE(doc->getSource(), before);
+    doc->closeUndoStep();
+    EXPECT_TRUE(doc->undo());
+    EXPECT_EQ(doc->getSource(), before);
+    DOMImpl::deleteDocument(doc);
+}
