@@ -1,0 +1,58 @@
+// Small node helpers shared by the selection commands and the caret insertion members of
+// DomUtil (editing/Selection*.cpp, editing/CaretInsert*.cpp).
+#pragma once
+
+#include "platform/dom/CharacterData.h"
+#include "platform/dom/Element.h"
+#include "platform/dom/ElementIDDef.h"
+#include "platform/domutil/DomUtBaseCore.h"
+#include "platform/windows/CString.h"
+
+#include <string_view>
+
+namespace zyn_sel {
+
+inline Element* asElement(Node* n) {
+    return n && n->isElement() ? static_cast<Element*>(n) : nullptr;
+}
+inline const Element* asElement(const Node* n) {
+    return n && n->isElement() ? static_cast<const Element*>(n) : nullptr;
+}
+inline Text* asText(Node* n) { return n && n->isText() ? static_cast<Text*>(n) : nullptr; }
+inline int idOf(const Node* n) {
+    const Element* e = asElement(n);
+    return e ? e->getElementID() : 0;
+}
+inline bool isKind(const Node* n, int elementId) { return n && idOf(n) == elementId && elementId > 0; }
+
+// The end offset of a position in the node: its text length or its child count.
+inline int endOffsetOf(const Node* n) {
+    if (!n) return 0;
+    if (const auto* c = dynamic_cast<const CharacterData*>(n)) return c->getLength();
+    return n->getChildLength();
+}
+
+// A text node with no characters.
+inline bool isEmptyText(const Node* n) {
+    return n && n->isText() && static_cast<const Text*>(n)->getLength() == 0;
+}
+
+// A position on an object (an element shown in place of content, or an HR) becomes the
+// position right after it in its parent: new content goes beside the object, not into it.
+inline void stepOutOfObject(Node*& node, int& offset) {
+    Element* e = asElement(node);
+    if (!e || !e->getParentNode()) return;
+    if (!DomUtBaseCore::isNoWrapType(e, true) && e->getElementID() != EID_HR) return;
+    offset = e->getChildIndex() + 1;
+    node = e->getParentNode();
+}
+
+// Letters compared without case.
+inline bool equalsNoCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && zynToLower(a[i]) != zynToLower(b[i])) return false;
+    return true;
+}
+
+}  // namespace zyn_sel

@@ -1,0 +1,78 @@
+// DomUtil: whether the selection already carries an element of a kind wherever one could go.
+#include "editing/DomUtil.h"
+
+#include "editing/SelectionHelpers.h"
+
+using namespace zyn_sel;
+
+namespace {
+
+// The first leaf of the node's subtree (the node itself when it has no children).
+Node* firstLeaf(Node* node) {
+    while (node && node->getFirstChild()) node = node->getFirstChild();
+    return node;
+}
+
+}  // namespace
+
+bool DomUtil::_isSelected(const Element* element, Node* start, Node* boundary, Node* last,
+                          bool selectedOnly) const {
+    Document* doc = getDocument();
+    if (!doc || !element || !start || !last) return false;
+    const int kind = element->getElementID();
+    for (Node* n = firstLeaf(start); n;) {
+        if (selectedOnly && !doc->isSelected(n)) break;
+        if (!n->isElement() && !n->isText()) {  // comments and instructions show nothing
+            n = doc->findNextNode(n, boundary, true, false);
+            continue;
+        }
+        if (Element* covering = isTagExist(kind, n, true)) {
+            // Everything inside that element is covered: go on after it.
+            if (boundary && (covering == boundary || covering->isAncestorOf(boundary))) return true;
+            n = doc->findNextNode(covering, boundary, true, true);
+            continue;
+        }
+        Node* place = getCanContainNode(n, element, false, true);
+        // A leaf that shows nothing needs no element around it.
+        if (place && isParentNode(place, last) && !doc->isEmptyNode(n, true)) return false;
+        n = doc->findNextNode(n, boundary, true, false);
+    }
+    return true;
+}
+
+bool DomUtil::canInsertElementToSelection(Element* element) const {
+    Document* doc = getDocument();
+    if (!doc || !element) return false;
+    if (doc->getNumOfSelections() > 1) {
+        ZynElementArray cells;
+        getSelections(cells);
+        for (Element* cell : cells) {
+            if (!cell || !cell->hasChildNodes()) continue;
+            if (!_isSelected(element, cell->getFirstChild(), cell, cell, false)) return false;
+        }
+        return true;
+    }
+    const Document::Selection* sel = getFirstSelection();
+    if (!sel) return false;
+    Node* start = sel->getStartNode();
+    Node* end = sel->getEndNode();
+    if (!start || !end) return false;
+    if (start->isElement() && start->hasChildNodes() && sel->getStartOffset() != 0)
+        start = getNthNode(start, sel->getStartOffset(), true);
+    if (end->isElement() && end->hasChildNodes() && sel->getEndOffset() != 0)
+        end = getNthNode(end, sel->getEndOffset() - 1, true);
+    Node* common = doc->getCommonAncestor(start, end);
+    if (!common) return false;
+    if (start == end) return isTagExist(element->getElementID(), common, true) != nullptr;
+    Node* boundary = isKind(common, EID_BODY) ? nullptr : common;
+    return _isSelected(element, start, boundary, common, true);
+}
+
+bool DomUtil::canInsertElementToSelection(int elementId) const {
+    if (!getDocument()) return false;
+    Element* probe = createElementbyId(elementId);
+    if (!probe) return false;
+    bool answer = canInsertElementToSelection(probe);
+    deleteNodes(probe);
+    return answer;
+}
