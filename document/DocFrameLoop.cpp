@@ -54,16 +54,19 @@ bool CQelHTMLDocUtil::checkInfinityLoop(const CString& url, Document* doc) {
     CString from, to;
     bool created = false;
     Document* document = doc;
-    CString absolute = _createAbsURL(getmyabsurl(), url, &created, &document);
+    CString own = getmyabsurl();
+    // Without the page's document the URL is only resolved here; the search loads the page
+    // under the same rule as the frame pages (a local file of the site).
+    CString absolute = doc ? _createAbsURL(own, url, &created, &document)
+                           : (own.IsEmpty() ? url : Url::resolve(own, url));
     bool loop = false;
-    if (document) {
+    if (!absolute.IsEmpty() || document) {
         CStringArray path;
-        CString own = getmyabsurl();
         if (!own.IsEmpty()) path.Add(own);
         // The page itself is on the path even when the host knows no URL for it yet.
         if (!absolute.IsEmpty() && !isOnPath(path, absolute)) path.Add(absolute);
         loop = _checkLoopLoc(absolute, document, path, from, to);
-        if (created && document != doc) _destroyDocument(document);
+        if (created && document && document != doc) _destroyDocument(document);
     }
     if (loop) {
         CString text;

@@ -223,7 +223,9 @@ Element* CQelHTMLDocUtil::findHeadElement() const {
 
 void CQelHTMLDocUtil::deleteNodes(Node* node) {
     Document* document = getDocument();
-    if (document && node) document->deleteNodes(node);
+    // Only a node of the page itself (the DOM frees what it deletes).
+    if (document && node && node != document && node->getOwnerDocument() == document)
+        document->deleteNodes(node);
 }
 
 void CQelHTMLDocUtil::_updateAllViewsAndModifyFlag(CQelView* sender) {
