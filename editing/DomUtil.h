@@ -289,6 +289,11 @@ public:
     void setOrRemoveColor(Element* element, const CString& attrName, unsigned long colour);
 
     // ===== Alignment, indent and text direction ==============================================
+    // A null node means the selection, or the caret without one. `found` (may be null) takes
+    // the element aligned; when aligning took that element out of the page (an undone CENTER,
+    // an emptied DIV) it takes the element that now holds the content. With `apply` false
+    // nothing changes: only `found` is filled. `noToggle` false removes a value that is
+    // already there (a second press undoes the first).
 
     bool chgAlign(dom_align align, bool useCenter, Node** found, bool apply, Node* node,
                   int offset);

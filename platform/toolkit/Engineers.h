@@ -23,6 +23,10 @@ public:
     int fontSizeStyle = 0;
     // Bits of the style options (0x8: CSS edit mode).
     DWORD styleOptionFlags = 0;
+    // Non-zero: a presentational attribute that the formatting commands change (SIZE, ALIGN,
+    // COLOR, ...) is also written into the element's inline style when the page's style
+    // sheets define the CSS property that would override it.
+    int mirrorAttrToCss = 0;
 
     // Where CSS edits go: bit 0x4 into the style sheet (else inline), bit 0x8 ask every time.
     DWORD cssEditFlags = 0;

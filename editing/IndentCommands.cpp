@@ -1,0 +1,199 @@
+// DomUtil: indent and outdent. A paragraph becomes a BLOCKQUOTE and back, a list item is
+// nested under the item before it and lifted out again, other content is wrapped in a
+// BLOCKQUOTE or taken out of one.
+#include "editing/DomUtil.h"
+#include "editing/FontSupport.h"
+
+#include <algorithm>
+
+using namespace zyn_fmt;
+
+namespace {
+
+// The text siblings beside the node, on each side up to the first node that is not a text,
+// are all empty.
+bool onlyEmptyTextBeside(const Node* node) {
+    for (const Node* n = node->getPreviousSibling(); n && n->isText(); n = n->getPreviousSibling())
+        if (!isEmptyText(n)) return false;
+    for (const Node* n = node->getNextSibling(); n && n->isText(); n = n->getNextSibling())
+        if (!isEmptyText(n)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool DomUtil::addIndentLocal(Node* node, bool apply, Node* /*last*/) {
+    if (!node || isEmptyText(node) || node->getNodeType() == Node::COMMENT_NODE || isKind(node, EID_SCRIPT))
+        return false;
+    // A throw-away BLOCKQUOTE answers the content questions.
+    Element* probe = createElementbyId(EID_BLOCKQUOTE);
+    if (!probe) return false;
+    struct ProbeGuard {
+        const DomUtil& tb;
+        Element* probe;
+        ~ProbeGuard() { tb.deleteNodes(probe); }
+    } guard{*this, probe};
+
+    auto canBecomeQuote = [&](Element* block) {
+        Node* parent = block->getParentNode();
+        return parent && parent->canContain(probe) && block->hasChildNodes() &&
+               canContainAll(probe, block->getFirstChild(), block->getLastChild());
+    };
+
+    // A paragraph becomes a quotation (its attributes kept, so that outdenting gives it back).
+    if (Element* para = isTagExist(EID_P, node, true); para && canBecomeQuote(para)) {
+        if (apply) return replaceTag(EID_P, EID_BLOCKQUOTE, para, true, false) != nullptr;
+        return true;
+    }
+
+    // A list item is nested under the item before it.
+    if (Element* item = isTagExist(EID_LI, node, true)) {
+        Element* list = asElement(item->getParentNode());
+        if (!isKind(list, EID_UL) && !isKind(list, EID_OL)) return false;
+        Element* previous = getPreviousTag(item, EID_LI);
+        if (!previous) return false;
+        if (!apply) return true;
+        static const int kLists[] = {EID_UL, EID_OL};
+        ZynElementArray sublists;
+        if (getChildElementEx(sublists, previous, kLists, 2, false) > 0)
+            return moveNodeParent(sublists.GetAt(sublists.GetSize() - 1), item, item, false);
+        Element* sublist = asElement(copyNode(list, false, nullptr, nullptr));
+        if (!sublist) return false;
+        if (!insertLastUt(sublist, previous, true)) {
+            deleteNodes(sublist);
+            return false;
+        }
+        if (moveNodeParent(sublist, item, item, false)) return true;
+        deleteNodes(sublist);
+        return false;
+    }
+
+    // A quotation is quoted once more.
+    Element* quote = isTagExist(EID_BLOCKQUOTE, node, true);
+    if (quote) {
+        if (!canBecomeQuote(quote)) return false;
+        if (apply) return insertParent(quote, EID_BLOCKQUOTE, false) != nullptr;
+        return true;
+    }
+
+    // Anything else is wrapped where a BLOCKQUOTE may stand.
+    Node* target = getCanContainNode(node, EID_BLOCKQUOTE, false, false);
+    if (!isContent(target)) return false;
+    if (isKind(target, EID_DIV) && isLayoutDiv(static_cast<Element*>(target))) return false;
+    if (apply) return insertParent(target, EID_BLOCKQUOTE, false) != nullptr;
+    return true;
+}
+
+bool DomUtil::removeIndentLocal(Node* node, bool apply, Node* last) {
+    if (!node || isEmptyText(node)) return false;
+    static const int kQuote[] = {EID_BLOCKQUOTE};
+    ZynElementArray quotes;
+    const int quoteCount = getAllParentElementEx(quotes, node, kQuote, 1, true);
+    if (quoteCount >= 2) {
+        // Only the innermost quotation goes.
+        if (apply) deleteOnlySpecifiedNode(quotes.GetAt(0), false);
+        return true;
+    }
+    if (quoteCount == 1) {
+        if (!apply) return true;
+        Element* quote = quotes.GetAt(0);
+        Element* holder = asElement(quote->getParentNode());
+        bool toParagraph = !holder || !isAllChildCanContain(quote, holder) || isKind(holder, EID_BODY) ||
+                           !onlyEmptyTextBeside(quote);
+        // A P cannot hold blocks: a quotation of paragraphs (or other blocks) is taken out
+        // keeping them, rather than becoming a P around them.
+        if (toParagraph && !isAllChildCanContain(quote, EID_P) && quote->getParentNode() &&
+            isAllChildCanContain(quote, quote->getParentNode()))
+            toParagraph = false;
+        if (toParagraph) return replaceTag(EID_BLOCKQUOTE, EID_P, quote, true, false) != nullptr;
+        return deleteOnlySpecifiedNode(quote, false);
+    }
+
+    static const int kItem[] = {EID_LI};
+    ZynElementArray items;
+    if (getAllParentElementEx(items, node, kItem, 1, true) < 2) return false;
+    if (!apply) return true;
+    Element* item = items.GetAt(0);   // L, the nested item
+    Element* outer = items.GetAt(1);  // O, the item whose list holds it
+    Element* runEnd = item;
+    if (last) {
+        ZynElementArray lastItems;
+        if (getAllParentElementEx(lastItems, last, kItem, 1, true) >= 2 && lastItems.GetAt(1) == outer &&
+            lastItems.GetAt(0)->getParentNode() == item->getParentNode() &&
+            lastItems.GetAt(0)->getChildIndex() >= item->getChildIndex())
+            runEnd = lastItems.GetAt(0);
+    }
+    Node* list = item->getParentNode();
+    if (!list) return false;
+
+    // The items after the run stay nested: they go into a list of their own under the run's
+    // last item.
+    static const int kItemOnly[] = {EID_LI};
+    Element* following = getNextTagEx(runEnd, kItemOnly, 1, true);
+    Element* rest = nullptr;
+    if (following) {
+        rest = asElement(copyNode(list, false, nullptr, nullptr));
+        // Forced: the items come from a list of the same kind, with the blanks between them.
+        if (rest && !moveNodeParent(rest, following, nullptr, true)) {
+            deleteNodes(rest);
+            rest = nullptr;
+        }
+    }
+    const bool moved = moveNodeAfter(outer, item, runEnd, false);
+    if (rest) {
+        if (moved) {
+            insertLastUt(rest, runEnd, true);
+        } else {
+            // Put the items back where they were.
+            moveNodeParent(list, rest->getFirstChild(), nullptr, true);
+            deleteNodes(rest);
+        }
+    }
+    ZynElementArray remaining;
+    if (moved && (!list->hasChildNodes() || getChildElement(remaining, list, EID_LI) == 0)) deleteNodes(list);
+    return moved;
+}
+
+bool DomUtil::chgIndent(bool add, Node* node, int offset) {
+    bool selected = false;
+    if (!node) selected = isSelection(&node, offset);
+    auto step = [&](Node* target, Node* last) {
+        return add ? addIndentLocal(target, true, last) : removeIndentLocal(target, true, last);
+    };
+    if (!selected) {
+        if (!node || offset < 0) return false;
+        return step(node, nullptr);
+    }
+
+    ZynNodeArray collected;
+    Node* common = nullptr;
+    selectFunc(add ? FUNC_CAN_ADD_INDENT : FUNC_CAN_REMOVE_INDENT, collected, &common, false, 0, false,
+               ALIGN_CLEAR_VERTICAL, true, nullptr, nullptr);
+    // The nodes are held while they are indented: one step may move or replace another node.
+    std::vector<NodeRef> nodes;
+    for (int i = 0; i < collected.GetSize(); ++i)
+        if (Node* n = collected.GetAt(i)) nodes.emplace_back(n);
+    const NodeRef commonRef(common);
+
+    if (common && std::any_of(nodes.begin(), nodes.end(), [&](const NodeRef& n) {
+            return n->isElement() && !isKind(n.get(), EID_LI) && n->getParentNode() == common;
+        })) {
+        if (step(common, nullptr)) return true;
+    }
+
+    bool result = false;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        Node* n = nodes[i].get();
+        if (!n->getAncestorDocument()) continue;  // went with an earlier step
+        if (!n->isElement() || isKind(n, EID_BLOCKQUOTE) || add) {
+            result = step(n, nullptr);
+            continue;
+        }
+        // Outdenting: consecutive items move out together.
+        size_t end = i;
+        while (end + 1 < nodes.size() && _isNextNode(nodes[end].get(), nodes[end + 1].get())) ++end;
+        result = step(n, nodes[end].get());
+        i = end;
+    }
+    return result;
+}

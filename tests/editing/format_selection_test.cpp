@@ -1,0 +1,129 @@
+// The formatting commands over the selection: larger and smaller font, modify font, align,
+// indent, and the direction of selected cells.
+#include "format_fixture.h"
+
+using namespace format_test;
+
+namespace {
+
+class FormatSelection : public FormatTest {
+protected:
+    // Selects characters [from, to) of the text node that contains `needle`.
+    void selectText(std::string_view needle, int from, int to) {
+        Text* t = text(needle);
+        ASSERT_NE(t, nullptr);
+        select(t, from, t, to);
+    }
+    // The selected text (first selection), for checking what is selected afterwards.
+    std::string selectedText() {
+        CString out;
+        if (!tb->getSelectedSource(out, true, false)) return "<none>";
+        return out.toUtf8();
+    }
+};
+
+TEST_F(FormatSelection, LargerFontWrapsTheMiddleOfAText) {
+    load("<p id=p>abcdef</p>");
+    selectText("abcdef", 2, 4);
+    tb->largerFont();
+    EXPECT_EQ(shapeOf(byId(u"p")), "\"ab\" FONT(\"cd\") \"ef\"");
+    EXPECT_EQ(attr(static_cast<Element*>(text("cd")->getParentNode()), u"SIZE"), "+1");
+    EXPECT_EQ(selectedText(), "cd");
+
+    // Again: the FONT that encloses the selection grows.
+    tb->largerFont();
+    EXPECT_EQ(shapeOf(byId(u"p")), "\"ab\" FONT(\"cd\") \"ef\"");
+    EXPECT_EQ(attr(static_cast<Element*>(text("cd")->getParentNode()), u"SIZE"), "+2");
+}
+
+TEST_F(FormatSelection, SmallerFontBreaksTheEnclosingFont) {
+    load("<p id=p><font size=\"+2\">abcdef</font></p>");
+    selectText("abcdef", 2, 4);
+    tb->smallerFont();
+    EXPECT_EQ(shapeOf(byId(u"p")), "FONT(\"ab\") FONT(\"cd\") FONT(\"ef\")");
+    EXPECT_EQ(attr(static_cast<Element*>(text("cd")->getParentNode()), u"SIZE"), "+1");
+    EXPECT_EQ(attr(static_cast<Element*>(text("ab")->getParentNode()), u"SIZE"), "+2");
+    EXPECT_EQ(attr(static_cast<Element*>(text("ef")->getParentNode()), u"SIZE"), "+2");
+}
+
+TEST_F(FormatSelection, BigAndSmallInsteadOfSizes) {
+    load("<p id=p>abcdef</p>");
+    tb->fontSizeByBigSmall = true;
+    selectText("abcdef", 2, 4);
+    tb->largerFont();
+    EXPECT_EQ(shapeOf(byId(u"p")), "\"ab\" BIG(\"cd\") \"ef\"");
+
+    // Inside SMALL, larger takes the SMALL away instead of adding a BIG.
+    load("<p id=p><small>abcdef</small></p>");
+    tb->fontSizeByBigSmall = true;
+    selectText("abcdef", 0, 6);
+    tb->largerFont();
+    EXPECT_EQ(shapeOf(byId(u"p")), "\"abcdef\"");
+}
+
+TEST_F(FormatSelection, ModifyFontUsesTheModelsKind) {
+    load("<p id=p>abcdef</p>");
+    Element* span = tb->createElementbyId(EID_SPAN);
+    span->setAttribute(u"CLASS", u"hot");
+    selectText("abcdef", 0, 3);
+    tb->modifyFont(span, nullptr);
+    EXPECT_EQ(shapeOf(byId(u"p")), "SPAN(\"abc\") \"def\"");
+    EXPECT_EQ(attr(static_cast<Element*>(text("abc")->getParentNode()), u"CLASS"), "hot");
+    tb->deleteNodes(span);
+
+    load("<p id=p>abcdef</p>");
+    Element* font = tb->createElementbyId(EID_FONT);
+    font->setAttribute(u"COLOR", u"#ff0000");
+    selectText("abcdef", 3, 6);
+    tb->modifyFont(font, nullptr);
+    EXPECT_EQ(shapeOf(byId(u"p")), "\"abc\" FONT(\"def\")");
+    EXPECT_EQ(attr(static_cast<Element*>(text("def")->getParentNode()), u"COLOR"), "#ff0000");
+    tb->deleteNodes(font);
+}
+
+TEST_F(FormatSelection, AlignEveryBlockOfTheSelection) {
+    load("<p id=a>one</p><p id=b>two</p><p id=c>three</p>");
+    select(text("one"), 1, text("two"), 2);
+    Node* found = nullptr;
+    // Finding only: the first block, nothing changed.
+    tb->chgAlign(DomUtil::ALIGN_RIGHT, false, &found, false, nullptr, 0);
+    EXPECT_EQ(found, byId(u"a"));
+    EXPECT_FALSE(byId(u"a")->hasAttribute(u"ALIGN"));
+
+    EXPECT_TRUE(tb->chgAlign(DomUtil::ALIGN_RIGHT, false, &found, true, nullptr, 0));
+    EXPECT_EQ(attr(byId(u"a"), u"ALIGN"), "right");
+    EXPECT_EQ(attr(byId(u"b"), u"ALIGN"), "right");
+    EXPECT_FALSE(byId(u"c")->hasAttribute(u"ALIGN"));
+    // Over a selection the value is applied, never toggled.
+    EXPECT_TRUE(tb->chgAlign(DomUtil::ALIGN_RIGHT, false, &found, true, nullptr, 0));
+    EXPECT_EQ(attr(byId(u"a"), u"ALIGN"), "right");
+    EXPECT_EQ(attr(byId(u"b"), u"ALIGN"), "right");
+}
+
+TEST_F(FormatSelection, IndentItemsOfTheSelection) {
+    load("<ul id=l><li>a</li><li>b</li><li>c</li></ul>");
+    select(text("b"), 0, text("c"), 1);
+    EXPECT_TRUE(tb->chgIndent(true, nullptr, 0));
+    EXPECT_EQ(shapeOf(byId(u"l")), "LI(\"a\" UL(LI(\"b\") LI(\"c\")))");
+
+    select(text("b"), 0, text("c"), 1);
+    EXPECT_TRUE(tb->chgIndent(false, nullptr, 0));
+    EXPECT_EQ(shapeOf(byId(u"l")), "LI(\"a\") LI(\"b\") LI(\"c\")");
+}
+
+TEST_F(FormatSelection, DirectionOfSelectedCells) {
+    load("<table><tr><td id=a>x</td><td id=b dir=ltr>y</td></tr></table>");
+    Node* row = byId(u"a")->getParentNode();
+    select(row, 0, row, 1);
+    select(row, 1, row, 2, true);
+    ASSERT_EQ(doc->getNumOfSelections(), 2);
+    EXPECT_TRUE(tb->setDirAttrToMultiSelectedCells(u"rtl"));
+    EXPECT_EQ(attr(byId(u"a"), u"DIR"), "rtl");
+    EXPECT_EQ(attr(byId(u"b"), u"DIR"), "rtl");
+    EXPECT_TRUE(tb->canSetDirAttrToMultiSelectedCells(u"RTL"));
+    EXPECT_TRUE(tb->setDirAttrToMultiSelectedCells(u""));
+    EXPECT_FALSE(byId(u"a")->hasAttribute(u"DIR"));
+    EXPECT_FALSE(byId(u"b")->hasAttribute(u"DIR"));
+}
+
+}  // namespace
