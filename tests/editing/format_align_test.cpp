@@ -192,6 +192,14 @@ TEST_F(Align, TagCheckDocumentTypeDecides) {
     EXPECT_FALSE(local(text("loose"), DomUtil::ALIGN_RIGHT));
     EXPECT_FALSE(local(text("c"), DomUtil::ALIGN_LEFT));
     EXPECT_EQ(bodyShape(), "\"loose\" CENTER(\"c\")");
+
+    // A transitional type allows both.
+    DocumentType* loose = zynFindDocumentType(u"HTML 4.01 Transitional");
+    ASSERT_NE(loose, nullptr);
+    CDOMEngineer::getInstance()->setTagChkDtd(loose);
+    EXPECT_TRUE(local(text("c"), DomUtil::ALIGN_LEFT));
+    EXPECT_EQ(bodyShape(), "\"loose\" DIV(\"c\")");
+    EXPECT_EQ(attr(static_cast<Element*>(body()->getLastChild()), u"ALIGN"), "left");
 }
 
 // ---- table and block buttons ----------------------------------------------------------------
