@@ -168,29 +168,24 @@ bool DomUtBase::isAllSelected(Node* node, Node* start, Node* end) const {
     if (!node) return false;
     Document* doc = document_ ? document_ : node->getAncestorDocument();
     if (!doc) return false;
+    // An edge inside the node must lie on its first (last) edge: reached by first (last)
+    // children from it, or be its first (last) layout node.
+    auto onEdge = [&](Node* edge, bool atStart) {
+        for (Node* n = atStart ? node->getFirstChild() : node->getLastChild(); n;
+             n = atStart ? n->getFirstChild() : n->getLastChild())
+            if (n == edge) return true;
+        return edge == (atStart ? getFirstLayoutNode(node, false) : getLastLayoutNode(node, false));
+    };
     if (start && start != node) {
-        bool opens = getFirstLayoutNode(node, true) == start ||
-                     (node->isAncestorOf(start) && !node->getFirstChild()) ||
-                     node->getFirstChild() == start;
-        // A start inside the node must open it; a start outside must come before it.
         if (node->isAncestorOf(start)) {
-            if (!opens) {
-                // Walk down the first children: the start must be one of them.
-                bool onEdge = false;
-                for (Node* n = node->getFirstChild(); n; n = n->getFirstChild())
-                    if (n == start) onEdge = true;
-                if (!onEdge) return false;
-            }
+            if (!onEdge(start, true)) return false;
         } else if (doc->compareNode(start, node) >= 0) {
             return false;
         }
     }
     if (end && end != node) {
         if (node->isAncestorOf(end)) {
-            bool onEdge = false;
-            for (Node* n = node->getLastChild(); n; n = n->getLastChild())
-                if (n == end) onEdge = true;
-            if (!onEdge && getLastLayoutNode(node, true) != end) return false;
+            if (!onEdge(end, false)) return false;
         } else if (doc->compareNode(end, node) <= 0) {
             return false;
         }

@@ -321,8 +321,10 @@ public:
                                     const std::u16string& text, bool setCursor,
                                     bool breakParents) const;
     // Puts a node and its following siblings (a run, a fragment's content) at the position
-    // like insertElement. `endOffset` as there. With `mergeText` text nodes that meet at the
-    // ends of the run are joined. Answers the first node put in.
+    // like insertElement (`endOffset` is not used: a run goes in, never around anything).
+    // With `mergeText` text nodes that meet at the ends of the run are joined. With
+    // `setCursor` the caret goes to the end of the run. Answers the first node put in (the
+    // text it joined when merged).
     Node* insertNodeEx(Node* node, int offset, int endOffset, Node* newNode, bool setCursor,
                        bool breakParents, bool mergeText) const;
     // Inserts text at (node, offset): into a text node, or as a new text node at an element
@@ -442,9 +444,11 @@ public:
     Node* replaceStringAll(Node* start, unsigned targets, bool& replaced, const char16_t* find,
                            const char16_t* replace, bool matchCase, bool wholeWord, bool regExp,
                            CZynRegExpIF* engine) const;
-    // The next (previous) text node after `node` within `scope`; `targets` as above (with
-    // `scopeFlag` hidden text is searched too); wraps round at the ends of the scope.
-    Node* searchNextCData(Node* scope, bool scopeFlag, bool backward, Node* node,
+    // The next (previous) character-data node after `node` (from the scope's start without a
+    // node) within `scope` (null: the page), hidden text included; `targets` as above (0:
+    // every text node). With `wrap` the walk goes round at the ends of the scope (and so
+    // comes back to `node` when nothing else qualifies); without it, null at the end.
+    Node* searchNextCData(Node* scope, bool wrap, bool backward, Node* node,
                           unsigned targets) const;
 
 protected:
