@@ -135,8 +135,8 @@ public:
     // content the editor keeps in blocks.
     bool needP(Element* parent, int elementId, bool strict) const;
     bool needP(Element* parent, Node* node, bool strict) const;
-    // The layout can place the caret in or at the node. A text qualifies unless it lies in a
-    // raw-text or hidden element; an element when the view shows it. With `asContainer`
+    // The layout can place the caret in or at the node. A text qualifies unless it is empty
+    // or lies in a raw-text or hidden element; an element when the view shows it. With `asContainer`
     // the element must also be able to hold text or an inline child.
     bool canLayoutHandle(Node* node, bool asContainer) const;
     // The attribute with that value is allowed on the element (on a kind) by the page's own

@@ -74,7 +74,13 @@ bool findIn(const std::u16string& text, const std::u16string& pattern, int from,
         int s = 0, l = 0;
         int pos = from;
         for (int guard = 0; guard < 1 + int(text.size()); ++guard) {
-            if (!o.engine->find(pattern, text, pos, o.matchCase, backward, s, l)) return false;
+            bool matched = false;
+            try {
+                matched = o.engine->find(pattern, text, pos, o.matchCase, backward, s, l);
+            } catch (...) {
+                return false;  // a pattern the engine cannot read finds nothing
+            }
+            if (!matched) return false;
             if (s < 0 || l < 0 || s + l > int(text.size())) return false;
             bool boundary = !o.wholeWord ||
                             ((s == 0 || !wordChar(text[size_t(s) - 1])) &&

@@ -208,7 +208,7 @@ bool DomUtBase::needP(Element* parent, Node* node, bool strict) const {
 bool DomUtBase::canLayoutHandle(Node* node, bool asContainer) const {
     if (!node) return false;
     if (const Text* t = asText(node)) {
-        (void)t;
+        if (t->getLength() == 0) return false;  // an empty text shows nothing
         for (Node* p = node->getParentNode(); p; p = p->getParentNode()) {
             int id = idOf(p);
             if (id > 0 && zynElementHasFlag(id, EFLAG_RAWTEXT | EFLAG_RCDATA)) return false;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <stdexcept>
 #include <string>
 
 using namespace zyntest;
@@ -328,4 +329,29 @@ TEST(DomUtBaseFind, NextCharacterData) {
     EXPECT_EQ(base.searchNextCData(nullptr, false, true, b, 0), a);
     Element* p2 = static_cast<Element*>(b->getParentNode());
     EXPECT_EQ(base.searchNextCData(p2, true, false, b, 0), b);  // alone in its scope
+}
+
+namespace {
+
+// An engine that cannot read the pattern it is given.
+class ThrowingRegExp : public CZynRegExpIF {
+public:
+    bool find(const std::u16string&, const std::u16string&, int, bool, bool, int&, int&) override {
+        throw std::runtime_error("bad pattern");
+    }
+};
+
+}  // namespace
+
+TEST(DomUtBaseFind, AnEngineFailureFindsNothing) {
+    DocPtr doc = parseDoc("<body><p>abc</p></body>");
+    DomUtBase base(doc.get());
+    ThrowingRegExp engine;
+    EXPECT_EQ(base.searchString(nullptr, 0, u"(", false, false, true, false, true, false, true,
+                                nullptr, 0, &engine),
+              nullptr);
+    bool replaced = true;
+    EXPECT_EQ(base.replaceStringAll(nullptr, 0, replaced, u"(", u"x", false, false, true, &engine), nullptr);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(textIn(doc.get(), u"abc")->data(), u"abc");
 }
