@@ -54,6 +54,15 @@ std::u16string CharacterData::substringData(int offset, int count) const {
     return data_.substr(size_t(offset), size_t(count));
 }
 
+std::u16string CharacterData::getMetaSource() const {
+    switch (getNodeType()) {
+    case TEXT_NODE: return static_cast<const Text*>(this)->getSource();
+    case COMMENT_NODE: return static_cast<const Comment*>(this)->getSource();
+    case CDATA_SECTION_NODE: return static_cast<const CDATASection*>(this)->getSource();
+    default: return data_;
+    }
+}
+
 // ---- Text ---------------------------------------------------------------------------------
 
 bool Text::isSpaceText() const {

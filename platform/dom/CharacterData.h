@@ -27,6 +27,9 @@ public:
     bool insertData(int offset, const std::u16string& data);
     bool deleteData(int offset, int count);
     std::u16string substringData(int offset, int count) const;
+    // The node as written in the page (for a comment or CDATA section inside a META-like
+    // element the whole markup, for text its source).
+    std::u16string getMetaSource() const;
 
 protected:
     CharacterData(Document* doc, NodeType type, std::u16string data)

@@ -77,6 +77,21 @@ bool isPart(const Node* n) {
            e->getElementID() == EID_FRAMESET;
 }
 
+// Gives an element its end tag after its last descendants; those left open get theirs too,
+// so that the new end tag is not read as stray inside a cell. Nothing can follow a
+// PLAINTEXT, which runs to the end of the page: false then.
+bool closeExplicitly(Node* node) {
+    for (Node* n = node; n; n = n->getLastChild())
+        if (n->isElement() && zynElementHasFlag(static_cast<Element*>(n)->getElementID(), EFLAG_PLAINTEXT))
+            return false;
+    for (Node* n = node; n; n = n->getLastChild()) {
+        if (!n->isElement()) continue;
+        auto* e = static_cast<Element*>(n);
+        if (e->hasStartTag() && !e->isEmptyElement() && !e->isSelfClosing()) e->setEndTag(true);
+    }
+    return true;
+}
+
 // Content that a table part cannot hold goes in front of its table. A link (or another kind
 // that may not hold itself) that would land inside one of its kind gives up its content
 // there instead, so that the markup written reads back the same.
@@ -99,7 +114,11 @@ bool fosterBeforeTable(Node* n) {
             }
         }
     }
-    return place->insertBefore(n, table) != nullptr;
+    if (!place->insertBefore(n, table)) return false;
+    // An element before it whose end tag was left out would take it in when read again.
+    Node* before = n->getPreviousSibling();
+    if (before && before->isElement() && !static_cast<Element*>(before)->hasEndTag()) closeExplicitly(before);
+    return true;
 }
 
 // Moves the children of `e` in front of it and deletes it; parts among the children that
@@ -145,18 +164,7 @@ bool repair(Document* doc, DOMError& err) {
     case DOMError::BROKEN_TAG:
         return true;  // already written in its corrected form
     case DOMError::MISSING_END_TAG:
-        // The end tag goes after the last descendants; those that were left open get
-        // theirs too, so that the new end tag is not read as stray inside a cell. Nothing
-        // can follow a PLAINTEXT, which runs to the end of the page.
-        for (Node* n = node; n; n = n->getLastChild())
-            if (n->isElement() && zynElementHasFlag(static_cast<Element*>(n)->getElementID(), EFLAG_PLAINTEXT))
-                return false;
-        for (Node* n = node; n; n = n->getLastChild()) {
-            if (!n->isElement()) continue;
-            auto* e = static_cast<Element*>(n);
-            if (e->hasStartTag() && !e->isEmptyElement() && !e->isSelfClosing()) e->setEndTag(true);
-        }
-        return true;
+        return closeExplicitly(node);
     case DOMError::DUPLICATE_ATTRIBUTE:
         // Writing the tag from the attributes kept drops the repeated one.
         if (node->isElement()) static_cast<Element*>(node)->rewriteStartTag();

@@ -34,7 +34,8 @@ void DOMImpl::deleteDocument(Document* document) {
 DocumentType* DOMImpl::getDocumentType(const std::u16string& name) { return zynFindDocumentType(name); }
 
 FormatOption* DOMImpl::getFormatOption() {
-    ZynProcessState::registerReset(&resetFormatOption);
+    static const bool registered = (ZynProcessState::registerReset(&resetFormatOption), true);
+    (void)registered;
     return &formatOption();
 }
 

@@ -493,6 +493,20 @@ NodeList Element::getTextNodes() const {
     return out;
 }
 
+Node* Element::getTextInsertNode() {
+    if (!canContainText()) return nullptr;
+    Node* last = getLastChild();
+    if (last && last->getNodeType() == TEXT_NODE) return last;
+    Document* doc = ZynTreeOps::docOf(this);
+    if (!doc) return nullptr;
+    Text* t = doc->createTextNode(std::u16string());
+    if (!appendChild(t)) {
+        doc->deleteNodes(t);
+        return nullptr;
+    }
+    return t;
+}
+
 NodeList Element::getChildElementsByID(int elementId) const {
     NodeList out;
     for (int i = 0; i < getChildLength(); ++i) {
@@ -604,7 +618,9 @@ void Element::setATV(Element* atv) {
         if (doc) doc->adopt(old);
     }
     if (atv) {
+        // The element owns it now: it is no longer a loose node of the document.
         if (doc) doc->roots_.erase(atv);
+        atv->flags_ &= uint16_t(~(NF_FLOATING | NF_PENDING_DELETE));
         extras().atv = atv;
     }
 }

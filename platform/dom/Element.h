@@ -86,6 +86,9 @@ public:
     // The raw content of a SCRIPT, STYLE or server-side element.
     std::u16string getCDATA() const;
     NodeList getTextNodes() const;
+    // The text node that typing into the element goes to: its last child when that is a
+    // text, else a new empty text appended (null when the element holds no text).
+    Node* getTextInsertNode();
     NodeList getChildElementsByID(int elementId) const;
     NodeList getChildElementsByName(const std::u16string& tagName) const;
 

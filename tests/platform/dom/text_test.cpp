@@ -171,3 +171,19 @@ TEST(Text, KeptSourceNeverJoinsWhatComesAfterItIntoMarkup) {
     DocPtr again = parseDoc(written);
     EXPECT_EQ(static_cast<Element*>(first(again.get(), EID_P))->getText(), u"a<b");
 }
+
+TEST(Text, TypingPlaceAndMetaSource) {
+    DocPtr doc = parseDoc("<table><tr><td></td><td>x</td></tr></table><head><style><!-- p{} --></style></head><br>");
+    NodeList cells = doc->getElementsByTagName(u"td");
+    auto* empty = static_cast<Element*>(cells.item(0));
+    Node* place = empty->getTextInsertNode();
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->getParentNode(), empty);
+    EXPECT_EQ(empty->getTextInsertNode(), place);  // the same text next time
+    auto* full = static_cast<Element*>(cells.item(1));
+    EXPECT_EQ(full->getTextInsertNode(), full->getFirstChild());
+    EXPECT_EQ(first(doc.get(), EID_BR)->getTextInsertNode(), nullptr);
+    auto* css = static_cast<CharacterData*>(first(doc.get(), EID_STYLE)->getFirstChild());
+    EXPECT_TRUE(css->hasAncestorMetaElement());
+    EXPECT_EQ(u8(css->getMetaSource()), "<!-- p{} -->");
+}

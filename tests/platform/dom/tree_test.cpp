@@ -218,3 +218,24 @@ TEST(Tree, DeepNestingIsSafeEverywhere) {
     doc->deleteNodes(copy);
     EXPECT_EQ(doc->getErrorList().getCount(), depth);  // every DIV lacks its end tag
 }
+
+TEST(Tree, AnAttachedViewBelongsToItsElement) {
+    DocPtr doc = parseDoc("<p><%= x %></p>");
+    auto* expr = static_cast<Element*>(first(doc.get(), EID_P)->getFirstChild());
+    ASSERT_EQ(expr->getElementID(), EID_SRV_EXPRESSION);
+    Element* atv = doc->createDefElement(EID_DYN_ATV);
+    atv->addRef();
+    doc->deleteNodes(atv);  // deleted while held...
+    expr->setATV(atv);      // ...then taken by the element: it stays
+    atv->releaseRef();
+    EXPECT_EQ(expr->getATV(), atv);
+    atv->setAttribute(u"IMGSRC", u"v.gif");
+    Element* other = doc->createDefElement(EID_DYN_ATV);
+    expr->setATV(other);  // the old view goes back to the document
+    EXPECT_EQ(expr->getATV(), other);
+    EXPECT_EQ(atv->getAttribute(u"IMGSRC"), u"v.gif");
+    expr->setATV(nullptr);
+    EXPECT_EQ(expr->getATV(), nullptr);
+    expr->setATV(expr);  // refused
+    EXPECT_EQ(expr->getATV(), nullptr);
+}
