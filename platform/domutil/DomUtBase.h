@@ -47,7 +47,7 @@ public:
     static constexpr unsigned ELEMTYPE_RUBY = ::ELEMTYPE_RUBY;
 
     // Search targets of find and replace (bits of the `targets` word; the options' default
-    // 0x33 searches text, attribute values, comments and CDATA-free script text).
+    // 0x33 asks for text, attribute values, comments and hidden text).
     enum SearchTarget : unsigned {
         SEARCH_TEXT = 0x1,        // text nodes
         SEARCH_ATTRIBUTE = 0x2,   // reserved: attribute values (not searched in place)
@@ -80,6 +80,12 @@ public:
     // take the caret (null and 0 without one).
     bool isSelection(Node** node, int& offset) const;
     bool isSelection(Node*& node, int& offset) const { return isSelection(&node, offset); }
+    bool isSelection(Node** node, int* offset) const {
+        int at = 0;
+        bool any = isSelection(node, at);
+        if (offset) *offset = at;
+        return any;
+    }
     bool isSelection() const;
     // The layout cursor (the caret).
     Node* getLayoutCursor(int* offset = nullptr) const;
