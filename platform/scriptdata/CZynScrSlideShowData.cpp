@@ -1,0 +1,121 @@
+#include "platform/scriptdata/CZynScrSlideShowData.h"
+
+#include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
+#include "platform/dom/ElementIDDef.h"
+#include "platform/scriptdata/RollOverScript.h"
+#include "platform/scriptdata/ScriptCalls.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace zynscr;
+
+namespace {
+
+constexpr const char16_t* kPrologue =
+    u"\nfunction zynSlideShow(id, ms) { var d = document.getElementById ? document.getElementById(id) : null; "
+    u"if (!d || arguments.length < 3) return; var p = [], k, n = 0; "
+    u"for (k = 2; k < arguments.length; k++) { p[p.length] = new Image(); p[p.length - 1].src = arguments[k]; } "
+    u"var img = d.getElementsByTagName('img')[0]; if (!img) return; "
+    u"setInterval(function () { n = (n + 1) % p.length; img.src = p[n].src; }, ms); }\n";
+
+std::vector<Element*> scripts(Document* doc) {
+    std::vector<Element*> out;
+    if (!doc) return out;
+    for (Node* n = doc->getFirstChild(); n; n = n->nextInTree(doc))
+        if (n->isElement() && static_cast<Element*>(n)->getElementID() == EID_SCRIPT)
+            out.push_back(static_cast<Element*>(n));
+    return out;
+}
+
+bool firstArg(const ScriptCall& call, std::u16string& id) {
+    return !call.args.empty() && unquote(call.args[0], id) && !id.empty();
+}
+
+}  // namespace
+
+CZynScrSlideShowData::CZynScrSlideShowData(Document* document) : doc_(document) {}
+
+CZynScrSlideShowData::~CZynScrSlideShowData() = default;
+
+int CZynScrSlideShowData::getSlideShowDivIDs(CStringArray& ids) const {
+    ids.RemoveAll();
+    std::vector<std::u16string> seen;
+    for (Element* script : scripts(doc_)) {
+        for (const ScriptCall& call : findCalls(scriptText(script), kFunction)) {
+            std::u16string id;
+            if (!firstArg(call, id)) continue;
+            if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+            seen.push_back(id);
+            ids.Add(CString(id));
+        }
+    }
+    return ids.GetSize();
+}
+
+Element* CZynScrSlideShowData::editorScript(bool create) const {
+    if (!doc_) return nullptr;
+    Element* script = doc_->getElementByID(kScriptId);
+    if (script && script->getElementID() == EID_SCRIPT) return script;
+    if (!create) return nullptr;
+    Element* parent = doc_->getHEADElement(nullptr, true);
+    if (!parent) parent = doc_->getBODYElement(nullptr, true);
+    if (!parent) return nullptr;
+    script = doc_->createDefElement(EID_SCRIPT);
+    if (!script) return nullptr;
+    script->setAttribute(u"id", kScriptId);
+    script->setAttribute(u"type", u"text/javascript");
+    parent->appendChild(script);
+    writeScriptText(doc_, script, kPrologue, false);
+    return script;
+}
+
+bool CZynScrSlideShowData::deleteSlideShowScript(const CString& id) {
+    if (!doc_ || id.IsEmpty()) return false;
+    const std::u16string& want = id;
+    bool changed = false;
+    for (Element* script : scripts(doc_)) {
+        std::u16string text = scriptText(script);
+        std::vector<ScriptCall> all = findCalls(text, kFunction);
+        std::vector<ScriptCall> drop;
+        for (const ScriptCall& call : all) {
+            std::u16string callId;
+            if (firstArg(call, callId) && callId == want) drop.push_back(call);
+        }
+        if (drop.empty()) continue;
+        changed = true;
+        if (drop.size() == all.size() && script->getAttribute(u"id") == kScriptId) {
+            doc_->deleteNodes(script);
+            continue;
+        }
+        // A SCRIPT of the page's own keeps whatever else it holds; one left blank goes.
+        writeScriptText(doc_, script, removeCalls(text, drop), true);
+    }
+    return changed;
+}
+
+bool CZynScrSlideShowData::setSlideShowScript(const CString& id, int intervalMs,
+                                              const CStringArray& pictures) {
+    if (!doc_ || id.IsEmpty() || pictures.GetSize() == 0) return false;
+    deleteSlideShowScript(id);
+    Element* script = editorScript(true);
+    if (!script) return false;
+    std::u16string call = kFunction;
+    call += u'(';
+    call += quote(static_cast<const std::u16string&>(id));
+    call += u", ";
+    CString ms;
+    ms.Format(u"%d", std::max(intervalMs, 100));
+    call += ms.str();
+    for (const CString& p : pictures) {
+        call += u", ";
+        call += quote(static_cast<const std::u16string&>(p));
+    }
+    call += u");\n";
+    std::u16string text = scriptText(script);
+    if (!text.empty() && text.back() != u'\n') text += u'\n';
+    text += call;
+    return writeScriptText(doc_, script, text, false);
+}

@@ -1,0 +1,58 @@
+// Finding, quoting and removing function calls in script text.
+#include "platform/scriptdata/ScriptCalls.h"
+
+#include <gtest/gtest.h>
+
+using namespace zynscr;
+
+TEST(ScriptCalls, FindsCompleteCallsAndSkipsStringsCommentsMembersAndDefinitions) {
+    std::u16string text =
+        u"function f(a, b) { }\n"
+        u"f('x', \"y,z\", [1, 2]);\n"
+        u"var s = 'f(1)'; // f(2)\n"
+        u"/* f(3) */ obj.f(4); ff(5); f ( 'w' ) ;\n"
+        u"f('unterminated'";
+    std::vector<ScriptCall> calls = findCalls(text, u"f");
+    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls[0].args.size(), 3u);
+    EXPECT_EQ(calls[0].args[0], u"'x'");
+    EXPECT_EQ(calls[0].args[1], u"\"y,z\"");
+    EXPECT_EQ(calls[0].args[2], u"[1, 2]");
+    EXPECT_EQ(text.substr(calls[0].begin, calls[0].end - calls[0].begin), u"f('x', \"y,z\", [1, 2])");
+    ASSERT_EQ(calls[1].args.size(), 1u);
+    EXPECT_EQ(calls[1].args[0], u"'w'");
+
+    EXPECT_TRUE(findCalls(u"f()", u"f").at(0).args.empty());
+    EXPECT_TRUE(findCalls(u"f(1", u"f").empty());
+    EXPECT_TRUE(findCalls(u"f(1]", u"f").empty());
+}
+
+TEST(ScriptCalls, QuoteAndUnquoteRoundTrip) {
+    const std::u16string values[] = {u"", u"plain", u"it's", u"back\\slash", u"line\nend",
+                                     u"</script>", u"画像.gif"};
+    for (const auto& v : values) {
+        std::u16string out;
+        ASSERT_TRUE(unquote(quote(v), out)) << std::string(v.begin(), v.end());
+        EXPECT_EQ(out, v);
+        EXPECT_EQ(quote(v).find(u"</"), std::u16string::npos);
+    }
+    std::u16string out;
+    EXPECT_TRUE(unquote(u"\"a\\u0041\"", out));
+    EXPECT_EQ(out, u"aA");
+    // Not a single literal.
+    EXPECT_FALSE(unquote(u"abc", out));
+    EXPECT_FALSE(unquote(u"'a' + 'b'", out));
+    EXPECT_FALSE(unquote(u"'a\\'", out));
+    EXPECT_FALSE(unquote(u"'\\u00'", out));
+    EXPECT_FALSE(unquote(u"'", out));
+}
+
+TEST(ScriptCalls, RemoveCallsTakesTheirSemicolonAndLineEnd) {
+    std::u16string text = u"a('1');\nb('2');\r\na('3') ; c();";
+    std::vector<ScriptCall> calls = findCalls(text, u"a");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(removeCalls(text, calls), u"b('2');\r\nc();");
+    EXPECT_TRUE(isBlankScript(u" ;\n ; "));
+    EXPECT_FALSE(isBlankScript(u"x;"));
+    EXPECT_EQ(makeCall(u"g", {u"a", u"b'c"}), u"g('a', 'b\\'c')");
+}
