@@ -1,0 +1,224 @@
+// DomUtil: the wrap step on one node of the selection (insertToContainedNode) and the
+// attribute climb of the wrapping commands.
+#include "editing/WrapSupport.h"
+
+#include "platform/dom/ElementTable.h"
+
+#include <vector>
+
+using namespace zyn_wrap;
+
+namespace {
+
+// The sibling before the node, looking back over empty texts.
+Node* previousOverEmptyTexts(Node* node) {
+    static const int kTypes[2] = {Node::ELEMENT_NODE, Node::TEXT_NODE};
+    Node* prev = DomUtBaseCore::getPreviousNodeEx(node, kTypes, 2);
+    while (prev && isEmptyText(prev)) prev = DomUtBaseCore::getPreviousNodeEx(prev, kTypes, 2);
+    return prev;
+}
+
+// A previous sibling that the node may join instead of getting a wrapper of its own: an
+// element of the wrapper's kind with the same attributes.
+Element* joinableBefore(Node* node, const Element* wrapper) {
+    Element* prev = asElement(previousOverEmptyTexts(node));
+    if (!prev || prev->getElementID() != wrapper->getElementID()) return nullptr;
+    return DomUtBaseCore::isSameAttribute(prev, wrapper) ? prev : nullptr;
+}
+
+bool isBlock(const Node* node) {
+    return node && node->isElement() &&
+           (static_cast<const Element*>(node)->getElementGroup() & ELEMGROUP_BLOCK) != 0;
+}
+
+// White space that only lays out the markup between blocks: it shows nothing, so it never
+// gets an element of its own (a stray B or H1 around a line end between paragraphs).
+bool isBlankBetweenBlocks(const Node* node) {
+    if (!node || !node->isText() || !static_cast<const Text*>(node)->isSpaceText()) return false;
+    return isBlock(node->getPreviousSibling()) || isBlock(node->getNextSibling());
+}
+
+}  // namespace
+
+bool DomUtil::insertToContainedNode(Node* node, Element** wrapper, Node** replaced,
+                                    Node** replacement, Node* start, Node* end, bool breakBlocks) {
+    if (replaced) *replaced = nullptr;
+    if (replacement) *replacement = nullptr;
+    Document* doc = getDocument();
+    if (!doc || !node || !wrapper || !*wrapper || !start || !end) return false;
+    if (Text* text = asText(node)) {
+        if (text->getLength() == 0) return false;
+    } else if (!node->isElement()) {
+        return false;
+    }
+    NodeRef holdNode(node), holdStart(start), holdEnd(end);
+    const int kind = (*wrapper)->getElementID();
+    const WrapKind wrapKind = kindOf(kind);
+    const int cs = doc->compareNode(node, start);
+    const int ce = doc->compareNode(node, end);
+    Node* parent = node->getParentNode();
+    const bool fits = parent && parent->canContain(*wrapper) && (*wrapper)->canContain(node);
+
+    // Wraps the node in the current wrapper and takes a fresh copy for the next run.
+    auto wrapNode = [&](Node* target) -> bool {
+        Element* used = *wrapper;
+        if (!insertParent(target, used)) return false;
+        *wrapper = freshCopy(*this, used);
+        return true;
+    };
+    // Retags the paragraph around the node to the wrapper's kind and reports the change.
+    auto retagParagraph = [&](Element* paragraph) -> bool {
+        if (!paragraph || paragraph->getElementID() == kind) return false;
+        Element* fresh = replaceTag(paragraph->getElementID(), kind, paragraph, true, false);
+        if (!fresh) return false;
+        if (replaced) *replaced = paragraph;
+        if (replacement) *replacement = fresh;
+        return true;
+    };
+    // An A wrapper over an A: the link's attributes are brought up to date.
+    auto updateLink = [&]() -> bool {
+        if (kind != EID_A || !isKind(node, EID_A)) return false;
+        Element* link = static_cast<Element*>(node);
+        if (link->isRollOver()) {
+            for (const char16_t* name : {u"HREF", u"TARGET", u"NAME"}) {
+                std::u16string value = (*wrapper)->getAttribute(name);
+                if (!value.empty()) link->setAttribute(name, value);
+            }
+        } else {
+            copyAttribute(*wrapper, link, true, true);
+        }
+        return true;
+    };
+
+    if (cs > 0 && ce < 0) {
+        // Strictly inside the selection.
+        if (fits) {
+            if (Element* prev = joinableBefore(node, *wrapper))
+                return moveNodeParent(prev, prev->getNextSibling(), node, false);
+            if (isBlankBetweenBlocks(node)) return false;
+            return wrapNode(node);
+        }
+        if (wrapKind.block) return retagParagraph(paragraphAround(node));
+        if (updateLink()) return true;
+    } else if (cs == 0 || ce == 0) {
+        // The node holds the start or the end (or both).
+        if (fits) {
+            const bool holdsStart = cs == 0;
+            const bool holdsEnd = ce == 0;
+            const bool endInKind = isTagExist(kind, end, true) != nullptr;
+            bool wrappedHere = false;
+            if (holdsStart && !isTagExist(kind, start, true)) {
+                NodeRef before;
+                if (node->isAncestorOf(start)) before.reset(breakTree(node, start, nullptr, false));
+                if (ce <= 0 && wrapNode(node)) {
+                    wrappedHere = true;
+                    Element* placed = asElement(node->getParentNode());
+                    if (before && placed) moveNodeBefore(placed, before.get(), before.get(), false);
+                }
+            }
+            if (holdsEnd && !holdsStart) {
+                NodeRef after;
+                if (!endInKind && node->isAncestorOf(end))
+                    after.reset(breakTree(node, nullptr, end, false));
+                if (Element* prev = joinableBefore(node, *wrapper)) {
+                    moveNodeParent(prev, prev->getNextSibling(), node, false);
+                    if (after) moveNodeAfter(prev, after.get(), after.get(), false);
+                } else if (!endInKind && wrapNode(node)) {
+                    Element* placed = asElement(node->getParentNode());
+                    if (after && placed) moveNodeAfter(placed, after.get(), after.get(), false);
+                }
+            }
+            // Holding both: what follows the end leaves the new wrapper (only one put here:
+            // moving it out of any other parent would carry text out of its paragraph).
+            if (holdsStart && holdsEnd && wrappedHere && !endInKind && node->isAncestorOf(end)) {
+                NodeRef after(breakTree(node, nullptr, end, false));
+                Node* holder = node->getParentNode();
+                if (after && holder) moveNodeAfter(holder, after.get(), after.get(), false);
+            }
+            return true;
+        }
+        if (wrapKind.block) {
+            Element* paragraph = paragraphAround(node);
+            if (!paragraph || paragraph->getElementID() == kind || ce > 0) return false;
+            if (breakBlocks) {
+                NodeRef hold(paragraph);
+                if (cs == 0) {
+                    if (ce < 0 && paragraph->isAncestorOf(end))
+                        breakTree(paragraph, nullptr, end, false);
+                    if (paragraph->isAncestorOf(start)) breakTree(paragraph, start, nullptr, false);
+                } else if (paragraph->isAncestorOf(end)) {
+                    breakTree(paragraph, nullptr, end, false);
+                }
+            }
+            return retagParagraph(paragraph);
+        }
+        if (updateLink()) return true;
+    }
+
+    // A node wholly before the start or after the end holds nothing of the selection.
+    if ((cs < 0 && ce < 0) || (cs > 0 && ce > 0)) return false;
+
+    // Neither rule acted: the children are handled one by one, the start and end following
+    // a paragraph that a child's step retagged.
+    bool result = false;
+    NodeRef curStart(start), curEnd(end);
+    std::vector<NodeRef> children;
+    for (Node* child = node->getFirstChild(); child; child = child->getNextSibling())
+        children.emplace_back(child);
+    for (const NodeRef& child : children) {
+        if (!child->getParentNode()) continue;  // taken away by an earlier step
+        Node* was = nullptr;
+        Node* now = nullptr;
+        result = insertToContainedNode(child.get(), wrapper, &was, &now, curStart.get(),
+                                       curEnd.get(), breakBlocks);
+        if (was && now) {
+            if (curStart.get() == was) curStart.reset(now);
+            if (curEnd.get() == was) curEnd.reset(now);
+            if (replaced) *replaced = was;
+            if (replacement) *replacement = now;
+        }
+        if (!*wrapper) break;
+    }
+    return result;
+}
+
+bool DomUtil::insertToContainedNode(Node* node, Element** wrapper, Node* start, Node* end,
+                                    bool breakBlocks) {
+    // `was` may already be freed: it is only compared with nodes that are held.
+    Node* was = nullptr;
+    Node* now = nullptr;
+    bool result = insertToContainedNode(node, wrapper, &was, &now, start, end, breakBlocks);
+    Document* doc = getDocument();
+    if (!doc || !was || !now) return result;
+    // The selection ends and the caret that named the replaced node name its replacement.
+    if (const Document::Selection* sel = doc->getSingleSelection()) {
+        NodeRef s(sel->getStartNode()), e(sel->getEndNode());
+        int so = sel->getStartOffset(), eo = sel->getEndOffset();
+        bool moved = false;
+        if (s.get() == was) s.reset(now), moved = true;
+        if (e.get() == was) e.reset(now), moved = true;
+        if (moved) selectClamped(*this, s.get(), so, e.get(), eo);
+    }
+    int offset = 0;
+    if (getLayoutCursor(&offset) == was) setLayoutCursor(now, offset);
+    return result;
+}
+
+Element* DomUtil::_isAttrExistIgnoreBreak(Element* model, Node* node, bool includeSelf,
+                                          bool ignoreBreak) const {
+    if (!model || !node || !model->hasAttributes()) return nullptr;
+    std::vector<std::u16string> names = getAllAttributeName(model, false);
+    for (Node* n = includeSelf ? node : node->getParentNode(); n; n = n->getParentNode()) {
+        Element* element = asElement(n);
+        if (!element) continue;
+        bool all = true;
+        for (const std::u16string& name : names)
+            if (!element->hasAttribute(name)) {
+                all = false;
+                break;
+            }
+        if (all) return element;
+        if (!ignoreBreak && !canElementBreak(element)) return nullptr;
+    }
+    return nullptr;
+}

@@ -1,0 +1,182 @@
+// Wrapping the selection in a new element (insertTag2Selection).
+#include "platform/windows/Services.h"
+#include "wrap_fixture.h"
+
+using namespace wraptest;
+
+namespace {
+
+TEST(WrapInsert, FormattingOverTheMiddleOfATextSplitsIt) {
+    DocPtr doc = page("<p>abcd</p>");
+    ASSERT_TRUE(selectIn(doc.get(), "abcd", 1, 3));
+    DomUtil du(doc.get());
+    Element* b = du.insertTag2Selection(EID_B, true);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getElementID(), EID_B);
+    EXPECT_EQ(body(doc.get()), "P(\"a\" B(\"bc\") \"d\")");
+    EXPECT_EQ(selectedText(doc.get()), "bc");
+    const Document::Selection* sel = doc->getFirstSelection();
+    ASSERT_NE(sel, nullptr);
+    EXPECT_TRUE(b == sel->getStartNode() || b->isAncestorOf(sel->getStartNode()));
+}
+
+TEST(WrapInsert, AKindAlreadyAroundTheSelectionIsRefused) {
+    DocPtr doc = page("<p>x<b>abcd</b>y</p>");
+    const std::string before = body(doc.get());
+    ASSERT_TRUE(selectIn(doc.get(), "abcd", 1, 3));
+    DomUtil du(doc.get());
+    EXPECT_EQ(du.insertTag2Selection(EID_B, true), nullptr);
+    EXPECT_EQ(body(doc.get()), before);
+
+    // BIG inside BIG is refused only with a given element.
+    DocPtr big = page("<p><big>abcd</big></p>");
+    ASSERT_TRUE(selectIn(big.get(), "abcd", 1, 3));
+    DomUtil bigDu(big.get());
+    Element* model = big->createDefElement(EID_BIG);
+    EXPECT_EQ(bigDu.insertTag2Selection(model, true), nullptr);
+    EXPECT_NE(bigDu.insertTag2Selection(EID_BIG, true), nullptr);
+    EXPECT_EQ(body(big.get()), "P(BIG(\"a\" BIG(\"bc\") \"d\"))");
+}
+
+TEST(WrapInsert, EachRunAcrossParagraphsGetsItsOwnElement) {
+    // The line end between the paragraphs shows nothing and gets no element.
+    DocPtr doc = page("<p>abc</p>\n<p>def</p>");
+    ASSERT_TRUE(selectAcross(doc.get(), "abc", 1, "def", 2));
+    DomUtil du(doc.get());
+    EXPECT_NE(du.insertTag2Selection(EID_I, true), nullptr);
+    EXPECT_EQ(body(doc.get()), "P(\"a\" I(\"bc\")) \"\n\" P(I(\"de\") \"f\")");
+    EXPECT_EQ(selectedText(doc.get()).find("bc"), 0u);
+}
+
+TEST(WrapInsert, RunsJoinTheSameElementBeforeThem) {
+    // The first run gets a new B; what follows it inside the selection joins that B
+    // (an existing B without attributes too) instead of getting one of its own.
+    DocPtr doc = page("<p>ab<b>x</b>cd</p>");
+    ASSERT_TRUE(selectAcross(doc.get(), "ab", 1, "cd", 1));
+    DomUtil du(doc.get());
+    Element* b = du.insertTag2Selection(EID_B, true);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(body(doc.get()), "P(\"a\" B(\"b\" B(\"x\") \"c\") \"d\")");
+    EXPECT_EQ(selectedText(doc.get()), "bxc");
+}
+
+TEST(WrapInsert, GivenElementCopiesWrapFurtherRuns) {
+    DocPtr doc = page("<p>abc</p><p>def</p>");
+    ASSERT_TRUE(selectAcross(doc.get(), "abc", 0, "def", 3));
+    DomUtil du(doc.get());
+    Element* font = doc->createDefElement(EID_FONT);
+    font->setAttribute(u"color", u"red");
+    EXPECT_NE(du.insertTag2Selection(font, true), nullptr);
+    int fonts = 0;
+    for (Node* n = doc.get(); n; n = n->nextInTree(doc.get()))
+        if (n->isElement() && static_cast<Element*>(n)->getElementID() == EID_FONT) {
+            ++fonts;
+            EXPECT_EQ(static_cast<Element*>(n)->getAttribute(u"color"), u"red");
+        }
+    EXPECT_EQ(fonts, 2);
+}
+
+TEST(WrapInsert, ALinkReplacesTheLinksOfTheSelection) {
+    DocPtr doc = page("<p>ab<a href=\"old.html\">cd</a>ef</p>");
+    ASSERT_TRUE(selectAcross(doc.get(), "ab", 1, "ef", 1));
+    DomUtil du(doc.get());
+    Element* link = doc->createDefElement(EID_A);
+    link->setAttribute(u"href", u"new.html");
+    du.insertTag2Selection(link, true);
+    const std::string source = zyntest::source(doc->getBODYElement());
+    EXPECT_EQ(source.find("old.html"), std::string::npos) << source;
+    EXPECT_NE(source.find("new.html"), std::string::npos) << source;
+    EXPECT_EQ(u8(doc->getBODYElement()->getText()), "abcdef");
+}
+
+TEST(WrapInsert, HeadingOverASelectionRetagsTheWholeParagraph) {
+    DocPtr doc = page("<p align=\"center\">ab<b>cd</b>ef</p><p>gh</p>");
+    ASSERT_TRUE(selectAcross(doc.get(), "ab", 1, "ef", 1));
+    DomUtil du(doc.get());
+    du.insertTag2Selection(EID_H2, true);
+    EXPECT_EQ(body(doc.get()), "H2(\"ab\" B(\"cd\") \"ef\") P(\"gh\")");
+    EXPECT_EQ(zyntest::first(doc.get(), EID_H2)->getAttribute(u"align"), u"center");
+
+    // Within one text the same holds; the selection becomes the heading's content.
+    DocPtr one = page("<p>abcd</p>");
+    ASSERT_TRUE(selectIn(one.get(), "abcd", 1, 3));
+    DomUtil oneDu(one.get());
+    Element* h = oneDu.insertTag2Selection(EID_H2, true);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(body(one.get()), "H2(\"abcd\")");
+    EXPECT_EQ(selectedText(one.get()), "abcd");
+}
+
+TEST(WrapInsert, TheContainedStepMovesSelectionAndCaretToARetaggedParagraph) {
+    DocPtr doc = page("<p>abcd</p>");
+    Element* p = zyntest::first(doc.get(), EID_P);
+    Node* text = p->getFirstChild();
+    ASSERT_TRUE(doc->select(p, 0, p, 1, false));
+    ASSERT_TRUE(doc->setLayoutCursor(p, 1));
+    DomUtil du(doc.get());
+    Element* wrapper = doc->createDefElement(EID_H4);
+    du.insertToContainedNode(text, &wrapper, text, text, false);
+    Element* h = zyntest::first(doc.get(), EID_H4);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(body(doc.get()), "H4(\"abcd\")");
+    const Document::Selection* sel = doc->getFirstSelection();
+    ASSERT_NE(sel, nullptr);
+    EXPECT_EQ(sel->getStartNode(), h);
+    EXPECT_EQ(sel->getEndNode(), h);
+    EXPECT_EQ(sel->getEndOffset(), 1);
+    EXPECT_EQ(doc->getLayoutCursor(), h);
+    EXPECT_FALSE(du.insertToContainedNode(text, nullptr, text, text, false));
+}
+
+TEST(WrapInsert, ACaretRetagsItsParagraphForABlockOnly) {
+    DocPtr doc = page("<p>abcd</p>");
+    Text* t = textWith(doc.get(), "abcd");
+    ASSERT_TRUE(doc->select(t, 2, t, 2, false));
+    DomUtil du(doc.get());
+    EXPECT_EQ(du.insertTag2Selection(EID_B, true), nullptr);
+    int offset = -1;
+    EXPECT_EQ(doc->getLayoutCursor(&offset), t);
+    EXPECT_EQ(offset, 2);
+    Element* h = du.insertTag2Selection(EID_H3, true);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(body(doc.get()), "H3(\"abcd\")");
+
+    DocPtr none = page("<p>x</p>");
+    EXPECT_EQ(DomUtil(none.get()).insertTag2Selection(EID_B, true), nullptr);
+    EXPECT_EQ(DomUtil(nullptr).insertTag2Selection(EID_B, true), nullptr);
+    EXPECT_EQ(DomUtil(none.get()).insertTag2Selection(static_cast<Element*>(nullptr), true), nullptr);
+}
+
+TEST(WrapInsert, ARollOverImageAloneIsRefusedWithABeep) {
+    DocPtr doc = page("<p>a<img src=\"x.gif\" name=\"r\">b</p>");
+    Element* img = zyntest::first(doc.get(), EID_IMG);
+    img->setRollOver(true);
+    Node* p = img->getParentNode();
+    ASSERT_TRUE(doc->select(p, 1, p, 2, false));
+    const std::string before = body(doc.get());
+    const int beeps = ZynPlatform::beepCount();
+    DomUtil du(doc.get());
+    EXPECT_EQ(du.insertTag2Selection(EID_B, true), nullptr);
+    EXPECT_EQ(ZynPlatform::beepCount(), beeps + 1);
+    EXPECT_EQ(body(doc.get()), before);
+}
+
+TEST(WrapInsert, AnEmptyKindTakesThePlaceOfTheSelection) {
+    DocPtr doc = page("<p>abcd</p>");
+    ASSERT_TRUE(selectIn(doc.get(), "abcd", 1, 3));
+    DomUtil du(doc.get());
+    Element* img = du.insertTag2Selection(EID_IMG, true);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(body(doc.get()), "P(\"a\" IMG \"d\")");
+
+    // Over the whole content of BODY the image lands in a new paragraph.
+    DocPtr whole = page("<p>abcd</p>");
+    DomUtil wholeDu(whole.get());
+    ASSERT_TRUE(wholeDu.selectAll(true, nullptr));
+    Element* placed = wholeDu.insertTag2Selection(EID_IMG, true);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->getParentNode()->getNodeName(), u"P");
+    EXPECT_EQ(whole->getBODYElement()->getText(), u"");
+}
+
+}  // namespace
