@@ -274,9 +274,11 @@ size_t ZynHtmlParser::findOpen(int id, std::u16string_view name, bool stopAtScop
 void ZynHtmlParser::enterBodyLevel() {
     // The current node is HTML: content goes into BODY (implied, or the open one again).
     if (bodyClosed_) return;
+    // An element is opened again only when nothing was written after it.
     if (!bodyElement_) {
         openImplied(EID_BODY);
-    } else if (!bodyElement_->hasEndTag() && bodyElement_->getParentNode() == current()) {
+    } else if (!bodyElement_->hasEndTag() && bodyElement_->getParentNode() == current() &&
+               current()->getLastChild() == bodyElement_) {
         push(bodyElement_);
     }
 }
@@ -300,10 +302,13 @@ void ZynHtmlParser::prepareForElement(int id) {
                 // Before BODY: into HEAD (implied when missing); after a closed HEAD the
                 // element stays where it is written, between HEAD and BODY.
                 if (!headElement_) openImplied(EID_HEAD);
-                else if (!headElement_->hasEndTag() && headElement_->getParentNode() == cur) push(headElement_);
+                else if (!headElement_->hasEndTag() && headElement_->getParentNode() == cur &&
+                         cur->getLastChild() == headElement_)
+                    push(headElement_);
                 return;
             }
-            if (bodyClosed_ || (bodyElement_ && (bodyElement_->hasEndTag() || bodyElement_->getParentNode() != cur)))
+            if (bodyClosed_ || (bodyElement_ && (bodyElement_->hasEndTag() || bodyElement_->getParentNode() != cur ||
+                                                 cur->getLastChild() != bodyElement_)))
                 return;
             if (id == EID_NOFRAMES) return;
             enterBodyLevel();
@@ -402,7 +407,8 @@ void ZynHtmlParser::prepareForText() {
             continue;
         }
         if (cid == EID_HTML) {
-            if (bodyClosed_ || (bodyElement_ && (bodyElement_->hasEndTag() || bodyElement_->getParentNode() != cur)))
+            if (bodyClosed_ || (bodyElement_ && (bodyElement_->hasEndTag() || bodyElement_->getParentNode() != cur ||
+                                                 cur->getLastChild() != bodyElement_)))
                 return;
             enterBodyLevel();
             return;
