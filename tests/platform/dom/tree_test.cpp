@@ -239,3 +239,27 @@ TEST(Tree, AnAttachedViewBelongsToItsElement) {
     expr->setATV(expr);  // refused
     EXPECT_EQ(expr->getATV(), nullptr);
 }
+
+TEST(Tree, SiblingAndChildQueriesSkipBlankText) {
+    DocPtr doc = parseDoc("<div>\n <!--c-->\n<p>a</p>\n <b style=\"float:left\">b</b>\n</div><p></p><a>\n</a>");
+    Element* div = first(doc.get(), EID_DIV);
+    Element* p = first(div, EID_P);
+    Element* b = first(div, EID_B);
+    EXPECT_EQ(div->getNonEmptyFirstChild(), p);
+    EXPECT_EQ(div->getNonEmptyLastChild(), b);
+    EXPECT_EQ(b->getNonEmptyPreviousSibling(), p);
+    EXPECT_EQ(p->getNonEmptyNextSibling(), b);
+    EXPECT_EQ(p->getNonEmptyPreviousSibling(), nullptr);
+    EXPECT_TRUE(b->isFloated());
+    EXPECT_FALSE(p->isFloated());
+    EXPECT_TRUE(static_cast<Element*>(div->getNextSibling())->hasNoChild());
+    EXPECT_FALSE(first(doc.get(), EID_A)->hasNoChild());  // a blank text is still a child
+    NodeList run = div->removeChildNodes(p, b);
+    EXPECT_EQ(run.getLength(), 3);
+    EXPECT_EQ(run.item(0), p);
+    EXPECT_EQ(run.item(2), b);
+    EXPECT_EQ(p->getParentNode(), nullptr);
+    EXPECT_EQ(div->removeChildNodes(b, p).getLength(), 0);  // not children any more
+    EXPECT_EQ(div->removeChildNodes().getLength(), 4);     // all that is left
+    EXPECT_FALSE(div->hasChildNodes());
+}
