@@ -22,3 +22,8 @@ int CZynTktDialogEngineer::runDialog(int number, const std::map<CString, CString
     out = request.out;
     return result;
 }
+
+const MWOPTION* CZynThumbUtil::findMWOPTION(int mode) {
+    CMobileEngineer* engineer = CMobileEngineer::getInstance();
+    return engineer ? engineer->mobileOptions.GetOption(mode) : nullptr;
+}

@@ -4,6 +4,7 @@
 // operation runs.
 #pragma once
 
+#include "platform/toolkit/MobileOptions.h"
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
 #include "platform/windows/ProcessState.h"
@@ -11,7 +12,9 @@
 #include <map>
 #include <memory>
 
+class CWnd;
 class DocumentType;
+class SiteIF;
 
 // The user's options.
 class COptionEngineer : public ZynSingleton<COptionEngineer> {
@@ -41,6 +44,34 @@ public:
     int getGUIMode() const { return guiMode; }
     // The user's own folder (documents and materials the user keeps).
     CString userFolder;
+
+    // ---- Dressing of a page's HEAD. A mask is a set of occasion bits: the item is written
+    // on an occasion (the page was loaded: 32; the others are the host's) that shares a bit
+    // with it. Texts left empty write nothing.
+    // 1-5: every page is written in that charset (Shift_JIS, iso-2022-jp, EUC-JP, UTF-8,
+    // GB18030); otherwise the page's own, else defaultCodePage.
+    int charsetCode = 0;
+    UINT defaultCodePage = 932;
+    DWORD charsetMetaMask = 0;     // the Content-Type META with the charset
+    CString charsetNameText;       // with charsetMetaMask set: the charset name written
+    int newlineCode = 0;           // CodeConv::Newline of saved pages (0: CR LF)
+    DWORD htmlDoctypeMask = 0;
+    DWORD xhtmlDoctypeMask = 0;
+    CString htmlDoctype;           // the DOCTYPE written into HTML pages
+    CString xhtmlDoctype;          // ... and into XHTML pages
+    DWORD xuaCompatibleMask = 0;
+    CString xuaCompatibleText;     // the X-UA-Compatible META's content
+    DWORD generatorMask = 0;
+    DWORD languageMask = 0;
+    CString languageText;          // the page language ("ja")
+    CString robotsText;
+    CString authorText;
+    CString copyrightText;
+    CString contentScriptType;     // the Content-Script-Type META's content
+    int writeContentStyleType = 0; // write the Content-Style-Type META ("text/css")
+    int wellFormedDocuments = 0;   // new documents are well-formed (XML syntax)
+    int deviceTypeMetaEnabled = 1; // pages keep the device-type META
+    int commentWrapOff = 0;        // scripts of well-formed pages are not wrapped in <!-- -->
 };
 
 // Options of the program as installed (which features the product has).
@@ -103,14 +134,24 @@ public:
     virtual bool isVariantMode() const { return variantMode; }
     virtual bool queryModeFlag() const { return modeFlag; }
 
+    // The outstanding site (the site that stands for files outside every site) with a
+    // reference added for the caller, who releases it; null when the application has none.
+    // The parent window is accepted for callers and not used. Defined with the site layer
+    // (link zyn_site to call it).
+    SiteIF* getOutStandingSiteIF(CWnd* parent);
+
     bool variantMode = false;
     bool modeFlag = false;
+    // Set by the host, which keeps it alive while it is set (the engineer holds no
+    // reference of its own).
+    SiteIF* outStandingSite = nullptr;
 };
 
-// Mobile targets of the editor.
+// Mobile targets of the editor: the device records of the mobile options.
 class CMobileEngineer : public ZynSingleton<CMobileEngineer> {
 public:
     virtual ~CMobileEngineer() = default;
+    CZynMobileOption mobileOptions;
 };
 
 // The editor's input mode (0 undefined, 1 standard, 2 free layout).
@@ -118,6 +159,9 @@ class CInputModeEngineer : public ZynSingleton<CInputModeEngineer> {
 public:
     virtual ~CInputModeEngineer() = default;
     int currentMode = 0;
+    // The mode new pages get without asking the user (1 or 2); 0: the user is asked
+    // (InputMode::queryNewFileMode).
+    int newFileMode = 0;
 };
 
 // Parameters of the running program: folders and registered clipboard formats.

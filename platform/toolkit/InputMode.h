@@ -9,4 +9,11 @@ enum DocInputMode : int {
     DOCINPUTMODE_FREELAYOUT = 2,  // content is placed in positioned layers
 };
 
+// The input mode a new page gets: CInputModeEngineer::newFileMode when that is 1 or 2,
+// else the user's choice in the toolkit's input-mode dialog (run through the installed UI
+// handler as a "toolkit" dialog of kNewFileModeDialog, answering "mode" = "1" or "2").
+// Undefined (0) when the user made no choice or there is no engineer to ask with.
+constexpr int kNewFileModeDialog = 1101;
+DocInputMode queryNewFileMode();
+
 }  // namespace InputMode

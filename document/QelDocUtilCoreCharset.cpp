@@ -1,0 +1,149 @@
+// CQelDocUtilCore: charset name and META, the XML declaration, the DOCTYPE and the XHTML
+// namespace; CQelDocUtilCoreUtil::removePI.
+#include "document/QelDocUtilCore.h"
+
+#include "editing/DomUtil.h"
+#include "platform/common/CodeConv.h"
+#include "platform/common/NLSUtil.h"
+#include "platform/dom/Document.h"
+#include "platform/toolkit/Engineers.h"
+
+namespace {
+
+bool isWhiteSpaceText(Node* node) {
+    return node && node->isText() && static_cast<Text*>(node)->isSpaceText();
+}
+
+}  // namespace
+
+ProcessingInstruction* CQelDocUtilCoreUtil::findXmlDeclaration(Document* document) {
+    Node* node = document ? document->getFirstChild() : nullptr;
+    while (node) {
+        if (node->getNodeType() == Node::PROCESSING_INSTRUCTION_NODE) {
+            auto* pi = static_cast<ProcessingInstruction*>(node);
+            if (CQelDocUtilCore::isXml(pi->getSource().c_str())) return pi;
+        }
+        if (Node* child = node->getFirstChild()) {
+            node = child;
+            continue;
+        }
+        while (node && !node->getNextSibling()) {
+            node = node->getParentNode();
+            if (node == document) node = nullptr;
+        }
+        if (node) node = node->getNextSibling();
+    }
+    return nullptr;
+}
+
+bool CQelDocUtilCore::isXml(const char16_t* text) {
+    if (!text) return false;
+    for (const char16_t* p = kXmlPrefix; *p; ++p, ++text) {
+        char16_t c = *text;
+        if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
+        if (c != *p) return false;  // also at the end of a shorter text
+    }
+    return true;
+}
+
+CString CQelDocUtilCore::getCharsetString(int pageCharset, int fallbackCharset) const {
+    COptionEngineer* options = COptionEngineer::getInstance();
+    if (!options) return CString();
+    if (options->charsetMetaMask != 0 && !options->charsetNameText.IsEmpty()) return options->charsetNameText;
+    int code = options->charsetCode;
+    if (code < CodeConv::CHARSET_SHIFT_JIS || code > CodeConv::CHARSET_GB18030)
+        code = (pageCharset != -1 && pageCharset != 0) ? pageCharset : fallbackCharset;
+    switch (code) {
+    case CodeConv::CHARSET_SHIFT_JIS: return u"Shift_JIS";
+    case CodeConv::CHARSET_ISO2022JP: return u"iso-2022-jp";
+    case CodeConv::CHARSET_EUC_JP: return u"EUC-JP";
+    case CodeConv::CHARSET_UTF8: return u"UTF-8";
+    case CodeConv::CHARSET_GB18030: return u"GB18030";
+    default: return ZynNLSUtil::CodepageToCharsetName(options->defaultCodePage);
+    }
+}
+
+int CQelDocUtilCore::getCharset(int pageCharset, int fallbackCharset) const {
+    const CString name = getCharsetString(pageCharset, fallbackCharset);
+    return name.IsEmpty() ? 0 : CodeConv::CharsetName(name.GetString());
+}
+
+bool CQelDocUtilCore::setEncode(unsigned long occasions, int pageCharset, int fallbackCharset, bool force) {
+    COptionEngineer* options = COptionEngineer::getInstance();
+    if (!toolbox_ || !options) return false;
+    if (!force && !(occasions & options->charsetMetaMask)) return false;
+    CString content = u"text/html;";
+    const CString name = getCharsetString(pageCharset, fallbackCharset);
+    if (!name.IsEmpty()) content += u" charset=" + name;
+    return toolbox_->setMetaEx(u"HTTP-EQUIV", u"Content-Type", content.str(), false, nullptr, false) != nullptr;
+}
+
+bool CQelDocUtilCore::setXmlDeclaration(int pageCharset, int fallbackCharset) {
+    if (!document_ || document_->getFormatType() == Document::FORMAT_HTML)
+        return CQelDocUtilCoreUtil().removePI(document_);
+
+    ProcessingInstruction* declaration = CQelDocUtilCoreUtil::findXmlDeclaration(document_);
+    if (!declaration || declaration != document_->getFirstChild()) {
+        if (declaration) {
+            declaration->getParentNode()->removeChild(declaration);
+        } else {
+            declaration = document_->createProcessingInstruction(kXmlTarget, u"");
+            if (!declaration) return false;
+        }
+        if (!document_->insertBefore(declaration, document_->getFirstChild())) {
+            document_->deleteNodes(declaration);
+            return false;
+        }
+        if (Text* lineEnd = document_->createTextNode(kXmlLineEnd)) {
+            if (!document_->insertBefore(lineEnd, declaration->getNextSibling())) document_->deleteNodes(lineEnd);
+        }
+    }
+
+    CString encoding;
+    const CString name = getCharsetString(pageCharset, fallbackCharset);
+    if (!name.IsEmpty()) encoding = u" encoding=\"" + name + u"\"";
+    CString source;
+    source.Format(kXmlFormat, encoding.GetString());
+    if (declaration->getSource() != source.str()) declaration->setSource(source.str());
+    return true;
+}
+
+bool CQelDocUtilCoreUtil::removePI(Document* document) {
+    if (!document) return false;
+    ProcessingInstruction* declaration = CQelDocUtilCoreUtil::findXmlDeclaration(document);
+    if (!declaration) return true;
+    Node* before = declaration->getPreviousSibling();
+    Node* after = declaration->getNextSibling();
+    if (isWhiteSpaceText(before)) document->deleteNodes(before);
+    if (isWhiteSpaceText(after)) document->deleteNodes(after);
+    document->deleteNodes(declaration);
+    return true;
+}
+
+bool CQelDocUtilCore::setDoctype(unsigned long occasions) {
+    COptionEngineer* options = COptionEngineer::getInstance();
+    if (!toolbox_ || !options) return false;
+    const bool xhtml = isXhtml();
+    const DWORD mask = xhtml ? options->xhtmlDoctypeMask : options->htmlDoctypeMask;
+    const CString& text = xhtml ? options->xhtmlDoctype : options->htmlDoctype;
+    // An empty option text has nothing to write: the page keeps its own DOCTYPE.
+    if (!(occasions & mask) || text.IsEmpty()) return true;
+    return toolbox_->setPI(text.str(), u"HTML");
+}
+
+bool CQelDocUtilCore::setXmlNameSpace() {
+    if (!document_) return false;
+    if (!isXhtml()) {
+        Element* html = document_->getHTMLElement(false);
+        if (!html) return false;
+        if (!html->getAttribute(u"xmlns").empty()) html->removeAttribute(u"xmlns");
+        return true;
+    }
+    Element* html = document_->getHTMLElement(true);
+    if (!html) return false;
+    if (isAttrDefined(u"HTML", u"xmlns") && html->getAttribute(u"xmlns").empty()) {
+        html->setAttribute(u"xmlns", kXhtmlNamespace);
+        return true;
+    }
+    return false;
+}
