@@ -257,6 +257,18 @@ std::u16string zynEncodeAttribute(std::u16string_view value, char16_t quote) {
     return out;
 }
 
+bool zynSourceJoins(std::u16string_view left, char16_t next) {
+    if (left.empty() || next == 0) return false;
+    bool letter = (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z') || next >= 0x80;
+    if (left.back() == u'<') return letter || next == u'!' || next == u'?' || next == u'%' || next == u'/';
+    if (left.size() >= 2 && left[left.size() - 2] == u'<' && left.back() == u'/') return letter;
+    size_t amp = left.rfind(u'&');
+    if (amp == std::u16string_view::npos) return false;
+    for (size_t i = amp + 1; i < left.size(); ++i)
+        if (!isAlnum(left[i]) && !(i == amp + 1 && left[i] == u'#')) return false;
+    return isAlnum(next) || next == u'#' || next == u';';
+}
+
 std::u16string zynTextToSource(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size() + 8);

@@ -28,6 +28,11 @@ std::u16string zynEncodeText(std::u16string_view data);
 std::u16string zynDecodeAttribute(std::u16string_view source);
 // Markup text of an attribute value for the given quote ('"', '\'' or 0).
 std::u16string zynEncodeAttribute(std::u16string_view value, char16_t quote);
+// Whether markup text `left` written right before a character `next` would turn into other
+// markup: a '<' (or "</") before a letter, '!', '?', '%' makes a tag, an open reference
+// before a letter, digit, '#' or ';' grows.
+bool zynSourceJoins(std::u16string_view left, char16_t next);
+
 // The markup characters need a reference, or plain text written as markup: & < > " and
 // marked characters become references.
 std::u16string zynTextToSource(std::u16string_view text);

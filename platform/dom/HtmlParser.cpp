@@ -500,7 +500,7 @@ void ZynHtmlParser::appendText(size_t start, size_t end, bool decode) {
         // Text split by markup that makes no node joins the text before it.
         t = lastText_;
         std::u16string source = t->getSource();
-        bool fragile = !source.empty() && (source.back() == u'<' || source.rfind(u'&') != std::u16string::npos);
+        bool fragile = !raw.empty() && zynSourceJoins(source, raw[0]);
         source.append(raw);
         t->data_ = special ? zynDecodeText(source) : t->data_ + std::u16string(raw);
         if (fragile) {

@@ -129,36 +129,6 @@ void ZynSerializer::appendEndTag(const Element* e, bool asWritten, std::u16strin
 
 namespace {
 
-bool isAlnum(char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-// What a text kept as written ends with that the next character could turn into markup: a
-// '<' (then a letter, '!', '?', '%' or '/' makes a tag) or a reference not yet closed.
-enum class Tail { Safe, Lt, Ref };
-
-Tail tailOf(const std::u16string& source) {
-    if (source.empty()) return Tail::Safe;
-    if (source.back() == u'<') return Tail::Lt;
-    size_t amp = source.rfind(u'&');
-    if (amp == std::u16string::npos) return Tail::Safe;
-    for (size_t i = amp + 1; i < source.size(); ++i)
-        if (!isAlnum(source[i]) && !(i == amp + 1 && source[i] == u'#')) return Tail::Safe;
-    return Tail::Ref;
-}
-
-bool joins(Tail tail, char16_t next) {
-    switch (tail) {
-    case Tail::Lt:
-        return next == u'!' || next == u'?' || next == u'%' || next == u'/' ||
-               (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z') || next >= 0x80;
-    case Tail::Ref:
-        return isAlnum(next) || next == u'#' || next == u';';
-    default:
-        return false;
-    }
-}
-
 // The first character written after the subtree of `n` within `root` (0 at the end).
 char16_t nextWritten(const Node* n, const Node* root) {
     const Node* cur = n;
@@ -224,8 +194,7 @@ void open(const Node* n, std::u16string& out, const Node* root) {
         const auto* t = static_cast<const Text*>(n);
         if (t->hasSource()) {
             std::u16string src = t->getSource();
-            Tail tail = tailOf(src);
-            if (tail == Tail::Safe || !joins(tail, nextWritten(n, root))) {
+            if (!zynSourceJoins(src, nextWritten(n, root))) {
                 out += src;
                 break;
             }
