@@ -1,0 +1,155 @@
+// Cost of the caret and selection commands on small and large pages: typing a character,
+// inserting a tag at the caret, selecting a paragraph, asking what the selection carries and
+// running the dispatcher over it, on pages of 100 and 10,000 paragraphs. The work of a command should follow what it
+// touches, not the size of the page: after the timings the program prints, per operation,
+// the time on the large page over the time on the small one (at most 2 is the goal).
+//
+// Build with -DZYN_BUILD_BENCH=ON (best in a Release build); the program is
+// bench_editing_selection_bench.
+#include "editing/DomUtil.h"
+#include "platform/dom/DOMImpl.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/ElementIDDef.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+// A page of `paragraphs` paragraphs of a few words each.
+Document* makePage(int paragraphs) {
+    std::u16string html = u"<html><head><title>bench</title></head><body>\n";
+    for (int i = 0; i < paragraphs; ++i) {
+        std::string line = "<p>Paragraph " + std::to_string(i) + " has <b>some</b> words in it.</p>\n";
+        html.append(line.begin(), line.end());
+    }
+    html += u"</body></html>";
+    Document* doc = DOMImpl::createDocument(u"HTML");
+    doc->parse(html.c_str(), int(html.size()));
+    doc->setUndoLimit(20);
+    return doc;
+}
+
+// The paragraph in the middle of the page and its first text.
+Element* middleParagraph(Document* doc) {
+    Element* body = doc->getBODYElement();
+    int wanted = 0;
+    for (Node* n = body->getFirstChild(); n; n = n->getNextSibling())
+        if (n->isElement()) ++wanted;
+    wanted /= 2;
+    for (Node* n = body->getFirstChild(); n; n = n->getNextSibling())
+        if (n->isElement() && wanted-- == 0) return static_cast<Element*>(n);
+    return nullptr;
+}
+
+Text* firstText(Element* p) { return static_cast<Text*>(p->getFirstChild()); }
+
+// Typing one character at the caret (and taking it out again, so the page stays the same).
+void BM_TypeCharacter(benchmark::State& state) {
+    Document* doc = makePage(int(state.range(0)));
+    Text* t = firstText(middleParagraph(doc));
+    DomUtil du(doc);
+    const CString x(u"x");
+    for (auto _ : state) {
+        doc->setLayoutCursor(t, 4);
+        benchmark::DoNotOptimize(du.insertCharHandling(x, 0, true, Text::SPACE_VISIBLE));
+        t->Delete(4, 1, true);
+        doc->closeUndoStep();
+    }
+    DOMImpl::deleteDocument(doc);
+}
+
+// Inserting a B at the caret inside a text (and taking it out again).
+void BM_InsertTagAtCaret(benchmark::State& state) {
+    Document* doc = makePage(int(state.range(0)));
+    Text* t = firstText(middleParagraph(doc));
+    DomUtil du(doc);
+    for (auto _ : state) {
+        doc->setLayoutCursor(t, 4);
+        Element* b = du.insertTag(EID_B, true, false, nullptr, 0);
+        // Back as it was: the B goes and the two halves of the text join again.
+        auto* tail = static_cast<Text*>(b->getNextSibling());
+        doc->deleteNodes(b);
+        t->appendData(tail->getData());
+        doc->deleteNodes(tail);
+        doc->closeUndoStep();
+    }
+    DOMImpl::deleteDocument(doc);
+}
+
+// Selecting the whole content of a paragraph.
+void BM_SelectParagraph(benchmark::State& state) {
+    Document* doc = makePage(int(state.range(0)));
+    Element* p = middleParagraph(doc);
+    DomUtil du(doc);
+    for (auto _ : state) benchmark::DoNotOptimize(du.selectAllEx(true, p));
+    DOMImpl::deleteDocument(doc);
+}
+
+// Whether the selected paragraph is all bold (a walk over the selected leaves).
+void BM_CanInsertElementToSelection(benchmark::State& state) {
+    Document* doc = makePage(int(state.range(0)));
+    Element* p = middleParagraph(doc);
+    DomUtil du(doc);
+    du.selectAllEx(true, p);
+    for (auto _ : state) benchmark::DoNotOptimize(du.canInsertElementToSelection(EID_B));
+    DOMImpl::deleteDocument(doc);
+}
+
+// The dispatcher over the selected paragraph, collecting what an indent would change (the
+// tree stays as it is).
+void BM_CollectIndentOverParagraph(benchmark::State& state) {
+    Document* doc = makePage(int(state.range(0)));
+    Element* p = middleParagraph(doc);
+    DomUtil du(doc);
+    du.selectAllEx(true, p);
+    ZynNodeArray changed;
+    Node* common = nullptr;
+    for (auto _ : state) {
+        changed.RemoveAll();
+        benchmark::DoNotOptimize(du.selectFunc(DomUtil::FUNC_CAN_ADD_INDENT, changed, &common,
+                                               false, 0, false, DomUtil::dom_align(0), true,
+                                               nullptr, nullptr));
+    }
+    DOMImpl::deleteDocument(doc);
+}
+
+BENCHMARK(BM_TypeCharacter)->Arg(100)->Arg(10000);
+BENCHMARK(BM_InsertTagAtCaret)->Arg(100)->Arg(10000);
+BENCHMARK(BM_SelectParagraph)->Arg(100)->Arg(10000);
+BENCHMARK(BM_CanInsertElementToSelection)->Arg(100)->Arg(10000);
+BENCHMARK(BM_CollectIndentOverParagraph)->Arg(100)->Arg(10000);
+
+// Keeps the time per iteration of each run for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nlarge page (10000 paragraphs) / small page (100), per operation:\n");
+    for (const char* name : {"BM_TypeCharacter", "BM_InsertTagAtCaret", "BM_SelectParagraph",
+                             "BM_CanInsertElementToSelection", "BM_CollectIndentOverParagraph"}) {
+        auto small = reporter.times.find(std::string(name) + "/100");
+        auto large = reporter.times.find(std::string(name) + "/10000");
+        if (small == reporter.times.end() || large == reporter.times.end() || small->second <= 0)
+            continue;
+        std::printf("  %-32s %6.2f\n", name, large->second / small->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
