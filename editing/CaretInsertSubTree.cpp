@@ -107,13 +107,20 @@ Node* DomUtil::getInsertedSubTree(const char16_t* html, unsigned length, Node** 
         result = runFirst;
     }
 
-    // The fragment's BODY and HEAD go to the caller; the rest of the fragment is deleted.
-    detach(fragmentBody);
-    detach(fragmentHead);
+    // The fragment's BODY and HEAD go to the caller; the rest of the fragment is deleted. A
+    // BODY or HEAD that is (or lies in) the run stays where it is.
+    Node* runHolder = result ? result->getParentNode() : nullptr;
+    auto inRun = [&](Node* n) {
+        return n && result && (isParentNode(n, result) || (runHolder && isParentNode(n, runHolder)));
+    };
+    for (Element* part : {fragmentBody, fragmentHead}) {
+        if (!part || inRun(part)) continue;
+        detach(part);
+    }
     if (body) *body = fragmentBody;
-    else if (fragmentBody && fragmentBody != result) deleteNodes(fragmentBody);
+    else if (fragmentBody && !inRun(fragmentBody)) deleteNodes(fragmentBody);
     if (head) *head = fragmentHead;
-    else if (fragmentHead && fragmentHead != result) deleteNodes(fragmentHead);
+    else if (fragmentHead && !inRun(fragmentHead)) deleteNodes(fragmentHead);
     deleteNodes(fragment);
     return result;
 }
@@ -155,9 +162,20 @@ Node* DomUtil::insertSubTree(const char16_t* html, unsigned length, int startKin
         NodeRef holdLast(last);
         Node* holder = first->getParentNode();
         insertNode(point, offset, 0, first, setCursor, false);
-        // The holder the run waited in is empty now.
-        if (holder && holder->getNodeType() == Node::DOCUMENT_FRAGMENT_NODE && !holder->hasChildNodes())
-            deleteNodes(holder);
+        if (!first->getAncestorDocument()) {
+            // No place took the run: it is deleted, and nothing was inserted.
+            Node* doomed = holder && holder->getNodeType() == Node::DOCUMENT_FRAGMENT_NODE ? holder : first;
+            if (fragmentBody && isParentNode(fragmentBody, doomed)) fragmentBody = nullptr;
+            if (fragmentHead && isParentNode(fragmentHead, doomed)) fragmentHead = nullptr;
+            deleteNodes(doomed);
+            result = nullptr;
+            first = last = nullptr;
+        } else if (holder && holder->getNodeType() == Node::DOCUMENT_FRAGMENT_NODE &&
+                   !holder->hasChildNodes()) {
+            deleteNodes(holder);  // the holder the run waited in is empty now
+        }
+    }
+    if (result) {
         if (copyHead && fragmentHead)
             if (Element* pageHead = doc->getHEADElement(nullptr, false))
                 copyHeadChild(fragmentHead, pageHead, false, false);

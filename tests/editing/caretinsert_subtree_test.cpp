@@ -91,4 +91,10 @@ TEST(CaretInsertSubTree, NothingToInsert) {
     EXPECT_EQ(insertHtml(du, ""), nullptr);
     EXPECT_EQ(insertHtml(du, "<b>x</b>", EID_TABLE), nullptr);  // no element of that kind
     EXPECT_EQ(body(doc.get()), "P(\"xy\")");
+    // A BODY of its own has no place in the page: nothing goes in.
+    EXPECT_EQ(insertHtml(du, "<html><body bgcolor=red><b>x</b></body></html>", EID_BODY, true, true),
+              nullptr);
+    EXPECT_EQ(u8(doc->getBODYElement()->getText()), "xy");
+    EXPECT_EQ(nth(doc.get(), EID_B), nullptr);
+    EXPECT_FALSE(doc->getBODYElement()->hasAttribute(u"BGCOLOR"));
 }
