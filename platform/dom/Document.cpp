@@ -75,6 +75,22 @@ Document::~Document() {
 
 Node* Document::shallowCopy(Document*) const { return nullptr; }
 
+bool Document::canContain(const Node* child) const {
+    if (!Node::canContain(child)) return false;
+    if (!html_) return true;
+    switch (child->getNodeType()) {
+    case ELEMENT_NODE: {
+        int id = static_cast<const Element*>(child)->getElementID();
+        const ZynElementInfo* info = zynElementInfo(id);
+        return id == EID_HTML || !info || (info->category & ECAT_ANYWHERE);
+    }
+    case TEXT_NODE:
+        return static_cast<const Text*>(child)->isSpaceText();
+    default:
+        return true;
+    }
+}
+
 Node* DocumentFragment::shallowCopy(Document* doc) const {
     return new DocumentFragment(doc, DOCUMENT_FRAGMENT_NODE);
 }

@@ -73,6 +73,9 @@ public:
     ~Document() override;
 
     std::u16string getNodeName() const override { return u"#document"; }
+    // An HTML page holds its HTML element, declarations, comments, blank text and
+    // server-side blocks; plain markup holds anything.
+    bool canContain(const Node* child) const override;
     // The type name the document was made with ("HTML", or another name for plain markup).
     const std::u16string& getTypeName() const { return typeName_; }
     bool isHTMLDocument() const { return html_; }

@@ -429,7 +429,16 @@ void ZynHtmlParser::prepareForText() {
 void ZynHtmlParser::noteMisplaced(Node* parent, Element* e) {
     int pid = elementId(parent);
     int id = e->getElementID();
-    if (pid <= 0 || id <= 0) return;
+    if (id <= 0) return;
+    if (parent->getNodeType() == Node::DOCUMENT_NODE) {
+        // Outside the HTML element (after </html>): kept where written.
+        if (id == EID_HTML || (zynElementInfo(id)->category & ECAT_ANYWHERE)) return;
+        bool part = (zynElementGroup(id) & ELEMGROUP_PART) || id == EID_FRAME || id == EID_FRAMESET;
+        error(e, part ? DOMError::MISPLACED_PART : DOMError::MISPLACED_ELEMENT,
+              part ? partLevel(id) : Node::FORMAT_ERROR_LEVEL, e->getTagName());
+        return;
+    }
+    if (pid <= 0) return;
     if (zynElementCanContain(pid, id)) return;
     if (zynElementGroup(id) & ELEMGROUP_PART)
         error(e, DOMError::MISPLACED_PART, partLevel(id), e->getTagName());
