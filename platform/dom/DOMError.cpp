@@ -101,24 +101,28 @@ bool fosterBeforeTable(Node* n) {
         table = table->getParentNode();
     if (!table || !table->getParentNode()) return false;
     Node* place = table->getParentNode();
+    // An element before the new place whose end tag was left out would take in what goes
+    // there when read again: it is closed explicitly.
+    auto put = [&](Node* x) {
+        if (!place->insertBefore(x, table)) return false;
+        Node* before = x->getPreviousSibling();
+        if (before && before->isElement() && !static_cast<Element*>(before)->hasEndTag()) closeExplicitly(before);
+        return true;
+    };
     if (n->isElement()) {
         int id = static_cast<Element*>(n)->getElementID();
         if (zynElementHasFlag(id, EFLAG_NO_SELF_NEST)) {
             for (Node* a = place; a; a = a->getParentNode()) {
                 if (!a->isElement() || static_cast<Element*>(a)->getElementID() != id) continue;
                 while (Node* child = n->getFirstChild())
-                    if (!place->insertBefore(child, table)) return false;
+                    if (!put(child)) return false;
                 Document* doc = n->getOwnerDocument();
                 if (doc) doc->deleteNodes(n);
                 return true;
             }
         }
     }
-    if (!place->insertBefore(n, table)) return false;
-    // An element before it whose end tag was left out would take it in when read again.
-    Node* before = n->getPreviousSibling();
-    if (before && before->isElement() && !static_cast<Element*>(before)->hasEndTag()) closeExplicitly(before);
-    return true;
+    return put(n);
 }
 
 // Moves the children of `e` in front of it and deletes it; parts among the children that
@@ -139,6 +143,8 @@ bool unwrap(Document* doc, Element* e) {
         first = false;
         while (Node* child = x->getFirstChild()) {
             if (!parent->insertBefore(child, x)) return false;
+            Node* before = child->getPreviousSibling();
+            if (before && before->isElement() && !static_cast<Element*>(before)->hasEndTag()) closeExplicitly(before);
             bool blank = child->getNodeType() == Node::TEXT_NODE && static_cast<Text*>(child)->isSpaceText();
             if (!blank && !isPart(child) && isTableStructure(parent) && !parent->canContain(child))
                 fosterBeforeTable(child);
