@@ -1,6 +1,7 @@
 #include "DomTestUtil.h"
 
 #include "platform/dom/ElementTable.h"
+#include "platform/dom/TreeDump.h"
 
 #include <gtest/gtest.h>
 
@@ -121,5 +122,46 @@ TEST(ParseErrors, APageThatEndsInsideATagKeepsItAsText) {
         body->appendChild(doc->createDefElement(EID_BR));
         DocPtr again = parseDoc(source(doc.get()));
         EXPECT_EQ(again->getBODYElement()->getLastChild()->getNodeName(), u"BR") << c.page;
+    }
+}
+
+TEST(ParseErrors, RepairsOfTangledMarkupReadBackWithoutFatalErrors) {
+    // Inputs the fuzzer found: repairing leaves markup that reads back without fatal errors.
+    const char* const pages[] = {
+        "<tr><td>",
+        "<svg><tfoot></mi><td>",
+        "<!doctype html><p><frameset><frame>",
+        "<!doctype html><p><button><plaintext>",
+        "<body><table><tr><td><select><template>Foo</template><caption>A</table>",
+        "<a><t><table><a></table><tr>",
+        "<g><tr><table>\x04",
+        "<a><c><table><a><tr><a>Y",
+        "<col></html><col>",
+    };
+    for (const char* page : pages) {
+        DocPtr doc = parseDoc(page);
+        EXPECT_GT(doc->getErrorList().getCount(), 0) << page;
+        doc->correctError(nullptr);
+        EXPECT_LT(doc->getErrorLevel(), unsigned(Node::LAYOUT_ERROR_LEVEL)) << page;
+        DocPtr again = parseDoc(source(doc.get()));
+        EXPECT_LT(again->getErrorLevel(), unsigned(Node::LAYOUT_ERROR_LEVEL)) << page << " -> " << source(doc.get());
+    }
+}
+
+TEST(ParseErrors, WrittenPagesReadBackTheSame) {
+    // Inputs the fuzzer found: what is written reads back as the same tree.
+    const char* const pages[] = {
+        "<head><head></head><style>",
+        "</<html>X",
+        "aad><<body>!t",
+        "<script><!--<script --></script ",
+        "x<\x1B",
+    };
+    for (const char* page : pages) {
+        DocPtr doc = parseDoc(page);
+        std::string written = source(doc.get());
+        DocPtr again = parseDoc(written);
+        EXPECT_EQ(u8(zynDumpTree(doc.get())), u8(zynDumpTree(again.get()))) << page << " -> " << written;
+        EXPECT_EQ(source(again.get()), written) << page;
     }
 }
