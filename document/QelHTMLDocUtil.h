@@ -439,6 +439,7 @@ protected:
 
 private:
     friend class CQelHTMLDocUtilTestPeer;  // tests read the private flags
+    friend class CQelHTMLDocUtilLoadPeer;  // ... and the page-load tests the load steps
 
     bool getDressUpFlag() const { return dressUp; }
     void setDressUpFlag(bool on) { dressUp = on; }
@@ -447,6 +448,14 @@ private:
     bool getLatestNoSrcMode() const;
     // A new regular-expression engine (feature 40219), or null; the caller deletes it.
     CZynRegExpIF* _getRegExpIF() const;
+
+    // Steps of the page load (QelHTMLDocUtilLoad*.cpp; LoadJob in document/PageLoadJob.h).
+    struct LoadJob;
+    bool _loadPage(LoadJob& job);
+    bool _runLoad(LoadJob& job);
+    CodeConv::Charset _convertAndParse(LoadJob& job, int charset);
+    void _redetectCharset(LoadJob& job);
+    void _endLoad();
 
     bool dressUp = true;       // the HEAD may be dressed (cleared for good by a PHP fragment)
     bool phpFragment = false;  // the page last loaded is a PHP fragment

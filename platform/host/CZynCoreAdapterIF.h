@@ -91,8 +91,9 @@ public:
     virtual void setInputCharset(int /*charset*/) {}
     virtual int getOutCharset() { return 0; }
     virtual void setOutCharset(int /*charset*/) {}
+    // The input mode the page was opened in (InputMode::DocInputMode), kept once per page.
     virtual bool hasOpenFileMode() { return false; }
-    virtual void setOpenFileMode(bool /*on*/) {}
+    virtual void setOpenFileMode(int /*mode*/) {}
     virtual int getMobileMode() { return -1; }
     virtual void setActiveDeviceMode(int /*mode*/) {}
     virtual void setInputMode(int /*mode*/) {}

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 class CWnd;
 class DocumentType;
@@ -72,6 +73,13 @@ public:
     int wellFormedDocuments = 0;   // new documents are well-formed (XML syntax)
     int deviceTypeMetaEnabled = 1; // pages keep the device-type META
     int commentWrapOff = 0;        // scripts of well-formed pages are not wrapped in <!-- -->
+
+    // ---- Loading pages.
+    int skipUtf8Bom = 0;           // a UTF-8 byte-order mark is dropped before a page is read
+    int showLoadErrors = 0;        // parse errors of a loaded page are reported (else corrected)
+    int loadErrorCheckMode = 0;    // with showLoadErrors: 0 report fatal errors only, 2 never,
+                                   // any other value every error
+    int defaultDeviceMode = 0;     // device of pages that name none: 0 none, n device record n-1
 };
 
 // Options of the program as installed (which features the product has).
@@ -88,6 +96,8 @@ public:
     int errorDialogEnabled = 1;
     // The product keeps autosaved copies of pages.
     int autosaveAvailable = 1;
+    // An empty page file is read as the bare HTML, HEAD and BODY skeleton.
+    int emptyPageSkeleton = 0;
 };
 
 // The DOM's document types, above all the one tag checks are made against.
@@ -140,8 +150,12 @@ public:
     // (link zyn_site to call it).
     SiteIF* getOutStandingSiteIF(CWnd* parent);
 
+    // The charset the user chose for reading pages (CodeConv::Charset; 0 automatic).
+    virtual int getInputCharset() const { return inputCharset; }
+
     bool variantMode = false;
     bool modeFlag = false;
+    int inputCharset = 0;
     // Set by the host, which keeps it alive while it is set (the engineer holds no
     // reference of its own).
     SiteIF* outStandingSite = nullptr;
@@ -187,6 +201,17 @@ public:
 private:
     std::map<int, void*> functions_;
     std::map<int, void*> dialogs_;
+};
+
+// The toolkit's menu features: which optional features the product enables.
+class CZynTktDllEngineer : public ZynSingleton<CZynTktDllEngineer> {
+public:
+    // Menu feature 53: project files are read through the host's project-file reader.
+    static constexpr int kMenuProjectFile = 53;
+
+    virtual ~CZynTktDllEngineer() = default;
+    virtual bool IsEnableMenu(int feature) const { return enabledMenus.count(feature) > 0; }
+    std::set<int> enabledMenus;
 };
 
 // The toolkit's dialogs, run through the installed UI handler.

@@ -35,6 +35,7 @@ enum TktFileKind {
     TKT_PRESENTATION = 32,  // .ppt .pptx .odp
     TKT_SPREADSHEET = 33,   // .xls .xlsx .ods
     TKT_PDF = 34,           // .pdf
+    TKT_PROJECT = 41,       // .prq (a project file, read through the host's project reader)
 };
 
 // Image kinds of whatKindOfImage.

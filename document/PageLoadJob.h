@@ -1,0 +1,63 @@
+// The state of one page load of CQelHTMLDocUtil (internal to the QelHTMLDocUtilLoad*.cpp
+// files): what was asked for, the document being filled, and what it held before, so that
+// a refused load can put the page back as it was.
+#pragma once
+
+#include "document/QelHTMLDocUtil.h"
+#include "platform/dom/DOMError.h"
+#include "platform/dom/Node.h"
+#include "platform/site/SiteTime.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a document held before a load replaced it: its top-level nodes (taken out, not
+// deleted), its parse errors, its format and the host's charsets.
+struct ZynSavedPage {
+    bool saved = false;
+    std::vector<NodeRef> children;
+    std::vector<std::unique_ptr<DOMError>> errors;
+    int formatType = 0;
+    bool wellFormed = false;
+    bool hostCharsets = false;
+    int charset = 0;
+    int inputCharset = 0;
+    int outCharset = 0;
+
+    // Takes the document's content out and keeps it (and the host's charsets).
+    void take(Document* document, CZynCoreAdapterIF* host);
+    // Deletes what the document holds now and puts the kept content back.
+    void restore(Document* document, CZynCoreAdapterIF* host);
+    // Deletes the kept content for good.
+    void discard(Document* document);
+};
+
+struct CQelHTMLDocUtil::LoadJob {
+    // The request.
+    CString url;
+    std::u16string wide;           // the text, with wideText (a copy: the caller's block may
+                                   // be unaligned)
+    const char* bytes = nullptr;   // the bytes, without wideText
+    unsigned long length = 0;      // bytes (characters are in `wide`)
+    bool wideText = false;
+    bool reload = false;
+    bool makeFrameset = false;
+    bool skipErrorCheck = false;
+    Document* doc = nullptr;
+    std::unique_ptr<SiteTimeIF> fileTime;
+    // An empty page file read by the path loader: the skeleton of this well-formedness is
+    // read, and the document keeps that flag.
+    std::optional<bool> skeleton;
+    // The host's document before the load (given back to it after a refused load).
+    Document* hostDocument = nullptr;
+
+    // The load itself.
+    Document* document = nullptr;
+    bool created = false;        // made by this load (released again when it is refused)
+    int inputCharset = 0;        // the user's choice (0 automatic)
+    bool undecodable = false;    // the bytes gave no text
+    int parses = 0;
+    ZynSavedPage previous;
+};

@@ -1,0 +1,236 @@
+// CQelHTMLDocUtil: turning the bytes of a page into its tree (conversion, parse, PHP
+// fragments) and detecting the charset again from what the page declares.
+#include "document/PageLoadJob.h"
+
+#include "document/QelDocUtilCore.h"
+#include "editing/DomUtil.h"
+#include "platform/common/CodeConv.h"
+#include "platform/common/PathFunctions.h"
+#include "platform/dom/Document.h"
+#include "platform/host/CZynCoreAdapterIF.h"
+#include "platform/toolkit/Engineers.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kNoCharset = CodeConv::CHARSET_NONE;
+
+const char16_t* const kWellFormedSkeleton = u"<html>\r\n<head></head>\r\n<body></body>\r\n</html>\r\n";
+const char16_t* const kHtmlSkeleton = u"<HTML>\r\n<HEAD></HEAD>\r\n<BODY></BODY>\r\n</HTML>\r\n";
+
+const char16_t* skeletonOf(bool wellFormed) { return wellFormed ? kWellFormedSkeleton : kHtmlSkeleton; }
+
+// The bytes the converter is given: without a UTF-8 byte-order mark when the options drop it.
+void pageBytes(const char* bytes, unsigned long size, const char*& data, unsigned long& length) {
+    data = bytes;
+    length = data ? size : 0;
+    COptionEngineer* options = COptionEngineer::getInstance();
+    if (options && options->skipUtf8Bom != 0 && length >= 3 &&
+        std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+        data += 3;
+        length -= 3;
+    }
+}
+
+// The code of a charset name declared by a META, unless it is the one in use (then, and
+// for a name it does not know, none).
+int metaCharset(const CString& name, int current) {
+    struct Entry {
+        const char16_t* name;
+        int code;
+    };
+    static const Entry kNames[] = {
+        {u"SHIFT_JIS", CodeConv::CHARSET_SHIFT_JIS}, {u"X-SJIS", CodeConv::CHARSET_SHIFT_JIS},
+        {u"EUC-JP", CodeConv::CHARSET_EUC_JP},       {u"X-EUC-JP", CodeConv::CHARSET_EUC_JP},
+        {u"ISO-2022-JP", CodeConv::CHARSET_ISO2022JP}, {u"UTF-8", CodeConv::CHARSET_UTF8},
+        {u"GB18030", CodeConv::CHARSET_GB18030},     {u"GB2312", CodeConv::CHARSET_GB18030},
+    };
+    for (const Entry& e : kNames)
+        if (name.CompareNoCase(e.name) == 0) return e.code == current ? kNoCharset : e.code;
+    return kNoCharset;
+}
+
+// What the page's XML declaration says: UTF-8 when it names no encoding or names UTF-8,
+// otherwise none (the first processing instruction must be the declaration).
+int xmlDeclarationCharset(Document* document) {
+    DomUtil toolbox(document);
+    ZynNodeArray instructions;
+    toolbox.getAllNodeByType(instructions, Node::PROCESSING_INSTRUCTION_NODE, nullptr);
+    if (instructions.GetSize() == 0) return kNoCharset;
+    auto* pi = static_cast<ProcessingInstruction*>(instructions.GetAt(0));
+    CString text(pi->getSource());
+    if (!CQelDocUtilCore::isXml(text)) return kNoCharset;
+    int encoding = text.Find(u"encoding=");
+    if (encoding < 0) return CodeConv::CHARSET_UTF8;
+    CString value = text.Mid(encoding + 9, 7);
+    return value.CompareNoCase(u"\"UTF-8\"") == 0 ? CodeConv::CHARSET_UTF8 : kNoCharset;
+}
+
+// Whether the bytes, read so far in `current`, may be read again in the declared charset:
+// they must hold no ill-formed sequence in it, and bytes that were read as ISO-2022-JP (its
+// escape sequences found) are not read in another charset, where every 7-bit byte is valid
+// and the escapes would become text.
+bool bytesFit(const char* data, unsigned long length, int declared, int current) {
+    if (current == CodeConv::CHARSET_ISO2022JP && declared != current) return false;
+    CodeConv probe;
+    return probe.Import(data, length, declared, false) && probe.GetInvalidCount() == 0;
+}
+
+}  // namespace
+
+bool CQelHTMLDocUtil::isPHPFragment(const char16_t* text) const {
+    if (!text) return false;
+    const char16_t* prefix = u"<?PHP";
+    for (int i = 0; i < 5; ++i) {
+        char16_t c = text[i];
+        if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+        if (c != prefix[i]) return false;  // also at the end of a shorter text
+    }
+    return true;
+}
+
+Node* CQelHTMLDocUtil::getPHPFragmentNode(Document* document) const {
+    Node* first = document ? document->getFirstChild() : nullptr;
+    if (!first || first->getNodeType() != Node::PROCESSING_INSTRUCTION_NODE) return nullptr;
+    if (!isPHPFragment(static_cast<ProcessingInstruction*>(first)->getSource().c_str())) return nullptr;
+    for (Node* n = first->getNextSibling(); n; n = n->getNextSibling()) {
+        if (n->getNodeType() != Node::TEXT_NODE) return nullptr;
+        if (!CString(n->getNodeValue()).Trim().IsEmpty()) return nullptr;
+    }
+    return first;
+}
+
+CodeConv::Charset CQelHTMLDocUtil::createConvertedDocument(Document* document, const char* bytes,
+                                                           unsigned long length, bool wideText,
+                                                           CodeConv::Charset charset,
+                                                           const CString& url) {
+    LoadJob job;
+    job.document = document;
+    job.url = url;
+    job.wideText = wideText;
+    if (wideText) {
+        if (bytes && length > 0) {
+            job.wide.resize(length);
+            std::memcpy(job.wide.data(), bytes, length * sizeof(char16_t));
+        }
+    } else {
+        job.bytes = bytes;
+        job.length = bytes ? length : 0;
+    }
+    return _convertAndParse(job, charset);
+}
+
+CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
+    Document* document = job.document;
+    if (!document) return CodeConv::Charset(coreAdapter ? coreAdapter->getCharset() : 0);
+    ++job.parses;
+
+    // The text: the skeleton asked for, the caller's UTF-16, or the converted bytes.
+    CodeConv conv;
+    const char16_t* text = nullptr;
+    std::size_t textLength = 0;
+    job.undecodable = false;
+    if (job.skeleton) {
+        text = skeletonOf(*job.skeleton);
+        textLength = std::char_traits<char16_t>::length(text);
+    } else if (job.wideText) {
+        text = job.wide.c_str();
+        textLength = job.wide.size();
+    } else {
+        const char* data = nullptr;
+        unsigned long length = 0;
+        pageBytes(job.bytes, job.length, data, length);
+        text = conv.Import(data, length, charset, true);
+        // The whole text: characters after a NUL in the page are kept too.
+        textLength = text ? conv.GetLength() : 0;
+        job.undecodable = !text && length > 0;
+        if (coreAdapter) {
+            coreAdapter->setCharset(conv.GetCharset());
+            coreAdapter->setNewline(conv.GetNewline());
+        }
+    }
+
+    // Well-formedness: what the text says, unless an empty page becomes the skeleton of
+    // the document's own kind (then the document keeps its flag).
+    std::optional<bool> keepWellFormed = job.skeleton;
+    CProgOptionEngineer* program = CProgOptionEngineer::getInstance();
+    bool skeletonOption = program && program->emptyPageSkeleton != 0;
+    if (job.skeleton) {
+        // chosen by the caller
+    } else if (skeletonOption && textLength == 0 && !job.undecodable) {
+        keepWellFormed = document->isWellFormed();
+        text = skeletonOf(*keepWellFormed);
+        textLength = std::char_traits<char16_t>::length(text);
+    } else {
+        document->wellFormed(CQelDocUtilCore::isXml(text));
+    }
+
+    DomUtil toolbox(document);
+    if (document->getFirstChild()) toolbox.deleteAllChild(document, false);
+    // Errors of an earlier reading name nodes that are gone.
+    document->getErrorList().clear();
+    if (text && textLength > 0) document->createNodes(text, int(textLength), nullptr, true);
+    if (keepWellFormed) document->wellFormed(*keepWellFormed);
+
+    // A PHP page that is a single PHP block: the block goes into BODY, whose tags (and
+    // those of HTML and HEAD) are not written.
+    CString extension = getBaseExt(getPathName());
+    if (extension.IsEmpty()) extension = getBaseExt(job.url);
+    Node* fragment = nullptr;
+    if (extension.CompareNoCase(u"php") == 0 && isPHPFragment(text)) fragment = getPHPFragmentNode(document);
+    if (dressUp) dressUp = fragment == nullptr;
+    phpFragment = fragment != nullptr;
+
+    Element* html = document->getHTMLElement(true);
+    Element* head = html ? document->getHEADElement(html, true) : nullptr;
+    Element* body = html ? document->getBODYElement(html, true) : nullptr;
+    if (fragment && body) {
+        Node* anchor = body->getFirstChild();
+        for (Node* n = fragment; n && n != body && n != html && n != head;) {
+            Node* next = n->getNextSibling();
+            body->insertBefore(n, anchor);
+            n = next;
+        }
+        html->omitTag();
+        if (head) head->omitTag();
+        body->omitTag();
+    }
+
+    setDocument(document);
+    return CodeConv::Charset(coreAdapter ? coreAdapter->getCharset() : 0);
+}
+
+void CQelHTMLDocUtil::_redetectCharset(LoadJob& job) {
+    Document* document = job.document;
+    if (!document || job.undecodable) return;
+    auto current = [this] { return coreAdapter ? coreAdapter->getCharset() : 0; };
+
+    // The charset the page declares: its Content-Type META, else (for a well-formed page
+    // read with the automatic charset) its XML declaration.
+    DomUtil toolbox(document);
+    CString content(toolbox.getMeta(u"HTTP-EQUIV", u"Content-Type", nullptr));
+    int equals = content.Find(u'=');
+    int result = kNoCharset;
+    if (equals >= 0) {
+        result = metaCharset(content.Mid(equals + 1).Trim(), current());
+    } else if (CodeConv::GetImportCharset() == CodeConv::CHARSET_AUTO && document->isWellFormed()) {
+        result = xmlDeclarationCharset(document);
+    }
+    if (result == kNoCharset) return;
+
+    if (!job.wideText) {
+        if (result != current()) {
+            // A declaration that the bytes do not fit is not followed: reading them in it
+            // would turn the page's text into replacement characters or escape codes.
+            const char* data = nullptr;
+            unsigned long length = 0;
+            pageBytes(job.bytes, job.length, data, length);
+            if (!bytesFit(data, length, result, current())) return;
+            _convertAndParse(job, result);
+        }
+        setInputCharset(result);
+    }
+    setOutCharset(result);
+    if (coreAdapter) coreAdapter->setCharset(result);
+}
