@@ -127,7 +127,8 @@ bool fosterBeforeTable(Node* n) {
 
 // Moves the children of `e` in front of it and deletes it; parts among the children that
 // cannot stand in their new place (the cells of an unwrapped row) are unwrapped as well.
-bool unwrap(Document* doc, Element* e) {
+// `touched` gathers the places that took in content (checked again at the end).
+bool unwrap(Document* doc, Element* e, std::vector<NodeRef>& touched) {
     std::vector<NodeRef> work{NodeRef(e)};
     bool first = true;
     while (!work.empty()) {
@@ -141,6 +142,7 @@ bool unwrap(Document* doc, Element* e) {
         }
         if (!first && (!isPart(x) || !x->isInvalidContent())) continue;
         first = false;
+        touched.emplace_back(parent);
         while (Node* child = x->getFirstChild()) {
             if (!parent->insertBefore(child, x)) return false;
             Node* before = child->getPreviousSibling();
@@ -157,7 +159,7 @@ bool unwrap(Document* doc, Element* e) {
 }
 
 // Repairs one record; answers whether the record can go.
-bool repair(Document* doc, DOMError& err) {
+bool repair(Document* doc, DOMError& err, std::vector<NodeRef>& touched) {
     Node* node = err.getNode();
     if (!node) return true;
     switch (err.getCode()) {
@@ -201,7 +203,7 @@ bool repair(Document* doc, DOMError& err) {
             return true;
         }
     case DOMError::MISPLACED_PART:
-        if (node->isElement() && node->isInvalidContent()) return unwrap(doc, static_cast<Element*>(node));
+        if (node->isElement() && node->isInvalidContent()) return unwrap(doc, static_cast<Element*>(node), touched);
         return true;
     case DOMError::MISPLACED_TEXT:
         if (!node->isInvalidContent()) return true;
@@ -220,6 +222,42 @@ bool repair(Document* doc, DOMError& err) {
 
 }  // namespace
 
+namespace {
+
+// An element of a kind that may not hold itself (A, BUTTON, LABEL) standing inside one of its
+// kind with no scope element (a cell, a table) between them: reading the markup again would
+// close the outer one at the inner start tag. Such inner ones give up their content.
+void unnestAfterRepairs(Document* doc, const std::vector<NodeRef>& places) {
+    for (const NodeRef& place : places) {
+        Node* root = place.get();
+        if (!root || !root->getAncestorDocument()) continue;
+        std::vector<NodeRef> inner;
+        for (Node* n = root; n; n = n->nextInTree(root)) {
+            if (!n->isElement()) continue;
+            int id = static_cast<Element*>(n)->getElementID();
+            if (!zynElementHasFlag(id, EFLAG_NO_SELF_NEST) || id == EID_FORM) continue;
+            for (Node* a = n->getParentNode(); a && a->isElement(); a = a->getParentNode()) {
+                int aid = static_cast<Element*>(a)->getElementID();
+                if (aid == id) {
+                    inner.emplace_back(n);
+                    break;
+                }
+                if (zynElementHasFlag(aid, EFLAG_SCOPE)) break;
+            }
+        }
+        for (const NodeRef& ref : inner) {
+            Node* x = ref.get();
+            Node* parent = x->getParentNode();
+            if (!parent) continue;
+            while (Node* child = x->getFirstChild())
+                if (!parent->insertBefore(child, x)) break;
+            doc->deleteNodes(x);
+        }
+    }
+}
+
+}  // namespace
+
 int Document::correctError(Node* node) {
     if (node && ZynTreeOps::docOf(node) != this) return 0;
     // Repairs change the tree; work on a copy of the matching records.
@@ -229,8 +267,10 @@ int Document::correctError(Node* node) {
         if (!node || (n && (n == node || node->isAncestorOf(n)))) todo.push_back(e.get());
     }
     std::vector<DOMError*> done;
+    std::vector<NodeRef> touched;
     for (DOMError* e : todo)
-        if (repair(this, *e)) done.push_back(e);
+        if (repair(this, *e, touched)) done.push_back(e);
+    unnestAfterRepairs(this, touched);
     auto& records = errors_.records();
     std::vector<std::unique_ptr<DOMError>> kept, gone;
     for (auto& r : records) {

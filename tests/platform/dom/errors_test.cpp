@@ -137,6 +137,7 @@ TEST(ParseErrors, RepairsOfTangledMarkupReadBackWithoutFatalErrors) {
         "<g><tr><table>\x04",
         "<a><c><table><a><tr><a>Y",
         "<col></html><col>",
+        "<a><td><n><li><a><li><th>",
     };
     for (const char* page : pages) {
         DocPtr doc = parseDoc(page);
