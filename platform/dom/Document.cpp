@@ -59,12 +59,13 @@ Document::~Document() {
     // Every node the document owns: its tree and the detached ones. A node that someone
     // still holds is cut loose and lives on until its last releaseRef.
     for (uint32_t i = 0; i < count_; ++i) {
-        Node* child = kids_[i];
+        Node* child = kid(i);
         child->parent_ = nullptr;
         child->index_ = 0;
         roots_.insert(child);
     }
     count_ = 0;
+    gap_ = 0;
     while (!roots_.empty()) {
         Node* n = *roots_.begin();
         roots_.erase(roots_.begin());

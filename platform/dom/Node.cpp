@@ -29,7 +29,7 @@ void ZynTreeOps::attach(Node* parent, Node* child, uint32_t index) {
 void ZynTreeOps::detach(Node* child) {
     Node* parent = child->parent_;
     if (!parent) return;
-    parent->kidsErase(child->index_);
+    parent->kidsErase(child->position());
     child->parent_ = nullptr;
     child->index_ = 0;
     if (Document* d = child->doc_) d->nodeDetached(child);
@@ -51,7 +51,7 @@ void ZynTreeOps::freeSubtree(Node* root, Document* doc) {
             continue;
         }
         doomed.push_back(n);
-        for (uint32_t i = 0; i < n->count_; ++i) stack.push_back(n->kids_[i]);
+        for (uint32_t i = 0; i < n->count_; ++i) stack.push_back(n->kid(i));
     }
     for (Node* n : doomed) {
         if (doc) doc->roots_.erase(n);
@@ -72,7 +72,7 @@ void ZynTreeOps::orphan(Node* root) {
         if (n->type_ == Node::ELEMENT_NODE) {
             if (Element* atv = static_cast<Element*>(n)->getATV()) stack.push_back(atv);
         }
-        for (uint32_t i = 0; i < n->count_; ++i) stack.push_back(n->kids_[i]);
+        for (uint32_t i = 0; i < n->count_; ++i) stack.push_back(n->kid(i));
     }
 }
 
@@ -87,25 +87,65 @@ void Node::kidsReserve(uint32_t n) {
     uint32_t cap = capacity_ ? capacity_ : 2;
     while (cap < n) cap = cap < 0x40000000u ? cap * 2 : n;
     Node** fresh = new Node*[cap];
-    if (count_) std::memcpy(fresh, kids_, count_ * sizeof(Node*));
+    // The children close up; the free slots go to the end.
+    if (gap_) std::memcpy(fresh, kids_, gap_ * sizeof(Node*));
+    if (count_ > gap_)
+        std::memcpy(fresh + gap_, kids_ + gap_ + (capacity_ - count_), (count_ - gap_) * sizeof(Node*));
     delete[] kids_;
     kids_ = fresh;
     capacity_ = cap;
+    gap_ = count_;
+}
+
+void Node::moveGap(uint32_t to) {
+    if (to > count_) to = count_;
+    if (to == gap_) return;
+    const uint32_t free = capacity_ - count_;
+    if (free == 0) {
+        gap_ = to;
+        return;
+    }
+    if (to < gap_) std::memmove(kids_ + to + free, kids_ + to, (gap_ - to) * sizeof(Node*));
+    else std::memmove(kids_ + gap_, kids_ + gap_ + free, (to - gap_) * sizeof(Node*));
+    gap_ = to;
+}
+
+uint32_t Node::position() const {
+    const Node* p = parent_;
+    if (!p || p->count_ == 0) return 0;
+    const uint32_t n = p->count_;
+    const uint32_t hint = index_ < n ? index_ : n - 1;
+    if (p->kid(hint) == this) return index_ = hint;
+    // Outward from the hint: the siblings put in or taken out before this child since its
+    // index was last known moved it by that many places.
+    constexpr uint32_t kNear = 32;
+    for (uint32_t d = 1; d <= kNear && d < n; ++d) {
+        const bool below = hint >= d, above = hint + d < n;
+        if (below && p->kid(hint - d) == this) return index_ = hint - d;
+        if (above && p->kid(hint + d) == this) return index_ = hint + d;
+        if (!below && !above) break;
+    }
+    // Far away: many edits happened since the hints were last right; all of them are set
+    // again at once, which at least kNear edits have paid for.
+    for (uint32_t i = 0; i < n; ++i) p->kid(i)->index_ = i;
+    return index_;
 }
 
 void Node::kidsInsert(uint32_t at, Node* child) {
+    if (at > count_) at = count_;
     kidsReserve(count_ + 1);
-    if (at < count_) std::memmove(kids_ + at + 1, kids_ + at, (count_ - at) * sizeof(Node*));
+    moveGap(at);
     kids_[at] = child;
+    ++gap_;
     ++count_;
-    for (uint32_t i = at; i < count_; ++i) kids_[i]->index_ = i;
+    child->index_ = at;
 }
 
 void Node::kidsErase(uint32_t at) {
     if (at >= count_) return;
-    if (at + 1 < count_) std::memmove(kids_ + at, kids_ + at + 1, (count_ - at - 1) * sizeof(Node*));
+    // The child stands right after the gap, which takes its slot.
+    moveGap(at);
     --count_;
-    for (uint32_t i = at; i < count_; ++i) kids_[i]->index_ = i;
 }
 
 // ---- names and links ----------------------------------------------------------------------
@@ -114,20 +154,24 @@ std::u16string Node::getNodeName() const { return std::u16string(); }
 std::u16string Node::getNodeValue() const { return std::u16string(); }
 
 Node* Node::getNextSibling() const {
-    return parent_ && index_ + 1 < parent_->count_ ? parent_->kids_[index_ + 1] : nullptr;
+    if (!parent_) return nullptr;
+    const uint32_t i = position();
+    return i + 1 < parent_->count_ ? parent_->kid(i + 1) : nullptr;
 }
 
 Node* Node::getPreviousSibling() const {
-    return parent_ && index_ > 0 ? parent_->kids_[index_ - 1] : nullptr;
+    if (!parent_) return nullptr;
+    const uint32_t i = position();
+    return i > 0 ? parent_->kid(i - 1) : nullptr;
 }
 
 Node* Node::getChildNode(int index) const {
-    return index >= 0 && uint32_t(index) < count_ ? kids_[index] : nullptr;
+    return index >= 0 && uint32_t(index) < count_ ? kid(uint32_t(index)) : nullptr;
 }
 
 bool Node::hasNoChild() const {
     for (uint32_t i = 0; i < count_; ++i) {
-        const Node* k = kids_[i];
+        const Node* k = kid(i);
         if (k->type_ != TEXT_NODE || !static_cast<const Text*>(k)->data().empty()) return false;
     }
     return true;
@@ -174,20 +218,20 @@ Node* Node::getNonEmptyNextSibling() const {
 
 Node* Node::getNonEmptyFirstChild() const {
     for (uint32_t i = 0; i < count_; ++i)
-        if (!isEmptySibling(kids_[i])) return kids_[i];
+        if (!isEmptySibling(kid(i))) return kid(i);
     return nullptr;
 }
 
 Node* Node::getNonEmptyLastChild() const {
     for (uint32_t i = count_; i-- > 0;)
-        if (!isEmptySibling(kids_[i])) return kids_[i];
+        if (!isEmptySibling(kid(i))) return kid(i);
     return nullptr;
 }
 
 Node* Node::getChildNodeByTagName(const std::u16string& name, int index) const {
     int seen = 0;
     for (uint32_t i = 0; i < count_; ++i) {
-        Node* k = kids_[i];
+        Node* k = kid(i);
         if (k->type_ != ELEMENT_NODE) continue;
         std::u16string tag = static_cast<Element*>(k)->getTagName();
         if (tag.size() != name.size()) continue;
@@ -214,7 +258,7 @@ Node* Node::insertBefore(Node* newChild, Node* refChild) {
     if (newChild->type_ == DOCUMENT_FRAGMENT_NODE) {
         // A fragment gives up its children in order.
         while (newChild->count_ > 0) {
-            Node* first = newChild->kids_[0];
+            Node* first = newChild->kid(0);
             if (!insertBefore(first, refChild)) return nullptr;
         }
         return newChild;
@@ -223,7 +267,7 @@ Node* Node::insertBefore(Node* newChild, Node* refChild) {
     if (newChild->parent_) {
         if (!newChild->parent_->removeChild(newChild)) return nullptr;
     }
-    uint32_t index = refChild ? refChild->index_ : count_;
+    uint32_t index = refChild ? refChild->position() : count_;
     ZynTreeOps::attach(this, newChild, index);
     if (ZynUndoLog* log = doc->recorder()) log->recordInsert(this, newChild);
     doc->markChanged(newChild, UPDATE_ADDED);
@@ -272,11 +316,17 @@ NodeList Node::removeChildNodes(Node* first, Node* last) {
     NodeList out;
     if (!first) first = getFirstChild();
     if (!last) last = getLastChild();
-    if (!first || !last || first->parent_ != this || last->parent_ != this || last->index_ < first->index_)
-        return out;
-    std::vector<Node*> run(kids_ + first->index_, kids_ + last->index_ + 1);
-    for (Node* n : run)
-        if (removeChild(n)) out.append(n);
+    if (!first || !last || first->parent_ != this || last->parent_ != this) return out;
+    const uint32_t from = first->position(), to = last->position();
+    if (to < from) return out;
+    std::vector<Node*> run;
+    run.reserve(to - from + 1);
+    for (uint32_t i = from; i <= to; ++i) run.push_back(kid(i));
+    // From the last one back, so that the siblings still to go keep their places.
+    std::vector<bool> removed(run.size(), false);
+    for (size_t i = run.size(); i-- > 0;) removed[i] = removeChild(run[i]) != nullptr;
+    for (size_t i = 0; i < run.size(); ++i)
+        if (removed[i]) out.append(run[i]);
     return out;
 }
 
@@ -292,11 +342,11 @@ Node* Node::cloneNode(bool deep) const {
             stack.pop_back();
             dst->kidsReserve(src->count_);
             for (uint32_t i = 0; i < src->count_; ++i) {
-                Node* copy = src->kids_[i]->shallowCopy(doc);
+                Node* copy = src->kid(i)->shallowCopy(doc);
                 if (!copy) continue;
                 copy->parent_ = dst;
                 dst->kidsInsert(dst->count_, copy);
-                if (src->kids_[i]->count_) stack.emplace_back(src->kids_[i], copy);
+                if (src->kid(i)->count_) stack.emplace_back(src->kid(i), copy);
             }
         }
     }
@@ -384,7 +434,7 @@ bool Node::hasAncestorMetaElement() const {
 // ---- walks ----------------------------------------------------------------------------------
 
 Node* Node::nextInTree(const Node* boundary, bool skipChildren) const {
-    if (!skipChildren && count_) return kids_[0];
+    if (!skipChildren && count_) return kid(0);
     const Node* n = this;
     while (n && n != boundary) {
         if (Node* s = n->getNextSibling()) return s;
@@ -397,6 +447,6 @@ Node* Node::previousInTree(const Node* boundary) const {
     if (this == boundary) return nullptr;
     Node* prev = getPreviousSibling();
     if (!prev) return parent_ && parent_ != boundary ? parent_ : nullptr;
-    while (prev->count_) prev = prev->kids_[prev->count_ - 1];
+    while (prev->count_) prev = prev->kid(prev->count_ - 1);
     return prev;
 }

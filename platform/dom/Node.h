@@ -69,13 +69,13 @@ public:
 
     // Links.
     Node* getParentNode() const { return parent_; }
-    Node* getFirstChild() const { return count_ ? kids_[0] : nullptr; }
-    Node* getLastChild() const { return count_ ? kids_[count_ - 1] : nullptr; }
+    Node* getFirstChild() const { return count_ ? kid(0) : nullptr; }
+    Node* getLastChild() const { return count_ ? kid(count_ - 1) : nullptr; }
     Node* getNextSibling() const;
     Node* getPreviousSibling() const;
     Node* getChildNode(int index) const;
     // Position among the parent's children; -1 without a parent.
-    int getChildIndex() const { return parent_ ? int(index_) : -1; }
+    int getChildIndex() const { return parent_ ? int(position()) : -1; }
     int getChildLength() const { return int(count_); }
     bool hasChildNodes() const { return count_ != 0; }
     // No children, or only empty text nodes.
@@ -168,7 +168,17 @@ protected:
 
     Node(Document* doc, NodeType type);
 
-    // Children, in a small array of their own.
+    // Children, in an array of their own with a gap at the place of the last insertion or
+    // removal: children before the gap stand at their index, the others after it. Putting a
+    // child in or taking one out moves only the children between the gap and that place, so
+    // edits at one place of a long list of siblings cost the same as in a short one.
+    Node* kid(uint32_t i) const { return kids_[i < gap_ ? i : i + (capacity_ - count_)]; }
+    void moveGap(uint32_t to);
+    // A child keeps the index where it was last seen as a hint; position() finds the true
+    // index by looking outward from the hint (and corrects the hint), so that putting a child
+    // in or taking one out costs no walk over the siblings after it. A hint that many edits
+    // have moved far away has all the parent's hints set again in one pass.
+    uint32_t position() const;
     void kidsInsert(uint32_t at, Node* child);
     void kidsErase(uint32_t at);
     void kidsReserve(uint32_t n);
@@ -191,7 +201,8 @@ private:
     Node** kids_ = nullptr;
     uint32_t count_ = 0;
     uint32_t capacity_ = 0;
-    uint32_t index_ = 0;
+    uint32_t gap_ = 0;  // index where the free slots of kids_ begin (0..count_)
+    mutable uint32_t index_ = 0;  // hint of the position among the parent's children
     int32_t refs_ = 0;
     uint32_t update_ = 0;
     uint8_t type_;

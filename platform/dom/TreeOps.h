@@ -20,7 +20,7 @@ public:
     }
     static void detachFresh(Node* child) {
         if (!child->parent_) return;
-        child->parent_->kidsErase(child->index_);
+        child->parent_->kidsErase(child->position());
         child->parent_ = nullptr;
         child->index_ = 0;
     }
@@ -31,7 +31,7 @@ public:
     static void orphan(Node* root);
     // The document a node belongs to (the document itself for a document).
     static Document* docOf(const Node* node);
-    static uint32_t indexOf(const Node* node) { return node->index_; }
+    static uint32_t indexOf(const Node* node) { return node->position(); }
     static void setUpdate(Node* node, unsigned flags) { node->update_ |= flags; }
     static bool isPending(const Node* node) { return (node->flags_ & Node::NF_PENDING_DELETE) != 0; }
     static void reserveChildren(Node* node, uint32_t n) { node->kidsReserve(n); }
