@@ -1,0 +1,105 @@
+// Positioned-DIV data: one DIV of the page (the target) read from its inline style into
+// plain fields, and the other DIVs of the page as rows of element, id and z-index, from which
+// a free layer id of the form "Layer%u" is found. Every object is a snapshot taken when it is
+// bound; it keeps nothing between calls and writes nothing into the page.
+//
+//   CZynVfxDivData      the base: its rows are the DIVs under BODY that carry an ID
+//   CZynVfxDivDataEx    bound at construction to a page and its CSS manager, with no
+//                       target; used to find a free layer id
+//
+// Without a CSS manager only the ID attribute is read: every CSS property reads as not
+// declared (so the target reads flag 4, geometry 0, visible 1) and row z-indexes are 0.
+#pragma once
+
+#include "platform/windows/Arrays.h"
+#include "platform/windows/CString.h"
+#include "platform/windows/Geometry.h"
+
+#include <memory>
+
+class CCSSDataManager;
+class Document;
+class DomUtil;
+class Element;
+
+// One row: a DIV of the page (held without a reference) with its id and z-index.
+struct tagZynPosDivInfo {
+    Element* element = nullptr;
+    CString id;
+    int zIndex = 0;
+};
+
+class CZynVfxDivData {
+public:
+    // Bits of `flags`.
+    static constexpr int FLAG_NEEDS_ID = 2;     // the target has no id (or was read as new)
+    static constexpr int FLAG_NO_ZINDEX = 4;    // the target declares no z-index
+
+    CZynVfxDivData();
+    virtual ~CZynVfxDivData();
+    CZynVfxDivData(const CZynVfxDivData&) = delete;
+    CZynVfxDivData& operator=(const CZynVfxDivData&) = delete;
+
+    // Binds to the page, reads the target and collects the rows. `rect` (may be null) gives
+    // the geometry instead of the inline style; a non-zero `newFlag` ignores the target's
+    // ID (the caller is about to give it a new one). 1; 0 for a null document or target
+    // (nothing read).
+    int zynVddCreateDivData(Document* document, Element* target, CCSSDataManager* css,
+                            const CRect* rect, int newFlag);
+
+    // Collects the rows: every DIV under BODY with a non-empty ID, in document order, the
+    // target left out. Answers their number (0 when unbound).
+    virtual int zynVddCollectPosDivData();
+    // The first "Layer1", "Layer2", ... that zynVddIsUniqueLayerID accepts.
+    virtual void zynVddAssignUniqueLayerID(CString& out) const;
+    // No row has the id (compared with case). Non-zero when unique.
+    virtual int zynVddIsUniqueLayerID(const CString& id) const;
+
+    // Row access. The index must lie in 0..count-1: any other throws CInvalidArgException
+    // before anything changes (the object's own contract: callers in the library check the
+    // count first).
+    int zynVddGetPosDivDataCount() const { return rows_.GetSize(); }
+    int zynVddGetPosDivZindex(int index) const;
+    CString zynVddGetPosDivID(int index) const;
+    Element* zynVddGetPosDivElement(int index) const;
+    void zynVddSetPosDivZindex(int index, int zIndex);
+
+    // The target record (read by the layout page and filled by it).
+    Element* target = nullptr;  // held without a reference
+    CString id;
+    int zIndex = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;   // 0: not set
+    int height = 0;  // 0: not set
+    CString backgroundColor;
+    CString backgroundImage;  // the URL inside url(...)
+    int visible = 0;
+    int flags = 0;
+    // BODY's z-index in the upper 16 bits; the lower 16 bits are 1 when BODY declares one.
+    int bodyZIndex = 0;
+
+protected:
+    // Drops the toolbox held so far; with a document makes a new one over it and keeps the
+    // CSS manager. False (and unbound) for a null document.
+    bool bind(Document* document, CCSSDataManager* css);
+    void readTarget(Element* element, const CRect* rect, int newFlag);
+    // The element's inline style declares the property; `value` takes it.
+    bool readStyle(Element* element, const CString& property, CString& value) const;
+    // The leading whole number of the declared value; `fallback` when undeclared or none.
+    int readStyleInt(Element* element, const CString& property, int fallback,
+                     bool* declared = nullptr) const;
+    void checkIndex(int index) const;
+
+    std::unique_ptr<DomUtil> toolbox_;
+    CCSSDataManager* css_ = nullptr;
+    CArray<tagZynPosDivInfo> rows_;
+};
+
+// Bound at construction to the page and its CSS manager, without a target; its rows are
+// every DIV under BODY that carries an ID. With a null document it stays empty.
+class CZynVfxDivDataEx : public CZynVfxDivData {
+public:
+    CZynVfxDivDataEx(Document* document, CCSSDataManager* css);
+    ~CZynVfxDivDataEx() override;
+};
