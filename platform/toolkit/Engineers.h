@@ -45,6 +45,9 @@ public:
     int getGUIMode() const { return guiMode; }
     // The user's own folder (documents and materials the user keeps).
     CString userFolder;
+    // Image-title parts: bit 0x1, the part's DIV and title script are tidied when the part's
+    // content is deleted.
+    DWORD ipTitleFlags = 0x1;
 
     // ---- Dressing of a page's HEAD. A mask is a set of occasion bits: the item is written
     // on an occasion (the page was loaded: 32; the others are the host's) that shares a bit

@@ -1,0 +1,139 @@
+// Cost of the Delete, Backspace and Enter keys at the caret on pages of 100 and 10,000
+// paragraphs: a character deleted forwards and backwards, two paragraphs joined by Delete at
+// the end of the first and by Backspace at the start of the second, and a paragraph broken in
+// two by Enter. Each keystroke is undone before the next, so every iteration meets the same
+// page. A keystroke should cost what it touches, not the size of the page: after the timings
+// the program prints, per key, the time on the large page over the time on the small one (at
+// most 2 is the goal).
+//
+// Build with -DZYN_BUILD_BENCH=ON (best in a Release build); the program is
+// bench_editing_delete_bench.
+#include "editing/DomUtil.h"
+#include "platform/dom/DOMImpl.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/ElementIDDef.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+// A page of `paragraphs` paragraphs of a few words each, one per line.
+Document* makePage(int paragraphs) {
+    std::u16string html = u"<html><head><title>bench</title></head><body>\n";
+    for (int i = 0; i < paragraphs; ++i) {
+        std::string line = "<p>Paragraph " + std::to_string(i) + " has <b>some</b> words in it.</p>\n";
+        html.append(line.begin(), line.end());
+    }
+    html += u"</body></html>";
+    Document* doc = DOMImpl::createDocument(u"HTML");
+    doc->parse(html.c_str(), int(html.size()));
+    doc->setUndoLimit(20);
+    return doc;
+}
+
+// The paragraph in the middle of the page.
+Element* middleParagraph(Document* doc) {
+    Element* body = doc->getBODYElement();
+    int wanted = 0;
+    for (Node* n = body->getFirstChild(); n; n = n->getNextSibling())
+        if (n->isElement()) ++wanted;
+    wanted /= 2;
+    for (Node* n = body->getFirstChild(); n; n = n->getNextSibling())
+        if (n->isElement() && wanted-- == 0) return static_cast<Element*>(n);
+    return nullptr;
+}
+
+Text* firstText(Element* p) { return static_cast<Text*>(p->getFirstChild()); }
+Text* lastText(Element* p) { return static_cast<Text*>(p->getLastChild()); }
+
+// One keystroke at the caret in the middle paragraph, then undone (undo puts the same
+// nodes back, so the paragraph is found once).
+template <class Key>
+void keystroke(benchmark::State& state, Key&& key) {
+    Document* doc = makePage(int(state.range(0)));
+    Element* p = middleParagraph(doc);
+    DomUtil du(doc);
+    for (auto _ : state) {
+        key(doc, du, p);
+        doc->closeUndoStep();
+        doc->undo();
+    }
+    DOMImpl::deleteDocument(doc);
+}
+
+void BM_DeleteCharacter(benchmark::State& state) {
+    keystroke(state, [](Document* doc, DomUtil& du, Element* p) {
+        doc->setLayoutCursor(firstText(p), 4);
+        benchmark::DoNotOptimize(du.deleteByKey(false, false));
+    });
+}
+
+void BM_BackspaceCharacter(benchmark::State& state) {
+    keystroke(state, [](Document* doc, DomUtil& du, Element* p) {
+        doc->setLayoutCursor(firstText(p), 4);
+        benchmark::DoNotOptimize(du.deleteByKey(true, false));
+    });
+}
+
+void BM_DeleteJoinsParagraphs(benchmark::State& state) {
+    keystroke(state, [](Document* doc, DomUtil& du, Element* p) {
+        Text* t = lastText(p);
+        doc->setLayoutCursor(t, t->getLength());
+        benchmark::DoNotOptimize(du.deleteByKey(false, false));
+    });
+}
+
+void BM_BackspaceJoinsParagraphs(benchmark::State& state) {
+    keystroke(state, [](Document* doc, DomUtil& du, Element* p) {
+        doc->setLayoutCursor(firstText(p), 0);
+        benchmark::DoNotOptimize(du.deleteByKey(true, false));
+    });
+}
+
+void BM_EnterBreaksParagraph(benchmark::State& state) {
+    keystroke(state, [](Document* doc, DomUtil& du, Element* p) {
+        doc->setLayoutCursor(firstText(p), 4);
+        benchmark::DoNotOptimize(du.EnterHandling(false, true, true));
+    });
+}
+
+BENCHMARK(BM_DeleteCharacter)->Arg(100)->Arg(10000);
+BENCHMARK(BM_BackspaceCharacter)->Arg(100)->Arg(10000);
+BENCHMARK(BM_DeleteJoinsParagraphs)->Arg(100)->Arg(10000);
+BENCHMARK(BM_BackspaceJoinsParagraphs)->Arg(100)->Arg(10000);
+BENCHMARK(BM_EnterBreaksParagraph)->Arg(100)->Arg(10000);
+
+// Keeps the time per iteration of each run for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nlarge page (10000 paragraphs) / small page (100), per keystroke:\n");
+    for (const char* name : {"BM_DeleteCharacter", "BM_BackspaceCharacter", "BM_DeleteJoinsParagraphs",
+                             "BM_BackspaceJoinsParagraphs", "BM_EnterBreaksParagraph"}) {
+        auto small = reporter.times.find(std::string(name) + "/100");
+        auto large = reporter.times.find(std::string(name) + "/10000");
+        if (small == reporter.times.end() || large == reporter.times.end() || small->second <= 0)
+            continue;
+        std::printf("  %-30s %6.2f\n", name, large->second / small->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

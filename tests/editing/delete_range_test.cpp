@@ -1,0 +1,88 @@
+// Delete and Backspace over a selection: the range goes, the blocks and table cells at its
+// ends stay, kept nodes survive, and the caret stands at the start of the range.
+#include "delete_fixture.h"
+
+using namespace deltest;
+
+TEST(DeleteRange, PartsOfTwoParagraphsGoAndBothParagraphsStay) {
+    DocPtr doc = page("<p>abcd</p><p>mid</p><p>efgh</p>");
+    DomUtil du(doc.get());
+    selectBetween(doc.get(), "abcd", 2, "efgh", 2);
+    EXPECT_TRUE(du.deleteByKey(false, false));
+    EXPECT_EQ(body(doc.get()), "P(\"ab\") P(\"gh\")");
+    EXPECT_EQ(caret(doc.get()), "ab|");
+    EXPECT_EQ(doc->getNumOfSelections(), 0);
+}
+
+TEST(DeleteRange, TheSameRangeSelectedBackwards) {
+    DocPtr doc = page("<p>abcd</p><p>efgh</p>");
+    DomUtil du(doc.get());
+    selectBetween(doc.get(), "efgh", 2, "abcd", 2);
+    EXPECT_TRUE(du.deleteByKey(true, false));
+    EXPECT_EQ(body(doc.get()), "P(\"ab\") P(\"gh\")");
+    EXPECT_EQ(caret(doc.get()), "ab|");
+}
+
+TEST(DeleteRange, InsideOneText) {
+    DocPtr doc = page("<p>abcdef</p>");
+    DomUtil du(doc.get());
+    selectBetween(doc.get(), "abcdef", 1, "abcdef", 4);
+    EXPECT_TRUE(du.deleteByKey(false, false));
+    EXPECT_EQ(body(doc.get()), "P(\"aef\")");
+    EXPECT_EQ(caret(doc.get()), "a|ef");
+}
+
+TEST(DeleteRange, WholeCellsKeepTheirCellsAndRows) {
+    DocPtr doc = page("<table><tr><td>a1</td><td>b1</td></tr><tr><td>a2</td><td>b2</td></tr>"
+                      "<tr><td>a3</td><td>b3</td></tr></table>");
+    DomUtil du(doc.get());
+    selectBetween(doc.get(), "b1", 0, "a3", 2);
+    EXPECT_TRUE(du.deleteByKey(false, false));
+    EXPECT_EQ(body(doc.get()),
+              "TABLE(TBODY~(TR(TD(\"a1\") TD(\"\")) TR(TD TD) TR(TD(\"\") TD(\"b3\"))))");
+}
+
+TEST(DeleteRange, KeptNodesSurviveAndObjectsGo) {
+    DocPtr doc = page("<p>ab<input type=hidden name=h><img src=i.gif><map name=m></map>cd</p>");
+    DomUtil du(doc.get());
+    selectBetween(doc.get(), "ab", 1, "cd", 1);
+    EXPECT_TRUE(du.deleteByKey(false, false));
+    EXPECT_EQ(body(doc.get()), "P(\"a\" INPUT MAP \"d\")");
+}
+
+TEST(DeleteRange, ElementPositionsAtTheEnds) {
+    // From before the first child to after the last child of the second P: that P is
+    // emptied and stays, the first is emptied from its start.
+    DocPtr doc = page("<p>ab</p><p>cd<b>ef</b></p><p>gh</p>");
+    DomUtil du(doc.get());
+    Element* p1 = nth(doc.get(), EID_P, 0);
+    Element* p2 = nth(doc.get(), EID_P, 1);
+    ASSERT_TRUE(doc->select(p1, 0, p2, 2, false));
+    EXPECT_TRUE(du.deleteByKey(false, false));
+    EXPECT_EQ(body(doc.get()), "P P P(\"gh\")");
+    EXPECT_EQ(caret(doc.get()), "P@0");
+
+    // A single object selected in its paragraph.
+    DocPtr doc2 = page("<p>a<img src=i.gif>b</p>");
+    DomUtil du2(doc2.get());
+    Element* p = nth(doc2.get(), EID_P);
+    ASSERT_TRUE(doc2->select(p, 1, p, 2, false));
+    EXPECT_TRUE(du2.deleteByKey(false, false));
+    EXPECT_EQ(body(doc2.get()), "P(\"a\" \"b\")");
+}
+
+TEST(DeleteRange, SeveralSelectionsDeleteNothing) {
+    DocPtr doc = page("<table><tr><td>a</td><td>b</td></tr></table>");
+    DomUtil du(doc.get());
+    Element* td1 = nth(doc.get(), EID_TD, 0);
+    Element* td2 = nth(doc.get(), EID_TD, 1);
+    Node* row = td1->getParentNode();
+    ASSERT_TRUE(doc->select(row, 0, row, 1, false));
+    ASSERT_TRUE(doc->select(row, 1, row, 2, true));
+    const std::string before = body(doc.get());
+    EXPECT_FALSE(du.deleteByKey(false, false));
+    EXPECT_FALSE(du.deleteByKey(true, false));
+    EXPECT_EQ(body(doc.get()), before);
+    EXPECT_EQ(doc->getNumOfSelections(), 2);
+    (void)td2;
+}
