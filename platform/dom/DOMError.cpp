@@ -99,6 +99,10 @@ bool fosterBeforeTable(Node* n) {
     Node* table = n->getParentNode();
     while (table && !(table->isElement() && static_cast<Element*>(table)->getElementID() == EID_TABLE))
         table = table->getParentNode();
+    if (!table) {
+        // Table parts standing without their table: in front of the outermost of them.
+        for (Node* p = n->getParentNode(); p && isTableStructure(p); p = p->getParentNode()) table = p;
+    }
     if (!table || !table->getParentNode()) return false;
     Node* place = table->getParentNode();
     // An element before the new place whose end tag was left out would take in what goes

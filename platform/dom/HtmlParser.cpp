@@ -392,7 +392,9 @@ bool ZynHtmlParser::closeOptionalFor(int id) {
     }
     if (k == stack_.size() - 1) return false;
     int holder = elementId(stack_[k]);
-    if (holder >= 0 && !zynElementCanContain(holder, id)) return false;
+    // Only a known holder decides: an unknown element holds anything, and closing for it
+    // would leave the end tag written later without its element.
+    if (holder == 0 || (holder > 0 && !zynElementCanContain(holder, id))) return false;
     while (stack_.size() - 1 > k) pop();
     return true;
 }
