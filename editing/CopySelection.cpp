@@ -28,14 +28,12 @@ bool sameKind(const Node* a, const Node* b) {
 }
 
 // The text ends of a selection split for a copy and joined again afterwards. The texts keep
-// their identity and their source as written; nothing is recorded for undo.
+// their identity and their source as written. (While a copy is built outside the page nothing
+// is recorded; a copy into the page records the split and the join, which undo together.)
 class SplitEnds {
 public:
-    explicit SplitEnds(Document* doc) : doc_(doc) { doc_->enableRecord(false); }
-    ~SplitEnds() {
-        rejoin();
-        doc_->enableRecord(true);
-    }
+    explicit SplitEnds(Document* doc) : doc_(doc) {}
+    ~SplitEnds() { rejoin(); }
     SplitEnds(const SplitEnds&) = delete;
     SplitEnds& operator=(const SplitEnds&) = delete;
 
