@@ -1,28 +1,16 @@
 // zynedit: the command-line host of the editing library. It opens one page, runs the
-// commands given on the command line in order, and saves the result.
-#include "platform/windows/CString.h"
+// commands given on the command line in order, and saves the result (see --help).
+#include "tools/Commands.h"
 
-#include <cstdio>
-#include <cstring>
-
-namespace {
-
-void printHelp() {
-    std::puts(
-        "usage: zynedit PAGE [COMMAND...]\n"
-        "\n"
-        "Opens PAGE, runs each COMMAND in the order given and saves the result.\n"
-        "\n"
-        "  --help     this text\n");
-}
-
-}  // namespace
+#include <iostream>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-        printHelp();
-        return argc < 2 ? 2 : 0;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << "zynedit: no page given (see --help)\n";
+        return zynedit::kExitUsage;
     }
-    std::fprintf(stderr, "zynedit: no commands are available yet\n");
-    return 2;
+    return zynedit::run(args, std::cout, std::cerr);
 }

@@ -1,0 +1,104 @@
+// Running zynedit as a process in a scratch folder of its own, and making page bytes in a
+// charset with the library's converter.
+#pragma once
+
+#include "platform/common/CodeConv.h"
+#include "platform/windows/CString.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace cli_test {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;  // the exit status; -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// UTF-8 text as bytes of a charset (CodeConv codes); line ends are kept.
+inline std::string encode(const std::string& utf8, int charset) {
+    const CString text = CString::fromUtf8(utf8);
+    CodeConv converter(charset, CodeConv::NEWLINE_OWN);
+    const char* bytes = converter.Export(text.GetString(), text.GetLength(), charset, CodeConv::NEWLINE_OWN);
+    EXPECT_NE(bytes, nullptr) << "the test text cannot be written in charset " << charset;
+    return bytes ? std::string(bytes, converter.GetExportLength()) : std::string();
+}
+
+// The number of line ends in a text.
+inline int lineCount(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+class CliTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("zynedit_cli_" + std::to_string(::getpid()) + "_" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void write(const std::string& name, const std::string& bytes) const {
+        fs::create_directories((dir / name).parent_path());
+        std::ofstream out(dir / name, std::ios::binary);
+        out << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    bool exists(const std::string& name) const { return fs::exists(dir / name); }
+
+    // Runs zynedit with the arguments in the scratch folder.
+    RunResult run(const std::vector<std::string>& args) const {
+        RunResult result;
+        const fs::path outFile = dir / ".stdout", errFile = dir / ".stderr";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::chdir(dir.c_str()) != 0) ::_exit(126);
+            const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || err < 0) ::_exit(126);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            std::vector<char*> argv;
+            std::string program = ZYN_ZYNEDIT_PATH;
+            argv.push_back(program.data());
+            std::vector<std::string> copies(args);
+            for (std::string& a : copies) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+            result.status = WEXITSTATUS(status);
+        result.out = read(".stdout");
+        result.err = read(".stderr");
+        fs::remove(outFile);
+        fs::remove(errFile);
+        return result;
+    }
+
+    fs::path dir;
+};
+
+}  // namespace cli_test

@@ -1,0 +1,345 @@
+// zynedit run as a process on pages in a scratch folder: the bytes it writes, what it
+// prints, its exit status, and the page it leaves alone.
+#include "cli_fixture.h"
+
+#include <algorithm>
+
+using cli_test::CliTest;
+using cli_test::encode;
+using cli_test::lineCount;
+using cli_test::RunResult;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSjis = CodeConv::CHARSET_SHIFT_JIS;
+constexpr int kUtf8 = CodeConv::CHARSET_UTF8;
+
+// A page (UTF-8 text, CR LF line ends) that declares `charset`, with markup the serialiser
+// must keep as written: mixed tag case, unquoted and single-quoted values, comments,
+// references.
+std::string page(const std::string& charset, const std::string& body) {
+    std::string head = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n"
+                       "<HTML lang=ja>\r\n<head>\r\n";
+    if (!charset.empty())
+        head += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset + "\">\r\n";
+    return head + "<title>天気</title>\r\n</head>\r\n<BODY bgcolor='#ffffff'>\r\n" + body +
+           "</BODY>\r\n</HTML>\r\n";
+}
+
+const std::string kBody =
+    "<!-- 見出し -->\r\n"
+    "<H1 align=center>今日の天気</H1>\r\n"
+    "<p>今日は良い天気です。&nbsp;明日も良い天気でしょう。</p>\r\n"
+    "<P>Tom &amp; Jerry&copy;</P>\r\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// Exactly one line, naming the program.
+void expectOneLineReason(const RunResult& result, const std::string& words) {
+    EXPECT_EQ(lineCount(result.err), 1) << result.err;
+    EXPECT_EQ(result.err.rfind("zynedit: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(words), std::string::npos) << result.err;
+}
+
+}  // namespace
+
+TEST_F(CliTest, ShiftJisPageSavedAsUtf8KeepsItsTextAndDeclaresUtf8) {
+    const std::string source = page("Shift_JIS", kBody);
+    const std::string bytes = encode(source, kSjis);
+    write("in.html", bytes);
+
+    RunResult result = run({"in.html", "--save-as", "out.html", "--charset", "utf-8"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("charset: Shift_JIS (detected)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("errors: none"), std::string::npos) << result.out;
+    EXPECT_EQ(read("out.html"), replaced(source, "charset=Shift_JIS", "charset=UTF-8"));
+    EXPECT_EQ(read("in.html"), bytes);
+
+    // And back: the same bytes as the page it started from.
+    result = run({"out.html", "--save-as", "back.html", "--charset", "Shift_JIS"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("back.html"), bytes);
+}
+
+TEST_F(CliTest, BoldWrapsTheWordAndLeavesTheRestByteForByte) {
+    const std::string source = page("Shift_JIS", kBody);
+    write("in.html", encode(source, kSjis));
+
+    const RunResult result = run({"in.html", "--select", "良い", "--bold", "--save-as", "out.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("out.html"), encode(replaced(source, "良い", "<B>良い</B>"), kSjis));
+    EXPECT_NE(result.out.find("bold: wrapped in <B>"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("+ <p>今日は<B>良い</B>天気です。"), std::string::npos) << result.out;
+}
+
+TEST_F(CliTest, SaveWritesThePageItselfOnlyWhenEveryCommandWorked) {
+    const std::string source = page("UTF-8", kBody);
+    write("in.html", source);
+
+    RunResult result = run({"in.html", "--select", "Jerry", "--italic", "--select", "晴れ", "--bold", "--save"});
+    EXPECT_EQ(result.status, 1);
+    expectOneLineReason(result, "\"晴れ\" not found");
+    EXPECT_EQ(read("in.html"), source);
+
+    result = run({"in.html", "--select-nth", "2", "良い", "--italic", "--save"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("in.html"), replaced(source, "明日も良い", "明日も<I>良い</I>"));
+    EXPECT_NE(result.out.find("(occurrence 2 of 2)"), std::string::npos) << result.out;
+}
+
+TEST_F(CliTest, FrameLoopIsRefusedWithTheLoopNamed) {
+    const std::string a = "<html><frameset cols=\"50%,50%\"><frame src=\"b.html\"><frame src=\"c.html\"></frameset></html>";
+    const std::string b = "<html><frameset rows=\"50%,50%\"><frame src=\"a.html\"></frameset></html>";
+    write("a.html", a);
+    write("b.html", b);
+    write("c.html", "<html><body><p>c</p></body></html>");
+
+    const RunResult result = run({"a.html", "--save-as", "out.html"});
+    EXPECT_EQ(result.status, 1);
+    expectOneLineReason(result, "cannot open 'a.html'");
+    EXPECT_NE(result.err.find("loop"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("/b.html -> file://"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("/a.html"), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find("message: Frames load each other in a loop"), std::string::npos) << result.out;
+    EXPECT_FALSE(exists("out.html"));
+    EXPECT_EQ(read("a.html"), a);
+    EXPECT_EQ(read("b.html"), b);
+}
+
+TEST_F(CliTest, FramesOutsideTheSiteAreNotFollowed) {
+    write("a.html", "<html><frameset cols=\"50%,50%\"><frame src=\"b.html\"></frameset></html>");
+    write("b.html", "<html><frameset rows=\"50%,50%\"><frame src=\"a.html\"></frameset></html>");
+    write("site/index.html", "<html><body><p>site</p></body></html>");
+    const RunResult result = run({"a.html", "--site", "site"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.find("loop"), std::string::npos) << result.out;
+}
+
+TEST_F(CliTest, FailuresGiveOneLineAndLeaveThePageAlone) {
+    const std::string plain = page("UTF-8", kBody);
+    const std::string emoji = page("UTF-8", "<p>晴れ \xF0\x9F\x98\x80</p>\r\n");
+    const std::string sjisAsUtf8 = encode(page("", kBody), kSjis);
+    static const char kPng[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10";
+    const std::string binary(kPng, sizeof kPng - 1);
+    struct Case {
+        const char* name;
+        std::string bytes;  // of in.html
+        std::vector<std::string> args;
+        int status;
+        const char* reason;
+    } cases[] = {
+        {"missing file", plain, {"none.html", "--save-as", "out.html"}, 1, "cannot open 'none.html': no such file"},
+        {"a folder", plain, {".", "--save-as", "out.html"}, 1, "not a regular file"},
+        {"text not found", plain, {"in.html", "--select", "雪", "--bold", "--save-as", "out.html"}, 1,
+         "\"雪\" not found in the page"},
+        {"fewer occurrences", plain, {"in.html", "--select-nth", "3", "良い", "--bold", "--save"}, 1,
+         "occurs only 2 times"},
+        {"bold without a selection", plain, {"in.html", "--bold", "--save"}, 1, "no text is selected"},
+        {"unwritable charset", emoji, {"in.html", "--save-as", "out.html", "--charset", "Shift_JIS"}, 1,
+         "1 character has no Shift_JIS form (first: U+1F600 in line 8)"},
+        {"unwritable charset over itself", emoji, {"in.html", "--charset", "euc-jp", "--save"}, 1, "no EUC-JP form"},
+        {"binary data", binary, {"in.html", "--save-as", "out.html"}, 1, "cannot open 'in.html'"},
+        {"bytes invalid in the charset given", sjisAsUtf8,
+         {"in.html", "--input-charset", "utf-8", "--save-as", "out.html"}, 1, "are not valid UTF-8"},
+        {"missing site folder", plain, {"in.html", "--site", "nowhere", "--save-as", "out.html"}, 1,
+         "the site folder 'nowhere' does not exist"},
+        {"missing folder of the output", plain, {"in.html", "--save-as", "no/such/out.html"}, 1, "does not exist"},
+        {"unknown command", plain, {"in.html", "--blink-all", "--save"}, 2, "unknown command --blink-all"},
+        {"unknown charset", plain, {"in.html", "--save-as", "out.html", "--charset", "latin-9"}, 2,
+         "unknown charset 'latin-9'"},
+        {"argument missing", plain, {"in.html", "--select"}, 2, "--select needs a text"},
+        {"not an inline kind", plain, {"in.html", "--select", "良い", "--wrap", "table", "--save"}, 2,
+         "'table' is no inline formatting kind"},
+        {"no page", plain, {"--bold"}, 2, "no page given"},
+        {"unknown answer", plain, {"in.html", "--answer", "maybe"}, 2, "unknown answer 'maybe'"},
+        {"empty selection text", plain, {"in.html", "--select", "", "--bold"}, 2, "--select needs a text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("in.html", c.bytes);
+        const RunResult result = run(c.args);
+        EXPECT_EQ(result.status, c.status);
+        expectOneLineReason(result, c.reason);
+        EXPECT_EQ(read("in.html"), c.bytes);
+        EXPECT_FALSE(exists("out.html"));
+        EXPECT_FALSE(exists("no"));
+    }
+}
+
+TEST_F(CliTest, EachEditingCommandReachesThePage) {
+    const std::string body =
+        "<h2>見出し</h2>\r\n<p>今日は良い天気です。</p>\r\n<p>second line</p>\r\n";
+    struct Case {
+        std::vector<std::string> commands;
+        std::vector<const char*> written;  // pieces the saved page holds
+        std::vector<const char*> gone;     // pieces it no longer holds
+    } cases[] = {
+        {{"--select", "良い", "--italic"}, {"<I>良い</I>"}, {}},
+        {{"--select", "良い", "--underline"}, {"<U>良い</U>"}, {}},
+        {{"--select", "良い", "--strike"}, {"<S>良い</S>"}, {}},
+        {{"--select", "良い", "--strong"}, {"<STRONG>良い</STRONG>"}, {}},
+        {{"--select", "良い", "--em"}, {"<EM>良い</EM>"}, {}},
+        {{"--select", "良い", "--wrap", "sup"}, {"<SUP>良い</SUP>"}, {}},
+        {{"--select", "良い", "--bold", "--unwrap", "B"}, {"今日は良い天気"}, {"<B>"}},
+        {{"--select", "second", "--larger"}, {"<FONT SIZE=\"+1\">second</FONT>"}, {}},
+        {{"--select", "second", "--smaller"}, {"<FONT SIZE=\"-1\">second</FONT>"}, {}},
+        {{"--select", "second", "--color", "#0a0B0c"}, {"<FONT COLOR=\"#0a0B0c\">second</FONT>"}, {}},
+        {{"--select", "second", "--color", "#abc"}, {"COLOR=\"#aabbcc\""}, {}},
+        {{"--select", "見出し", "--align", "right"}, {"<h2 ALIGN=\"right\">"}, {}},
+        {{"--caret-after", "second", "--align", "center"}, {"<p ALIGN=\"center\">second line</p>"}, {}},
+        {{"--select", "second", "--indent"}, {"BLOCKQUOTE"}, {}},
+        {{"--select", "良い", "--delete"}, {"今日は天気です。"}, {}},
+        {{"--caret-after", "今日は", "--backspace"}, {"今日良い天気"}, {}},
+        {{"--caret-before", "天気", "--delete"}, {"今日は良い気です"}, {}},
+        {{"--caret-after", "今日は", "--type", "とても"}, {"今日はとても良い天気"}, {}},
+        {{"--caret-after", "今日は", "--enter"}, {"今日は</p>", "<p>良い天気です。</p>"}, {}},
+        {{"--caret-after", "second", "--shift-enter"}, {"second<BR>"}, {}},
+        {{"--doctype", "html5"}, {"<!DOCTYPE html>\r\n"}, {"4.01"}},
+    };
+    for (const Case& c : cases) {
+        std::string label;
+        for (const std::string& a : c.commands) label += a + " ";
+        SCOPED_TRACE(label);
+        write("in.html", page("UTF-8", body));
+        std::vector<std::string> args{"in.html"};
+        args.insert(args.end(), c.commands.begin(), c.commands.end());
+        args.insert(args.end(), {"--save-as", "out.html", "--charset", "utf-8"});
+        const RunResult result = run(args);
+        ASSERT_EQ(result.status, 0) << result.err << result.out;
+        const std::string saved = read("out.html");
+        for (const char* piece : c.written) EXPECT_NE(saved.find(piece), std::string::npos) << piece << "\n" << saved;
+        for (const char* piece : c.gone) EXPECT_EQ(saved.find(piece), std::string::npos) << piece << "\n" << saved;
+        EXPECT_NE(saved.find("charset=UTF-8"), std::string::npos) << saved;
+        EXPECT_EQ(result.out.find(": no change"), std::string::npos) << result.out;
+    }
+}
+
+TEST_F(CliTest, OutdentAndReformat) {
+    write("in.html", "<html><head><title>t</title></head><body>\r\n"
+                     "<blockquote><p>x</p></blockquote><p>a</p><p>b</p>\r\n</body></html>\r\n");
+    const RunResult result = run({"in.html", "--select", "x", "--outdent", "--format", "--save-as", "out.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string saved = read("out.html");
+    EXPECT_EQ(saved.find("blockquote"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<p>x</p>\r\n<p>a</p>\r\n<p>b</p>\r\n"), std::string::npos) << saved;
+    EXPECT_NE(result.out.find("format: source reformatted"), std::string::npos) << result.out;
+}
+
+TEST_F(CliTest, DressedCharsetIsWhatLaterSavesWrite) {
+    write("in.html", page("UTF-8", kBody));
+    const RunResult result = run({"in.html", "--dress-charset", "EUC-JP", "--save-as", "out.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("out.html"), encode(page("EUC-JP", kBody), CodeConv::CHARSET_EUC_JP));
+    EXPECT_NE(result.out.find("save-as: out.html (EUC-JP"), std::string::npos) << result.out;
+}
+
+TEST_F(CliTest, SaveOptionsBelongToTheSaveBeforeThem) {
+    write("in.html", page("UTF-8", kBody));
+    const RunResult result = run({"in.html", "--newline", "lf", "--save-as", "lf.html", "--save-as", "cr.html",
+                                  "--newline", "cr", "--charset", "sjis", "--save-as", "bom.html", "--bom"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string source = page("UTF-8", kBody);
+    std::string lf = source, cr = source;
+    lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
+    cr.erase(std::remove(cr.begin(), cr.end(), '\n'), cr.end());
+    EXPECT_EQ(read("lf.html"), lf);
+    EXPECT_EQ(read("cr.html"), encode(replaced(cr, "charset=UTF-8", "charset=Shift_JIS"), kSjis));
+    std::string bom = read("bom.html");
+    EXPECT_EQ(bom, "\xEF\xBB\xBF" + lf);
+}
+
+TEST_F(CliTest, ByteOrderMarkOfTheOwnCharsetIsKeptUnlessDropped) {
+    const std::string source = "\xEF\xBB\xBF" + page("UTF-8", kBody);
+    write("in.html", source);
+    RunResult result = run({"in.html", "--save-as", "same.html", "--save-as", "plain.html", "--no-bom"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("same.html"), source);
+    EXPECT_EQ(read("plain.html"), source.substr(3));
+}
+
+TEST_F(CliTest, DeclarationsFollowTheCharsetWritten) {
+    // No META: none is added unless the options ask for one.
+    const std::string bare = page("", kBody);
+    write("in.html", encode(bare, kSjis));
+    RunResult result = run({"in.html", "--save-as", "plain.html", "--charset", "utf-8"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("plain.html"), bare);
+    result = run({"in.html", "--charset-meta", "--save-as", "meta.html", "--charset", "utf-8"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string meta = read("meta.html");
+    std::transform(meta.begin(), meta.end(), meta.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    EXPECT_NE(meta.find("<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">"),
+              std::string::npos)
+        << meta;
+    EXPECT_NE(result.out.find("Content-Type META: \"text/html; charset=UTF-8\" (added)"), std::string::npos)
+        << result.out;
+
+    // An XML declaration and a META CHARSET name the charset written too.
+    const std::string xhtml =
+        "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n"
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<head>\r\n<meta charset=\"Shift_JIS\" />\r\n"
+        "<title>天気</title>\r\n</head>\r\n<body>\r\n<p>良い天気</p>\r\n</body>\r\n</html>\r\n";
+    write("x.html", encode(xhtml, kSjis));
+    result = run({"x.html", "--save-as", "x8.html", "--charset", "UTF-8"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string saved = read("x8.html");
+    EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << saved;
+    EXPECT_NE(saved.find("<meta charset=\"UTF-8\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<p>良い天気</p>"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Shift_JIS"), std::string::npos) << saved;
+}
+
+TEST_F(CliTest, ParseErrorsFoundAndCorrectedAreReported) {
+    write("in.html", page("UTF-8", "<p>x</p>\r\n<table><tr><td>x</td></tr><p>外</p></table>\r\n"));
+    const RunResult result = run({"in.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("errors: 1 found, 1 corrected"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("message: Errors of the page were corrected."), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("source: changed on opening"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("not saved"), std::string::npos) << result.out;
+}
+
+TEST_F(CliTest, HelpListsEveryCommand) {
+    const RunResult result = run({"--help"});
+    ASSERT_EQ(result.status, 0);
+    for (const char* command :
+         {"--select ", "--select-nth", "--caret-before ", "--caret-after ", "--caret-before-nth", "--caret-after-nth",
+          "--bold", "--italic", "--underline", "--strike", "--strong", "--em", "--wrap", "--unwrap", "--larger",
+          "--smaller", "--color", "--align", "--indent", "--outdent", "--delete", "--backspace", "--enter",
+          "--shift-enter", "--type", "--dress-charset", "--doctype", "--format", "--save ", "--save-as", "--charset ",
+          "--newline", "--bom", "--no-bom", "--site", "--input-charset", "--charset-meta", "--answer", "--help"})
+        EXPECT_NE(result.out.find(command), std::string::npos) << command;
+}
+
+TEST_F(CliTest, ExamplePageIsShiftJisAndConvertsToUtf8) {
+    const std::string example = (fs::path(ZYN_SOURCE_DIR) / "examples" / "shiki-sjis.html").string();
+    ASSERT_TRUE(fs::exists(example));
+    std::ifstream in(example, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string bytes = ss.str();
+    CodeConv converter;
+    const char16_t* text = converter.Import(bytes.data(), static_cast<unsigned long>(bytes.size()), kSjis, false);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(converter.GetInvalidCount(), 0);
+    const std::string utf8 = CString(text).toUtf8();
+    EXPECT_NE(utf8.find("content=\"text/html; charset=Shift_JIS\""), std::string::npos);
+    EXPECT_NE(utf8.find("日本の四季"), std::string::npos);
+    EXPECT_NE(bytes.find("\x93\xfa\x96\x7b"), std::string::npos);  // 日本 in Shift_JIS
+
+    write("shiki.html", bytes);
+    const RunResult result = run({"shiki.html", "--select", "四つの季節", "--bold", "--select", "日本の四季",
+                                  "--align", "center", "--save-as", "shiki-utf8.html", "--charset", "UTF-8"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("charset: Shift_JIS (detected), newline: CRLF"), std::string::npos) << result.out;
+    std::string expected = replaced(utf8, "charset=Shift_JIS", "charset=UTF-8");
+    expected = replaced(expected, "<h1>", "<h1 ALIGN=\"center\">");
+    expected = replaced(expected, "四つの季節", "<B>四つの季節</B>");
+    EXPECT_EQ(read("shiki-utf8.html"), expected);
+}

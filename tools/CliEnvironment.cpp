@@ -1,0 +1,59 @@
+// The process around the command-line host.
+#include "tools/CliEnvironment.h"
+
+#include "platform/toolkit/Engineers.h"
+#include "platform/windows/ProcessState.h"
+#include "platform/windows/Resources.h"
+#include "tools/CliSave.h"
+
+namespace zynedit {
+
+namespace {
+
+// The host's texts of the messages the library shows while a page is opened and edited.
+void installTexts() {
+    ZynResources::setString(1642,
+                            u"Frames load each other in a loop: %s has a frame that loads %s, a page that "
+                            u"leads back to it (%s -> %s). Such a page is not opened.");
+    ZynResources::setString(1631, u"Errors of the page were corrected.");
+    ZynResources::setString(2073, u"A newer autosaved copy of this page exists. Open it instead?");
+    ZynResources::setString(2650, u"This image is part of a roll-over.");
+}
+
+}  // namespace
+
+CliEnvironment::CliEnvironment(const CliSettings& settings, std::ostream& out) : ui_(out) {
+    COptionEngineer& options = COptionEngineer::install();
+    // Pages are written back as they were read: no re-formatting after the load, no
+    // autosaved copies, and the HEAD dressed on load only with what a page lacks.
+    options.autoFormatSource = 0;
+    options.autosaveEnabled = 0;
+    options.defaultCodePage = 932;
+    options.charsetMetaMask = settings.charsetMeta ? (kOccasionSave | kOccasionDress) : 0;
+    // Parse errors are not reported in a dialog: fatal ones are corrected, with a message.
+    options.showLoadErrors = 0;
+    options.loadErrorCheckMode = 0;
+
+    CProgOptionEngineer& program = CProgOptionEngineer::install();
+    program.inputModeEnabled = 0;
+    program.autosaveAvailable = 0;
+    program.errorDialogEnabled = 0;
+
+    CDOMEngineer::install();
+    CZynAppEngineer::install().inputCharset = settings.inputCharset;
+    CInputModeEngineer::install().currentMode = 1;
+    CMobileEngineer::install();
+    CParamEngineer::install();
+    CZynDllFunctionEngineer::install();
+    CZynTktDialogEngineer::install();
+
+    installTexts();
+    ZynUi::setHandler(&ui_);
+}
+
+CliEnvironment::~CliEnvironment() {
+    ZynUi::setHandler(nullptr);
+    ZynProcessState::resetAll();
+}
+
+}  // namespace zynedit

@@ -1,0 +1,144 @@
+// Text helpers of the command-line host.
+#include "tools/CliText.h"
+
+#include "platform/common/CodeConv.h"
+#include "platform/windows/CString.h"
+
+#include <algorithm>
+
+namespace zynedit {
+
+std::u16string fromUtf8(std::string_view text) { return zynUtf8ToUtf16(text); }
+
+std::string toUtf8(std::u16string_view text) { return zynUtf16ToUtf8(text); }
+
+int charsetFromName(std::string_view name) {
+    if (name.empty()) return 0;
+    const std::u16string wide = fromUtf8(name);
+    const int code = CodeConv::CharsetName(wide.c_str());
+    switch (code) {
+    case CodeConv::CHARSET_SHIFT_JIS:
+    case CodeConv::CHARSET_ISO2022JP:
+    case CodeConv::CHARSET_EUC_JP:
+    case CodeConv::CHARSET_UTF8:
+    case CodeConv::CHARSET_GB18030:
+    case CodeConv::CHARSET_UTF16LE:
+    case CodeConv::CHARSET_UTF16BE:
+        return code;
+    default:
+        return 0;
+    }
+}
+
+std::string charsetLabel(int charset) {
+    const CString name = CodeConv::CharsetName(charset);
+    if (!name.IsEmpty()) return name.toUtf8();
+    if (charset == CodeConv::CHARSET_EMPTY) return "none (empty file)";
+    return "charset " + std::to_string(charset);
+}
+
+int newlineFromName(std::string_view name) {
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    if (folded == "crlf") return CodeConv::NEWLINE_CRLF;
+    if (folded == "lf") return CodeConv::NEWLINE_LF;
+    if (folded == "cr") return CodeConv::NEWLINE_CR;
+    if (folded == "keep") return CodeConv::NEWLINE_OWN;
+    return -1;
+}
+
+std::string newlineLabel(int newline) {
+    switch (newline) {
+    case CodeConv::NEWLINE_CRLF: return "CRLF";
+    case CodeConv::NEWLINE_LF: return "LF";
+    case CodeConv::NEWLINE_CR: return "CR";
+    default: return "none";
+    }
+}
+
+std::vector<std::u16string> splitLines(std::u16string_view text) {
+    std::vector<std::u16string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n') continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::u16string shorten(std::u16string_view text, std::size_t width) {
+    if (text.size() <= width) return std::u16string(text);
+    if (width <= 3) return std::u16string(text.substr(0, width));
+    return std::u16string(text.substr(0, width - 3)) + u"...";
+}
+
+namespace {
+
+// The part of a line shown when it is longer than the width: a window that starts a third
+// of the width before the column of the first change.
+std::u16string window(const std::u16string& line, std::size_t column, std::size_t width) {
+    if (line.size() <= width) return line;
+    std::size_t from = column > width / 3 ? column - width / 3 : 0;
+    std::u16string out;
+    if (from > 0) {
+        out = u"...";
+        ++from;  // keeps the shown length within the width with the mark in front
+    }
+    if (from >= line.size()) from = line.size();
+    const std::size_t room = width - out.size();
+    if (line.size() - from > room) {
+        out += line.substr(from, room > 3 ? room - 3 : room);
+        out += u"...";
+    } else {
+        out += line.substr(from);
+    }
+    return out;
+}
+
+void listRun(std::vector<std::string>& out, const char* mark, const std::vector<std::u16string>& lines,
+             std::size_t from, std::size_t to, std::size_t column, std::size_t maxLines, std::size_t width) {
+    std::size_t shown = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        if (shown == maxLines) {
+            out.push_back(std::string(mark) + "... (" + std::to_string(to - i) + " more lines)");
+            return;
+        }
+        out.push_back(std::string(mark) + toUtf8(window(lines[i], column, width)));
+        ++shown;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> describeChange(std::u16string_view before, std::u16string_view after,
+                                        std::size_t maxLines, std::size_t maxWidth) {
+    std::vector<std::string> out;
+    if (before == after) return out;
+    const std::vector<std::u16string> a = splitLines(before);
+    const std::vector<std::u16string> b = splitLines(after);
+    std::size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    std::size_t column = 0;
+    if (head < a.size() && head < b.size()) {
+        const std::u16string& x = a[head];
+        const std::u16string& y = b[head];
+        while (column < x.size() && column < y.size() && x[column] == y[column]) ++column;
+    }
+    if (head == a.size() - tail && head == b.size() - tail) {
+        // Only line ends differ (the same lines, split the same way).
+        out.push_back("  (line ends only)");
+        return out;
+    }
+    listRun(out, "  - ", a, head, a.size() - tail, column, maxLines, maxWidth);
+    listRun(out, "  + ", b, head, b.size() - tail, column, maxLines, maxWidth);
+    return out;
+}
+
+}  // namespace zynedit

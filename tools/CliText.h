@@ -1,0 +1,39 @@
+// Text helpers of the command-line host: UTF-8 at the shell's edge, charset and newline
+// names as the command line spells them, and the short before/after listing that each
+// command prints of what it changed in the page's source.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zynedit {
+
+// UTF-16 from the command line's UTF-8 (invalid bytes become U+FFFD) and back.
+std::u16string fromUtf8(std::string_view text);
+std::string toUtf8(std::u16string_view text);
+
+// The CodeConv charset code of a name the converter can write ("utf-8", "Shift_JIS",
+// "sjis", "euc-jp", "iso-2022-jp", "gb18030", "utf-16le", ...); 0 for anything else.
+int charsetFromName(std::string_view name);
+// The name a charset code is written with ("UTF-8"); "charset N" for codes without one.
+std::string charsetLabel(int charset);
+
+// The CodeConv newline kind of "crlf", "lf", "cr" (1-3), 0 for "keep"; -1 for other text.
+int newlineFromName(std::string_view name);
+std::string newlineLabel(int newline);
+
+// Lines of text split at CR LF, LF or CR (the line ends are not kept).
+std::vector<std::u16string> splitLines(std::u16string_view text);
+
+// What changed between two versions of a source: the run of lines from the first that
+// differs to the last that differs, with "- " for the old lines and "+ " for the new ones.
+// Long lines are cut to a window around the first change; long runs are shortened with a
+// count of the lines left out. Empty when the texts are equal.
+std::vector<std::string> describeChange(std::u16string_view before, std::u16string_view after,
+                                        std::size_t maxLines = 8, std::size_t maxWidth = 160);
+
+// A text cut to at most `width` characters with "..." in place of the rest, for printing.
+std::u16string shorten(std::u16string_view text, std::size_t width);
+
+}  // namespace zynedit

@@ -1,0 +1,114 @@
+// Finding a shown text of the page.
+#include "tools/CliTextSearch.h"
+
+#include "platform/dom/CharacterData.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
+#include "platform/dom/ElementTable.h"
+
+#include <vector>
+
+namespace zynedit {
+
+namespace {
+
+constexpr char16_t kEsc = 0x1B;
+
+// One shown character: its text node and its place in the node's data.
+struct ShownChar {
+    Node* node;
+    int from;  // offset of the character (of its ESC mark for a reference)
+    int to;    // offset after it
+};
+
+bool isOpaque(const Node* node) {
+    if (!node->isElement()) return false;
+    const int id = static_cast<const Element*>(node)->getElementID();
+    return (zynElementGroup(id) & ELEMGROUP_OPAQUE) != 0 || id == EID_STYLE || id == EID_TITLE;
+}
+
+// An element that ends the run of text a search may cross: everything but inline
+// formatting and links (blocks, line breaks, images, table parts, ...).
+bool breaksText(const Node* node) {
+    if (!node->isElement()) return false;
+    const int id = static_cast<const Element*>(node)->getElementID();
+    const unsigned inlineClasses =
+        ELEMTYPE_TEXT_ATTRIBUTE | ELEMTYPE_TEXT_ATTRIBUTE_EX | ELEMTYPE_TEXT_LGC_ATTRIBUTE | ELEMTYPE_LINK;
+    return (zynElementTypeClass(id) & inlineClasses) == 0;
+}
+
+// Stands between runs of text; no text searched for holds it.
+constexpr char16_t kBreak = 0;
+
+void addBreak(std::u16string& shown, std::vector<ShownChar>& places) {
+    if (!shown.empty() && shown.back() == kBreak) return;
+    shown += kBreak;
+    places.push_back({nullptr, 0, 0});
+}
+
+void collect(Node* root, std::u16string& shown, std::vector<ShownChar>& places) {
+    Node* node = root->getFirstChild();
+    while (node) {
+        if (node->getNodeType() == Node::TEXT_NODE) {
+            const std::u16string& data = static_cast<CharacterData*>(node)->data();
+            for (int i = 0; i < static_cast<int>(data.size()); ++i) {
+                const int from = i;
+                if (data[size_t(i)] == kEsc && i + 1 < static_cast<int>(data.size())) ++i;
+                shown += data[size_t(i)];
+                places.push_back({node, from, i + 1});
+            }
+        } else if (breaksText(node)) {
+            addBreak(shown, places);
+        }
+        if (Node* child = isOpaque(node) ? nullptr : node->getFirstChild()) {
+            node = child;
+            continue;
+        }
+        // Leave the node (and the parents it ends) for the next node in document order.
+        while (node && node != root) {
+            if (breaksText(node)) addBreak(shown, places);
+            if (Node* next = node->getNextSibling()) {
+                node = next;
+                break;
+            }
+            node = node->getParentNode();
+        }
+        if (node == root) node = nullptr;
+    }
+}
+
+bool sameChar(char16_t page, char16_t wanted) {
+    if (page == 0xA0) page = u' ';
+    if (wanted == 0xA0) wanted = u' ';
+    return page == wanted;
+}
+
+}  // namespace
+
+bool findText(Document* document, const std::u16string& text, int nth, TextHit& hit) {
+    hit = TextHit();
+    if (!document || text.empty() || nth < 1) return false;
+    Node* root = document->getBODYElement(nullptr, false);
+    if (!root) root = document;
+    std::u16string shown;
+    std::vector<ShownChar> places;
+    collect(root, shown, places);
+    if (shown.size() < text.size()) return false;
+    std::size_t found = std::u16string::npos;
+    for (std::size_t at = 0; at + text.size() <= shown.size(); ++at) {
+        std::size_t k = 0;
+        while (k < text.size() && sameChar(shown[at + k], text[k])) ++k;
+        if (k != text.size()) continue;
+        if (++hit.occurrences == nth) found = at;
+    }
+    if (found == std::u16string::npos) return false;
+    const ShownChar& first = places[found];
+    const ShownChar& last = places[found + text.size() - 1];
+    hit.startNode = first.node;
+    hit.startOffset = first.from;
+    hit.endNode = last.node;
+    hit.endOffset = last.to;
+    return true;
+}
+
+}  // namespace zynedit

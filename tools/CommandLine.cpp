@@ -1,0 +1,361 @@
+// The command line of zynedit.
+#include "tools/CommandLine.h"
+
+#include "editing/DomUtil.h"
+#include "platform/dom/ElementTable.h"
+#include "tools/CliText.h"
+#include "tools/CliUi.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace zynedit {
+
+namespace {
+
+// The commands that take no argument.
+struct Plain {
+    const char* name;
+    Op op;
+    int number;
+};
+
+constexpr Plain kPlain[] = {
+    {"bold", Op::Wrap, EID_B},          {"italic", Op::Wrap, EID_I},
+    {"underline", Op::Wrap, EID_U},     {"strike", Op::Wrap, EID_S},
+    {"strong", Op::Wrap, EID_STRONG},   {"em", Op::Wrap, EID_EM},
+    {"larger", Op::Larger, 0},          {"smaller", Op::Smaller, 0},
+    {"indent", Op::Indent, 0},          {"outdent", Op::Outdent, 0},
+    {"delete", Op::Delete, 0},          {"backspace", Op::Backspace, 0},
+    {"enter", Op::Enter, 0},            {"shift-enter", Op::ShiftEnter, 0},
+    {"format", Op::Format, 0},
+};
+
+const char* const kHelp =
+    "usage: zynedit PAGE [SETTING...] [COMMAND...]\n"
+    "\n"
+    "Opens PAGE with the editing library (charset detected, frame loops refused, parse\n"
+    "errors checked and corrected, HEAD dressed), runs the commands in the order given and\n"
+    "prints what each one changed. Nothing is written without a save command, and PAGE\n"
+    "itself changes only through --save. The first command that fails stops the run.\n"
+    "\n"
+    "Selecting (TEXT is the text as shown; it may run across formatting tags):\n"
+    "  --select TEXT              select the first occurrence of TEXT in the body\n"
+    "  --select-nth N TEXT        select its Nth occurrence\n"
+    "  --caret-before TEXT        put the caret before TEXT (no selection)\n"
+    "  --caret-after TEXT         put the caret after TEXT\n"
+    "  --caret-before-nth N TEXT, --caret-after-nth N TEXT\n"
+    "\n"
+    "Character formatting of the selection:\n"
+    "  --bold  --italic  --underline  --strike  --strong  --em\n"
+    "                             wrap in B, I, U, S, STRONG or EM\n"
+    "  --wrap TAG                 wrap in another inline kind (TT, SUB, SUP, CODE, KBD, VAR,\n"
+    "                             CITE, DFN, SAMP, ABBR, ACRONYM, Q, BIG, SMALL, STRIKE, ...)\n"
+    "  --unwrap TAG               take that kind off the selected text\n"
+    "  --larger  --smaller        font size one step larger or smaller\n"
+    "  --color COLOR              font colour: #rrggbb, #rgb or a colour name\n"
+    "\n"
+    "Paragraphs (of the selection, or at the caret):\n"
+    "  --align left|center|right\n"
+    "  --indent  --outdent\n"
+    "\n"
+    "Keys (at the caret, or on the selection):\n"
+    "  --delete  --backspace  --enter  --shift-enter\n"
+    "  --type TEXT                type TEXT\n"
+    "\n"
+    "The page:\n"
+    "  --dress-charset NAME       declare charset NAME in the HEAD (Content-Type META, XML\n"
+    "                             declaration); later saves write NAME\n"
+    "  --doctype DOCTYPE          html5, html4, html4-strict, xhtml1, xhtml1-strict, none, or\n"
+    "                             the text \"<!DOCTYPE ...>\"; the HEAD is dressed for it\n"
+    "  --format                   reformat the source\n"
+    "\n"
+    "Saving (whole or not at all; the META and XML declaration name the charset written):\n"
+    "  --save                     write PAGE itself\n"
+    "  --save-as FILE             write FILE\n"
+    "  --charset NAME             write in NAME (UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP,\n"
+    "                             GB18030, UTF-16LE, UTF-16BE); default: the page's charset\n"
+    "  --newline crlf|lf|cr|keep  line ends written; default: keep\n"
+    "  --bom  --no-bom            a UTF-8 byte-order mark or none; default: as read\n"
+    "                             These four belong to the save before them; given before\n"
+    "                             any save they apply to every save.\n"
+    "\n"
+    "Settings (anywhere on the line):\n"
+    "  --site DIR                 the site's folder (default: PAGE's folder)\n"
+    "  --input-charset NAME       read PAGE in NAME instead of detecting its charset\n"
+    "  --charset-meta             a page without a Content-Type META gets one when saved\n"
+    "  --answer WORD              answer the next message box: yes, no, ok, cancel, retry,\n"
+    "                             ignore or abort (repeatable; default: its default button)\n"
+    "  --help                     this text\n"
+    "\n"
+    "Exit status: 0 done; 1 the page could not be opened, or a command or save failed;\n"
+    "2 a wrong command line.\n"
+    "\n"
+    "Example:\n"
+    "  zynedit page.html --select \"today\" --bold --select \"Title\" --align center \\\n"
+    "          --save-as out.html --charset utf-8 --newline lf\n";
+
+bool positiveNumber(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    value = std::atoi(text.c_str());
+    return value > 0;
+}
+
+bool inlineKind(const std::string& tag, int& id) {
+    id = zynElementIdFromName(fromUtf8(tag));
+    const unsigned classes = id ? zynElementTypeClass(id) : 0;
+    return (classes & (ELEMTYPE_TEXT_ATTRIBUTE | ELEMTYPE_TEXT_LGC_ATTRIBUTE)) != 0;
+}
+
+// #rgb, #rrggbb or a colour name (letters only).
+bool colourValue(const std::string& given) {
+    if (given.empty() || given.size() > 32) return false;
+    if (given[0] == '#') {
+        if (given.size() != 4 && given.size() != 7) return false;
+        for (std::size_t i = 1; i < given.size(); ++i)
+            if (!std::isxdigit(static_cast<unsigned char>(given[i]))) return false;
+        return true;
+    }
+    for (char c : given)
+        if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+int alignFromName(const std::string& given) {
+    std::string name;
+    for (char c : given) name += char(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "left") return DomUtil::ALIGN_LEFT;
+    if (name == "center" || name == "centre") return DomUtil::ALIGN_CENTER;
+    if (name == "right") return DomUtil::ALIGN_RIGHT;
+    return 0;
+}
+
+}  // namespace
+
+bool doctypeText(const std::string& given, std::u16string& text) {
+    std::string name;
+    for (char c : given) name += char(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "html5") {
+        text = u"<!DOCTYPE html>";
+    } else if (name == "html4") {
+        text = u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+               u"\"http://www.w3.org/TR/html4/loose.dtd\">";
+    } else if (name == "html4-strict") {
+        text = u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">";
+    } else if (name == "xhtml1") {
+        text = u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+               u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">";
+    } else if (name == "xhtml1-strict") {
+        text = u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+               u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">";
+    } else if (name == "none") {
+        text.clear();
+    } else if (name.rfind("<!doctype", 0) == 0 && given.back() == '>') {
+        text = fromUtf8(given);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error) {
+    line = CommandLine();
+    // Save options given before any save; each save starts from them.
+    SaveRequest defaults;
+    std::size_t lastSaveIndex = 0;
+    bool anySave = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        // The value after the option; sets `error` when there is none.
+        auto value = [&](const char* what, std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs " + what;
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            line.help = true;
+            continue;
+        }
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0 || arg == "--") {
+            if (arg.empty() || arg[0] == '-') {
+                error = "unknown option " + arg;
+                return false;
+            }
+            if (!line.page.empty()) {
+                error = "unexpected argument '" + arg + "' (only one page is opened)";
+                return false;
+            }
+            line.page = arg;
+            continue;
+        }
+        const std::string name = arg.substr(2);
+        std::string v, w;
+        Step step{Op::Format, name, {}, 0, {}, {}};
+
+        bool plain = false;
+        for (const Plain& p : kPlain) {
+            if (name == p.name) {
+                step.op = p.op;
+                step.number = p.number;
+                plain = true;
+            }
+        }
+        if (plain) {
+            line.steps.push_back(step);
+            continue;
+        }
+
+        bool isStep = true;
+        if (name == "site") {
+            isStep = false;
+            if (!value("a folder", line.site)) return false;
+        } else if (name == "input-charset") {
+            isStep = false;
+            if (!value("a charset name", v)) return false;
+            line.settings.inputCharset = charsetFromName(v);
+            if (!line.settings.inputCharset) {
+                error = "unknown charset '" + v + "'";
+                return false;
+            }
+        } else if (name == "charset-meta") {
+            isStep = false;
+            line.settings.charsetMeta = true;
+        } else if (name == "answer") {
+            isStep = false;
+            if (!value("an answer", v)) return false;
+            const int answer = CliUiHandler::answerFromName(v);
+            if (!answer) {
+                error = "unknown answer '" + v + "' (yes, no, ok, cancel, retry, ignore, abort)";
+                return false;
+            }
+            line.answers.push_back(answer);
+        } else if (name == "select" || name == "caret-before" || name == "caret-after") {
+            if (!value("a text", v)) return false;
+            step.op = name == "select" ? Op::Select : name == "caret-before" ? Op::CaretBefore : Op::CaretAfter;
+            step.text = fromUtf8(v);
+            step.number = 1;
+            if (step.text.empty()) {
+                error = arg + " needs a text that is not empty";
+                return false;
+            }
+        } else if (name == "select-nth" || name == "caret-before-nth" || name == "caret-after-nth") {
+            if (!value("a number and a text", w) || !value("a text", v)) return false;
+            if (!positiveNumber(w, step.number)) {
+                error = "--" + name + " needs a number from 1 up, not '" + w + "'";
+                return false;
+            }
+            step.op = name == "select-nth" ? Op::Select : name == "caret-before-nth" ? Op::CaretBefore : Op::CaretAfter;
+            step.text = fromUtf8(v);
+            if (step.text.empty()) {
+                error = arg + " needs a text that is not empty";
+                return false;
+            }
+        } else if (name == "wrap" || name == "unwrap") {
+            if (!value("a tag name", v)) return false;
+            if (!inlineKind(v, step.number)) {
+                error = "'" + v + "' is no inline formatting kind";
+                return false;
+            }
+            step.op = name == "wrap" ? Op::Wrap : Op::Unwrap;
+        } else if (name == "color" || name == "colour") {
+            if (!value("a colour", v)) return false;
+            if (!colourValue(v)) {
+                error = "'" + v + "' is no colour (#rrggbb, #rgb or a name)";
+                return false;
+            }
+            step.op = Op::Color;
+            step.text = fromUtf8(v);
+        } else if (name == "align") {
+            if (!value("left, center or right", v)) return false;
+            step.number = alignFromName(v);
+            if (!step.number) {
+                error = "--align takes left, center or right, not '" + v + "'";
+                return false;
+            }
+            step.op = Op::Align;
+        } else if (name == "type") {
+            if (!value("a text", v)) return false;
+            if (v.empty()) {
+                error = "--type needs a text that is not empty";
+                return false;
+            }
+            step.op = Op::Type;
+            step.text = fromUtf8(v);
+        } else if (name == "dress-charset") {
+            if (!value("a charset name", v)) return false;
+            step.number = charsetFromName(v);
+            if (!step.number) {
+                error = "unknown charset '" + v + "'";
+                return false;
+            }
+            step.op = Op::DressCharset;
+        } else if (name == "doctype") {
+            if (!value("a DOCTYPE", v)) return false;
+            if (!doctypeText(v, step.text)) {
+                error = "unknown DOCTYPE '" + v + "' (html5, html4, html4-strict, xhtml1, xhtml1-strict, none, "
+                        "or \"<!DOCTYPE ...>\")";
+                return false;
+            }
+            step.op = Op::Doctype;
+        } else if (name == "save" || name == "save-as") {
+            step.op = Op::Save;
+            if (name == "save-as") {
+                if (!value("a file name", step.target)) return false;
+                if (step.target.empty()) {
+                    error = "--save-as needs a file name";
+                    return false;
+                }
+            }
+            step.save = defaults;
+            anySave = true;
+            line.steps.push_back(step);
+            lastSaveIndex = line.steps.size() - 1;
+            continue;
+        } else if (name == "charset" || name == "newline" || name == "bom" || name == "no-bom") {
+            SaveRequest& request = anySave ? line.steps[lastSaveIndex].save : defaults;
+            if (name == "charset") {
+                if (!value("a charset name", v)) return false;
+                request.charset = charsetFromName(v);
+                if (!request.charset) {
+                    error = "unknown charset '" + v + "'";
+                    return false;
+                }
+            } else if (name == "newline") {
+                if (!value("crlf, lf, cr or keep", v)) return false;
+                request.newline = newlineFromName(v);
+                if (request.newline < 0) {
+                    error = "--newline takes crlf, lf, cr or keep, not '" + v + "'";
+                    return false;
+                }
+            } else {
+                request.bom = name == "bom" ? 1 : 0;
+            }
+            continue;
+        } else {
+            error = "unknown command " + arg;
+            return false;
+        }
+        if (isStep) line.steps.push_back(step);
+    }
+    if (line.help) return true;
+    if (line.page.empty()) {
+        error = "no page given";
+        return false;
+    }
+    for (Step& step : line.steps) {
+        if (step.op != Op::Save) continue;
+        if (step.target.empty()) step.target = line.page;
+        step.save.path = CString::fromUtf8(step.target);
+    }
+    return true;
+}
+
+void printHelp(std::ostream& out) { out << kHelp; }
+
+}  // namespace zynedit

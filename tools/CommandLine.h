@@ -1,0 +1,65 @@
+// The command line of zynedit: the page, the settings and the commands in the order given.
+// Everything is checked before anything runs, so a wrong command line touches no file.
+#pragma once
+
+#include "tools/CliEnvironment.h"
+#include "tools/CliSave.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zynedit {
+
+enum class Op {
+    Select,       // text, number (occurrence)
+    CaretBefore,  // text, number
+    CaretAfter,   // text, number
+    Wrap,         // number (element id)
+    Unwrap,       // number (element id)
+    Larger,
+    Smaller,
+    Color,        // text (the COLOR value)
+    Align,        // number (DomUtil::dom_align)
+    Indent,
+    Outdent,
+    Delete,
+    Backspace,
+    Enter,
+    ShiftEnter,
+    Type,         // text
+    DressCharset, // number (charset)
+    Doctype,      // text (the declaration; empty removes it)
+    Format,
+    Save,         // save
+};
+
+struct Step {
+    Op op;
+    std::string name;    // the command as given, without "--" ("bold", "save-as")
+    std::u16string text;
+    int number = 0;
+    SaveRequest save;    // Save: the target and its options
+    std::string target;  // Save: the target as given
+};
+
+struct CommandLine {
+    std::string page;
+    std::string site;
+    std::vector<int> answers;  // scripted answers of message boxes, in order
+    CliSettings settings;
+    std::vector<Step> steps;
+    bool help = false;
+};
+
+// Reads argv[1..]. False with a one-line reason in `error` for a wrong command line.
+bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error);
+
+void printHelp(std::ostream& out);
+
+// The declaration text of a DOCTYPE given on the command line: a preset name ("html5",
+// "html4", "html4-strict", "xhtml1", "xhtml1-strict", "none") or the text itself, which
+// must begin with "<!DOCTYPE". False for anything else.
+bool doctypeText(const std::string& given, std::u16string& text);
+
+}  // namespace zynedit

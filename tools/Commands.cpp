@@ -1,0 +1,389 @@
+// zynedit's run: the page is opened, the commands run in order, each prints what it did.
+#include "tools/Commands.h"
+
+#include "editing/DomUtil.h"
+#include "platform/common/CodeConv.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/ElementTable.h"
+#include "platform/files/FileStatus.h"
+#include "platform/files/MappedFile.h"
+#include "platform/host/ViewHints.h"
+#include "tools/CliEnvironment.h"
+#include "tools/CliHost.h"
+#include "tools/CliSave.h"
+#include "tools/CliText.h"
+#include "tools/CliTextSearch.h"
+#include "tools/CommandLine.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+namespace zynedit {
+
+namespace {
+
+// Errors of one page listed when it is opened; the rest are counted.
+constexpr int kErrorsListed = 5;
+
+// A command that cannot go on: the one-line reason (without the program name).
+struct Failure {
+    std::string reason;
+};
+
+std::string quoted(const std::u16string& text) { return "\"" + toUtf8(shorten(text, 60)) + "\""; }
+
+std::string tagName(int elementId) { return toUtf8(zynElementNameFromId(elementId)); }
+
+class Runner {
+public:
+    Runner(const CommandLine& line, std::ostream& out) : line_(line), out_(out) {}
+
+    int run();
+
+private:
+    void readPage();
+    void openPage();
+    void runStep(const Step& step);
+    // Runs an edit of the page and prints what it changed under `header`.
+    template <typename Edit>
+    void edit(const Step& step, Edit&& change);
+    void printChange(const std::u16string& before, const std::u16string& after, const std::string& indent);
+
+    void needSelection(const Step& step) const;
+    void needPlace(const Step& step) const;
+    void place(const Step& step);
+    void save(const Step& step);
+    void dressDoctype(const Step& step);
+
+    std::u16string source() const;
+    Document* document() const { return host_->getDocument(); }
+    DomUtil& toolbox() const { return *host_->getDomUtil(); }
+
+    const CommandLine& line_;
+    std::ostream& out_;
+    std::string bytes_;           // the page file as read
+    std::u16string readText_;     // its text in the charset the load settled on
+    bool readWithBom_ = false;
+    std::unique_ptr<CliEnvironment> environment_;
+    std::unique_ptr<CliHost> host_;
+};
+
+std::u16string Runner::source() const {
+    return host_->getDomUtil() ? toolbox().getSource(nullptr, false, false).str() : std::u16string();
+}
+
+void Runner::printChange(const std::u16string& before, const std::u16string& after, const std::string& indent) {
+    for (const std::string& line : describeChange(before, after)) out_ << indent << line << "\n";
+}
+
+// ---- opening ------------------------------------------------------------------------------
+
+void Runner::readPage() {
+    const CString path = CString::fromUtf8(line_.page);
+    const std::string name = "cannot open '" + line_.page + "': ";
+    MappedFile file;
+    const int status = file.open(path.GetString());
+    if (status == ENOENT || status == ENOTDIR) throw Failure{name + "no such file"};
+    if (status == EACCES) throw Failure{name + "permission denied"};
+    if (status == EINVAL) throw Failure{name + "not a regular file"};
+    if (status != 0) throw Failure{name + std::strerror(status)};
+    bytes_.assign(file.getData(), file.getSize());
+    readWithBom_ = bytes_.size() >= 3 && bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0;
+
+    // A page is text in some charset; bytes that are none are refused before the load.
+    CodeConv converter;
+    const int charset = line_.settings.inputCharset ? line_.settings.inputCharset : int(CodeConv::CHARSET_NONE);
+    const char16_t* text = converter.Import(bytes_.data(), static_cast<unsigned long>(bytes_.size()), charset, false);
+    if (!text) throw Failure{name + "no charset could be found for its bytes (not a text page?)"};
+    if (std::u16string_view(text, converter.GetLength()).find(u'\0') != std::u16string_view::npos)
+        throw Failure{name + "it holds binary data, not a page"};
+    if (!line_.site.empty() && !zynIsFolder(CString::fromUtf8(line_.site).GetString()))
+        throw Failure{"the site folder '" + line_.site + "' does not exist"};
+}
+
+void Runner::openPage() {
+    environment_ = std::make_unique<CliEnvironment>(line_.settings, out_);
+    for (int answer : line_.answers) environment_->ui().queueAnswer(answer);
+    host_ = std::make_unique<CliHost>(CString::fromUtf8(line_.page), CString::fromUtf8(line_.site));
+
+    // Messages the load shows come under this line.
+    out_ << "open: " << line_.page << "\n";
+    const int messagesBefore = environment_->ui().messageCount();
+    if (!host_->load() || !document()) {
+        std::string why = "the library loaded nothing";
+        if (environment_->ui().messageCount() > messagesBefore) why = environment_->ui().lastMessage();
+        throw Failure{"cannot open '" + line_.page + "': " + why};
+    }
+
+    // The bytes must read cleanly in the charset the load settled on: characters that came
+    // out as U+FFFD would be written back as that character, the page's bytes lost.
+    const int charset = host_->foundCharset();
+    CodeConv converter;
+    const char16_t* text = nullptr;
+    if (charset != CodeConv::CHARSET_EMPTY)
+        text = converter.Import(bytes_.data(), static_cast<unsigned long>(bytes_.size()), charset, false);
+    if (text) {
+        readText_.assign(text, converter.GetLength());
+        if (converter.GetInvalidCount() > 0)
+            throw Failure{"cannot open '" + line_.page + "': " + std::to_string(converter.GetInvalidCount()) +
+                          " byte sequences are not valid " + charsetLabel(charset) +
+                          " (name the page's charset with --input-charset)"};
+    }
+
+    const char* how = charset == CodeConv::CHARSET_EMPTY ? "" : line_.settings.inputCharset ? " (as given)" : " (detected)";
+    out_ << "  charset: " << charsetLabel(charset) << how
+         << ", newline: " << newlineLabel(host_->foundNewline()) << "\n";
+    const std::vector<std::u16string>& found = host_->errorsFound();
+    if (found.empty()) {
+        out_ << "  errors: none\n";
+    } else {
+        const int left = host_->errorsLeft();
+        const int corrected = static_cast<int>(found.size()) > left ? static_cast<int>(found.size()) - left : 0;
+        out_ << "  errors: " << found.size() << " found, " << corrected << " corrected\n";
+        for (int i = 0; i < static_cast<int>(found.size()) && i < kErrorsListed; ++i)
+            out_ << "    " << toUtf8(found[size_t(i)]) << "\n";
+        if (static_cast<int>(found.size()) > kErrorsListed)
+            out_ << "    ... (" << found.size() - kErrorsListed << " more)\n";
+    }
+    const std::u16string loaded = source();
+    if (readText_ == loaded || charset == CodeConv::CHARSET_EMPTY) {
+        out_ << "  source: as read\n";
+    } else {
+        out_ << "  source: changed on opening (error correction, HEAD dressing)\n";
+        printChange(readText_, loaded, "  ");
+    }
+}
+
+// ---- commands ---------------------------------------------------------------------------
+
+void Runner::needSelection(const Step& step) const {
+    const Document::Selection* selection = document()->getSingleSelection();
+    if (!selection || selection->isCollapsed())
+        throw Failure{step.name + ": no text is selected (use --select TEXT first)"};
+}
+
+void Runner::needPlace(const Step& step) const {
+    if (document()->getNumOfSelections() == 0 && !document()->getLayoutCursor())
+        throw Failure{step.name + ": no selection and no caret (use --select or --caret-before first)"};
+}
+
+template <typename Edit>
+void Runner::edit(const Step& step, Edit&& change) {
+    const std::u16string before = source();
+    const std::string what = change();
+    const std::u16string after = source();
+    document()->closeUndoStep();
+    if (before == after) {
+        out_ << step.name << ": no change\n";
+        return;
+    }
+    host_->setModifiedFlag(true);
+    host_->updateAllViews(nullptr, VIEWHINT_EDIT | VIEWHINT_CONTENT, nullptr);
+    out_ << step.name << ": " << (what.empty() ? "changed" : what) << "\n";
+    printChange(before, after, "");
+}
+
+void Runner::place(const Step& step) {
+    TextHit hit;
+    if (!findText(document(), step.text, step.number, hit)) {
+        if (hit.occurrences == 0) throw Failure{step.name + ": " + quoted(step.text) + " not found in the page"};
+        throw Failure{step.name + ": " + quoted(step.text) + " occurs only " + std::to_string(hit.occurrences) +
+                      (hit.occurrences == 1 ? " time" : " times")};
+    }
+    const std::string which =
+        " (occurrence " + std::to_string(step.number) + " of " + std::to_string(hit.occurrences) + ")";
+    if (step.op == Op::Select) {
+        toolbox().selection(hit.startNode, hit.startOffset, hit.endNode, hit.endOffset, false);
+        out_ << step.name << ": " << quoted(step.text) << which << "\n";
+    } else {
+        document()->eraseSelections();
+        const bool before = step.op == Op::CaretBefore;
+        toolbox().setLayoutCursor(before ? hit.startNode : hit.endNode, before ? hit.startOffset : hit.endOffset);
+        out_ << step.name << ": caret " << (before ? "before " : "after ") << quoted(step.text) << which << "\n";
+    }
+    host_->updateAllViews(nullptr, VIEWHINT_CONTENT, nullptr);
+}
+
+void Runner::dressDoctype(const Step& step) {
+    edit(step, [&] {
+        if (!toolbox().setPI(step.text, u"HTML")) throw Failure{step.name + ": the DOCTYPE could not be written"};
+        // The page's kind follows its new DOCTYPE (as when a page is read), and the HEAD is
+        // dressed for that kind: namespace, XML declaration, tag case.
+        int format = Document::FORMAT_HTML;
+        if (DocumentTypeNode* doctype = document()->getDoctypeNode()) {
+            std::u16string id = doctype->getPublicId();
+            for (char16_t& c : id) c = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+            if (id.find(u"XHTML") != std::u16string::npos)
+                format = (id.find(u"STRICT") != std::u16string::npos || id.find(u"XHTML 1.1") != std::u16string::npos)
+                             ? Document::FORMAT_XHTML_STRICT
+                             : Document::FORMAT_XHTML;
+        }
+        document()->setFormatType(format);
+        if (format == Document::FORMAT_HTML) document()->wellFormed(false);
+        host_->dressHead(kOccasionDress);
+        return std::string(step.text.empty() ? "DOCTYPE removed" : "DOCTYPE set, HEAD dressed for it");
+    });
+}
+
+void Runner::save(const Step& step) {
+    SaveResult result;
+    if (!savePage(*host_, step.save, readWithBom_, result)) throw Failure{step.name + ": " + result.error};
+    const int newline = step.save.newline;
+    out_ << step.name << ": " << step.target << " (" << charsetLabel(result.charset) << ", "
+         << (newline ? newlineLabel(newline) + " line ends" : std::string("line ends kept")) << ", "
+         << result.bytes << " bytes)\n";
+    for (const std::string& note : result.notes) out_ << "  " << note << "\n";
+}
+
+void Runner::runStep(const Step& step) {
+    DomUtil& t = toolbox();
+    switch (step.op) {
+    case Op::Select:
+    case Op::CaretBefore:
+    case Op::CaretAfter:
+        place(step);
+        return;
+    case Op::Wrap:
+        needSelection(step);
+        edit(step, [&] {
+            Element* made = t.insertTag2Selection(step.number, true);
+            return made ? "wrapped in <" + tagName(step.number) + ">" : std::string();
+        });
+        return;
+    case Op::Unwrap:
+        needSelection(step);
+        edit(step, [&] {
+            t.deleteTagFromSelection(step.number, true);
+            return "took <" + tagName(step.number) + "> off";
+        });
+        return;
+    case Op::Larger:
+    case Op::Smaller:
+        needSelection(step);
+        edit(step, [&] {
+            if (step.op == Op::Larger) t.largerFont();
+            else t.smallerFont();
+            return std::string("font size one step ") + (step.op == Op::Larger ? "larger" : "smaller");
+        });
+        return;
+    case Op::Color:
+        needSelection(step);
+        edit(step, [&] {
+            Element* model = t.createElementbyId(EID_FONT);
+            if (!model) return std::string();
+            std::u16string value = step.text;
+            if (value.size() == 4 && value[0] == u'#')
+                value = std::u16string{u'#', value[1], value[1], value[2], value[2], value[3], value[3]};
+            model->setAttribute(u"COLOR", value);
+            t.modifyFont(model, nullptr);
+            document()->deleteNodes(model);
+            return "font colour " + toUtf8(value);
+        });
+        return;
+    case Op::Align:
+        needPlace(step);
+        edit(step, [&] {
+            Node* found = nullptr;
+            t.chgAlign(static_cast<DomUtil::dom_align>(step.number), false, &found, true, nullptr, 0);
+            return std::string();
+        });
+        return;
+    case Op::Indent:
+    case Op::Outdent:
+        needPlace(step);
+        edit(step, [&] {
+            t.chgIndent(step.op == Op::Indent, nullptr, 0);
+            return std::string();
+        });
+        return;
+    case Op::Delete:
+    case Op::Backspace:
+        needPlace(step);
+        edit(step, [&] {
+            t.deleteByKey(step.op == Op::Backspace, false);
+            return std::string();
+        });
+        return;
+    case Op::Enter:
+    case Op::ShiftEnter:
+        needPlace(step);
+        edit(step, [&] {
+            t.EnterHandling(step.op == Op::ShiftEnter, true, true);
+            return std::string();
+        });
+        return;
+    case Op::Type:
+        needPlace(step);
+        edit(step, [&] {
+            t.insertCharHandling(CString(step.text), 0, true, Text::SPACE_VISIBLE);
+            return "typed " + quoted(step.text);
+        });
+        return;
+    case Op::DressCharset:
+        edit(step, [&] {
+            std::vector<std::string> notes;
+            declareCharset(*host_, step.number, kOccasionDress, true, notes);
+            host_->setPageCharset(step.number);
+            return "the page is declared and written in " + charsetLabel(step.number);
+        });
+        return;
+    case Op::Doctype:
+        dressDoctype(step);
+        return;
+    case Op::Format:
+        edit(step, [&] {
+            host_->docUtil().formatSource(false, true);
+            return std::string("source reformatted");
+        });
+        return;
+    case Op::Save:
+        save(step);
+        return;
+    }
+}
+
+int Runner::run() {
+    bool saved = false;
+    readPage();
+    openPage();
+    for (const Step& step : line_.steps) {
+        runStep(step);
+        saved = saved || step.op == Op::Save;
+    }
+    if (!saved) out_ << "not saved (no --save or --save-as given)\n";
+    return kExitOk;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        CommandLine line;
+        std::string error;
+        if (!parseCommandLine(args, line, error)) {
+            err << "zynedit: " << error << " (see --help)\n";
+            return kExitUsage;
+        }
+        if (line.help) {
+            printHelp(out);
+            return kExitOk;
+        }
+        Runner runner(line, out);
+        try {
+            return runner.run();
+        } catch (const Failure& failure) {
+            out.flush();
+            err << "zynedit: " << failure.reason << "\n";
+            return kExitFailed;
+        }
+    } catch (const std::exception& e) {
+        err << "zynedit: internal error: " << e.what() << "\n";
+    } catch (...) {
+        err << "zynedit: internal error\n";
+    }
+    return kExitFailed;
+}
+
+}  // namespace zynedit

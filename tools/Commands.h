@@ -1,0 +1,20 @@
+// zynedit's run: opens the page through the command-line host, runs the commands of the
+// command line in order and prints what each did.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zynedit {
+
+// Exit statuses.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;  // the page could not be opened, a command or a save failed
+constexpr int kExitUsage = 2;   // a wrong command line
+
+// Runs zynedit with the arguments after the program name. Progress goes to `out`, the one
+// line that says why a run stopped goes to `err`. Never throws.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace zynedit
