@@ -13,6 +13,8 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
 
+#include "bench/RatioMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -107,33 +109,10 @@ BENCHMARK(BM_DeleteJoinsParagraphs)->Arg(100)->Arg(10000);
 BENCHMARK(BM_BackspaceJoinsParagraphs)->Arg(100)->Arg(10000);
 BENCHMARK(BM_EnterBreaksParagraph)->Arg(100)->Arg(10000);
 
-// Keeps the time per iteration of each run for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nlarge page (10000 paragraphs) / small page (100), per keystroke:\n");
-    for (const char* name : {"BM_DeleteCharacter", "BM_BackspaceCharacter", "BM_DeleteJoinsParagraphs",
-                             "BM_BackspaceJoinsParagraphs", "BM_EnterBreaksParagraph"}) {
-        auto small = reporter.times.find(std::string(name) + "/100");
-        auto large = reporter.times.find(std::string(name) + "/10000");
-        if (small == reporter.times.end() || large == reporter.times.end() || small->second <= 0)
-            continue;
-        std::printf("  %-30s %6.2f\n", name, large->second / small->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return zynbench::runWithRatios(argc, argv, "keystroke",
+                                   {"BM_DeleteCharacter", "BM_BackspaceCharacter", "BM_DeleteJoinsParagraphs",
+                                   "BM_BackspaceJoinsParagraphs", "BM_EnterBreaksParagraph"});
 }

@@ -11,6 +11,8 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
 
+#include "bench/RatioMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -123,33 +125,10 @@ BENCHMARK(BM_SelectParagraph)->Arg(100)->Arg(10000);
 BENCHMARK(BM_CanInsertElementToSelection)->Arg(100)->Arg(10000);
 BENCHMARK(BM_CollectIndentOverParagraph)->Arg(100)->Arg(10000);
 
-// Keeps the time per iteration of each run for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nlarge page (10000 paragraphs) / small page (100), per operation:\n");
-    for (const char* name : {"BM_TypeCharacter", "BM_InsertTagAtCaret", "BM_SelectParagraph",
-                             "BM_CanInsertElementToSelection", "BM_CollectIndentOverParagraph"}) {
-        auto small = reporter.times.find(std::string(name) + "/100");
-        auto large = reporter.times.find(std::string(name) + "/10000");
-        if (small == reporter.times.end() || large == reporter.times.end() || small->second <= 0)
-            continue;
-        std::printf("  %-32s %6.2f\n", name, large->second / small->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return zynbench::runWithRatios(argc, argv, "operation",
+                                   {"BM_TypeCharacter", "BM_InsertTagAtCaret", "BM_SelectParagraph",
+                                   "BM_CanInsertElementToSelection", "BM_CollectIndentOverParagraph"});
 }

@@ -8,6 +8,7 @@
 #include "platform/dom/Node.h"
 #include "platform/site/SiteTime.h"
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,21 @@ struct CQelHTMLDocUtil::LoadJob {
     bool skipErrorCheck = false;
     Document* doc = nullptr;
     std::unique_ptr<SiteTimeIF> fileTime;
+
+    // Takes the caller's block: UTF-16 text of `length` characters with wideText (copied),
+    // else `length` bytes (borrowed for the load).
+    void setInput(const char* data, unsigned long size, bool wide16) {
+        wideText = wide16;
+        if (wide16) {
+            if (data && size > 0) {
+                wide.resize(size);
+                std::memcpy(wide.data(), data, size * sizeof(char16_t));
+            }
+        } else {
+            bytes = data;
+            length = data ? size : 0;
+        }
+    }
     // An empty page file read by the path loader: the skeleton of this well-formedness is
     // read, and the document keeps that flag.
     std::optional<bool> skeleton;

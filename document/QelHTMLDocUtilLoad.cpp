@@ -250,16 +250,7 @@ bool CQelHTMLDocUtil::loadHtmlDocument(const CString& url, const char* bytes, un
         job.reload = reload;
         job.makeFrameset = makeFrameset;
         job.skipErrorCheck = skipErrorCheck;
-        job.wideText = wideText;
-        if (wideText) {
-            if (bytes && length > 0) {
-                job.wide.resize(length);
-                std::memcpy(job.wide.data(), bytes, length * sizeof(char16_t));
-            }
-        } else {
-            job.bytes = bytes;
-            job.length = bytes ? length : 0;
-        }
+        job.setInput(bytes, length, wideText);
         job.hostDocument = getDocument();
         return _loadPage(job);
     } catch (...) {

@@ -108,16 +108,7 @@ CodeConv::Charset CQelHTMLDocUtil::createConvertedDocument(Document* document, c
     LoadJob job;
     job.document = document;
     job.url = url;
-    job.wideText = wideText;
-    if (wideText) {
-        if (bytes && length > 0) {
-            job.wide.resize(length);
-            std::memcpy(job.wide.data(), bytes, length * sizeof(char16_t));
-        }
-    } else {
-        job.bytes = bytes;
-        job.length = bytes ? length : 0;
-    }
+    job.setInput(bytes, length, wideText);
     return _convertAndParse(job, charset);
 }
 

@@ -77,27 +77,16 @@ bool DomUtil::_isUnderDirAttribute(const std::u16string& dir, Node* start, Node*
 bool DomUtil::canSetDirAttrToSelectedElements(const std::u16string& dir) const {
     Document* doc = getDocument();
     if (!doc || dir.empty()) return false;
-    if (doc->getNumOfSelections() > 1) {
-        ZynElementArray cells;
-        getSelections(cells);
-        for (Element* cell : cells) {
-            if (!cell || !cell->hasChildNodes()) continue;
-            if (!_isUnderDirAttribute(dir, cell->getFirstChild(), cell, cell, false)) return false;
-        }
-        return true;
-    }
-    const Document::Selection* sel = getFirstSelection();
-    if (!sel) return false;
-    Node* start = sel->getStartNode();
-    Node* end = sel->getEndNode();
-    if (!start || !end) return false;
-    if (start->isElement() && start->hasChildNodes() && sel->getStartOffset() != 0)
-        start = getNthNode(start, sel->getStartOffset(), true);
-    if (end->isElement() && end->hasChildNodes() && sel->getEndOffset() != 0)
-        end = getNthNode(end, sel->getEndOffset() - 1, true);
-    Node* common = doc->getCommonAncestor(start, end);
-    if (!common) return false;
-    if (start == end) {
+    if (doc->getNumOfSelections() > 1)
+        return zyn_sel::everySelectedCell(*this, [&](Element* cell) {
+            return _isUnderDirAttribute(dir, cell->getFirstChild(), cell, cell, false);
+        });
+    zyn_sel::SelectedSpan span;
+    if (!zyn_sel::selectedSpan(*this, span)) return false;
+    const Document::Selection* sel = span.selection;
+    Node* start = span.start;
+    Node* common = span.common;
+    if (start == span.end) {
         Node* body = doc->getBODYElement(nullptr, false);
         Node* limit = body && isParentNode(start, body) ? body : common;
         if (sel->isCollapsed()) {

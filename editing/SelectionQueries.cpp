@@ -41,31 +41,16 @@ bool DomUtil::_isSelected(const Element* element, Node* start, Node* boundary, N
 }
 
 bool DomUtil::canInsertElementToSelection(Element* element) const {
-    Document* doc = getDocument();
-    if (!doc || !element) return false;
-    if (doc->getNumOfSelections() > 1) {
-        ZynElementArray cells;
-        getSelections(cells);
-        for (Element* cell : cells) {
-            if (!cell || !cell->hasChildNodes()) continue;
-            if (!_isSelected(element, cell->getFirstChild(), cell, cell, false)) return false;
-        }
-        return true;
-    }
-    const Document::Selection* sel = getFirstSelection();
-    if (!sel) return false;
-    Node* start = sel->getStartNode();
-    Node* end = sel->getEndNode();
-    if (!start || !end) return false;
-    if (start->isElement() && start->hasChildNodes() && sel->getStartOffset() != 0)
-        start = getNthNode(start, sel->getStartOffset(), true);
-    if (end->isElement() && end->hasChildNodes() && sel->getEndOffset() != 0)
-        end = getNthNode(end, sel->getEndOffset() - 1, true);
-    Node* common = doc->getCommonAncestor(start, end);
-    if (!common) return false;
-    if (start == end) return isTagExist(element->getElementID(), common, true) != nullptr;
-    Node* boundary = isKind(common, EID_BODY) ? nullptr : common;
-    return _isSelected(element, start, boundary, common, true);
+    if (!getDocument() || !element) return false;
+    if (getDocument()->getNumOfSelections() > 1)
+        return zyn_sel::everySelectedCell(*this, [&](Element* cell) {
+            return _isSelected(element, cell->getFirstChild(), cell, cell, false);
+        });
+    zyn_sel::SelectedSpan span;
+    if (!zyn_sel::selectedSpan(*this, span)) return false;
+    if (span.start == span.end) return isTagExist(element->getElementID(), span.common, true) != nullptr;
+    Node* boundary = isKind(span.common, EID_BODY) ? nullptr : span.common;
+    return _isSelected(element, span.start, boundary, span.common, true);
 }
 
 bool DomUtil::canInsertElementToSelection(int elementId) const {

@@ -4,6 +4,8 @@
 #include "platform/css/CssProperties.h"
 #include "platform/css/CssValue.h"
 
+#include <algorithm>
+
 CCSSDMgrCore::~CCSSDMgrCore() = default;
 
 CCSSStyleSheet* CCSSDMgrCore::GetStyleSheet(int index) const {
@@ -60,24 +62,25 @@ bool CCSSDMgrCore::saveFile(const char16_t* path) {
 
 bool CCSSDMgrCore::Save(const char16_t* path) { return saveFile(path); }
 
-const CStringArray* CCSSDMgrCore::GetIdArray() {
-    idArray_.RemoveAll();
-    std::vector<std::u16string> seen;
-    for (const auto& entry : cascade()) {
-        for (CRule* rule : entry.sheet->GetStyleRules()) {
+std::vector<std::u16string> CCSSDMgrCore::selectorNames(zyncss::SimpleSelector::Kind kind) const {
+    const char16_t mark = kind == zyncss::SimpleSelector::Kind::Id ? u'#' : u'.';
+    std::vector<std::u16string> out;
+    for (const auto& entry : cascade())
+        for (CRule* rule : entry.sheet->GetStyleRules())
             for (const auto& complex : rule->GetSelectors().selectors)
                 for (const auto& compound : complex.compounds)
                     for (const auto& part : compound.parts) {
-                        if (part.kind != zyncss::SimpleSelector::Kind::Id) continue;
-                        const std::u16string name = u"#" + part.name;
-                        bool dup = false;
-                        for (const auto& s : seen) dup = dup || s == name;
-                        if (dup) continue;
-                        seen.push_back(name);
-                        idArray_.Add(CString(name));
+                        if (part.kind != kind) continue;
+                        std::u16string name = mark + part.name;
+                        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
                     }
-        }
-    }
+    return out;
+}
+
+const CStringArray* CCSSDMgrCore::GetIdArray() {
+    idArray_.RemoveAll();
+    for (const std::u16string& name : selectorNames(zyncss::SimpleSelector::Kind::Id))
+        idArray_.Add(CString(name));
     return &idArray_;
 }
 

@@ -336,35 +336,11 @@ bool CCSSDataManager::Save(const char16_t* path) {
 }
 
 std::vector<std::u16string> CCSSDataManager::GetClasses() const {
-    std::vector<std::u16string> out;
-    for (const auto& entry : cascade())
-        for (CRule* rule : entry.sheet->GetStyleRules())
-            for (const auto& complex : rule->GetSelectors().selectors)
-                for (const auto& compound : complex.compounds)
-                    for (const auto& part : compound.parts) {
-                        if (part.kind != zyncss::SimpleSelector::Kind::Class) continue;
-                        const std::u16string name = u"." + part.name;
-                        bool dup = false;
-                        for (const auto& s : out) dup = dup || s == name;
-                        if (!dup) out.push_back(name);
-                    }
-    return out;
+    return selectorNames(zyncss::SimpleSelector::Kind::Class);
 }
 
 std::vector<std::u16string> CCSSDataManager::GetIds() const {
-    std::vector<std::u16string> out;
-    for (const auto& entry : cascade())
-        for (CRule* rule : entry.sheet->GetStyleRules())
-            for (const auto& complex : rule->GetSelectors().selectors)
-                for (const auto& compound : complex.compounds)
-                    for (const auto& part : compound.parts) {
-                        if (part.kind != zyncss::SimpleSelector::Kind::Id) continue;
-                        const std::u16string name = u"#" + part.name;
-                        bool dup = false;
-                        for (const auto& s : out) dup = dup || s == name;
-                        if (!dup) out.push_back(name);
-                    }
-    return out;
+    return selectorNames(zyncss::SimpleSelector::Kind::Id);
 }
 
 CClassArray* CCSSDataManager::GetClassArrayPointer() {

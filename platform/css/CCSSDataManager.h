@@ -95,6 +95,9 @@ protected:
         std::u16string media;
     };
     virtual std::vector<CascadeEntry> cascade() const;
+    // The class (".name") or ID ("#name") selectors of the cascade's style rules, each once,
+    // in the order met.
+    std::vector<std::u16string> selectorNames(zyncss::SimpleSelector::Kind kind) const;
     bool saveFile(const char16_t* path);
     // Re-reads the sheet of a linked file.
     void loadFile(const CString& address, const std::u16string& linkCharset);

@@ -96,20 +96,7 @@ Element* CZynRollOverSvc::GetImageElement(Element* source) const {
 }
 
 Element* CZynRollOverSvc::preloadScript(bool create) const {
-    if (!doc_) return nullptr;
-    Element* script = doc_->getElementByID(kRollOverScriptId);
-    if (script && script->getElementID() == EID_SCRIPT) return script;
-    if (!create) return nullptr;
-    Element* parent = doc_->getHEADElement(nullptr, true);
-    if (!parent) parent = doc_->getBODYElement(nullptr, true);
-    if (!parent) return nullptr;
-    script = doc_->createDefElement(EID_SCRIPT);
-    if (!script) return nullptr;
-    script->setAttribute(u"id", kRollOverScriptId);
-    script->setAttribute(u"type", u"text/javascript");
-    parent->appendChild(script);
-    writeScriptText(doc_, script, kPrologue, false);
-    return script;
+    return editorScriptById(doc_, kRollOverScriptId, kPrologue, create);
 }
 
 bool CZynRollOverSvc::addPreload(const CString& name, const CString& overImage, const CString& outImage) {

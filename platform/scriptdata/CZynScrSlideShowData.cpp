@@ -56,20 +56,7 @@ int CZynScrSlideShowData::getSlideShowDivIDs(CStringArray& ids) const {
 }
 
 Element* CZynScrSlideShowData::editorScript(bool create) const {
-    if (!doc_) return nullptr;
-    Element* script = doc_->getElementByID(kScriptId);
-    if (script && script->getElementID() == EID_SCRIPT) return script;
-    if (!create) return nullptr;
-    Element* parent = doc_->getHEADElement(nullptr, true);
-    if (!parent) parent = doc_->getBODYElement(nullptr, true);
-    if (!parent) return nullptr;
-    script = doc_->createDefElement(EID_SCRIPT);
-    if (!script) return nullptr;
-    script->setAttribute(u"id", kScriptId);
-    script->setAttribute(u"type", u"text/javascript");
-    parent->appendChild(script);
-    writeScriptText(doc_, script, kPrologue, false);
-    return script;
+    return editorScriptById(doc_, kScriptId, kPrologue, create);
 }
 
 bool CZynScrSlideShowData::deleteSlideShowScript(const CString& id) {

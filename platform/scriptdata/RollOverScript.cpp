@@ -3,6 +3,7 @@
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
+#include "platform/dom/ElementIDDef.h"
 
 namespace zynscr {
 
@@ -123,6 +124,24 @@ bool writeScriptText(Document* document, Element* script, const std::u16string& 
         script->appendChild(data);
     }
     return true;
+}
+
+Element* editorScriptById(Document* document, const std::u16string& id,
+                          const std::u16string& prologue, bool create) {
+    if (!document) return nullptr;
+    Element* script = document->getElementByID(id);
+    if (script && script->getElementID() == EID_SCRIPT) return script;
+    if (!create) return nullptr;
+    Element* parent = document->getHEADElement(nullptr, true);
+    if (!parent) parent = document->getBODYElement(nullptr, true);
+    if (!parent) return nullptr;
+    script = document->createDefElement(EID_SCRIPT);
+    if (!script) return nullptr;
+    script->setAttribute(u"id", id);
+    script->setAttribute(u"type", u"text/javascript");
+    parent->appendChild(script);
+    writeScriptText(document, script, prologue, false);
+    return script;
 }
 
 }  // namespace zynscr

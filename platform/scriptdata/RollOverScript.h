@@ -57,4 +57,9 @@ std::u16string scriptText(const Element* script);
 bool writeScriptText(Document* document, Element* script, const std::u16string& text,
                      bool dropWhenBlank);
 
+// The editor's own SCRIPT element with that ID; with `create`, one is made when the page has
+// none (in the HEAD, else the BODY) holding `prologue`. Null when there is none.
+Element* editorScriptById(Document* document, const std::u16string& id,
+                          const std::u16string& prologue, bool create);
+
 }  // namespace zynscr

@@ -24,21 +24,8 @@ inline DocPtr page(std::string_view bodyMarkup, std::string_view head = "") {
 }
 
 // The first text node below `root` whose text contains `needle`.
-inline Text* text(const Node* root, std::string_view needle) {
-    std::u16string want = u16(needle);
-    for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root))
-        if (n->isText() && static_cast<Text*>(n)->data().find(want) != std::u16string::npos)
-            return static_cast<Text*>(n);
-    return nullptr;
-}
-
-// The n-th element (from 0) of a kind below `root`, in document order.
-inline Element* nth(const Node* root, int elementId, int n = 0) {
-    for (Node* k = root->getFirstChild(); k; k = k->nextInTree(root))
-        if (k->isElement() && static_cast<Element*>(k)->getElementID() == elementId && n-- == 0)
-            return static_cast<Element*>(k);
-    return nullptr;
-}
+inline Text* text(const Node* root, std::string_view needle) { return zyntest::textWith(root, needle); }
+using zyntest::nth;
 
 // The caret `at` characters into the first text that holds `needle` (after the needle's
 // first character when at is 0: the needle's own start).

@@ -1,12 +1,15 @@
 // Helpers of the DOM tests: documents from UTF-8 markup and a compact picture of a tree.
 #pragma once
 
+#include "platform/dom/CharacterData.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
 #include "platform/windows/CString.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zyntest {
 
@@ -75,6 +78,23 @@ inline std::string shape(const Node* n) {
 inline Element* first(const Node* root, int id) {
     for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root))
         if (n->isElement() && static_cast<Element*>(n)->getElementID() == id) return static_cast<Element*>(n);
+    return nullptr;
+}
+
+// The n-th element (from 0) of a kind below `root`, in document order.
+inline Element* nth(const Node* root, int elementId, int n = 0) {
+    for (Node* k = root->getFirstChild(); k; k = k->nextInTree(root))
+        if (k->isElement() && static_cast<Element*>(k)->getElementID() == elementId && n-- == 0)
+            return static_cast<Element*>(k);
+    return nullptr;
+}
+
+// The first text node below `root` whose text contains `needle`.
+inline Text* textWith(const Node* root, std::string_view needle) {
+    std::u16string want = u16(needle);
+    for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root))
+        if (n->isText() && static_cast<Text*>(n)->data().find(want) != std::u16string::npos)
+            return static_cast<Text*>(n);
     return nullptr;
 }
 
