@@ -11,7 +11,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
 
-#include "bench/RatioMain.h"
+#include "bench/EditingBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,33 +21,9 @@
 
 namespace {
 
-// A page of `paragraphs` paragraphs of a few words each.
-Document* makePage(int paragraphs) {
-    std::u16string html = u"<html><head><title>bench</title></head><body>\n";
-    for (int i = 0; i < paragraphs; ++i) {
-        std::string line = "<p>Paragraph " + std::to_string(i) + " has <b>some</b> words in it.</p>\n";
-        html.append(line.begin(), line.end());
-    }
-    html += u"</body></html>";
-    Document* doc = DOMImpl::createDocument(u"HTML");
-    doc->parse(html.c_str(), int(html.size()));
-    doc->setUndoLimit(20);
-    return doc;
-}
-
-// The paragraph in the middle of the page and its first text.
-Element* middleParagraph(Document* doc) {
-    Element* body = doc->getBODYElement();
-    int wanted = 0;
-    for (Node* n = body->getFirstChild(); n; n = n->getNextSibling())
-        if (n->isElement()) ++wanted;
-    wanted /= 2;
-    for (Node* n = body->getFirstChild(); n; n = n->getNextSibling())
-        if (n->isElement() && wanted-- == 0) return static_cast<Element*>(n);
-    return nullptr;
-}
-
-Text* firstText(Element* p) { return static_cast<Text*>(p->getFirstChild()); }
+using zynbench::firstText;
+using zynbench::makePage;
+using zynbench::middleParagraph;
 
 // Typing one character at the caret (and taking it out again, so the page stays the same).
 void BM_TypeCharacter(benchmark::State& state) {
