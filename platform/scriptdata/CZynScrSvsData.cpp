@@ -273,27 +273,13 @@ void CZynScrSvsData::zynSsdAddSvsEvtParams(int index, const CString& params) {
 // ---- the effect script code ----------------------------------------------------------------------
 
 Element* CZynScrSvsData::zynSsdGetSvsNode() const {
-    if (!doc_) return nullptr;
-    Element* script = doc_->getElementByID(kScriptId);
-    return script && script->getElementID() == EID_SCRIPT ? script : nullptr;
+    return editorScriptById(doc_, kScriptId, std::u16string(), false);
 }
 
 bool CZynScrSvsData::zynSsdAddVfxScriptCode(const CString& code) {
     if (!doc_ || code.IsEmpty()) return false;
     Element* script = zynSsdGetSvsNode();
-    if (!script) {
-        Element* parent = doc_->getHEADElement(nullptr, true);
-        if (!parent) parent = doc_->getBODYElement(nullptr, true);
-        if (!parent) return false;
-        script = doc_->createDefElement(EID_SCRIPT);
-        if (!script) return false;
-        script->setAttribute(u"id", kScriptId);
-        script->setAttribute(u"type", u"text/javascript");
-        if (!parent->appendChild(script)) {
-            doc_->deleteNodes(script);
-            return false;
-        }
-    }
+    if (!script) return editorScriptById(doc_, kScriptId, code.str(), true) != nullptr;
     writeScriptText(doc_, script, code.str(), false);
     return true;
 }

@@ -139,7 +139,10 @@ Element* editorScriptById(Document* document, const std::u16string& id,
     if (!script) return nullptr;
     script->setAttribute(u"id", id);
     script->setAttribute(u"type", u"text/javascript");
-    parent->appendChild(script);
+    if (!parent->appendChild(script)) {
+        document->deleteNodes(script);
+        return nullptr;
+    }
     writeScriptText(document, script, prologue, false);
     return script;
 }

@@ -24,14 +24,7 @@ inline DocPtr page(std::string_view bodyMarkup) {
                     "</body></html>");
 }
 
-// The first text node below `root` whose text contains `needle`.
-inline Text* textWith(const Node* root, std::string_view needle) {
-    std::u16string want = u16(needle);
-    for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root))
-        if (n->isText() && static_cast<Text*>(n)->data().find(want) != std::u16string::npos)
-            return static_cast<Text*>(n);
-    return nullptr;
-}
+using zyntest::textWith;
 
 // Selects characters [from, to) of the text that contains `needle`.
 inline bool selectIn(Document* doc, std::string_view needle, int from, int to) {
