@@ -80,6 +80,36 @@ TEST(CharsetDetection, ShortJapaneseTextsInEachCharset) {
     }
 }
 
+// A page of several kilobytes without a declaration, mixing markup, kana, kanji,
+// full-width forms and ASCII; it needs no outside material.
+TEST(CharsetDetection, LongJapanesePagesInEachCharset) {
+    const char16_t* paragraphs[] = {
+        u"当社は一九八〇年の創業以来、地域の皆様に支えられて成長してまいりました。",
+        u"新しい製品の情報は、ホームページの「お知らせ」欄でご確認いただけます。",
+        u"営業時間：平日９時から１８時（土日・祝日はお休みをいただいております）",
+        u"ご質問やご要望がございましたら、下記のフォームからお気軽にお問い合わせください。",
+        u"会場へは駅の東口から徒歩５分です。駐車場はございませんので、公共交通機関をご利用ください。",
+        u"メールマガジンの登録は無料です。毎月第２水曜日に最新のニュースをお届けします。",
+    };
+    std::u16string page = u"<html><head><title>会社概要</title></head><body>\r\n";
+    for (int round = 0; round < 12; ++round) {
+        page += u"<h2>第" + std::u16string(1, char16_t(u'１' + round % 9)) + u"章</h2>\r\n";
+        for (const char16_t* p : paragraphs) page += std::u16string(u"<p class=\"text\">") + p + u"</p>\r\n";
+    }
+    page += u"</body></html>\r\n";
+    for (int cs : kJapaneseCharsets) {
+        std::string bytes = encode(page.c_str(), cs);
+        ASSERT_GT(bytes.size(), 6000u) << cs;
+        EXPECT_EQ(detected(bytes), cs) << cs;
+        CAutoCodeConv conv;
+        const char16_t* text =
+            conv.Import(bytes.data(), static_cast<unsigned long>(bytes.size()), CodeConv::CHARSET_NONE);
+        ASSERT_NE(text, nullptr) << cs;
+        EXPECT_EQ(conv.GetCharset(), cs);
+        EXPECT_TRUE(std::u16string(text) == page) << cs;
+    }
+}
+
 TEST(CharsetDetection, ChineseTextIsGb18030) {
     std::string bytes = encode(u"我们的网站提供最新的产品信息和服务，欢迎联系我们。", CodeConv::CHARSET_GB18030);
     EXPECT_EQ(detected(bytes), CodeConv::CHARSET_GB18030);
