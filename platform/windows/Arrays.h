@@ -51,15 +51,25 @@ public:
     void InsertAt(int i, const CArray* other) {
         if (!other) return;
         i = std::clamp(i, 0, GetSize());
+        if (other == this) {  // inserting an array into itself: insert a copy
+            const std::vector<T> copy = v_;
+            v_.insert(v_.begin() + i, copy.begin(), copy.end());
+            return;
+        }
         v_.insert(v_.begin() + i, other->v_.begin(), other->v_.end());
     }
     void RemoveAt(int i, int count = 1) {
         if (i < 0 || count <= 0 || i >= GetSize()) return;
-        int end = std::min(GetSize(), i + count);
+        int end = count >= GetSize() - i ? GetSize() : i + count;
         v_.erase(v_.begin() + i, v_.begin() + end);
     }
     int Append(const CArray& other) {
         int at = GetSize();
+        if (&other == this) {  // appending an array to itself: append a copy
+            const std::vector<T> copy = v_;
+            v_.insert(v_.end(), copy.begin(), copy.end());
+            return at;
+        }
         v_.insert(v_.end(), other.v_.begin(), other.v_.end());
         return at;
     }

@@ -1,5 +1,6 @@
 // The class library's doubly linked lists with POSITION handles. A POSITION stays valid
-// until its own element is removed.
+// until its own element is removed. Reads of an empty list or through a null POSITION
+// answer a default value (a null POSITION stays null) instead of crashing.
 #pragma once
 
 #include "platform/windows/CString.h"
@@ -30,16 +31,18 @@ public:
     int GetSize() const { return count_; }
     bool IsEmpty() const { return count_ == 0; }
 
-    T& GetHead() { return head_->data; }
-    const T& GetHead() const { return head_->data; }
-    T& GetTail() { return tail_->data; }
-    const T& GetTail() const { return tail_->data; }
+    T& GetHead() { return head_ ? head_->data : none(); }
+    const T& GetHead() const { return head_ ? head_->data : none(); }
+    T& GetTail() { return tail_ ? tail_->data : none(); }
+    const T& GetTail() const { return tail_ ? tail_->data : none(); }
 
     POSITION AddHead(ARG_T value) { return pos(insertAfter(nullptr, value)); }
     POSITION AddTail(ARG_T value) { return pos(insertAfter(tail_, value)); }
     void AddTail(const CList* other) {
         if (!other) return;
-        for (NodeRec* n = other->head_; n; n = n->next) AddTail(n->data);
+        // Counted, so a list added to itself is doubled once rather than forever.
+        NodeRec* n = other->head_;
+        for (int left = other->count_; n && left > 0; n = n->next, --left) AddTail(n->data);
     }
     POSITION InsertBefore(POSITION p, ARG_T value) {
         NodeRec* n = node(p);
@@ -71,26 +74,30 @@ public:
     POSITION GetTailPosition() const { return pos(tail_); }
     T& GetNext(POSITION& p) {
         NodeRec* n = node(p);
+        if (!n) return none();
         p = pos(n->next);
         return n->data;
     }
     const T& GetNext(POSITION& p) const {
         NodeRec* n = node(p);
+        if (!n) return none();
         p = pos(n->next);
         return n->data;
     }
     T& GetPrev(POSITION& p) {
         NodeRec* n = node(p);
+        if (!n) return none();
         p = pos(n->prev);
         return n->data;
     }
     const T& GetPrev(POSITION& p) const {
         NodeRec* n = node(p);
+        if (!n) return none();
         p = pos(n->prev);
         return n->data;
     }
-    T& GetAt(POSITION p) { return node(p)->data; }
-    const T& GetAt(POSITION p) const { return node(p)->data; }
+    T& GetAt(POSITION p) { return p ? node(p)->data : none(); }
+    const T& GetAt(POSITION p) const { return p ? node(p)->data : none(); }
     void SetAt(POSITION p, ARG_T value) {
         if (NodeRec* n = node(p)) n->data = value;
     }
@@ -109,6 +116,11 @@ public:
 
 private:
     static POSITION pos(NodeRec* n) { return reinterpret_cast<POSITION>(n); }
+    // The answer of a read that finds no element: a fresh default value each time.
+    T& none() const {
+        none_ = T();
+        return none_;
+    }
     static NodeRec* node(POSITION p) { return reinterpret_cast<NodeRec*>(p); }
 
     NodeRec* insertAfter(NodeRec* prev, ARG_T value) {
@@ -134,6 +146,7 @@ private:
     NodeRec* head_ = nullptr;
     NodeRec* tail_ = nullptr;
     int count_ = 0;
+    mutable T none_{};
 };
 
 class CStringList : public CList<CString, const CString&> {};

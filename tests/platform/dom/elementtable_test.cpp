@@ -24,10 +24,26 @@ TEST(ElementTable, EveryIdHasOneRowAndNamesRoundTrip) {
 TEST(ElementTable, AttestedNumbersAndCaseInsensitiveLookUp) {
     struct Case { const char16_t* name; int id; };
     const Case cases[] = {
-        {u"a", 1},        {u"ACRONYM", 3}, {u"Blink", 12},  {u"body", 14},   {u"EMBED", 32},
-        {u"font", 34},    {u"h1", 38},     {u"H6", 43},     {u"html", 46},   {u"img", 49},
-        {u"optgroup", 66}, {u"option", 67}, {u"p", 68},      {u"table", 83},  {u"td", 85},
-        {u"tr", 91},      {u"var", 95},    {u"jsp:useBean", 121}, {u"bgsound", 156},
+        {u"a", 1},          {u"abbr", 2},      {u"ACRONYM", 3},  {u"address", 4},   {u"applet", 5},
+        {u"area", 6},       {u"b", 7},         {u"base", 8},     {u"basefont", 9},  {u"bdo", 10},
+        {u"big", 11},       {u"Blink", 12},    {u"blockquote", 13}, {u"body", 14},  {u"br", 15},
+        {u"button", 16},    {u"caption", 17},  {u"center", 18},  {u"cite", 19},     {u"code", 20},
+        {u"col", 21},       {u"colgroup", 22}, {u"dd", 24},      {u"del", 25},      {u"dfn", 26},
+        {u"dir", 27},       {u"div", 28},      {u"dl", 29},      {u"dt", 30},       {u"em", 31},
+        {u"EMBED", 32},     {u"fieldset", 33}, {u"font", 34},    {u"form", 35},     {u"frame", 36},
+        {u"frameset", 37},  {u"h1", 38},       {u"h2", 39},      {u"h3", 40},       {u"h4", 41},
+        {u"h5", 42},        {u"H6", 43},       {u"head", 44},    {u"hr", 45},       {u"html", 46},
+        {u"i", 47},         {u"iframe", 48},   {u"img", 49},     {u"input", 50},    {u"ins", 51},
+        {u"isindex", 52},   {u"kbd", 53},      {u"label", 54},   {u"legend", 55},   {u"li", 56},
+        {u"link", 57},      {u"map", 58},      {u"menu", 59},    {u"meta", 60},     {u"noframes", 62},
+        {u"noscript", 63},  {u"object", 64},   {u"ol", 65},      {u"optgroup", 66}, {u"option", 67},
+        {u"p", 68},         {u"param", 69},    {u"pre", 70},     {u"q", 71},        {u"s", 72},
+        {u"samp", 73},      {u"script", 74},   {u"select", 75},  {u"small", 76},    {u"span", 77},
+        {u"strike", 78},    {u"strong", 79},   {u"style", 80},   {u"sub", 81},      {u"sup", 82},
+        {u"table", 83},     {u"tbody", 84},    {u"td", 85},      {u"textarea", 86}, {u"tfoot", 87},
+        {u"th", 88},        {u"thead", 89},    {u"title", 90},   {u"tr", 91},       {u"tt", 92},
+        {u"u", 93},         {u"ul", 94},       {u"var", 95},     {u"jsp:useBean", 121},
+        {u"bgsound", 156},
     };
     for (const auto& c : cases) EXPECT_EQ(zynElementIdFromName(c.name), c.id) << std::string(c.name, c.name + 1);
     EXPECT_EQ(zynElementIdFromName(u""), 0);

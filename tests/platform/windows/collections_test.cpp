@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <vector>
+
 TEST(CArray, IndexErrorsNeverCrash) {
     CStringArray a;
     EXPECT_EQ(a.GetAt(0), u"");
@@ -23,6 +26,43 @@ TEST(CArray, IndexErrorsNeverCrash) {
     EXPECT_EQ(a.GetSize(), 5);
     EXPECT_EQ(a.GetAt(3), u"");
     EXPECT_THROW(a[10], std::out_of_range);
+    a.RemoveAt(1, INT_MAX);  // a count past the end takes the rest
+    EXPECT_EQ(a.GetSize(), 1);
+}
+
+TEST(CArray, AddedToItselfTakesACopy) {
+    CStringArray a;
+    a.Add(u"a");
+    a.Add(u"b");
+    EXPECT_EQ(a.Append(a), 2);
+    a.InsertAt(1, &a);
+    std::vector<CString> want{u"a", u"a", u"b", u"a", u"b", u"b", u"a", u"b"};
+    EXPECT_EQ(a.vector(), want);
+}
+
+TEST(CList, EmptyListsAndNullPositionsAnswerDefaults) {
+    CStringList empty;
+    EXPECT_EQ(empty.GetHead(), u"");
+    EXPECT_EQ(empty.GetTail(), u"");
+    POSITION p = nullptr;
+    EXPECT_EQ(empty.GetNext(p), u"");
+    EXPECT_EQ(empty.GetPrev(p), u"");
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(empty.GetAt(empty.FindIndex(3)), u"");
+    empty.GetHead() = u"scratch";  // writing to the answer changes no list
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_EQ(empty.GetTail(), u"");
+
+    CPtrList ptrs;
+    EXPECT_EQ(ptrs.GetHead(), nullptr);
+
+    CStringList l;
+    l.AddTail(CString(u"a"));
+    l.AddTail(CString(u"b"));
+    l.AddTail(&l);  // a list added to itself is doubled once
+    std::vector<CString> seen;
+    for (POSITION q = l.GetHeadPosition(); q;) seen.push_back(l.GetNext(q));
+    EXPECT_EQ(seen, (std::vector<CString>{u"a", u"b", u"a", u"b"}));
 }
 
 TEST(CList, PositionsWalkAndSurviveOtherRemovals) {
