@@ -3,6 +3,7 @@
 #include "document/QelDocUtilCore.h"
 
 #include "document/QelHTMLDocUtil.h"
+#include "document/TagCaseOption.h"
 #include "editing/DomUtil.h"
 #include "platform/common/VykCommon.h"
 #include "platform/dom/DOMImpl.h"
@@ -85,23 +86,13 @@ void CQelDocUtilCore::dressUp(unsigned long occasions) {
     setDocTitle(CString(), false);
 
     if (document_ && document_->isWellFormed()) {
-        FormatOption* option = DOMImpl::getFormatOption();
-        const int previous = option ? option->getTagNameCaseType() : FormatOption::TAGCASE_AS_WRITTEN;
-        bool wasLower = false;
-        const bool switched = setLowerCase(true, wasLower);
+        zyndoc::LowerCaseForWellFormed<CQelDocUtilCore> lowerCase(*this, document_);
         ZynSourceFormatter::format(document_);
-        // Put the process-wide case back exactly as it was (upper case included).
-        if (switched && option) option->setTagNameCaseType(previous);
     }
 }
 
 bool CQelDocUtilCore::setLowerCase(bool lower, bool& wasLower) {
-    if (!DOM::getDOM() || !DOMImpl::getDocumentType(u"HTML")) return false;
-    FormatOption* option = DOMImpl::getFormatOption();
-    if (!option) return false;
-    wasLower = option->getTagNameCaseType() == FormatOption::TAGCASE_LOWER;
-    option->setTagNameCaseType(lower ? FormatOption::TAGCASE_LOWER : FormatOption::TAGCASE_AS_WRITTEN);
-    return true;
+    return zyndoc::switchTagNameCase(lower, wasLower);
 }
 
 // ---- META writers ----------------------------------------------------------------------------

@@ -2,14 +2,13 @@
 #include "editing/DomUtil.h"
 
 #include "platform/dom/ElementIDDef.h"
+#include "platform/dom/NodeCast.h"
 #include "platform/domutil/VozAdoUtImageMap.h"
 #include "platform/scriptdata/CZynScrSlideShowData.h"
 
 namespace {
 
-Element* asElement(Node* node) {
-    return node && node->isElement() ? static_cast<Element*>(node) : nullptr;
-}
+using zyndom::asElement;
 
 // Keeps the null entries and those the test accepts, in order.
 template <typename Keep>

@@ -7,6 +7,7 @@
 #include "platform/css/CCSSStyleAttribute.h"
 #include "platform/css/CPropertyTable.h"
 #include "platform/dom/ElementIDDef.h"
+#include "platform/dom/NodeCast.h"
 #include "platform/domutil/VozAdoUtWebCamera.h"
 #include "platform/scriptdata/CZynRollOverStatus.h"
 #include "platform/scriptdata/CZynScrSlideShowData.h"
@@ -35,8 +36,25 @@ bool isDivWithId(const Element* element, const char16_t* id) {
     return element && element->getElementID() == EID_DIV && systemId(element, false) == id;
 }
 
-Element* asElement(Node* node) {
-    return node && node->isElement() ? static_cast<Element*>(node) : nullptr;
+using zyndom::asElement;
+
+// A property the style sheets give an element, with the rule that gives it.
+struct DefinedProperty {
+    CRule* rule = nullptr;
+    CString text;
+    double number = 0;
+    int kind = 0;
+    bool important = false;
+};
+bool definedProperty(CCSSDataManager* css, Element* element, const CString& property,
+                     DefinedProperty& found) {
+    if (!css || !element) return false;
+    CCSSBaseEngineer* engineer = CCSSBaseEngineer::getInstance(false);
+    if (!engineer) return false;
+    CPropertyTable* table = nullptr;
+    if (!css->getDefinedStyle(element, &table) || !table) return false;
+    return table->Get(engineer->GetPropertyId(property), &found.rule, found.text, found.number, found.kind,
+                      found.important);
 }
 
 }  // namespace
@@ -206,35 +224,15 @@ bool DomUtil::IsStyleValueDefined(Element* element, CString property, CString va
 bool DomUtil::getCssDiv(Element* element, const CString& property, CString& value,
                         bool existenceOnly) const {
     value.Empty();
-    if (!cssManager || !element) return false;
-    CCSSBaseEngineer* engineer = CCSSBaseEngineer::getInstance(false);
-    if (!engineer) return false;
-    const int id = engineer->GetPropertyId(property);
-    CPropertyTable* table = nullptr;
-    if (!cssManager->getDefinedStyle(element, &table) || !table) return false;
-    CRule* rule = nullptr;
-    CString text;
-    double number = 0;
-    int kind = 0;
-    bool important = false;
-    if (!table->Get(id, &rule, text, number, kind, important)) return false;
+    DefinedProperty found;
+    if (!definedProperty(cssManager, element, property, found)) return false;
     if (!existenceOnly)
-        value = kind == CSSVALUE_TEXT ? text : CCSSParser(false).ValueToString(kind, number, text);
+        value = found.kind == CSSVALUE_TEXT ? found.text
+                                            : CCSSParser(false).ValueToString(found.kind, found.number, found.text);
     return true;
 }
 
 CRule* DomUtil::getCssDivRule(Element* element, const CString& property) const {
-    if (!cssManager || !element) return nullptr;
-    CCSSBaseEngineer* engineer = CCSSBaseEngineer::getInstance(false);
-    if (!engineer) return nullptr;
-    CPropertyTable* table = nullptr;
-    if (!cssManager->getDefinedStyle(element, &table) || !table) return nullptr;
-    CRule* rule = nullptr;
-    CString text;
-    double number = 0;
-    int kind = 0;
-    bool important = false;
-    if (!table->Get(engineer->GetPropertyId(property), &rule, text, number, kind, important))
-        return nullptr;
-    return rule;
+    DefinedProperty found;
+    return definedProperty(cssManager, element, property, found) ? found.rule : nullptr;
 }

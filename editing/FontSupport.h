@@ -6,6 +6,7 @@
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/dom/Node.h"
+#include "platform/dom/NodeCast.h"
 
 #include <functional>
 #include <string>
@@ -17,10 +18,8 @@ class DomUtBase;
 
 namespace zyn_fmt {
 
-inline Element* asElement(Node* n) { return n && n->isElement() ? static_cast<Element*>(n) : nullptr; }
-inline int idOf(const Node* n) {
-    return n && n->isElement() ? static_cast<const Element*>(n)->getElementID() : 0;
-}
+using zyndom::asElement;
+using zyndom::idOf;
 inline bool isKind(const Node* n, int elementId) { return elementId > 0 && idOf(n) == elementId; }
 inline bool isEmptyText(const Node* n) {
     return n && n->isText() && static_cast<const Text*>(n)->getLength() == 0;

@@ -3,6 +3,7 @@
 
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementTable.h"
+#include "platform/dom/NodeCast.h"
 
 #include <algorithm>
 
@@ -10,9 +11,7 @@ namespace Zovede::eDom {
 
 namespace {
 
-Element* asElement(Node* node) {
-    return node && node->isElement() ? static_cast<Element*>(node) : nullptr;
-}
+using zyndom::asElement;
 
 bool matches(const Element* element, int elementId, const char16_t* attrName,
              const char16_t* attrValue) {

@@ -5,6 +5,7 @@
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
+#include "platform/dom/NodeCast.h"
 #include "platform/domutil/DomUtBase.h"
 #include "platform/domutil/DomUtBaseCore.h"
 #include "platform/windows/CString.h"
@@ -13,17 +14,9 @@
 
 namespace zyn_sel {
 
-inline Element* asElement(Node* n) {
-    return n && n->isElement() ? static_cast<Element*>(n) : nullptr;
-}
-inline const Element* asElement(const Node* n) {
-    return n && n->isElement() ? static_cast<const Element*>(n) : nullptr;
-}
-inline Text* asText(Node* n) { return n && n->isText() ? static_cast<Text*>(n) : nullptr; }
-inline int idOf(const Node* n) {
-    const Element* e = asElement(n);
-    return e ? e->getElementID() : 0;
-}
+using zyndom::asElement;
+using zyndom::asText;
+using zyndom::idOf;
 inline bool isKind(const Node* n, int elementId) { return n && idOf(n) == elementId && elementId > 0; }
 
 // The end offset of a position in the node: its text length or its child count.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editing/DomUtil.h"
+#include "platform/dom/NodeCast.h"
 
 namespace zyn_wrap {
 
@@ -20,10 +21,8 @@ extern const int kParagraphIds[10];
 // The nearest paragraph at or above the node.
 Element* paragraphAround(Node* node);
 
-inline Element* asElement(Node* n) {
-    return n && n->isElement() ? static_cast<Element*>(n) : nullptr;
-}
-inline Text* asText(Node* n) { return n && n->isText() ? static_cast<Text*>(n) : nullptr; }
+using zyndom::asElement;
+using zyndom::asText;
 inline bool isKind(const Node* n, int elementId) {
     return n && n->isElement() && static_cast<const Element*>(n)->getElementID() == elementId;
 }

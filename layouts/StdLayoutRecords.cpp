@@ -16,6 +16,4 @@ CSTDShareId* CSTDShareId::clone(bool withFragment) const {
     return copy;
 }
 
-CStdLayoutTheme::~CStdLayoutTheme() { CZynStdLayoutEngineer::cleanup(&sharedItems); }
-CStdLayoutDesign::~CStdLayoutDesign() { CZynStdLayoutEngineer::cleanup(&sharedItems); }
-CStdLayoutLayout::~CStdLayoutLayout() { CZynStdLayoutEngineer::cleanup(&sharedItems); }
+CStdLayoutEntry::~CStdLayoutEntry() { CZynStdLayoutEngineer::cleanup(&sharedItems); }

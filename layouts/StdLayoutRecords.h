@@ -63,77 +63,50 @@ private:
 
 using CSTDShareIdArray = CTypedPtrArray<CPtrArray, CSTDShareId*>;
 
-// The three levels. Each owns its shared parts (deleted with it). The catalogue readers
-// fill the fields directly.
-class CStdLayoutTheme {
+// What the three levels have in common: the theme they belong to, their texts, and their
+// shared parts, which they own (deleted with them). The catalogue readers fill the fields
+// directly.
+class CStdLayoutEntry {
 public:
-    CStdLayoutTheme() = default;
-    virtual ~CStdLayoutTheme();
-    CStdLayoutTheme(const CStdLayoutTheme&) = delete;
-    CStdLayoutTheme& operator=(const CStdLayoutTheme&) = delete;
+    CStdLayoutEntry() = default;
+    virtual ~CStdLayoutEntry();
+    CStdLayoutEntry(const CStdLayoutEntry&) = delete;
+    CStdLayoutEntry& operator=(const CStdLayoutEntry&) = delete;
 
     CString getThemeId() const { return themeId; }
-    CString getDesc() const { return desc; }
     CString getName() const { return name; }
+    CString getDesc() const { return desc; }
     CString getGroupName() const { return groupName; }
     CSTDShareIdArray* getSharedItemArray() { return &sharedItems; }
 
     CString themeId;
-    CString desc;
     CString name;
+    CString desc;
     CString groupName;
     CSTDShareIdArray sharedItems;
 };
 
-class CStdLayoutDesign {
-public:
-    CStdLayoutDesign() = default;
-    virtual ~CStdLayoutDesign();
-    CStdLayoutDesign(const CStdLayoutDesign&) = delete;
-    CStdLayoutDesign& operator=(const CStdLayoutDesign&) = delete;
+class CStdLayoutTheme : public CStdLayoutEntry {};
 
-    CString getThemeId() const { return themeId; }
+class CStdLayoutDesign : public CStdLayoutEntry {
+public:
     CString getDesignId() const { return designId; }
     CString getPreviewPath() const { return previewPath; }
-    CString getName() const { return name; }
-    CString getDesc() const { return desc; }
-    CString getGroupName() const { return groupName; }
-    CSTDShareIdArray* getSharedItemArray() { return &sharedItems; }
 
-    CString themeId;
     CString designId;
     CString previewPath;
-    CString name;
-    CString desc;
-    CString groupName;
-    CSTDShareIdArray sharedItems;
 };
 
-class CStdLayoutLayout {
+class CStdLayoutLayout : public CStdLayoutEntry {
 public:
-    CStdLayoutLayout() = default;
-    virtual ~CStdLayoutLayout();
-    CStdLayoutLayout(const CStdLayoutLayout&) = delete;
-    CStdLayoutLayout& operator=(const CStdLayoutLayout&) = delete;
-
-    CString getThemeId() const { return themeId; }
     CString getDesignId() const { return designId; }
     // Pages built from the layout carry it as the BODY element's id.
     CString getLayoutId() const { return layoutId; }
     CString getPreviewPath() const { return previewPath; }
-    CString getName() const { return name; }
-    CString getDesc() const { return desc; }
-    CString getGroupName() const { return groupName; }
-    CSTDShareIdArray* getSharedItemArray() { return &sharedItems; }
 
-    CString themeId;
     CString designId;
     CString layoutId;
     CString previewPath;
-    CString name;
-    CString desc;
-    CString groupName;
-    CSTDShareIdArray sharedItems;
 };
 
 // One entry of the template chooser's list (the caller owns the entries).

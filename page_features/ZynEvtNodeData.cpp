@@ -3,6 +3,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/domutil/DomUtBase.h"
+#include "platform/scriptdata/CZynEnumObj.h"
 #include "platform/windows/Exceptions.h"
 
 #include <string>
@@ -179,13 +180,7 @@ Element* CZynEvtNodeData::element() const {
 }
 
 std::u16string CZynEvtNodeData::attributeNameOf(const Element* element, const CString& eventName) {
-    CString name = eventName;
-    const Document* doc = element ? element->getOwnerDocument() : nullptr;
-    if (doc && doc->isWellFormed())
-        name.MakeLower();
-    else
-        name.MakeUpper();
-    return name.str();
+    return CZynEnumObj::attributeName(element, eventName);
 }
 
 CZynEvtNodeDataEx::CZynEvtNodeDataEx(Document* document, Element* element) {

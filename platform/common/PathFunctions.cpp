@@ -261,15 +261,10 @@ CString conv_std_path(const CString& path) {
     return conv_std_path(copy);
 }
 
-CString conv_pc_path(CString& path) {
-    path.Replace(u'\\', u'/');
-    return path;
-}
+// Local paths use "/" here too, so a local path is a standard one.
+CString conv_pc_path(CString& path) { return conv_std_path(path); }
 
-CString conv_pc_path(const CString& path) {
-    CString copy = path;
-    return conv_pc_path(copy);
-}
+CString conv_pc_path(const CString& path) { return conv_std_path(path); }
 
 CString strip_file_colon(const char16_t* url) {
     CString u = text(url);

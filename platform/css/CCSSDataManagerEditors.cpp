@@ -53,6 +53,22 @@ unsigned selectorKind(const CString& selector) {
     return 0;
 }
 
+enum class DeclarationEdit { Failed, Unchanged, Changed };
+
+// Gives the rule the declarations `style` in one edit of the manager that holds it; an edit
+// that changes nothing is cancelled.
+DeclarationEdit replaceDeclarations(CCSSDataManager* owner, CRule* rule, const CString& style) {
+    if (!owner) return DeclarationEdit::Failed;
+    const CString before = rule->GetDeclarationsText();
+    owner->EditStart();
+    rule->SetDeclarationsText(style);
+    if (rule->GetDeclarationsText() == before) {
+        owner->EditEndCancel(0);
+        return DeclarationEdit::Unchanged;
+    }
+    return owner->EditEndOk(0, nullptr, true) ? DeclarationEdit::Changed : DeclarationEdit::Failed;
+}
+
 }  // namespace
 
 CString CCSSDataManager::selectorFor(Element* element, int editKind, const CString& text) const {
@@ -134,16 +150,11 @@ int CCSSDataManager::DoEdit(Element* element, int editKind, const CString& selec
     if (!field(out, u"style", style)) return COMPLETE_NOCHANGE;
 
     if (rule) {
-        CCSSDataManager* owner = managerOfRule(rule);
-        if (!owner) return COMPLETE_CANCEL;
-        const CString before = rule->GetDeclarationsText();
-        owner->EditStart();
-        rule->SetDeclarationsText(style);
-        if (rule->GetDeclarationsText() == before) {
-            owner->EditEndCancel(0);
-            return COMPLETE_NOCHANGE;
+        switch (replaceDeclarations(managerOfRule(rule), rule, style)) {
+        case DeclarationEdit::Changed: return COMPLETE_DATACHANGED;
+        case DeclarationEdit::Unchanged: return COMPLETE_NOCHANGE;
+        default: return COMPLETE_CANCEL;
         }
-        return owner->EditEndOk(0, nullptr, true) ? COMPLETE_DATACHANGED : COMPLETE_CANCEL;
     }
     CString trimmed = style;
     trimmed.Trim();
@@ -186,16 +197,7 @@ bool CCSSDataManager::ShowRuleEditorDlg() {
         return true;
     }
     CRule* rule = rules.back();
-    CCSSDataManager* owner = managerOfRule(rule);
-    if (!owner) return false;
-    const CString before = rule->GetDeclarationsText();
-    owner->EditStart();
-    rule->SetDeclarationsText(style);
-    if (rule->GetDeclarationsText() == before) {
-        owner->EditEndCancel(0);
-        return false;
-    }
-    return owner->EditEndOk(0, nullptr, true);
+    return replaceDeclarations(managerOfRule(rule), rule, style) == DeclarationEdit::Changed;
 }
 
 CString CCSSDataManager::createRuleEditorDlg(unsigned& kind, unsigned type, bool& confirmed, const CString& tag) {

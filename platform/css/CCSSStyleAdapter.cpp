@@ -19,36 +19,29 @@ int kindOf(int walkType) {
 }
 }  // namespace
 
+zyncss::UrlVisitor CCSSStyleAdapter::recorder() {
+    return [this](const zyncss::UrlSpot& spot, const std::u16string& url, std::u16string&) {
+        Entry e;
+        e.url = CString(url);
+        e.kind = kindOf(spot.type);
+        e.ownerKind = spot.ownerKind;
+        e.ownerIndex = spot.ownerIndex;
+        e.refIndex = spot.refIndex;
+        entries_.push_back(std::move(e));
+        return false;
+    };
+}
+
 CCSSStyleAdapter::CCSSStyleAdapter(const CString& text, SiteIF* /*site*/, const CString& base,
                                    const CString& /*reserved*/)
     : base_(base), result_(text) {
     auto sheet = CCSSStyleSheet::Parse(text.str());
-    zyncss::walkSheetUrls(*sheet, zyncss::OWNER_SHEET_FILE, 0,
-                          [&](const zyncss::UrlSpot& spot, const std::u16string& url, std::u16string&) {
-                              Entry e;
-                              e.url = CString(url);
-                              e.kind = kindOf(spot.type);
-                              e.ownerKind = spot.ownerKind;
-                              e.ownerIndex = spot.ownerIndex;
-                              e.refIndex = spot.refIndex;
-                              entries_.push_back(std::move(e));
-                              return false;
-                          });
+    zyncss::walkSheetUrls(*sheet, zyncss::OWNER_SHEET_FILE, 0, recorder());
 }
 
 CCSSStyleAdapter::CCSSStyleAdapter(Document* document, SiteIF* /*site*/, const CString& src)
     : document_(document), base_(src) {
-    zyncss::walkDocumentUrls(document, nullptr,
-                             [&](const zyncss::UrlSpot& spot, const std::u16string& url, std::u16string&) {
-                                 Entry e;
-                                 e.url = CString(url);
-                                 e.kind = kindOf(spot.type);
-                                 e.ownerKind = spot.ownerKind;
-                                 e.ownerIndex = spot.ownerIndex;
-                                 e.refIndex = spot.refIndex;
-                                 entries_.push_back(std::move(e));
-                                 return false;
-                             });
+    zyncss::walkDocumentUrls(document, nullptr, recorder());
 }
 
 CString CCSSStyleAdapter::GetUrl(int index) const {

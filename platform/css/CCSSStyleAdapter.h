@@ -6,6 +6,7 @@
 // document); entries not replaced stay exactly as written.
 #pragma once
 
+#include "platform/css/CssUrlWalk.h"
 #include "platform/windows/CString.h"
 
 #include <vector>
@@ -43,6 +44,9 @@ private:
         CString newUrl;
         bool replace = false;
     };
+    // The walk's visitor that lists each address met as an entry.
+    zyncss::UrlVisitor recorder();
+
     Document* document_ = nullptr;
     CString base_;
     CString result_;

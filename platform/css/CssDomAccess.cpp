@@ -10,10 +10,6 @@ namespace {
 const Element* el(ElementAccess::Handle h) { return static_cast<const Element*>(h); }
 }  // namespace
 
-Element* asElement(Node* node) {
-    return node && node->getNodeType() == Node::ELEMENT_NODE ? static_cast<Element*>(node) : nullptr;
-}
-
 ElementAccess::Handle DomElementAccess::parentElement(Handle e) const {
     Node* p = el(e)->getParentNode();
     return p && p->getNodeType() == Node::ELEMENT_NODE ? p : nullptr;

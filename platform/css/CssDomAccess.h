@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/css/CssSelector.h"
+#include "platform/dom/NodeCast.h"
 
 #include <string>
 
@@ -27,6 +28,6 @@ std::u16string styleElementText(const Element* style);
 // Replaces the text of a STYLE element (its raw content); false when it cannot be written.
 bool setStyleElementText(Element* style, const std::u16string& text);
 // The element as an Element, or null for other nodes.
-Element* asElement(Node* node);
+using zyndom::asElement;
 
 }  // namespace zyncss

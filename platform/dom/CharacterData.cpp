@@ -2,13 +2,14 @@
 
 #include "platform/dom/Document.h"
 #include "platform/dom/Entities.h"
+#include "platform/dom/MarkupChars.h"
 #include "platform/dom/TreeOps.h"
 #include "platform/dom/UndoLog.h"
 
 #include <algorithm>
 
 namespace {
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
+using zynmarkup::isBlank;
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 }  // namespace

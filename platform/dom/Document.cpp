@@ -4,6 +4,7 @@
 #include "platform/dom/DocumentType.h"
 #include "platform/dom/ElementTable.h"
 #include "platform/dom/HtmlParser.h"
+#include "platform/dom/MarkupChars.h"
 #include "platform/dom/TagLibIF.h"
 #include "platform/dom/TreeOps.h"
 #include "platform/dom/UndoLog.h"
@@ -11,15 +12,9 @@
 #include <algorithm>
 
 namespace {
+using zynmarkup::upperAscii;
+using zynmarkup::equalsNoCase;
 
-char16_t upperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
-
-bool equalsNoCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-    return true;
-}
 
 bool validTagName(const std::u16string& name) {
     if (name.empty()) return false;

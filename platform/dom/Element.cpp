@@ -7,22 +7,17 @@
 #include "platform/dom/ElementTable.h"
 #include "platform/dom/Entities.h"
 #include "platform/dom/InlineStyle.h"
+#include "platform/dom/MarkupChars.h"
 #include "platform/dom/TreeOps.h"
 #include "platform/dom/UndoLog.h"
 
 #include <algorithm>
 
 namespace {
+using zynmarkup::upperAscii;
+using zynmarkup::lowerAscii;
+using zynmarkup::equalsNoCase;
 
-char16_t upperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
-char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
-
-bool equalsNoCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-    return true;
-}
 
 std::u16string lowered(std::u16string_view s) {
     std::u16string out(s);
@@ -333,49 +328,36 @@ void Element::matchEndCaseToStart() {
     }
 }
 
-void Element::omitTag() {
-    uint16_t before = eflags_;
-    uint16_t after = uint16_t(eflags_ & ~(EF_START_TAG | EF_END_TAG));
+void Element::changeTagFlags(uint16_t after) {
+    const uint16_t before = eflags_;
     if (before == after) return;
-    if (Document* d = ZynTreeOps::docOf(this)) {
+    Document* d = ZynTreeOps::docOf(this);
+    if (d) {
         if (ZynUndoLog* log = d->recorder()) log->recordTags(this, before, after);
-        eflags_ = after;
-        d->markChanged(this, UPDATE_ATTRIBUTE_MODIFIED);
-    } else {
-        eflags_ = after;
     }
+    eflags_ = after;
+    if (d) d->markChanged(this, UPDATE_ATTRIBUTE_MODIFIED);
+}
+
+void Element::omitTag() {
+    uint16_t after = uint16_t(eflags_ & ~(EF_START_TAG | EF_END_TAG));
+    changeTagFlags(after);
 }
 
 void Element::specifyTag() {
     matchEndCaseToStart();
-    uint16_t before = eflags_;
     uint16_t after = uint16_t(eflags_ | EF_START_TAG);
     if (!isEmptyElement() && !(eflags_ & EF_SELF_CLOSING) && !zynElementHasFlag(id_, EFLAG_PLAINTEXT))
         after |= EF_END_TAG;
-    if (before == after) return;
-    if (Document* d = ZynTreeOps::docOf(this)) {
-        if (ZynUndoLog* log = d->recorder()) log->recordTags(this, before, after);
-        eflags_ = after;
-        d->markChanged(this, UPDATE_ATTRIBUTE_MODIFIED);
-    } else {
-        eflags_ = after;
-    }
+    changeTagFlags(after);
 }
 
 void Element::setEndTag(bool on) {
     if (on && zynElementHasFlag(id_, EFLAG_PLAINTEXT)) return;  // its text runs to the end
     if (on) matchEndCaseToStart();
-    uint16_t before = eflags_;
-    uint16_t after = on ? uint16_t(eflags_ | EF_END_TAG) : uint16_t(eflags_ & ~EF_END_TAG);
     if (on && isEmptyElement()) return;
-    if (before == after) return;
-    if (Document* d = ZynTreeOps::docOf(this)) {
-        if (ZynUndoLog* log = d->recorder()) log->recordTags(this, before, after);
-        eflags_ = after;
-        d->markChanged(this, UPDATE_ATTRIBUTE_MODIFIED);
-    } else {
-        eflags_ = after;
-    }
+    uint16_t after = on ? uint16_t(eflags_ | EF_END_TAG) : uint16_t(eflags_ & ~EF_END_TAG);
+    changeTagFlags(after);
 }
 
 bool Element::keepsSource() const { return (eflags_ & EF_RAW_START) != 0; }

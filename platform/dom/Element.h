@@ -148,6 +148,8 @@ private:
     void attributeChanged(const std::u16string& name);
     void dropRawStart();
     void matchEndCaseToStart();
+    // Sets the tag flags to `after`, as an undo step and a change of the element.
+    void changeTagFlags(uint16_t after);
     void updateStyleFlags();
     // Sets an attribute without recording (undo and parser use).
     void putAttribute(const std::u16string& name, const std::u16string& raw, char16_t quote,

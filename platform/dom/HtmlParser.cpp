@@ -6,6 +6,7 @@
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementTable.h"
 #include "platform/dom/Entities.h"
+#include "platform/dom/MarkupChars.h"
 #include "platform/dom/ProcessingInstruction.h"
 #include "platform/dom/TagLibIF.h"
 #include "platform/dom/TreeOps.h"
@@ -14,19 +15,13 @@
 #include <algorithm>
 
 namespace {
+using zynmarkup::isBlank;
+using zynmarkup::upperAscii;
+using zynmarkup::lowerAscii;
+using zynmarkup::equalsNoCase;
 
-inline bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
 inline bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-inline char16_t upperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
-inline char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
 inline bool isTagBreak(char16_t c) { return isBlank(c) || c == u'/' || c == u'>'; }
-
-bool equalsNoCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-    return true;
-}
 
 bool allBlank(const char16_t* p, size_t n) {
     for (size_t i = 0; i < n; ++i)
@@ -576,39 +571,36 @@ bool ZynHtmlParser::tryMarkup() {
     return readStartTag();
 }
 
-void ZynHtmlParser::readComment() {
-    size_t start = pos_ + 4;
-    size_t end = std::u16string_view(s_, n_).find(u"-->", start);
+template <class Make>
+void ZynHtmlParser::readDelimited(size_t openLength, std::u16string_view close,
+                                  const char16_t* opener, Make make) {
+    size_t start = pos_ + openLength;
+    size_t end = std::u16string_view(s_, n_).find(close, start);
     bool closed = end != std::u16string_view::npos;
     if (!closed) end = n_;
-    auto* c = new Comment(doc_, std::u16string(s_ + start, end - start), Comment::COMMENT_PLAIN);
-    c->unterminated_ = !closed;
-    append(c);
-    pos_ = closed ? end + 3 : n_;
-    if (!closed) error(c, DOMError::UNTERMINATED, Node::LAYOUT_ERROR_LEVEL, u"<!--");
+    auto* node = make(std::u16string(s_ + start, end - start));
+    node->setUnterminated(!closed);
+    append(node);
+    pos_ = closed ? end + close.size() : n_;
+    if (!closed) error(node, DOMError::UNTERMINATED, Node::LAYOUT_ERROR_LEVEL, opener);
+}
+
+void ZynHtmlParser::readComment() {
+    readDelimited(4, u"-->", u"<!--", [this](std::u16string text) {
+        return new Comment(doc_, std::move(text), Comment::COMMENT_PLAIN);
+    });
 }
 
 void ZynHtmlParser::readBogusComment() {
-    size_t start = pos_ + 2;
-    const char16_t* gt = std::char_traits<char16_t>::find(s_ + start, n_ - start, u'>');
-    size_t end = gt ? size_t(gt - s_) : n_;
-    auto* c = new Comment(doc_, std::u16string(s_ + start, end - start), Comment::COMMENT_BOGUS);
-    c->unterminated_ = !gt;
-    append(c);
-    pos_ = gt ? end + 1 : n_;
-    if (!gt) error(c, DOMError::UNTERMINATED, Node::LAYOUT_ERROR_LEVEL, u"<!");
+    readDelimited(2, u">", u"<!", [this](std::u16string text) {
+        return new Comment(doc_, std::move(text), Comment::COMMENT_BOGUS);
+    });
 }
 
 void ZynHtmlParser::readCData() {
-    size_t start = pos_ + 9;
-    size_t end = std::u16string_view(s_, n_).find(u"]]>", start);
-    bool closed = end != std::u16string_view::npos;
-    if (!closed) end = n_;
-    auto* c = new CDATASection(doc_, std::u16string(s_ + start, end - start), true);
-    c->unterminated_ = !closed;
-    append(c);
-    pos_ = closed ? end + 3 : n_;
-    if (!closed) error(c, DOMError::UNTERMINATED, Node::LAYOUT_ERROR_LEVEL, u"<![CDATA[");
+    readDelimited(9, u"]]>", u"<![CDATA[", [this](std::u16string text) {
+        return new CDATASection(doc_, std::move(text), true);
+    });
 }
 
 void ZynHtmlParser::readDoctype() {
@@ -831,17 +823,8 @@ bool ZynHtmlParser::readStartTag() {
     bool duplicate = scan->duplicate, unterminated = scan->unterminated;
 
     // The element.
-    int id = 0;
-    if (html_) {
-        id = zynElementIdFromName(name);
-        if (id == 0) {
-            size_t colon = name.find(u':');
-            if (colon != std::u16string_view::npos && colon > 0 && doc_->getTagLibIF() &&
-                doc_->getTagLibIF()->isTagLibPrefix(std::u16string(name.substr(0, colon))))
-                id = EID_JSP_CUSTOM;
-        }
-        if (zynElementHasFlag(id, EFLAG_PERCENT_FORM) || id == EID_DYN_ATV) id = 0;
-    }
+    int id = tagId(name);
+    if (zynElementHasFlag(id, EFLAG_PERCENT_FORM) || id == EID_DYN_ATV) id = 0;
     Element* e = newElement(id, name);
     if (id == EID_JSP_CUSTOM) {
         e->extras().name = std::u16string(name);
@@ -971,6 +954,18 @@ void ZynHtmlParser::readRawContent(Element* e) {
     // When found, the end tag is read next as any other.
 }
 
+int ZynHtmlParser::tagId(std::u16string_view name) const {
+    if (!html_) return 0;
+    int id = zynElementIdFromName(name);
+    if (id != 0) return id;
+    // A prefix of a tag library the page declares makes a custom tag.
+    size_t colon = name.find(u':');
+    if (colon != std::u16string_view::npos && colon > 0 && doc_->getTagLibIF() &&
+        doc_->getTagLibIF()->isTagLibPrefix(std::u16string(name.substr(0, colon))))
+        return EID_JSP_CUSTOM;
+    return 0;
+}
+
 bool ZynHtmlParser::readEndTag() {
     size_t p = pos_ + 2;
     size_t nameStart = p;
@@ -982,16 +977,7 @@ bool ZynHtmlParser::readEndTag() {
     std::u16string_view source(s_ + pos_, end - pos_);
     pos_ = end;
 
-    int id = 0;
-    if (html_) {
-        id = zynElementIdFromName(name);
-        if (id == 0) {
-            size_t colon = name.find(u':');
-            if (colon != std::u16string_view::npos && colon > 0 && doc_->getTagLibIF() &&
-                doc_->getTagLibIF()->isTagLibPrefix(std::u16string(name.substr(0, colon))))
-                id = EID_JSP_CUSTOM;
-        }
-    }
+    int id = tagId(name);
     size_t at;
     if (id == EID_JSP_CUSTOM) {
         at = 0;

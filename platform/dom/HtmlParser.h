@@ -49,6 +49,10 @@ private:
     bool scanStartTag(size_t at, TagScan& out) const;
     bool readStartTag();
     bool readEndTag();
+    // Reads a run from its opener (`openLength` characters) to `close` into the node `make`
+    // gives for its text; a run left open takes the rest of the input and is reported.
+    template <class Make>
+    void readDelimited(size_t openLength, std::u16string_view close, const char16_t* opener, Make make);
     void readComment();
     void readBogusComment();
     void readCData();
@@ -66,6 +70,8 @@ private:
     void pop();
     void closeImplicitly();  // pops the current element, noting a missing end tag
     Element* newElement(int id, std::u16string_view name);
+    // The element id of a tag name (0 for an unknown tag or outside HTML).
+    int tagId(std::u16string_view name) const;
     Element* openImplied(int id);
     void prepareForElement(int id);
     void prepareForText();

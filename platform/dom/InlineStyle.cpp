@@ -1,8 +1,11 @@
 #include "platform/dom/InlineStyle.h"
 
+#include "platform/dom/MarkupChars.h"
+
 namespace {
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
-char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+using zynmarkup::isBlank;
+using zynmarkup::lowerAscii;
+using zynmarkup::equalsNoCase;
 
 std::u16string_view trim(std::u16string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -10,12 +13,6 @@ std::u16string_view trim(std::u16string_view s) {
     return s;
 }
 
-bool equalsNoCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
-}
 }  // namespace
 
 std::u16string zynStyleValue(std::u16string_view style, std::u16string_view property) {

@@ -1,18 +1,13 @@
 // Searches below a node, in document order.
 #include "platform/dom/Element.h"
+#include "platform/dom/MarkupChars.h"
 #include "platform/dom/NodeList.h"
 
 #include <algorithm>
 
 namespace {
-char16_t upperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
-
-bool equalsNoCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-    return true;
-}
+using zynmarkup::upperAscii;
+using zynmarkup::equalsNoCase;
 
 template <typename Pred>
 NodeList collect(const Node* root, Pred pred) {

@@ -1,10 +1,11 @@
 #include "platform/dom/ProcessingInstruction.h"
 
 #include "platform/dom/Document.h"
+#include "platform/dom/MarkupChars.h"
 #include "platform/dom/TreeOps.h"
 
 namespace {
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
+using zynmarkup::isBlank;
 
 bool startsWithNoCase(std::u16string_view s, std::u16string_view prefix) {
     if (s.size() < prefix.size()) return false;

@@ -6,13 +6,14 @@
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementTable.h"
 #include "platform/dom/Entities.h"
+#include "platform/dom/MarkupChars.h"
 #include "platform/dom/ProcessingInstruction.h"
 #include "platform/dom/TreeOps.h"
 
 namespace {
+using zynmarkup::upperAscii;
+using zynmarkup::lowerAscii;
 
-char16_t upperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
-char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
 
 // Appends a tag name under the case option.
 void appendName(std::u16string& out, std::u16string_view name, int caseType) {

@@ -5,14 +5,15 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementTable.h"
+#include "platform/dom/MarkupChars.h"
 
 #include <string>
 #include <vector>
 
 namespace {
+using zynmarkup::upperAscii;
+using zynmarkup::lowerAscii;
 
-char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
-char16_t upperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
 
 bool isTagBreak(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'>' || c == u'/';

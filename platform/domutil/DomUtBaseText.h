@@ -4,6 +4,7 @@
 
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/Element.h"
+#include "platform/dom/NodeCast.h"
 #include "platform/windows/CString.h"
 
 #include <string>
@@ -11,20 +12,9 @@
 
 namespace zyn_dub {
 
-inline Element* asElement(Node* n) {
-    return n && n->isElement() ? static_cast<Element*>(n) : nullptr;
-}
-inline const Element* asElement(const Node* n) {
-    return n && n->isElement() ? static_cast<const Element*>(n) : nullptr;
-}
-inline Text* asText(Node* n) { return n && n->isText() ? static_cast<Text*>(n) : nullptr; }
-inline const Text* asText(const Node* n) {
-    return n && n->isText() ? static_cast<const Text*>(n) : nullptr;
-}
-inline int idOf(const Node* n) {
-    const Element* e = asElement(n);
-    return e ? e->getElementID() : 0;
-}
+using zyndom::asElement;
+using zyndom::asText;
+using zyndom::idOf;
 inline bool isKind(const Node* n, int elementId) {
     const Element* e = asElement(n);
     return e && e->getElementID() == elementId;

@@ -1,10 +1,10 @@
 #include "platform/domutil/DomUtStatic.h"
 
 #include "platform/dom/Element.h"
+#include "platform/dom/MarkupChars.h"
 #include "platform/domutil/DomUtBaseCore.h"
 
 namespace {
-char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
 bool isBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == 0x3000;
 }
@@ -17,10 +17,7 @@ bool DomUtStatic::isParentNoWrap(const Node* node) {
 }
 
 bool DomUtStatic::equalsNoCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
+    return zynmarkup::equalsNoCase(a, b);
 }
 
 bool DomUtStatic::startsWithNoCase(std::u16string_view text, std::u16string_view prefix) {

@@ -3,6 +3,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
+#include "platform/dom/NodeCast.h"
 #include "platform/scriptdata/RollOverScript.h"
 
 #include <set>
@@ -19,7 +20,7 @@ constexpr const char16_t* kPrologue =
     u"function zynRoPreload(n) { for (var k = 1; k < arguments.length; k++) "
     u"if (arguments[k]) (new Image()).src = arguments[k]; }\n";
 
-Element* asElement(Node* n) { return n && n->isElement() ? static_cast<Element*>(n) : nullptr; }
+using zyndom::asElement;
 
 // The first element of the tree below `root` (root included) changed under `name`.
 Element* findNamed(Node* root, const std::u16string& name) {

@@ -20,12 +20,6 @@ std::string body(Document* doc) { return shape(doc->getBODYElement()); }
 
 Element* byId(Document* doc, const char16_t* id) { return doc->getElementByID(id); }
 
-Text* textWith(Node* root, std::u16string_view data) {
-    for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root))
-        if (n->isText() && static_cast<Text*>(n)->data() == data) return static_cast<Text*>(n);
-    return nullptr;
-}
-
 std::vector<std::u16string> idsOf(const ZynElementArray& list) {
     std::vector<std::u16string> out;
     for (Element* e : list) out.push_back(e ? e->getAttribute(u"id") : u"<null>");
@@ -64,13 +58,13 @@ TEST(DomUtilEdits, DeleteEmptyLinkTakesOneLinkPerCall) {
 TEST(DomUtilEdits, RemoveEmptyAttributeElementUnwrapsUpToBody) {
     DocPtr doc = page("<a href=\"x\"><font><b><font>text</font></b></font></a>");
     DomUtil toolbox(doc.get());
-    EXPECT_TRUE(toolbox.removeEmptyAttributeElement(textWith(doc.get(), u"text")));
+    EXPECT_TRUE(toolbox.removeEmptyAttributeElement(textIn(doc.get(), u"text")));
     EXPECT_EQ(body(doc.get()), "A(B(\"text\"))");
-    EXPECT_FALSE(toolbox.removeEmptyAttributeElement(textWith(doc.get(), u"text")));
+    EXPECT_FALSE(toolbox.removeEmptyAttributeElement(textIn(doc.get(), u"text")));
 
     // An A without attributes goes too; the walk ends at BODY.
     DocPtr bare = page("<a><font color=\"red\">in</font></a>");
-    EXPECT_TRUE(DomUtil(bare.get()).removeEmptyAttributeElement(textWith(bare.get(), u"in")));
+    EXPECT_TRUE(DomUtil(bare.get()).removeEmptyAttributeElement(textIn(bare.get(), u"in")));
     EXPECT_EQ(body(bare.get()), "FONT(\"in\")");
     EXPECT_FALSE(DomUtil(bare.get()).removeEmptyAttributeElement(nullptr));
 }
@@ -119,7 +113,7 @@ TEST(DomUtilEdits, AdvancedAttrElementsOfASubtreeOrTheWholePage) {
     EXPECT_EQ(idsOf(list), (std::vector<std::u16string>{u"", u"d", u"b", u"i"}));
     EXPECT_EQ(toolbox.getAdvancedAttrElement(list, byId(doc.get(), u"p")), 1);
     EXPECT_EQ(list[0], byId(doc.get(), u"b"));
-    EXPECT_EQ(toolbox.getAdvancedAttrElement(list, textWith(doc.get(), u"y")), 0);
+    EXPECT_EQ(toolbox.getAdvancedAttrElement(list, textIn(doc.get(), u"y")), 0);
 }
 
 TEST(DomUtilEdits, HiddenInputsUnderAnElement) {

@@ -22,12 +22,6 @@ DocPtr page(const std::string& body) {
 // The first element of the page whose tag is `tag` (lower case) carrying attribute value.
 Element* byId(Document* doc, const char16_t* id) { return doc->getElementByID(id); }
 
-Text* textWith(Node* root, std::u16string_view data) {
-    for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root))
-        if (n->isText() && static_cast<Text*>(n)->data() == data) return static_cast<Text*>(n);
-    return nullptr;
-}
-
 }  // namespace
 
 TEST(DomUtilPredicates, SystemIdsAreRecognisedByTheirOwnRules) {
@@ -110,10 +104,10 @@ TEST(DomUtilPredicates, LayoutDivNeedsACssManagerAndAnAbsolutePosition) {
     DomUtil toolbox(doc.get(), &css);
     EXPECT_TRUE(toolbox.isLayoutDiv(byId(doc.get(), u"abs")));
     EXPECT_FALSE(toolbox.isLayoutDiv(byId(doc.get(), u"rel")));
-    EXPECT_EQ(toolbox.isLayoutDivExist(textWith(doc.get(), u"in")), byId(doc.get(), u"abs"));
-    EXPECT_EQ(toolbox.isLayoutDivExist(textWith(doc.get(), u"r")), nullptr);
+    EXPECT_EQ(toolbox.isLayoutDivExist(textIn(doc.get(), u"in")), byId(doc.get(), u"abs"));
+    EXPECT_EQ(toolbox.isLayoutDivExist(textIn(doc.get(), u"r")), nullptr);
     // Without a node, the caret's node is the start.
-    doc->setLayoutCursor(textWith(doc.get(), u"in"), 0);
+    doc->setLayoutCursor(textIn(doc.get(), u"in"), 0);
     EXPECT_EQ(toolbox.isLayoutDivExist(nullptr), byId(doc.get(), u"abs"));
 }
 
@@ -136,11 +130,11 @@ TEST(DomUtilPredicates, NearestParagraphSearch) {
     DocPtr doc = page("<blockquote><p>in <b>bold</b></p>quote</blockquote><div>none</div>");
     DomUtil toolbox(doc.get());
     Element* p = first(doc.get(), EID_P);
-    EXPECT_EQ(toolbox.getNearestParagraph(textWith(doc.get(), u"bold")), p);
-    EXPECT_EQ(toolbox.getNearestPARAGRAPH(textWith(doc.get(), u"bold")), EID_P);
-    EXPECT_EQ(toolbox.getNearestPARAGRAPH(textWith(doc.get(), u"quote")), EID_BLOCKQUOTE);
-    EXPECT_EQ(toolbox.getNearestParagraph(textWith(doc.get(), u"none")), nullptr);
-    EXPECT_EQ(toolbox.getNearestPARAGRAPH(textWith(doc.get(), u"none")), -1);
+    EXPECT_EQ(toolbox.getNearestParagraph(textIn(doc.get(), u"bold")), p);
+    EXPECT_EQ(toolbox.getNearestPARAGRAPH(textIn(doc.get(), u"bold")), EID_P);
+    EXPECT_EQ(toolbox.getNearestPARAGRAPH(textIn(doc.get(), u"quote")), EID_BLOCKQUOTE);
+    EXPECT_EQ(toolbox.getNearestParagraph(textIn(doc.get(), u"none")), nullptr);
+    EXPECT_EQ(toolbox.getNearestPARAGRAPH(textIn(doc.get(), u"none")), -1);
     EXPECT_EQ(toolbox.getNearestPARAGRAPH(nullptr), -1);
 }
 
@@ -171,8 +165,8 @@ TEST(DomUtilPredicates, CssQueriesReadTheDefinedStyle) {
     EXPECT_EQ(toolbox.getCssDivRule(outer, u"color"), nullptr);
 
     // "none" does not count as a background image: the search goes on upwards.
-    EXPECT_EQ(toolbox.isCssDivExist(u"BACKGROUND-IMAGE", textWith(doc.get(), u"text")), outer);
-    EXPECT_EQ(toolbox.isCssDivExist(u"color", textWith(doc.get(), u"text")), inner);
+    EXPECT_EQ(toolbox.isCssDivExist(u"BACKGROUND-IMAGE", textIn(doc.get(), u"text")), outer);
+    EXPECT_EQ(toolbox.isCssDivExist(u"color", textIn(doc.get(), u"text")), inner);
 
     EXPECT_TRUE(toolbox.IsStyleValueDefined(inner, u"color", u"RED"));
     EXPECT_FALSE(toolbox.IsStyleValueDefined(inner, u"color", CString()));
@@ -200,7 +194,7 @@ TEST(DomUtilPredicates, RollOverImagesAndLinks) {
 TEST(DomUtilPredicates, CanCopyLooksAtTheNodeOrTheSelectionAndCaret) {
     DocPtr doc = page("<p>text<img id=\"img\" src=\"a.gif\"><br id=\"br\"></p>");
     DomUtil toolbox(doc.get());
-    Text* text = textWith(doc.get(), u"text");
+    Text* text = textIn(doc.get(), u"text");
     EXPECT_TRUE(toolbox.canCopy(byId(doc.get(), u"img")));
     EXPECT_FALSE(toolbox.canCopy(text));
 

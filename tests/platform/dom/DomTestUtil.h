@@ -98,4 +98,11 @@ inline Text* textWith(const Node* root, std::string_view needle) {
     return nullptr;
 }
 
+// The first text node below `root` whose text is exactly `data`.
+inline Text* textIn(const Node* root, std::u16string_view data) {
+    for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root))
+        if (n->isText() && static_cast<Text*>(n)->data() == data) return static_cast<Text*>(n);
+    return nullptr;
+}
+
 }  // namespace zyntest

@@ -7,16 +7,6 @@
 
 using namespace zyntest;
 
-namespace {
-
-Text* textIn(const Node* root, std::u16string_view data) {
-    for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root))
-        if (n->isText() && static_cast<Text*>(n)->data() == data) return static_cast<Text*>(n);
-    return nullptr;
-}
-
-}  // namespace
-
 TEST(DomUtBaseBuild, PartialCopiesAndFormattingChains) {
     DocPtr doc = parseDoc("<body><p><font color=red><b>abcdef</b></font>x</p></body>");
     DomUtBase base(doc.get());

@@ -20,12 +20,6 @@ struct Page {
     std::string body() const { return shape(doc->getBODYElement()); }
 };
 
-Text* textIn(const Node* root, std::u16string_view data) {
-    for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root))
-        if (n->isText() && static_cast<Text*>(n)->data() == data) return static_cast<Text*>(n);
-    return nullptr;
-}
-
 }  // namespace
 
 TEST(DomUtBaseBreak, PartBeforeTheSplitPointGoesIntoACopyInsertedBefore) {

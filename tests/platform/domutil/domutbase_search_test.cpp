@@ -14,16 +14,6 @@
 
 using namespace zyntest;
 
-namespace {
-
-Text* textIn(const Node* root, std::u16string_view data) {
-    for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root))
-        if (n->isText() && static_cast<Text*>(n)->data() == data) return static_cast<Text*>(n);
-    return nullptr;
-}
-
-}  // namespace
-
 TEST(DomUtBaseWalks, AncestorSearches) {
     DocPtr doc = parseDoc("<table><tr><td><b><font>x</font></b></td></tr></table>");
     Text* x = textIn(doc.get(), u"x");
