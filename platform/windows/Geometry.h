@@ -74,3 +74,11 @@ struct CRect {
     bool operator==(const CRect& o) const { return left == o.left && top == o.top && right == o.right && bottom == o.bottom; }
     bool operator!=(const CRect& o) const { return !(*this == o); }
 };
+
+// The plain structure names of the Windows API, for signatures written against them.
+using POINT = CPoint;
+using SIZE = CSize;
+using RECT = CRect;
+using LPPOINT = CPoint*;
+using LPRECT = CRect*;
+using LPCRECT = const CRect*;

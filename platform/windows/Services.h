@@ -25,9 +25,17 @@ void setInsertKeyToggled(bool on);
 void beep(UINT type = 0);
 int beepCount();
 
-// GetSystemMetrics by index; unknown metrics answer 0.
+// GetSystemMetrics by index; unknown metrics answer 0. The defaults are those of a
+// 1920 x 1080 screen in the classic window style: borders 1, dialog frames 3, sizing
+// frames 4, edges 2, scroll bars 17, captions 19, menus 19, icons and cursors 32 (small
+// icons 16), drag and double-click rectangles 4, three mouse buttons, double-byte text on.
 int systemMetric(int index);
 void setSystemMetric(int index, int value);
+
+// GetSysColor by COLOR_* index: the classic grey scheme (button face RGB(192, 192, 192),
+// window white, window text black, highlight RGB(0, 0, 128), ...); unknown indexes answer 0.
+COLORREF sysColor(int index);
+void setSysColor(int index, COLORREF color);
 
 // The wait cursor shown during long operations; nested begins count.
 void beginWaitCursor();
@@ -43,6 +51,44 @@ constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 constexpr int SM_CXVSCROLL = 2;
 constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CYCAPTION = 4;
+constexpr int SM_CXBORDER = 5;
+constexpr int SM_CYBORDER = 6;
+constexpr int SM_CXDLGFRAME = 7;
+constexpr int SM_CYDLGFRAME = 8;
+constexpr int SM_CXFIXEDFRAME = SM_CXDLGFRAME;
+constexpr int SM_CYFIXEDFRAME = SM_CYDLGFRAME;
+constexpr int SM_CYVTHUMB = 9;
+constexpr int SM_CXHTHUMB = 10;
+constexpr int SM_CXICON = 11;
+constexpr int SM_CYICON = 12;
+constexpr int SM_CXCURSOR = 13;
+constexpr int SM_CYCURSOR = 14;
+constexpr int SM_CYMENU = 15;
+constexpr int SM_CXFULLSCREEN = 16;
+constexpr int SM_CYFULLSCREEN = 17;
+constexpr int SM_CYVSCROLL = 20;
+constexpr int SM_CXHSCROLL = 21;
+constexpr int SM_MOUSEPRESENT = 19;
+constexpr int SM_SWAPBUTTON = 23;
+constexpr int SM_CXMIN = 28;
+constexpr int SM_CYMIN = 29;
+constexpr int SM_CXSIZE = 30;
+constexpr int SM_CYSIZE = 31;
+constexpr int SM_CXFRAME = 32;
+constexpr int SM_CYFRAME = 33;
+constexpr int SM_CXSIZEFRAME = SM_CXFRAME;
+constexpr int SM_CYSIZEFRAME = SM_CYFRAME;
+constexpr int SM_CXMINTRACK = 34;
+constexpr int SM_CYMINTRACK = 35;
+constexpr int SM_CXDOUBLECLK = 36;
+constexpr int SM_CYDOUBLECLK = 37;
+constexpr int SM_DBCSENABLED = 42;
+constexpr int SM_CMOUSEBUTTONS = 43;
+constexpr int SM_CXEDGE = 45;
+constexpr int SM_CYEDGE = 46;
+constexpr int SM_CXSMICON = 49;
+constexpr int SM_CYSMICON = 50;
 constexpr int SM_CXDRAG = 68;
 constexpr int SM_CYDRAG = 69;
 

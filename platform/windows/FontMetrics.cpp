@@ -1,0 +1,76 @@
+#include "platform/windows/FontMetrics.h"
+
+#include <unicode/uchar.h>
+
+namespace {
+
+int charHeight(const LOGFONT& f) {
+    if (f.lfHeight < 0) return f.lfHeight == INT32_MIN ? 12 : -f.lfHeight;
+    if (f.lfHeight > 0) return f.lfHeight - f.lfHeight / 9;
+    return 12;
+}
+
+int internalLeading(const LOGFONT& f) { return f.lfHeight > 0 ? f.lfHeight / 9 : charHeight(f) / 8; }
+
+int averageWidth(const LOGFONT& f) { return f.lfWidth > 0 ? f.lfWidth : (charHeight(f) + 1) / 2; }
+
+bool isBold(const LOGFONT& f) { return f.lfWeight >= FW_SEMIBOLD; }
+
+}  // namespace
+
+namespace ZynGdi {
+
+TEXTMETRIC textMetrics(const LOGFONT& f) {
+    TEXTMETRIC tm;
+    int c = charHeight(f);
+    tm.tmInternalLeading = internalLeading(f);
+    tm.tmHeight = c + tm.tmInternalLeading;
+    tm.tmDescent = tm.tmHeight / 5;
+    tm.tmAscent = tm.tmHeight - tm.tmDescent;
+    tm.tmExternalLeading = 0;
+    tm.tmAveCharWidth = averageWidth(f);
+    tm.tmMaxCharWidth = 2 * tm.tmAveCharWidth + (isBold(f) ? 1 : 0);
+    tm.tmWeight = f.lfWeight == FW_DONTCARE ? FW_NORMAL : f.lfWeight;
+    tm.tmOverhang = (isBold(f) ? 1 : 0) + (f.lfItalic ? c / 4 : 0);
+    tm.tmItalic = f.lfItalic;
+    tm.tmUnderlined = f.lfUnderline;
+    tm.tmStruckOut = f.lfStrikeOut;
+    // The platform's flag is set for variable pitch.
+    tm.tmPitchAndFamily = static_cast<BYTE>(((f.lfPitchAndFamily & 3) == FIXED_PITCH ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE);
+    tm.tmCharSet = f.lfCharSet;
+    return tm;
+}
+
+int charAdvance(const LOGFONT& f, char32_t ch) {
+    auto cp = static_cast<UChar32>(ch);
+    if (ch == 0x200D || ch == 0x200B || ch == u'\n' || ch == u'\r') return 0;
+    int8_t type = u_charType(cp);
+    if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK) return 0;
+    int avg = averageWidth(f);
+    int w = u_getIntPropertyValue(cp, UCHAR_EAST_ASIAN_WIDTH);
+    int advance = (w == U_EA_WIDE || w == U_EA_FULLWIDTH) ? 2 * avg : avg;
+    return advance + (isBold(f) ? 1 : 0);
+}
+
+std::vector<int> unitAdvances(const LOGFONT& f, std::u16string_view text) {
+    std::vector<int> out(text.size(), 0);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t ch = text[i];
+        if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            ch = 0x10000 + ((ch - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            out[i] = charAdvance(f, ch);
+            ++i;
+            continue;
+        }
+        out[i] = charAdvance(f, ch);
+    }
+    return out;
+}
+
+int textWidth(const LOGFONT& f, std::u16string_view text) {
+    int w = 0;
+    for (int a : unitAdvances(f, text)) w += a;
+    return w;
+}
+
+}  // namespace ZynGdi
