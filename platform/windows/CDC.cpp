@@ -399,6 +399,8 @@ int GetDeviceCaps(HDC dc, int index) {
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     if (!dc || !object) return nullptr;
+    // Held for the call: the object may be the one whose last reference the swap drops.
+    ZynGdiRef<ZynGdiObject> keep(object);
     ZynGdiRef<ZynGdiObject>* slot = nullptr;
     switch (object->kind) {
         case ZynGdiKind::pen: slot = &dc->state.pen; break;

@@ -58,7 +58,6 @@ struct ZynDeviceContext {
     std::unique_ptr<CDC> temporary;  // FromHandle's wrapper when no CDC is attached
     ~ZynDeviceContext();
 };
-using HDC = ZynDeviceContext*;
 
 class CDC : public CObject {
 public:

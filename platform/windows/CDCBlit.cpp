@@ -3,6 +3,7 @@
 #include "platform/windows/CDC.h"
 
 #include "platform/windows/DcRender.h"
+#include "platform/windows/Services.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -171,13 +172,23 @@ void CDC::DrawFocusRect(LPCRECT rect) {
 
 BOOL CDC::DrawIcon(int x, int y, HICON icon) {
     if (!m_hDC || !icon) return FALSE;
-    ZynDc::record(m_hDC, "DrawIcon", {x, y, static_cast<long>(icon->resourceId)});
+    ZynDc::record(m_hDC, "DrawIcon", {x, y, static_cast<long>(zynIndexFromHandle(icon))});
     CPoint d = ZynDc::toDevice(m_hDC->state, x, y);
     Painter p(m_hDC);
-    for (int iy = 0; iy < icon->image.height(); ++iy)
-        for (int ix = 0; ix < icon->image.width(); ++ix) {
-            if (icon->mask.at(ix, iy) == RGB(255, 255, 255)) continue;
-            p.copy(d.x + ix, d.y + iy, icon->image.at(ix, iy));
+    const ZynIconImage* picture = zynIconImage(icon);
+    if (!picture) {
+        // An icon without pixels (a resource nobody drew) shows as a framed grey square
+        // of the system's icon size, so a picture of the window still shows where it went.
+        int w = GetSystemMetrics(SM_CXICON), h = GetSystemMetrics(SM_CYICON);
+        for (int iy = 0; iy < h; ++iy)
+            for (int ix = 0; ix < w; ++ix)
+                p.copy(d.x + ix, d.y + iy, (ix == 0 || iy == 0 || ix == w - 1 || iy == h - 1) ? RGB(0, 0, 0) : RGB(128, 128, 128));
+        return TRUE;
+    }
+    for (int iy = 0; iy < picture->image.height(); ++iy)
+        for (int ix = 0; ix < picture->image.width(); ++ix) {
+            if (picture->mask.at(ix, iy) == RGB(255, 255, 255)) continue;
+            p.copy(d.x + ix, d.y + iy, picture->image.at(ix, iy));
         }
     return TRUE;
 }

@@ -170,22 +170,48 @@ COLORREF resolveColor(COLORREF color, const ZynPaletteObject* palette) {
 
 }  // namespace ZynGdi
 
-HICON ZynCreateIcon(const ZynRaster& image, const ZynRaster* mask, UINT resourceId) {
-    auto* icon = new ZynIconObject;
-    icon->image = image;
-    icon->mask = ZynRaster(image.width(), image.height(), RGB(0, 0, 0), true);
+namespace {
+
+struct IconTable {
+    std::map<HICON, ZynIconImage> images;
+    std::uintptr_t next = 1;
+};
+
+IconTable& icons() {
+    static IconTable t;
+    return t;
+}
+
+ZynIconImage makeIconImage(const ZynRaster& image, const ZynRaster* mask) {
+    ZynIconImage icon;
+    icon.image = image;
+    icon.image.clearCalls();
+    icon.mask = ZynRaster(image.width(), image.height(), RGB(0, 0, 0), true);
     if (mask && mask->width() == image.width() && mask->height() == image.height())
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) icon->mask.put(x, y, mask->at(x, y));
-    icon->resourceId = resourceId;
+            for (int x = 0; x < image.width(); ++x) icon.mask.put(x, y, mask->at(x, y));
     return icon;
 }
 
-BOOL DestroyIcon(HICON icon) {
-    if (!icon) return FALSE;
-    delete icon;
-    return TRUE;
+}  // namespace
+
+HICON ZynCreateIcon(const ZynRaster& image, const ZynRaster* mask) {
+    // Made icons are numbered apart from the resource icons' keys (bit 29 set).
+    HICON h = zynHandleFromIndex<HICON>((std::uintptr_t{1} << 29) | icons().next++);
+    icons().images[h] = makeIconImage(image, mask);
+    return h;
 }
+
+void zynSetIconImage(HICON icon, const ZynRaster& image, const ZynRaster* mask) {
+    if (icon) icons().images[icon] = makeIconImage(image, mask);
+}
+
+const ZynIconImage* zynIconImage(HICON icon) {
+    auto it = icons().images.find(icon);
+    return it == icons().images.end() ? nullptr : &it->second;
+}
+
+BOOL DestroyIcon(HICON icon) { return icons().images.erase(icon) ? TRUE : FALSE; }
 
 HGDIOBJ GetStockObject(int index) {
     if (index < 0 || index >= static_cast<int>(stocks().byIndex.size())) return nullptr;

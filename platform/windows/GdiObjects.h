@@ -9,6 +9,7 @@
 #include "platform/windows/CObject.h"
 #include "platform/windows/GdiConstants.h"
 #include "platform/windows/Geometry.h"
+#include "platform/windows/Handles.h"
 #include "platform/windows/Raster.h"
 
 #include <array>
@@ -174,24 +175,21 @@ struct ZynPaletteObject : ZynGdiObject {
 
 struct ZynRegionObject;
 
-using HGDIOBJ = ZynGdiObject*;
-using HPEN = ZynPenObject*;
-using HBRUSH = ZynBrushObject*;
-using HFONT = ZynFontObject*;
-using HBITMAP = ZynBitmapObject*;
-using HPALETTE = ZynPaletteObject*;
-using HRGN = ZynRegionObject*;
-
-// An icon: its colour image and a monochrome mask in which white marks transparent pixels.
-struct ZynIconObject {
+// An icon's pixels: its colour image and a monochrome mask in which white marks transparent
+// pixels. Icon handles are the window layer's keys (LoadIcon); the pictures are kept here by
+// handle, for DrawIcon.
+struct ZynIconImage {
     ZynRaster image;
     ZynRaster mask;
-    UINT resourceId = 0;
 };
-using HICON = ZynIconObject*;
 
 // Makes an icon from an image and an optional mask of the same size (no mask: opaque).
-HICON ZynCreateIcon(const ZynRaster& image, const ZynRaster* mask = nullptr, UINT resourceId = 0);
+HICON ZynCreateIcon(const ZynRaster& image, const ZynRaster* mask = nullptr);
+// Gives an icon handle made elsewhere (a resource's) its pixels, replacing any it had.
+void zynSetIconImage(HICON icon, const ZynRaster& image, const ZynRaster* mask = nullptr);
+// The pixels of an icon, or null when it has none.
+const ZynIconImage* zynIconImage(HICON icon);
+// Forgets the pixels of an icon made by ZynCreateIcon or given by zynSetIconImage.
 BOOL DestroyIcon(HICON icon);
 
 // The platform's functions on handles.

@@ -1,6 +1,8 @@
 // Opaque handles of the window layer and of drawing. Each kind is its own pointer type so
-// that a font cannot be passed where a window is asked; the values are keys into the
-// layer's own tables and are never dereferenced.
+// that a font cannot be passed where a window is asked. The window layer's values are keys
+// into its own tables and are never dereferenced; a device context or drawing object's
+// handle points at its data (CDC.h, GdiObjects.h, Region.h), and a drawing object's handle
+// converts to HGDIOBJ where those headers are included.
 #pragma once
 
 #include "platform/windows/ZynTypes.h"
@@ -16,19 +18,28 @@ ZYN_DECLARE_HANDLE(HMENU);
 ZYN_DECLARE_HANDLE(HICON);
 ZYN_DECLARE_HANDLE(HINSTANCE);
 ZYN_DECLARE_HANDLE(HKL);
-ZYN_DECLARE_HANDLE(HDC);
-ZYN_DECLARE_HANDLE(HGDIOBJ);
-ZYN_DECLARE_HANDLE(HPEN);
-ZYN_DECLARE_HANDLE(HBRUSH);
-ZYN_DECLARE_HANDLE(HFONT);
-ZYN_DECLARE_HANDLE(HBITMAP);
-ZYN_DECLARE_HANDLE(HPALETTE);
-ZYN_DECLARE_HANDLE(HRGN);
 ZYN_DECLARE_HANDLE(HIMAGELIST);
 using HCURSOR = HICON;
 using HMODULE = HINSTANCE;
 
 #undef ZYN_DECLARE_HANDLE
+
+struct ZynDeviceContext;
+struct ZynGdiObject;
+struct ZynPenObject;
+struct ZynBrushObject;
+struct ZynFontObject;
+struct ZynBitmapObject;
+struct ZynPaletteObject;
+struct ZynRegionObject;
+using HDC = ZynDeviceContext*;
+using HGDIOBJ = ZynGdiObject*;
+using HPEN = ZynPenObject*;
+using HBRUSH = ZynBrushObject*;
+using HFONT = ZynFontObject*;
+using HBITMAP = ZynBitmapObject*;
+using HPALETTE = ZynPaletteObject*;
+using HRGN = ZynRegionObject*;
 
 // A handle from a table index and back; 0 is the null handle.
 template <typename H>

@@ -414,10 +414,14 @@ TEST(Drawing, DisplayContextAndIcons) {
     mem.FillSolidRect(0, 0, 40, 40, kWhite);
     ZynRaster image(4, 4, RGB(255, 0, 0)), mask(4, 4, kBlack, true);
     mask.setPixel(0, 0, kWhite);  // transparent corner
-    HICON icon = ZynCreateIcon(image, &mask, 7);
+    HICON icon = ZynCreateIcon(image, &mask);
     EXPECT_TRUE(mem.DrawIcon(10, 10, icon));
     EXPECT_EQ(bmp.GetRaster()->pixel(10, 10), kWhite);
     EXPECT_EQ(bmp.GetRaster()->pixel(11, 10), RGB(255, 0, 0));
     EXPECT_EQ(bmp.GetRaster()->countPixels(RGB(255, 0, 0)), 15);
-    DestroyIcon(icon);
+    EXPECT_TRUE(DestroyIcon(icon));
+    // An icon without pixels shows as a framed square of the icon size.
+    mem.FillSolidRect(0, 0, 40, 40, kWhite);
+    EXPECT_TRUE(mem.DrawIcon(0, 0, icon));
+    EXPECT_EQ(bmp.GetRaster()->countPixels(kWhite), 40 * 40 - 32 * 32);
 }
