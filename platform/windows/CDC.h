@@ -211,6 +211,10 @@ public:
     void DrawFocusRect(LPCRECT rect);
     BOOL DrawIcon(int x, int y, HICON icon);
     BOOL DrawIcon(POINT p, HICON icon) { return DrawIcon(p.x, p.y, icon); }
+    // Composites an 8-bit RGBA picture (imageWidth x imageHeight, rows from the top) over what
+    // the context holds: the part source of it stretched into the logical rectangle dest.
+    // Recorded as "DrawRgba" with dest and the source's width and height.
+    BOOL DrawRgba(const CRect& dest, const BYTE* rgba, int imageWidth, int imageHeight, const CRect& source);
 
     // Text, in the selected font's fixed metrics.
     BOOL TextOut(int x, int y, LPCTSTR text, int count);

@@ -192,3 +192,34 @@ BOOL CDC::DrawIcon(int x, int y, HICON icon) {
         }
     return TRUE;
 }
+
+BOOL CDC::DrawRgba(const CRect& dest, const BYTE* rgba, int imageWidth, int imageHeight, const CRect& source) {
+    if (!m_hDC) return FALSE;
+    ZynDc::record(m_hDC, "DrawRgba", {dest.left, dest.top, dest.right, dest.bottom, source.Width(), source.Height()});
+    if (!rgba || imageWidth <= 0 || imageHeight <= 0) return FALSE;
+    CRect src;
+    if (!src.IntersectRect(source, CRect(0, 0, imageWidth, imageHeight)) || src != source) return FALSE;
+    CRect d = ZynDc::toDeviceRect(m_hDC->state, dest);
+    if (d.IsRectEmpty()) return TRUE;
+    Painter p(m_hDC);
+    CRect c;
+    if (!p.valid() || !c.IntersectRect(d, p.clip())) return TRUE;
+    for (int y = c.top; y < c.bottom; ++y) {
+        long sy = src.top + static_cast<long>(y - d.top) * src.Height() / d.Height();
+        for (int x = c.left; x < c.right; ++x) {
+            if (!p.allowed(x, y)) continue;
+            long sx = src.left + static_cast<long>(x - d.left) * src.Width() / d.Width();
+            const BYTE* px = rgba + (static_cast<std::size_t>(sy) * imageWidth + static_cast<std::size_t>(sx)) * 4;
+            unsigned a = px[3];
+            if (a == 0) continue;
+            if (a == 255) {
+                p.copy(x, y, RGB(px[0], px[1], px[2]));
+                continue;
+            }
+            COLORREF under = p.get(x, y);
+            auto mix = [a](unsigned over, unsigned below) { return static_cast<int>((over * a + below * (255 - a) + 127) / 255); };
+            p.copy(x, y, RGB(mix(px[0], GetRValue(under)), mix(px[1], GetGValue(under)), mix(px[2], GetBValue(under))));
+        }
+    }
+    return TRUE;
+}
