@@ -1,0 +1,178 @@
+// A small host of the zynedit library. It opens a page through the per-document helper
+// (charset detected, parse errors corrected), makes the first occurrence of a text bold,
+// prints the line that changed and writes the page, in the charset it was read in, whole
+// or not at all.
+//   zynedit-host PAGE TEXT OUT
+#include "document/QelHTMLDocUtil.h"
+#include "editing/DomUtil.h"
+#include "platform/common/CodeConv.h"
+#include "platform/dom/CharacterData.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/ElementIDDef.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileStatus.h"
+#include "platform/host/CZynCoreAdapterIF.h"
+#include "platform/common/PathFunctions.h"
+#include "platform/site/SiteIF.h"
+#include "platform/site/ZOZUtil.h"
+#include "platform/site/ZynSiteMgr.h"
+#include "platform/toolkit/Engineers.h"
+#include "platform/windows/ProcessState.h"
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The process-wide engineers the library asks for its options, set for an unattended run:
+// the page is written back as read (no re-formatting, no autosaved copies) and parse errors
+// are corrected without a dialog. Message boxes answer their default button.
+void setUpProcess() {
+    COptionEngineer& options = COptionEngineer::install();
+    options.autoFormatSource = 0;
+    options.autosaveEnabled = 0;
+    options.defaultCodePage = 932;
+    options.showLoadErrors = 0;
+    options.loadErrorCheckMode = 0;
+    CProgOptionEngineer& program = CProgOptionEngineer::install();
+    program.inputModeEnabled = 0;
+    program.autosaveAvailable = 0;
+    program.errorDialogEnabled = 0;
+    CDOMEngineer::install();
+    CZynAppEngineer::install();
+    CInputModeEngineer::install().currentMode = 1;
+    CMobileEngineer::install();
+    CParamEngineer::install();
+    CZynDllFunctionEngineer::install();
+    CZynTktDialogEngineer::install();
+}
+
+// What the host keeps for its one page: the site the page belongs to (its folder), the
+// document the load hands over and the editing toolbox over it. Everything else the
+// interface asks answers "not available".
+class PageHost : public CZynCoreAdapterIF {
+public:
+    explicit PageHost(const CString& path)
+        : path_(ZynGetLongPathName(path.GetString())), url_(ZOZUtil::PCPathtoURL(path_)) {
+        site_ = new SiteIF(getBasePath(path_.GetString()) + u"/", CString());
+        site_->addRef();
+        ZynSiteMgr::openSite(site_);
+        docUtil_.coreAdapter = this;
+    }
+    ~PageHost() override {
+        docUtil_.coreAdapter = nullptr;
+        // The page the load handed over is the host's to release, after its toolbox.
+        domUtil_.reset();
+        if (document_) document_->releaseRef();
+        ZynSiteMgr::closeSite();
+        site_->release();
+    }
+    PageHost(const PageHost&) = delete;
+    PageHost& operator=(const PageHost&) = delete;
+
+    bool load() { return docUtil_.loadHtmlDocument(url_, path_.GetString(), nullptr, false, false, false); }
+
+    Document* getDocument() override { return document_; }
+    DomUtil* getDomUtil() override { return domUtil_.get(); }
+    CQelHTMLDocUtil* getDocUtil() override { return &docUtil_; }
+    CString getPathName() override { return path_; }
+    CString getmyabsurl() override { return url_; }
+    SiteIF* getmysif() override { return site_; }
+    SiteIF* getsif() override { return site_; }
+    void setDocument(Document* document) override {
+        if (document == document_) return;
+        // The toolbox goes before the page it works on; a page the load replaces or
+        // refuses is released by the load itself.
+        domUtil_.reset();
+        document_ = document;
+        if (document_) domUtil_ = std::make_unique<DomUtil>(document_, nullptr);
+    }
+    void setCharset(int charset) override { charset_ = charset; }
+    int getCharset() override { return charset_; }
+
+private:
+    CString path_;
+    CString url_;
+    SiteIF* site_ = nullptr;  // one reference held
+    Document* document_ = nullptr;
+    std::unique_ptr<DomUtil> domUtil_;
+    CQelHTMLDocUtil docUtil_;
+    int charset_ = 0;
+};
+
+// The first text node (in document order) holding `text`, and where.
+Node* findText(Node* node, const std::u16string& text, int& offset) {
+    for (; node; node = node->getNextSibling()) {
+        if (node->getNodeType() == Node::TEXT_NODE) {
+            const size_t at = static_cast<CharacterData*>(node)->data().find(text);
+            if (at != std::u16string::npos) {
+                offset = static_cast<int>(at);
+                return node;
+            }
+        }
+        if (Node* found = findText(node->getFirstChild(), text, offset)) return found;
+    }
+    return nullptr;
+}
+
+// The first line of `after` that differs from `before`.
+std::u16string changedLine(const std::u16string& before, const std::u16string& after) {
+    size_t at = 0;
+    while (at < before.size() && at < after.size() && before[at] == after[at]) ++at;
+    const size_t start = after.find_last_of(u'\n', at == 0 ? 0 : at - 1);
+    const size_t from = start == std::u16string::npos || at == 0 ? 0 : start + 1;
+    const size_t end = after.find_first_of(u"\r\n", at);
+    return after.substr(from, end == std::u16string::npos ? std::u16string::npos : end - from);
+}
+
+// Opens `page`, makes the first `text` bold, prints the changed line and writes `out`.
+int edit(const char* page, const char* text, const char* out) {
+    PageHost host(CString::fromUtf8(page));
+    if (!host.load() || !host.getDocument()) {
+        std::cerr << "zynedit-host: cannot open " << page << "\n";
+        return 1;
+    }
+    DomUtil& toolbox = *host.getDomUtil();
+    const std::u16string wanted = CString::fromUtf8(text).str();
+    int offset = 0;
+    Node* node = wanted.empty() ? nullptr : findText(host.getDocument(), wanted, offset);
+    if (!node) {
+        std::cerr << "zynedit-host: '" << text << "' is not in the page\n";
+        return 1;
+    }
+
+    const std::u16string before = toolbox.getSource(nullptr, false, false).str();
+    toolbox.selection(node, offset, node, offset + static_cast<int>(wanted.size()), false);
+    if (!toolbox.insertTag2Selection(EID_B, true)) {
+        std::cerr << "zynedit-host: the text could not be made bold\n";
+        return 1;
+    }
+    const CString after = toolbox.getSource(nullptr, false, false);
+    std::cout << CString(changedLine(before, after.str())).toUtf8() << "\n";
+
+    // Written back in the charset it was read in (UTF-8 for a page of none).
+    const int found = host.getCharset();
+    const int charset = found > 0 && found < CodeConv::CHARSET_EMPTY ? found : CodeConv::CHARSET_UTF8;
+    CodeConv converter(charset, CodeConv::NEWLINE_OWN);
+    const char* bytes = converter.Export(after.GetString(), after.GetLength(), charset, 0);
+    if (!bytes || !zynWriteFileAtomic(CString::fromUtf8(out).GetString(), bytes, converter.GetExportLength())) {
+        std::cerr << "zynedit-host: cannot write " << out << "\n";
+        return 1;
+    }
+    std::cout << "written: " << out << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "usage: zynedit-host PAGE TEXT OUT\n";
+        return 2;
+    }
+    setUpProcess();
+    const int result = edit(argv[1], argv[2], argv[3]);
+    ZynProcessState::resetAll();
+    return result;
+}
