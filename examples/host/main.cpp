@@ -14,6 +14,7 @@
 #include "platform/host/CZynCoreAdapterIF.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/site/SiteIF.h"
+#include "platform/site/SiteTime.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
@@ -87,6 +88,11 @@ public:
         domUtil_.reset();
         document_ = document;
         if (document_) domUtil_ = std::make_unique<DomUtil>(document_, nullptr);
+    }
+    // The load hands over the file's time; this host keeps none.
+    int loadFileTime(SiteTimeIF* time) override {
+        delete time;
+        return 1;
     }
     void setCharset(int charset) override { charset_ = charset; }
     int getCharset() override { return charset_; }
