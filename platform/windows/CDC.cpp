@@ -323,6 +323,15 @@ BOOL CDC::CreateCompatibleDC(CDC* other) {
 
 BOOL CDC::DeleteDC() {
     if (!m_hDC) return FALSE;
+    HDC dc = m_hDC;
+    if (dc->temporary.get() == this) {
+        // FromHandle's wrapper deleting its own context: kept until the process ends rather
+        // than freed under the running call.
+        static std::vector<std::unique_ptr<CDC>> retired;
+        retired.push_back(std::move(dc->temporary));
+        m_hDC = m_hAttribDC = nullptr;
+        return ::DeleteDC(dc);
+    }
     return ::DeleteDC(Detach());
 }
 

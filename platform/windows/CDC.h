@@ -94,6 +94,8 @@ public:
     // saved: a level SaveDC answered, or negative to count back from the latest.
     BOOL RestoreDC(int saved);
     int GetDeviceCaps(int index) const;
+    // Nothing here prints: print previews draw into rasters like any window.
+    BOOL IsPrinting() const { return FALSE; }
 
     // Drawing objects. Each answers the object selected before (null on failure).
     CPen* SelectObject(CPen* pen);

@@ -284,7 +284,16 @@ HGDIOBJ CGdiObject::Detach() {
 
 BOOL CGdiObject::DeleteObject() {
     if (!m_hObject) return FALSE;
-    HGDIOBJ h = Detach();
+    HGDIOBJ h = m_hObject;
+    if (h->temporary.get() == this) {
+        // FromHandle's wrapper deleting its own handle: freeing the handle's data would free
+        // this object under the running call, so the wrapper is kept until the process ends.
+        static std::vector<std::unique_ptr<CGdiObject>> retired;
+        retired.push_back(std::move(h->temporary));
+        m_hObject = nullptr;
+        return ::DeleteObject(h);
+    }
+    Detach();
     return ::DeleteObject(h);
 }
 

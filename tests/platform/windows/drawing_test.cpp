@@ -425,3 +425,18 @@ TEST(Drawing, DisplayContextAndIcons) {
     EXPECT_TRUE(mem.DrawIcon(0, 0, icon));
     EXPECT_EQ(bmp.GetRaster()->countPixels(kWhite), 40 * 40 - 32 * 32);
 }
+
+TEST(Drawing, WrappersFromHandlesMayDeleteWhatTheyWrap) {
+    EXPECT_EQ(CPen::FromHandle(nullptr), nullptr);
+    CPen owned(PS_SOLID, 1, RGB(1, 1, 1));
+    HGDIOBJ h = owned.Detach();  // now nobody owns the handle
+    EXPECT_TRUE(CGdiObject::FromHandle(h)->DeleteObject());
+    EXPECT_TRUE(CDC::FromHandle(CreateCompatibleDC(nullptr))->DeleteDC());
+    CGdiObject::FromHandle(GetStockObject(BLACK_PEN))->DeleteObject();  // stock objects stay
+    ZynRaster raster(4, 4, kWhite);
+    CDC dc(raster);
+    dc.SelectStockObject(BLACK_PEN);
+    dc.MoveTo(0, 0);
+    dc.LineTo(3, 0);
+    EXPECT_EQ(raster.countPixels(kBlack), 3);
+}
