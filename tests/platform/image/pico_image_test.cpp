@@ -170,13 +170,44 @@ TEST(picoImage, BadInputIsAFailedRead) {
     EXPECT_FALSE(missing.read(textFile.path.wstring().c_str()));
 }
 
-TEST(picoImage, DeclaredSizeOverTheLimitIsRefusedBeforeDecoding) {
-    // A PNG header that declares 20000 x 1 pixels: refused however the rest looks.
-    auto png = encode("PNG", kPixels, 3, 2);
-    png[16] = 0; png[17] = 0; png[18] = 0x4E; png[19] = 0x20;  // width 20000
+std::uint32_t crc32(const unsigned char* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFF;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+TEST(picoImage, SidesOverTheLimitAreRefused) {
+    // One row is cheap at any width: 16,384 pixels are read. The same file declaring one
+    // pixel more (a valid header, its checksum redone) is refused.
+    std::vector<unsigned char> row(16384u * 4, 255);
+    auto png = encode("PNG", row, 16384, 1);
     picoImage img;
+    ASSERT_TRUE(img.read(png.data(), static_cast<int>(png.size())));
+    EXPECT_EQ(img.width(), 16384);
+    png[16] = 0; png[17] = 0; png[18] = 0x40; png[19] = 0x01;  // width 16385
+    std::uint32_t crc = crc32(png.data() + 12, 17);             // chunk type and data
+    png[29] = static_cast<unsigned char>(crc >> 24); png[30] = static_cast<unsigned char>(crc >> 16);
+    png[31] = static_cast<unsigned char>(crc >> 8); png[32] = static_cast<unsigned char>(crc);
     EXPECT_FALSE(img.read(png.data(), static_cast<int>(png.size())));
     EXPECT_EQ(img.width(), 0);
+}
+
+TEST(picoImage, AnimatedGifGivesItsFirstFrame) {
+    ZynImage::ensureMagick();
+    std::vector<unsigned char> blue = kPixels;
+    for (std::size_t i = 0; i < blue.size(); i += 4) { blue[i] = 0; blue[i + 1] = 0; blue[i + 2] = 255; }
+    std::vector<Magick::Image> frames;
+    frames.emplace_back(3u, 2u, "RGBA", Magick::CharPixel, kPixels.data());
+    frames.emplace_back(3u, 2u, "RGBA", Magick::CharPixel, blue.data());
+    for (auto& f : frames) { f.matte(false); f.magick("GIF"); }
+    Magick::Blob blob;
+    Magick::writeImages(frames.begin(), frames.end(), &blob, true);
+    picoImage img;
+    ASSERT_TRUE(img.read(static_cast<const unsigned char*>(blob.data()), static_cast<int>(blob.length())));
+    EXPECT_EQ(img.rgba(), kPixels);
 }
 
 TEST(picoImage, DrawCoversExactlyItsRectangle) {

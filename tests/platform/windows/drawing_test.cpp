@@ -440,3 +440,22 @@ TEST(Drawing, WrappersFromHandlesMayDeleteWhatTheyWrap) {
     dc.LineTo(3, 0);
     EXPECT_EQ(raster.countPixels(kBlack), 3);
 }
+
+TEST(Drawing, ClipRegionLimitsEveryFill) {
+    POINT star[] = {{50, 0}, {79, 90}, {2, 35}, {98, 35}, {21, 90}};
+    CRgn clip;
+    clip.CreatePolygonRgn(star, 5, ALTERNATE);
+    ZynRaster raster(100, 100, kWhite);
+    CDC dc(raster);
+    EXPECT_EQ(dc.SelectClipRgn(&clip), COMPLEXREGION);
+    dc.FillSolidRect(0, 0, 100, 100, kBlack);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) ASSERT_EQ(raster.pixel(x, y) == kBlack, bool(clip.PtInRegion(x, y))) << x << "," << y;
+    CRect box, regionBox;
+    dc.GetClipBox(&box);
+    clip.GetRgnBox(&regionBox);
+    EXPECT_EQ(box, regionBox);
+    dc.SelectClipRgn(nullptr);
+    dc.FillSolidRect(0, 0, 100, 100, kBlack);
+    EXPECT_EQ(raster.countPixels(kBlack), 100 * 100);
+}
