@@ -407,6 +407,7 @@ int GetDeviceCaps(HDC dc, int index) {
 // Objects.
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    object = zynGdiFromSysColorValue(object);
     if (!dc || !object) return nullptr;
     // Held for the call: the object may be the one whose last reference the swap drops.
     ZynGdiRef<ZynGdiObject> keep(object);

@@ -219,6 +219,7 @@ HGDIOBJ GetStockObject(int index) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
+    object = zynGdiFromSysColorValue(object);
     if (!object) return FALSE;
     if (object->stock) return TRUE;
     if (object->deleted) return FALSE;
@@ -248,6 +249,12 @@ HBRUSH GetSysColorBrush(int index) {
     // The colour follows the current scheme, which tests may change.
     it->second->log.lbColor = GetSysColor(index);
     return it->second;
+}
+
+HGDIOBJ zynGdiFromSysColorValue(HGDIOBJ object) {
+    auto v = zynIndexFromHandle(object);
+    if (v >= 1 && v <= static_cast<std::uintptr_t>(COLOR_MENUBAR) + 1) return GetSysColorBrush(static_cast<int>(v) - 1);
+    return object;
 }
 
 // CGdiObject
@@ -335,6 +342,7 @@ int CGdiObject::GetObject(int size, void* buffer) const {
 }
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) {
+    object = zynGdiFromSysColorValue(object);
     if (!object) return nullptr;
     if (object->owner) return object->owner;
     if (!object->temporary) {

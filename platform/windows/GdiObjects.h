@@ -197,6 +197,10 @@ HGDIOBJ GetStockObject(int index);  // null for an unknown index
 BOOL DeleteObject(HGDIOBJ object);  // stock objects stay; false for null
 BOOL UnrealizeObject(HGDIOBJ object);
 HBRUSH GetSysColorBrush(int index);  // shared, never to be deleted
+// The platform lets a system colour index plus one stand for a brush handle (a window class's
+// background, FillRect): such a value becomes that colour's shared brush, any other handle
+// stays as it is.
+HGDIOBJ zynGdiFromSysColorValue(HGDIOBJ object);
 COLORREF GetSysColor(int index);     // from Services.h's settable table
 
 // The base of the C++ drawing objects: owns its handle and deletes it on destruction.

@@ -387,6 +387,10 @@ TEST(Drawing, SystemColoursMetricsAndPalettes) {
 
     ZynRaster raster(10, 10, kWhite);
     CDC dc(raster);
+    // A colour index plus one stands for that colour's brush.
+    CRect r(0, 5, 10, 10);
+    dc.FillRect(&r, CBrush::FromHandle(zynHandleFromIndex<HBRUSH>(COLOR_BTNFACE + 1)));
+    EXPECT_EQ(raster.countPixels(RGB(192, 192, 192)), 50);
     LOGPALETTE lp;
     lp.palNumEntries = 2;
     lp.palPalEntry = {{10, 20, 30, 0}, {200, 100, 50, 0}};
