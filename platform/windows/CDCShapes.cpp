@@ -64,7 +64,9 @@ void strokePath(HDC dc, std::vector<CPoint> pts, bool closed) {
     if (!p.valid()) return;
     if (closed) pts.push_back(pts.front());
     COLORREF color = ZynDc::resolve(dc, pen->log.lopnColor);
-    int w = penWidth(dc);
+    // Lines are stamped at most 64 pixels wide (shapes' outlines have no such limit), which
+    // keeps a wild pen from costing the square of its width per pixel.
+    int w = std::min(penWidth(dc), 64);
     if (w > 1) {
         // Wide pens: a square of the pen's width around every pixel of the path, each
         // pixel drawn once.

@@ -463,3 +463,33 @@ TEST(Drawing, ClipRegionLimitsEveryFill) {
     dc.FillSolidRect(0, 0, 100, 100, kBlack);
     EXPECT_EQ(raster.countPixels(kBlack), 100 * 100);
 }
+
+TEST(Drawing, WidePensAndStyledPens) {
+    ZynRaster raster(40, 40, kGrey);
+    CDC dc(raster);
+    CPen wide(PS_SOLID, 3, kWhite);
+    dc.SelectObject(&wide);
+    dc.SetROP2(R2_XORPEN);
+    POINT path[] = {{5, 5}, {30, 5}, {30, 30}};
+    dc.Polyline(path, 3);
+    // Three pixels across: 3 x 25 along the top and the corner's squares drawn once each.
+    EXPECT_EQ(raster.pixel(10, 4), RGB(63, 63, 63));
+    EXPECT_EQ(raster.pixel(10, 6), RGB(63, 63, 63));
+    EXPECT_EQ(raster.pixel(10, 7), kGrey);
+    dc.Polyline(path, 3);
+    EXPECT_EQ(raster.countPixels(kGrey), 1600);
+    // A dotted pen draws three on, three off; the gaps take the background colour when opaque.
+    ZynRaster r2(20, 3, kGrey);
+    CDC dc2(r2);
+    CPen dots(PS_DOT, 1, kBlack);
+    dc2.SelectObject(&dots);
+    dc2.SetBkMode(TRANSPARENT);
+    dc2.MoveTo(0, 1);
+    dc2.LineTo(12, 1);
+    EXPECT_EQ(r2.countPixels(kBlack), 6);
+    EXPECT_EQ(r2.pixel(3, 1), kGrey);
+    dc2.SetBkMode(OPAQUE);
+    dc2.MoveTo(0, 2);
+    dc2.LineTo(12, 2);
+    EXPECT_EQ(r2.countPixels(kWhite), 6);
+}
