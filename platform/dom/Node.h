@@ -134,6 +134,10 @@ public:
     bool isAbsolute() const { return (flags_ & NF_ABSOLUTE) != 0; }
     void setAbsolute(bool on);
     bool isFloated() const { return (flags_ & NF_FLOATED) != 0; }
+    // A byte a walk over the tree may set and clear for its own use (the clean-up check marks
+    // the elements it reported); no operation of the tree reads or changes it.
+    uint8_t getMark() const { return mark_; }
+    void setMark(uint8_t mark) { mark_ = mark; }
     // Whether the page view shows the node: not HEAD content, scripts, comments, hidden
     // inputs, MAPs or elements hidden by their inline style.
     virtual bool isViewable() const;
@@ -208,6 +212,7 @@ private:
     uint8_t type_;
     uint8_t errorLevel_ = 0;
     uint16_t flags_ = 0;
+    uint8_t mark_ = 0;
 };
 
 // A held reference: addRef while it points at a node, releaseRef when it lets go. A
