@@ -91,6 +91,8 @@ CString CliHost::getBaseHref() {
     return href;
 }
 
+CString CliHost::getDocumentFolder() { return getBasePath(pagePath_.GetString()); }
+
 CString CliHost::createAbsURL(const CString& base, const CString& reference, bool& created,
                               Document*& document) {
     created = false;

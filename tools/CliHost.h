@@ -95,6 +95,19 @@ public:
     void setModifiedFlag(bool modified) override { modified_ = modified; }
     void updateAllViews(CView* sender, LPARAM hint, CObject* object) override;
 
+    // No one sits at a command line to answer a dialog: every new element is accepted as
+    // built, and a dropped file is never opened as a page of its own.
+    bool openInsertedElementDialog(Element* /*element*/) override { return true; }
+    int openElementDialog(Element* /*element*/, CWnd* /*parent*/) override { return 1; }
+    bool checkBackgroundTarget(Element* /*element*/) override { return false; }
+    void notifyRemoteStyleLink() override {}
+    void openDroppedFile(const CString& /*url*/) override {}
+    bool getBeansInJar(const CString& /*jarPath*/, CString& /*names*/) override { return false; }
+    // Documents and saved images go beside the page.
+    CString getDocumentFolder() override;
+    CString getImageSaveFolder() override { return getDocumentFolder(); }
+    CString getFLVPlayerURL() override { return CString(); }
+
 private:
     void dropDocument();
 

@@ -1,5 +1,6 @@
 #include "platform/files/AtomicFile.h"
 
+#include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
 
 #include <fcntl.h>
@@ -39,18 +40,27 @@ bool writeAll(int fd, const void* data, std::size_t size) {
 
 }  // namespace
 
-CZynAtomicFile::CZynAtomicFile(const CString& path) : target_(zynNativePath(path.GetString())) {
-    if (target_.empty() || target_.back() == '/') return;
+CZynAtomicFile::CZynAtomicFile(const CString& path)
+    : run_(ZynFileRun::current()), target_(zynNativePath(path.GetString())) {
+    // In a run the target must lie inside the run's roots, and the write goes to the file
+    // itself, wherever links along the path lead.
+    if (run_ && !target_.empty() && target_.back() != '/') target_ = run_->admit(target_);
+    if (!open() && run_) run_->fail();
+}
+
+bool CZynAtomicFile::open() {
+    if (target_.empty() || target_.back() == '/') return false;
     struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+    if (::stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
     std::string folder = folderOf(target_);
     std::string name = nameOf(target_);
-    if (name.empty() || name == "." || name == "..") return;
+    if (name.empty() || name == "." || name == "..") return false;
+    // mkstemp creates the file exclusively (O_EXCL), so never through a link.
     std::string pattern = folder + "/." + name + ".tmp-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     fd_ = ::mkstemp(buf.data());
-    if (fd_ < 0) return;
+    if (fd_ < 0) return false;
     temp_ = buf.data();
     // Keep the permissions of the file that is replaced; a new file gets the usual ones.
     if (::stat(target_.c_str(), &st) == 0) {
@@ -60,6 +70,7 @@ CZynAtomicFile::CZynAtomicFile(const CString& path) : target_(zynNativePath(path
         ::umask(mask);
         ::fchmod(fd_, 0666 & ~mask);
     }
+    return true;
 }
 
 CZynAtomicFile::~CZynAtomicFile() { discard(); }
@@ -67,18 +78,45 @@ CZynAtomicFile::~CZynAtomicFile() { discard(); }
 bool CZynAtomicFile::write(const void* data, std::size_t size) {
     if (fd_ < 0 || failed_) return false;
     if (size == 0) return true;
-    if (!data || !writeAll(fd_, data, size)) failed_ = true;
+    if (!data || !writeAll(fd_, data, size)) {
+        failed_ = true;
+        if (run_) run_->fail();
+    }
     return !failed_;
+}
+
+bool CZynAtomicFile::keepAttributesOf(const std::string& source) {
+    if (fd_ < 0 || failed_) return false;
+    struct stat st {};
+    if (::stat(source.c_str(), &st) != 0) return false;
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    bool ok = ::fchmod(fd_, st.st_mode & 07777) == 0;
+    return ::futimens(fd_, times) == 0 && ok;
 }
 
 bool CZynAtomicFile::commit(bool replace) {
     if (fd_ < 0 || failed_) {
+        if (run_) run_->fail();
         discard();
         return false;
     }
     bool ok = ::fsync(fd_) == 0;
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
+    if (ok && run_) {
+        // The run puts the file in place with the others; it must still be the current one.
+        ZynFileRun::Adoption taken = ZynFileRun::current() == run_
+                                         ? run_->adopt(target_, temp_, replace)
+                                         : ZynFileRun::Adoption::Failed;
+        if (taken == ZynFileRun::Adoption::Taken) {
+            temp_.clear();
+            return true;
+        }
+        if (taken == ZynFileRun::Adoption::Failed) run_->fail();
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        return false;
+    }
     if (ok) {
         if (replace) {
             ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
@@ -100,6 +138,7 @@ bool CZynAtomicFile::commit(bool replace) {
     }
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
+    if (run_) run_->fail();
     return false;
 }
 

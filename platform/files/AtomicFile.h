@@ -1,6 +1,8 @@
 // Files written whole or not at all: the bytes go to a temporary file beside the target,
 // which is flushed and then renamed over it. A failed or abandoned write leaves the old
-// file as it was and no temporary file behind.
+// file as it was and no temporary file behind. While a write run is current for the thread
+// (platform/files/FileRun.h), commit hands the finished temporary file to the run, which
+// puts it in place with the run's other files.
 #pragma once
 
 #include "platform/windows/CString.h"
@@ -8,8 +10,11 @@
 #include <cstddef>
 #include <string>
 
+class ZynFileRun;
+
 // Writes size bytes to path in one go. False when the folder is missing, the target is a
-// folder, or anything fails on the way (the old file, if any, is then unchanged).
+// folder, or anything fails on the way (the old file, if any, is then unchanged). In a
+// write run, true means the run holds the file.
 bool zynWriteFileAtomic(const char16_t* path, const void* data, std::size_t size);
 // As above, but refuses to replace an existing file (false when one is there).
 bool zynWriteNewFileAtomic(const char16_t* path, const void* data, std::size_t size);
@@ -30,8 +35,13 @@ public:
     bool commit(bool replace = true);
     // Drops the temporary file; the target stays as it was.
     void discard();
+    // Gives the file the permissions and modification time of source (a copy keeps them).
+    bool keepAttributesOf(const std::string& source);
 
 private:
+    bool open();
+
+    ZynFileRun* run_ = nullptr;  // the write run current when the file was made
     std::string target_;
     std::string temp_;
     int fd_ = -1;

@@ -31,11 +31,10 @@ BOOL ZynCopyFile(const char16_t* from, const char16_t* to, int failIfExists, int
     if (source.open(from, 0) != 0) return FALSE;
     CZynAtomicFile target{CString(to)};
     if (!target.write(source.getData(), source.getSize())) return FALSE;
-    if (!target.commit(!failIfExists)) return FALSE;
-    struct stat st {};
-    if (::stat(src.c_str(), &st) == 0) ::chmod(dst.c_str(), st.st_mode & 07777);
-    zynSetModifiedTime(to, status.modified);
-    return TRUE;
+    // Set on the temporary file, so that the copy appears with them (also in a write run,
+    // where the target appears only at the run's commit).
+    target.keepAttributesOf(src);
+    return target.commit(!failIfExists) ? TRUE : FALSE;
 }
 
 BOOL ZynCopyFileEx(const char16_t* from, const char16_t* to, int failIfExists, int flags) {

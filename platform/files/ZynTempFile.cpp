@@ -1,6 +1,7 @@
 #include "platform/files/ZynTempFile.h"
 
 #include "platform/files/FileOps.h"
+#include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/FolderListing.h"
 
@@ -30,9 +31,16 @@ void splitName(const CString& name, CString& stem, CString& ext) {
     }
 }
 
+// A file is there, or the current write run will put one there.
 bool exists(const CString& path) {
     ZynFileStatus st;
-    return zyn_stat(path.GetString(), &st);
+    return zyn_stat(path.GetString(), &st) || !ZynFileRun::pendingFileOf(path).IsEmpty();
+}
+
+// What is (or will be) at path has the bytes of file.
+bool sameBytes(const CString& path, const CString& file) {
+    CString pending = ZynFileRun::pendingFileOf(path);
+    return cmp_file((pending.IsEmpty() ? path : pending).GetString(), file.GetString());
 }
 
 // Candidate n for name: n 0 is the name itself.
@@ -71,7 +79,7 @@ CString ZynTempFile::makeUniquePath(const CString& name, const CString& folder, 
     for (int n = 0; n < kMaxNumber; ++n) {
         CString path = dir + candidate(stem, ext, n);
         if (!exists(path)) return path;
-        if (!sameAs.IsEmpty() && cmp_file(path.GetString(), sameAs.GetString())) return path;
+        if (!sameAs.IsEmpty() && sameBytes(path, sameAs)) return path;
     }
     return CString();
 }

@@ -163,4 +163,25 @@ public:
     virtual int pasteImage(const void* /*data*/, int /*a*/, int /*kind*/, bool /*notify*/) { return 0; }
     virtual bool canInsertTag(int /*elementId*/) { return true; }
     virtual bool isFreeLayoutMode() { return false; }
+
+    // Attribute dialogs for a newly built element. A refusal (false, or anything but 1)
+    // makes the caller delete the element; a host without dialogs accepts, so that nothing
+    // inserted is lost.
+    virtual bool openInsertedElementDialog(Element* /*element*/) { return true; }
+    virtual int openElementDialog(Element* /*element*/, CWnd* /*parent*/) { return 1; }
+    // True makes the caller warn that a BACKGROUND set on a table, row or cell may not show.
+    virtual bool checkBackgroundTarget(Element* /*element*/) { return false; }
+    // A style link to an http: or https: URL was added to the page.
+    virtual void notifyRemoteStyleLink() {}
+
+    // Drops and media.
+    // Opens a dropped file as a page of its own in the host.
+    virtual void openDroppedFile(const CString& /*url*/) {}
+    // The class names of the beans in a Java archive, comma-separated; false when none.
+    virtual bool getBeansInJar(const CString& /*jarPath*/, CString& /*names*/) { return false; }
+    // Folders the host keeps for saved images and for documents; empty when it keeps none.
+    virtual CString getImageSaveFolder() { return CString(); }
+    virtual CString getDocumentFolder() { return CString(); }
+    // The URL of the FLV player movie; empty when there is none.
+    virtual CString getFLVPlayerURL() { return CString(); }
 };

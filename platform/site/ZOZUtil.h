@@ -120,7 +120,11 @@ public:
     // else numbering the name; a copy never lands outside the site. Without a site no file
     // is copied: each existing local file is taken where it is. Relative links (no scheme,
     // no full path, "../../x" among them), remote URLs and missing files are refused
-    // (action 0). Non-zero when at least one item was placed. flags, mode: none defined.
+    // (action 0). A file from outside the site is copied only when it is a regular file of
+    // a known kind, with no hidden part on its path and no link leading out of its folder;
+    // the same holds for related files, and one that cannot be placed is emptied. Every
+    // refusal is named in the current write run's report. Non-zero when at least one item
+    // was placed. flags, mode: none defined.
     static int addResources(SiteIF* site, SiteIF* otherSite, const CString& destPath, int flags,
                             SiteIFNS::URL_ITEM_LIST& list, int mode, CWnd* parent = nullptr);
 

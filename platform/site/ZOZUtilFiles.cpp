@@ -6,10 +6,16 @@
 #include "platform/common/Url.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileOps.h"
+#include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/ZynTempFile.h"
 #include "platform/site/FileProperty.h"
 #include "platform/site/SiteIF.h"
+#include "platform/toolkit/TktUtil.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -36,20 +42,50 @@ bool isAbsoluteSource(const CString& url) {
     return is_full_url(url.GetString()) || (is_full_path(url.GetString()) && url.Left(2) != u"//");
 }
 
+bool hasHiddenPart(const std::filesystem::path& path) {
+    for (const auto& part : path) {
+        const std::string name = part.string();
+        if (!name.empty() && name[0] == '.' && name != ".") return true;
+    }
+    return false;
+}
+
+// A file from outside the site that may be copied into it. A page can name any local file
+// ("file:" URLs, "../" chains), so only what plainly is a page's material is taken: a
+// regular file of a kind the toolkit knows, with no hidden folder or file on its path
+// ("~/.ssh/..."), reached through no link that leads out of its own folder. Pipes and
+// devices are never opened.
+bool mayCopyIntoSite(const CString& source) {
+    namespace fs = std::filesystem;
+    const std::string native = zynNativePath(source.GetString());
+    if (native.empty()) return false;
+    const fs::path written(native);
+    std::error_code ec;
+    const fs::path real = fs::canonical(written, ec);
+    if (ec || hasHiddenPart(written) || hasHiddenPart(real)) return false;
+    if (!fs::is_regular_file(fs::symlink_status(real, ec)) || ec) return false;
+    const fs::path folder = fs::canonical(written.parent_path(), ec);
+    if (ec || real.parent_path() != folder) return false;
+    return CZynTktUtil::whatKindOfFile(source, false) != TKT_UNKNOWN;
+}
+
 // Places one file in the site's target folder; the file URL of where it went, or empty.
 CString placeInSite(SiteIF* site, const CString& sourceUrl, const CString& targetFolder) {
     if (!isAbsoluteSource(sourceUrl)) return CString();
     CString source = localOf(site, sourceUrl);
     if (source.IsEmpty() || !zynIsRegularFile(source.GetString())) return CString();
     if (site->contains(source)) return Url::fromLocalPath(source);
+    if (!mayCopyIntoSite(source)) return CString();
     CString name = ZynTempFile::plainName(getBaseName(source.GetString()));
     if (name.IsEmpty()) return CString();
     CString target = ZynTempFile::makeUniquePath(name, targetFolder, 0, source);
     // The target is built from a plain name inside the folder; check it all the same.
     if (target.IsEmpty() || !site->contains(target)) return CString();
-    if (!zynIsRegularFile(target.GetString()) &&
-        !ZynCopyFile(source.GetString(), target.GetString(), 1, 0))
-        return CString();
+    // The name chooser answers a name that is free or already holds these bytes (on disk,
+    // or pending in the current write run); only a free name is copied to.
+    const bool present = zynIsRegularFile(target.GetString()) ||
+                         !ZynFileRun::pendingFileOf(target).IsEmpty();
+    if (!present && !ZynCopyFile(source.GetString(), target.GetString(), 1, 0)) return CString();
     return Url::fromLocalPath(target);
 }
 
@@ -93,13 +129,20 @@ int ZOZUtil::addResources(SiteIF* site, SiteIF* /*otherSite*/, const CString& de
         }
         if (where.IsEmpty()) {
             item->action = 0;
+            if (ZynFileRun* run = ZynFileRun::current()) run->noteRefused(item->url);
             continue;
         }
         item->path = where;
         if (realSite) {
+            // A related file that cannot be placed is emptied, not left naming its old
+            // place outside the site, and reported.
             for (CString& related : item->relatedFiles) {
+                if (related.IsEmpty()) continue;
                 CString moved = placeInSite(site, related, targetFolder);
-                if (!moved.IsEmpty()) related = moved;
+                if (moved.IsEmpty()) {
+                    if (ZynFileRun* run = ZynFileRun::current()) run->noteRefused(related);
+                }
+                related = moved;
             }
         }
         ++placed;

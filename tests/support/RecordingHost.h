@@ -4,9 +4,18 @@
 
 #include "platform/host/CZynCoreAdapterIF.h"
 
+#include <string>
 #include <vector>
 
 namespace zyntest {
+
+// One call of a host operation that the library asks of the host, with its arguments.
+struct HostCall {
+    std::string name;
+    Element* element = nullptr;
+    CWnd* parent = nullptr;
+    CString text;
+};
 
 struct ViewUpdate {
     CView* sender = nullptr;
@@ -34,6 +43,16 @@ public:
     std::vector<ViewUpdate> updates;
     int beginLoads = 0;
     int endLoads = 0;
+    // Answers of the dialog, drop and media operations (the neutral ones by default).
+    bool insertedDialogAnswer = true;
+    int elementDialogAnswer = 1;
+    bool backgroundTargetAnswer = false;
+    bool beansAnswer = false;
+    CString beanNames;
+    CString imageSaveFolder;
+    CString documentFolder;
+    CString flvPlayerUrl;
+    std::vector<HostCall> calls;
 
     Document* getDocument() override { return document; }
     DomUtil* getDomUtil() override { return domUtil; }
@@ -61,6 +80,48 @@ public:
     void setModifiedFlag(bool m) override { modified = m; }
     void updateAllViews(CView* sender, LPARAM hint, CObject* object) override {
         updates.push_back({sender, hint, object});
+    }
+
+    bool openInsertedElementDialog(Element* e) override {
+        calls.push_back({"openInsertedElementDialog", e, nullptr, CString()});
+        return insertedDialogAnswer;
+    }
+    int openElementDialog(Element* e, CWnd* parent) override {
+        calls.push_back({"openElementDialog", e, parent, CString()});
+        return elementDialogAnswer;
+    }
+    bool checkBackgroundTarget(Element* e) override {
+        calls.push_back({"checkBackgroundTarget", e, nullptr, CString()});
+        return backgroundTargetAnswer;
+    }
+    void notifyRemoteStyleLink() override {
+        calls.push_back({"notifyRemoteStyleLink", nullptr, nullptr, CString()});
+    }
+    void openDroppedFile(const CString& url) override {
+        calls.push_back({"openDroppedFile", nullptr, nullptr, url});
+    }
+    bool getBeansInJar(const CString& jarPath, CString& names) override {
+        calls.push_back({"getBeansInJar", nullptr, nullptr, jarPath});
+        if (beansAnswer) names = beanNames;
+        return beansAnswer;
+    }
+    CString getImageSaveFolder() override {
+        calls.push_back({"getImageSaveFolder", nullptr, nullptr, CString()});
+        return imageSaveFolder;
+    }
+    CString getDocumentFolder() override {
+        calls.push_back({"getDocumentFolder", nullptr, nullptr, CString()});
+        return documentFolder;
+    }
+    CString getFLVPlayerURL() override {
+        calls.push_back({"getFLVPlayerURL", nullptr, nullptr, CString()});
+        return flvPlayerUrl;
+    }
+
+    std::vector<std::string> callNames() const {
+        std::vector<std::string> n;
+        for (const auto& c : calls) n.push_back(c.name);
+        return n;
     }
 
     std::vector<LPARAM> hints() const {

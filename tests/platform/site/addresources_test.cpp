@@ -1,3 +1,4 @@
+#include "platform/files/FileRun.h"
 #include "platform/site/SiteIF.h"
 #include "platform/site/SiteIFNS.h"
 #include "platform/site/ZOZUtil.h"
@@ -7,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <memory>
 
 using zyntest::TempFolder;
@@ -67,21 +71,83 @@ TEST(AddResources, NothingLandsOutsideTheSite) {
     // Relative links cannot be told from tricks: refused.
     auto* relative = save.add(u"../../etc/passwd");
     auto* relativeUrl = save.add(u"file:../../etc/passwd");
-    // An absolute source is copied under its own file name, inside the site.
+    // An absolute path through ".." to a file of no known kind is not a page's material.
     auto* absolute = save.add(ZOZUtil::PCPathtoURL(f.dir / "site/doc/../../etc/passwd"));
     auto* remote = save.add(u"http://example.com/x.gif");
     auto* missing = save.add(ZOZUtil::PCPathtoURL(f.dir / "nothing.gif"));
-    ZOZUtil::addResources(f.site, f.site, u"../../../outside/page.html", 0, save.list, 1);
+    EXPECT_EQ(ZOZUtil::addResources(f.site, f.site, u"../../../outside/page.html", 0, save.list, 1), 0);
     EXPECT_EQ(relative->action, 0);
     EXPECT_EQ(relativeUrl->action, 0);
     EXPECT_EQ(remote->action, 0);
     EXPECT_EQ(missing->action, 0);
-    EXPECT_EQ(absolute->action, 1);
-    // The destination was outside the site: the copy went to the site's own folder.
-    EXPECT_EQ(absolute->path, ZOZUtil::PCPathtoURL(f.dir / "site/passwd"));
+    EXPECT_EQ(absolute->action, 0);
     EXPECT_EQ(f.dir.entries(), (std::vector<std::string>{"etc", "site"}));
     EXPECT_EQ(f.dir.entries("etc"), std::vector<std::string>{"passwd"});
-    EXPECT_EQ(f.dir.entries("site"), (std::vector<std::string>{"doc", "passwd"}));
+    EXPECT_EQ(f.dir.entries("site"), std::vector<std::string>{"doc"});
+}
+
+TEST(AddResources, TakesFromOutsideOnlyPlainFilesOfKnownKinds) {
+    SiteFixture f;
+    CString gif = f.dir.write("outside/pic.gif", "GIF89a");
+    f.dir.write("outside/.hidden/secret.gif", "S");
+    f.dir.write("private/key.gif", "K");
+    std::filesystem::create_symlink(f.dir.native("private/key.gif"), f.dir.native("outside/link.gif"));
+    ASSERT_EQ(::mkfifo(f.dir.native("outside/pipe.gif").c_str(), 0600), 0);
+    f.dir.write("outside/data.bin", "B");
+    const struct {
+        const char* name;
+        CString url;
+    } refused[] = {
+        {"relative chain", u"../../etc/passwd"},
+        {"file in a hidden folder", ZOZUtil::PCPathtoURL(f.dir / "outside/.hidden/secret.gif")},
+        {"link leading out of its folder", ZOZUtil::PCPathtoURL(f.dir / "outside/link.gif")},
+        {"named pipe", ZOZUtil::PCPathtoURL(f.dir / "outside/pipe.gif")},
+        {"unknown kind", ZOZUtil::PCPathtoURL(f.dir / "outside/data.bin")},
+    };
+    SaveList save;
+    auto* good = save.add(ZOZUtil::PCPathtoURL(gif));
+    std::vector<SiteIFNS::URL_ITEM*> bad;
+    for (const auto& r : refused) bad.push_back(save.add(r.url));
+    ZynFileRun run({f.dir / "site"});
+    {
+        ZynFileRunScope scope(run);
+        EXPECT_EQ(ZOZUtil::addResources(f.site, f.site, f.dest(), 0, save.list, 1), 1);
+    }
+    EXPECT_EQ(good->path, ZOZUtil::PCPathtoURL(f.dir / "site/doc/pic.gif"));
+    for (size_t i = 0; i < bad.size(); ++i) {
+        EXPECT_EQ(bad[i]->action, 0) << refused[i].name;
+        EXPECT_TRUE(bad[i]->path.IsEmpty()) << refused[i].name;
+    }
+    ASSERT_EQ(run.refused().size(), bad.size());
+    for (size_t i = 0; i < bad.size(); ++i) EXPECT_EQ(run.refused()[i], refused[i].url) << refused[i].name;
+    // The copy waits for the run (in a hidden temporary file beside its place).
+    const auto doc = f.dir.entries("site/doc");
+    ASSERT_EQ(doc.size(), 2u);
+    EXPECT_EQ(doc[0].rfind(".pic.gif.tmp-", 0), 0u);
+    EXPECT_EQ(doc[1], "page.html");
+    ASSERT_TRUE(run.commit());
+    EXPECT_EQ(f.dir.entries("site/doc"), (std::vector<std::string>{"page.html", "pic.gif"}));
+    EXPECT_EQ(f.dir.read("site/doc/pic.gif"), "GIF89a");
+    EXPECT_EQ(run.created(), std::vector<CString>{f.dir / "site/doc/pic.gif"});
+}
+
+TEST(AddResources, TwoFilesOfOneNameInOneRunGetTwoNames) {
+    SiteFixture f;
+    SaveList save;
+    auto* a = save.add(ZOZUtil::PCPathtoURL(f.dir.write("one/a.gif", "FIRST")));
+    auto* b = save.add(ZOZUtil::PCPathtoURL(f.dir.write("two/a.gif", "SECOND")));
+    auto* c = save.add(ZOZUtil::PCPathtoURL(f.dir.write("three/a.gif", "FIRST")));
+    ZynFileRun run({f.dir / "site"});
+    {
+        ZynFileRunScope scope(run);
+        ASSERT_EQ(ZOZUtil::addResources(f.site, f.site, f.dest(), 0, save.list, 1), 1);
+    }
+    ASSERT_TRUE(run.commit());
+    EXPECT_EQ(a->path, ZOZUtil::PCPathtoURL(f.dir / "site/doc/a.gif"));
+    EXPECT_EQ(b->path, ZOZUtil::PCPathtoURL(f.dir / "site/doc/a1.gif"));
+    EXPECT_EQ(c->path, a->path);  // the same bytes: the pending copy is reused
+    EXPECT_EQ(f.dir.read("site/doc/a.gif"), "FIRST");
+    EXPECT_EQ(f.dir.read("site/doc/a1.gif"), "SECOND");
 }
 
 TEST(AddResources, ReusesAnIdenticalFileAndNumbersAClash) {
@@ -99,7 +165,7 @@ TEST(AddResources, ReusesAnIdenticalFileAndNumbersAClash) {
     EXPECT_EQ(o->path, ZOZUtil::PCPathtoURL(f.dir / "site/doc/a1.gif"));
     EXPECT_EQ(f.dir.read("site/doc/a1.gif"), "OTHER");
     EXPECT_EQ(o->relatedFiles[0], ZOZUtil::PCPathtoURL(f.dir / "site/doc/lib.jar"));
-    EXPECT_EQ(o->relatedFiles[1], u"lib/rel.jar");  // refused, left as it was
+    EXPECT_TRUE(o->relatedFiles[1].IsEmpty());  // refused: not left naming its old place
 }
 
 TEST(AddResources, WithoutASiteFilesStayWhereTheyAre) {

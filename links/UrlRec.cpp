@@ -1,0 +1,19 @@
+#include "links/UrlRec.h"
+
+#include "platform/common/Url.h"
+
+CUrlRec::CUrlRec(const CString& url, const CString& writtenText, const CString& ownerPath,
+                 bool copy)
+    : writtenText_(writtenText), ownerPath_(ownerPath), copyFlag(copy ? 1 : 0) {
+    const Url parsed(url);
+    url_ = parsed.get_url_woparams();
+    targetUrl_ = url_;
+    orgUrl_ = url_;
+    fragment_ = parsed.get_element(zyn::URL_FRAGMENT);
+    params_ = parsed.get_element(zyn::URL_PARAMS);
+}
+
+CUrlRec::~CUrlRec() {
+    for (int i = 0; i < nodeRecs.GetSize(); ++i) delete nodeRecs[i];
+    nodeRecs.RemoveAll();
+}

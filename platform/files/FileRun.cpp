@@ -1,0 +1,275 @@
+#include "platform/files/FileRun.h"
+
+#include "platform/files/FileStatus.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+thread_local ZynFileRun* currentRun = nullptr;
+
+// The path with links resolved as far as it exists and "." and ".." removed.
+std::string canonicalOf(const std::string& path) {
+    if (path.empty()) return {};
+    std::error_code ec;
+    fs::path absolute = fs::absolute(fs::path(path), ec);
+    if (ec) return {};
+    fs::path p = fs::weakly_canonical(absolute, ec);
+    if (ec) return {};
+    std::string s = p.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+std::string folderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// A second name for the file at target, kept while the commit runs so that a replaced or
+// removed file can be put back. Same length as the writers' temporary names.
+std::string keepLinkOf(const std::string& target) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device device;
+    std::mt19937 gen(device());
+    std::uniform_int_distribution<int> pick(0, sizeof(letters) - 2);
+    const std::string folder = folderOf(target);
+    const std::string name = target.substr(target.rfind('/') + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string keep = folder + "/." + name + ".old-";
+        for (int i = 0; i < 6; ++i) keep += letters[pick(gen)];
+        if (::link(target.c_str(), keep.c_str()) == 0) return keep;
+        if (errno != EEXIST) return {};
+    }
+    return {};
+}
+
+// Puts temp at target only when nothing is there.
+bool renameNoReplace(const std::string& temp, const std::string& target) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: link() refuses an existing target as well.
+    if (::link(temp.c_str(), target.c_str()) != 0) return false;
+    ::unlink(temp.c_str());
+    return true;
+}
+
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+ZynFileRun::ZynFileRun(const std::vector<CString>& roots) {
+    for (const CString& r : roots) addRoot(r);
+}
+
+ZynFileRun::~ZynFileRun() {
+    if (currentRun == this) currentRun = nullptr;
+    if (!committed_) discard();
+}
+
+void ZynFileRun::addRoot(const CString& folder) {
+    std::string canonical = canonicalOf(zynNativePath(folder.GetString()));
+    if (!canonical.empty()) roots_.push_back(canonical);
+}
+
+ZynFileRun* ZynFileRun::current() { return currentRun; }
+
+bool ZynFileRun::insideRoots(const std::string& canonical) const {
+    if (roots_.empty()) return true;
+    for (const std::string& root : roots_) {
+        if (root == "/" || canonical == root) return true;
+        if (canonical.size() > root.size() && canonical.compare(0, root.size(), root) == 0 &&
+            canonical[root.size()] == '/')
+            return true;
+    }
+    return false;
+}
+
+std::string ZynFileRun::admit(const std::string& target) {
+    std::string canonical = canonicalOf(target);
+    if (canonical.empty() || !insideRoots(canonical)) {
+        refused_.push_back(zynFromNativePath(target));
+        failed_ = true;
+        return {};
+    }
+    return canonical;
+}
+
+ZynFileRun::Entry* ZynFileRun::find(const std::string& target) {
+    for (Entry& e : entries_)
+        if (e.target == target) return &e;
+    return nullptr;
+}
+
+ZynFileRun::Entry& ZynFileRun::meet(const std::string& target) {
+    if (Entry* e = find(target)) return *e;
+    Entry e;
+    e.target = target;
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
+        e.existed = true;
+        e.size = st.st_size;
+        e.modified = st.st_mtim;
+        e.device = st.st_dev;
+        e.inode = st.st_ino;
+    }
+    entries_.push_back(e);
+    return entries_.back();
+}
+
+ZynFileRun::Adoption ZynFileRun::adopt(const std::string& target, const std::string& temp,
+                                       bool replace) {
+    if (failed_ || committed_) return Adoption::Failed;
+    if (!replace) {
+        Entry* e = find(target);
+        struct stat st {};
+        if ((e && !e->temp.empty()) || ::lstat(target.c_str(), &st) == 0)
+            return Adoption::TargetExists;
+    }
+    Entry& e = meet(target);
+    if (!e.temp.empty()) ::unlink(e.temp.c_str());
+    e.temp = temp;
+    e.remove = false;
+    return Adoption::Taken;
+}
+
+bool ZynFileRun::removeAtEnd(const CString& path) {
+    std::string canonical = admit(zynNativePath(path.GetString()));
+    if (canonical.empty()) return false;
+    Entry& e = meet(canonical);
+    if (!e.temp.empty()) {
+        ::unlink(e.temp.c_str());
+        e.temp.clear();
+    }
+    e.remove = true;
+    return true;
+}
+
+void ZynFileRun::noteRefused(const CString& path) { refused_.push_back(path); }
+
+void ZynFileRun::fail() { failed_ = true; }
+
+CString ZynFileRun::pendingFileOf(const CString& target) {
+    ZynFileRun* run = currentRun;
+    if (!run) return CString();
+    Entry* e = run->find(canonicalOf(zynNativePath(target.GetString())));
+    return e && !e->temp.empty() ? zynFromNativePath(e->temp) : CString();
+}
+
+bool ZynFileRun::unchanged(const Entry& e) const {
+    struct stat st {};
+    if (::lstat(e.target.c_str(), &st) != 0) return !e.existed && errno == ENOENT;
+    return e.existed && st.st_size == e.size && st.st_mtim.tv_sec == e.modified.tv_sec &&
+           st.st_mtim.tv_nsec == e.modified.tv_nsec && st.st_dev == e.device &&
+           st.st_ino == e.inode;
+}
+
+bool ZynFileRun::land(Entry& e) {
+    if (e.remove) {
+        if (e.existed) {
+            e.keep = keepLinkOf(e.target);
+            if (e.keep.empty() || ::unlink(e.target.c_str()) != 0) return false;
+        }
+    } else if (e.existed) {
+        e.keep = keepLinkOf(e.target);
+        if (e.keep.empty() || ::rename(e.temp.c_str(), e.target.c_str()) != 0) return false;
+        e.temp.clear();
+    } else {
+        // A file that appeared since the run met the target is never overwritten.
+        if (!renameNoReplace(e.temp, e.target)) return false;
+        e.temp.clear();
+    }
+    e.landed = true;
+    return true;
+}
+
+void ZynFileRun::restore() {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        Entry& e = *it;
+        if (!e.landed) continue;
+        if (e.existed) {
+            if (!e.keep.empty() && ::rename(e.keep.c_str(), e.target.c_str()) == 0) e.keep.clear();
+        } else if (!e.remove) {
+            ::unlink(e.target.c_str());
+        }
+        e.landed = false;
+    }
+}
+
+void ZynFileRun::dropTemps() {
+    for (Entry& e : entries_) {
+        if (!e.temp.empty()) ::unlink(e.temp.c_str());
+        e.temp.clear();
+        if (!e.keep.empty()) ::unlink(e.keep.c_str());
+        e.keep.clear();
+    }
+}
+
+void ZynFileRun::discard() {
+    dropTemps();
+    if (!committed_) failed_ = true;
+}
+
+bool ZynFileRun::commit() {
+    if (committed_) return false;
+    if (failed_) {
+        discard();
+        return false;
+    }
+    for (const Entry& e : entries_) {
+        if (!unchanged(e)) {
+            refused_.push_back(zynFromNativePath(e.target));
+            discard();
+            return false;
+        }
+    }
+    // Writes first; a file is removed only after every write has landed.
+    for (bool removals : {false, true}) {
+        for (Entry& e : entries_) {
+            if (e.remove != removals) continue;
+            if (!land(e)) {
+                restore();
+                discard();
+                return false;
+            }
+        }
+    }
+    std::set<std::string> folders;
+    for (Entry& e : entries_) {
+        if (!e.keep.empty()) ::unlink(e.keep.c_str());
+        e.keep.clear();
+        folders.insert(folderOf(e.target));
+        CString path = zynFromNativePath(e.target);
+        if (e.remove) {
+            if (e.existed) removed_.push_back(path);
+        } else {
+            (e.existed ? replaced_ : created_).push_back(path);
+        }
+    }
+    for (const std::string& folder : folders) syncFolder(folder);
+    committed_ = true;
+    return true;
+}
+
+ZynFileRunScope::ZynFileRunScope(ZynFileRun& run) : previous_(currentRun) { currentRun = &run; }
+
+ZynFileRunScope::~ZynFileRunScope() { currentRun = previous_; }

@@ -1,0 +1,116 @@
+// A write run: every file the library writes while the run is current lands together at
+// commit() or not at all. A link rewrite writes the page, copies its files and saves the
+// linked files it changed; with a run around it, either all of these appear or the site is
+// left as it was.
+//
+// While a run is current for the thread (ZynFileRunScope), CZynAtomicFile, and through it
+// zynWriteFileAtomic, zynWriteNewFileAtomic and ZynCopyFile, write to a temporary file
+// beside the target as always, but leave it there for the run instead of renaming it. The
+// run records each target as it first meets it (whether it existed, its size and
+// modification time); commit() checks that none changed since, then puts every file in
+// place, restoring the replaced ones when a step fails. Without a current run every write
+// stays atomic on its own.
+#pragma once
+
+#include "platform/windows/CString.h"
+
+#include <sys/types.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+class ZynFileRun {
+public:
+    // roots: the folders the run may write in (the site's folder, the destination's
+    // folder). A write whose canonical path (links resolved, no "..") lies outside all of
+    // them is refused and fails the run. With no root at all the run confines nothing.
+    explicit ZynFileRun(const std::vector<CString>& roots = {});
+    // Without commit, everything the run holds is dropped: the folders stay as they were.
+    ~ZynFileRun();
+    ZynFileRun(const ZynFileRun&) = delete;
+    ZynFileRun& operator=(const ZynFileRun&) = delete;
+
+    void addRoot(const CString& folder);
+
+    // The run of this thread, or null.
+    static ZynFileRun* current();
+
+    // Deletes path once every write of the run has landed (the old place of a moved page).
+    // False, and the run failed, when the path lies outside the roots.
+    bool removeAtEnd(const CString& path);
+    // Names a file the run's caller refused to take (a source the site layer would not
+    // copy); it appears in refused() and does not fail the run.
+    void noteRefused(const CString& path);
+    // Marks the run failed: commit() will put nothing in place.
+    void fail();
+
+    // Puts every written file in place and removes the files to remove. False, and nothing
+    // changed, when the run failed, a target changed since the run first met it, or a step
+    // failed (the files already replaced are then restored). A run commits once.
+    bool commit();
+    // Drops every temporary file; the run is failed afterwards.
+    void discard();
+
+    bool failed() const { return failed_; }
+    bool committed() const { return committed_; }
+    // What the run did (after commit) or refused (at any time), as local paths.
+    const std::vector<CString>& created() const { return created_; }
+    const std::vector<CString>& replaced() const { return replaced_; }
+    const std::vector<CString>& removed() const { return removed_; }
+    const std::vector<CString>& refused() const { return refused_; }
+
+    // The temporary file holding what the current run will put at target (a local path),
+    // or empty; lets name choosers see files that are written but not yet in place.
+    static CString pendingFileOf(const CString& target);
+
+    // ---- for the writers (CZynAtomicFile) ----------------------------------------------
+    // The canonical form of target that the write goes to; empty, the path refused and the
+    // run failed when it lies outside the roots.
+    std::string admit(const std::string& target);
+    enum class Adoption { Taken, TargetExists, Failed };
+    // Takes over the finished temporary file for target (canonical, from admit). replace
+    // false: TargetExists, and nothing taken, when a file is at the target or pending there.
+    Adoption adopt(const std::string& target, const std::string& temp, bool replace);
+
+private:
+    struct Entry {
+        std::string target;
+        std::string temp;       // the pending content; empty for a removal
+        bool remove = false;
+        bool existed = false;   // as first met
+        off_t size = 0;
+        timespec modified{};
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool noReplace = false; // must not replace a file that appears meanwhile
+        std::string keep;       // a link to the replaced file while the commit runs
+        bool landed = false;
+    };
+
+    Entry* find(const std::string& target);
+    Entry& meet(const std::string& target);
+    bool unchanged(const Entry& e) const;
+    bool land(Entry& e);
+    void restore();
+    void dropTemps();
+    bool insideRoots(const std::string& canonical) const;
+
+    std::vector<std::string> roots_;
+    std::vector<Entry> entries_;
+    std::vector<CString> created_, replaced_, removed_, refused_;
+    bool failed_ = false;
+    bool committed_ = false;
+};
+
+// Makes a run current for the thread while it lives; the run current before comes back.
+class ZynFileRunScope {
+public:
+    explicit ZynFileRunScope(ZynFileRun& run);
+    ~ZynFileRunScope();
+    ZynFileRunScope(const ZynFileRunScope&) = delete;
+    ZynFileRunScope& operator=(const ZynFileRunScope&) = delete;
+
+private:
+    ZynFileRun* previous_;
+};

@@ -1,0 +1,249 @@
+// Write runs: every file written while a run is current lands at commit or not at all.
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/FileRun.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+using zyntest::TempFolder;
+
+namespace {
+
+// Every file below the folder (hidden ones too) with its bytes, and every link.
+std::map<std::string, std::string> snapshot(const TempFolder& dir) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    const fs::path root = dir.native("");
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string rel = fs::relative(it->path(), root).string();
+        if (it->is_symlink()) {
+            files[rel] = "-> " + fs::read_symlink(it->path()).string();
+        } else if (it->is_regular_file()) {
+            std::ifstream in(it->path(), std::ios::binary);
+            files[rel] = std::string(std::istreambuf_iterator<char>(in), {});
+        } else {
+            files[rel] = "<folder>";
+        }
+    }
+    return files;
+}
+
+bool writeText(const CString& path, const std::string& text) {
+    return zynWriteFileAtomic(path.GetString(), text.data(), text.size());
+}
+
+struct RunFixture {
+    TempFolder dir;
+    CString site = dir / "site";
+    RunFixture() {
+        dir.write("site/old.html", "OLD");
+        dir.write("site/keep.txt", "KEEP");
+        dir.write("src/logo.gif", "GIF");
+        dir.write("outside/secret.txt", "SECRET");
+    }
+    // A copy, a new file and a replaced file.
+    void threeWrites() const {
+        ASSERT_TRUE(ZynCopyFile((dir / "src/logo.gif").GetString(), (dir / "site/img/logo.gif").GetString(), 1, 0));
+        ASSERT_TRUE(writeText(dir / "site/new.html", "NEW"));
+        ASSERT_TRUE(writeText(dir / "site/old.html", "REPLACED"));
+    }
+};
+
+}  // namespace
+
+TEST(FileRun, ThreeWritesLandTogetherAtCommit) {
+    RunFixture f;
+    std::filesystem::create_directories(f.dir.native("site/img"));
+    ZynFileRun run({f.site});
+    {
+        ZynFileRunScope scope(run);
+        f.threeWrites();
+    }
+    EXPECT_EQ(f.dir.read("site/old.html"), "OLD");
+    EXPECT_FALSE(std::filesystem::exists(f.dir.native("site/new.html")));
+    EXPECT_FALSE(std::filesystem::exists(f.dir.native("site/img/logo.gif")));
+    ASSERT_TRUE(run.commit());
+    EXPECT_EQ(f.dir.read("site/img/logo.gif"), "GIF");
+    EXPECT_EQ(f.dir.read("site/new.html"), "NEW");
+    EXPECT_EQ(f.dir.read("site/old.html"), "REPLACED");
+    EXPECT_EQ(run.created(), (std::vector<CString>{f.dir / "site/img/logo.gif", f.dir / "site/new.html"}));
+    EXPECT_EQ(run.replaced(), std::vector<CString>{f.dir / "site/old.html"});
+    EXPECT_TRUE(run.refused().empty());
+    // Nothing is left over beside the files.
+    EXPECT_EQ(f.dir.entries("site"), (std::vector<std::string>{"img", "keep.txt", "new.html", "old.html"}));
+    EXPECT_EQ(f.dir.entries("site/img"), std::vector<std::string>{"logo.gif"});
+}
+
+TEST(FileRun, ARunDroppedWithoutCommitLeavesEverythingAsItWas) {
+    RunFixture f;
+    std::filesystem::create_directories(f.dir.native("site/img"));
+    const auto before = snapshot(f.dir);
+    {
+        ZynFileRun run({f.site});
+        ZynFileRunScope scope(run);
+        f.threeWrites();
+        EXPECT_TRUE(run.removeAtEnd(f.dir / "site/keep.txt"));
+    }
+    EXPECT_EQ(snapshot(f.dir), before);
+}
+
+TEST(FileRun, WritesOutsideTheRootsFailTheRun) {
+    RunFixture f;
+    std::filesystem::create_directory_symlink(f.dir.native("outside"), f.dir.native("site/out"));
+    std::filesystem::create_symlink(f.dir.native("outside/secret.txt"), f.dir.native("site/secret.txt"));
+    const struct {
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"dot-dot out of the site", "site/../outside.txt"},
+        {"through a linked folder", "site/out/new.txt"},
+        {"through a linked file", "site/secret.txt"},
+    };
+    for (const auto& c : cases) {
+        const auto before = snapshot(f.dir);
+        ZynFileRun run({f.site});
+        {
+            ZynFileRunScope scope(run);
+            EXPECT_TRUE(writeText(f.dir / "site/new.html", "NEW")) << c.name;
+            EXPECT_FALSE(writeText(f.dir / c.path, "EVIL")) << c.name;
+        }
+        EXPECT_TRUE(run.failed()) << c.name;
+        EXPECT_EQ(run.refused(), std::vector<CString>{f.dir / c.path}) << c.name;
+        EXPECT_FALSE(run.commit()) << c.name;
+        EXPECT_EQ(snapshot(f.dir), before) << c.name;
+    }
+    // A link that stays inside the site is written through to its file.
+    f.dir.write("site/real.txt", "REAL");
+    std::filesystem::create_symlink(f.dir.native("site/real.txt"), f.dir.native("site/alias.txt"));
+    ZynFileRun run({f.site});
+    {
+        ZynFileRunScope scope(run);
+        EXPECT_TRUE(writeText(f.dir / "site/alias.txt", "CHANGED"));
+    }
+    ASSERT_TRUE(run.commit());
+    EXPECT_EQ(f.dir.read("site/real.txt"), "CHANGED");
+    EXPECT_TRUE(std::filesystem::is_symlink(f.dir.native("site/alias.txt")));
+}
+
+TEST(FileRun, CommitRefusesWhenATargetChangedMeanwhile) {
+    const struct {
+        const char* name;
+        const char* changed;  // what someone else writes after the run read it
+    } cases[] = {
+        {"replaced file rewritten", "site/old.html"},
+        {"new file appeared", "site/new.html"},
+    };
+    for (const auto& c : cases) {
+        RunFixture f;
+        std::filesystem::create_directories(f.dir.native("site/img"));
+        ZynFileRun run({f.site});
+        {
+            ZynFileRunScope scope(run);
+            f.threeWrites();
+        }
+        f.dir.write(c.changed, "SOMEONE ELSE");
+        const auto before = snapshot(f.dir);
+        EXPECT_FALSE(run.commit()) << c.name;
+        // Nothing replaced, nothing created, no temporary file left.
+        auto after = snapshot(f.dir);
+        EXPECT_EQ(after.size(), before.size() - 3) << c.name;  // the three pending files went
+        EXPECT_EQ(f.dir.read(c.changed), "SOMEONE ELSE") << c.name;
+        EXPECT_EQ(f.dir.read("site/keep.txt"), "KEEP") << c.name;
+        EXPECT_FALSE(std::filesystem::exists(f.dir.native("site/img/logo.gif"))) << c.name;
+        EXPECT_EQ(f.dir.entries("site/img"), std::vector<std::string>{}) << c.name;
+    }
+}
+
+TEST(FileRun, AFailedRenameRestoresTheFilesAlreadyReplaced) {
+    RunFixture f;
+    f.dir.write("site/sub/b.txt", "B");
+    const auto before = snapshot(f.dir);
+    ZynFileRun run({f.site});
+    {
+        ZynFileRunScope scope(run);
+        ASSERT_TRUE(writeText(f.dir / "site/old.html", "REPLACED"));
+        ASSERT_TRUE(writeText(f.dir / "site/fresh.html", "FRESH"));
+        ASSERT_TRUE(writeText(f.dir / "site/sub/c.txt", "C"));
+    }
+    // The last target's folder becomes a file: its file cannot be put in place.
+    std::filesystem::rename(f.dir.native("site/sub"), f.dir.native("moved"));
+    f.dir.write("site/sub", "NOW A FILE");
+    EXPECT_FALSE(run.commit());
+    EXPECT_EQ(f.dir.read("site/old.html"), "OLD");
+    EXPECT_FALSE(std::filesystem::exists(f.dir.native("site/fresh.html")));
+    EXPECT_EQ(f.dir.entries("site"), (std::vector<std::string>{"keep.txt", "old.html", "sub"}));
+    (void)before;
+}
+
+TEST(FileRun, AFileToRemoveGoesOnlyWithTheWrites) {
+    RunFixture f;
+    ZynFileRun run({f.site});
+    {
+        ZynFileRunScope scope(run);
+        ASSERT_TRUE(writeText(f.dir / "site/moved.html", "OLD"));
+        ASSERT_TRUE(run.removeAtEnd(f.dir / "site/old.html"));
+        EXPECT_FALSE(run.removeAtEnd(f.dir / "outside/secret.txt"));
+    }
+    EXPECT_TRUE(run.failed());  // the removal outside the site was refused
+    EXPECT_FALSE(run.commit());
+    EXPECT_EQ(f.dir.read("site/old.html"), "OLD");
+    EXPECT_EQ(f.dir.read("outside/secret.txt"), "SECRET");
+
+    ZynFileRun good({f.site});
+    {
+        ZynFileRunScope scope(good);
+        ASSERT_TRUE(writeText(f.dir / "site/moved.html", "OLD"));
+        ASSERT_TRUE(good.removeAtEnd(f.dir / "site/old.html"));
+    }
+    EXPECT_TRUE(std::filesystem::exists(f.dir.native("site/old.html")));
+    ASSERT_TRUE(good.commit());
+    EXPECT_FALSE(std::filesystem::exists(f.dir.native("site/old.html")));
+    EXPECT_EQ(good.removed(), std::vector<CString>{f.dir / "site/old.html"});
+    EXPECT_EQ(f.dir.entries("site"), (std::vector<std::string>{"keep.txt", "moved.html"}));
+}
+
+TEST(FileRun, FailedWritesFailTheRunAndCopiesSeePendingFiles) {
+    RunFixture f;
+    {
+        ZynFileRun run({f.site});
+        ZynFileRunScope scope(run);
+        // A folder that is a file, and a name longer than the file system takes.
+        EXPECT_FALSE(writeText(f.dir / "site/keep.txt/x.html", "X"));
+        EXPECT_TRUE(run.failed());
+    }
+    {
+        ZynFileRun run({f.site});
+        ZynFileRunScope scope(run);
+        const std::string longName = "site/" + std::string(300, 'n') + ".html";
+        EXPECT_FALSE(writeText(f.dir / longName.c_str(), "X"));
+        EXPECT_TRUE(run.failed());
+    }
+    ZynFileRun run({f.site});
+    {
+        ZynFileRunScope scope(run);
+        ASSERT_TRUE(writeText(f.dir / "site/new.html", "NEW"));
+        EXPECT_FALSE(ZynFileRun::pendingFileOf(f.dir / "site/new.html").IsEmpty());
+        // A copy that must not replace anything refuses the pending file, and the run goes on.
+        EXPECT_FALSE(ZynCopyFile((f.dir / "src/logo.gif").GetString(), (f.dir / "site/new.html").GetString(), 1, 0));
+        EXPECT_FALSE(ZynCopyFile((f.dir / "src/logo.gif").GetString(), (f.dir / "site/keep.txt").GetString(), 1, 0));
+        EXPECT_FALSE(run.failed());
+    }
+    EXPECT_TRUE(ZynFileRun::pendingFileOf(f.dir / "site/new.html").IsEmpty());  // no run current
+    ASSERT_TRUE(run.commit());
+    EXPECT_EQ(f.dir.read("site/new.html"), "NEW");
+    EXPECT_EQ(f.dir.read("site/keep.txt"), "KEEP");
+}
+
+TEST(FileRun, WithoutARunWritesLandAtOnce) {
+    TempFolder dir;
+    ASSERT_TRUE(writeText(dir / "a.txt", "A"));
+    EXPECT_EQ(dir.read("a.txt"), "A");
+    EXPECT_EQ(ZynFileRun::current(), nullptr);
+}
