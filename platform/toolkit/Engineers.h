@@ -74,6 +74,8 @@ public:
     CString contentScriptType;     // the Content-Script-Type META's content
     int writeContentStyleType = 0; // write the Content-Style-Type META ("text/css")
     int wellFormedDocuments = 0;   // new documents are well-formed (XML syntax)
+    int lowerCaseTags = 0;         // markup the editor writes has lower-case tag names
+    int lowerCaseAttributes = 0;   // ... and lower-case attribute names
     int deviceTypeMetaEnabled = 1; // pages keep the device-type META
     int commentWrapOff = 0;        // scripts of well-formed pages are not wrapped in <!-- -->
 
