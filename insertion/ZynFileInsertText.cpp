@@ -20,6 +20,7 @@ constexpr std::u16string_view kBlankLine = u"\r\n\r\n";
 // Writes the pieces of text between line ends, each followed by `brk` when a line end
 // followed it; an empty piece after the last line end is not written.
 void writeLines(const std::u16string& text, std::u16string_view brk, std::u16string& out) {
+    out.reserve(out.size() + text.size() + text.size() / 4 + 16);
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t at = text.find(kLineEnd, start);
@@ -95,6 +96,7 @@ int CZynFileInsert::para_insert_file(BasePropertyIF* file, CString& out) {
     const std::u16string_view open = lower ? u"<p>" : u"<P>";
     const std::u16string_view close = lower ? u"</p>\r\n" : u"</P>\r\n";
     std::u16string result;
+    result.reserve(text.size() + text.size() / 8 + 16);
     std::size_t start = 0;
     while (true) {
         const std::size_t at = text.find(kBlankLine, start);
