@@ -3,15 +3,32 @@
 #include <map>
 
 namespace {
-std::map<UINT, CString>& table() {
-    static std::map<UINT, CString> t;
+
+struct Tables {
+    std::map<UINT, CString> strings;
+    std::map<UINT, ZynDialogTemplate> dialogs;
+    std::map<CString, ZynDialogTemplate> namedDialogs;
+    std::map<UINT, ZynMenuTemplate> menus;
+    std::map<std::pair<int, UINT>, ZynImageResource> images;  // by kind and id
+    std::map<CString, std::map<CString, int>> profile;  // section, then key
+};
+
+Tables& tables() {
+    static Tables t;
     return t;
 }
+
+CString folded(const CString& s) {
+    CString f(s);
+    f.MakeLower();
+    return f;
+}
+
 }  // namespace
 
 const CString* ZynResources::findString(UINT id) {
-    auto it = table().find(id);
-    return it == table().end() ? nullptr : &it->second;
+    auto it = tables().strings.find(id);
+    return it == tables().strings.end() ? nullptr : &it->second;
 }
 
 CString ZynResources::getString(UINT id) {
@@ -21,6 +38,53 @@ CString ZynResources::getString(UINT id) {
     return placeholder;
 }
 
-void ZynResources::setString(UINT id, const CString& text) { table()[id] = text; }
+void ZynResources::setString(UINT id, const CString& text) { tables().strings[id] = text; }
 
-void ZynResources::clear() { table().clear(); }
+const ZynDialogTemplate* ZynResources::findDialog(UINT id) {
+    auto it = tables().dialogs.find(id);
+    return it == tables().dialogs.end() ? nullptr : &it->second;
+}
+
+const ZynDialogTemplate* ZynResources::findDialog(const CString& name) {
+    auto it = tables().namedDialogs.find(folded(name));
+    return it == tables().namedDialogs.end() ? nullptr : &it->second;
+}
+
+void ZynResources::addDialog(const ZynDialogTemplate& dialog) {
+    if (!dialog.name.IsEmpty()) tables().namedDialogs[folded(dialog.name)] = dialog;
+    else tables().dialogs[dialog.id] = dialog;
+}
+
+const ZynMenuTemplate* ZynResources::findMenu(UINT id) {
+    auto it = tables().menus.find(id);
+    return it == tables().menus.end() ? nullptr : &it->second;
+}
+
+void ZynResources::addMenu(const ZynMenuTemplate& menu) { tables().menus[menu.id] = menu; }
+
+const ZynImageResource* ZynResources::findImage(ZynImageResource::Kind kind, UINT id) {
+    auto it = tables().images.find({static_cast<int>(kind), id});
+    return it == tables().images.end() ? nullptr : &it->second;
+}
+
+void ZynResources::addImage(const ZynImageResource& image) {
+    tables().images[{static_cast<int>(image.kind), image.id}] = image;
+}
+
+int ZynResources::profileInt(const CString& section, const CString& key, int defaultValue) {
+    auto s = tables().profile.find(folded(section));
+    if (s == tables().profile.end()) return defaultValue;
+    auto it = s->second.find(folded(key));
+    return it == s->second.end() ? defaultValue : it->second;
+}
+
+void ZynResources::setProfileInt(const CString& section, const CString& key, int value) {
+    tables().profile[folded(section)][folded(key)] = value;
+}
+
+void ZynResources::clear() { tables() = Tables(); }
+
+UINT GetProfileInt(LPCTSTR app, LPCTSTR key, int defaultValue) {
+    if (!app || !key) return static_cast<UINT>(defaultValue);
+    return static_cast<UINT>(ZynResources::profileInt(app, key, defaultValue));
+}

@@ -1,8 +1,60 @@
-// The host's resources: the string table addressed by numeric id. The host (or a test)
-// fills it; the library only reads it.
+// The host's resources: the string table addressed by numeric id, dialog templates,
+// menus, bitmaps, icons and cursors, and the profile settings the library reads. The
+// project ships its resources as an XML file (resources/zynedit.xml) that the host loads
+// at start; a host may load its own, and tests add entries directly.
 #pragma once
 
 #include "platform/windows/CString.h"
+#include "platform/windows/Geometry.h"
+
+#include <vector>
+
+// One control of a dialog template; the rectangle is in dialog units.
+struct ZynDialogItem {
+    UINT id = 0;
+    CString className;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    CRect rect;
+    CString text;
+};
+
+struct ZynDialogTemplate {
+    UINT id = 0;
+    CString name;          // a template named by text rather than number
+    CString caption;
+    CString className;     // the dialog's window class, empty for the standard one
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    CRect rect;            // dialog units; the size is the client area's
+    CString fontName;
+    int fontSize = 0;
+    UINT menu = 0;
+    std::vector<ZynDialogItem> items;
+};
+
+struct ZynMenuTemplateItem {
+    UINT id = 0;
+    CString text;
+    UINT flags = 0;        // MF_GRAYED, MF_CHECKED, MF_SEPARATOR, MF_POPUP, ...
+    std::vector<ZynMenuTemplateItem> children;
+};
+
+struct ZynMenuTemplate {
+    UINT id = 0;
+    std::vector<ZynMenuTemplateItem> items;
+};
+
+// Bitmaps, icons and cursors by id, with their sizes (and the picture file, where one is
+// named, relative to the resource file).
+struct ZynImageResource {
+    enum Kind { Bitmap, Icon, Cursor } kind = Bitmap;
+    UINT id = 0;
+    int width = 0;
+    int height = 0;
+    CPoint hotSpot;
+    CString file;
+};
 
 class ZynResources {
 public:
@@ -11,5 +63,30 @@ public:
     // The text of a string id, or a recognisable placeholder "#<id>" when the host has none.
     static CString getString(UINT id);
     static void setString(UINT id, const CString& text);
+
+    static const ZynDialogTemplate* findDialog(UINT id);
+    static const ZynDialogTemplate* findDialog(const CString& name);
+    static void addDialog(const ZynDialogTemplate& dialog);
+    static const ZynMenuTemplate* findMenu(UINT id);
+    static void addMenu(const ZynMenuTemplate& menu);
+    static const ZynImageResource* findImage(ZynImageResource::Kind kind, UINT id);
+    static void addImage(const ZynImageResource& image);
+
+    // Reads a resource file in the project's XML format and adds its entries (replacing
+    // entries with the same ids). Files over 4 MiB are refused; no DTD or external entity
+    // is read. False with a one-sentence reason when the file cannot be used; nothing is
+    // added then.
+    static bool loadFile(const CString& path, CString* error = nullptr);
+    static bool loadXml(const std::string& xml, CString* error = nullptr, const CString& baseFolder = CString());
+    static constexpr std::size_t kMaxFileSize = 4u * 1024u * 1024u;
+
+    // Profile settings ([section] key = value), as the user's profile holds them.
+    static int profileInt(const CString& section, const CString& key, int defaultValue);
+    static void setProfileInt(const CString& section, const CString& key, int value);
+
     static void clear();
 };
+
+// The profile settings: GetProfileInt("windows", "oleinplaceborderwidth", 4) is the
+// trackers' border width.
+UINT GetProfileInt(LPCTSTR lpAppName, LPCTSTR lpKeyName, int nDefault);

@@ -16,6 +16,8 @@ struct State {
     int waitDepth = 0;
 };
 
+void (*g_clockListener)() = nullptr;
+
 State& state() {
     static State s;
     return s;
@@ -62,9 +64,17 @@ DWORD tickCount() {
     return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void setTickCount(DWORD ms) { state().tick = ms; }
+void setTickCount(DWORD ms) {
+    state().tick = ms;
+    if (g_clockListener) g_clockListener();
+}
 
-void advanceTickCount(DWORD ms) { state().tick = tickCount() + ms; }
+void advanceTickCount(DWORD ms) {
+    state().tick = tickCount() + ms;
+    if (g_clockListener) g_clockListener();
+}
+
+void setClockListener(void (*listener)()) { g_clockListener = listener; }
 
 std::int64_t now() {
     if (state().now) return *state().now;

@@ -1,0 +1,40 @@
+// The table of the standard window classes and the control classes that model them; a
+// dialog template's control is made as the class its name maps to.
+#include "platform/windows/ControlFactory.h"
+
+#include "platform/windows/ButtonCtrl.h"
+#include "platform/windows/EditCtrl.h"
+#include "platform/windows/StaticCtrl.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+
+struct Entry {
+    const char16_t* name;
+    std::function<std::unique_ptr<CWnd>()> make;
+};
+
+const std::vector<Entry>& table() {
+    static const std::vector<Entry> t = {
+        {u"Button", [] { return std::make_unique<CButton>(); }},
+        {u"Edit", [] { return std::make_unique<CEdit>(); }},
+        {u"Static", [] { return std::make_unique<CStatic>(); }},
+    };
+    return t;
+}
+
+}  // namespace
+
+std::unique_ptr<CWnd> zynCreateControlObject(const CString& className) {
+    for (const Entry& e : table())
+        if (className.CompareNoCase(e.name) == 0) return e.make();
+    return std::make_unique<CWnd>();
+}
+
+bool zynIsKnownControlClass(const CString& className) {
+    for (const Entry& e : table())
+        if (className.CompareNoCase(e.name) == 0) return true;
+    return false;
+}
