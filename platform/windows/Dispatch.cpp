@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+const CRuntimeClass CCmdTarget::classCCmdTarget = {"CCmdTarget", nullptr, nullptr};
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
     static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, nullptr, nullptr}};

@@ -4,6 +4,7 @@
 #include "platform/windows/Input.h"
 
 #include "platform/windows/Services.h"
+#include "platform/windows/ClockListener.h"
 #include "platform/windows/WindowRecord.h"
 
 #include <array>

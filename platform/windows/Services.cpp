@@ -1,4 +1,5 @@
 #include "platform/windows/Services.h"
+#include "platform/windows/ClockListener.h"
 
 #include <chrono>
 #include <map>

@@ -13,9 +13,6 @@ namespace ZynPlatform {
 DWORD tickCount();
 void setTickCount(DWORD ms);       // fixes the clock
 void advanceTickCount(DWORD ms);   // moves a fixed clock on
-// Called after every change of a fixed clock (the window layer's timers listen); one
-// listener, kept across reset().
-void setClockListener(void (*listener)());
 // Seconds since 1970 for file times and autosave comparisons; fixed once set.
 std::int64_t now();
 void setNow(std::int64_t seconds);

@@ -10,6 +10,7 @@
 #include "platform/windows/CObject.h"
 #include "platform/windows/CString.h"
 #include "platform/windows/MessageMap.h"
+#include "platform/windows/RuntimeClass.h"
 
 #include <memory>
 #include <typeinfo>
@@ -20,8 +21,11 @@ class CFont;
 struct ZynStep;
 
 class CCmdTarget : public CObject {
-    DECLARE_DYNAMIC(CCmdTarget)
 public:
+    static const CRuntimeClass classCCmdTarget;
+    virtual const CRuntimeClass* GetRuntimeClass() const { return &classCCmdTarget; }
+    bool IsKindOf(const CRuntimeClass* c) const { return GetRuntimeClass()->IsDerivedFrom(c); }
+
     // Routes a command or notification through this target's message map. A target may
     // override it to hand the command to another target first.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
