@@ -6,17 +6,11 @@
 #pragma once
 
 #include "platform/windows/CString.h"
+#include "platform/windows/FileDialogFlags.h"
 #include "platform/windows/ZynTypes.h"
 
 class CWnd;
 class SiteIF;
-
-constexpr DWORD OFN_READONLY = 0x1;
-constexpr DWORD OFN_OVERWRITEPROMPT = 0x2;
-constexpr DWORD OFN_HIDEREADONLY = 0x4;
-constexpr DWORD OFN_PATHMUSTEXIST = 0x800;
-constexpr DWORD OFN_FILEMUSTEXIST = 0x1000;
-constexpr DWORD OFN_ENABLESIZING = 0x800000;
 
 class CZynOpenFileDialog {
 public:

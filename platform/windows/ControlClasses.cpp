@@ -4,6 +4,9 @@
 
 #include "platform/windows/ButtonCtrl.h"
 #include "platform/windows/EditCtrl.h"
+#include "platform/windows/ListCtrl.h"
+#include "platform/windows/TabCtrl.h"
+#include "platform/windows/TreeCtrl.h"
 #include "platform/windows/StaticCtrl.h"
 
 #include <functional>
@@ -14,6 +17,7 @@ namespace {
 struct Entry {
     const char16_t* name;
     std::function<std::unique_ptr<CWnd>()> make;
+    UINT classStyle = CS_DBLCLKS;
 };
 
 const std::vector<Entry>& table() {
@@ -21,6 +25,9 @@ const std::vector<Entry>& table() {
         {u"Button", [] { return std::make_unique<CButton>(); }},
         {u"Edit", [] { return std::make_unique<CEdit>(); }},
         {u"Static", [] { return std::make_unique<CStatic>(); }},
+        {u"SysListView32", [] { return std::make_unique<CListCtrl>(); }},
+        {u"SysTreeView32", [] { return std::make_unique<CTreeCtrl>(); }},
+        {u"SysTabControl32", [] { return std::make_unique<CTabCtrl>(); }},
     };
     return t;
 }
@@ -31,6 +38,12 @@ std::unique_ptr<CWnd> zynCreateControlObject(const CString& className) {
     for (const Entry& e : table())
         if (className.CompareNoCase(e.name) == 0) return e.make();
     return std::make_unique<CWnd>();
+}
+
+UINT zynControlClassStyle(const CString& className) {
+    for (const Entry& e : table())
+        if (className.CompareNoCase(e.name) == 0) return e.classStyle;
+    return 0;
 }
 
 bool zynIsKnownControlClass(const CString& className) {

@@ -9,3 +9,5 @@
 std::unique_ptr<CWnd> zynCreateControlObject(const CString& className);
 // Whether the class of a control is one of the table's (by its window class name).
 bool zynIsKnownControlClass(const CString& className);
+// The class styles of a standard window class (CS_DBLCLKS for the controls), 0 for others.
+UINT zynControlClassStyle(const CString& className);

@@ -57,14 +57,15 @@ public:
     LPCTSTR m_lpszTemplateName = nullptr;
     UINT m_nIDTemplate = 0;
 
-protected:
-    LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
-    // Runs the modal loop until EndDialog; for CPropertySheet too.
-    INT_PTR zynRunModal(const ZynLoopKey& key);
     const ZynDialogTemplate* zynFindTemplate() const;
     // Creates the dialog window and its controls from a template, as a child window of
     // pParent when asChild (property pages).
     BOOL zynCreateFromTemplate(const ZynDialogTemplate& t, CWnd* pParent, bool asChild);
+
+protected:
+    LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    // Runs the modal loop until EndDialog; for CPropertySheet too.
+    INT_PTR zynRunModal(const ZynLoopKey& key);
 
     bool m_bModal = false;
     bool m_bEnded = false;

@@ -93,3 +93,12 @@ void reset();
 // Windows alive, for tests that check nothing leaks.
 int liveCount();
 }  // namespace ZynWindows
+
+// Holds the outermost-call rule for a member call that sends notifications: a window
+// destroyed meanwhile (its model with it) is freed only when the scope ends.
+struct ZynDispatchScope {
+    ZynDispatchScope() { ZynWindows::enterDispatch(); }
+    ~ZynDispatchScope() { ZynWindows::leaveDispatch(); }
+    ZynDispatchScope(const ZynDispatchScope&) = delete;
+    ZynDispatchScope& operator=(const ZynDispatchScope&) = delete;
+};

@@ -4,6 +4,7 @@
 // messages; Input.cpp keeps focus, capture and timers.
 #include "platform/windows/WindowRecord.h"
 
+#include "platform/windows/ControlFactory.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Services.h"
 
@@ -181,6 +182,8 @@ ZynWindow* create(CWnd* object, const CREATESTRUCT& cs, ZynWindow* parent, ZynWi
         rec->classCursor = c->cursor;
         rec->classBackground = c->background;
         rec->smallIcon = rec->bigIcon = c->icon;
+    } else {
+        rec->classStyle = zynControlClassStyle(rec->className);
     }
     rec->style = static_cast<DWORD>(cs.style) & ~WS_VISIBLE;
     rec->exStyle = cs.dwExStyle;

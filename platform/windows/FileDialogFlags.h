@@ -1,0 +1,23 @@
+// The OFN_* flags of the file dialogs, handed on in the request to the UI handler.
+#pragma once
+
+#include "platform/windows/ZynTypes.h"
+
+constexpr DWORD OFN_READONLY = 0x1;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x2;
+constexpr DWORD OFN_HIDEREADONLY = 0x4;
+constexpr DWORD OFN_NOCHANGEDIR = 0x8;
+constexpr DWORD OFN_SHOWHELP = 0x10;
+constexpr DWORD OFN_ENABLEHOOK = 0x20;
+constexpr DWORD OFN_NOVALIDATE = 0x100;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x200;
+constexpr DWORD OFN_EXTENSIONDIFFERENT = 0x400;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x1000;
+constexpr DWORD OFN_CREATEPROMPT = 0x2000;
+constexpr DWORD OFN_NOREADONLYRETURN = 0x8000;
+constexpr DWORD OFN_NOTESTFILECREATE = 0x10000;
+constexpr DWORD OFN_EXPLORER = 0x80000;
+constexpr DWORD OFN_NODEREFERENCELINKS = 0x100000;
+constexpr DWORD OFN_LONGNAMES = 0x200000;
+constexpr DWORD OFN_ENABLESIZING = 0x800000;

@@ -1,0 +1,719 @@
+#include "platform/windows/ListCtrl.h"
+
+#include "platform/windows/Script.h"
+#include "platform/windows/WindowRecord.h"
+
+#include <algorithm>
+#include <numeric>
+
+IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
+
+namespace {
+
+struct Row {
+    std::vector<CString> texts;
+    std::uintptr_t data = 0;
+    UINT state = 0;
+    int image = 0;
+    int indent = 0;
+};
+
+struct Column {
+    CString text;
+    int fmt = LVCFMT_LEFT;
+    int width = 60;
+    int subItem = 0;
+};
+
+struct ListModel {
+    std::vector<Row> rows;
+    std::vector<Column> columns;
+    std::set<int> selected;
+    int focused = -1;
+    int mark = -1;
+    int top = 0;
+    CImageList* images[3] = {nullptr, nullptr, nullptr};
+    DWORD extended = 0;
+    COLORREF bk = RGB(255, 255, 255);
+    COLORREF text = RGB(0, 0, 0);
+    COLORREF textBk = RGB(255, 255, 255);
+
+    bool valid(int i) const { return i >= 0 && i < static_cast<int>(rows.size()); }
+    // Row indexes from at on move by delta (an insertion or removal at at).
+    void shift(int at, int delta) {
+        std::set<int> moved;
+        for (int s : selected)
+            if (s >= at) moved.insert(s + delta);
+            else moved.insert(s);
+        selected.swap(moved);
+        if (focused >= at) focused += delta;
+        if (mark >= at) mark += delta;
+    }
+};
+
+bool startsWithNoCase(const CString& text, const CString& prefix) {
+    return text.GetLength() >= prefix.GetLength() && text.Left(prefix.GetLength()).CompareNoCase(prefix) == 0;
+}
+
+}  // namespace
+
+BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
+    return CreateEx(0, u"SysListView32", u"", style | WS_CHILD, rect, parent, nID);
+}
+
+LRESULT CListCtrl::zynNotify(UINT code, int item, UINT newState, UINT oldState, UINT changed, CPoint pt) {
+    CWnd* parent = GetParent();
+    if (!parent) return 0;
+    ListModel& m = zynModel<ListModel>();
+    NMITEMACTIVATE n;  // NMLISTVIEW's fields, with the key flags the click notifications add
+    n.hdr.hwndFrom = m_hWnd;
+    n.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    n.hdr.code = code;
+    n.iItem = item;
+    n.uNewState = newState;
+    n.uOldState = oldState;
+    n.uChanged = changed;
+    n.ptAction = pt;
+    n.lParam = m.valid(item) ? static_cast<LPARAM>(m.rows[static_cast<size_t>(item)].data) : 0;
+    if (GetKeyState(VK_SHIFT) < 0) n.uKeyFlags |= 0x4;
+    if (GetKeyState(VK_CONTROL) < 0) n.uKeyFlags |= 0x1;
+    return parent->SendMessage(WM_NOTIFY, n.hdr.idFrom, reinterpret_cast<LPARAM>(&n));
+}
+
+// Columns.
+int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int format, int width, int subItem) {
+    LVCOLUMN c;
+    c.mask = LVCF_TEXT | LVCF_FMT | (width >= 0 ? LVCF_WIDTH : 0) | (subItem >= 0 ? LVCF_SUBITEM : 0);
+    c.pszText = const_cast<LPTSTR>(heading);
+    c.fmt = format;
+    c.cx = width;
+    c.iSubItem = subItem;
+    return InsertColumn(nCol, &c);
+}
+
+int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* c) {
+    if (!m_hWnd || !c) return -1;
+    ListModel& m = zynModel<ListModel>();
+    Column col;
+    if (c->mask & LVCF_TEXT) col.text = c->pszText ? CString(c->pszText) : CString();
+    if (c->mask & LVCF_FMT) col.fmt = c->fmt;
+    if (c->mask & LVCF_WIDTH) col.width = c->cx;
+    col.subItem = (c->mask & LVCF_SUBITEM) ? c->iSubItem : nCol;
+    int at = std::clamp(nCol, 0, static_cast<int>(m.columns.size()));
+    m.columns.insert(m.columns.begin() + at, col);
+    Invalidate();
+    return at;
+}
+
+BOOL CListCtrl::DeleteColumn(int nCol) {
+    ListModel& m = zynModel<ListModel>();
+    if (nCol < 0 || nCol >= static_cast<int>(m.columns.size())) return FALSE;
+    m.columns.erase(m.columns.begin() + nCol);
+    Invalidate();
+    return TRUE;
+}
+
+int CListCtrl::GetColumnWidth(int nCol) const {
+    ListModel& m = zynModel<ListModel>();
+    return nCol >= 0 && nCol < static_cast<int>(m.columns.size()) ? m.columns[static_cast<size_t>(nCol)].width : 0;
+}
+
+BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
+    ListModel& m = zynModel<ListModel>();
+    if (nCol < 0 || nCol >= static_cast<int>(m.columns.size())) return FALSE;
+    m.columns[static_cast<size_t>(nCol)].width = std::max(cx, 0);
+    Invalidate();
+    return TRUE;
+}
+
+BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* c) const {
+    ListModel& m = zynModel<ListModel>();
+    if (!c || nCol < 0 || nCol >= static_cast<int>(m.columns.size())) return FALSE;
+    const Column& col = m.columns[static_cast<size_t>(nCol)];
+    if (c->mask & LVCF_FMT) c->fmt = col.fmt;
+    if (c->mask & LVCF_WIDTH) c->cx = col.width;
+    if (c->mask & LVCF_SUBITEM) c->iSubItem = col.subItem;
+    if ((c->mask & LVCF_TEXT) && c->pszText && c->cchTextMax > 0) {
+        int n = std::min(c->cchTextMax - 1, col.text.GetLength());
+        std::copy_n(col.text.GetString(), n, c->pszText);
+        c->pszText[n] = 0;
+    }
+    return TRUE;
+}
+
+BOOL CListCtrl::SetColumn(int nCol, const LVCOLUMN* c) {
+    ListModel& m = zynModel<ListModel>();
+    if (!c || nCol < 0 || nCol >= static_cast<int>(m.columns.size())) return FALSE;
+    Column& col = m.columns[static_cast<size_t>(nCol)];
+    if (c->mask & LVCF_FMT) col.fmt = c->fmt;
+    if (c->mask & LVCF_WIDTH) col.width = c->cx;
+    if (c->mask & LVCF_TEXT) col.text = c->pszText ? CString(c->pszText) : CString();
+    Invalidate();
+    return TRUE;
+}
+
+int CListCtrl::zynColumnCount() const { return static_cast<int>(zynModel<ListModel>().columns.size()); }
+
+// Rows.
+int CListCtrl::InsertItem(int nItem, LPCTSTR text) { return InsertItem(LVIF_TEXT, nItem, text, 0, 0, 0, 0); }
+
+int CListCtrl::InsertItem(int nItem, LPCTSTR text, int image) { return InsertItem(LVIF_TEXT | LVIF_IMAGE, nItem, text, 0, 0, image, 0); }
+
+int CListCtrl::InsertItem(UINT mask, int nItem, LPCTSTR text, UINT state, UINT stateMask, int image, LPARAM lParam) {
+    LVITEM item;
+    item.mask = mask;
+    item.iItem = nItem;
+    item.pszText = const_cast<LPTSTR>(text);
+    item.state = state;
+    item.stateMask = stateMask;
+    item.iImage = image;
+    item.lParam = lParam;
+    return InsertItem(&item);
+}
+
+int CListCtrl::InsertItem(const LVITEM* item) {
+    if (!m_hWnd || !item || item->iSubItem != 0) return -1;
+    ZynDispatchScope scope;
+    HWND self = m_hWnd;
+    ListModel& m = zynModel<ListModel>();
+    Row row;
+    row.texts.push_back((item->mask & LVIF_TEXT) && item->pszText ? CString(item->pszText) : CString());
+    if (item->mask & LVIF_PARAM) row.data = static_cast<std::uintptr_t>(item->lParam);
+    if (item->mask & LVIF_IMAGE) row.image = item->iImage;
+    if (item->mask & LVIF_INDENT) row.indent = item->iIndent;
+    int count = static_cast<int>(m.rows.size());
+    int at = std::clamp(item->iItem, 0, count);
+    DWORD style = GetStyle();
+    if (style & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
+        bool ascending = (style & LVS_SORTASCENDING) != 0;
+        auto pos = std::upper_bound(m.rows.begin(), m.rows.end(), row.texts[0], [&](const CString& t, const Row& r) {
+            int c = t.CompareNoCase(r.texts[0]);
+            return ascending ? c < 0 : c > 0;
+        });
+        at = static_cast<int>(pos - m.rows.begin());
+    }
+    if (at < count) m.shift(at, 1);
+    m.rows.insert(m.rows.begin() + at, std::move(row));
+    Invalidate();
+    zynNotify(LVN_INSERTITEM, at);
+    if ((item->mask & LVIF_STATE) && item->stateMask && IsWindow(self)) SetItemState(at, item->state, item->stateMask);
+    return at;
+}
+
+BOOL CListCtrl::DeleteItem(int nItem) {
+    if (!m_hWnd) return FALSE;
+    ZynDispatchScope scope;
+    HWND self = m_hWnd;
+    if (!zynModel<ListModel>().valid(nItem)) return FALSE;
+    zynNotify(LVN_DELETEITEM, nItem);
+    if (!IsWindow(self)) return TRUE;
+    ListModel& m = zynModel<ListModel>();
+    if (!m.valid(nItem)) return FALSE;
+    m.selected.erase(nItem);
+    if (m.focused == nItem) m.focused = -1;
+    if (m.mark == nItem) m.mark = -1;
+    m.rows.erase(m.rows.begin() + nItem);
+    m.shift(nItem + 1, -1);
+    Invalidate();
+    return TRUE;
+}
+
+BOOL CListCtrl::DeleteAllItems() {
+    if (!m_hWnd) return FALSE;
+    ZynDispatchScope scope;
+    HWND self = m_hWnd;
+    // The parent may answer LVN_DELETEALLITEMS with TRUE to hear of no row on its own.
+    bool each = !zynNotify(LVN_DELETEALLITEMS, -1);
+    while (IsWindow(self) && !zynModel<ListModel>().rows.empty()) {
+        ListModel& m = zynModel<ListModel>();
+        int last = static_cast<int>(m.rows.size()) - 1;
+        if (each) {
+            // Rows go from the first, as the platform's list does.
+            zynNotify(LVN_DELETEITEM, 0);
+            if (!IsWindow(self)) break;
+            ListModel& again = zynModel<ListModel>();
+            if (again.rows.empty()) break;
+            again.rows.erase(again.rows.begin());
+            again.selected.erase(0);
+            again.shift(1, -1);
+        } else {
+            m.rows.erase(m.rows.begin() + last);
+        }
+    }
+    if (IsWindow(self)) {
+        ListModel& m = zynModel<ListModel>();
+        m.selected.clear();
+        m.focused = m.mark = -1;
+        m.top = 0;
+        Invalidate();
+    }
+    return TRUE;
+}
+
+int CListCtrl::GetItemCount() const { return m_hWnd ? static_cast<int>(zynModel<ListModel>().rows.size()) : 0; }
+
+BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR text) {
+    ListModel& m = zynModel<ListModel>();
+    if (!m.valid(nItem) || nSubItem < 0 || nSubItem > 255) return FALSE;
+    auto& texts = m.rows[static_cast<size_t>(nItem)].texts;
+    if (static_cast<int>(texts.size()) <= nSubItem) texts.resize(static_cast<size_t>(nSubItem) + 1);
+    texts[static_cast<size_t>(nSubItem)] = text ? CString(text) : CString();
+    Invalidate();
+    return TRUE;
+}
+
+CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
+    ListModel& m = zynModel<ListModel>();
+    if (!m.valid(nItem) || nSubItem < 0) return CString();
+    const auto& texts = m.rows[static_cast<size_t>(nItem)].texts;
+    return nSubItem < static_cast<int>(texts.size()) ? texts[static_cast<size_t>(nSubItem)] : CString();
+}
+
+int CListCtrl::GetItemText(int nItem, int nSubItem, LPTSTR buffer, int length) const {
+    CString s = GetItemText(nItem, nSubItem);
+    if (!buffer || length <= 0) return 0;
+    int n = std::min(length - 1, s.GetLength());
+    std::copy_n(s.GetString(), n, buffer);
+    buffer[n] = 0;
+    return n;
+}
+
+BOOL CListCtrl::SetItemData(int nItem, std::uintptr_t data) {
+    ListModel& m = zynModel<ListModel>();
+    if (!m.valid(nItem)) return FALSE;
+    m.rows[static_cast<size_t>(nItem)].data = data;
+    return TRUE;
+}
+
+std::uintptr_t CListCtrl::GetItemData(int nItem) const {
+    ListModel& m = zynModel<ListModel>();
+    return m.valid(nItem) ? m.rows[static_cast<size_t>(nItem)].data : 0;
+}
+
+BOOL CListCtrl::SetItemState(int nItem, UINT state, UINT mask) {
+    if (!m_hWnd) return FALSE;
+    ZynDispatchScope scope;
+    HWND self = m_hWnd;
+    if (nItem == -1) {
+        // Every row.
+        for (int i = 0; IsWindow(self) && i < GetItemCount(); ++i) SetItemState(i, state, mask);
+        return TRUE;
+    }
+    if (!zynModel<ListModel>().valid(nItem)) return FALSE;
+    auto current = [&]() -> UINT { return zynModel<ListModel>().rows[static_cast<size_t>(nItem)].state; };
+    UINT old = current();
+    UINT now = (old & ~mask) | (state & mask);
+    if (now == old) return TRUE;
+    // One selected row in single-selection lists and one focused row in every list: the
+    // others lose the state first, each change heard on its own.
+    if ((now & LVIS_SELECTED) && !(old & LVIS_SELECTED) && (GetStyle() & LVS_SINGLESEL)) {
+        std::vector<int> others(zynModel<ListModel>().selected.begin(), zynModel<ListModel>().selected.end());
+        for (int o : others)
+            if (o != nItem && IsWindow(self) && zynModel<ListModel>().valid(o)) SetItemState(o, 0, LVIS_SELECTED);
+    }
+    if ((now & LVIS_FOCUSED) && !(old & LVIS_FOCUSED) && IsWindow(self)) {
+        int f = zynModel<ListModel>().focused;
+        if (f != nItem && zynModel<ListModel>().valid(f)) SetItemState(f, 0, LVIS_FOCUSED);
+    }
+    if (!IsWindow(self) || !zynModel<ListModel>().valid(nItem)) return FALSE;
+    old = current();
+    now = (old & ~mask) | (state & mask);
+    if (now == old) return TRUE;
+    if (zynNotify(LVN_ITEMCHANGING, nItem, now, old, LVIF_STATE)) return FALSE;
+    if (!IsWindow(self) || !zynModel<ListModel>().valid(nItem)) return FALSE;
+    ListModel& m = zynModel<ListModel>();
+    old = m.rows[static_cast<size_t>(nItem)].state;
+    now = (old & ~mask) | (state & mask);
+    if (now == old) return TRUE;
+    m.rows[static_cast<size_t>(nItem)].state = now;
+    if (now & LVIS_SELECTED) m.selected.insert(nItem);
+    else m.selected.erase(nItem);
+    if (now & LVIS_FOCUSED) m.focused = nItem;
+    else if (m.focused == nItem) m.focused = -1;
+    if ((now & LVIS_SELECTED) && !(old & LVIS_SELECTED)) m.mark = nItem;
+    Invalidate();
+    zynNotify(LVN_ITEMCHANGED, nItem, now, old, LVIF_STATE);
+    return TRUE;
+}
+
+BOOL CListCtrl::SetItemState(int nItem, LVITEM* item) { return item ? SetItemState(nItem, item->state, item->stateMask) : FALSE; }
+
+UINT CListCtrl::GetItemState(int nItem, UINT mask) const {
+    ListModel& m = zynModel<ListModel>();
+    return m.valid(nItem) ? m.rows[static_cast<size_t>(nItem)].state & mask : 0;
+}
+
+BOOL CListCtrl::SetItem(const LVITEM* item) {
+    if (!item) return FALSE;
+    ListModel& m = zynModel<ListModel>();
+    if (!m.valid(item->iItem)) return FALSE;
+    if (item->mask & LVIF_TEXT) SetItemText(item->iItem, item->iSubItem, item->pszText);
+    if (item->iSubItem == 0) {
+        Row& r = zynModel<ListModel>().rows[static_cast<size_t>(item->iItem)];
+        if (item->mask & LVIF_PARAM) r.data = static_cast<std::uintptr_t>(item->lParam);
+        if (item->mask & LVIF_IMAGE) r.image = item->iImage;
+        if (item->mask & LVIF_INDENT) r.indent = item->iIndent;
+        if (item->mask & LVIF_STATE) return SetItemState(item->iItem, item->state, item->stateMask);
+    }
+    return TRUE;
+}
+
+BOOL CListCtrl::GetItem(LVITEM* item) const {
+    if (!item) return FALSE;
+    ListModel& m = zynModel<ListModel>();
+    if (!m.valid(item->iItem)) return FALSE;
+    const Row& r = m.rows[static_cast<size_t>(item->iItem)];
+    if (item->mask & LVIF_TEXT) GetItemText(item->iItem, item->iSubItem, item->pszText, item->cchTextMax);
+    if (item->mask & LVIF_PARAM) item->lParam = static_cast<LPARAM>(r.data);
+    if (item->mask & LVIF_IMAGE) item->iImage = r.image;
+    if (item->mask & LVIF_INDENT) item->iIndent = r.indent;
+    if (item->mask & LVIF_STATE) item->state = r.state & item->stateMask;
+    return TRUE;
+}
+
+int CListCtrl::GetNextItem(int nItem, int flags) const {
+    ListModel& m = zynModel<ListModel>();
+    int count = static_cast<int>(m.rows.size());
+    if (flags & LVNI_ABOVE) return nItem > 0 && nItem < count ? nItem - 1 : -1;
+    if (flags & LVNI_BELOW) return nItem + 1 < count && nItem >= 0 ? nItem + 1 : -1;
+    UINT want = (flags & LVNI_SELECTED ? LVIS_SELECTED : 0) | (flags & LVNI_FOCUSED ? LVIS_FOCUSED : 0);
+    if (want == LVIS_SELECTED) {
+        auto it = m.selected.upper_bound(nItem);
+        return it == m.selected.end() ? -1 : *it;
+    }
+    for (int i = std::max(nItem + 1, 0); i < count; ++i)
+        if ((m.rows[static_cast<size_t>(i)].state & want) == want) return i;
+    return -1;
+}
+
+POSITION CListCtrl::GetFirstSelectedItemPosition() const {
+    ListModel& m = zynModel<ListModel>();
+    if (m.selected.empty()) return nullptr;
+    return reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(*m.selected.begin()) + 1);
+}
+
+int CListCtrl::GetNextSelectedItem(POSITION& pos) const {
+    int item = static_cast<int>(reinterpret_cast<std::uintptr_t>(pos)) - 1;
+    ListModel& m = zynModel<ListModel>();
+    auto next = m.selected.upper_bound(item);
+    pos = next == m.selected.end() ? nullptr : reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(*next) + 1);
+    return item;
+}
+
+UINT CListCtrl::GetSelectedCount() const { return static_cast<UINT>(zynModel<ListModel>().selected.size()); }
+
+int CListCtrl::GetSelectionMark() const { return zynModel<ListModel>().mark; }
+
+int CListCtrl::SetSelectionMark(int index) {
+    ListModel& m = zynModel<ListModel>();
+    int old = m.mark;
+    m.mark = index;
+    return old;
+}
+
+int CListCtrl::FindItem(LVFINDINFO* info, int start) const {
+    if (!info) return -1;
+    ListModel& m = zynModel<ListModel>();
+    int count = static_cast<int>(m.rows.size());
+    int first = start < 0 ? 0 : start + 1;
+    CString wanted = (info->flags & (LVFI_STRING | LVFI_PARTIAL)) && info->psz ? CString(info->psz) : CString();
+    auto matches = [&](const Row& r) {
+        if (info->flags & LVFI_PARAM) return r.data == static_cast<std::uintptr_t>(info->lParam);
+        if (info->flags & LVFI_PARTIAL) return startsWithNoCase(r.texts[0], wanted);
+        if (info->flags & LVFI_STRING) return r.texts[0].CompareNoCase(wanted) == 0;
+        return false;
+    };
+    for (int i = first; i < count; ++i)
+        if (matches(m.rows[static_cast<size_t>(i)])) return i;
+    if (info->flags & LVFI_WRAP)
+        for (int i = 0; i < std::min(first, count); ++i)
+            if (matches(m.rows[static_cast<size_t>(i)])) return i;
+    return -1;
+}
+
+BOOL CListCtrl::SortItems(int (*compare)(LPARAM, LPARAM, LPARAM), std::uintptr_t data) {
+    if (!compare) return FALSE;
+    ListModel& m = zynModel<ListModel>();
+    std::stable_sort(m.rows.begin(), m.rows.end(), [&](const Row& a, const Row& b) {
+        return compare(static_cast<LPARAM>(a.data), static_cast<LPARAM>(b.data), static_cast<LPARAM>(data)) < 0;
+    });
+    m.selected.clear();
+    m.focused = -1;
+    for (int i = 0; i < static_cast<int>(m.rows.size()); ++i) {
+        if (m.rows[static_cast<size_t>(i)].state & LVIS_SELECTED) m.selected.insert(i);
+        if (m.rows[static_cast<size_t>(i)].state & LVIS_FOCUSED) m.focused = i;
+    }
+    Invalidate();
+    return TRUE;
+}
+
+// Geometry.
+namespace {
+int headerHeight(const CWnd* w) { return (w->GetStyle() & LVS_NOCOLUMNHEADER) ? 0 : ZYN_LIST_HEADER_HEIGHT; }
+int rowsWidth(const ListModel& m, const CWnd* w) {
+    if (m.columns.empty()) {
+        CRect c;
+        w->GetClientRect(&c);
+        return c.Width();
+    }
+    int total = 0;
+    for (const Column& c : m.columns) total += c.width;
+    return total;
+}
+}  // namespace
+
+BOOL CListCtrl::GetItemRect(int nItem, LPRECT rect, UINT code) const {
+    ListModel& m = zynModel<ListModel>();
+    if (!rect || !m.valid(nItem)) return FALSE;
+    int y = headerHeight(this) + (nItem - m.top) * ZYN_LIST_ROW_HEIGHT;
+    int icon = m.images[LVSIL_SMALL] ? 16 : 0;
+    int first = m.columns.empty() ? rowsWidth(m, this) : m.columns[0].width;
+    switch (code) {
+    case LVIR_ICON:
+        *rect = CRect(0, y, icon, y + ZYN_LIST_ROW_HEIGHT);
+        break;
+    case LVIR_LABEL:
+        *rect = CRect(icon, y, std::max(icon, first), y + ZYN_LIST_ROW_HEIGHT);
+        break;
+    case LVIR_SELECTBOUNDS:
+        *rect = CRect(0, y, (m.extended & LVS_EX_FULLROWSELECT) ? rowsWidth(m, this) : first, y + ZYN_LIST_ROW_HEIGHT);
+        break;
+    default:
+        *rect = CRect(0, y, rowsWidth(m, this), y + ZYN_LIST_ROW_HEIGHT);
+        break;
+    }
+    return TRUE;
+}
+
+int CListCtrl::GetCountPerPage() const {
+    CRect c;
+    GetClientRect(&c);
+    return std::max(1, (c.Height() - headerHeight(this)) / ZYN_LIST_ROW_HEIGHT);
+}
+
+int CListCtrl::GetTopIndex() const { return zynModel<ListModel>().top; }
+
+BOOL CListCtrl::EnsureVisible(int nItem, BOOL) {
+    ListModel& m = zynModel<ListModel>();
+    if (!m.valid(nItem)) return FALSE;
+    int page = GetCountPerPage();
+    int top = m.top;
+    if (nItem < top) top = nItem;
+    else if (nItem >= top + page) top = nItem - page + 1;
+    if (top != m.top) {
+        m.top = top;
+        SetScrollPos(SB_VERT, top);
+        Invalidate();
+    }
+    return TRUE;
+}
+
+BOOL CListCtrl::Scroll(CSize size) {
+    ListModel& m = zynModel<ListModel>();
+    int rows = size.cy / ZYN_LIST_ROW_HEIGHT;
+    int limit = std::max(0, static_cast<int>(m.rows.size()) - GetCountPerPage());
+    m.top = std::clamp(m.top + rows, 0, limit);
+    Invalidate();
+    return TRUE;
+}
+
+int CListCtrl::HitTest(CPoint pt, UINT* flags) const {
+    LVHITTESTINFO info;
+    info.pt = pt;
+    int r = HitTest(&info);
+    if (flags) *flags = info.flags;
+    return r;
+}
+
+int CListCtrl::HitTest(LVHITTESTINFO* info) const {
+    if (!info) return -1;
+    ListModel& m = zynModel<ListModel>();
+    info->iItem = -1;
+    info->flags = LVHT_NOWHERE;
+    int header = headerHeight(this);
+    if (info->pt.y < header) {
+        info->flags = info->pt.y < 0 ? LVHT_ABOVE : LVHT_NOWHERE;
+        return -1;
+    }
+    int row = m.top + (info->pt.y - header) / ZYN_LIST_ROW_HEIGHT;
+    if (row >= static_cast<int>(m.rows.size())) {
+        info->flags = LVHT_NOWHERE;
+        return -1;
+    }
+    if (info->pt.x < 0 || info->pt.x >= rowsWidth(m, this)) return -1;
+    int icon = m.images[LVSIL_SMALL] ? 16 : 0;
+    info->flags = info->pt.x < icon ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+    int x = 0;
+    for (size_t c = 0; c < m.columns.size(); ++c) {
+        x += m.columns[c].width;
+        if (info->pt.x < x) {
+            info->iSubItem = static_cast<int>(c);
+            break;
+        }
+    }
+    info->iItem = row;
+    return row;
+}
+
+BOOL CListCtrl::RedrawItems(int, int) {
+    Invalidate();
+    return TRUE;
+}
+
+BOOL CListCtrl::Update(int) {
+    Invalidate();
+    return TRUE;
+}
+
+CImageList* CListCtrl::SetImageList(CImageList* list, int type) {
+    if (type < 0 || type > 2) return nullptr;
+    ListModel& m = zynModel<ListModel>();
+    CImageList* old = m.images[type];
+    m.images[type] = list;
+    return old;
+}
+
+CImageList* CListCtrl::GetImageList(int type) const { return type >= 0 && type <= 2 ? zynModel<ListModel>().images[type] : nullptr; }
+
+DWORD CListCtrl::SetExtendedStyle(DWORD style) {
+    ListModel& m = zynModel<ListModel>();
+    DWORD old = m.extended;
+    m.extended = style;
+    return old;
+}
+
+DWORD CListCtrl::GetExtendedStyle() const { return zynModel<ListModel>().extended; }
+BOOL CListCtrl::SetBkColor(COLORREF c) {
+    zynModel<ListModel>().bk = c;
+    return TRUE;
+}
+COLORREF CListCtrl::GetBkColor() const { return zynModel<ListModel>().bk; }
+BOOL CListCtrl::SetTextColor(COLORREF c) {
+    zynModel<ListModel>().text = c;
+    return TRUE;
+}
+COLORREF CListCtrl::GetTextColor() const { return zynModel<ListModel>().text; }
+BOOL CListCtrl::SetTextBkColor(COLORREF c) {
+    zynModel<ListModel>().textBk = c;
+    return TRUE;
+}
+
+// Input.
+void CListCtrl::zynClickRow(int row, UINT button, CPoint pt, bool twice) {
+    HWND self = m_hWnd;
+    if (row >= 0) {
+        if (!(GetKeyState(VK_CONTROL) < 0) || button != MK_LBUTTON) {
+            // A plain click leaves that row alone selected.
+            std::vector<int> others(zynModel<ListModel>().selected.begin(), zynModel<ListModel>().selected.end());
+            for (int o : others)
+                if (o != row && IsWindow(self)) SetItemState(o, 0, LVIS_SELECTED);
+        }
+        if (IsWindow(self)) SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    } else if (button == MK_LBUTTON && !(GetStyle() & LVS_SHOWSELALWAYS && false)) {
+        if (IsWindow(self)) SetItemState(-1, 0, LVIS_SELECTED);
+    }
+    if (!IsWindow(self)) return;
+    UINT code = button == MK_RBUTTON ? (twice ? NM_RDBLCLK : NM_RCLICK) : (twice ? NM_DBLCLK : NM_CLICK);
+    LRESULT handled = zynNotify(code, row, 0, 0, 0, pt);
+    if (!IsWindow(self)) return;
+    if (twice && button == MK_LBUTTON && row >= 0) zynNotify(LVN_ITEMACTIVATE, row, 0, 0, 0, pt);
+    if (button == MK_RBUTTON && !twice && !handled && IsWindow(self)) {
+        // The list's own context menu follows its right click, at the screen point.
+        CPoint screen = pt;
+        ClientToScreen(&screen);
+        SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), zynPointToLParam(screen));
+    }
+}
+
+LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND self = m_hWnd;
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK: {
+        SetFocus();
+        if (!IsWindow(self)) return 0;
+        CPoint pt = zynPointFromLParam(lParam);
+        bool right = message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK;
+        bool twice = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK;
+        zynClickRow(HitTest(pt), right ? MK_RBUTTON : MK_LBUTTON, pt, twice);
+        return 0;
+    }
+    case WM_RBUTTONUP:
+        // The context menu came with the press.
+        return 0;
+    case WM_KEYDOWN: {
+        NMLVKEYDOWN k;
+        k.hdr.hwndFrom = m_hWnd;
+        k.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+        k.hdr.code = LVN_KEYDOWN;
+        k.wVKey = static_cast<WORD>(wParam);
+        k.flags = static_cast<UINT>(HIWORD(static_cast<std::uintptr_t>(lParam)));
+        if (CWnd* parent = GetParent()) parent->SendMessage(WM_NOTIFY, k.hdr.idFrom, reinterpret_cast<LPARAM>(&k));
+        if (!IsWindow(self)) return 0;
+        ListModel& m = zynModel<ListModel>();
+        int count = static_cast<int>(m.rows.size());
+        if (count == 0) return 0;
+        int at = m.focused;
+        switch (wParam) {
+        case VK_DOWN: at = std::min(count - 1, at + 1); break;
+        case VK_UP: at = std::max(0, at - 1); break;
+        case VK_HOME: at = 0; break;
+        case VK_END: at = count - 1; break;
+        case VK_NEXT: at = std::min(count - 1, std::max(at, 0) + GetCountPerPage()); break;
+        case VK_PRIOR: at = std::max(0, at - GetCountPerPage()); break;
+        case VK_APPS:
+            return CWnd::DefWindowProc(message, wParam, lParam);
+        default: return 0;
+        }
+        if (at < 0) at = 0;
+        std::vector<int> others(m.selected.begin(), m.selected.end());
+        for (int o : others)
+            if (o != at && IsWindow(self)) SetItemState(o, 0, LVIS_SELECTED);
+        if (IsWindow(self)) SetItemState(at, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        if (IsWindow(self)) EnsureVisible(at, FALSE);
+        return 0;
+    }
+    case WM_DESTROY: {
+        // Every row still there is announced as deleted, as the platform's list does.
+        bool each = !zynNotify(LVN_DELETEALLITEMS, -1);
+        int count = IsWindow(self) || ZynWindows::find(self) ? static_cast<int>(zynModel<ListModel>().rows.size()) : 0;
+        for (int i = 0; each && i < count && ZynWindows::find(self); ++i) {
+            if (i >= static_cast<int>(zynModel<ListModel>().rows.size())) break;
+            zynNotify(LVN_DELETEITEM, i);
+        }
+        if (ZynWindows::find(self, true)) {
+            ListModel& m = zynModel<ListModel>();
+            m.rows.clear();
+            m.selected.clear();
+        }
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}
+
+bool CListCtrl::zynApplyStep(const ZynStep& s) {
+    int row = -1;
+    if (s.kind == ZynStepKind::Pick) {
+        row = s.index;
+    } else if (s.kind == ZynStepKind::PickText) {
+        LVFINDINFO f;
+        f.flags = LVFI_STRING;
+        f.psz = s.text;
+        row = FindItem(&f);
+    } else {
+        return CWnd::zynApplyStep(s);
+    }
+    if (!zynModel<ListModel>().valid(row)) return false;
+    ZynDispatchScope scope;
+    EnsureVisible(row, FALSE);
+    CRect r;
+    GetItemRect(row, &r, LVIR_LABEL);
+    zynClickRow(row, MK_LBUTTON, r.CenterPoint(), false);
+    return true;
+}

@@ -1,0 +1,286 @@
+// Controls driven as the user would: list views re-entered from their own notifications,
+// trees that refuse to open, menus picked from the script, context menus from the keyboard
+// and the mouse.
+#include "platform/windows/ListCtrl.h"
+#include "platform/windows/Menu.h"
+#include "platform/windows/Resources.h"
+#include "platform/windows/Script.h"
+#include "platform/windows/TreeCtrl.h"
+#include "platform/windows/WindowRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class ListParent : public CWnd {
+public:
+    CListCtrl list;
+    std::vector<int> changed;
+    std::vector<int> deleted;
+    std::vector<CString> events;
+    int redirectTo = -1;
+
+    void make(DWORD listStyle = LVS_REPORT | LVS_SINGLESEL) {
+        ASSERT_TRUE(CreateEx(0, u"ZynWnd", u"", WS_POPUP | WS_VISIBLE, CRect(100, 100, 400, 300), nullptr, 0));
+        ASSERT_TRUE(list.Create(listStyle | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 300, 200), this, 77));
+        list.InsertColumn(0, u"名前", LVCFMT_LEFT, 120);
+        list.InsertColumn(1, u"大きさ", LVCFMT_RIGHT, 80);
+        for (int i = 0; i < 5; ++i) {
+            CString t;
+            t.Format(u"row %d", i);
+            int at = list.InsertItem(i, t);
+            list.SetItemData(at, 1000 + i);
+        }
+    }
+
+protected:
+    void OnItemChanged(NMHDR* h, LRESULT*) {
+        auto* n = reinterpret_cast<NMLISTVIEW*>(h);
+        if (!((n->uNewState ^ n->uOldState) & LVIS_SELECTED)) return;
+        changed.push_back(n->iItem);
+        if ((n->uNewState & LVIS_SELECTED) && redirectTo >= 0 && n->iItem != redirectTo) {
+            int to = redirectTo;
+            redirectTo = -1;
+            list.SetItemState(to, LVIS_SELECTED, LVIS_SELECTED);
+        }
+    }
+    void OnDeleteItem(NMHDR* h, LRESULT*) { deleted.push_back(reinterpret_cast<NMLISTVIEW*>(h)->iItem); }
+    void OnRClick(NMHDR*, LRESULT*) { events.push_back(u"rclick"); }
+    void OnContextMenu(CWnd* w, CPoint p) {
+        CString s;
+        s.Format(u"context %d %d,%d", w ? w->GetDlgCtrlID() : 0, p.x, p.y);
+        events.push_back(s);
+    }
+    void OnKeyDownList(NMHDR* h, LRESULT*) {
+        CString s;
+        s.Format(u"key %u", reinterpret_cast<NMLVKEYDOWN*>(h)->wVKey);
+        events.push_back(s);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ListParent, CWnd)
+    ON_NOTIFY(LVN_ITEMCHANGED, 77, &ListParent::OnItemChanged)
+    ON_NOTIFY(LVN_DELETEITEM, 77, &ListParent::OnDeleteItem)
+    ON_NOTIFY(NM_RCLICK, 77, &ListParent::OnRClick)
+    ON_NOTIFY(LVN_KEYDOWN, 77, &ListParent::OnKeyDownList)
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+void runSteps(CWnd* context) {
+    ZynStep s;
+    while (ZynScript::next(ZynLoopKey(), s)) {
+        ZynScript::apply(s, context);
+        AfxPumpMessages();
+    }
+}
+
+}  // namespace
+
+TEST(ListView, AHandlerSelectingAnotherRowIsReenteredAndOneRowStaysSelected) {
+    ListParent p;
+    p.make();
+    p.list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    p.redirectTo = 3;
+    p.changed.clear();
+    p.list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(p.list.GetSelectedCount(), 1u);
+    EXPECT_EQ(p.list.GetNextItem(-1, LVNI_SELECTED), 3);
+    // 1 deselected, 2 selected (the handler re-enters), 2 deselected, 3 selected.
+    EXPECT_EQ(p.changed, (std::vector<int>{1, 2, 2, 3}));
+}
+
+TEST(ListView, DestroyingTheWindowAnnouncesEveryRemainingRow) {
+    ListParent p;
+    p.make();
+    p.list.DeleteItem(0);
+    EXPECT_EQ(p.deleted, (std::vector<int>{0}));
+    EXPECT_EQ(p.list.GetItemData(0), 1001u);
+    p.deleted.clear();
+    p.DestroyWindow();
+    EXPECT_EQ(p.deleted.size(), 4u);
+}
+
+TEST(ListView, FindsRectsAndScrollsRowsIntoView) {
+    ListParent p;
+    p.make();
+    for (int i = 5; i < 40; ++i) p.list.InsertItem(i, u"more");
+    LVFINDINFO f;
+    f.flags = LVFI_STRING;
+    f.psz = u"ROW 3";
+    EXPECT_EQ(p.list.FindItem(&f), 3);
+    f.flags = LVFI_PARAM;
+    f.lParam = 1004;
+    EXPECT_EQ(p.list.FindItem(&f), 4);
+    CRect r;
+    ASSERT_TRUE(p.list.GetItemRect(2, &r, LVIR_BOUNDS));
+    EXPECT_EQ(r, CRect(0, ZYN_LIST_HEADER_HEIGHT + 2 * ZYN_LIST_ROW_HEIGHT, 200, ZYN_LIST_HEADER_HEIGHT + 3 * ZYN_LIST_ROW_HEIGHT));
+    EXPECT_EQ(p.list.HitTest(r.CenterPoint()), 2);
+    p.list.EnsureVisible(39, FALSE);
+    EXPECT_EQ(p.list.GetTopIndex(), 39 - p.list.GetCountPerPage() + 1);
+    ASSERT_TRUE(p.list.GetItemRect(39, &r, LVIR_BOUNDS));
+    CRect client;
+    p.list.GetClientRect(&client);
+    EXPECT_LE(r.bottom, client.bottom);
+}
+
+TEST(ListView, ContextMenusFromShiftF10AndFromARightClick) {
+    ListParent p;
+    p.make();
+    p.list.SetFocus();
+    ZynScript::steps().shiftF10().rightClickIn(77, CPoint(10, ZYN_LIST_HEADER_HEIGHT + 5)).key(VK_DOWN);
+    runSteps(&p);
+    // Shift itself is a key the list reports.
+    ASSERT_EQ(p.events.size(), 5u);
+    EXPECT_EQ(p.events[0], u"key 16");
+    p.events.erase(p.events.begin());
+    EXPECT_EQ(p.events[0], u"context 77 -1,-1");
+    EXPECT_EQ(p.events[1], u"rclick");
+    CPoint screen(10, ZYN_LIST_HEADER_HEIGHT + 5);
+    p.list.ClientToScreen(&screen);
+    CString want;
+    want.Format(u"context 77 %d,%d", screen.x, screen.y);
+    EXPECT_EQ(p.events[2], want);
+    EXPECT_EQ(p.events[3], u"key 40");
+    EXPECT_EQ(p.list.GetNextItem(-1, LVNI_SELECTED), 1);
+}
+
+TEST(ListView, PickingARowByScriptClicksIt) {
+    ListParent p;
+    p.make();
+    ZynScript::steps().pickText(77, u"row 4").pick(77, 9);
+    runSteps(&p);
+    EXPECT_EQ(p.list.GetNextItem(-1, LVNI_SELECTED), 4);
+    ASSERT_EQ(ZynScript::unapplied().GetSize(), 1);
+    EXPECT_EQ(ZynScript::unapplied()[0], u"pick 77 9: not taken by the control");
+}
+
+namespace {
+class TreeParent : public CWnd {
+public:
+    CTreeCtrl tree;
+    HTREEITEM refused = nullptr;
+    std::vector<CString> events;
+
+protected:
+    void OnExpanding(NMHDR* h, LRESULT* result) {
+        auto* n = reinterpret_cast<NMTREEVIEW*>(h);
+        events.push_back(u"expanding " + tree.GetItemText(n->itemNew.hItem));
+        *result = n->itemNew.hItem == refused;
+    }
+    void OnExpanded(NMHDR* h, LRESULT*) { events.push_back(u"expanded " + tree.GetItemText(reinterpret_cast<NMTREEVIEW*>(h)->itemNew.hItem)); }
+    void OnSelChanged(NMHDR* h, LRESULT*) { events.push_back(u"selected " + tree.GetItemText(reinterpret_cast<NMTREEVIEW*>(h)->itemNew.hItem)); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(TreeParent, CWnd)
+    ON_NOTIFY(TVN_ITEMEXPANDING, 5, &TreeParent::OnExpanding)
+    ON_NOTIFY(TVN_ITEMEXPANDED, 5, &TreeParent::OnExpanded)
+    ON_NOTIFY(TVN_SELCHANGED, 5, &TreeParent::OnSelChanged)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST(TreeView, ARefusedExpansionStaysCollapsedWithoutExpanded) {
+    TreeParent p;
+    ASSERT_TRUE(p.CreateEx(0, u"ZynWnd", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+    ASSERT_TRUE(p.tree.Create(WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 200, 200), &p, 5));
+    HTREEITEM a = p.tree.InsertItem(u"素材");
+    p.tree.InsertItem(u"画像", a);
+    HTREEITEM b = p.tree.InsertItem(u"音");
+    p.tree.InsertItem(u"効果音", b);
+    p.refused = b;
+    ZynScript::steps().expand(5, u"素材").expand(5, u"音");
+    runSteps(&p);
+    EXPECT_TRUE(p.tree.GetItemState(a, TVIS_EXPANDED));
+    EXPECT_FALSE(p.tree.GetItemState(b, TVIS_EXPANDED));
+    EXPECT_EQ(p.events, (std::vector<CString>{u"expanding 素材", u"expanded 素材", u"expanding 音"}));
+    // Rows have the fixed height: the third row is 音 (素材, 画像, 音).
+    CRect r;
+    ASSERT_TRUE(p.tree.GetItemRect(b, &r, FALSE));
+    EXPECT_EQ(r.top, 2 * p.tree.GetItemHeight());
+    p.tree.SetItemHeight(20);
+    EXPECT_EQ(p.tree.HitTest(CPoint(60, 45)), b);
+    p.events.clear();
+    // A double-click on its label selects 音 and asks again to open it: refused again.
+    ZynScript::steps().doubleClickIn(5, CPoint(22, 45));
+    runSteps(&p);
+    EXPECT_EQ(p.tree.GetSelectedItem(), b);
+    EXPECT_EQ(p.events, (std::vector<CString>{u"selected 音", u"expanding 音"}));
+    EXPECT_FALSE(p.tree.GetItemState(b, TVIS_EXPANDED));
+}
+
+namespace {
+class MenuOwner : public CWnd {
+public:
+    std::vector<UINT> commands;
+    int inits = 0;
+
+protected:
+    BOOL OnCommand(WPARAM w, LPARAM l) override {
+        commands.push_back(LOWORD(w));
+        return CWnd::OnCommand(w, l);
+    }
+    void OnInitMenuPopup(CMenu*, UINT, BOOL) { ++inits; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(MenuOwner, CWnd)
+    ON_WM_INITMENUPOPUP()
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST(Menus, TrackPopupMenuTakesThePickFromTheScript) {
+    MenuOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, u"ZynWnd", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 31082, u"プラグイン");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING | MF_GRAYED, 31083, u"無効");
+    ZynScript::steps().menuPick(31082).menuPick(31083).menuPick(31082);
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, 5, 5, &owner), 31082);
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 5, 5, &owner), 0);
+    EXPECT_TRUE(owner.commands.empty());
+    EXPECT_TRUE(menu.TrackPopupMenu(TPM_LEFTALIGN, 5, 5, &owner));
+    AfxPumpMessages();
+    EXPECT_EQ(owner.commands, (std::vector<UINT>{31082}));
+    EXPECT_EQ(owner.inits, 3);
+    // The script has run out: the menu is cancelled.
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY, 5, 5, &owner), 0);
+    EXPECT_EQ(owner.inits, 3);
+    ASSERT_EQ(zynLastTrackedMenu().items.size(), 3u);
+    EXPECT_EQ(zynLastTrackedMenu().items[2].flags & MF_GRAYED, MF_GRAYED);
+    EXPECT_EQ(ZynScript::unapplied()[0], u"menu pick 31083: grayed");
+}
+
+TEST(Menus, EditedByCommandAndPositionAndLoadedFromResources) {
+    ZynMenuTemplate t;
+    t.id = 300;
+    ZynMenuTemplateItem popup;
+    popup.text = u"ファイル";
+    popup.flags = MF_POPUP;
+    popup.children.push_back({31082, u"開く", 0, {}});
+    popup.children.push_back({31084, u"閉じる", 0, {}});
+    t.items.push_back(popup);
+    ZynResources::addMenu(t);
+    {
+        CMenu bar;
+        ASSERT_TRUE(bar.LoadMenu(300));
+        CMenu* file = bar.GetSubMenu(0);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->GetMenuItemCount(), 2);
+        EXPECT_EQ(bar.EnableMenuItem(31084, MF_GRAYED), MF_ENABLED);
+        EXPECT_EQ(file->GetMenuState(1, MF_BYPOSITION), MF_GRAYED);
+        CString text;
+        file->GetMenuString(0, text, MF_BYPOSITION);
+        EXPECT_EQ(text, u"開く");
+        EXPECT_TRUE(file->RemoveMenu(31082, MF_BYCOMMAND));
+        EXPECT_EQ(file->GetMenuItemID(0), 31084u);
+        EXPECT_EQ(bar.GetMenuState(99, MF_BYCOMMAND), ZYN_MENU_NO_ITEM);
+        EXPECT_TRUE(bar.DeleteMenu(0, MF_BYPOSITION));
+        EXPECT_EQ(zynLiveMenuCount(), 1);
+    }
+    EXPECT_EQ(zynLiveMenuCount(), 0);
+    CMenu missing;
+    EXPECT_FALSE(missing.LoadMenu(301));
+}
