@@ -4,6 +4,7 @@
 
 #include "platform/windows/ButtonCtrl.h"
 #include "platform/windows/EditCtrl.h"
+#include "platform/windows/ListBoxCtrl.h"
 #include "platform/windows/ListCtrl.h"
 #include "platform/windows/TabCtrl.h"
 #include "platform/windows/TreeCtrl.h"
@@ -25,6 +26,7 @@ const std::vector<Entry>& table() {
         {u"Button", [] { return std::make_unique<CButton>(); }},
         {u"Edit", [] { return std::make_unique<CEdit>(); }},
         {u"Static", [] { return std::make_unique<CStatic>(); }},
+        {u"ListBox", [] { return std::make_unique<CListBox>(); }},
         {u"SysListView32", [] { return std::make_unique<CListCtrl>(); }},
         {u"SysTreeView32", [] { return std::make_unique<CTreeCtrl>(); }},
         {u"SysTabControl32", [] { return std::make_unique<CTabCtrl>(); }},

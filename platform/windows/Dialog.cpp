@@ -4,6 +4,7 @@
 #include "platform/windows/Dialog.h"
 
 #include "platform/windows/ControlFactory.h"
+#include "platform/windows/GdiObjects.h"
 #include "platform/windows/Services.h"
 #include "platform/windows/WindowRecord.h"
 
@@ -117,11 +118,11 @@ BOOL CDialog::zynCreateFromTemplate(const ZynDialogTemplate& t, CWnd* parent, bo
         if (!IsWindow(self)) return FALSE;
     }
     if (!m_defId) m_defId = IDOK;
-    // The dialog's font goes to every control.
-    if (ZynWindow* w = ZynWindows::find(self)) {
-        HFONT font = w->font;
-        SendMessageToDescendants(WM_SETFONT, reinterpret_cast<WPARAM>(font), 0, FALSE);
-    }
+    // The dialog's font, the stock GUI font, goes to the dialog and every control.
+    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    SendMessageToDescendants(WM_SETFONT, reinterpret_cast<WPARAM>(font), 0, FALSE);
+    if (!IsWindow(self)) return FALSE;
     if (t.style & DS_CENTER) CenterWindow();
     CWnd* first = GetNextDlgTabItem(nullptr);
     LRESULT focusFirst = SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->m_hWnd : nullptr), 0);

@@ -3,6 +3,7 @@
 // and synchronous, re-entrant SendMessage.
 #include "platform/windows/WindowRecord.h"
 
+#include "platform/windows/CDC.h"
 #include "platform/windows/Services.h"
 
 #include <algorithm>
@@ -258,8 +259,17 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (inset.top > inset.left && p.y < origin.y && p.y >= window.top + inset.left) return HTCAPTION;
         return HTBORDER;
     }
-    case WM_ERASEBKGND:
-        return w->classBackground ? TRUE : FALSE;
+    case WM_ERASEBKGND: {
+        // The class's brush, or the face colour for dialogs.
+        HBRUSH brush = w->classBackground;
+        if (!brush && w->className == u"#32770") brush = GetSysColorBrush(COLOR_3DFACE);
+        CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+        if (!brush || !dc) return FALSE;
+        CRect client;
+        GetClientRect(&client);
+        dc->FillRect(&client, CBrush::FromHandle(brush));
+        return TRUE;
+    }
     case WM_DRAWITEM: {
         // Owner drawing the parent leaves to the control itself.
         auto* dis = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);

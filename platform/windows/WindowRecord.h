@@ -3,6 +3,7 @@
 // Callers outside the core use CWnd.
 #pragma once
 
+#include "platform/windows/Raster.h"
 #include "platform/windows/Wnd.h"
 
 #include <map>
@@ -46,6 +47,7 @@ struct ZynWindow {
     SCROLLINFO scroll[2];
     bool scrollShown[2] = {false, false};
     std::map<const std::type_info*, std::shared_ptr<void>> models;
+    std::unique_ptr<ZynRaster> raster;   // a top-level window's pixels, its children's too
 
     bool destroying = false;             // DestroyWindow has begun: IsWindow answers false
     bool finalPending = false;           // WM_NCDESTROY waits for the outermost call to return

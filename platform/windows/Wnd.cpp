@@ -748,21 +748,7 @@ BOOL CWnd::RedrawWindow(LPCRECT r, void*, UINT flags) {
     return TRUE;
 }
 
-HDC CWnd::BeginPaint(PAINTSTRUCT* ps) {
-    ZynWindow* w = rec(this);
-    if (!w || !ps) return nullptr;
-    ps->rcPaint = w->update;
-    ps->fErase = w->eraseBackground ? TRUE : FALSE;
-    ps->hdc = nullptr;
-    HWND self = m_hWnd;
-    w->update.SetRectEmpty();
-    bool erase = w->eraseBackground;
-    w->eraseBackground = false;
-    if (erase) ps->fErase = ::SendMessage(self, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0) ? FALSE : TRUE;
-    return ps->hdc;
-}
 
-void CWnd::EndPaint(PAINTSTRUCT*) {}
 
 void CWnd::ScrollWindow(int dx, int dy, LPCRECT r, LPCRECT) {
     ZynWindow* w = rec(this);

@@ -284,3 +284,56 @@ TEST(Menus, EditedByCommandAndPositionAndLoadedFromResources) {
     CMenu missing;
     EXPECT_FALSE(missing.LoadMenu(301));
 }
+
+#include "platform/windows/ListBoxCtrl.h"
+
+namespace {
+class OwnerDrawnList : public CListBox {
+public:
+    std::vector<std::pair<UINT, UINT>> drawn;  // action, state
+    void DrawItem(LPDRAWITEMSTRUCT dis) override { drawn.push_back({dis->itemAction, dis->itemState}); }
+};
+class ListBoxParent : public CWnd {
+public:
+    int changes = 0;
+
+protected:
+    void OnSelChange() { ++changes; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ListBoxParent, CWnd)
+    ON_LBN_SELCHANGE(9, &ListBoxParent::OnSelChange)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST(ListBox, RawMessagesOwnerDrawingAndTheHorizontalExtent) {
+    ListBoxParent p;
+    ASSERT_TRUE(p.CreateEx(0, u"ZynWnd", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+    OwnerDrawnList box;
+    ASSERT_TRUE(box.Create(WS_VISIBLE | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_HSCROLL, CRect(0, 0, 100, 100), &p, 9));
+    EXPECT_EQ(p.SendDlgItemMessage(9, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"赤")), 0);
+    EXPECT_EQ(box.AddString(u"青"), 1);
+    EXPECT_EQ(box.InsertString(0, u"緑"), 0);
+    EXPECT_EQ(box.FindStringExact(-1, u"青"), 2);
+    box.SetItemData(2, 42);
+    EXPECT_EQ(p.SendDlgItemMessage(9, LB_GETITEMDATA, 2), 42);
+    box.SetCurSel(1);
+    ASSERT_FALSE(box.drawn.empty());
+    EXPECT_EQ(box.drawn.back().first, ODA_SELECT);
+    EXPECT_EQ(box.drawn.back().second & ODS_SELECTED, ODS_SELECTED);
+    box.drawn.clear();
+    box.SetFocus();
+    ASSERT_FALSE(box.drawn.empty());
+    EXPECT_EQ(box.drawn.back().first, ODA_FOCUS);
+    EXPECT_EQ(box.drawn.back().second & ODS_FOCUS, ODS_FOCUS);
+    EXPECT_EQ(p.changes, 0);  // selecting by program tells nobody
+    ZynScript::steps().pickText(9, u"緑");
+    runSteps(&p);
+    EXPECT_EQ(box.GetCurSel(), 0);
+    EXPECT_EQ(p.changes, 1);
+    box.SetHorizontalExtent(400);
+    EXPECT_EQ(box.GetHorizontalExtent(), 400);
+    CRect r;
+    box.GetItemRect(0, &r);
+    EXPECT_EQ(r.Width(), 400);
+}

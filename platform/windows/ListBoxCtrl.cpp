@@ -1,0 +1,441 @@
+#include "platform/windows/ListBoxCtrl.h"
+
+#include "platform/windows/Script.h"
+#include "platform/windows/WindowRecord.h"
+
+#include <algorithm>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CListBox, CWnd)
+IMPLEMENT_DYNAMIC(CDragListBox, CListBox)
+
+namespace {
+struct Item {
+    CString text;
+    std::uintptr_t data = 0;
+    bool selected = false;
+    int height = 0;
+};
+struct ListBoxModel {
+    std::vector<Item> items;
+    int current = -1;
+    int caret = -1;
+    int top = 0;
+    int itemHeight = 16;
+    int extent = 0;
+    bool focused = false;
+    bool valid(int i) const { return i >= 0 && i < static_cast<int>(items.size()); }
+};
+
+bool startsWithNoCase(const CString& text, const CString& prefix) {
+    return text.GetLength() >= prefix.GetLength() && text.Left(prefix.GetLength()).CompareNoCase(prefix) == 0;
+}
+}  // namespace
+
+BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
+    return CreateEx(0, u"ListBox", u"", style | WS_CHILD, rect, parent, nID);
+}
+
+void CListBox::GetText(int index, CString& out) const {
+    int n = GetTextLen(index);
+    if (n < 0) {
+        out.Empty();
+        return;
+    }
+    std::u16string buffer(static_cast<size_t>(n) + 1, u'\0');
+    SendMessage(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+    buffer.resize(static_cast<size_t>(n));
+    out = CString(std::move(buffer));
+}
+
+UINT CListBox::ItemFromPoint(CPoint pt, BOOL& outside) const {
+    LRESULT r = SendMessage(LB_ITEMFROMPOINT, 0, zynPointToLParam(pt));
+    outside = HIWORD(static_cast<std::uintptr_t>(r)) != 0;
+    return LOWORD(static_cast<std::uintptr_t>(r));
+}
+
+void CListBox::zynNotify(UINT code) {
+    if (!(GetStyle() & LBS_NOTIFY)) return;
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), static_cast<WORD>(code)), reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+void CListBox::zynDraw(int item, UINT action) {
+    if (!(GetStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))) return;
+    CWnd* parent = GetParent();
+    ListBoxModel& m = zynModel<ListBoxModel>();
+    if (!parent || !m.valid(item)) return;
+    DRAWITEMSTRUCT dis;
+    dis.CtlType = ODT_LISTBOX;
+    dis.CtlID = static_cast<UINT>(GetDlgCtrlID());
+    dis.itemID = static_cast<UINT>(item);
+    dis.itemAction = action;
+    const Item& it = m.items[static_cast<size_t>(item)];
+    dis.itemState = (it.selected ? ODS_SELECTED : 0) | (m.focused && m.caret == item ? ODS_FOCUS : 0) | (IsWindowEnabled() ? 0 : ODS_DISABLED);
+    dis.hwndItem = m_hWnd;
+    dis.itemData = it.data;
+    SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&dis.rcItem));
+    parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+}
+
+LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    ListBoxModel& m = zynModel<ListBoxModel>();
+    int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    bool multiple = (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+    bool hasStrings = !(GetStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (GetStyle() & LBS_HASSTRINGS);
+    auto text = [&](LPARAM l) { return hasStrings && l ? CString(reinterpret_cast<LPCTSTR>(l)) : CString(); };
+    auto find = [&](int after, const CString& wanted, bool exact) -> int {
+        int count = static_cast<int>(m.items.size());
+        for (int k = 1; k <= count; ++k) {
+            int i = (after + k) % count;
+            if (i < 0) i += count;
+            const Item& it = m.items[static_cast<size_t>(i)];
+            if (!hasStrings ? it.data == static_cast<std::uintptr_t>(lParam)
+                            : exact ? it.text.CompareNoCase(wanted) == 0 : startsWithNoCase(it.text, wanted))
+                return i;
+        }
+        return LB_ERR;
+    };
+    switch (message) {
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING: {
+        Item it;
+        it.text = text(lParam);
+        if (!hasStrings) it.data = static_cast<std::uintptr_t>(lParam);
+        int count = static_cast<int>(m.items.size());
+        int at = count;
+        if (message == LB_INSERTSTRING) at = index < 0 || index > count ? count : index;
+        else if (GetStyle() & LBS_SORT)
+            at = static_cast<int>(std::upper_bound(m.items.begin(), m.items.end(), it.text, [](const CString& t, const Item& o) { return t.CompareNoCase(o.text) < 0; }) - m.items.begin());
+        m.items.insert(m.items.begin() + at, it);
+        if (m.current >= at) ++m.current;
+        if (GetStyle() & LBS_OWNERDRAWVARIABLE) {
+            MEASUREITEMSTRUCT mis;
+            mis.CtlType = ODT_LISTBOX;
+            mis.CtlID = static_cast<UINT>(GetDlgCtrlID());
+            mis.itemID = static_cast<UINT>(at);
+            mis.itemHeight = static_cast<UINT>(m.itemHeight);
+            mis.itemData = m.items[static_cast<size_t>(at)].data;
+            if (CWnd* parent = GetParent()) parent->SendMessage(WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+            ListBoxModel& again = zynModel<ListBoxModel>();
+            if (again.valid(at)) again.items[static_cast<size_t>(at)].height = static_cast<int>(mis.itemHeight);
+        }
+        Invalidate();
+        return at;
+    }
+    case LB_DELETESTRING:
+        if (!m.valid(index)) return LB_ERR;
+        m.items.erase(m.items.begin() + index);
+        if (m.current == index) m.current = -1;
+        else if (m.current > index) --m.current;
+        Invalidate();
+        return static_cast<LRESULT>(m.items.size());
+    case LB_RESETCONTENT:
+        m.items.clear();
+        m.current = m.caret = -1;
+        m.top = 0;
+        Invalidate();
+        return 0;
+    case LB_GETCOUNT:
+        return static_cast<LRESULT>(m.items.size());
+    case LB_GETCURSEL:
+        if (multiple) return m.caret;
+        return m.current;
+    case LB_SETCURSEL: {
+        if (multiple) return LB_ERR;
+        int old = m.current;
+        if (m.valid(old)) m.items[static_cast<size_t>(old)].selected = false;
+        m.current = m.valid(index) ? index : -1;
+        if (m.current >= 0) {
+            m.items[static_cast<size_t>(index)].selected = true;
+            m.caret = index;
+        }
+        Invalidate();
+        if (old != m.current) {
+            zynDraw(old, ODA_SELECT);
+            zynDraw(m.current, ODA_SELECT);
+        }
+        return m.current >= 0 ? m.current : (index == -1 ? LB_ERR : LB_ERR);
+    }
+    case LB_GETSEL:
+        return m.valid(index) ? (m.items[static_cast<size_t>(index)].selected ? 1 : 0) : LB_ERR;
+    case LB_SETSEL: {
+        if (!multiple) return LB_ERR;
+        int which = static_cast<int>(lParam);
+        if (which == -1) {
+            for (Item& it : m.items) it.selected = wParam != 0;
+        } else if (m.valid(which)) {
+            m.items[static_cast<size_t>(which)].selected = wParam != 0;
+            m.caret = which;
+        } else {
+            return LB_ERR;
+        }
+        Invalidate();
+        return LB_OKAY;
+    }
+    case LB_GETSELCOUNT: {
+        if (!multiple) return LB_ERR;
+        return std::count_if(m.items.begin(), m.items.end(), [](const Item& it) { return it.selected; });
+    }
+    case LB_GETSELITEMS: {
+        auto* out = reinterpret_cast<int*>(lParam);
+        if (!multiple || !out) return LB_ERR;
+        int n = 0;
+        for (int i = 0; i < static_cast<int>(m.items.size()) && n < index; ++i)
+            if (m.items[static_cast<size_t>(i)].selected) out[n++] = i;
+        return n;
+    }
+    case LB_GETTEXT: {
+        if (!m.valid(index)) return LB_ERR;
+        const Item& it = m.items[static_cast<size_t>(index)];
+        if (!hasStrings) {
+            if (lParam) *reinterpret_cast<std::uintptr_t*>(lParam) = it.data;
+            return sizeof(std::uintptr_t);
+        }
+        if (lParam) {
+            auto* out = reinterpret_cast<char16_t*>(lParam);
+            std::copy_n(it.text.GetString(), it.text.GetLength(), out);
+            out[it.text.GetLength()] = 0;
+        }
+        return it.text.GetLength();
+    }
+    case LB_GETTEXTLEN:
+        return m.valid(index) ? m.items[static_cast<size_t>(index)].text.GetLength() : LB_ERR;
+    case LB_GETITEMDATA:
+        return m.valid(index) ? static_cast<LRESULT>(m.items[static_cast<size_t>(index)].data) : LB_ERR;
+    case LB_SETITEMDATA:
+        if (!m.valid(index)) return LB_ERR;
+        m.items[static_cast<size_t>(index)].data = static_cast<std::uintptr_t>(lParam);
+        return LB_OKAY;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        return m.items.empty() ? LB_ERR : find(index, text(lParam), message == LB_FINDSTRINGEXACT);
+    case LB_SELECTSTRING: {
+        if (m.items.empty()) return LB_ERR;
+        int found = find(index, text(lParam), false);
+        if (found >= 0 && !multiple) DefWindowProc(LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+        return found;
+    }
+    case LB_GETTOPINDEX:
+        return m.top;
+    case LB_SETTOPINDEX:
+        if (!m.valid(index) && index != 0) return LB_ERR;
+        m.top = std::max(index, 0);
+        Invalidate();
+        return LB_OKAY;
+    case LB_GETITEMRECT: {
+        auto* r = reinterpret_cast<CRect*>(lParam);
+        if (!r || (!m.valid(index) && index != 0)) return LB_ERR;
+        CRect client;
+        GetClientRect(&client);
+        int y = 0;
+        bool variable = (GetStyle() & LBS_OWNERDRAWVARIABLE) != 0;
+        for (int i = m.top; i < index; ++i) y += variable ? m.items[static_cast<size_t>(i)].height : m.itemHeight;
+        for (int i = index; i < m.top; ++i) y -= variable ? m.items[static_cast<size_t>(i)].height : m.itemHeight;
+        int h = variable && m.valid(index) ? m.items[static_cast<size_t>(index)].height : m.itemHeight;
+        *r = CRect(0, y, std::max<LONG>(client.right, m.extent), y + h);
+        return LB_OKAY;
+    }
+    case LB_ITEMFROMPOINT: {
+        CPoint p = zynPointFromLParam(lParam);
+        CRect client;
+        GetClientRect(&client);
+        int y = 0;
+        for (int i = m.top; i < static_cast<int>(m.items.size()); ++i) {
+            int h = (GetStyle() & LBS_OWNERDRAWVARIABLE) ? m.items[static_cast<size_t>(i)].height : m.itemHeight;
+            if (p.y >= y && p.y < y + h) return MAKELRESULT(static_cast<WORD>(i), client.PtInRect(p) ? 0 : 1);
+            y += h;
+        }
+        return MAKELRESULT(static_cast<WORD>(std::max<int>(0, static_cast<int>(m.items.size()) - 1)), 1);
+    }
+    case LB_GETITEMHEIGHT:
+        if ((GetStyle() & LBS_OWNERDRAWVARIABLE) && m.valid(index)) return m.items[static_cast<size_t>(index)].height;
+        return m.itemHeight;
+    case LB_SETITEMHEIGHT:
+        if (lParam <= 0 || lParam > 255) return LB_ERR;
+        if ((GetStyle() & LBS_OWNERDRAWVARIABLE) && m.valid(index)) m.items[static_cast<size_t>(index)].height = static_cast<int>(lParam);
+        else m.itemHeight = static_cast<int>(lParam);
+        Invalidate();
+        return LB_OKAY;
+    case LB_GETHORIZONTALEXTENT:
+        return m.extent;
+    case LB_SETHORIZONTALEXTENT: {
+        m.extent = std::max(index, 0);
+        CRect client;
+        GetClientRect(&client);
+        // The horizontal bar shows once the extent is wider than the box.
+        if (GetStyle() & WS_HSCROLL) ShowScrollBar(SB_HORZ, m.extent > client.Width());
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_PAGE;
+        si.nMin = 0;
+        si.nMax = std::max(m.extent - 1, 0);
+        si.nPage = static_cast<UINT>(client.Width());
+        SetScrollInfo(SB_HORZ, &si, TRUE);
+        return 0;
+    }
+    case LB_GETCARETINDEX:
+        return m.caret;
+    case LB_SETCARETINDEX:
+        if (!m.valid(index)) return LB_ERR;
+        m.caret = index;
+        return LB_OKAY;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        m.focused = message == WM_SETFOCUS;
+        zynDraw(m.caret >= 0 ? m.caret : m.current, ODA_FOCUS);
+        zynNotify(message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        HWND self = m_hWnd;
+        SetFocus();
+        if (!IsWindow(self)) return 0;
+        BOOL outside = FALSE;
+        UINT hit = ItemFromPoint(zynPointFromLParam(lParam), outside);
+        ListBoxModel& mm = zynModel<ListBoxModel>();
+        if (outside || !mm.valid(static_cast<int>(hit))) return 0;
+        if (message == WM_LBUTTONDBLCLK) {
+            zynNotify(LBN_DBLCLK);
+            return 0;
+        }
+        if (multiple) {
+            Item& it = mm.items[hit];
+            it.selected = !it.selected;
+            mm.caret = static_cast<int>(hit);
+            Invalidate();
+        } else if (mm.current != static_cast<int>(hit)) {
+            DefWindowProc(LB_SETCURSEL, hit, 0);
+        }
+        zynNotify(LBN_SELCHANGE);
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        int count = static_cast<int>(m.items.size());
+        if (count == 0 || multiple) return 0;
+        int at = m.current;
+        if (wParam == VK_DOWN) at = std::min(count - 1, at + 1);
+        else if (wParam == VK_UP) at = std::max(0, at - 1);
+        else if (wParam == VK_HOME) at = 0;
+        else if (wParam == VK_END) at = count - 1;
+        else return 0;
+        if (at != m.current) {
+            DefWindowProc(LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+            zynNotify(LBN_SELCHANGE);
+        }
+        return 0;
+    }
+    case WM_PAINT: {
+        CWnd::DefWindowProc(message, wParam, lParam);
+        for (int i = m.top; i < static_cast<int>(zynModel<ListBoxModel>().items.size()); ++i) zynDraw(i, ODA_DRAWENTIRE);
+        return 0;
+    }
+    case WM_REFLECT_BASE + WM_DRAWITEM:
+        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        return TRUE;
+    case WM_REFLECT_BASE + WM_MEASUREITEM:
+        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+        return TRUE;
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}
+
+bool CListBox::zynApplyStep(const ZynStep& s) {
+    int at = -1;
+    if (s.kind == ZynStepKind::Pick) at = s.index;
+    else if (s.kind == ZynStepKind::PickText) at = FindStringExact(-1, s.text);
+    else return CWnd::zynApplyStep(s);
+    if (at < 0 || at >= GetCount()) return false;
+    ZynDispatchScope scope;
+    if (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) SetSel(at, TRUE);
+    else SetCurSel(at);
+    zynNotify(LBN_SELCHANGE);
+    return true;
+}
+
+// Drag list box.
+int CDragListBox::ItemFromPt(CPoint pt, BOOL) const {
+    ScreenToClient(&pt);
+    CRect client;
+    GetClientRect(&client);
+    if (!client.PtInRect(pt)) return -1;
+    BOOL outside = FALSE;
+    UINT item = ItemFromPoint(pt, outside);
+    return outside ? -1 : static_cast<int>(item);
+}
+
+BOOL CDragListBox::BeginDrag(CPoint pt) {
+    m_nLast = -1;
+    DrawInsert(ItemFromPt(pt));
+    return TRUE;
+}
+
+void CDragListBox::CancelDrag(CPoint) { DrawInsert(-1); }
+
+UINT CDragListBox::Dragging(CPoint pt) {
+    int item = ItemFromPt(pt);
+    DrawInsert(item);
+    return item >= 0 ? DL_MOVECURSOR : DL_STOPCURSOR;
+}
+
+void CDragListBox::Dropped(int src, CPoint pt) {
+    DrawInsert(-1);
+    int dest = ItemFromPt(pt);
+    if (src < 0 || dest < 0 || dest == src || dest == src + 1) return;
+    CString text;
+    GetText(src, text);
+    std::uintptr_t data = GetItemData(src);
+    DeleteString(static_cast<UINT>(src));
+    if (src < dest) --dest;
+    int at = InsertString(dest, text);
+    SetItemData(at, data);
+    SetCurSel(at);
+}
+
+void CDragListBox::DrawInsert(int item) { m_nLast = item; }
+
+LRESULT CDragListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_LBUTTONDOWN: {
+        LRESULT r = CListBox::DefWindowProc(message, wParam, lParam);
+        CPoint screen = zynPointFromLParam(lParam);
+        ClientToScreen(&screen);
+        int item = ItemFromPt(screen);
+        if (item >= 0 && BeginDrag(screen)) {
+            m_dragging = item;
+            SetCapture();
+        }
+        return r;
+    }
+    case WM_MOUSEMOVE:
+        if (m_dragging >= 0) {
+            CPoint screen = zynPointFromLParam(lParam);
+            ClientToScreen(&screen);
+            Dragging(screen);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (m_dragging >= 0) {
+            int source = m_dragging;
+            m_dragging = -1;
+            ReleaseCapture();
+            CPoint screen = zynPointFromLParam(lParam);
+            ClientToScreen(&screen);
+            Dropped(source, screen);
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        // Losing the capture mid-drag cancels it.
+        if (m_dragging >= 0) {
+            m_dragging = -1;
+            CPoint p;
+            GetCursorPos(&p);
+            CancelDrag(p);
+        }
+        return 0;
+    default:
+        return CListBox::DefWindowProc(message, wParam, lParam);
+    }
+}

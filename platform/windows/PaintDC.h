@@ -1,0 +1,43 @@
+// Device contexts over windows: every top-level window has one RGB raster the size of its
+// window rectangle, and each window draws into its part of it (its client area for
+// CPaintDC and CClientDC, its whole rectangle for CWindowDC), clipped to what its parents
+// show. zynRenderWindowPicture draws a window with its controls as frames and texts, for a
+// person to look at what a test drove (the PNG writer is platform/image/WindowPng.h).
+#pragma once
+
+#include "platform/windows/CDC.h"
+#include "platform/windows/Wnd.h"
+
+class CPaintDC : public CDC {
+public:
+    explicit CPaintDC(CWnd* pWnd);
+    ~CPaintDC() override;
+    HWND m_hWnd = nullptr;
+    PAINTSTRUCT m_ps;
+};
+
+class CClientDC : public CDC {
+public:
+    explicit CClientDC(CWnd* pWnd);
+    HWND m_hWnd = nullptr;
+};
+
+class CWindowDC : public CDC {
+public:
+    explicit CWindowDC(CWnd* pWnd);
+    HWND m_hWnd = nullptr;
+};
+
+// The raster a window draws into (its top-level window's), made or resized to the top-level
+// window's size on demand; null for no window.
+ZynRaster* zynWindowRaster(CWnd* pWnd);
+// Where a window's client area (or, whole, its window rectangle) lies on that raster, and
+// the part of the raster it may draw.
+bool zynWindowSurface(CWnd* pWnd, bool whole, CPoint& origin, CRect& visible);
+// A fresh picture of a window and its visible descendants: the face colour, a frame for
+// each window and control, captions and texts.
+ZynRaster zynRenderWindowPicture(CWnd* pWnd);
+
+HDC GetDC(HWND hwnd);
+HDC GetWindowDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC dc);
