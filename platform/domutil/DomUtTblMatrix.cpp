@@ -2,11 +2,49 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+
+namespace {
+
+std::size_t slotOf(const Element* cell, std::size_t mask) {
+    std::uint64_t h = (std::uint64_t(reinterpret_cast<std::uintptr_t>(cell)) >> 4) * 0x9E3779B97F4A7C15ull;
+    return std::size_t(h >> 32) & mask;
+}
+
+}  // namespace
+
+const DomUtTblMatrix::Origin* DomUtTblMatrix::findOrigin(const Element* cell) const {
+    if (origins_.empty()) return nullptr;
+    std::size_t mask = origins_.size() - 1;
+    for (std::size_t i = slotOf(cell, mask);; i = (i + 1) & mask) {
+        const Origin& o = origins_[i];
+        if (o.cell == cell) return &o;
+        if (!o.cell) return nullptr;
+    }
+}
+
+void DomUtTblMatrix::addOrigin(const Element* cell, int row, int col) {
+    if (findOrigin(cell)) return;  // the first placement stays
+    if ((originCount_ + 1) * 4 > origins_.size() * 3) {
+        std::vector<Origin> old;
+        old.swap(origins_);
+        origins_.assign(std::max<std::size_t>(64, old.size() * 2), Origin());
+        originCount_ = 0;
+        for (const Origin& o : old)
+            if (o.cell) addOrigin(o.cell, o.row, o.col);
+    }
+    std::size_t mask = origins_.size() - 1;
+    std::size_t i = slotOf(cell, mask);
+    while (origins_[i].cell) i = (i + 1) & mask;
+    origins_[i] = Origin{cell, row, col};
+    ++originCount_;
+}
 
 void DomUtTblMatrix::free() {
     rows_.clear();
     rows_.shrink_to_fit();
-    origins_.clear();
+    std::fill(origins_.begin(), origins_.end(), Origin());
+    originCount_ = 0;
     slots_ = 0;
 }
 
@@ -40,7 +78,7 @@ void DomUtTblMatrix::makeRegion(int col, int row, int colspan, int rowspan, Elem
         for (int c = col; c < col + colspan; ++c)
             if (!slots[size_t(c)]) slots[size_t(c)] = cell;
     }
-    origins_.emplace(cell, std::make_pair(row, col));
+    addOrigin(cell, row, col);
 }
 
 Element* DomUtTblMatrix::getIndex(int col, int row) const {
@@ -51,10 +89,10 @@ Element* DomUtTblMatrix::getIndex(int col, int row) const {
 
 bool DomUtTblMatrix::getPosition(const Element* cell, int& row, int& col, bool top, bool left) const {
     if (!cell) return false;
-    auto it = origins_.find(cell);
-    if (it == origins_.end()) return false;
+    const Origin* origin = findOrigin(cell);
+    if (!origin) return false;
     if (top && left) {
-        auto [r, c] = it->second;
+        int r = origin->row, c = origin->col;
         if (getIndex(c, r) == cell) {
             row = r;
             col = c;

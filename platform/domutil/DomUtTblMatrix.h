@@ -11,8 +11,7 @@
 // changes, and every reader answers "empty" for coordinates outside it.
 #pragma once
 
-#include <unordered_map>
-#include <utility>
+#include <cstddef>
 #include <vector>
 
 class Element;
@@ -63,8 +62,19 @@ public:
     long long getSlotCount() const { return slots_; }
 
 private:
+    // Where each cell's region was first placed, to find cells without a scan. An open
+    // table of cells (linear probing) that keeps its storage from one build to the next, so
+    // a rebuild allocates nothing per cell.
+    struct Origin {
+        const Element* cell = nullptr;
+        int row = 0;
+        int col = 0;
+    };
+    const Origin* findOrigin(const Element* cell) const;
+    void addOrigin(const Element* cell, int row, int col);
+
     std::vector<std::vector<Element*>> rows_;
-    // Where each cell's region was first placed (row, col), to find cells without a scan.
-    std::unordered_map<const Element*, std::pair<int, int>> origins_;
+    std::vector<Origin> origins_;
+    std::size_t originCount_ = 0;
     long long slots_ = 0;
 };

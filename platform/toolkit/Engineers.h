@@ -85,6 +85,13 @@ public:
     int loadErrorCheckMode = 0;    // with showLoadErrors: 0 report fatal errors only, 2 never,
                                    // any other value every error
     int defaultDeviceMode = 0;     // device of pages that name none: 0 none, n device record n-1
+
+    // ---- Table edits.
+    // A new cell or row is a copy of its neighbour (attributes but ID, sizes and spans)
+    // instead of a bare element.
+    bool copyCellOnInsert = false;
+    // New cells get a filler (a space, or an "&nbsp;" text) so that they show.
+    bool fillNewTableCells = false;
 };
 
 // Options of the program as installed (which features the product has).

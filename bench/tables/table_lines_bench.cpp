@@ -1,0 +1,125 @@
+// Cost of the table edits on square tables of 20, 100 and 200 rows and columns: the cell
+// matrix built, and rows and columns inserted and cells split at the middle cell. Each edit
+// is undone outside the timing, so every iteration meets the same table. An edit should cost
+// what the table holds, no more: after the timings the program prints, per edit, the time on
+// the 200 x 200 table over the time on the 100 x 100 one (4 times the cells; at most 5 is the
+// goal) and, for the matrix, 200 x 200 over 20 x 20 (100 times the cells; at most 120).
+//
+// Build with -DZYN_BUILD_BENCH=ON (best in a Release build); the program is bench_tables.
+#include "editing/DomUtil.h"
+#include "platform/dom/DOMImpl.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/ElementIDDef.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+// The toolbox with its matrix build opened for timing.
+struct TableTool : DomUtil {
+    using DomUtil::DomUtil;
+    using DomUtil::createMatrix;
+};
+
+// A page holding one n x n table, every cell with a short text.
+Document* makeTablePage(int n) {
+    std::string html = "<html><head><title>bench</title></head><body><table border=1>\n";
+    for (int r = 0; r < n; ++r) {
+        html += "<tr>";
+        for (int c = 0; c < n; ++c) html += "<td>" + std::to_string(r) + "." + std::to_string(c) + "</td>";
+        html += "</tr>\n";
+    }
+    html += "</table></body></html>";
+    std::u16string text(html.begin(), html.end());
+    Document* doc = DOMImpl::createDocument(u"HTML");
+    doc->parse(text.c_str(), int(text.size()));
+    doc->setUndoLimit(4);
+    return doc;
+}
+
+// The cell in the middle of the table.
+Element* middleCell(Document* doc, int n) {
+    int wanted = (n / 2) * n + n / 2;
+    Node* body = doc->getBODYElement();
+    for (Node* k = body->getFirstChild(); k; k = k->nextInTree(body))
+        if (k->isElement() && static_cast<Element*>(k)->getElementID() == EID_TD && wanted-- == 0)
+            return static_cast<Element*>(k);
+    return nullptr;
+}
+
+template <class Edit>
+void tableEdit(benchmark::State& state, Edit&& edit) {
+    int n = int(state.range(0));
+    Document* doc = makeTablePage(n);
+    Element* cell = middleCell(doc, n);
+    TableTool du(doc);
+    for (auto _ : state) {
+        edit(du, cell);
+        state.PauseTiming();
+        doc->closeUndoStep();
+        doc->undo();
+        state.ResumeTiming();
+    }
+    DOMImpl::deleteDocument(doc);
+}
+
+void BM_CreateMatrix(benchmark::State& state) {
+    tableEdit(state, [](TableTool& du, Element* cell) { du.createMatrix(cell, false); });
+}
+
+void BM_InsertRows(benchmark::State& state) {
+    tableEdit(state, [](TableTool& du, Element* cell) { du.insertRows(cell, 1, DomUtil::TBLDIR_BELOW, false); });
+}
+
+void BM_InsertCols(benchmark::State& state) {
+    tableEdit(state, [](TableTool& du, Element* cell) { du.insertCols(cell, 1, DomUtil::TBLDIR_RIGHT, false); });
+}
+
+void BM_SplitCols(benchmark::State& state) {
+    tableEdit(state, [](TableTool& du, Element* cell) { du.splitCols(cell, 2, DomUtil::TBLDIR_BELOW, false); });
+}
+
+void BM_SplitRows(benchmark::State& state) {
+    tableEdit(state, [](TableTool& du, Element* cell) { du.splitRows(cell, 2, DomUtil::TBLDIR_RIGHT, false); });
+}
+
+BENCHMARK(BM_CreateMatrix)->Arg(20)->Arg(100)->Arg(200);
+BENCHMARK(BM_InsertRows)->Arg(100)->Arg(200);
+BENCHMARK(BM_InsertCols)->Arg(100)->Arg(200);
+BENCHMARK(BM_SplitCols)->Arg(100)->Arg(200);
+BENCHMARK(BM_SplitRows)->Arg(100)->Arg(200);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double ratio(const std::string& name, int large, int small) const {
+        auto l = times.find(name + "/" + std::to_string(large));
+        auto s = times.find(name + "/" + std::to_string(small));
+        if (l == times.end() || s == times.end() || s->second <= 0) return -1;
+        return l->second / s->second;
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n200 x 200 table / 100 x 100 table (goal: at most 5):\n");
+    for (const char* name : {"BM_CreateMatrix", "BM_InsertRows", "BM_InsertCols", "BM_SplitCols", "BM_SplitRows"})
+        std::printf("  %-24s %6.2f\n", name, reporter.ratio(name, 200, 100));
+    std::printf("200 x 200 table / 20 x 20 table (goal: at most 120):\n");
+    std::printf("  %-24s %6.2f\n", "BM_CreateMatrix", reporter.ratio("BM_CreateMatrix", 200, 20));
+    benchmark::Shutdown();
+    return 0;
+}
