@@ -172,9 +172,7 @@ void DomUtil::splitCols(Node* node, int n, DomUtTblDir dir, bool setCursor) {
 void DomUtil::splitRows(Node* node, int n, DomUtTblDir dir, bool) {
     if (!node) return;
     const COptionEngineer* engineer = COptionEngineer::getInstance();
-    const bool copyOnInsert = engineer && engineer->copyCellOnInsert;
-    const bool fillNew = engineer && engineer->fillNewTableCells;
-    bool fill = fillNew && !splitSource(node).empty();
+    bool fill = engineer && engineer->fillNewTableCells && !splitSource(node).empty();
     Element* cell = getNearestTDTag(node);
     if (!cell) return;
     createMatrix(cell, false);
