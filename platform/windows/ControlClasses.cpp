@@ -3,9 +3,12 @@
 #include "platform/windows/ControlFactory.h"
 
 #include "platform/windows/ButtonCtrl.h"
+#include "platform/windows/ComboBoxCtrl.h"
+#include "platform/windows/CommonControls.h"
 #include "platform/windows/EditCtrl.h"
 #include "platform/windows/ListBoxCtrl.h"
 #include "platform/windows/ListCtrl.h"
+#include "platform/windows/RichEditCtrl.h"
 #include "platform/windows/TabCtrl.h"
 #include "platform/windows/TreeCtrl.h"
 #include "platform/windows/StaticCtrl.h"
@@ -30,6 +33,15 @@ const std::vector<Entry>& table() {
         {u"SysListView32", [] { return std::make_unique<CListCtrl>(); }},
         {u"SysTreeView32", [] { return std::make_unique<CTreeCtrl>(); }},
         {u"SysTabControl32", [] { return std::make_unique<CTabCtrl>(); }},
+        {u"ComboBox", [] { return std::make_unique<CComboBox>(); }},
+        {u"ComboBoxEx32", [] { return std::make_unique<CComboBoxEx>(); }},
+        {u"msctls_updown32", [] { return std::make_unique<CSpinButtonCtrl>(); }},
+        {u"msctls_progress32", [] { return std::make_unique<CProgressCtrl>(); }},
+        {u"msctls_trackbar32", [] { return std::make_unique<CSliderCtrl>(); }},
+        {u"SysAnimate32", [] { return std::make_unique<CAnimateCtrl>(); }},
+        {u"tooltips_class32", [] { return std::make_unique<CToolTipCtrl>(); }},
+        {u"RichEdit20W", [] { return std::make_unique<CRichEditCtrl>(); }},
+        {u"RICHEDIT50W", [] { return std::make_unique<CRichEditCtrl>(); }},
     };
     return t;
 }

@@ -1,0 +1,417 @@
+#include "platform/windows/CommonControls.h"
+
+#include "platform/windows/Resources.h"
+#include "platform/windows/Script.h"
+#include "platform/windows/WindowRecord.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CAnimateCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
+
+namespace {
+void scrollParent(CWnd* w, bool vertical, UINT code, int pos) {
+    if (CWnd* parent = w->GetParent())
+        parent->SendMessage(vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos)),
+                            reinterpret_cast<LPARAM>(w->m_hWnd));
+}
+}  // namespace
+
+// Spin.
+namespace {
+struct SpinModel {
+    int lower = 100;  // the platform's spin starts with its range reversed: 100 down to 0
+    int upper = 0;
+    int pos = 0;
+    HWND buddy = nullptr;
+};
+}  // namespace
+
+BOOL CSpinButtonCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
+    return CreateEx(0, u"msctls_updown32", u"", style | WS_CHILD, rect, parent, nID);
+}
+
+LRESULT CSpinButtonCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    SpinModel& m = zynModel<SpinModel>();
+    auto clampPos = [&](int p) { return std::clamp(p, std::min(m.lower, m.upper), std::max(m.lower, m.upper)); };
+    switch (message) {
+    case UDM_SETRANGE32:
+        m.lower = static_cast<int>(static_cast<std::intptr_t>(wParam));
+        m.upper = static_cast<int>(lParam);
+        m.pos = clampPos(m.pos);
+        return 0;
+    case UDM_GETRANGE32:
+        if (wParam) *reinterpret_cast<int*>(wParam) = m.lower;
+        if (lParam) *reinterpret_cast<int*>(lParam) = m.upper;
+        return 0;
+    case UDM_SETPOS32: {
+        int old = m.pos;
+        m.pos = clampPos(static_cast<int>(lParam));
+        if ((GetStyle() & UDS_SETBUDDYINT) && m.buddy) {
+            CString text;
+            text.Format(u"%d", m.pos);
+            ::SendMessage(m.buddy, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.GetString()));
+        }
+        return old;
+    }
+    case UDM_GETPOS32:
+        if (lParam) *reinterpret_cast<BOOL*>(lParam) = FALSE;
+        return m.pos;
+    case UDM_SETBUDDY: {
+        HWND old = m.buddy;
+        m.buddy = reinterpret_cast<HWND>(wParam);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case UDM_GETBUDDY:
+        return reinterpret_cast<LRESULT>(m.buddy);
+    case WM_LBUTTONDOWN: {
+        CRect r;
+        GetClientRect(&r);
+        CPoint p = zynPointFromLParam(lParam);
+        bool horizontal = (GetStyle() & UDS_HORZ) != 0;
+        bool up = horizontal ? p.x >= r.Width() / 2 : p.y < r.Height() / 2;
+        zynStep(up ? 1 : -1);
+        return 0;
+    }
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}
+
+bool CSpinButtonCtrl::zynStep(int delta) {
+    ZynDispatchScope scope;
+    HWND self = m_hWnd;
+    SpinModel& m = zynModel<SpinModel>();
+    // Up moves toward the upper end of the range, whichever way round it is.
+    int direction = m.upper >= m.lower ? delta : -delta;
+    NMUPDOWN n;
+    n.hdr.hwndFrom = m_hWnd;
+    n.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    n.hdr.code = UDN_DELTAPOS;
+    n.iPos = m.pos;
+    n.iDelta = direction;
+    CWnd* parent = GetParent();
+    if (parent && parent->SendMessage(WM_NOTIFY, n.hdr.idFrom, reinterpret_cast<LPARAM>(&n))) return false;
+    if (!IsWindow(self)) return false;
+    SpinModel& again = zynModel<SpinModel>();
+    int lo = std::min(again.lower, again.upper), hi = std::max(again.lower, again.upper);
+    int next = again.pos + n.iDelta;
+    if (next > hi) next = (GetStyle() & UDS_WRAP) ? lo : hi;
+    if (next < lo) next = (GetStyle() & UDS_WRAP) ? hi : lo;
+    SetPos32(next);
+    if (IsWindow(self)) scrollParent(this, !(GetStyle() & UDS_HORZ), SB_THUMBPOSITION, next);
+    if (IsWindow(self)) scrollParent(this, !(GetStyle() & UDS_HORZ), SB_ENDSCROLL, next);
+    return true;
+}
+
+bool CSpinButtonCtrl::zynApplyStep(const ZynStep& s) {
+    if (s.kind == ZynStepKind::Pick || s.kind == ZynStepKind::ClickControl) {
+        zynStep(s.kind == ZynStepKind::Pick ? (s.index >= 0 ? 1 : -1) : 1);
+        return true;
+    }
+    return CWnd::zynApplyStep(s);
+}
+
+// Progress.
+namespace {
+struct ProgressModel {
+    int lower = 0;
+    int upper = 100;
+    int pos = 0;
+    int step = 10;
+};
+}  // namespace
+
+BOOL CProgressCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
+    return CreateEx(0, u"msctls_progress32", u"", style | WS_CHILD, rect, parent, nID);
+}
+
+void CProgressCtrl::GetRange(int& lower, int& upper) const {
+    ProgressModel& m = zynModel<ProgressModel>();
+    lower = m.lower;
+    upper = m.upper;
+}
+
+LRESULT CProgressCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    ProgressModel& m = zynModel<ProgressModel>();
+    auto set = [&](int p) {
+        int old = m.pos;
+        m.pos = std::clamp(p, std::min(m.lower, m.upper), std::max(m.lower, m.upper));
+        Invalidate();
+        return old;
+    };
+    switch (message) {
+    case PBM_SETRANGE: {
+        LRESULT old = MAKELRESULT(static_cast<WORD>(m.lower), static_cast<WORD>(m.upper));
+        m.lower = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+        m.upper = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lParam)));
+        set(m.pos);
+        return old;
+    }
+    case PBM_SETRANGE32: {
+        LRESULT old = MAKELRESULT(static_cast<WORD>(m.lower), static_cast<WORD>(m.upper));
+        m.lower = static_cast<int>(static_cast<std::intptr_t>(wParam));
+        m.upper = static_cast<int>(lParam);
+        set(m.pos);
+        return old;
+    }
+    case PBM_GETRANGE:
+        return wParam ? m.lower : m.upper;
+    case PBM_SETPOS:
+        return set(static_cast<int>(static_cast<std::intptr_t>(wParam)));
+    case PBM_DELTAPOS:
+        return set(m.pos + static_cast<int>(static_cast<std::intptr_t>(wParam)));
+    case PBM_SETSTEP: {
+        int old = m.step;
+        m.step = static_cast<int>(static_cast<std::intptr_t>(wParam));
+        return old;
+    }
+    case PBM_STEPIT: {
+        // Stepping past the end starts again from the beginning, as the platform's bar does.
+        int next = m.pos + m.step;
+        if (next > std::max(m.lower, m.upper)) next = std::min(m.lower, m.upper) + (next - std::max(m.lower, m.upper));
+        return set(next);
+    }
+    case PBM_GETPOS:
+        return m.pos;
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}
+
+// Slider.
+namespace {
+struct SliderModel {
+    int lower = 0;
+    int upper = 100;
+    int pos = 0;
+    int page = 20;
+    int line = 1;
+    std::vector<int> tics;
+};
+}  // namespace
+
+BOOL CSliderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
+    return CreateEx(0, u"msctls_trackbar32", u"", style | WS_CHILD, rect, parent, nID);
+}
+
+LRESULT CSliderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    SliderModel& m = zynModel<SliderModel>();
+    int value = static_cast<int>(lParam);
+    switch (message) {
+    case TBM_GETPOS:
+        return m.pos;
+    case TBM_SETPOS:
+        m.pos = std::clamp(value, m.lower, std::max(m.lower, m.upper));
+        Invalidate();
+        return 0;
+    case TBM_GETRANGEMIN:
+        return m.lower;
+    case TBM_GETRANGEMAX:
+        return m.upper;
+    case TBM_SETRANGE:
+        m.lower = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+        m.upper = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lParam)));
+        m.pos = std::clamp(m.pos, m.lower, std::max(m.lower, m.upper));
+        return 0;
+    case TBM_SETRANGEMIN:
+        m.lower = value;
+        m.pos = std::clamp(m.pos, m.lower, std::max(m.lower, m.upper));
+        return 0;
+    case TBM_SETRANGEMAX:
+        m.upper = value;
+        m.pos = std::clamp(m.pos, m.lower, std::max(m.lower, m.upper));
+        return 0;
+    case TBM_SETPAGESIZE: {
+        int old = m.page;
+        m.page = value;
+        return old;
+    }
+    case TBM_GETPAGESIZE:
+        return m.page;
+    case TBM_SETLINESIZE: {
+        int old = m.line;
+        m.line = value;
+        return old;
+    }
+    case TBM_GETLINESIZE:
+        return m.line;
+    case TBM_SETTIC:
+        if (value < m.lower || value > m.upper) return FALSE;
+        m.tics.push_back(value);
+        return TRUE;
+    case TBM_CLEARTICS:
+        m.tics.clear();
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case WM_KEYDOWN: {
+        int next = m.pos;
+        UINT code;
+        switch (wParam) {
+        case VK_LEFT: case VK_UP: next -= m.line; code = TB_LINEUP; break;
+        case VK_RIGHT: case VK_DOWN: next += m.line; code = TB_LINEDOWN; break;
+        case VK_PRIOR: next -= m.page; code = TB_PAGEUP; break;
+        case VK_NEXT: next += m.page; code = TB_PAGEDOWN; break;
+        case VK_HOME: next = m.lower; code = TB_TOP; break;
+        case VK_END: next = m.upper; code = TB_BOTTOM; break;
+        default: return 0;
+        }
+        m.pos = std::clamp(next, m.lower, std::max(m.lower, m.upper));
+        HWND self = m_hWnd;
+        scrollParent(this, (GetStyle() & TBS_VERT) != 0, code, m.pos);
+        if (IsWindow(self)) scrollParent(this, (GetStyle() & TBS_VERT) != 0, TB_ENDTRACK, m.pos);
+        return 0;
+    }
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}
+
+void CSliderCtrl::zynDragTo(int pos) {
+    ZynDispatchScope scope;
+    HWND self = m_hWnd;
+    SliderModel& m = zynModel<SliderModel>();
+    m.pos = std::clamp(pos, m.lower, std::max(m.lower, m.upper));
+    int now = m.pos;
+    bool vertical = (GetStyle() & TBS_VERT) != 0;
+    Invalidate();
+    scrollParent(this, vertical, TB_THUMBTRACK, now);
+    if (IsWindow(self)) scrollParent(this, vertical, TB_THUMBPOSITION, now);
+    if (IsWindow(self)) scrollParent(this, vertical, TB_ENDTRACK, now);
+}
+
+bool CSliderCtrl::zynApplyStep(const ZynStep& s) {
+    if (s.kind == ZynStepKind::Pick) {
+        zynDragTo(s.index);
+        return true;
+    }
+    return CWnd::zynApplyStep(s);
+}
+
+// Animation.
+namespace {
+struct AnimateModel {
+    CString opened;
+    bool playing = false;
+};
+}  // namespace
+
+BOOL CAnimateCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
+    return CreateEx(0, u"SysAnimate32", u"", style | WS_CHILD, rect, parent, nID);
+}
+
+CString CAnimateCtrl::zynOpened() const { return zynModel<AnimateModel>().opened; }
+bool CAnimateCtrl::zynPlaying() const { return zynModel<AnimateModel>().playing; }
+
+LRESULT CAnimateCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    AnimateModel& m = zynModel<AnimateModel>();
+    auto notify = [&](UINT code) {
+        if (CWnd* parent = GetParent())
+            parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), static_cast<WORD>(code)), reinterpret_cast<LPARAM>(m_hWnd));
+    };
+    switch (message) {
+    case ACM_OPEN: {
+        HWND self = m_hWnd;
+        if (m.playing) {
+            m.playing = false;
+            notify(ACN_STOP);
+            if (!IsWindow(self)) return FALSE;
+        }
+        AnimateModel& again = zynModel<AnimateModel>();
+        if (!lParam) {
+            again.opened.Empty();
+            return TRUE;
+        }
+        // A small number names a resource; anything else is a file name.
+        if (static_cast<std::uintptr_t>(lParam) < 0x10000) again.opened.Format(u"#%u", static_cast<UINT>(lParam));
+        else again.opened = reinterpret_cast<LPCTSTR>(lParam);
+        if (GetStyle() & ACS_AUTOPLAY) SendMessage(ACM_PLAY, static_cast<WPARAM>(-1), MAKELPARAM(0, 0xFFFF));
+        return TRUE;
+    }
+    case ACM_PLAY:
+        if (m.opened.IsEmpty()) return FALSE;
+        if (!m.playing) {
+            m.playing = true;
+            notify(ACN_START);
+        }
+        return TRUE;
+    case ACM_STOP:
+        if (m.playing) {
+            m.playing = false;
+            notify(ACN_STOP);
+        }
+        return TRUE;
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}
+
+// Tool tips.
+namespace {
+struct ToolTipModel {
+    std::vector<ZynToolTipTool> tools;
+    bool active = true;
+    int relayed = 0;
+    int maxWidth = -1;
+    UINT delay = 500;
+};
+}  // namespace
+
+BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
+    return CreateEx(WS_EX_TOPMOST, u"tooltips_class32", u"", WS_POPUP | style, CRect(0, 0, 0, 0), parent, 0);
+}
+
+BOOL CToolTipCtrl::AddTool(CWnd* wnd, LPCTSTR text, LPCRECT rect, UINT_PTR id) {
+    if (!m_hWnd || !wnd) return FALSE;
+    ZynToolTipTool t;
+    t.window = wnd->m_hWnd;
+    t.id = id ? id : reinterpret_cast<UINT_PTR>(wnd->m_hWnd);
+    t.flags = id ? 0 : TTF_IDISHWND;
+    if (text) t.text = text;
+    if (rect) t.rect = *rect;
+    else wnd->GetClientRect(&t.rect);
+    zynModel<ToolTipModel>().tools.push_back(t);
+    return TRUE;
+}
+
+BOOL CToolTipCtrl::AddTool(CWnd* wnd, UINT textId, LPCRECT rect, UINT_PTR id) {
+    CString text = ZynResources::getString(textId);
+    return AddTool(wnd, text, rect, id);
+}
+
+namespace {
+ZynToolTipTool* findTool(std::vector<ZynToolTipTool>& tools, CWnd* wnd, UINT_PTR id) {
+    if (!wnd) return nullptr;
+    UINT_PTR key = id ? id : reinterpret_cast<UINT_PTR>(wnd->m_hWnd);
+    for (ZynToolTipTool& t : tools)
+        if (t.window == wnd->m_hWnd && t.id == key) return &t;
+    return nullptr;
+}
+}  // namespace
+
+void CToolTipCtrl::DelTool(CWnd* wnd, UINT_PTR id) {
+    auto& tools = zynModel<ToolTipModel>().tools;
+    if (ZynToolTipTool* t = findTool(tools, wnd, id)) tools.erase(tools.begin() + (t - tools.data()));
+}
+
+void CToolTipCtrl::UpdateTipText(LPCTSTR text, CWnd* wnd, UINT_PTR id) {
+    if (ZynToolTipTool* t = findTool(zynModel<ToolTipModel>().tools, wnd, id)) t->text = text ? CString(text) : CString();
+}
+
+void CToolTipCtrl::GetText(CString& out, CWnd* wnd, UINT_PTR id) const {
+    ZynToolTipTool* t = findTool(zynModel<ToolTipModel>().tools, wnd, id);
+    out = t ? t->text : CString();
+}
+
+int CToolTipCtrl::GetToolCount() const { return m_hWnd ? static_cast<int>(zynModel<ToolTipModel>().tools.size()) : 0; }
+void CToolTipCtrl::Activate(BOOL active) { zynModel<ToolTipModel>().active = active != FALSE; }
+void CToolTipCtrl::RelayEvent(LPMSG) { ++zynModel<ToolTipModel>().relayed; }
+void CToolTipCtrl::SetMaxTipWidth(int width) { zynModel<ToolTipModel>().maxWidth = width; }
+void CToolTipCtrl::SetDelayTime(UINT delay) { zynModel<ToolTipModel>().delay = delay; }
+const std::vector<ZynToolTipTool>& CToolTipCtrl::zynTools() const { return zynModel<ToolTipModel>().tools; }
+bool CToolTipCtrl::zynActive() const { return zynModel<ToolTipModel>().active; }
+int CToolTipCtrl::zynRelayed() const { return zynModel<ToolTipModel>().relayed; }
