@@ -288,3 +288,41 @@ TEST(WindowTree, AWindowDestroyedInItsOwnHandlerIsFreedWhenTheOutermostCallRetur
     EXPECT_FALSE(IsWindow(h));
     EXPECT_EQ(SendMessage(h, WM_CLOSE, 0, 0), 0);
 }
+
+#include "platform/windows/GdiObjects.h"
+
+TEST(WindowInput, CaretsFromBitmapsAndKeyboardLayoutsAreRecorded) {
+    CWnd w;
+    ASSERT_TRUE(w.CreateEx(0, u"ZynWnd", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    CBitmap shape;
+    ASSERT_TRUE(shape.CreateBitmap(2, 16, 1, 1, nullptr));
+    w.CreateCaret(&shape);
+    EXPECT_FALSE(zynCaret().visible());
+    CWnd::SetCaretPos(CPoint(7, 3));
+    w.ShowCaret();
+    EXPECT_TRUE(zynCaret().visible());
+    EXPECT_EQ(zynCaret().bitmap, &shape);
+    EXPECT_EQ(CWnd::GetCaretPos(), CPoint(7, 3));
+    w.HideCaret();
+    EXPECT_FALSE(zynCaret().visible());
+
+    HKL japanese = LoadKeyboardLayout(u"00000411", KLF_ACTIVATE);
+    ASSERT_NE(japanese, nullptr);
+    EXPECT_EQ(GetKeyboardLayout(0), japanese);
+    ASSERT_EQ(zynKeyboardActivations().GetSize(), 1);
+    EXPECT_EQ(LoadKeyboardLayout(u"zz", 0), nullptr);
+
+    // Keys pressed by the script are down while their messages are handled, up after.
+    w.SetFocus();
+    ZynScript::steps().key(u'A', ZYN_CONTROL);
+    ZynStep s;
+    ASSERT_TRUE(ZynScript::next(ZynLoopKey(), s));
+    ZynScript::apply(s, &w);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.wParam, VK_CONTROL);
+    EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+    AfxPumpMessages();
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+    EXPECT_EQ(zynCursorId(LoadCursor(nullptr, IDC_SIZEALL)), IDC_SIZEALL);
+}
