@@ -590,6 +590,14 @@ protected:
     Element* insertTableLoc(Node* at, int offset, int value, int rows, int cols,
                             Node** firstCell, bool setCursor);
     Element* insertTableSelection(int rows, int cols, bool setCursor);
+    // deleteVfxRO, and when the caret's node left the page with the node, the caret goes
+    // where the node stood (its former parent at its former index).
+    void deleteKeepingCaret(Node* node);
+    // Puts the children of `holder` at (parent, index), in a new P under BODY.
+    void moveContentOutOfTable(Node* holder, Node* parent, int index, bool setCursor);
+    // With the caret on `element`: to its child's place in the parent, else to the end of
+    // `last`, else to the start of `fallback`.
+    void keepCaretOff(Element* element, Node* last, Node* fallback);
 
     // The cell matrix of the row group last built by createMatrix; owned.
     DomUtTblMatrix* cellMatrix = nullptr;
