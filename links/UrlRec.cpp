@@ -13,6 +13,17 @@ CUrlRec::CUrlRec(const CString& url, const CString& writtenText, const CString& 
     params_ = parsed.get_element(zyn::URL_PARAMS);
 }
 
+namespace {
+thread_local std::uint64_t targetEditCount = 0;
+}
+
+void CUrlRec::setTargetUrl(const CString& url) {
+    targetUrl_ = url;
+    ++targetEditCount;
+}
+
+std::uint64_t CUrlRec::targetEdits() { return targetEditCount; }
+
 CUrlRec::~CUrlRec() {
     for (int i = 0; i < nodeRecs.GetSize(); ++i) delete nodeRecs[i];
     nodeRecs.RemoveAll();

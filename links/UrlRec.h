@@ -8,6 +8,8 @@
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
 
+#include <cstdint>
+
 class Element;
 
 using NodeRecArray = CTypedPtrArray<CPtrArray, CNodeRec*>;
@@ -44,10 +46,14 @@ public:
     CString getRootRelForm() const { return rootRelForm_; }
     CString getDocRelForm() const { return docRelForm_; }
     CString getSiteForm() const { return siteForm_; }
+    // How many target URLs of any record have been changed so far (this thread).
+    static std::uint64_t targetEdits();
 
     // What the rewriters change as a record is accepted, converted and written.
     void setUrl(const CString& url) { url_ = url; }
-    void setTargetUrl(const CString& url) { targetUrl_ = url; }
+    // Rewriters index records by target URL; every change of a target is counted so that
+    // such an index knows when to rebuild (targetEdits).
+    void setTargetUrl(const CString& url);
     void setWrittenText(const CString& text) { writtenText_ = text; }
     void setRootRelForm(const CString& form) { rootRelForm_ = form; }
     void setDocRelForm(const CString& form) { docRelForm_ = form; }

@@ -197,6 +197,8 @@ CString ZOZUtil::normalizeURL(SiteIF* site, const CString& url, CWnd*) {
     return Url::canonical(url, true);
 }
 
+CString ZOZUtil::compareKey(const CString& url) { return comparable(url); }
+
 int ZOZUtil::CompareURLs(const CString& a, const CString& b) {
     CString ca = comparable(a), cb = comparable(b);
     int c = ca.Compare(cb.GetString());

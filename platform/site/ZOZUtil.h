@@ -85,6 +85,9 @@ public:
     // >0, an order of their canonical forms. A local path and its file URL compare equal;
     // paths are compared with case.
     static int CompareURLs(const CString& a, const CString& b);
+    // The form CompareURLs compares: two URLs compare equal exactly when their keys are
+    // equal, so URLs can be looked up by it.
+    static CString compareKey(const CString& url);
 
     // 1 when the site holds a file or folder at url (resolved against destPath, a
     // root-relative url against the site's folder); 0 for no site. siteOption false: only file URLs and local paths count, not published URLs.

@@ -110,6 +110,10 @@ public:
     int autosaveAvailable = 1;
     // An empty page file is read as the bare HTML, HEAD and BODY skeleton.
     int emptyPageSkeleton = 0;
+    // Files that never travel with a page copied or moved into a site: script pages (PHP,
+    // CGI) and server pages (ASP, ASP.NET). Both off: every such file is copied.
+    bool excludeScriptPagesFromCopy = false;
+    bool excludeServerPagesFromCopy = false;
 };
 
 // The DOM's document types, above all the one tag checks are made against.

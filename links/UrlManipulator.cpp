@@ -1,0 +1,279 @@
+// The record list of a link rewriter: finding and making records, the save list, the
+// converted forms and the plain attribute writer. Conversion by policy is in
+// links/UrlManipulatorPolicy.cpp.
+#include "links/UrlManipulator.h"
+
+#include "platform/common/PathFunctions.h"
+#include "platform/common/Url.h"
+#include "platform/dom/Attr.h"
+#include "platform/dom/Element.h"
+#include "platform/site/ZOZUtil.h"
+#include "platform/toolkit/Engineers.h"
+#include "platform/toolkit/TktUtil.h"
+
+#include <stdexcept>
+
+namespace {
+
+bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+// The text with the letter case of its scheme and host made uniform; the rest as it is.
+// Two links that differ only there name the same file, while any other difference in case
+// names another file on this system.
+std::u16string foldSchemeAndHost(const CString& text) {
+    std::u16string s(text.GetString());
+    const auto colon = s.find(u"://");
+    if (colon == std::u16string::npos || colon == 0) return s;
+    for (size_t i = 0; i < colon; ++i)
+        if (!isAsciiLetter(s[i]) && !(i > 0 && (s[i] == u'+' || s[i] == u'-' || s[i] == u'.' ||
+                                                 (s[i] >= u'0' && s[i] <= u'9'))))
+            return s;
+    size_t end = s.find_first_of(u"/?#", colon + 3);
+    if (end == std::u16string::npos) end = s.size();
+    const size_t at = s.find(u'@', colon + 3);
+    const size_t hostStart = at != std::u16string::npos && at < end ? at + 1 : colon + 3;
+    for (size_t i = 0; i < colon; ++i) s[i] = lower(s[i]);
+    for (size_t i = hostStart; i < end; ++i) s[i] = lower(s[i]);
+    return s;
+}
+
+bool beginsWithSlash(const CString& s) { return !s.IsEmpty() && s[0] == u'/'; }
+
+}  // namespace
+
+CUrlManipulator::CUrlManipulator(const CString& srcPath, const CString& baseUrl,
+                                 CCSSDataManager* css, Document* document, int docRootMode)
+    : srcPath_(srcPath), baseUrl_(baseUrl), document_(document), css_(css),
+      docRootMode_(docRootMode) {}
+
+CUrlManipulator::~CUrlManipulator() {
+    // The base's own cleanup: a subclass's has run in its own destructor.
+    CUrlManipulator::cleanup();
+}
+
+void CUrlManipulator::cleanup() {
+    for (int i = 0; i < urlRecs_.GetSize(); ++i) delete urlRecs_[i];
+    urlRecs_.RemoveAll();
+    index_.clear();
+    indexedCount_ = 0;
+}
+
+int CUrlManipulator::appendUrlRec(CUrlRec* record) { return urlRecs_.Add(record); }
+
+void CUrlManipulator::refreshIndex() {
+    const std::uint64_t edits = CUrlRec::targetEdits();
+    if (edits != indexedEdits_ || indexedCount_ > urlRecs_.GetSize()) {
+        index_.clear();
+        indexedCount_ = 0;
+        indexedEdits_ = edits;
+    }
+    for (; indexedCount_ < urlRecs_.GetSize(); ++indexedCount_) {
+        const CUrlRec* r = urlRecs_[indexedCount_];
+        if (r) index_.emplace(ZOZUtil::compareKey(r->getTargetUrl()).GetString(), indexedCount_);
+    }
+}
+
+CUrlRec* CUrlManipulator::findUrlRec(const CString& url, bool ownerOnly) {
+    const Url parsed(url);
+    const CString fragment = parsed.get_element(zyn::URL_FRAGMENT);
+    const CString params = parsed.get_element(zyn::URL_PARAMS);
+    refreshIndex();
+    // The first matching record in list order, as a walk of the list would find it.
+    CUrlRec* found = nullptr;
+    int foundAt = 0;
+    auto range = index_.equal_range(ZOZUtil::compareKey(url).GetString());
+    for (auto it = range.first; it != range.second; ++it) {
+        const int i = it->second;
+        if (found && i >= foundAt) continue;
+        CUrlRec* r = i < urlRecs_.GetSize() ? urlRecs_[i] : nullptr;
+        if (!r || r->getFragment() != fragment || r->getParams() != params) continue;
+        if (ZOZUtil::CompareURLs(url, r->getTargetUrl()) != 0) continue;
+        const CString owner = r->getOwnerPath();
+        const bool ownerMatches = ownerOnly ? owner == srcPath_ : (owner.IsEmpty() || owner == srcPath_);
+        if (!ownerMatches) continue;
+        found = r;
+        foundAt = i;
+    }
+    return found;
+}
+
+CUrlRec* CUrlManipulator::createUrlRec(const CString& url, const CString& writtenText,
+                                       const CString& ownerPath, bool copy) {
+    return new CUrlRec(url, writtenText, ownerPath, copy);
+}
+
+int CUrlManipulator::addNodeUrl(SiteIF* /*site*/, Element* element, Attr* attr,
+                                const CString& docRoot, bool copy, const char16_t* text) {
+    if (!element || !attr) return 0;
+    const CString written = text ? CString(text) : CString(attr->getValue());
+    if (written.IsEmpty()) return 0;
+    const CString url = ZOZUtil::getAbsUrl(written, srcPath_, baseUrl_, docRoot);
+    CUrlRec* record = findUrlRec(url, false);
+    bool made = false;
+    if (!record) {
+        record = createUrlRec(url, written, CString(), copy);
+        if (!record) return 0;
+        made = true;
+    }
+    record->nodeRecs.Add(new CNodeRec(element, attr));
+    record->docRootMark = is_docroot_path(written.GetString()) ? 1 : 0;
+    return made ? appendUrlRec(record) : 0;
+}
+
+bool CUrlManipulator::isCopyableFile(const CString& path) {
+    const int kind = CZynTktUtil::whatKindOfFile(path, false);
+    if (kind == TKT_HTML) return false;
+    if (const CProgOptionEngineer* options = CProgOptionEngineer::getInstance()) {
+        if (options->excludeScriptPagesFromCopy && (kind == TKT_PHP || kind == TKT_CGI)) return false;
+        if (options->excludeServerPagesFromCopy && (kind == TKT_ASP || kind == TKT_ASPX)) return false;
+    }
+    return true;
+}
+
+int CUrlManipulator::GetSaveListMember(SiteIF* site, SiteIFNS::URL_ITEM_LIST& list,
+                                       const CString& destPath, bool siteOption) {
+    for (int i = 0; i < urlRecs_.GetSize(); ++i) {
+        CUrlRec* r = urlRecs_[i];
+        if (!r || !r->copyFlag) continue;
+        const CString target = r->getTargetUrl();
+        if (!target.IsEmpty() && ZOZUtil::InSite(site, target, destPath, nullptr, siteOption) == 0) {
+            auto* item = new SiteIFNS::URL_ITEM;
+            item->url = target;
+            item->action = 1;
+            item->recordIndex = i;
+            list.Add(item);
+        } else {
+            r->copyFlag = 0;
+        }
+    }
+    return list.GetSize();
+}
+
+int CUrlManipulator::SetSaveListMember(SiteIFNS::URL_ITEM_LIST& list) {
+    for (int k = 0; k < list.GetSize(); ++k) {
+        SiteIFNS::URL_ITEM* item = list[k];
+        if (!item) continue;
+        if (item->recordIndex < 0 || item->recordIndex >= urlRecs_.GetSize())
+            throw std::invalid_argument("save-list item names no URL record");
+        CUrlRec* r = urlRecs_[item->recordIndex];
+        if (!r) continue;
+        if (item->action == 1) {
+            r->setUrl(item->path);
+            r->setTargetUrl(item->path);
+        }
+        r->copyFlag = item->action;
+    }
+    return list.GetSize();
+}
+
+int CUrlManipulator::getAllMember(SiteIFNS::URL_ITEM_LIST& list, SiteIF* site) {
+    const CString docRoot = ZOZUtil::getSiteDocRoot(site, srcPath_, docRootMode_, nullptr);
+    for (int i = 0; i < urlRecs_.GetSize(); ++i) {
+        CUrlRec* r = urlRecs_[i];
+        if (!r) continue;
+        auto* item = new SiteIFNS::URL_ITEM;
+        item->url = r->getTargetUrl();
+        if (site) getRelatedMember(site, r, item, srcPath_, docRoot);
+        item->action = r->copyFlag;
+        item->recordIndex = i;
+        list.Add(item);
+    }
+    return list.GetSize();
+}
+
+int CUrlManipulator::ConvertAllUrl(SiteIF* site, const CString& destPath, bool /*flag*/) {
+    const CString docRoot = ZOZUtil::getSiteDocRoot(site, destPath, docRootMode_, nullptr);
+    int count = 0;
+    for (int i = 0; i < urlRecs_.GetSize(); ++i) {
+        CUrlRec* r = urlRecs_[i];
+        if (!r) continue;
+        ++count;
+        if (!r->copyFlag) {
+            r->setUrl(r->getOrgUrl());
+            r->setTargetUrl(r->getOrgUrl());
+        }
+        CString t = r->getTargetUrl();
+        if (!t.IsEmpty()) t = ZOZUtil::normalizeURL(site, t, nullptr);
+        r->setUrl(t);
+        r->setTargetUrl(t);
+        const CString written = Url(r->getWrittenText()).get_url_woparams();
+        const CString rootRel = ZOZUtil::getRelUrl(u"/dummy", t, destPath, baseUrl_, docRoot);
+        if (docRoot.IsEmpty() && is_docroot_path(r->getWrittenText().GetString()))
+            r->setRootRelForm(written);
+        else if (beginsWithSlash(rootRel))
+            r->setRootRelForm(rootRel);
+        else
+            r->setRootRelForm(written);
+        r->setDocRelForm(ZOZUtil::getRelUrl(u"./dummy", t, destPath, baseUrl_, docRoot));
+        r->setSiteForm(ZOZUtil::convUrl(site, t, t, destPath, baseUrl_, docRoot, nullptr));
+    }
+    return count;
+}
+
+int CUrlManipulator::UpdateUrls(SiteIF* site, const CString& destPath, bool /*flag*/) {
+    int count = 0;
+    for (int i = 0; i < urlRecs_.GetSize(); ++i) {
+        CUrlRec* r = urlRecs_[i];
+        if (!r) continue;
+        ++count;
+        for (int n = 0; n < r->nodeRecs.GetSize(); ++n) updateNodeRec(site, r->nodeRecs[n], r, destPath);
+    }
+    return count;
+}
+
+int CUrlManipulator::UpdateUrls(const CString& /*destPath*/) {
+    int count = 0;
+    for (int i = 0; i < urlRecs_.GetSize(); ++i) {
+        CUrlRec* r = urlRecs_[i];
+        if (!r) continue;
+        ++count;
+        for (int n = 0; n < r->nodeRecs.GetSize(); ++n) updateConvertedNodeRec(r->nodeRecs[n], r);
+    }
+    return count;
+}
+
+CString CUrlManipulator::withTail(const CString& form, const CUrlRec* record) {
+    // The query goes before the fragment: "b.html?x=1#top".
+    return form + record->getParams() + record->getFragment();
+}
+
+int CUrlManipulator::writeAttributeNode(CNodeRec* node, CUrlRec* record) {
+    if (!node || !record) return 0;
+    if (node->kind != NODE_ATTRIBUTE || !node->element || !node->attribute) return 0;
+    const CString old(node->attribute->getValue());
+    CString text;
+    if (beginsWithSlash(old)) {
+        text = record->getRootRelForm().IsEmpty() ? old : withTail(record->getRootRelForm(), record);
+    } else if (!Url(old).get_element(zyn::URL_SCHEME).IsEmpty()) {
+        text = withTail(record->getSiteForm(), record);
+    } else {
+        text = withTail(record->getDocRelForm(), record);
+    }
+    const std::u16string name = node->attribute->getName();
+    if (name.empty() || text.IsEmpty()) return 0;
+    if (foldSchemeAndHost(text) == foldSchemeAndHost(old)) return 0;
+    node->element->setAttribute(name, text.GetString());
+    return 0;
+}
+
+int CUrlManipulator::updateNodeRec(SiteIF* /*site*/, CNodeRec* node, CUrlRec* record,
+                                   const CString& /*destPath*/) {
+    return writeAttributeNode(node, record);
+}
+
+int CUrlManipulator::updateConvertedNodeRec(CNodeRec* node, CUrlRec* record) {
+    return writeAttributeNode(node, record);
+}
+
+bool CUrlManipulator::isFixUpElement(Element* /*element*/, CStringArray& /*attributeNames*/) {
+    return false;
+}
+
+bool CUrlManipulator::isUnderFolderUrl(const CString& folderUrl, const CString& url) {
+    int n = folderUrl.GetLength();
+    if (n > 0 && folderUrl[n - 1] == u'/') --n;
+    if (n >= url.GetLength()) return false;
+    return ZOZUtil::CompareURLs(folderUrl.Left(n), url.Left(n)) == 0 && url[n] == u'/';
+}

@@ -1,0 +1,155 @@
+// CUrlManipulator: the base of every link rewriter. It owns the URL records of one document
+// (links/UrlRec.h), finds and makes records, builds and reads back the save list that the
+// site layer copies files from, computes the three converted forms of every record and
+// writes them into plain attribute nodes; ConvAndUpdateURL rewrites every URL of the
+// document for another place under a conversion policy (links/UrlManipulatorPolicy.cpp).
+// Subclasses enumerate the URLs of their kind of document and write their own node kinds.
+//
+// A manipulator serves one operation: build it, enumerate, convert, write, destroy it.
+#pragma once
+
+#include "links/UrlRec.h"
+#include "platform/site/SiteIFNS.h"
+#include "platform/windows/Arrays.h"
+#include "platform/windows/CString.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Attr;
+class CCSSDataManager;
+class CCSSUrlObject;
+class Document;
+class Element;
+class Node;
+class SiteIF;
+
+using UrlRecArray = CTypedPtrArray<CPtrArray, CUrlRec*>;
+
+class CUrlManipulator {
+public:
+    // How ConvAndUpdateURL writes a record that lies inside the destination's site.
+    enum ConvPolicy {
+        CONV_ABSOLUTE = 0,           // its absolute URL; records outside the site too
+        CONV_DOCUMENT_RELATIVE = 1,  // relative to the destination document
+        CONV_ROOT_RELATIVE = 2,      // "/..." from the document root; unchanged without one
+        CONV_KEEP_FORM = 3,          // in the form it was written in
+        CONV_FILE_URL = 4,           // the file URL of the site file's local path
+        CONV_FILE_URL_BASE = 5,      // as 4, relative to the destination when under the
+                                     // site's base URL; BASE HREF becomes the destination
+    };
+
+    // srcPath: URL or path of the document whose URLs are collected; baseUrl: its BASE
+    // HREF or empty. The CSS manager and the document are not owned. docRootMode is passed
+    // unchanged whenever the document root is asked for.
+    CUrlManipulator(const CString& srcPath, const CString& baseUrl, CCSSDataManager* css,
+                    Document* document, int docRootMode);
+    virtual ~CUrlManipulator();
+    CUrlManipulator(const CUrlManipulator&) = delete;
+    CUrlManipulator& operator=(const CUrlManipulator&) = delete;
+
+    virtual int enumUrls(SiteIF* site, const CString& path, Node* scope) = 0;
+    virtual int enumNodeUrls(SiteIF* site, Node* scope) = 0;
+    // The record whose target URL names the same resource as url with the same query and
+    // fragment (both with case). ownerOnly false: a record of the document itself or of
+    // the source path; true: only a record whose owner path is the source path.
+    virtual CUrlRec* findUrlRec(const CString& url, bool ownerOnly);
+    // Appends an item for every record to copy whose target lies outside the destination's
+    // site; clears the copy flag of the others. Answers the list's size.
+    virtual int GetSaveListMember(SiteIF* site, SiteIFNS::URL_ITEM_LIST& list,
+                                  const CString& destPath, bool siteOption);
+    virtual int SetSaveListMember(SiteIF* site, SiteIFNS::URL_ITEM_LIST& list) = 0;
+    // Reads the outcome back: an item with action 1 moves its record to the item's path;
+    // every item sets its record's copy flag to its action. An item whose record index is
+    // outside the record list throws std::invalid_argument (the items before it keep their
+    // effect). Answers the list's size.
+    virtual int SetSaveListMember(SiteIFNS::URL_ITEM_LIST& list);
+    // Computes the three converted forms of every record for a document at destPath; a
+    // record not to copy returns to its first-found URL. Answers the number of records.
+    virtual int ConvertAllUrl(SiteIF* site, const CString& destPath, bool flag);
+    // Writes every record into its nodes (updateNodeRec / updateConvertedNodeRec).
+    virtual int UpdateUrls(SiteIF* site, const CString& destPath, bool flag);
+    virtual int UpdateUrls(const CString& destPath);
+    // Deletes every record.
+    virtual void cleanup();
+    virtual int getRelatedMember(SiteIF* site, CUrlRec* record, SiteIFNS::URL_ITEM* item,
+                                 const CString& destPath, const CString& docRoot) = 0;
+    // Records the URL of an attribute (text: the URL as written, else the attribute's
+    // value). Answers the index of a record made here, and 0 when the URL joined an
+    // existing record or nothing was recorded (so the first record also answers 0).
+    virtual int addNodeUrl(SiteIF* site, Element* element, Attr* attr, const CString& docRoot,
+                           bool copy, const char16_t* text);
+    virtual int updateNodeRec(SiteIF* site, CNodeRec* node, CUrlRec* record,
+                              const CString& destPath);
+    virtual int updateConvertedNodeRec(CNodeRec* node, CUrlRec* record);
+    virtual int enumCssUrls(const CString& path) = 0;
+    virtual void setExcludeExternal(int exclude) = 0;
+    virtual void setExistingFileOnly(bool only) = 0;
+    virtual int enumRolloverUrlsEx(SiteIF* site, Node* scope) = 0;
+    virtual int enumRolloverUrls(SiteIF* site) = 0;
+    virtual int updateUrlRec(CUrlRec* record, SiteIF* site, const CString& destPath, bool flag) = 0;
+    virtual bool updateRollOverUrls() = 0;
+    virtual int updateCssUrls(SiteIF* site, const CString& destPath, bool a, bool b) = 0;
+    virtual void updateBaseHref(SiteIF* site, const CString& href, CCSSDataManager* css) = 0;
+    // Rewrites every URL of the document for destPath under policy, without copying any
+    // file. selfText replaces links to destPath itself (empty: none); pageLinkMode 1 lets a
+    // fragment-only link of a document without a source path point at destPath.
+    virtual void ConvAndUpdateURL(SiteIF* site, const CString& destPath, CCSSDataManager* css,
+                                  ConvPolicy policy, int docRootMode, const CString& selfText,
+                                  int pageLinkMode);
+    // Converts one set of CSS URL objects in place under policy.
+    virtual void convUrlByPolicy(SiteIF* site, const CString& destPath, const CString& siteBase,
+                                 const CString& destBase, const CString& docRoot,
+                                 ConvPolicy policy, int docRootMode,
+                                 std::vector<CCSSUrlObject>& objects);
+    virtual bool isFixUpElement(Element* element, CStringArray& attributeNames);
+    virtual CUrlRec* createUrlRec(const CString& url, const CString& writtenText,
+                                  const CString& ownerPath, bool copy);
+
+    // An item for every record (url = its target, action = its copy flag), with its related
+    // files when a site is given. Answers the list's size.
+    int getAllMember(SiteIFNS::URL_ITEM_LIST& list, SiteIF* site);
+    // Whether a file of this kind may travel with a page: never a page, and no server page
+    // that the program options exclude from copying.
+    static bool isCopyableFile(const CString& path);
+    // url lies below the folder URL (compared as URLs, "/" right after the folder).
+    static bool isUnderFolderUrl(const CString& folderUrl, const CString& url);
+
+    const UrlRecArray& getUrlRecs() const { return urlRecs_; }
+    const CString& getSrcPath() const { return srcPath_; }
+    const CString& getBaseUrl() const { return baseUrl_; }
+    Document* getDocument() const { return document_; }
+    CCSSDataManager* getCssDataManager() const { return css_; }
+    int getDocRootMode() const { return docRootMode_; }
+    const std::vector<CString>& getAppletFiles() const { return appletFiles_; }
+    const std::vector<CString>& getFrameSources() const { return frameSources_; }
+
+protected:
+    // Appends a record to the record list; answers its index.
+    int appendUrlRec(CUrlRec* record);
+    // The node writer of the base: a plain attribute gets the converted form that matches
+    // the form of its old value, followed by the record's query and fragment.
+    int writeAttributeNode(CNodeRec* node, CUrlRec* record);
+    // The written form of one converted form: form, then the query, then the fragment.
+    static CString withTail(const CString& form, const CUrlRec* record);
+
+    UrlRecArray urlRecs_;
+    CString srcPath_;
+    CString baseUrl_;
+    Document* document_ = nullptr;
+    CCSSDataManager* css_ = nullptr;
+    int docRootMode_ = 0;
+    std::vector<CString> appletFiles_;
+    std::vector<CString> frameSources_;
+
+private:
+    // Record indices by the comparison key of their target URL, so that a page with many
+    // links is not compared link by link. Brought up to date on each look-up: records
+    // appended since are added, and a changed target anywhere rebuilds it.
+    void refreshIndex();
+    std::unordered_multimap<std::u16string, int> index_;
+    int indexedCount_ = 0;
+    std::uint64_t indexedEdits_ = 0;
+};
