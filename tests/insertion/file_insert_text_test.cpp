@@ -2,6 +2,7 @@
 // and PRE from files, site files and pasted text.
 #include "insertion/ZynFileInsert.h"
 #include "platform/common/CodeConv.h"
+#include "platform/dom/DocumentType.h"
 #include "platform/site/FileProperty.h"
 #include "platform/site/UrlManSiteAdapter.h"
 #include "platform/toolkit/Engineers.h"
@@ -174,6 +175,17 @@ TEST_F(FileInsertText, PastedLinesGetBreaksOnlyWithLineEnds) {
     COptionEngineer::install().wellFormedDocuments = 1;
     EXPECT_EQ(insert_.br_insert_mem(u"x\r\ny", out), 1);
     EXPECT_EQ(out, CString(u"x<br>\r\ny"));
+}
+
+TEST_F(FileInsertText, EzwebTagCheckTypeWritesLowerCase) {
+    BytesProperty file("a\r\nb");
+    CString out;
+    CDOMEngineer::install().setTagChkDtd(zynFindDocumentType(u"i-mode"));
+    EXPECT_EQ(insert_.br_insert_file(&file, out), 1);
+    EXPECT_EQ(out, CString(u"a<BR>\r\nb"));
+    CDOMEngineer::install().setTagChkDtd(zynFindDocumentType(u"EZweb"));
+    EXPECT_EQ(insert_.br_insert_file(&file, out), 1);
+    EXPECT_EQ(out, CString(u"a<br />\r\nb"));
 }
 
 TEST_F(FileInsertText, PreHoldsTheEscapedText) {
