@@ -49,6 +49,16 @@ public:
     // content is deleted.
     DWORD ipTitleFlags = 0x1;
 
+    // ---- The outside accessibility checker.
+    // The folder of its program "SLV_Parser.exe"; the folder it writes "output.xml" into
+    // (checker kind 2); the home folder of the kind 3 tool.
+    CString accCheckerFolder;
+    CString accCheckerOutputFolder;
+    CString accToolFolder;
+    // How long a checker run may take before it is ended, in milliseconds.
+    static constexpr int kDefaultAccCheckerTimeoutMs = 5 * 60 * 1000;
+    int accCheckerTimeoutMs = kDefaultAccCheckerTimeoutMs;
+
     // ---- Dressing of a page's HEAD. A mask is a set of occasion bits: the item is written
     // on an occasion (the page was loaded: 32; the others are the host's) that shares a bit
     // with it. Texts left empty write nothing.
@@ -248,4 +258,8 @@ public:
     }
     bool errorDlgShown = false;
     int errorDlgShowCount = 0;
+
+    // Which outside accessibility checker writes the problem list: 2 the checker's own
+    // "output.xml", 3 the checker plug-in of another tool.
+    int accCheckerKind = 2;
 };
