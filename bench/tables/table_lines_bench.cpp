@@ -1,5 +1,6 @@
 // Cost of the table edits on square tables of 20, 100 and 200 rows and columns: the cell
-// matrix built, and rows and columns inserted and cells split at the middle cell. Each edit
+// matrix built, rows and columns inserted and deleted and cells split at the middle cell,
+// and an emptied middle row removed. Each edit
 // is undone outside the timing, so every iteration meets the same table. An edit should cost
 // what the table holds, no more: after the timings the program prints, per edit, the time on
 // the 200 x 200 table over the time on the 100 x 100 one (4 times the cells; at most 5 is the
@@ -87,11 +88,41 @@ void BM_SplitRows(benchmark::State& state) {
     tableEdit(state, [](TableTool& du, Element* cell) { du.splitRows(cell, 2, DomUtil::TBLDIR_RIGHT, false); });
 }
 
+void BM_DeleteRows(benchmark::State& state) {
+    tableEdit(state, [](TableTool& du, Element* cell) { du.deleteRows(cell, false, false, false, false); });
+}
+
+void BM_DeleteCols(benchmark::State& state) {
+    tableEdit(state, [](TableTool& du, Element* cell) { du.deleteCols(cell, false, false, false, false); });
+}
+
+// The middle row loses its cells first (outside the timing), then the emptied row goes.
+void BM_RemoveEmptyTr(benchmark::State& state) {
+    int n = int(state.range(0));
+    Document* doc = makeTablePage(n);
+    Node* row = middleCell(doc, n)->getParentNode();
+    TableTool du(doc);
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (Node* k = row->getFirstChild()) doc->deleteNodes(k);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(du.removeEmptyTr(row));
+        state.PauseTiming();
+        doc->closeUndoStep();
+        doc->undo();
+        state.ResumeTiming();
+    }
+    DOMImpl::deleteDocument(doc);
+}
+
 BENCHMARK(BM_CreateMatrix)->Arg(20)->Arg(100)->Arg(200);
 BENCHMARK(BM_InsertRows)->Arg(100)->Arg(200);
 BENCHMARK(BM_InsertCols)->Arg(100)->Arg(200);
 BENCHMARK(BM_SplitCols)->Arg(100)->Arg(200);
 BENCHMARK(BM_SplitRows)->Arg(100)->Arg(200);
+BENCHMARK(BM_DeleteRows)->Arg(100)->Arg(200);
+BENCHMARK(BM_DeleteCols)->Arg(100)->Arg(200);
+BENCHMARK(BM_RemoveEmptyTr)->Arg(100)->Arg(200);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -116,7 +147,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n200 x 200 table / 100 x 100 table (goal: at most 5):\n");
-    for (const char* name : {"BM_CreateMatrix", "BM_InsertRows", "BM_InsertCols", "BM_SplitCols", "BM_SplitRows"})
+    for (const char* name : {"BM_CreateMatrix", "BM_InsertRows", "BM_InsertCols", "BM_SplitCols", "BM_SplitRows",
+                             "BM_DeleteRows", "BM_DeleteCols", "BM_RemoveEmptyTr"})
         std::printf("  %-24s %6.2f\n", name, reporter.ratio(name, 200, 100));
     std::printf("200 x 200 table / 20 x 20 table (goal: at most 120):\n");
     std::printf("  %-24s %6.2f\n", "BM_CreateMatrix", reporter.ratio("BM_CreateMatrix", 200, 20));
