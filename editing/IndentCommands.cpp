@@ -139,7 +139,21 @@ bool DomUtil::removeIndentLocal(Node* node, bool apply, Node* last) {
             rest = nullptr;
         }
     }
+    // What follows the sublist in the outer item reads after the lifted items: it goes into
+    // an item of its own after them, not left to run on from the text before the sublist.
+    Node* tail = list->getParentNode() == outer ? list->getNextSibling() : nullptr;
+    bool tailHasContent = false;
+    for (Node* n = tail; n; n = n->getNextSibling())
+        if (!isEmptyText(n) && n->getNodeType() != Node::COMMENT_NODE) tailHasContent = true;
     const bool moved = moveNodeAfter(outer, item, runEnd, false);
+    if (moved && tailHasContent) {
+        if (Element* tailItem = asElement(copyNode(outer, false, nullptr, nullptr))) {
+            // One id stays with the item that had it.
+            if (tailItem->hasAttribute(u"ID")) tailItem->removeAttribute(u"ID");
+            if (!insertAfterUt(tailItem, runEnd, nullptr, true) || !moveNodeParent(tailItem, tail, nullptr, true))
+                deleteNodes(tailItem);
+        }
+    }
     if (rest) {
         if (moved) {
             insertLastUt(rest, runEnd, true);

@@ -1,0 +1,151 @@
+// Editing commands on written cases: a page with its selection marked in the markup, one
+// command (or a few), the BODY's shape expected. Every case also checks what the fuzzer of
+// the editing commands checks: formatting, alignment and indent keep the page's text, undo
+// gives the page's source back byte for byte and redo gives the edited page again.
+//
+// Marks: "[" and "]" are the selection's ends inside a text ("[]" is the caret), "{" and "}"
+// its ends between nodes (a position in the parent, as select-all makes).
+#include "editing/DomUtil.h"
+#include "platform/dom/CharacterData.h"
+#include "platform/dom/DomTestUtil.h"
+#include "platform/dom/ElementIDDef.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using zyntest::DocPtr;
+using zyntest::u16;
+using zyntest::u8;
+
+namespace {
+
+constexpr const char* kStartMark = "zyn-start";
+constexpr const char* kEndMark = "zyn-end";
+
+struct Place {
+    Node* node = nullptr;
+    int offset = 0;
+};
+
+// The page with the marks taken out, and where they stood. "{" and "}" are read as comments
+// so that the parser keeps them where they are written; "[" and "]" stay in their texts.
+DocPtr pageWithMarks(std::string markup, Place& start, Place& end, bool& caret) {
+    std::string written;
+    for (char c : markup) {
+        if (c == '{') written += std::string("<!--") + kStartMark + "-->";
+        else if (c == '}') written += std::string("<!--") + kEndMark + "-->";
+        else written += c;
+    }
+    DocPtr doc = zyntest::parseDoc("<html><head><title>t</title></head><body>" + written + "</body></html>");
+    caret = false;
+    std::vector<Node*> marks;
+    Element* body = doc->getBODYElement();
+    for (Node* n = body; n; n = n->nextInTree(body)) {
+        if (n->getNodeType() == Node::COMMENT_NODE) {
+            const std::u16string data = static_cast<CharacterData*>(n)->data();
+            if (data == u16(kStartMark)) start = {n->getParentNode(), n->getChildIndex()};
+            else if (data == u16(kEndMark)) end = {n->getParentNode(), n->getChildIndex()};
+            else continue;
+            marks.push_back(n);
+        } else if (n->isText()) {
+            Text* t = static_cast<Text*>(n);
+            for (size_t at; (at = t->data().find_first_of(u"[]")) != std::u16string::npos;) {
+                const bool isStart = t->data()[at] == u'[';
+                t->deleteData(int(at), 1);
+                (isStart ? start : end) = {t, int(at)};
+            }
+        }
+    }
+    // Taking a comment out moves the positions after it in the same parent.
+    for (Node* mark : marks) {
+        for (Place* p : {&start, &end})
+            if (p->node == mark->getParentNode() && p->offset > mark->getChildIndex()) --p->offset;
+        doc->deleteNodes(mark);
+    }
+    caret = start.node == end.node && start.offset == end.offset;
+    doc->clearUndo();
+    return doc;
+}
+
+std::u16string allTexts(Document* doc) {
+    std::u16string out;
+    for (Node* n = doc->getFirstChild(); n; n = n->nextInTree(doc))
+        if (n->isText()) out += static_cast<Text*>(n)->data();
+    return out;
+}
+
+using Command = std::function<bool(DomUtil&)>;
+
+struct Case {
+    const char* name;
+    const char* markup;
+    Command command;
+    const char* expected;  // the BODY's shape
+    bool keepsText;        // formatting, alignment and indent
+    int presses = 1;
+};
+
+Command bold = [](DomUtil& du) { return du.insertTag2Selection(EID_B, true) != nullptr; };
+Command unbold = [](DomUtil& du) { du.deleteTagFromSelection(EID_B, true); return true; };
+Command unitalic = [](DomUtil& du) { du.deleteTagFromSelection(EID_I, true); return true; };
+Command indent = [](DomUtil& du) { return du.chgIndent(true, nullptr, 0); };
+Command outdent = [](DomUtil& du) { return du.chgIndent(false, nullptr, 0); };
+Command backspace = [](DomUtil& du) { return du.deleteByKey(true, false); };
+Command deleteKey = [](DomUtil& du) { return du.deleteByKey(false, false); };
+Command center = [](DomUtil& du) {
+    Node* found = nullptr;
+    return du.chgAlign(DomUtil::ALIGN_CENTER, true, &found, true, nullptr, 0);
+};
+
+void run(const Case& c) {
+    SCOPED_TRACE(c.name);
+    Place start, end;
+    bool caret = false;
+    DocPtr doc = pageWithMarks(c.markup, start, end, caret);
+    ASSERT_NE(start.node, nullptr);
+    ASSERT_NE(end.node, nullptr);
+    if (caret) {
+        ASSERT_TRUE(doc->setLayoutCursor(start.node, start.offset));
+    } else {
+        ASSERT_TRUE(doc->select(start.node, start.offset, end.node, end.offset, false));
+    }
+
+    const std::u16string original = doc->getSource();
+    const std::u16string texts = allTexts(doc.get());
+    DomUtil du(doc.get());
+    for (int i = 0; i < c.presses; ++i) {
+        c.command(du);
+        doc->closeUndoStep();
+    }
+    EXPECT_EQ(zyntest::shape(doc->getBODYElement()), c.expected);
+    if (c.keepsText) {
+        EXPECT_EQ(u8(allTexts(doc.get())), u8(texts));
+    }
+
+    const std::u16string edited = doc->getSource();
+    const int steps = doc->getUndoStepCount();
+    while (doc->canUndo()) doc->undo();
+    EXPECT_EQ(u8(doc->getSource()), u8(original)) << "undo";
+    for (int i = 0; i < steps && doc->canRedo(); ++i) doc->redo();
+    EXPECT_EQ(u8(doc->getSource()), u8(edited)) << "redo";
+}
+
+const Case kCases[] = {
+    // An outdented item comes out between the text before its sublist and the text after it.
+    {"outdent nested OL item", "<ol><li>foo<ol><li>[bar]</li></ol>baz</li></ol>", outdent,
+     "OL(LI(\"foo\") LI(\"bar\") LI(\"baz\"))", true},
+    {"outdent nested UL item", "<ul><li>foo<ul><li>[bar]</li></ul>baz</li></ul>", outdent,
+     "UL(LI(\"foo\") LI(\"bar\") LI(\"baz\"))", true},
+    {"outdent nested item at the caret", "<ol><li>foo<ol><li>b[]ar</li></ol>baz</li></ol>", outdent,
+     "OL(LI(\"foo\") LI(\"bar\") LI(\"baz\"))", true},
+
+};
+
+TEST(EditCases, WrittenCases) {
+    for (const Case& c : kCases) run(c);
+}
+
+}  // namespace
