@@ -86,7 +86,15 @@ Node* DomUtil::deleteTagFromSelection(int elementId, bool setCursor) {
     }
 
     // Elements of the kind inside the selection.
-    if (ends.start && ends.start.get() == ends.end.get()) {
+    if (ends.start && ends.start.get() == ends.end.get() && ends.start->isElement() &&
+        ends.start->hasChildNodes() && !isKind(ends.start.get(), elementId)) {
+        // One element selected whole (a table, a row, a paragraph between nodes): the kind
+        // goes from everything inside it; the selection stays where it was.
+        Node* only = ends.start.get();
+        Node* start = only;
+        Node* end = only;
+        deleteFromContainedNode(only, elementId, &start, &end);
+    } else if (ends.start && ends.start.get() == ends.end.get()) {
         if (_deleteElementEx(ends.start.get(), ends.startOffset, ends.endOffset, elementId)) {
             newStart = Pos{ends.start, ends.startOffset};
             newEnd = Pos{ends.start, ends.endOffset};
@@ -156,15 +164,16 @@ bool DomUtil::deleteFromContainedNode(Node* node, int elementId, Node** start, N
     const bool holdsEnd = ce == 0;
     if (!inside && !holdsStart && !holdsEnd) return false;
 
-    // The children first (unless the node is an end itself).
-    if (node != *start && node != *end) {
+    // The children first. An end that is an element (a selection made between nodes, as
+    // select-all and whole rows or tables make) is selected with its content: its children
+    // are taken as well. Past the end nothing is touched.
+    {
         std::vector<NodeRef> children;
         for (Node* child = node->getFirstChild(); child; child = child->getNextSibling())
             children.emplace_back(child);
         for (const NodeRef& child : children) {
             if (child->getParentNode() != node) continue;
-            const bool stopAfter =
-                (child.get() == *start || child.get() == *end) && isKind(child.get(), elementId);
+            const bool stopAfter = child.get() == *end && isKind(child.get(), elementId);
             deleteFromContainedNode(child.get(), elementId, start, end);
             if (stopAfter) break;
         }

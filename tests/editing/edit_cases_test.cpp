@@ -142,6 +142,17 @@ const Case kCases[] = {
     {"outdent nested item at the caret", "<ol><li>foo<ol><li>b[]ar</li></ol>baz</li></ol>", outdent,
      "OL(LI(\"foo\") LI(\"bar\") LI(\"baz\"))", true},
 
+    // One press takes the format off everything selected, also from a start between nodes.
+    {"unbold select-all shape", "{<p><b>foo</b></p><p><b>bar</b></p>}", unbold, "P(\"foo\") P(\"bar\")", true},
+    {"unitalic select-all shape", "{<p><i>foo</i></p><p><i>bar</i></p>}", unitalic, "P(\"foo\") P(\"bar\")", true},
+    {"unbold whole row", "<table><tr>{<td><b>a</b></td><td><b>b</b></td>}</tr></table>", unbold,
+     "TABLE(TBODY~(TR(TD(\"a\") TD(\"b\"))))", true},
+    {"unbold whole body", "<table>{<tr><td><b>a</b></td><td><b>b</b></td></tr>}</table>", unbold,
+     "TABLE(TBODY~(TR(TD(\"a\") TD(\"b\"))))", true},
+    {"unbold whole table", "{<table><tr><td><b>a</b></td><td><b>b</b></td></tr></table>}", unbold,
+     "TABLE(TBODY~(TR(TD(\"a\") TD(\"b\"))))", true},
+    {"bold then unbold from a start before the block", "{<h3>foobar]baz</h3>",
+     [](DomUtil& du) { return bold(du) && (unbold(du), true); }, "H3(\"foobar\" \"baz\")", true},
 };
 
 TEST(EditCases, WrittenCases) {
