@@ -48,7 +48,14 @@ bool DomUtil::canInsertElementToSelection(Element* element) const {
         });
     zyn_sel::SelectedSpan span;
     if (!zyn_sel::selectedSpan(*this, span)) return false;
-    if (span.start == span.end) return isTagExist(element->getElementID(), span.common, true) != nullptr;
+    if (span.start == span.end) {
+        if (isTagExist(element->getElementID(), span.common, true)) return true;
+        // One element selected whole (between nodes): the format is on when every text in
+        // it lies inside the format.
+        Node* only = span.start;
+        if (!only->isElement() || !only->hasChildNodes()) return false;
+        return _isSelected(element, only->getFirstChild(), only, only, false);
+    }
     Node* boundary = isKind(span.common, EID_BODY) ? nullptr : span.common;
     return _isSelected(element, span.start, boundary, span.common, true);
 }

@@ -90,18 +90,28 @@ bool DomUtil::insertToContainedNode(Node* node, Element** wrapper, Node** replac
         return true;
     };
 
+    // An element that already is the format (its kind with the same attributes) stays as it
+    // is: a wrapper directly around it would nest the format, and the button could never
+    // take it off again. What follows may join it.
+    auto isFormatAlready = [&](Node* n) {
+        return wrapKind.inlineFmt && kind != EID_A && isKind(n, kind) &&
+               DomUtBaseCore::isSameAttribute(static_cast<Element*>(n), *wrapper);
+    };
+
     if (cs > 0 && ce < 0) {
         // Strictly inside the selection.
         if (fits) {
             if (Element* prev = joinableBefore(node, *wrapper))
                 return moveNodeParent(prev, prev->getNextSibling(), node, false);
             if (isBlankBetweenBlocks(node)) return false;
+            if (isFormatAlready(node)) return false;
             return wrapNode(node);
         }
         if (wrapKind.block) return retagParagraph(paragraphAround(node));
         if (updateLink()) return true;
     } else if (cs == 0 || ce == 0) {
         // The node holds the start or the end (or both).
+        if (fits && isFormatAlready(node)) return false;
         if (fits) {
             const bool holdsStart = cs == 0;
             const bool holdsEnd = ce == 0;

@@ -153,10 +153,37 @@ const Case kCases[] = {
      "TABLE(TBODY~(TR(TD(\"a\") TD(\"b\"))))", true},
     {"bold then unbold from a start before the block", "{<h3>foobar]baz</h3>",
      [](DomUtil& du) { return bold(du) && (unbold(du), true); }, "H3(\"foobar\" \"baz\")", true},
+
+    // The format on a selection that is one element goes on once; a second press is no-op.
+    {"bold twice on one paragraph", "foo{<p>bar</p>}baz", bold, "\"foo\" P(B(\"bar\")) \"baz\"", true, 2},
+    {"bold three times on one paragraph", "foo{<p>bar</p>}baz", bold, "\"foo\" P(B(\"bar\")) \"baz\"", true, 3},
 };
 
 TEST(EditCases, WrittenCases) {
     for (const Case& c : kCases) run(c);
+}
+
+// The format-state query answers "on" when every selected text lies inside the format,
+// also when the selection is one element selected whole.
+TEST(EditCases, FormatStateOfOneElement) {
+    const struct {
+        const char* markup;
+        bool on;
+    } cases[] = {
+        {"foo{<p><b>bar</b></p>}baz", true},
+        {"foo{<p><b>b</b><b>ar</b></p>}baz", true},
+        {"foo{<p>bar</p>}baz", false},
+        {"foo{<p><b>b</b>ar</p>}baz", false},
+        {"{<table><tr><td><b>a</b></td><td><b>b</b></td></tr></table>}", true},
+    };
+    for (const auto& c : cases) {
+        Place start, end;
+        bool caret = false;
+        DocPtr doc = pageWithMarks(c.markup, start, end, caret);
+        ASSERT_TRUE(doc->select(start.node, start.offset, end.node, end.offset, false)) << c.markup;
+        DomUtil du(doc.get());
+        EXPECT_EQ(du.canInsertElementToSelection(EID_B), c.on) << c.markup;
+    }
 }
 
 }  // namespace
