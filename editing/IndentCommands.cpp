@@ -189,7 +189,10 @@ bool DomUtil::chgIndent(bool add, Node* node, int offset) {
         if (Node* n = collected.GetAt(i)) nodes.emplace_back(n);
     const NodeRef commonRef(common);
 
-    if (common && std::any_of(nodes.begin(), nodes.end(), [&](const NodeRef& n) {
+    // Outdenting blocks of one holder outdents the holder. Indenting never takes the holder:
+    // it would indent paragraphs the selection does not touch, and every paragraph touched
+    // is indented on its own below.
+    if (!add && common && std::any_of(nodes.begin(), nodes.end(), [&](const NodeRef& n) {
             return n->isElement() && !isKind(n.get(), EID_LI) && n->getParentNode() == common;
         })) {
         if (step(common, nullptr)) return true;
@@ -200,13 +203,13 @@ bool DomUtil::chgIndent(bool add, Node* node, int offset) {
         Node* n = nodes[i].get();
         if (!n->getAncestorDocument()) continue;  // went with an earlier step
         if (!n->isElement() || isKind(n, EID_BLOCKQUOTE) || add) {
-            result = step(n, nullptr);
+            result = step(n, nullptr) || result;
             continue;
         }
         // Outdenting: consecutive items move out together.
         size_t end = i;
         while (end + 1 < nodes.size() && _isNextNode(nodes[end].get(), nodes[end + 1].get())) ++end;
-        result = step(n, nodes[end].get());
+        result = step(n, nodes[end].get()) || result;
         i = end;
     }
     return result;

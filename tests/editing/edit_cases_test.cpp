@@ -157,6 +157,12 @@ const Case kCases[] = {
     // The format on a selection that is one element goes on once; a second press is no-op.
     {"bold twice on one paragraph", "foo{<p>bar</p>}baz", bold, "\"foo\" P(B(\"bar\")) \"baz\"", true, 2},
     {"bold three times on one paragraph", "foo{<p>bar</p>}baz", bold, "\"foo\" P(B(\"bar\")) \"baz\"", true, 3},
+
+    // Indent takes every paragraph the selection touches.
+    {"indent two paragraphs", "<div><p>[foo</p><p>bar]</p></div>", indent,
+     "DIV(BLOCKQUOTE(\"foo\") BLOCKQUOTE(\"bar\"))", true},
+    {"indent two of three paragraphs", "<div><p>fo[o</p><p>b]ar</p><p>extra</p></div>", indent,
+     "DIV(BLOCKQUOTE(\"foo\") BLOCKQUOTE(\"bar\") P(\"extra\"))", true},
 };
 
 TEST(EditCases, WrittenCases) {
