@@ -70,8 +70,12 @@ bool DomUtil::_canMergeBlock(Element* block) const {
 
 Node* DomUtil::_skipEmptyText(Node* node, bool backward) const {
     // Text the view does not show (empty, or white space between blocks) is stepped over as
-    // well: a page's line ends between blocks must not stand in the way of a join.
-    for (Node* n = node; n; n = backward ? n->getPreviousSibling() : n->getNextSibling())
+    // well: a page's line ends between blocks must not stand in the way of a join. So are
+    // comments and processing instructions, which show nothing at all.
+    for (Node* n = node; n; n = backward ? n->getPreviousSibling() : n->getNextSibling()) {
+        const int type = n->getNodeType();
+        if (type == Node::COMMENT_NODE || type == Node::PROCESSING_INSTRUCTION_NODE) continue;
         if (!isInvisibleText(n)) return n;
+    }
     return nullptr;
 }

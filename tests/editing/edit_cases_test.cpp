@@ -163,6 +163,12 @@ const Case kCases[] = {
      "DIV(BLOCKQUOTE(\"foo\") BLOCKQUOTE(\"bar\"))", true},
     {"indent two of three paragraphs", "<div><p>fo[o</p><p>b]ar</p><p>extra</p></div>", indent,
      "DIV(BLOCKQUOTE(\"foo\") BLOCKQUOTE(\"bar\") P(\"extra\"))", true},
+
+    // Blocks join over a comment between them as over white space.
+    {"backspace over a comment", "<div>foo</div><!-- comment --><div>[]bar</div>", backspace,
+     "DIV(\"foo\" \"bar\") #c", false},
+    {"delete over a comment", "<div>foo[]</div><!-- comment --><div>bar</div>", deleteKey,
+     "DIV(\"foo\" \"bar\") #c", false},
 };
 
 TEST(EditCases, WrittenCases) {
