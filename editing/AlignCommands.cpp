@@ -277,7 +277,9 @@ struct AlignRun {
                 } else {
                     tb.deleteNodes(wrapper);
                 }
-                *found = n->isText() ? static_cast<Node*>(parent) : n;
+                // Asked only, the node is what the wrapper would go around: its parent holds
+                // more (neighbouring CENTERs, the whole BODY) and would be aligned instead.
+                *found = n->isText() && apply ? static_cast<Node*>(parent) : n;
                 return true;
             }
             tb.deleteNodes(wrapper);

@@ -169,6 +169,12 @@ const Case kCases[] = {
      "DIV(\"foo\" \"bar\") #c", false},
     {"delete over a comment", "<div>foo[]</div><!-- comment --><div>bar</div>", deleteKey,
      "DIV(\"foo\" \"bar\") #c", false},
+
+    // Text beside a CENTER is centred.
+    {"centre text before a CENTER", "[foo]<center>bar</center><p>extra</p>", center,
+     "CENTER(\"foo\") CENTER(\"bar\") P(\"extra\")", true},
+    {"centre text between CENTERs", "<center>foo</center>[bar]<center>baz</center>", center,
+     "CENTER(\"foo\") CENTER(\"bar\") CENTER(\"baz\")", true},
 };
 
 TEST(EditCases, WrittenCases) {

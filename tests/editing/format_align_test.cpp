@@ -88,8 +88,10 @@ TEST_F(Align, LooseTextGetsAWrapper) {
 
 TEST_F(Align, FindingChangesNothing) {
     load("<body>loose<p id=p>para</p></body>");
+    // Loose text would get a wrapper of its own: the text is named, not the BODY (aligning
+    // the BODY would take in everything beside it, or nothing).
     EXPECT_TRUE(local(text("loose"), DomUtil::ALIGN_RIGHT, false, false, false));
-    EXPECT_EQ(found, body());
+    EXPECT_EQ(found, text("loose"));
     EXPECT_TRUE(local(text("para"), DomUtil::ALIGN_RIGHT, false, false, false));
     EXPECT_EQ(found, byId(u"p"));
     EXPECT_EQ(bodyShape(), "\"loose\" P(\"para\")");
