@@ -83,31 +83,74 @@ bool sameChar(char16_t page, char16_t wanted) {
     return page == wanted;
 }
 
+// The page's shown text with the place of each character.
+struct Shown {
+    std::u16string text;
+    std::vector<ShownChar> places;
+};
+
+Shown shownText(Document* document) {
+    Shown shown;
+    Node* root = document->getBODYElement(nullptr, false);
+    if (!root) root = document;
+    collect(root, shown.text, shown.places);
+    return shown;
+}
+
+// Where `text` occurs in the shown text from `from` on: the place of its `nth` occurrence
+// (npos when there are fewer), every occurrence counted in `count`.
+std::size_t occurrence(const std::u16string& shown, const std::u16string& text, std::size_t from, int nth,
+                       int& count) {
+    count = 0;
+    std::size_t found = std::u16string::npos;
+    for (std::size_t at = from; at + text.size() <= shown.size(); ++at) {
+        std::size_t k = 0;
+        while (k < text.size() && sameChar(shown[at + k], text[k])) ++k;
+        if (k != text.size()) continue;
+        if (++count == nth) found = at;
+    }
+    return found;
+}
+
 }  // namespace
 
 bool findText(Document* document, const std::u16string& text, int nth, TextHit& hit) {
     hit = TextHit();
     if (!document || text.empty() || nth < 1) return false;
-    Node* root = document->getBODYElement(nullptr, false);
-    if (!root) root = document;
-    std::u16string shown;
-    std::vector<ShownChar> places;
-    collect(root, shown, places);
-    if (shown.size() < text.size()) return false;
-    std::size_t found = std::u16string::npos;
-    for (std::size_t at = 0; at + text.size() <= shown.size(); ++at) {
-        std::size_t k = 0;
-        while (k < text.size() && sameChar(shown[at + k], text[k])) ++k;
-        if (k != text.size()) continue;
-        if (++hit.occurrences == nth) found = at;
-    }
+    const Shown shown = shownText(document);
+    const std::size_t found = occurrence(shown.text, text, 0, nth, hit.occurrences);
     if (found == std::u16string::npos) return false;
-    const ShownChar& first = places[found];
-    const ShownChar& last = places[found + text.size() - 1];
+    const ShownChar& first = shown.places[found];
+    const ShownChar& last = shown.places[found + text.size() - 1];
     hit.startNode = first.node;
     hit.startOffset = first.from;
     hit.endNode = last.node;
     hit.endOffset = last.to;
+    return true;
+}
+
+bool findRange(Document* document, const std::u16string& from, const std::u16string& to, TextHit& hit,
+               int& missing) {
+    hit = TextHit();
+    missing = from.empty() ? 1 : to.empty() ? 2 : 0;
+    if (!document || missing) return false;
+    const Shown shown = shownText(document);
+    int count = 0;
+    const std::size_t start = occurrence(shown.text, from, 0, 1, count);
+    if (start == std::u16string::npos) {
+        missing = 1;
+        return false;
+    }
+    const std::size_t end = occurrence(shown.text, to, start + from.size(), 1, count);
+    if (end == std::u16string::npos) {
+        missing = 2;
+        return false;
+    }
+    hit.occurrences = 1;
+    hit.startNode = shown.places[start].node;
+    hit.startOffset = shown.places[start].from;
+    hit.endNode = shown.places[end + to.size() - 1].node;
+    hit.endOffset = shown.places[end + to.size() - 1].to;
     return true;
 }
 

@@ -26,4 +26,10 @@ struct TextHit {
 // the page holds fewer, or the text is empty.
 bool findText(Document* document, const std::u16string& text, int nth, TextHit& hit);
 
+// From the start of the first occurrence of `from` to the end of the first occurrence of
+// `to` that begins after it; the two may lie in different blocks. False when either is
+// missing (`missing` then says which: 1 for `from`, 2 for `to`) or empty.
+bool findRange(Document* document, const std::u16string& from, const std::u16string& to, TextHit& hit,
+               int& missing);
+
 }  // namespace zynedit

@@ -42,6 +42,9 @@ const char* const kHelp =
     "Selecting (TEXT is the text as shown; it may run across formatting tags):\n"
     "  --select TEXT              select the first occurrence of TEXT in the body\n"
     "  --select-nth N TEXT        select its Nth occurrence\n"
+    "  --select-range FROM TO     select from the start of the first occurrence of FROM to\n"
+    "                             the end of the first occurrence of TO after it (across\n"
+    "                             paragraphs, for commands over several blocks)\n"
     "  --caret-before TEXT        put the caret before TEXT (no selection)\n"
     "  --caret-after TEXT         put the caret after TEXT\n"
     "  --caret-before-nth N TEXT, --caret-after-nth N TEXT\n"
@@ -196,7 +199,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         }
         const std::string name = arg.substr(2);
         std::string v, w;
-        Step step{Op::Format, name, {}, 0, {}, {}};
+        Step step{Op::Format, name, {}, 0, {}, {}, {}};
 
         bool plain = false;
         for (const Plain& p : kPlain) {
@@ -242,6 +245,15 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             step.number = 1;
             if (step.text.empty()) {
                 error = arg + " needs a text that is not empty";
+                return false;
+            }
+        } else if (name == "select-range") {
+            if (!value("two texts", v) || !value("a second text", w)) return false;
+            step.op = Op::SelectRange;
+            step.text = fromUtf8(v);
+            step.until = fromUtf8(w);
+            if (step.text.empty() || step.until.empty()) {
+                error = arg + " needs two texts that are not empty";
                 return false;
             }
         } else if (name == "select-nth" || name == "caret-before-nth" || name == "caret-after-nth") {

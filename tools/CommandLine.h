@@ -13,6 +13,7 @@ namespace zynedit {
 
 enum class Op {
     Select,       // text, number (occurrence)
+    SelectRange,  // text (from), until (to)
     CaretBefore,  // text, number
     CaretAfter,   // text, number
     Wrap,         // number (element id)
@@ -41,6 +42,7 @@ struct Step {
     int number = 0;
     SaveRequest save;    // Save: the target and its options
     std::string target;  // Save: the target as given
+    std::u16string until;  // SelectRange: the text the selection ends with
 };
 
 struct CommandLine {

@@ -187,6 +187,17 @@ void Runner::edit(const Step& step, Edit&& change) {
 
 void Runner::place(const Step& step) {
     TextHit hit;
+    if (step.op == Op::SelectRange) {
+        int missing = 0;
+        if (!findRange(document(), step.text, step.until, hit, missing)) {
+            if (missing == 1) throw Failure{step.name + ": " + quoted(step.text) + " not found in the page"};
+            throw Failure{step.name + ": " + quoted(step.until) + " not found after " + quoted(step.text)};
+        }
+        toolbox().selection(hit.startNode, hit.startOffset, hit.endNode, hit.endOffset, false);
+        out_ << step.name << ": from " << quoted(step.text) << " to " << quoted(step.until) << "\n";
+        host_->updateAllViews(nullptr, VIEWHINT_CONTENT, nullptr);
+        return;
+    }
     if (!findText(document(), step.text, step.number, hit)) {
         if (hit.occurrences == 0) throw Failure{step.name + ": " + quoted(step.text) + " not found in the page"};
         throw Failure{step.name + ": " + quoted(step.text) + " occurs only " + std::to_string(hit.occurrences) +
@@ -241,6 +252,7 @@ void Runner::runStep(const Step& step) {
     DomUtil& t = toolbox();
     switch (step.op) {
     case Op::Select:
+    case Op::SelectRange:
     case Op::CaretBefore:
     case Op::CaretAfter:
         place(step);
