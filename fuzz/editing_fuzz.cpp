@@ -1,0 +1,220 @@
+// Runs a short sequence of the toolbox's editing commands on a page. The input is a page,
+// optionally followed by a NUL byte and control bytes; without them the control bytes come
+// from a hash of the page, so plain pages serve as seeds. An html5lib tree-construction file
+// (starting "#data") gives one of its cases as the page. The control bytes pick a selection
+// (text to text, an element position such as select-all makes, or a caret) and the commands.
+// Checks: formatting, alignment and indent keep the page's text (its texts in order);
+// undoing the whole sequence gives the page's source back byte for byte, and redoing it
+// gives the edited page again.
+#include "editing/DomUtil.h"
+#include "platform/dom/CharacterData.h"
+#include "platform/dom/DOMImpl.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
+#include "platform/dom/ElementIDDef.h"
+#include "platform/windows/CString.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::u16string& before, const std::u16string& after) {
+    std::fprintf(stderr, "fuzz check failed: %s\n--- before\n%s\n--- after\n%s\n", what,
+                 zynUtf16ToUtf8(before).c_str(), zynUtf16ToUtf8(after).c_str());
+    std::abort();
+}
+
+// The control bytes, read in turn; past their end they repeat a simple sequence.
+class Control {
+public:
+    explicit Control(std::string_view bytes) : bytes_(bytes) {}
+    unsigned next() {
+        if (at_ < bytes_.size()) return static_cast<uint8_t>(bytes_[at_++]);
+        state_ = state_ * 1103515245u + 12345u;
+        return (state_ >> 16) & 0xFF;
+    }
+    bool exhausted() const { return at_ >= bytes_.size(); }
+    void seed(uint32_t s) { state_ = s; }
+
+private:
+    std::string_view bytes_;
+    size_t at_ = 0;
+    uint32_t state_ = 1;
+};
+
+uint32_t hashOf(std::string_view bytes) {
+    uint32_t h = 2166136261u;
+    for (char c : bytes) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h;
+}
+
+// One case of an html5lib tree-construction file: the text between "#data" and the next
+// "#errors" (or the end).
+std::string_view pickHtml5libCase(std::string_view file, unsigned pick) {
+    std::vector<std::string_view> cases;
+    size_t at = 0;
+    while ((at = file.find("#data\n", at)) != std::string_view::npos) {
+        size_t start = at + 6;
+        size_t end = file.find("\n#errors", start);
+        if (end == std::string_view::npos) end = file.size();
+        cases.push_back(file.substr(start, end - start));
+        at = end;
+    }
+    if (cases.empty()) return file;
+    return cases[pick % cases.size()];
+}
+
+std::u16string allTexts(Document* doc) {
+    std::u16string out;
+    for (Node* n = doc->getFirstChild(); n; n = n->nextInTree(doc))
+        if (n->isText()) out += static_cast<Text*>(n)->data();
+    return out;
+}
+
+// The BODY's texts and elements in document order.
+std::vector<Node*> nodesOf(Document* doc) {
+    std::vector<Node*> out;
+    Element* body = doc->getBODYElement();
+    if (!body) return out;
+    for (Node* n = body->getFirstChild(); n; n = n->nextInTree(body))
+        if (n->isText() || n->isElement()) out.push_back(n);
+    return out;
+}
+
+int lengthOf(Node* n) { return n->isText() ? static_cast<Text*>(n)->getLength() : n->getChildLength(); }
+
+// Puts a selection or the caret where the control bytes say: text to text, a start or end
+// between elements (as select-all and whole rows or tables make) or the caret.
+void place(Document* doc, DomUtil& du, Control& c) {
+    const unsigned how = c.next() % 4;
+    std::vector<Node*> nodes = nodesOf(doc);
+    std::vector<size_t> texts;
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i]->isText()) texts.push_back(i);
+    doc->eraseSelections();
+    if (nodes.empty()) {
+        doc->setLayoutCursor(doc->getBODYElement(), 0);
+        return;
+    }
+    size_t ai, bi;
+    if (how == 3 || texts.empty()) {
+        ai = c.next() % nodes.size();
+        bi = c.next() % 2 ? ai : c.next() % nodes.size();
+    } else {
+        ai = texts[c.next() % texts.size()];
+        bi = texts[c.next() % texts.size()];
+    }
+    Node* a = nodes[ai];
+    Node* b = nodes[bi];
+    int ao = int(c.next() % unsigned(lengthOf(a) + 1));
+    int bo = int(c.next() % unsigned(lengthOf(b) + 1));
+    if (how == 0) {
+        doc->setLayoutCursor(a, ao);
+        return;
+    }
+    if (ai > bi || (ai == bi && ao > bo)) std::swap(a, b), std::swap(ao, bo);
+    // An element is taken whole: from before its first child to after its last.
+    if (!a->isText()) ao = 0;
+    if (!b->isText()) bo = lengthOf(b);
+    du.selection(a, ao, b, bo, false);
+}
+
+const int kFormats[] = {EID_B, EID_I, EID_U, EID_STRONG, EID_EM, EID_SPAN, EID_SUB, EID_SUP};
+const int kBlocks[] = {EID_P, EID_H1, EID_H3, EID_DIV, EID_BLOCKQUOTE, EID_PRE, EID_ADDRESS};
+const int kCaretTags[] = {EID_BR, EID_IMG, EID_HR, EID_B, EID_P, EID_TABLE};
+const char16_t* const kFragments[] = {u"<b>x</b>y", u"<p>a</p><p>b</p>", u"<ul><li>i</li></ul>",
+                                      u"t<br>u", u"<table><tr><td>c</td></tr></table>", u"&amp;<!-- c -->"};
+const char16_t* const kTyped[] = {u"a", u" ", u"  x", u"\u3042", u"<&>"};
+
+// Runs one command; answers whether it is one that must keep the page's text.
+bool runCommand(DomUtil& du, Control& c) {
+    const unsigned op = c.next() % 16;
+    switch (op) {
+    case 0:
+    case 1: du.insertTag2Selection(kFormats[c.next() % std::size(kFormats)], true); return true;
+    case 2: du.deleteTagFromSelection(kFormats[c.next() % std::size(kFormats)], true); return true;
+    case 3: {
+        static const DomUtil::dom_align aligns[] = {DomUtil::ALIGN_LEFT, DomUtil::ALIGN_CENTER,
+                                                    DomUtil::ALIGN_RIGHT, DomUtil::ALIGN_CLEAR_HORIZONTAL};
+        Node* found = nullptr;
+        const unsigned a = c.next();
+        du.chgAlign(aligns[a % 4], (a >> 2) & 1, &found, true, nullptr, 0);
+        return true;
+    }
+    case 4: du.chgIndent(true, nullptr, 0); return true;
+    case 5: du.chgIndent(false, nullptr, 0); return true;
+    case 6: du.insertTag2Selection(kBlocks[c.next() % std::size(kBlocks)], true); return true;
+    case 7: du.deleteTagFromSelection(kBlocks[c.next() % std::size(kBlocks)], true); return true;
+    case 8: du.createPara2Selection(kBlocks[c.next() % std::size(kBlocks)], true); return false;
+    case 9: du.deleteByKey(false, false); return false;
+    case 10: du.deleteByKey(true, false); return false;
+    case 11: du.EnterHandling(false, true, true); return false;
+    case 12: du.EnterHandling(true, true, true); return false;
+    case 13: du.insertCharHandling(CString(kTyped[c.next() % std::size(kTyped)]), 0, true, Text::SPACE_VISIBLE); return false;
+    case 14: du.insertTag(kCaretTags[c.next() % std::size(kCaretTags)], true, false, nullptr, 0); return false;
+    default: {
+        const std::u16string fragment = kFragments[c.next() % std::size(kFragments)];
+        du.insertSubTree(fragment.c_str(), unsigned(fragment.size()), -1, true, false, false);
+        return false;
+    }
+    }
+}
+
+void run(std::string_view page, Control& c) {
+    std::u16string text = zynUtf8ToUtf16(page);
+    Document* doc = DOMImpl::createDocument(u"HTML");
+    doc->parse(text.c_str(), int(text.size()));
+    if (!doc->getBODYElement()) {
+        DOMImpl::deleteDocument(doc);
+        return;
+    }
+    doc->clearUndo();
+    {
+        DomUtil du(doc);
+        const std::u16string original = doc->getSource();
+        place(doc, du, c);
+        const int count = 1 + int(c.next() % 4);
+        int steps = 0;
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && c.next() % 4 == 0) place(doc, du, c);
+            const std::u16string textsBefore = allTexts(doc);
+            const std::u16string sourceBefore = doc->getSource();
+            const bool keepsText = runCommand(du, c);
+            doc->closeUndoStep();
+            if (std::getenv("ZYN_FUZZ_TRACE"))
+                std::fprintf(stderr, "command %d: %s\n", i, doc->getSource() == sourceBefore ? "no change" : "changed");
+            if (keepsText && allTexts(doc) != textsBefore) fail("formatting changed the text", sourceBefore, doc->getSource());
+            steps = doc->getUndoStepCount();
+        }
+        const std::u16string edited = doc->getSource();
+        while (doc->canUndo()) doc->undo();
+        if (doc->getSource() != original) fail("undo does not give the page back", original, doc->getSource());
+        for (int i = 0; i < steps && doc->canRedo(); ++i) doc->redo();
+        if (doc->getSource() != edited) fail("redo does not give the edited page", edited, doc->getSource());
+    }
+    DOMImpl::deleteDocument(doc);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0 || size > 65536) return 0;
+    std::string_view all(reinterpret_cast<const char*>(data), size);
+    std::string_view page = all;
+    std::string_view control;
+    const size_t nul = all.rfind('\0');
+    if (nul != std::string_view::npos) {
+        page = all.substr(0, nul);
+        control = all.substr(nul + 1);
+    }
+    Control c(control);
+    c.seed(hashOf(all));
+    if (page.substr(0, 6) == "#data\n") page = pickHtml5libCase(page, c.next() | (c.next() << 8));
+    run(page, c);
+    return 0;
+}
