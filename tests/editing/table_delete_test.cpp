@@ -164,3 +164,23 @@ TEST(TableCreate, NewTables) {
     EXPECT_EQ(inserted->getPreviousSibling(), hr);
     EXPECT_EQ(du.getTableRowCount(nullptr, false), 2) << "the matrix is of the new table";
 }
+
+TEST(TableDelete, StrayCellBecomesAParagraph) {
+    DocPtr doc = page("<p>x</p>");
+    TableTool du(doc.get());
+    Element* td = du.createElementbyId(EID_TD);
+    td->appendChild(du.createTextNodeUt(u"stray", false));
+    doc->getBODYElement()->appendChild(td);
+    du.deleteRows(td, false, true, false, false);
+    EXPECT_EQ(deltest::body(doc.get()), "P(\"x\") P(\"stray\")");
+    EXPECT_EQ(deltest::caret(doc.get()), "|stray");
+}
+
+TEST(TableCreate, AroundTheSelection) {
+    DocPtr doc = page("<p>abcd</p>");
+    TableTool du(doc.get());
+    deltest::selectBetween(doc.get(), "abcd", 1, "abcd", 3);
+    Element* t = du.insertTable(1, 2, true, nullptr, 0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(grid(t), "bc _");
+}
