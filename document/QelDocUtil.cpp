@@ -1,6 +1,7 @@
 // CQelDocUtil: a stand-alone page, made, dressed and saved.
 #include "document/QelDocUtil.h"
 
+#include "document/CharsetDeclaration.h"
 #include "editing/DomUtil.h"
 #include "platform/common/CodeConv.h"
 #include "platform/dom/DOMImpl.h"
@@ -27,33 +28,6 @@ public:
 private:
     Document* document_;
 };
-
-char16_t lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
-
-// The value of `key` (ASCII, lower case) in a declaration text such as
-// `text/html; charset=UTF-8` or `version="1.0" encoding="UTF-8"`: the text after "key=",
-// without quotes, up to a blank, ";", a quote or "?"; empty when the key does not occur.
-std::u16string declaredValue(const std::u16string& text, const std::u16string& key) {
-    std::u16string folded(text.size(), u'\0');
-    for (size_t i = 0; i < text.size(); ++i) folded[i] = lower(text[i]);
-    size_t at = 0;
-    while ((at = folded.find(key, at)) != std::u16string::npos) {
-        size_t pos = at + key.size();
-        while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t')) ++pos;
-        if (pos < text.size() && text[pos] == u'=') {
-            ++pos;
-            while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t')) ++pos;
-            if (pos < text.size() && (text[pos] == u'"' || text[pos] == u'\'')) ++pos;
-            size_t end = pos;
-            while (end < text.size() && text[end] != u' ' && text[end] != u'\t' && text[end] != u';' &&
-                   text[end] != u'"' && text[end] != u'\'' && text[end] != u'?')
-                ++end;
-            return text.substr(pos, end - pos);
-        }
-        at = pos;
-    }
-    return std::u16string();
-}
 
 }  // namespace
 
@@ -85,10 +59,14 @@ int CQelDocUtil::getSaveCharset() const {
     if (!document || !toolbox) return 0;
     std::vector<std::u16string> declared;
     const std::u16string contentType = toolbox->getMeta(u"HTTP-EQUIV", u"Content-Type", nullptr);
-    std::u16string name = declaredValue(contentType, u"charset");
+    std::u16string name = zyndoc::declaredValue(contentType, u"charset");
     if (!name.empty()) declared.push_back(name);
+    if (Element* meta = zyndoc::findCharsetMeta(document)) {
+        name = meta->getAttribute(u"charset");
+        if (!name.empty()) declared.push_back(name);
+    }
     if (ProcessingInstruction* declaration = CQelDocUtilCoreUtil::findXmlDeclaration(document)) {
-        name = declaredValue(declaration->getSource(), u"encoding");
+        name = zyndoc::declaredValue(declaration->getSource(), u"encoding");
         if (!name.empty()) declared.push_back(name);
     }
     int charset = 0;

@@ -2,6 +2,7 @@
 // namespace; CQelDocUtilCoreUtil::removePI.
 #include "document/QelDocUtilCore.h"
 
+#include "document/CharsetDeclaration.h"
 #include "editing/DomUtil.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/NLSUtil.h"
@@ -74,8 +75,20 @@ bool CQelDocUtilCore::setEncode(unsigned long occasions, int pageCharset, int fa
     if (!force && !(occasions & options->charsetMetaMask)) return false;
     CString content = u"text/html;";
     const CString name = getCharsetString(pageCharset, fallbackCharset);
+    // A page that declares its charset in the HTML5 form only keeps that form.
+    if (!name.IsEmpty() && toolbox_->getMeta(u"HTTP-EQUIV", u"Content-Type", nullptr).empty() &&
+        zyndoc::findCharsetMeta(document_)) {
+        const int code = CodeConv::CharsetName(name.GetString());
+        return code != 0 && zyndoc::declareMetaCharset(document_, *toolbox_, name.str(), code, false);
+    }
     if (!name.IsEmpty()) content += u" charset=" + name;
-    return toolbox_->setMetaEx(u"HTTP-EQUIV", u"Content-Type", content.str(), false, nullptr, false) != nullptr;
+    bool written = toolbox_->setMetaEx(u"HTTP-EQUIV", u"Content-Type", content.str(), false, nullptr, false) != nullptr;
+    // An HTML5 charset META beside it names the same charset.
+    if (written && !name.IsEmpty() && zyndoc::findCharsetMeta(document_)) {
+        if (const int code = CodeConv::CharsetName(name.GetString()))
+            zyndoc::declareMetaCharset(document_, *toolbox_, name.str(), code, false);
+    }
+    return written;
 }
 
 bool CQelDocUtilCore::setXmlDeclaration(int pageCharset, int fallbackCharset) {
@@ -83,6 +96,7 @@ bool CQelDocUtilCore::setXmlDeclaration(int pageCharset, int fallbackCharset) {
         return CQelDocUtilCoreUtil().removePI(document_);
 
     ProcessingInstruction* declaration = CQelDocUtilCoreUtil::findXmlDeclaration(document_);
+    const bool fresh = declaration == nullptr;
     if (!declaration || declaration != document_->getFirstChild()) {
         if (declaration) {
             declaration->getParentNode()->removeChild(declaration);
@@ -99,8 +113,20 @@ bool CQelDocUtilCore::setXmlDeclaration(int pageCharset, int fallbackCharset) {
         }
     }
 
-    CString encoding;
     const CString name = getCharsetString(pageCharset, fallbackCharset);
+    const std::u16string before = declaration->getSource();
+    if (!fresh) {
+        // A declaration the page has keeps its version, standalone and the rest as written;
+        // only the encoding follows the charset.
+        if (!name.IsEmpty()) {
+            // A name without a code (a name text of the options) is written as it stands.
+            const int code = CodeConv::CharsetName(name.GetString());
+            const std::u16string after = zyndoc::withEncoding(before, name.str(), code ? code : -1);
+            if (after != before) declaration->setSource(after);
+        }
+        return true;
+    }
+    CString encoding;
     if (!name.IsEmpty()) encoding = u" encoding=\"" + name + u"\"";
     CString source;
     source.Format(kXmlFormat, encoding.GetString());

@@ -2,8 +2,10 @@
 // fragments) and detecting the charset again from what the page declares.
 #include "document/PageLoadJob.h"
 
+#include "document/CharsetDeclaration.h"
 #include "document/QelDocUtilCore.h"
 #include "editing/DomUtil.h"
+#include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/dom/Document.h"
@@ -36,19 +38,10 @@ void pageBytes(const char* bytes, unsigned long size, const char*& data, unsigne
 // The code of a charset name declared by a META, unless it is the one in use (then, and
 // for a name it does not know, none).
 int metaCharset(const CString& name, int current) {
-    struct Entry {
-        const char16_t* name;
-        int code;
-    };
-    static const Entry kNames[] = {
-        {u"SHIFT_JIS", CodeConv::CHARSET_SHIFT_JIS}, {u"X-SJIS", CodeConv::CHARSET_SHIFT_JIS},
-        {u"EUC-JP", CodeConv::CHARSET_EUC_JP},       {u"X-EUC-JP", CodeConv::CHARSET_EUC_JP},
-        {u"ISO-2022-JP", CodeConv::CHARSET_ISO2022JP}, {u"UTF-8", CodeConv::CHARSET_UTF8},
-        {u"GB18030", CodeConv::CHARSET_GB18030},     {u"GB2312", CodeConv::CHARSET_GB18030},
-    };
-    for (const Entry& e : kNames)
-        if (name.CompareNoCase(e.name) == 0) return e.code == current ? kNoCharset : e.code;
-    return kNoCharset;
+    // A page read as ASCII-compatible bytes cannot be in UTF-16 whatever it says.
+    const int code = CodeConv::CharsetName(name.GetString());
+    if (code < CodeConv::CHARSET_SHIFT_JIS || code > CodeConv::CHARSET_GB18030) return kNoCharset;
+    return code == current ? kNoCharset : code;
 }
 
 // What the page's XML declaration says: UTF-8 when it names no encoding or names UTF-8,
@@ -73,6 +66,8 @@ int xmlDeclarationCharset(Document* document) {
 // and the escapes would become text.
 bool bytesFit(const char* data, unsigned long length, int declared, int current) {
     if (current == CodeConv::CHARSET_ISO2022JP && declared != current) return false;
+    // A byte-order mark names the charset for certain.
+    if (ZynCharsetDetector::bomCharset(data, length, nullptr) == current) return false;
     CodeConv probe;
     return probe.Import(data, length, declared, false) && probe.GetInvalidCount() == 0;
 }
@@ -197,14 +192,13 @@ void CQelHTMLDocUtil::_redetectCharset(LoadJob& job) {
     if (!document || job.undecodable) return;
     auto current = [this] { return coreAdapter ? coreAdapter->getCharset() : 0; };
 
-    // The charset the page declares: its Content-Type META, else (for a well-formed page
-    // read with the automatic charset) its XML declaration.
+    // The charset the page declares: its Content-Type META or its HTML5 charset META, else
+    // (for a well-formed page read with the automatic charset) its XML declaration.
     DomUtil toolbox(document);
-    CString content(toolbox.getMeta(u"HTTP-EQUIV", u"Content-Type", nullptr));
-    int equals = content.Find(u'=');
+    const CString declared(zyndoc::declaredMetaCharset(document, toolbox));
     int result = kNoCharset;
-    if (equals >= 0) {
-        result = metaCharset(content.Mid(equals + 1).Trim(), current());
+    if (!declared.IsEmpty()) {
+        result = metaCharset(declared, current());
     } else if (CodeConv::GetImportCharset() == CodeConv::CHARSET_AUTO && document->isWellFormed()) {
         result = xmlDeclarationCharset(document);
     }

@@ -127,6 +127,10 @@ void CliHost::setDocument(Document* document) {
     // parser found in the page as read.
     errorsFound_.clear();
     if (document_) {
+        // Markup the commands add is written in the page's own case: lower case in XHTML
+        // and in pages whose tags are mostly lower case.
+        document_->setLowerCaseMarkup(document_->isWellFormed() || document_->getFormatType() != Document::FORMAT_HTML ||
+                                      document_->hasMostlyLowerCaseTags());
         DOMErrorList& errors = document_->getErrorList();
         for (int i = 0; i < errors.getCount(); ++i)
             if (DOMError* error = errors.getAt(i)) errorsFound_.push_back(error->getMessage());

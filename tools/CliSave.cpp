@@ -1,6 +1,7 @@
 // Declaring a page's charset and writing the page to a file.
 #include "tools/CliSave.h"
 
+#include "document/CharsetDeclaration.h"
 #include "document/QelDocUtilCore.h"
 #include "editing/DomUtil.h"
 #include "platform/common/CodeConv.h"
@@ -19,69 +20,6 @@
 namespace zynedit {
 
 namespace {
-
-char16_t lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
-
-std::u16string folded(std::u16string_view text) {
-    std::u16string out(text);
-    for (char16_t& c : out) c = lower(c);
-    return out;
-}
-
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
-std::u16string trim(std::u16string_view text) {
-    std::size_t from = 0, to = text.size();
-    while (from < to && isBlank(text[from])) ++from;
-    while (to > from && isBlank(text[to - 1])) --to;
-    return std::u16string(text.substr(from, to - from));
-}
-
-// Where the value of `key` lies in a declaration text (`text/html; charset=UTF-8`,
-// `version="1.0" encoding='UTF-8'`): its first character and length, without quotes.
-// False when the key is not followed by "=".
-bool findValue(const std::u16string& text, const std::u16string& key, std::size_t& at, std::size_t& length) {
-    const std::u16string lowered = folded(text);
-    std::size_t pos = 0;
-    while ((pos = lowered.find(key, pos)) != std::u16string::npos) {
-        std::size_t p = pos + key.size();
-        while (p < text.size() && isBlank(text[p])) ++p;
-        if (p < text.size() && text[p] == u'=') {
-            ++p;
-            while (p < text.size() && isBlank(text[p])) ++p;
-            char16_t quote = 0;
-            if (p < text.size() && (text[p] == u'"' || text[p] == u'\'')) quote = text[p++];
-            std::size_t end = p;
-            while (end < text.size() && (quote ? text[end] != quote
-                                               : !isBlank(text[end]) && text[end] != u';' && text[end] != u'?' &&
-                                                     text[end] != u'"' && text[end] != u'\''))
-                ++end;
-            at = p;
-            length = end - p;
-            return true;
-        }
-        pos = p;
-    }
-    return false;
-}
-
-int codeOf(const std::u16string& name) { return name.empty() ? 0 : CodeConv::CharsetName(name.c_str()); }
-
-// The XML declaration with its encoding naming the charset; the text itself when it does
-// already. A declaration without an encoding is UTF-8 and keeps that form for UTF-8.
-std::u16string withEncoding(const std::u16string& declaration, const std::u16string& name, int charset) {
-    std::size_t at = 0, length = 0;
-    if (findValue(declaration, u"encoding", at, length)) {
-        if (codeOf(declaration.substr(at, length)) == charset) return declaration;
-        return declaration.substr(0, at) + name + declaration.substr(at + length);
-    }
-    if (charset == CodeConv::CHARSET_UTF8) return declaration;
-    std::size_t insertAt = folded(declaration).find(u"standalone");
-    if (insertAt == std::u16string::npos) insertAt = declaration.rfind(u"?>");
-    if (insertAt == std::u16string::npos) insertAt = declaration.size();
-    while (insertAt > 0 && isBlank(declaration[insertAt - 1])) --insertAt;
-    return declaration.substr(0, insertAt) + u" encoding=\"" + name + u"\"" + declaration.substr(insertAt);
-}
 
 std::string quoted(const std::u16string& text) { return "\"" + toUtf8(text) + "\""; }
 
@@ -117,42 +55,23 @@ bool declareCharset(CliHost& host, int charset, unsigned long occasions, bool fo
     const std::u16string name = CodeConv::CharsetName(charset).str();
     if (name.empty()) return false;
 
-    // The Content-Type META: its charset is rewritten and its media type kept.
-    const std::u16string content = toolbox->getMeta(u"HTTP-EQUIV", u"Content-Type", nullptr);
-    if (!content.empty()) {
-        std::size_t at = 0, length = 0;
-        const bool hasCharset = findValue(content, u"charset", at, length);
-        if (!hasCharset || codeOf(content.substr(at, length)) != charset) {
-            std::u16string type = trim(content.substr(0, content.find(u';')));
-            if (type.empty()) type = u"text/html";
-            const std::u16string written = type + u"; charset=" + name;
-            toolbox->setMetaEx(u"HTTP-EQUIV", u"Content-Type", written, false, nullptr, false);
-            notes.push_back("Content-Type META: " + quoted(written) + " (was " + quoted(content) + ")");
-        }
-    } else {
-        COptionEngineer* options = COptionEngineer::getInstance();
-        if (forceMeta || (options && (occasions & options->charsetMetaMask) != 0)) {
-            const std::u16string written = u"text/html; charset=" + name;
-            if (toolbox->setMetaEx(u"HTTP-EQUIV", u"Content-Type", written, false, nullptr, true))
-                notes.push_back("Content-Type META: " + quoted(written) + " (added)");
-        }
-    }
-
-    // META CHARSET="..." declares the charset too.
-    NodeList metas = document->getFamilyElementsByID(EID_META);
-    for (int i = 0; i < metas.getLength(); ++i) {
-        auto* meta = static_cast<Element*>(metas.item(i));
-        if (!meta || !meta->hasAttribute(u"charset")) continue;
-        const std::u16string declared = meta->getAttribute(u"charset");
-        if (codeOf(trim(declared)) == charset) continue;
-        meta->setAttribute(u"charset", name);
-        notes.push_back("META charset: " + quoted(name) + " (was " + quoted(declared) + ")");
+    // Every charset META in its own form (Content-Type, HTML5 charset); a page with neither
+    // gets a Content-Type META when the options or the caller ask for one.
+    COptionEngineer* options = COptionEngineer::getInstance();
+    const bool add = forceMeta || (options && (occasions & options->charsetMetaMask) != 0);
+    std::vector<zyndoc::MetaRewrite> rewrites;
+    zyndoc::declareMetaCharset(document, *toolbox, name, charset, add, &rewrites);
+    for (const zyndoc::MetaRewrite& r : rewrites) {
+        if (r.contentType)
+            notes.push_back("Content-Type META: " + quoted(r.after) + (r.added ? std::string(" (added)") : " (was " + quoted(r.before) + ")"));
+        else
+            notes.push_back("META charset: " + quoted(r.after) + " (was " + quoted(r.before) + ")");
     }
 
     // The XML declaration names the encoding of the bytes.
     if (ProcessingInstruction* declaration = CQelDocUtilCoreUtil::findXmlDeclaration(document)) {
         const std::u16string before = declaration->getSource();
-        const std::u16string after = withEncoding(before, name, charset);
+        const std::u16string after = zyndoc::withEncoding(before, name, charset);
         if (after != before) {
             declaration->setSource(after);
             notes.push_back("XML declaration: " + toUtf8(after) + " (was " + toUtf8(before) + ")");

@@ -8,11 +8,10 @@
 int CAutoCodeConv::validDeclaredCharset(const char* bytes, std::size_t length) {
     int declared = ZynCharsetDetector::declaredCharset(bytes, length);
     if (declared == 0 || declared == CHARSET_UTF16LE || declared == CHARSET_UTF16BE) return 0;
-    std::size_t sample = std::min(length, ZynCharsetDetector::kSampleBytes);
+    // The whole page must read in it: a sample's worth of ASCII fits any charset.
     std::u16string text;
     int invalid = 0;
-    if (!ZynCharsetCodec::decode(declared, bytes, sample, text, &invalid, sample == length))
-        return 0;
+    if (!ZynCharsetCodec::decode(declared, bytes, length, text, &invalid, true)) return 0;
     return invalid == 0 ? declared : 0;
 }
 
@@ -22,13 +21,11 @@ int CAutoCodeConv::detectCharset(const char* bytes, std::size_t length) {
     if (declared && declared != CHARSET_UTF8) {
         // Bytes that are valid UTF-8 beyond ASCII are UTF-8 whatever an old declaration
         // left in the text says.
-        std::size_t sample = std::min(length, ZynCharsetDetector::kSampleBytes);
-        bool high = std::any_of(bytes, bytes + sample,
+        bool high = std::any_of(bytes, bytes + length,
                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         std::u16string text;
         int invalid = 0;
-        if (high && ZynCharsetCodec::decode(CHARSET_UTF8, bytes, sample, text, &invalid,
-                                            sample == length) &&
+        if (high && ZynCharsetCodec::decode(CHARSET_UTF8, bytes, length, text, &invalid, true) &&
             invalid == 0)
             return CHARSET_UTF8;
     }

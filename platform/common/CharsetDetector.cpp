@@ -117,10 +117,6 @@ double weight(char16_t c, bool chineseCandidate) {
     return 0;
 }
 
-std::size_t sampleLength(std::size_t length) {
-    return std::min(length, ZynCharsetDetector::kSampleBytes);
-}
-
 bool looksBinary(const unsigned char* p, std::size_t n) {
     std::size_t controls = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -243,22 +239,29 @@ int ZynCharsetDetector::bomCharset(const char* bytes, std::size_t length, std::s
 }
 
 int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiCharset,
-                               std::vector<ZynCharsetScore>* scoresOut) {
+                               std::vector<ZynCharsetScore>* scoresOut, std::size_t sampleBytes) {
     if (scoresOut) scoresOut->clear();
     if (!bytes || length == 0) return kEmpty;
     if (int bom = bomCharset(bytes, length, nullptr)) return bom;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-    std::size_t n = sampleLength(length);
+    const std::size_t limit = sampleBytes ? sampleBytes : length;
+    std::size_t n = std::min(length, limit);
     if (int wide = utf16ByZeros(p, n)) return wide;
     if (looksBinary(p, n)) return kNone;
 
-    bool high = false;
-    for (std::size_t i = 0; i < n && !high; ++i) high = p[i] >= 0x80;
-    if (!high) return hasIso2022Escapes(p, n) ? kIso2022Jp : asciiCharset;
+    // ASCII says nothing about the charset: the sample is taken from the first byte beyond
+    // ASCII, wherever it lies (a long English page may hold its one non-ASCII character
+    // near the end). A page that has none is ASCII throughout.
+    const unsigned char* firstHigh =
+        std::find_if(p, p + length, [](unsigned char c) { return c >= 0x80; });
+    if (firstHigh == p + length) return hasIso2022Escapes(p, length) ? kIso2022Jp : asciiCharset;
+    const std::size_t start = static_cast<std::size_t>(firstHigh - p);
+    n = std::min(length - start, limit);
+    bytes += start;
+    const bool whole = start + n == length;
 
     std::u16string text;
     int invalid = 0;
-    bool whole = n == length;
     if (ZynCharsetCodec::decode(kUtf8, bytes, n, text, &invalid, whole) && invalid == 0)
         return kUtf8;
 

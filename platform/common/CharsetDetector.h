@@ -25,10 +25,12 @@ public:
 
     // The charset of the bytes judged by their content (and a byte-order mark): 6 for no
     // bytes, 7 when none fits (binary data, or bytes that no candidate decodes cleanly),
-    // asciiCharset for pure ASCII text without ISO-2022-JP escapes. scores, when given,
-    // receives the candidates weighed.
+    // asciiCharset for pure ASCII text without ISO-2022-JP escapes. The candidates are
+    // weighed on sampleBytes bytes from the first byte beyond ASCII (0: all the rest);
+    // scores, when given, receives them.
     static int detect(const char* bytes, std::size_t length, int asciiCharset,
-                      std::vector<ZynCharsetScore>* scores = nullptr);
+                      std::vector<ZynCharsetScore>* scores = nullptr,
+                      std::size_t sampleBytes = kSampleBytes);
 
     // The charset that the text declares near its start, in an XML declaration
     // (encoding="...") or a META element (charset=...); 0 when it declares none or one that

@@ -148,20 +148,39 @@ const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int ch
     }
     int use = charset;
     if (use == CHARSET_AUTO && isCharsetCode(GetImportCharset())) use = GetImportCharset();
-    if (!isCharsetCode(use)) use = detectCharset(data, length);
+    const bool detected = !isCharsetCode(use);
+    if (detected) use = detectCharset(data, length);
     charset_ = use;
     if (!isCharsetCode(use)) return nullptr;
 
-    std::size_t bomLength = 0;
-    int bomCode = ZynCharsetDetector::bomCharset(data, length, &bomLength);
-    if (bomCode == use) {
-        bom_ = true;
-        data += bomLength;
-        length -= static_cast<unsigned long>(bomLength);
-    }
-    if (!ZynCharsetCodec::decode(use, data, length, text_, &invalid_, true)) {
+    auto decodeIn = [&](int code, std::u16string& out, int& invalid, bool& bom) {
+        std::size_t bomLength = 0;
+        const char* from = data;
+        unsigned long count = length;
+        bom = ZynCharsetDetector::bomCharset(data, length, &bomLength) == code;
+        if (bom) {
+            from += bomLength;
+            count -= static_cast<unsigned long>(bomLength);
+        }
+        return ZynCharsetCodec::decode(code, from, count, out, &invalid, true);
+    };
+    if (!decodeIn(use, text_, invalid_, bom_)) {
         text_.clear();
         return nullptr;
+    }
+    if (detected && invalid_ > 0) {
+        // Detection judged a sample; a charset that fails further on is chosen again from
+        // the whole page, and the better reading kept.
+        const int again = ZynCharsetDetector::detect(data, length, GetDefaultCharset(), nullptr, 0);
+        std::u16string text;
+        int invalid = 0;
+        bool bom = false;
+        if (isCharsetCode(again) && again != use && decodeIn(again, text, invalid, bom) && invalid < invalid_) {
+            charset_ = use = again;
+            text_.swap(text);
+            invalid_ = invalid;
+            bom_ = bom;
+        }
     }
     if (detectNewline) newline_ = FindNewline(text_.data(), text_.size());
     return text_.c_str();

@@ -306,11 +306,32 @@ Element* Document::createElement(const std::u16string& tagName) {
     return e;
 }
 
+bool Document::hasMostlyLowerCaseTags() const {
+    long lower = 0, upper = 0;
+    const Node* node = getFirstChild();
+    while (node) {
+        if (node->getNodeType() == Node::ELEMENT_NODE) {
+            const auto* e = static_cast<const Element*>(node);
+            if (e->id_ > 0 && (e->eflags_ & Element::EF_START_TAG) && !(e->eflags_ & Element::EF_XML_NAME)) {
+                if (e->eflags_ & Element::EF_NAME_LOWER) ++lower;
+                else if (!(e->eflags_ & Element::EF_NAME_MIXED)) ++upper;
+            }
+        }
+        if (const Node* child = node->getFirstChild()) {
+            node = child;
+            continue;
+        }
+        while (node && node != this && !node->getNextSibling()) node = node->getParentNode();
+        node = (node && node != this) ? node->getNextSibling() : nullptr;
+    }
+    return lower > upper;
+}
+
 Element* Document::createDefElement(int elementId) {
     std::u16string_view name = zynElementNameFromId(elementId);
     if (name.empty() || elementId == EID_UNKNOWN) return nullptr;
     std::u16string written(name);
-    if (wellFormed_ && !zynElementHasFlag(elementId, EFLAG_PERCENT_FORM))
+    if (isLowerCaseMarkup() && !zynElementHasFlag(elementId, EFLAG_PERCENT_FORM))
         for (auto& c : written)
             if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
     if (!html_) return nullptr;
@@ -390,13 +411,44 @@ Element* Document::getHTMLElement(bool create) {
     return html;
 }
 
+namespace {
+
+// The first child element of `html` of the kind, looked for in a second HTML element nested
+// in it too (a page with two HTML start tags keeps the second as written, and what follows
+// it is inside it).
+Element* childOfHtml(Element* html, int id) {
+    for (Element* scope = html; scope;) {
+        Element* nested = nullptr;
+        for (int i = 0; i < scope->getChildLength(); ++i) {
+            Node* k = scope->getChildNode(i);
+            if (!k->isElement()) continue;
+            const int kind = static_cast<Element*>(k)->getElementID();
+            if (kind == id) return static_cast<Element*>(k);
+            if (kind == EID_HTML && !nested) nested = static_cast<Element*>(k);
+        }
+        scope = nested;
+    }
+    return nullptr;
+}
+
+// Whether the markup of `root` ends inside a PLAINTEXT element: everything after its start
+// tag is its text, so markup written after it would be read back as text.
+bool endsInPlaintext(const Node* root) {
+    for (const Node* n = root; n && n->isElement();) {
+        const auto* e = static_cast<const Element*>(n);
+        if (e->hasEndTag()) return false;
+        if (e->hasStartTag() && zynElementHasFlag(e->getElementID(), EFLAG_PLAINTEXT)) return true;
+        n = e->getLastChild();
+    }
+    return false;
+}
+
+}  // namespace
+
 Element* Document::getHEADElement(Element* html, bool create) {
     if (!html) html = getHTMLElement(create);
     if (!html) return nullptr;
-    for (int i = 0; i < html->getChildLength(); ++i) {
-        Node* k = html->getChildNode(i);
-        if (k->isElement() && static_cast<Element*>(k)->getElementID() == EID_HEAD) return static_cast<Element*>(k);
-    }
+    if (Element* head = childOfHtml(html, EID_HEAD)) return head;
     if (!create) return nullptr;
     Element* head = createDefElement(EID_HEAD);
     if (!head) return nullptr;
@@ -410,21 +462,17 @@ Element* Document::getHEADElement(Element* html, bool create) {
 Element* Document::getBODYElement(Element* html, bool create) {
     if (!html) html = getHTMLElement(create);
     if (!html) return nullptr;
-    Element* frameset = nullptr;
-    for (int i = 0; i < html->getChildLength(); ++i) {
-        Node* k = html->getChildNode(i);
-        if (!k->isElement()) continue;
-        int id = static_cast<Element*>(k)->getElementID();
-        if (id == EID_BODY) return static_cast<Element*>(k);
-        if (id == EID_FRAMESET && !frameset) frameset = static_cast<Element*>(k);
-    }
-    if (frameset) {
-        // A frameset page keeps its BODY inside NOFRAMES.
-        for (Node* n = frameset->getFirstChild(); n; n = n->nextInTree(frameset)) {
+    if (Element* body = childOfHtml(html, EID_BODY)) return body;
+    Element* frameset = childOfHtml(html, EID_FRAMESET);
+    // A frameset page keeps its BODY inside NOFRAMES, within the FRAMESET or after it.
+    for (Element* scope : {frameset, frameset ? childOfHtml(html, EID_NOFRAMES) : nullptr}) {
+        if (!scope) continue;
+        for (Node* n = scope->getFirstChild(); n; n = n->nextInTree(scope)) {
             if (n->isElement() && static_cast<Element*>(n)->getElementID() == EID_BODY) return static_cast<Element*>(n);
         }
     }
-    if (!create) return nullptr;
+    // A page that ends in PLAINTEXT can take no BODY after it.
+    if (!create || endsInPlaintext(html)) return nullptr;
     Element* body = createDefElement(EID_BODY);
     if (!body) return nullptr;
     if (!html->appendChild(body)) {

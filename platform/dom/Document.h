@@ -89,6 +89,14 @@ public:
     // and empty elements as <br />.
     bool isWellFormed() const { return wellFormed_; }
     void wellFormed(bool on) { wellFormed_ = on; }
+    // New elements and attributes get lower-case names (as in well-formed documents), so that
+    // markup added to a page written in lower case matches it; tags already in the page are
+    // written as they stand. Off by default: new markup is upper case.
+    bool isLowerCaseMarkup() const { return lowerCaseMarkup_ || wellFormed_; }
+    void setLowerCaseMarkup(bool on) { lowerCaseMarkup_ = on; }
+    // Whether more start tags of known HTML elements are written in lower case than in
+    // upper case (tags of mixed case count for neither).
+    bool hasMostlyLowerCaseTags() const;
     // The document type of the page (from its DOCTYPE), null when none is known.
     DocumentType* getDocumentType() const;
     DocumentTypeNode* getDoctypeNode() const;
@@ -237,6 +245,7 @@ private:
     std::u16string typeName_;
     bool html_ = true;
     bool wellFormed_ = false;
+    bool lowerCaseMarkup_ = false;
     int formatType_ = FORMAT_HTML;
     int jspVersion_ = 0;
     bool tearingDown_ = false;

@@ -252,7 +252,11 @@ void Element::setAttribute(const std::u16string& name, const std::u16string& val
     ZynUndoLog::AttrState before = stateOf(this, at);
     ZynUndoLog::AttrState after;
     after.present = true;
-    after.name = at >= 0 ? attrs_[size_t(at)]->name_ : name;
+    // A new attribute of a page written in lower case is named in lower case too.
+    after.name = at >= 0 ? attrs_[size_t(at)]->name_
+                         : (doc && doc->isHTMLDocument() && doc->lowerCaseMarkup_)
+                               ? lowered(name)
+                               : name;
     after.position = at;
     if (!before.present) before.name = after.name;
     bool wellFormed = doc && doc->isWellFormed();

@@ -128,10 +128,33 @@ void ZynSerializer::appendEndTag(const Element* e, bool asWritten, std::u16strin
     out += u'>';
 }
 
+bool ZynSerializer::needsRawEnd(const Element* e) {
+    // The page ended inside the raw content of a SCRIPT, STYLE, TEXTAREA...: its end tag is
+    // missing, and whatever is written after it would be read back as its content.
+    const int id = e->getElementID();
+    if (e->hasEndTag() || !e->hasStartTag() || id <= 0) return false;
+    Document* doc = ZynTreeOps::docOf(e);
+    if (doc && !doc->isHTMLDocument()) return false;
+    // PLAINTEXT has no end: nothing ever follows it.
+    return zynElementHasFlag(id, EFLAG_RAWTEXT | EFLAG_RCDATA) &&
+           !zynElementHasFlag(id, EFLAG_PERCENT_FORM | EFLAG_PLAINTEXT);
+}
+
+void ZynSerializer::appendRawEnd(const Element* e, std::u16string& out) {
+    // In the case of its start tag, so that it reads back as written.
+    out += u"</";
+    const std::u16string_view table = zynElementNameFromId(e->getElementID());
+    if (e->eflags_ & Element::EF_NAME_LOWER) appendLower(out, table);
+    else if ((e->eflags_ & Element::EF_NAME_MIXED) && e->extras_ && !e->extras_->name.empty()) out += e->extras_->name;
+    else out.append(table);
+    out += u'>';
+}
+
 namespace {
 
-// The first character written after the subtree of `n` within `root` (0 at the end).
-char16_t nextWritten(const Node* n, const Node* root) {
+// The first character written after the subtree of `n` within `root` (0 at the end);
+// `rootEnd`: the end tag of `root` counts (it is written when the root is written itself).
+char16_t nextWritten(const Node* n, const Node* root, bool rootEnd = true) {
     const Node* cur = n;
     for (;;) {
         for (;;) {
@@ -141,7 +164,7 @@ char16_t nextWritten(const Node* n, const Node* root) {
                 break;
             }
             const Node* p = cur->getParentNode();
-            if (!p) return 0;
+            if (!p || (p == root && !rootEnd)) return 0;
             if (p->isElement() && static_cast<const Element*>(p)->hasEndTag()) return u'<';
             cur = p;
         }
@@ -203,9 +226,22 @@ void open(const Node* n, std::u16string& out, const Node* root) {
         appendEncodedText(out, t->data());
         break;
     }
-    case Node::COMMENT_NODE:
-        out += static_cast<const Comment*>(n)->getSource();
+    case Node::COMMENT_NODE: {
+        // A comment the page ended inside is written without its close, unless something is
+        // written after it now (the error correction added markup): that would become part
+        // of the comment when the page is read again.
+        const auto* c = static_cast<const Comment*>(n);
+        out += c->getSource();
+        if (c->isUnterminated() && nextWritten(n, root, false) != 0) {
+            switch (c->getKind()) {
+            case Comment::COMMENT_PLAIN: out += Comment::CLOSE_TAG; break;
+            case Comment::COMMENT_JSP: out += Comment::JSP_CLOSE_TAG; break;
+            case Comment::COMMENT_BOGUS: out += u'>'; break;
+            default: break;
+            }
+        }
         break;
+    }
     case Node::CDATA_SECTION_NODE:
         out += static_cast<const CDATASection*>(n)->getSource();
         break;
@@ -220,10 +256,11 @@ void open(const Node* n, std::u16string& out, const Node* root) {
     }
 }
 
-void close(const Node* n, std::u16string& out) {
+void close(const Node* n, std::u16string& out, const Node* root) {
     if (n->getNodeType() != Node::ELEMENT_NODE) return;
     const auto* e = static_cast<const Element*>(n);
     if (e->hasEndTag()) ZynSerializer::appendEndTag(e, true, out);
+    else if (ZynSerializer::needsRawEnd(e) && nextWritten(n, root, false) != 0) ZynSerializer::appendRawEnd(e, out);
 }
 
 }  // namespace
@@ -239,7 +276,7 @@ void ZynSerializer::write(const Node* root, bool self, std::u16string& out) {
                 n = child;
                 continue;
             }
-            close(n, out);
+            close(n, out, root);
             bool done = false;
             for (;;) {
                 if (const Node* s = n->getNextSibling()) {
@@ -251,12 +288,12 @@ void ZynSerializer::write(const Node* root, bool self, std::u16string& out) {
                     done = true;
                     break;
                 }
-                close(n, out);
+                close(n, out, root);
             }
             if (done) break;
         }
     }
-    if (self) close(root, out);
+    if (self) close(root, out, root);
 }
 
 // ---- Node and Element entry points ------------------------------------------------------

@@ -15,4 +15,8 @@ public:
     // the element keeps it.
     static void appendStartTag(const Element* e, bool asWritten, std::u16string& out);
     static void appendEndTag(const Element* e, bool asWritten, std::u16string& out);
+    // Whether the element is raw content (SCRIPT, STYLE, TEXTAREA, ...) the page ended in, so
+    // that it has no end tag; and that end tag, written when markup now follows it.
+    static bool needsRawEnd(const Element* e);
+    static void appendRawEnd(const Element* e, std::u16string& out);
 };

@@ -68,10 +68,14 @@ bool edgeIsBlock(Node* node, bool fromStart) {
     return false;
 }
 
+// Written without a tag on that side: its content reaches the gap.
+bool openAt(const Element* e, bool fromStart) { return fromStart ? !e->hasStartTag() : !e->hasEndTag(); }
+
 // White space holding a line break already stands at that edge of the sibling, inside the
-// tagless elements it begins (ends) with.
+// elements it begins (ends) with that have no tag there (a P without its end tag ends with
+// the line break written after its content).
 bool edgeHasBreak(Node* node, bool fromStart) {
-    while (isElement(node) && isTransparent(static_cast<Element*>(node))) {
+    while (isElement(node) && openAt(static_cast<Element*>(node), fromStart)) {
         Node* c = fromStart ? node->getFirstChild() : node->getLastChild();
         for (; c && isBlankText(c); c = fromStart ? c->getNextSibling() : c->getPreviousSibling())
             if (static_cast<Text*>(c)->data().find(u'\n') != std::u16string::npos) return true;

@@ -124,6 +124,41 @@ TEST_F(HeadTest, CharsetNameTextGoesIntoTheMetaAndTheDeclaration) {
     EXPECT_EQ(zyntest::source(doc->getFirstChild()), "<?xml version=\"1.0\" encoding=\"Windows-31J\"?>");
 }
 
+TEST_F(HeadTest, DeclarationKeepsItsPseudoAttributesAndOnlyTheEncodingFollows) {
+    const std::string declaration = "<?xml version='1.0' encoding='UTF-8' standalone=\"no\"?>";
+    struct Case {
+        int charsetCode;
+        const char* written;
+    } cases[] = {
+        {4, "<?xml version='1.0' encoding='UTF-8' standalone=\"no\"?>"},
+        {3, "<?xml version='1.0' encoding='EUC-JP' standalone=\"no\"?>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charsetCode);
+        options->charsetCode = c.charsetCode;
+        load(declaration + "\n" + kXhtmlDoctype + kXhtmlBody);
+        ASSERT_TRUE(core->setXmlDeclaration(-1, -1));
+        EXPECT_EQ(zyntest::source(doc->getFirstChild()), c.written);
+    }
+    // Without an encoding: added before standalone for another charset than UTF-8.
+    options->charsetCode = 1;
+    load("<?xml version=\"1.0\" standalone=\"yes\"?>\n" + std::string(kXhtmlDoctype) + kXhtmlBody);
+    ASSERT_TRUE(core->setXmlDeclaration(-1, -1));
+    EXPECT_EQ(zyntest::source(doc->getFirstChild()), "<?xml version=\"1.0\" encoding=\"Shift_JIS\" standalone=\"yes\"?>");
+}
+
+TEST_F(HeadTest, Html5CharsetMetaIsRewrittenInItsOwnForm) {
+    options->charsetCode = 1;
+    load("<html><head><meta charset=\"utf-8\"><title>t</title></head><body>x</body></html>");
+    EXPECT_TRUE(core->setEncode(32, -1, -1, true));
+    EXPECT_EQ(source(), "<html><head><meta charset=\"Shift_JIS\"><title>t</title></head><body>x</body></html>");
+    // Naming the same charset already: left as written.
+    options->charsetCode = 4;
+    load("<html><head><meta charset=\"utf-8\"><title>t</title></head><body>x</body></html>");
+    EXPECT_TRUE(core->setEncode(32, -1, -1, true));
+    EXPECT_EQ(source(), "<html><head><meta charset=\"utf-8\"><title>t</title></head><body>x</body></html>");
+}
+
 TEST_F(HeadTest, SetEncodeFollowsTheMaskUnlessForced) {
     options->charsetCode = 1;
     options->charsetMetaMask = 4;

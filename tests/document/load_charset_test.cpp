@@ -118,6 +118,44 @@ TEST_F(Charsets, DeclarationThatTheBytesDoNotFitIsNotFollowed) {
     EXPECT_EQ(u8(bodyText()), text);
 }
 
+TEST_F(Charsets, Html5CharsetMetaIsHonouredLikeTheContentTypeMeta) {
+    hostDocument();
+    const std::string bytes = encode("<html><head><meta charset=\"X-SJIS\"><title>t</title></head><body><p>" +
+                                         std::string(kKana) + "</p></body></html>",
+                                     CodeConv::CHARSET_EUC_JP);
+    ASSERT_TRUE(loadBytes(bytes));
+    ASSERT_EQ(host.charsets.front(), CodeConv::CHARSET_EUC_JP) << "the sample must be detected as EUC-JP";
+    EXPECT_EQ(parses(), 2);
+    EXPECT_EQ(host.charset, CodeConv::CHARSET_SHIFT_JIS);
+    EXPECT_EQ(host.outCharset, CodeConv::CHARSET_SHIFT_JIS);
+}
+
+// A long English page whose one non-ASCII character lies far past the detector's sample.
+TEST_F(Charsets, LongAsciiPageIsReadInTheCharsetOfItsLastCharacter) {
+    const std::string ascii(300 * 1024, 'x');
+    struct Case {
+        const char* name;
+        std::string meta;
+        int charset;
+    };
+    const Case cases[] = {
+        {"nothing declared, UTF-8", "", CodeConv::CHARSET_UTF8},
+        {"euc-jp declared", "<meta charset=\"euc-jp\">", CodeConv::CHARSET_EUC_JP},
+        {"Shift_JIS declared", "<meta charset=\"Shift_JIS\">", CodeConv::CHARSET_SHIFT_JIS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostDocument();
+        const std::string bytes = "<html><head>" + c.meta + "<title>t</title></head><body><p>" + ascii +
+                                  encode(std::string("日"), c.charset) + "</p></body></html>";
+        ASSERT_TRUE(loadBytes(bytes));
+        EXPECT_EQ(host.charset, c.charset);
+        const std::u16string text = bodyText();
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), u'日');
+    }
+}
+
 TEST_F(Charsets, PageWithoutDeclarationIsReadOnceInTheCharsetFound) {
     // No Content-Type META: no speculative reading in another charset.
     hostDocument();

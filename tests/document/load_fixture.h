@@ -4,6 +4,7 @@
 #pragma once
 
 #include "checking/ExternAccValidator.h"
+#include "document/QelDocUtilCore.h"
 #include "document/QelHTMLDocUtil.h"
 #include "editing/DomUtil.h"
 #include "platform/common/CodeConv.h"
@@ -104,6 +105,7 @@ public:
     std::vector<int> deviceModes;
     std::vector<CString> cssInits;
     bool openFileModeKnown = false;
+    bool dress = false;  // dressUpDocument dresses the HEAD as a host does (else it only records)
     int fileTimes = 0;
     std::int64_t lastFileTime = -1;
     CExternAccValidator* validator = nullptr;
@@ -130,6 +132,7 @@ public:
     void setNewline(int n) override { newlines.push_back(n); }
     BOOL dressUpDocument(UINT occasions, bool, bool) override {
         dressings.push_back(occasions);
+        if (dress && document) CQelDocUtilCore(document, this).dressUp(occasions);
         return TRUE;
     }
     bool hasOpenFileMode() override { return openFileModeKnown; }

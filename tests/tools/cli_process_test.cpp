@@ -2,6 +2,8 @@
 // prints, its exit status, and the page it leaves alone.
 #include "cli_fixture.h"
 
+#include "support/TestData.h"
+
 #include <algorithm>
 
 using cli_test::CliTest;
@@ -185,27 +187,27 @@ TEST_F(CliTest, EachEditingCommandReachesThePage) {
         std::vector<const char*> written;  // pieces the saved page holds
         std::vector<const char*> gone;     // pieces it no longer holds
     } cases[] = {
-        {{"--select", "良い", "--italic"}, {"<I>良い</I>"}, {}},
-        {{"--select", "良い", "--underline"}, {"<U>良い</U>"}, {}},
-        {{"--select", "良い", "--strike"}, {"<S>良い</S>"}, {}},
-        {{"--select", "良い", "--strong"}, {"<STRONG>良い</STRONG>"}, {}},
-        {{"--select", "良い", "--em"}, {"<EM>良い</EM>"}, {}},
-        {{"--select", "良い", "--wrap", "sup"}, {"<SUP>良い</SUP>"}, {}},
-        {{"--select", "良い", "--bold", "--unwrap", "B"}, {"今日は良い天気"}, {"<B>"}},
-        {{"--select", "second", "--larger"}, {"<FONT SIZE=\"+1\">second</FONT>"}, {}},
-        {{"--select", "second", "--smaller"}, {"<FONT SIZE=\"-1\">second</FONT>"}, {}},
-        {{"--select", "second", "--color", "#0a0B0c"}, {"<FONT COLOR=\"#0a0B0c\">second</FONT>"}, {}},
-        {{"--select", "second", "--color", "#abc"}, {"COLOR=\"#aabbcc\""}, {}},
-        {{"--select", "見出し", "--align", "right"}, {"<h2 ALIGN=\"right\">"}, {}},
-        {{"--caret-after", "second", "--align", "center"}, {"<p ALIGN=\"center\">second line</p>"}, {}},
-        {{"--select", "second", "--indent"}, {"BLOCKQUOTE"}, {}},
+        {{"--select", "良い", "--italic"}, {"<i>良い</i>"}, {}},
+        {{"--select", "良い", "--underline"}, {"<u>良い</u>"}, {}},
+        {{"--select", "良い", "--strike"}, {"<s>良い</s>"}, {}},
+        {{"--select", "良い", "--strong"}, {"<strong>良い</strong>"}, {}},
+        {{"--select", "良い", "--em"}, {"<em>良い</em>"}, {}},
+        {{"--select", "良い", "--wrap", "sup"}, {"<sup>良い</sup>"}, {}},
+        {{"--select", "良い", "--bold", "--unwrap", "B"}, {"今日は良い天気"}, {"<b>", "<B>"}},
+        {{"--select", "second", "--larger"}, {"<font size=\"+1\">second</font>"}, {}},
+        {{"--select", "second", "--smaller"}, {"<font size=\"-1\">second</font>"}, {}},
+        {{"--select", "second", "--color", "#0a0B0c"}, {"<font color=\"#0a0B0c\">second</font>"}, {}},
+        {{"--select", "second", "--color", "#abc"}, {"color=\"#aabbcc\""}, {}},
+        {{"--select", "見出し", "--align", "right"}, {"<h2 align=\"right\">"}, {}},
+        {{"--caret-after", "second", "--align", "center"}, {"<p align=\"center\">second line</p>"}, {}},
+        {{"--select", "second", "--indent"}, {"<blockquote>"}, {}},
         {{"--select", "良い", "--delete"}, {"今日は天気です。"}, {}},
         {{"--caret-after", "今日は", "--backspace"}, {"今日良い天気"}, {}},
         {{"--caret-before", "天気", "--delete"}, {"今日は良い気です"}, {}},
         {{"--caret-after", "今日は", "--type", "とても"}, {"今日はとても良い天気"}, {}},
         {{"--select-range", "良い", "sec", "--bold"}, {"<B>良い天気です。</B>", "<B>sec</B>ond"}, {}},
         {{"--caret-after", "今日は", "--enter"}, {"今日は</p>", "<p>良い天気です。</p>"}, {}},
-        {{"--caret-after", "second", "--shift-enter"}, {"second<BR>"}, {}},
+        {{"--caret-after", "second", "--shift-enter"}, {"second<br>"}, {}},
         {{"--doctype", "html5"}, {"<!DOCTYPE html>\r\n"}, {"4.01"}},
     };
     for (const Case& c : cases) {
@@ -345,7 +347,61 @@ TEST_F(CliTest, ExamplePageIsShiftJisAndConvertsToUtf8) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("charset: Shift_JIS (detected), newline: CRLF"), std::string::npos) << result.out;
     std::string expected = replaced(utf8, "charset=Shift_JIS", "charset=UTF-8");
-    expected = replaced(expected, "<h1>", "<h1 ALIGN=\"center\">");
-    expected = replaced(expected, "四つの季節", "<B>四つの季節</B>");
+    expected = replaced(expected, "<h1>", "<h1 align=\"center\">");
+    expected = replaced(expected, "四つの季節", "<b>四つの季節</b>");
     EXPECT_EQ(read("shiki-utf8.html"), expected);
+}
+
+// Every real page opened and saved without an edit comes back byte for byte, in the charset
+// it is in (the shared test pages, skipped when they are absent).
+TEST_F(CliTest, RealPagesOpenedAndSavedComeBackByteForByte) {
+    const fs::path pages = zyntest::testdataDir() / "pages";
+    ZYN_REQUIRE_TESTDATA(pages);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(pages))
+        if (entry.path().extension() == ".html") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const RunResult result = run({file.string(), "--save-as", "out.html"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream original;
+        original << in.rdbuf();
+        EXPECT_TRUE(read("out.html") == original.str()) << "saved bytes differ";
+        if (file.filename() == "python3.11-genindex-all.html") {
+            // All ASCII for 1.6 MB, one UTF-8 character near the end.
+            EXPECT_NE(result.out.find("charset: UTF-8"), std::string::npos) << result.out;
+        }
+    }
+}
+
+TEST_F(CliTest, Html5CharsetMetaIsRewrittenInItsFormAndTheTextComesBack) {
+    const std::string source = "<!DOCTYPE html>\r\n<html lang=\"ja\">\r\n<head>\r\n<meta charset=\"Shift_JIS\">\r\n"
+                               "<title>天気</title>\r\n</head>\r\n<body>\r\n" + kBody + "</body>\r\n</html>\r\n";
+    write("in.html", encode(source, kSjis));
+    const RunResult result = run({"in.html", "--save-as", "out.html", "--charset", "UTF-8"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("charset: Shift_JIS (detected)"), std::string::npos) << result.out;
+    const std::string saved = read("out.html");
+    EXPECT_EQ(saved, replaced(source, "<meta charset=\"Shift_JIS\">", "<meta charset=\"UTF-8\">"));
+    EXPECT_EQ(saved.find("Content-Type"), std::string::npos) << "no second declaration is added";
+}
+
+TEST_F(CliTest, NewMarkupTakesTheCaseOfThePage) {
+    const std::string lower = "<html><head><title>t</title></head><body>\r\n<h1>題</h1>\r\n<p>良い天気</p>\r\n</body></html>\r\n";
+    const std::string upper = "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>\r\n<H1>題</H1>\r\n<P>良い天気</P>\r\n</BODY></HTML>\r\n";
+    const std::vector<std::string> edit = {"--select", "良い", "--bold", "--select", "題", "--align", "center",
+                                           "--save-as", "out.html", "--charset", "UTF-8"};
+    write("lower.html", encode(lower, kUtf8));
+    std::vector<std::string> args{"lower.html"};
+    args.insert(args.end(), edit.begin(), edit.end());
+    ASSERT_EQ(run(args).status, 0);
+    EXPECT_EQ(read("out.html"), replaced(replaced(lower, "<h1>", "<h1 align=\"center\">"), "良い", "<b>良い</b>"));
+
+    write("upper.html", encode(upper, kUtf8));
+    args[0] = "upper.html";
+    ASSERT_EQ(run(args).status, 0);
+    EXPECT_EQ(read("out.html"), replaced(replaced(upper, "<H1>", "<H1 ALIGN=\"center\">"), "良い", "<B>良い</B>"));
 }

@@ -284,3 +284,34 @@ TEST(CAutoCodeConv, RealPagesRoundTripByteForByte) {
         EXPECT_TRUE(std::string(back, conv.GetExportLength()) == bytes) << name;
     }
 }
+
+// ASCII decides nothing: however long the ASCII run at the start, the charset is judged from
+// the first byte beyond it; and a reading that fails past the sample is judged again from
+// the whole page.
+TEST(CharsetDetection, LongAsciiStartIsLookedPast) {
+    const std::string ascii = "<html><body>" + std::string(300 * 1024, 'a');
+    EXPECT_EQ(detected(ascii + "\xC2\xAB" "</body></html>"), CodeConv::CHARSET_UTF8);  // U+00AB
+    EXPECT_EQ(detected(ascii + encode(u"日本語の文章です。", CodeConv::CHARSET_EUC_JP)), CodeConv::CHARSET_EUC_JP);
+    EXPECT_EQ(detected(ascii + encode(u"日本語の文章です。", CodeConv::CHARSET_SHIFT_JIS)), CodeConv::CHARSET_SHIFT_JIS);
+    EXPECT_EQ(detected(ascii), CodeConv::CHARSET_SHIFT_JIS);  // all ASCII: the default
+    EXPECT_EQ(detected(ascii + "\x1B$B$\"\x1B(B"), CodeConv::CHARSET_ISO2022JP);
+
+    // C3 A9 is UTF-8 (and Shift_JIS) at the start; the Shift_JIS text past the sample is not
+    // UTF-8, so the whole page is judged again.
+    const std::string mixed = "caf\xC3\xA9 " + std::string(300 * 1024, 'a') +
+                              encode(u"今日は良い天気です。日本語の文章です。", CodeConv::CHARSET_SHIFT_JIS);
+    CodeConv conv;
+    const char16_t* text = conv.Import(mixed.data(), static_cast<unsigned long>(mixed.size()), CodeConv::CHARSET_NONE);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(conv.GetCharset(), CodeConv::CHARSET_SHIFT_JIS);
+    EXPECT_EQ(conv.GetInvalidCount(), 0);
+    EXPECT_NE(std::u16string(text, conv.GetLength()).find(u"良い天気"), std::u16string::npos);
+}
+
+TEST(CAutoCodeConv, DeclarationIsCheckedAgainstTheWholePage) {
+    // Declared Shift_JIS, but the bytes past the sample are UTF-8: UTF-8 wins.
+    const std::string page = "<meta charset=\"Shift_JIS\">" + std::string(300 * 1024, 'a') + "\xE6\x97\xA5\xE6\x9C\xAC";
+    CAutoCodeConv conv;
+    ASSERT_NE(conv.Import(page.data(), static_cast<unsigned long>(page.size()), CodeConv::CHARSET_NONE), nullptr);
+    EXPECT_EQ(conv.GetCharset(), CodeConv::CHARSET_UTF8);
+}

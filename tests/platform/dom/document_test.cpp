@@ -248,3 +248,26 @@ TEST(Document, JspAndServerBlocks) {
     doc->enableRecord(false);
     doc->deleteNodes(expr);  // the view goes with its element
 }
+
+// Markup added to a page written in lower case is written in lower case; tags already in
+// the page keep their case.
+TEST(LowerCaseMarkup, NewElementsAndAttributesFollowThePage) {
+    DocPtr lower = parseDoc("<html><body><P>x</P><p>y</p><h1>z</h1></body></html>");
+    EXPECT_TRUE(lower->hasMostlyLowerCaseTags());
+    DocPtr upper = parseDoc("<HTML><BODY><P>x</P><p>y</p><H1>z</H1></BODY></HTML>");
+    EXPECT_FALSE(upper->hasMostlyLowerCaseTags());
+
+    lower->setLowerCaseMarkup(true);
+    Element* h1 = static_cast<Element*>(lower->getBODYElement()->getLastChild());
+    h1->setAttribute(u"ALIGN", u"center");
+    Element* b = lower->createDefElement(EID_B);
+    ASSERT_NE(b, nullptr);
+    h1->appendChild(b);
+    EXPECT_EQ(u8(lower->getSource()), "<html><body><P>x</P><p>y</p><h1 align=\"center\">z<b></b></h1></body></html>");
+
+    // Off (the default): new markup in upper case.
+    Element* p = static_cast<Element*>(upper->getBODYElement()->getFirstChild());
+    p->setAttribute(u"ALIGN", u"left");
+    p->appendChild(upper->createDefElement(EID_B));
+    EXPECT_EQ(u8(upper->getSource()), "<HTML><BODY><P ALIGN=\"left\">x<B></B></P><p>y</p><H1>z</H1></BODY></HTML>");
+}

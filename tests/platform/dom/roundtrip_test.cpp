@@ -174,3 +174,35 @@ TEST(RoundTrip, TheFormatOptionIsPutBackBetweenTests) {
     // its setting either, since the process state is reset after every test.
     EXPECT_EQ(DOMImpl::getFormatOption()->getTagNameCaseType(), FormatOption::TAGCASE_AS_WRITTEN);
 }
+
+// Pages that end inside something (a SCRIPT, a comment, a second HTML element, PLAINTEXT)
+// and then get the BODY the loader makes: writing, reading and making the BODY again gives
+// the same markup, so that opening and saving settles after one round.
+TEST(RepairedPages, MarkupAddedAfterAnOpenEndSettlesAfterOneRound) {
+    struct Case {
+        const char* name;
+        const char* page;
+        const char* once;  // the page with its BODY, written
+    } cases[] = {
+        {"unclosed script", "<!doctype html><script>a<", "<!doctype html><script>a<</script><BODY></BODY>"},
+        {"unclosed style, upper case", "<STYLE> EOF", "<STYLE> EOF</STYLE><BODY></BODY>"},
+        {"unclosed textarea, nothing after it", "<body><textarea>x", "<body><textarea>x"},
+        {"unclosed comment", "<!DOCTYPE html><!-- X", "<!DOCTYPE html><!-- X--><HTML><BODY></BODY></HTML>"},
+        {"second html element", "<html a=b><html c=d>", "<html a=b><html c=d><BODY></BODY>"},
+        {"body content after a frameset", "<frameset></frameset><noframes>abc",
+         "<frameset></frameset><noframes>abc<BODY></BODY>"},
+        {"plaintext takes the rest", "<frameset><plaintext>x", "<frameset><plaintext>x"},
+    };
+    auto openAndSave = [](const std::u16string& text) {
+        DocPtr doc = newDoc();
+        doc->parse(text.c_str(), int(text.size()));
+        doc->getBODYElement(nullptr, true);
+        return doc->getSource();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string first = openAndSave(u16(c.page));
+        EXPECT_EQ(u8(first), c.once);
+        EXPECT_EQ(u8(openAndSave(first)), u8(first));
+    }
+}

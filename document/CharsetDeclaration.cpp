@@ -1,0 +1,155 @@
+#include "document/CharsetDeclaration.h"
+
+#include "editing/DomUtil.h"
+#include "platform/common/CodeConv.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
+#include "platform/dom/ElementIDDef.h"
+#include "platform/dom/NodeList.h"
+
+namespace zyndoc {
+
+namespace {
+
+char16_t lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+std::u16string trim(std::u16string_view text) {
+    std::size_t from = 0, to = text.size();
+    while (from < to && isBlank(text[from])) ++from;
+    while (to > from && isBlank(text[to - 1])) --to;
+    return std::u16string(text.substr(from, to - from));
+}
+
+int codeOf(const std::u16string& name) { return name.empty() ? 0 : CodeConv::CharsetName(name.c_str()); }
+
+Element* firstCharsetMetaUnder(const Node* root) {
+    if (!root) return nullptr;
+    NodeList metas = root->getFamilyElementsByID(EID_META);
+    for (int i = 0; i < metas.getLength(); ++i) {
+        auto* meta = static_cast<Element*>(metas.item(i));
+        if (meta && meta->hasAttribute(u"charset")) return meta;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool findDeclaredValue(const std::u16string& text, const std::u16string& key, std::size_t& at,
+                       std::size_t& length) {
+    std::u16string folded(text);
+    for (char16_t& c : folded) c = lower(c);
+    std::size_t pos = 0;
+    while ((pos = folded.find(key, pos)) != std::u16string::npos) {
+        std::size_t p = pos + key.size();
+        while (p < text.size() && isBlank(text[p])) ++p;
+        if (p < text.size() && text[p] == u'=') {
+            ++p;
+            while (p < text.size() && isBlank(text[p])) ++p;
+            char16_t quote = 0;
+            if (p < text.size() && (text[p] == u'"' || text[p] == u'\'')) quote = text[p++];
+            std::size_t end = p;
+            while (end < text.size() && (quote ? text[end] != quote
+                                               : !isBlank(text[end]) && text[end] != u';' && text[end] != u'?' &&
+                                                     text[end] != u'"' && text[end] != u'\''))
+                ++end;
+            at = p;
+            length = end - p;
+            return true;
+        }
+        pos = p;
+    }
+    return false;
+}
+
+std::u16string declaredValue(const std::u16string& text, const std::u16string& key) {
+    std::size_t at = 0, length = 0;
+    return findDeclaredValue(text, key, at, length) ? text.substr(at, length) : std::u16string();
+}
+
+std::u16string withEncoding(const std::u16string& declaration, const std::u16string& name, int charset) {
+    std::size_t at = 0, length = 0;
+    if (findDeclaredValue(declaration, u"encoding", at, length)) {
+        if (codeOf(declaration.substr(at, length)) == charset) return declaration;
+        return declaration.substr(0, at) + name + declaration.substr(at + length);
+    }
+    if (charset == CodeConv::CHARSET_UTF8) return declaration;
+    if (declaration.size() < 2 || declaration.compare(declaration.size() - 2, 2, u"?>") != 0) {
+        // Not closed by "?>": the encoding goes before whatever ends it.
+        std::size_t end = declaration.size();
+        if (end > 0 && declaration[end - 1] == u'>') --end;
+        return declaration.substr(0, end) + u" encoding=\"" + name + u"\"" + declaration.substr(end);
+    }
+    std::u16string folded(declaration);
+    for (char16_t& c : folded) c = lower(c);
+    std::size_t insertAt = folded.find(u"standalone");
+    if (insertAt == std::u16string::npos) insertAt = declaration.rfind(u"?>");
+    if (insertAt == std::u16string::npos) insertAt = declaration.size();
+    while (insertAt > 0 && isBlank(declaration[insertAt - 1])) --insertAt;
+    return declaration.substr(0, insertAt) + u" encoding=\"" + name + u"\"" + declaration.substr(insertAt);
+}
+
+Element* findCharsetMeta(Document* document) {
+    if (!document) return nullptr;
+    if (Element* head = document->getHEADElement(nullptr, false))
+        if (Element* meta = firstCharsetMetaUnder(head)) return meta;
+    return firstCharsetMetaUnder(document);
+}
+
+std::u16string declaredMetaCharset(Document* document, DomUtil& toolbox) {
+    if (!document) return std::u16string();
+    const std::u16string named = trim(declaredValue(toolbox.getMeta(u"HTTP-EQUIV", u"Content-Type", nullptr), u"charset"));
+    if (!named.empty()) return named;
+    Element* meta = findCharsetMeta(document);
+    return meta ? trim(meta->getAttribute(u"charset")) : std::u16string();
+}
+
+bool declareMetaCharset(Document* document, DomUtil& toolbox, const std::u16string& name, int charset,
+                        bool add, std::vector<MetaRewrite>* rewrites) {
+    if (!document || name.empty()) return false;
+    bool declared = false;
+
+    // The Content-Type META: its charset is rewritten and its media type kept.
+    const std::u16string content = toolbox.getMeta(u"HTTP-EQUIV", u"Content-Type", nullptr);
+    if (!content.empty()) {
+        std::size_t at = 0, length = 0;
+        const bool hasCharset = findDeclaredValue(content, u"charset", at, length);
+        if (!hasCharset || codeOf(content.substr(at, length)) != charset) {
+            std::u16string type = trim(content.substr(0, content.find(u';')));
+            if (type.empty()) type = u"text/html";
+            const std::u16string written = type + u"; charset=" + name;
+            if (toolbox.setMetaEx(u"HTTP-EQUIV", u"Content-Type", written, false, nullptr, false)) {
+                declared = true;
+                if (rewrites) rewrites->push_back({true, false, content, written});
+            }
+        } else {
+            declared = true;
+        }
+    }
+
+    // Every HTML5 META CHARSET="..." in its own form.
+    bool html5 = false;
+    NodeList metas = document->getFamilyElementsByID(EID_META);
+    for (int i = 0; i < metas.getLength(); ++i) {
+        auto* meta = static_cast<Element*>(metas.item(i));
+        if (!meta || !meta->hasAttribute(u"charset")) continue;
+        html5 = true;
+        const std::u16string before = meta->getAttribute(u"charset");
+        if (codeOf(trim(before)) == charset) continue;
+        meta->setAttribute(u"charset", name);
+        if (rewrites) rewrites->push_back({false, false, before, name});
+    }
+    declared = declared || html5;
+
+    if (!declared && add) {
+        const std::u16string written = u"text/html; charset=" + name;
+        if (toolbox.setMetaEx(u"HTTP-EQUIV", u"Content-Type", written, false, nullptr, true)) {
+            declared = true;
+            if (rewrites) rewrites->push_back({true, true, std::u16string(), written});
+        }
+    }
+    return declared;
+}
+
+}  // namespace zyndoc

@@ -1,0 +1,56 @@
+// Reading and rewriting what a page says about its charset, in the form the page uses: the
+// Content-Type META (`content="text/html; charset=..."`), the HTML5 META
+// (`<meta charset="...">`) and the XML declaration (`encoding="..."`). Every reader of "the
+// charset the page declares" and every writer of it goes through here, so a page declaring
+// its charset in any of the forms is read and written back the same way.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class Document;
+class DomUtil;
+class Element;
+
+namespace zyndoc {
+
+// Where the value of `key` (ASCII, lower case) lies in a declaration text
+// (`text/html; charset=UTF-8`, `version="1.0" encoding='UTF-8'`): its first character and
+// length, without quotes. False when the key is not followed by "=".
+bool findDeclaredValue(const std::u16string& text, const std::u16string& key, std::size_t& at,
+                       std::size_t& length);
+// That value; empty when there is none.
+std::u16string declaredValue(const std::u16string& text, const std::u16string& key);
+
+// The XML declaration with its encoding naming the charset `name` (code `charset`): only the
+// value of an existing encoding changes, and every other pseudo-attribute keeps its place and
+// quotes. The text itself when it names the charset already; a declaration without an
+// encoding is UTF-8 and keeps that form for UTF-8, and gets the encoding before `standalone`
+// (or at the end) for another charset.
+std::u16string withEncoding(const std::u16string& declaration, const std::u16string& name, int charset);
+
+// The first META of the page with a CHARSET attribute (the HEAD first, then the whole page).
+Element* findCharsetMeta(Document* document);
+
+// The charset name the page declares in a META: the charset of its Content-Type META, else
+// the CHARSET of its HTML5 META; empty when neither names one.
+std::u16string declaredMetaCharset(Document* document, DomUtil& toolbox);
+
+// One META rewritten by declareMetaCharset.
+struct MetaRewrite {
+    bool contentType = false;  // the Content-Type META (else an HTML5 charset META)
+    bool added = false;        // a Content-Type META that was not there
+    std::u16string before;     // the content or charset value it had
+    std::u16string after;
+};
+
+// Makes every charset META of the page name `name` (code `charset`), each in its own form:
+// the Content-Type META's charset is rewritten (its media type kept) and the CHARSET of an
+// HTML5 META replaced; a META that names the charset already is left as written. A page with
+// neither gets a Content-Type META when `add` is set. `rewrites`, when given, receives what
+// changed. False when nothing names the charset afterwards.
+bool declareMetaCharset(Document* document, DomUtil& toolbox, const std::u16string& name, int charset,
+                        bool add, std::vector<MetaRewrite>* rewrites = nullptr);
+
+}  // namespace zyndoc
