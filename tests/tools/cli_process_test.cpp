@@ -205,7 +205,7 @@ TEST_F(CliTest, EachEditingCommandReachesThePage) {
         {{"--caret-after", "今日は", "--backspace"}, {"今日良い天気"}, {}},
         {{"--caret-before", "天気", "--delete"}, {"今日は良い気です"}, {}},
         {{"--caret-after", "今日は", "--type", "とても"}, {"今日はとても良い天気"}, {}},
-        {{"--select-range", "良い", "sec", "--bold"}, {"<B>良い天気です。</B>", "<B>sec</B>ond"}, {}},
+        {{"--select-range", "良い", "sec", "--bold"}, {"<b>良い天気です。</b>", "<b>sec</b>ond"}, {}},
         {{"--caret-after", "今日は", "--enter"}, {"今日は</p>", "<p>良い天気です。</p>"}, {}},
         {{"--caret-after", "second", "--shift-enter"}, {"second<br>"}, {}},
         {{"--doctype", "html5"}, {"<!DOCTYPE html>\r\n"}, {"4.01"}},
