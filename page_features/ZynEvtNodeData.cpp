@@ -30,6 +30,28 @@ bool equalsNoCase(const std::u16string& a, const char16_t* b) {
     return CString(a).CompareNoCase(b) == 0;
 }
 
+// The position of the first ";" that stands outside a quoted string ('...' or "...", in
+// which a backslash escapes the next character); -1 when there is none. A ";" inside a
+// string is part of the statement: splitting there would change the script when the
+// statements are joined again.
+int statementEnd(const CString& text) {
+    char16_t quote = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char16_t c = text[i];
+        if (quote) {
+            if (c == u'\\')
+                ++i;
+            else if (c == quote)
+                quote = 0;
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u';') {
+            return i;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 CZynEvtNodeData::CZynEvtNodeData() = default;
@@ -150,7 +172,7 @@ void CZynEvtNodeData::splitStatements(const CString& text, CStringArray& out) {
     CString rest = text;
     while (!rest.IsEmpty()) {
         rest.TrimLeft();
-        const int semicolon = rest.Find(u';');
+        const int semicolon = statementEnd(rest);
         if (semicolon < 0) {
             out.Add(rest + u";");
             break;

@@ -70,7 +70,8 @@ public:
     void zynEvdGetAssocActionData(int index, CString& out) const;
     void zynEvdSetAssocActionData(int index, const CString& text);
     // The action text split into statements, each ending with ";": leading white space
-    // is dropped, a statement runs up to and including the next ";" (or to the end, when
+    // is dropped, a statement runs up to and including the next ";" outside a quoted string
+    // (single or double quotes, backslash escapes) (or to the end, when
     // a ";" is added). out is emptied first.
     void zynEvdGetAssocActionDataArray(int index, CStringArray& out) const;
     // The statements joined, each followed by one blank, the right end trimmed.

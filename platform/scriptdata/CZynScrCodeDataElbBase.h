@@ -31,7 +31,18 @@ public:
     // case, query and fragment).
     static bool isCoreScript(const Element* script);
 
-private:
+protected:
+    // Puts into the HEAD (made when missing) a SCRIPT of type "text/javascript" referencing
+    // `src`, unless a SCRIPT of the page already references a file of that name (without
+    // case, query and fragment), which then stands. False without a document, for an empty
+    // address or when no SCRIPT could be placed.
+    bool placeScriptFile(const CString& src) const;
+    // Puts into the HEAD a SCRIPT of type "text/javascript" whose ID is `id` and whose text is
+    // `text`; a SCRIPT with that ID already in the page is replaced, so a block is never
+    // doubled. False without a document, for an empty text or when no SCRIPT could be placed.
+    bool placeScriptBlock(const CString& id, const CString& text) const;
+    // The file name that a SCRIPT's SRC names (without folder, query and fragment).
+    static CString scriptFileName(const Element* script);
     std::vector<Element*> scripts() const;
 
     Document* doc_;

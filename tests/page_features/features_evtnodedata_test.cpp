@@ -54,6 +54,12 @@ TEST(EvtNodeDataStatements, SplitTable) {
         {"  a() ;  b();", {"a() ;", "b();"}},
         {"", {}},
         {"a(); ", {"a();", ";"}},
+        // A ";" inside a quoted string belongs to the statement.
+        {"alert('a;b'); c();", {"alert('a;b');", "c();"}},
+        {"f(\"x;y\");g()", {"f(\"x;y\");", "g();"}},
+        {"f('it\\'s;');g();", {"f('it\\'s;');", "g();"}},
+        {"f(\"'\"); g(';')", {"f(\"'\");", "g(';');"}},
+        {"f('open;", {"f('open;;"}},
     };
     for (const Case& c : cases) {
         CStringArray out;
@@ -68,6 +74,15 @@ TEST(EvtNodeDataStatements, JoinPutsOneBlankAfterEachAndTrimsTheEnd) {
               "a(); b(); c();");
     EXPECT_EQ(u8(CZynEvtNodeData::joinStatements(toArray({"a();", "b();  "})).str()), "a(); b();");
     EXPECT_TRUE(CZynEvtNodeData::joinStatements(CStringArray()).IsEmpty());
+}
+
+TEST(EvtNodeDataStatements, QuotedSemicolonsSurviveSplitAndJoin) {
+    for (const char* text : {"alert('a;b'); c();", "f(\"x;y\"); g('\\';');"}) {
+        CStringArray out;
+        CZynEvtNodeData::splitStatements(CString(zyntest::u16(text)), out);
+        EXPECT_EQ(out.GetSize(), 2) << text;
+        EXPECT_EQ(u8(CZynEvtNodeData::joinStatements(out).str()), text);
+    }
 }
 
 TEST(EvtNodeDataStatements, ThroughAnAssociationSplitsAndJoinsBack) {
