@@ -1,6 +1,7 @@
 #include "platform/windows/ComboBoxCtrl.h"
 
 #include "platform/windows/Script.h"
+#include "platform/windows/StringItemList.h"
 #include "platform/windows/WindowRecord.h"
 
 #include <algorithm>
@@ -18,19 +19,14 @@ struct Item {
     int overlay = 0;
     int indent = 0;
 };
-struct ComboModel {
-    std::vector<Item> items;
+struct ComboModel : ZynStringItemList<Item> {
     int current = -1;
     bool dropped = false;
     int limit = 0;
     int itemHeight = 16;
     int droppedWidth = 0;
     CImageList* images = nullptr;
-    bool valid(int i) const { return i >= 0 && i < static_cast<int>(items.size()); }
 };
-bool startsWithNoCase(const CString& text, const CString& prefix) {
-    return text.GetLength() >= prefix.GetLength() && text.Left(prefix.GetLength()).CompareNoCase(prefix) == 0;
-}
 CString& windowText(const CWnd* w) {
     static CString none;
     ZynWindow* r = ZynWindows::find(w->m_hWnd, true);
@@ -42,17 +38,7 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
     return CreateEx(0, u"ComboBox", u"", style | WS_CHILD, rect, parent, nID);
 }
 
-void CComboBox::GetLBText(int index, CString& out) const {
-    int n = GetLBTextLen(index);
-    if (n < 0) {
-        out.Empty();
-        return;
-    }
-    std::u16string buffer(static_cast<size_t>(n) + 1, u'\0');
-    SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
-    buffer.resize(static_cast<size_t>(n));
-    out = CString(std::move(buffer));
-}
+void CComboBox::GetLBText(int index, CString& out) const { zynFetchItemText(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, index, out); }
 
 void CComboBox::zynNotify(UINT code) {
     if (CWnd* parent = GetParent())
@@ -63,14 +49,8 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     ComboModel& m = zynModel<ComboModel>();
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     auto text = [&](LPARAM l) { return l ? CString(reinterpret_cast<LPCTSTR>(l)) : CString(); };
-    auto find = [&](int after, const CString& wanted, bool exact) -> int {
-        int count = static_cast<int>(m.items.size());
-        for (int k = 1; k <= count; ++k) {
-            int i = ((after + k) % count + count) % count;
-            const CString& t = m.items[static_cast<size_t>(i)].text;
-            if (exact ? t.CompareNoCase(wanted) == 0 : startsWithNoCase(t, wanted)) return i;
-        }
-        return CB_ERR;
+    auto find = [&](int after, const CString& wanted, bool exact) {
+        return m.find(after, [&](const Item& it) { return zynItemTextMatches(it.text, wanted, exact); });
     };
     auto select = [&](int i) {
         m.current = m.valid(i) ? i : -1;
@@ -83,12 +63,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_INSERTSTRING: {
         Item it;
         it.text = text(lParam);
-        int count = static_cast<int>(m.items.size());
-        int at = count;
-        if (message == CB_INSERTSTRING) at = index < 0 || index > count ? count : index;
-        else if (GetStyle() & CBS_SORT)
-            at = static_cast<int>(std::upper_bound(m.items.begin(), m.items.end(), it.text, [](const CString& t, const Item& o) { return t.CompareNoCase(o.text) < 0; }) - m.items.begin());
-        m.items.insert(m.items.begin() + at, it);
+        int at = m.insert(it, message == CB_INSERTSTRING ? index : (GetStyle() & CBS_SORT) ? m.sortedPlace(it.text) : -1);
         if (m.current >= at) ++m.current;
         return at;
     }
@@ -110,14 +85,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         select(index);
         return m.valid(index) ? index : CB_ERR;
     case CB_GETLBTEXT:
-        if (!m.valid(index)) return CB_ERR;
-        if (lParam) {
-            const CString& t = m.items[static_cast<size_t>(index)].text;
-            auto* out = reinterpret_cast<char16_t*>(lParam);
-            std::copy_n(t.GetString(), t.GetLength(), out);
-            out[t.GetLength()] = 0;
-        }
-        return m.items[static_cast<size_t>(index)].text.GetLength();
+        return m.valid(index) ? zynCopyItemText(m.items[static_cast<size_t>(index)].text, lParam) : CB_ERR;
     case CB_GETLBTEXTLEN:
         return m.valid(index) ? m.items[static_cast<size_t>(index)].text.GetLength() : CB_ERR;
     case CB_GETITEMDATA:

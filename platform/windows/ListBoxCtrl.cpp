@@ -1,6 +1,7 @@
 #include "platform/windows/ListBoxCtrl.h"
 
 #include "platform/windows/Script.h"
+#include "platform/windows/StringItemList.h"
 #include "platform/windows/WindowRecord.h"
 
 #include <algorithm>
@@ -16,37 +17,21 @@ struct Item {
     bool selected = false;
     int height = 0;
 };
-struct ListBoxModel {
-    std::vector<Item> items;
+struct ListBoxModel : ZynStringItemList<Item> {
     int current = -1;
     int caret = -1;
     int top = 0;
     int itemHeight = 16;
     int extent = 0;
     bool focused = false;
-    bool valid(int i) const { return i >= 0 && i < static_cast<int>(items.size()); }
 };
-
-bool startsWithNoCase(const CString& text, const CString& prefix) {
-    return text.GetLength() >= prefix.GetLength() && text.Left(prefix.GetLength()).CompareNoCase(prefix) == 0;
-}
 }  // namespace
 
 BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
     return CreateEx(0, u"ListBox", u"", style | WS_CHILD, rect, parent, nID);
 }
 
-void CListBox::GetText(int index, CString& out) const {
-    int n = GetTextLen(index);
-    if (n < 0) {
-        out.Empty();
-        return;
-    }
-    std::u16string buffer(static_cast<size_t>(n) + 1, u'\0');
-    SendMessage(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
-    buffer.resize(static_cast<size_t>(n));
-    out = CString(std::move(buffer));
-}
+void CListBox::GetText(int index, CString& out) const { zynFetchItemText(*this, LB_GETTEXTLEN, LB_GETTEXT, index, out); }
 
 UINT CListBox::ItemFromPoint(CPoint pt, BOOL& outside) const {
     LRESULT r = SendMessage(LB_ITEMFROMPOINT, 0, zynPointToLParam(pt));
@@ -84,17 +69,9 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     bool multiple = (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
     bool hasStrings = !(GetStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (GetStyle() & LBS_HASSTRINGS);
     auto text = [&](LPARAM l) { return hasStrings && l ? CString(reinterpret_cast<LPCTSTR>(l)) : CString(); };
-    auto find = [&](int after, const CString& wanted, bool exact) -> int {
-        int count = static_cast<int>(m.items.size());
-        for (int k = 1; k <= count; ++k) {
-            int i = (after + k) % count;
-            if (i < 0) i += count;
-            const Item& it = m.items[static_cast<size_t>(i)];
-            if (!hasStrings ? it.data == static_cast<std::uintptr_t>(lParam)
-                            : exact ? it.text.CompareNoCase(wanted) == 0 : startsWithNoCase(it.text, wanted))
-                return i;
-        }
-        return LB_ERR;
+    auto find = [&](int after, const CString& wanted, bool exact) {
+        // Without strings the items are found by their data.
+        return m.find(after, [&](const Item& it) { return !hasStrings ? it.data == static_cast<std::uintptr_t>(lParam) : zynItemTextMatches(it.text, wanted, exact); });
     };
     switch (message) {
     case LB_ADDSTRING:
@@ -102,12 +79,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         Item it;
         it.text = text(lParam);
         if (!hasStrings) it.data = static_cast<std::uintptr_t>(lParam);
-        int count = static_cast<int>(m.items.size());
-        int at = count;
-        if (message == LB_INSERTSTRING) at = index < 0 || index > count ? count : index;
-        else if (GetStyle() & LBS_SORT)
-            at = static_cast<int>(std::upper_bound(m.items.begin(), m.items.end(), it.text, [](const CString& t, const Item& o) { return t.CompareNoCase(o.text) < 0; }) - m.items.begin());
-        m.items.insert(m.items.begin() + at, it);
+        int at = m.insert(it, message == LB_INSERTSTRING ? index : (GetStyle() & LBS_SORT) ? m.sortedPlace(it.text) : -1);
         if (m.current >= at) ++m.current;
         if (GetStyle() & LBS_OWNERDRAWVARIABLE) {
             MEASUREITEMSTRUCT mis;
@@ -192,12 +164,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (lParam) *reinterpret_cast<std::uintptr_t*>(lParam) = it.data;
             return sizeof(std::uintptr_t);
         }
-        if (lParam) {
-            auto* out = reinterpret_cast<char16_t*>(lParam);
-            std::copy_n(it.text.GetString(), it.text.GetLength(), out);
-            out[it.text.GetLength()] = 0;
-        }
-        return it.text.GetLength();
+        return zynCopyItemText(it.text, lParam);
     }
     case LB_GETTEXTLEN:
         return m.valid(index) ? m.items[static_cast<size_t>(index)].text.GetLength() : LB_ERR;
