@@ -33,6 +33,8 @@ void* operator new[](std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+// The nothrow form is replaced too, so every array the library allocates is freed by its own pair.
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
 void operator delete[](void* p) noexcept {
     if (p && p == watchedArray) ++watchedDeletes;
     std::free(p);
