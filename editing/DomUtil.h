@@ -605,6 +605,14 @@ protected:
     CCSSDataManager* cssManager = nullptr;
 
 private:
+    // ---- tables ---------------------------------------------------------------------------
+    // Builds the matrix of the cell's row group and finds the cell's top-left slot in it;
+    // false when the matrix does not hold the cell.
+    bool placeCellInMatrix(Element* cell, int& top, int& left);
+    // The cell that `node` is in and the cell's table; a cell standing outside any table is
+    // cleaned away and null comes back.
+    Element* cellInTable(Node* node, Element*& table);
+
     // ---- collectors -----------------------------------------------------------------------
     void _getAdvancedAttrElement(ZynElementArray& list, Node* node) const;
     int getVfxDiv(ZynElementArray& list, Node* node) const;

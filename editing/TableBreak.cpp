@@ -10,15 +10,21 @@
 #include <unordered_set>
 #include <vector>
 
+// The grid line at the edge of `cell` (whose top-left slot is top, left) that `dir` names:
+// between rows when `betweenRows`, else between columns. Only below and to the right does
+// the line lie past the cell's spans; any other direction gives its top or left edge.
+static int lineBeside(const DomUtil& du, Element* cell, int top, int left,
+                      DomUtil::DomUtTblDir dir, bool betweenRows) {
+    if (betweenRows) return dir == DomUtil::TBLDIR_BELOW ? top + du.getRowSpan(cell) : top;
+    return dir == DomUtil::TBLDIR_RIGHT ? left + du.getColSpan(cell) : left;
+}
+
 bool DomUtil::breakCol(Node* node, DomUtTblDir dir, bool) {
     Element* cell = getNearestTDTag(node);
-    if (!cell) return false;
-    createMatrix(cell, false);
-    int cols = cellMatrix->getMaxColCount();
     int top = -1, left = -1;
-    cellMatrix->getPosition(cell, top, left, true, true);
-    if (top < 0 || left < 0) return false;
-    int line = dir == TBLDIR_BELOW ? top + getRowSpan(cell) : top;
+    if (!cell || !placeCellInMatrix(cell, top, left)) return false;
+    int cols = cellMatrix->getMaxColCount();
+    int line = lineBeside(*this, cell, top, left, dir, true);
     if (line <= 0) return false;
 
     bool cut = false;
@@ -58,13 +64,10 @@ bool DomUtil::breakCol(Node* node, DomUtTblDir dir, bool) {
 
 bool DomUtil::breakRow(Node* node, DomUtTblDir dir, bool) {
     Element* cell = getNearestTDTag(node);
-    if (!cell) return false;
-    createMatrix(cell, false);
-    int rows = cellMatrix->getRowCount();
     int top = -1, left = -1;
-    cellMatrix->getPosition(cell, top, left, true, true);
-    if (top < 0 || left < 0) return false;
-    int line = dir == TBLDIR_RIGHT ? left + getColSpan(cell) : left;
+    if (!cell || !placeCellInMatrix(cell, top, left)) return false;
+    int rows = cellMatrix->getRowCount();
+    int line = lineBeside(*this, cell, top, left, dir, false);
     if (line <= 0) return false;
 
     bool cut = false;
@@ -95,13 +98,11 @@ bool DomUtil::breakTableByCol(Node* node, DomUtTblDir dir, bool flag) {
     Element* table = getTableElement(cell);
     if (!cell || !table || !table->getParentNode()) return false;
     breakCol(cell, dir, flag);
-    createMatrix(cell, false);
+    int top = -1, left = -1;
+    if (!placeCellInMatrix(cell, top, left)) return false;
     int rows = cellMatrix->getRowCount();
     int cols = cellMatrix->getMaxColCount();
-    int top = -1, left = -1;
-    cellMatrix->getPosition(cell, top, left, true, true);
-    if (top < 0 || left < 0) return false;
-    int line = dir == TBLDIR_BELOW ? top + getRowSpan(cell) : top;
+    int line = lineBeside(*this, cell, top, left, dir, true);
     // A line at the table's top or below its last row would leave one of the two tables
     // without rows.
     if (line <= 0 || line >= rows) return false;
@@ -130,13 +131,11 @@ bool DomUtil::breakTableByRow(Node* node, DomUtTblDir dir, bool flag) {
     Element* table = getTableElement(cell);
     if (!cell || !table || !table->getParentNode()) return false;
     breakRow(cell, dir, flag);
-    createMatrix(cell, false);
+    int top = -1, left = -1;
+    if (!placeCellInMatrix(cell, top, left)) return false;
     int rows = cellMatrix->getRowCount();
     int cols = cellMatrix->getMaxColCount();
-    int top = -1, left = -1;
-    cellMatrix->getPosition(cell, top, left, true, true);
-    if (top < 0 || left < 0) return false;
-    int line = dir == TBLDIR_RIGHT ? left + getColSpan(cell) : left;
+    int line = lineBeside(*this, cell, top, left, dir, false);
     if (line <= 0 || line >= cols) return false;
 
     Element* newTable = copyMultiCell(cell, CRect(line, 0, cols - 1, rows - 1), true);
@@ -148,12 +147,9 @@ bool DomUtil::breakTableByRow(Node* node, DomUtTblDir dir, bool flag) {
 bool DomUtil::selectCols(Node* node) {
     Element* cell = getNearestTDTag(node);
     Document* doc = getDocument();
-    if (!cell || !doc) return false;
-    createMatrix(cell, false);
-    int cols = cellMatrix->getMaxColCount();
     int top = -1, left = -1;
-    cellMatrix->getPosition(cell, top, left, true, true);
-    if (top < 0 || left < 0) return false;
+    if (!cell || !doc || !placeCellInMatrix(cell, top, left)) return false;
+    int cols = cellMatrix->getMaxColCount();
 
     doc->eraseSelections();
     int span = getRowSpan(cell);
@@ -176,12 +172,9 @@ bool DomUtil::selectCols(Node* node) {
 bool DomUtil::selectRows(Node* node) {
     Element* cell = getNearestTDTag(node);
     Document* doc = getDocument();
-    if (!cell || !doc) return false;
-    createMatrix(cell, false);
-    int rows = cellMatrix->getRowCount();
     int top = -1, left = -1;
-    cellMatrix->getPosition(cell, top, left, true, true);
-    if (top < 0 || left < 0) return false;
+    if (!cell || !doc || !placeCellInMatrix(cell, top, left)) return false;
+    int rows = cellMatrix->getRowCount();
 
     doc->eraseSelections();
     // A cell that reaches down over several rows is met in each; it is selected once.

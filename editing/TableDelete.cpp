@@ -51,15 +51,21 @@ bool DomUtil::moveTDData(Node* from, Node* to, bool atStart) {
     return true;
 }
 
+Element* DomUtil::cellInTable(Node* node, Element*& table) {
+    Element* cell = getNearestTDTag(node);
+    table = cell ? getTableElement(cell) : nullptr;
+    if (cell && !table) {
+        removeInvalidTD(cell);
+        return nullptr;
+    }
+    return cell;
+}
+
 void DomUtil::deleteRows(Node* node, bool withContent, bool setCursor, bool otherWay,
                          bool lastRowDeletesTable) {
-    Element* cell = getNearestTDTag(node);
+    Element* table = nullptr;
+    Element* cell = cellInTable(node, table);
     if (!cell) return;
-    Element* table = getTableElement(cell);
-    if (!table) {
-        removeInvalidTD(cell);
-        return;
-    }
     Document* doc = getDocument();
     Element* group = getTBodyElement(cell);
     createMatrix(cell, false);
@@ -144,13 +150,9 @@ void DomUtil::deleteRows(Node* node, bool withContent, bool setCursor, bool othe
 }
 
 void DomUtil::deleteCols(Node* node, bool withContent, bool setCursor, bool otherWay, bool) {
-    Element* cell = getNearestTDTag(node);
+    Element* table = nullptr;
+    Element* cell = cellInTable(node, table);
     if (!cell) return;
-    Element* table = getTableElement(cell);
-    if (!table) {
-        removeInvalidTD(cell);
-        return;
-    }
     Document* doc = getDocument();
     Element* group = getTBodyElement(cell);
     createMatrix(cell, false);

@@ -70,12 +70,10 @@ void DomUtil::insertCols(Node* node, int count, DomUtTblDir dir, bool) {
     }
 
     for (int i = 0; i < count; ++i) {
-        createMatrix(cell, false);
+        int top = -1, left = -1;
+        if (!placeCellInMatrix(cell, top, left)) break;
         int rows = cellMatrix->getRowCount();
         int cols = cellMatrix->getMaxColCount();
-        int top = -1, left = -1;
-        cellMatrix->getPosition(cell, top, left, true, true);
-        if (top < 0 || left < 0) break;
         if (dir != TBLDIR_RIGHT && dir != TBLDIR_LEFT) break;
         int x = left;
         if (dir == TBLDIR_RIGHT && getColSpan(cell) > 1) x = left + getColSpan(cell) - 1;
@@ -145,12 +143,10 @@ void DomUtil::insertRows(Node* node, int count, DomUtTblDir dir, bool) {
     }
 
     for (int i = 0; i < count; ++i) {
-        createMatrix(cell, false);
+        int top = -1, left = -1;
+        if (!placeCellInMatrix(cell, top, left)) break;
         int rows = cellMatrix->getRowCount();
         int cols = cellMatrix->getMaxColCount();
-        int top = -1, left = -1;
-        cellMatrix->getPosition(cell, top, left, true, true);
-        if (top < 0 || left < 0) break;
         if (dir != TBLDIR_ABOVE && dir != TBLDIR_BELOW) break;
         int y = top;
         if (dir == TBLDIR_BELOW && getRowSpan(cell) > 1) y = top + getRowSpan(cell) - 1;

@@ -212,6 +212,14 @@ void DomUtil::createMatrix(Element* start, bool fix) {
     }
 }
 
+bool DomUtil::placeCellInMatrix(Element* cell, int& top, int& left) {
+    createMatrix(cell, false);
+    top = -1;
+    left = -1;
+    cellMatrix->getPosition(cell, top, left, true, true);
+    return top >= 0 && left >= 0;
+}
+
 // ---- Grid queries -----------------------------------------------------------------------
 
 int DomUtil::getTableRowCount(Element* element, bool rebuild) {
