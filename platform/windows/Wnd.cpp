@@ -3,6 +3,7 @@
 // the dialog-item helpers every window has.
 #include "platform/windows/WindowRecord.h"
 
+#include "platform/windows/GdiObjects.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Services.h"
 
@@ -891,4 +892,15 @@ UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
 LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) const {
     CWnd* c = GetDlgItem(id);
     return c ? c->SendMessage(message, wParam, lParam) : 0;
+}
+
+// The font goes through WM_SETFONT and WM_GETFONT, so a window class that answers them
+// itself sees the member calls too.
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw) {
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? pFont->GetSafeHandle() : nullptr), bRedraw);
+}
+
+CFont* CWnd::GetFont() const {
+    HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    return font ? CFont::FromHandle(font) : nullptr;
 }

@@ -1,6 +1,7 @@
 // The window layer's core: the tree, dispatch through message maps, the posted queue,
 // registered messages, timers on the simulated clock, focus, capture, sizes and z-order,
 // and windows destroyed inside their own handlers.
+#include "platform/windows/GdiObjects.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/Services.h"
@@ -160,6 +161,20 @@ TEST(WindowTree, CreateSizeAndDestroyChildrenFirst) {
     EXPECT_EQ(top.m_hWnd, nullptr);
     EXPECT_EQ(ZynWindows::liveCount(), 0);
     delete child;
+}
+
+TEST(WindowTree, AFontSetOnAWindowIsTheOneItAnswers) {
+    RecordingWnd top;
+    ASSERT_TRUE(top.CreateEx(0, u"ZynWnd", u"top", WS_POPUP, CRect(0, 0, 100, 50), nullptr, 0));
+    EXPECT_EQ(top.GetFont(), nullptr);
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(90, u"MS UI Gothic"));
+    top.SetFont(&font, FALSE);
+    ASSERT_NE(top.GetFont(), nullptr);
+    EXPECT_EQ(top.GetFont()->GetSafeHandle(), font.GetSafeHandle());
+    top.SetFont(nullptr, FALSE);
+    EXPECT_EQ(top.GetFont(), nullptr);
+    top.DestroyWindow();
 }
 
 TEST(WindowTree, MinMaxInfoBoundsEveryResize) {
