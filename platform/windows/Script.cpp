@@ -475,3 +475,20 @@ bool ZynScript::runLoop(CWnd* context, const ZynLoopKey& key, const std::functio
         apply(s, contextHandle && !IsWindow(contextHandle) ? nullptr : live);
     }
 }
+
+bool ZynScript::nextMessage(CWnd* context, MSG& out) {
+    ZynProcessState::registerReset(&resetScript);
+    ZynLoopKey key = state().loops.empty() ? ZynLoopKey() : state().loops.back();
+    HWND contextHandle = context ? context->m_hWnd : nullptr;
+    for (;;) {
+        if (PeekMessage(&out, nullptr, 0, 0, PM_REMOVE)) {
+            if (out.message != WM_QUIT) return true;
+            PostQuitMessage(static_cast<int>(out.wParam));
+            return false;
+        }
+        if (ZynWindows::paintPending() > 0) continue;
+        ZynStep s;
+        if (!next(key, s)) return false;
+        apply(s, contextHandle && IsWindow(contextHandle) ? CWnd::FromHandle(contextHandle) : nullptr);
+    }
+}

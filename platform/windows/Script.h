@@ -118,6 +118,12 @@ public:
     // until done() answers true (true) or the script runs out (false). WM_QUIT ends it too
     // (false, the quit left queued).
     static bool runLoop(CWnd* context, const ZynLoopKey& key, const std::function<bool()>& done);
+    // For loops that read the thread's messages themselves (a tracker's drag): the next
+    // queued message, taken out of the queue and not dispatched. While none is queued,
+    // pending paints are dispatched and the next step of the innermost running loop's
+    // script is applied with context. False when nothing is queued and the script ran out,
+    // or at WM_QUIT (left queued).
+    static bool nextMessage(CWnd* context, MSG& out);
     static void push(const CString& key, const ZynStep& step);
 };
 
