@@ -14,6 +14,7 @@
 #include <set>
 
 class CWnd;
+class CZynCoreAdapterIF;
 class DocumentType;
 class SiteIF;
 
@@ -179,12 +180,19 @@ public:
     // The charset the user chose for reading pages (CodeConv::Charset; 0 automatic).
     virtual int getInputCharset() const { return inputCharset; }
 
+    // The host interface of the page the user works on, or null when no page is open. The
+    // flag is taken for callers of the host's wider interface and not used: this host keeps
+    // one current page, which it sets in currentAdapter as pages are activated.
+    virtual CZynCoreAdapterIF* getCurrentAdapterIF(bool /*flag*/) const { return currentAdapter; }
+
     bool variantMode = false;
     bool modeFlag = false;
     int inputCharset = 0;
     // Set by the host, which keeps it alive while it is set (the engineer holds no
     // reference of its own).
     SiteIF* outStandingSite = nullptr;
+    // Set by the host, which keeps the page's interface alive while it is set.
+    CZynCoreAdapterIF* currentAdapter = nullptr;
 };
 
 // Mobile targets of the editor: the device records of the mobile options.
