@@ -5,6 +5,7 @@
 #include "platform/files/FileStatus.h"
 #include "platform/files/FolderListing.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -104,6 +105,31 @@ CString ZynTempFile::makeUniquePath4(const CString& name, const CString& folder,
         if (exists(dir + file)) continue;
         if (!other.IsEmpty() && exists(other + file)) continue;
         return dir + file;
+    }
+    return CString();
+}
+
+CString ZynTempFile::reserveUniquePath(const CString& name, const CString& folder,
+                                       const CString& otherFolder, bool createFolder) {
+    CString plain = plainName(name);
+    if (plain.IsEmpty() || folder.IsEmpty()) return CString();
+    if (createFolder && !zynIsFolder(folder.GetString())) createFolderPath(folder.GetString());
+    CString dir = withSlash(folder);
+    CString other = otherFolder.IsEmpty() ? CString() : withSlash(otherFolder);
+    CString stem, ext;
+    splitName(plain, stem, ext);
+    for (int n = 0; n < kMaxNumber; ++n) {
+        CString file = candidate(stem, ext, n);
+        if (exists(dir + file)) continue;
+        if (!other.IsEmpty() && exists(other + file)) continue;
+        std::string native = zynNativePath((dir + file).GetString());
+        if (native.empty()) return CString();
+        int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return dir + file;
+        }
+        if (errno != EEXIST) return CString();  // the folder is missing or not writable
     }
     return CString();
 }

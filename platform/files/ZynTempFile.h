@@ -19,6 +19,12 @@ public:
     // empty), so that the file can later be copied there under the same name.
     static CString makeUniquePath4(const CString& name, const CString& folder,
                                    const CString& otherFolder, int flags);
+    // A free name chosen as makeUniquePath4 does and taken at once: an empty file is created
+    // there (exclusively, so that two callers never get one name; a clash tries the next
+    // number). The file is the caller's to fill (replace it whole) or remove. createFolder
+    // makes the folder first when it is missing. Empty when no name could be taken.
+    static CString reserveUniquePath(const CString& name, const CString& folder,
+                                     const CString& otherFolder, bool createFolder);
     // A file in folder with the same bytes as file: first the one called name (file's own
     // name when name is empty), then any other. Empty when there is none.
     static CString findSameFile(const CString& file, const CString& name, const CString& folder);

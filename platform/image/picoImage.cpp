@@ -1,32 +1,28 @@
+// picoImage: reading (all formats, all frames, within the pixel limit), the questions asked
+// of a read picture, and drawing. The writers are in picoImageWrite.cpp, the edits in
+// picoImageEdit.cpp.
 #include "platform/image/picoImage.h"
 
 #include "platform/image/MagickSetup.h"
+#include "platform/image/PicoMagick.h"
 
-#include <Magick++.h>
-
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
-enum class Format { none, png, gif, jpeg };
-
-Format formatOf(const unsigned char* d, std::size_t n) {
-    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (n >= 8 && std::memcmp(d, png, 8) == 0) return Format::png;
-    if (n >= 6 && (std::memcmp(d, "GIF87a", 6) == 0 || std::memcmp(d, "GIF89a", 6) == 0)) return Format::gif;
-    if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return Format::jpeg;
-    return Format::none;
-}
-
-const char* magickName(Format f) {
-    switch (f) {
-        case Format::png: return "PNG";
-        case Format::gif: return "GIF";
-        case Format::jpeg: return "JPEG";
-        default: return "";
+const char* magickName(int format) {
+    switch (format) {
+        case PICO_FORMAT_PNG: return "PNG";
+        case PICO_FORMAT_GIF: return "GIF";
+        case PICO_FORMAT_JPEG: return "JPEG";
+        case PICO_FORMAT_BMP: return "BMP";
+        default: return nullptr;  // metafiles are the art-object library's to draw
     }
 }
 
@@ -65,16 +61,73 @@ bool readFile(const std::string& path, std::vector<unsigned char>& out) {
     return static_cast<std::streamoff>(in.gcount()) == size;
 }
 
-bool withinLimits(std::uint64_t w, std::uint64_t h) {
-    return w > 0 && h > 0 && w <= picoImage::kMaxSide && h <= picoImage::kMaxSide && w * h * 4 <= picoImage::kMaxBytes;
+bool withinLimits(std::uint64_t w, std::uint64_t h, std::uint64_t frames = 1) {
+    return w > 0 && h > 0 && w <= picoImage::kMaxSide && h <= picoImage::kMaxSide &&
+           w * h * 4 * frames <= picoImage::kMaxBytes;
+}
+
+// The C interface of GraphicsMagick reads a whole frame list; these hold its objects.
+struct InfoHolder {
+    MagickLib::ImageInfo* info = MagickLib::CloneImageInfo(nullptr);
+    ~InfoHolder() { MagickLib::DestroyImageInfo(info); }
+};
+struct ExceptionHolder {
+    MagickLib::ExceptionInfo ex;
+    ExceptionHolder() { MagickLib::GetExceptionInfo(&ex); }
+    ~ExceptionHolder() { MagickLib::DestroyExceptionInfo(&ex); }
+    // Decoders report a corrupt stream or a colour index outside the table as a warning
+    // or an error: either is a failed read.
+    bool failed() const { return ex.severity != MagickLib::UndefinedException; }
+};
+struct ListHolder {
+    MagickLib::Image* list = nullptr;
+    ~ListHolder() { reset(nullptr); }
+    void reset(MagickLib::Image* l) {
+        if (list) MagickLib::DestroyImageList(list);
+        list = l;
+    }
+};
+
+// The decoder named by the signature, whatever the image information would guess.
+void forceDecoder(MagickLib::ImageInfo* info, const char* name) {
+    std::snprintf(info->magick, sizeof(info->magick), "%s", name);
+    std::snprintf(info->filename, sizeof(info->filename), "%s:", name);
+    info->affirm = 1;
 }
 
 }  // namespace
 
 void picoImage::clear() {
     width_ = height_ = 0;
-    rgba_.clear();
-    rgba_.shrink_to_fit();
+    format_ = PICO_FORMAT_NONE;
+    loops_ = 0;
+    frames_.clear();
+    frames_.shrink_to_fit();
+}
+
+void picoImage::report(int percent) const {
+    if (monitor_) monitor_->progress(percent);
+}
+
+const std::vector<std::uint8_t>& picoImage::rgba() const {
+    return frame_rgba(0);
+}
+
+const std::vector<std::uint8_t>& picoImage::frame_rgba(int n) const {
+    static const std::vector<std::uint8_t> none;
+    if (n < 0 || n >= num_frames()) return none;
+    return frames_[static_cast<std::size_t>(n)].rgba;
+}
+
+int picoImage::frame_delay(int n) const {
+    if (n < 0 || n >= num_frames()) return 0;
+    return frames_[static_cast<std::size_t>(n)].delay;
+}
+
+void picoImage::setFrames(std::vector<Frame> frames, int width, int height) {
+    frames_ = std::move(frames);
+    width_ = frames_.empty() ? 0 : width;
+    height_ = frames_.empty() ? 0 : height;
 }
 
 bool picoImage::read(const wchar_t* path) {
@@ -100,82 +153,105 @@ bool picoImage::read(const unsigned char* data, int size) {
 }
 
 bool picoImage::decode(const unsigned char* data, std::size_t size) {
-    Format f = formatOf(data, size);
-    if (f == Format::none) return false;
+    int format = picoUtils::get_format(data, size);
+    const char* name = magickName(format);
+    if (!name) return false;
     ZynImage::ensureMagick();
-    try {
-        Magick::Blob blob(data, size);
-        // The header first: a declared size over the limits is refused before any pixel
-        // memory is taken.
-        Magick::Image header;
-        header.magick(magickName(f));
-        header.subRange(1);
-        header.ping(blob);
-        if (!withinLimits(header.columns(), header.rows())) return false;
-
-        Magick::Image image;
-        image.magick(magickName(f));
-        image.subRange(1);  // a GIF's first frame only
-        image.read(blob);
-        unsigned int w = image.columns(), h = image.rows();
-        if (!withinLimits(w, h)) return false;
-        // CMYK and grey pictures are turned into RGB before the pixels are taken.
-        if (image.colorSpace() != Magick::RGBColorspace) image.colorSpace(Magick::RGBColorspace);
-        std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
-        image.write(0, 0, w, h, "RGBA", Magick::CharPixel, px.data());
-        if (!image.matte())
-            for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
-        width_ = static_cast<int>(w);
-        height_ = static_cast<int>(h);
-        rgba_ = std::move(px);
-        return true;
-    } catch (...) {
-        // Magick++ reports decoder errors and warnings (a corrupt stream, a colour index
-        // outside the table) by exception: either is a failed read.
-        clear();
-        return false;
+    report(0);
+    InfoHolder info;
+    forceDecoder(info.info, name);
+    {
+        // The headers of every frame first: a declared size over the limits is refused
+        // before any pixel memory is taken.
+        ExceptionHolder ex;
+        ListHolder pinged;
+        pinged.reset(MagickLib::PingBlob(info.info, data, size, &ex.ex));
+        if (ex.failed() || !pinged.list) return false;
+        std::uint64_t frames = MagickLib::GetImageListLength(pinged.list);
+        std::uint64_t canvasW = 0, canvasH = 0;
+        for (const MagickLib::Image* f = pinged.list; f; f = f->next) {
+            if (!withinLimits(f->columns, f->rows)) return false;
+            canvasW = std::max<std::uint64_t>({canvasW, f->columns, f->page.width});
+            canvasH = std::max<std::uint64_t>({canvasH, f->rows, f->page.height});
+        }
+        if (!withinLimits(canvasW, canvasH, frames)) return false;
     }
+    ExceptionHolder ex;
+    ListHolder list;
+    list.reset(MagickLib::BlobToImage(info.info, data, size, &ex.ex));
+    if (ex.failed() || !list.list) return false;
+    if (list.list->next) {
+        // The frames of an animation as the viewer sees them: each on the whole canvas.
+        MagickLib::Image* whole = MagickLib::CoalesceImages(list.list, &ex.ex);
+        if (ex.failed() || !whole) {
+            if (whole) MagickLib::DestroyImageList(whole);
+            return false;
+        }
+        list.reset(whole);
+    }
+    std::vector<Frame> frames;
+    unsigned long w = list.list->columns, h = list.list->rows;
+    if (!withinLimits(w, h, MagickLib::GetImageListLength(list.list))) return false;
+    for (MagickLib::Image* f = list.list; f; f = f->next) {
+        if (f->columns != w || f->rows != h) return false;
+        // CMYK and grey pictures are turned into RGB before the pixels are taken.
+        if (f->colorspace != MagickLib::RGBColorspace && !MagickLib::TransformColorspace(f, MagickLib::RGBColorspace))
+            return false;
+        Frame frame;
+        frame.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+        if (!MagickLib::DispatchImage(f, 0, 0, w, h, "RGBA", MagickLib::CharPixel, frame.rgba.data(), &ex.ex) || ex.failed())
+            return false;
+        if (!f->matte)
+            for (std::size_t i = 3; i < frame.rgba.size(); i += 4) frame.rgba[i] = 255;
+        frame.delay = static_cast<int>(f->delay);
+        frames.push_back(std::move(frame));
+    }
+    loops_ = static_cast<int>(list.list->iterations);
+    format_ = format;
+    setFrames(std::move(frames), static_cast<int>(w), static_cast<int>(h));
+    report(100);
+    return true;
+}
+
+int picoImage::num_colors() const {
+    std::unordered_set<std::uint32_t> seen;
+    for (const Frame& f : frames_) {
+        const std::vector<std::uint8_t>& px = f.rgba;
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+            if (px[i + 3] == 0) continue;
+            seen.insert(static_cast<std::uint32_t>(px[i]) << 16 | static_cast<std::uint32_t>(px[i + 1]) << 8 | px[i + 2]);
+            if (seen.size() > 256) return 257;
+        }
+    }
+    return static_cast<int>(seen.size());
+}
+
+int picoImage::image_type() const {
+    return !empty() && num_colors() > 256 ? 1 : 0;
+}
+
+int picoImage::alpha_hint() const {
+    if (image_type() != 1) return 0;
+    for (const Frame& f : frames_)
+        if (!ZynImage::isOpaque(f.rgba)) return 0;
+    return 1;
+}
+
+void picoImage::set_matte_color(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    matteRed_ = red;
+    matteGreen_ = green;
+    matteBlue_ = blue;
 }
 
 bool picoImage::draw(CDC* dc, CRect dest, CPoint src, bool, int zoomMode, bool, CPalette*) {
     if (!dc || !dc->GetSafeHdc() || empty()) return false;
+    const std::vector<std::uint8_t>& px = rgba();
     dest.NormalizeRect();
     if (dest.IsRectEmpty()) return true;
-    if (zoomMode == 3) return dc->DrawRgba(dest, rgba_.data(), width_, height_, CRect(0, 0, width_, height_)) != FALSE;
+    if (zoomMode == 3) return dc->DrawRgba(dest, px.data(), width_, height_, CRect(0, 0, width_, height_)) != FALSE;
     // Unscaled: the part of the picture from src that fits in dest.
     CRect source(src.x, src.y, src.x + dest.Width(), src.y + dest.Height());
     if (!source.IntersectRect(source, CRect(0, 0, width_, height_))) return true;
     CRect target(dest.left, dest.top, dest.left + source.Width(), dest.top + source.Height());
-    return dc->DrawRgba(target, rgba_.data(), width_, height_, source) != FALSE;
-}
-
-int picoImage::write_png(CFile* file, const vImageProp* props) {
-    if (!file || empty()) return 0;
-    ZynImage::ensureMagick();
-    std::vector<unsigned char> png;
-    try {
-        Magick::Image image(static_cast<unsigned int>(width_), static_cast<unsigned int>(height_), "RGBA", Magick::CharPixel, rgba_.data());
-        bool opaque = true;
-        for (std::size_t i = 3; i < rgba_.size() && opaque; i += 4) opaque = rgba_[i] == 255;
-        image.matte(!opaque);
-        image.magick("PNG");
-        image.depth(8);
-        vImageProp defaults;
-        const vImageProp& p = props ? *props : defaults;
-        if (p.compression >= 0 && p.compression <= 9) image.quality(static_cast<unsigned int>(p.compression * 10 + 5));
-        if (p.interlace) image.interlaceType(Magick::LineInterlace);
-        Magick::Blob blob;
-        image.write(&blob);
-        const auto* b = static_cast<const unsigned char*>(blob.data());
-        if (!b || blob.length() == 0 || blob.length() > 0x7FFFFFFF) return 0;
-        png.assign(b, b + blob.length());
-    } catch (...) {
-        return 0;
-    }
-    try {
-        file->Write(png.data(), static_cast<UINT>(png.size()));
-    } catch (const CException&) {
-        return 0;
-    }
-    return static_cast<int>(png.size());
+    return dc->DrawRgba(target, px.data(), width_, height_, source) != FALSE;
 }

@@ -67,3 +67,17 @@ TEST(ZynTempFile, FindSameFilePrefersTheNamedOne) {
     CString lonely = dir.write("src/none.gif", "NONE");
     EXPECT_TRUE(ZynTempFile::findSameFile(lonely, u"", dir / "site").IsEmpty());
 }
+
+TEST(ZynTempFile, ReservedNamesAreTakenAtOnce) {
+    TempFolder dir;
+    CString work = dir / "work", other = dir / "other";
+    dir.write("other/p.gif", "x");
+    // The folder is made; the name is free in both folders and now holds an empty file.
+    CString first = ZynTempFile::reserveUniquePath(u"../x/p.gif", work, other, true);
+    EXPECT_EQ(first, work + u"/p1.gif");
+    EXPECT_TRUE(zynIsRegularFile(first.GetString()));
+    // Asked again before anything is written there, the next name is given.
+    EXPECT_EQ(ZynTempFile::reserveUniquePath(u"p.gif", work, other, false), work + u"/p2.gif");
+    EXPECT_EQ(ZynTempFile::reserveUniquePath(u"p.gif", dir / "missing", CString(), false), u"");
+    EXPECT_EQ(ZynTempFile::reserveUniquePath(u"..", work, CString(), false), u"");
+}
