@@ -1,12 +1,13 @@
 // Cost of the table edits on square tables of 20, 100 and 200 rows and columns: the cell
 // matrix built, rows and columns inserted and deleted and cells split at the middle cell,
-// and an emptied middle row removed. Each edit
-// is undone outside the timing, so every iteration meets the same table. An edit should cost
+// and an emptied middle row removed (merges, copies, pastes and repairs are timed in
+// table_merge_bench.cpp, whose ratios this main prints too). Each edit is undone outside the timing, so every iteration meets the same table. An edit should cost
 // what the table holds, no more: after the timings the program prints, per edit, the time on
 // the 200 x 200 table over the time on the 100 x 100 one (4 times the cells; at most 5 is the
 // goal) and, for the matrix, 200 x 200 over 20 x 20 (100 times the cells; at most 120).
 //
 // Build with -DZYN_BUILD_BENCH=ON (best in a Release build); the program is bench_tables.
+#include "TableBench.h"
 #include "editing/DomUtil.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
@@ -26,31 +27,8 @@ struct TableTool : DomUtil {
     using DomUtil::createMatrix;
 };
 
-// A page holding one n x n table, every cell with a short text.
-Document* makeTablePage(int n) {
-    std::string html = "<html><head><title>bench</title></head><body><table border=1>\n";
-    for (int r = 0; r < n; ++r) {
-        html += "<tr>";
-        for (int c = 0; c < n; ++c) html += "<td>" + std::to_string(r) + "." + std::to_string(c) + "</td>";
-        html += "</tr>\n";
-    }
-    html += "</table></body></html>";
-    std::u16string text(html.begin(), html.end());
-    Document* doc = DOMImpl::createDocument(u"HTML");
-    doc->parse(text.c_str(), int(text.size()));
-    doc->setUndoLimit(4);
-    return doc;
-}
-
-// The cell in the middle of the table.
-Element* middleCell(Document* doc, int n) {
-    int wanted = (n / 2) * n + n / 2;
-    Node* body = doc->getBODYElement();
-    for (Node* k = body->getFirstChild(); k; k = k->nextInTree(body))
-        if (k->isElement() && static_cast<Element*>(k)->getElementID() == EID_TD && wanted-- == 0)
-            return static_cast<Element*>(k);
-    return nullptr;
-}
+using zynbench::makeTablePage;
+using zynbench::middleCell;
 
 template <class Edit>
 void tableEdit(benchmark::State& state, Edit&& edit) {
@@ -147,9 +125,16 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n200 x 200 table / 100 x 100 table (goal: at most 5):\n");
-    for (const char* name : {"BM_CreateMatrix", "BM_InsertRows", "BM_InsertCols", "BM_SplitCols", "BM_SplitRows",
-                             "BM_DeleteRows", "BM_DeleteCols", "BM_RemoveEmptyTr"})
-        std::printf("  %-24s %6.2f\n", name, reporter.ratio(name, 200, 100));
+    // Every edit timed on both tables, those of the other table benchmark files too.
+    for (const auto& entry : reporter.times) {
+        const std::string& name = entry.first;
+        const std::string suffix = "/200";
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        std::string stem = name.substr(0, name.size() - suffix.size());
+        double r = reporter.ratio(stem, 200, 100);
+        if (r >= 0) std::printf("  %-24s %6.2f\n", stem.c_str(), r);
+    }
     std::printf("200 x 200 table / 20 x 20 table (goal: at most 120):\n");
     std::printf("  %-24s %6.2f\n", "BM_CreateMatrix", reporter.ratio("BM_CreateMatrix", 200, 20));
     benchmark::Shutdown();
