@@ -39,6 +39,7 @@ endfunction()
 # (or in its own CMakeLists.txt, before its zyn_library call); see cmake/README.md.
 zyn_outside_package(ICU FIND ICU COMPONENTS uc i18n data PKG_CONFIG icu-uc icu-i18n)
 zyn_outside_package(pugixml FIND pugixml PKG_CONFIG pugixml)
+zyn_outside_package(nlohmann_json FIND nlohmann_json PKG_CONFIG nlohmann_json)
 zyn_outside_package(CURL FIND CURL PKG_CONFIG libcurl)
 zyn_outside_package(OpenSSL FIND OpenSSL COMPONENTS Crypto PKG_CONFIG libcrypto)
 zyn_outside_package(LibXml2 FIND LibXml2 PKG_CONFIG libxml-2.0)

@@ -3,6 +3,7 @@
 // holds the URL and never owns it.
 #pragma once
 
+#include "platform/windows/CString.h"
 #include "platform/windows/ZynTypes.h"
 
 class Element;
@@ -40,6 +41,17 @@ public:
     int itemIndex = -1;          // -1 when the node is no file item
     CZynJsonFile* jsonFile = nullptr;
     CZynJsFile* jsFile = nullptr;
+
+    // The linked file the place is in (its URL as the file was read); empty for a place in
+    // the rewriter's own document. A URL of a linked file is written relative to the
+    // linked file's new place, not the document's.
+    CString ownerPath;
+    // The converted forms for this place when it lies in a linked file (ConvertAllUrl);
+    // ownForms false: the record's own forms apply.
+    bool ownForms = false;
+    CString rootRelForm;
+    CString docRelForm;
+    CString siteForm;
 };
 
 // A node record of an HTML page.

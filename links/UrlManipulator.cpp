@@ -3,6 +3,8 @@
 // links/UrlManipulatorPolicy.cpp.
 #include "links/UrlManipulator.h"
 
+#include "links/LinkedFileUrlRec.h"
+
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
 #include "platform/dom/Attr.h"
@@ -76,6 +78,14 @@ void CUrlManipulator::refreshIndex() {
 }
 
 CUrlRec* CUrlManipulator::findUrlRec(const CString& url, bool ownerOnly) {
+    return findRecord(url, ownerOnly ? OwnerMatch::SourceOnly : OwnerMatch::DocumentOrSource);
+}
+
+CUrlRec* CUrlManipulator::findUrlRecOfAnyOwner(const CString& url) {
+    return findRecord(url, OwnerMatch::Any);
+}
+
+CUrlRec* CUrlManipulator::findRecord(const CString& url, OwnerMatch match) {
     const Url parsed(url);
     const CString fragment = parsed.get_element(zyn::URL_FRAGMENT);
     const CString params = parsed.get_element(zyn::URL_PARAMS);
@@ -91,7 +101,9 @@ CUrlRec* CUrlManipulator::findUrlRec(const CString& url, bool ownerOnly) {
         if (!r || r->getFragment() != fragment || r->getParams() != params) continue;
         if (ZOZUtil::CompareURLs(url, r->getTargetUrl()) != 0) continue;
         const CString owner = r->getOwnerPath();
-        const bool ownerMatches = ownerOnly ? owner == srcPath_ : (owner.IsEmpty() || owner == srcPath_);
+        bool ownerMatches = true;
+        if (match == OwnerMatch::SourceOnly) ownerMatches = owner == srcPath_;
+        else if (match == OwnerMatch::DocumentOrSource) ownerMatches = owner.IsEmpty() || owner == srcPath_;
         if (!ownerMatches) continue;
         found = r;
         foundAt = i;
@@ -185,6 +197,8 @@ int CUrlManipulator::getAllMember(SiteIFNS::URL_ITEM_LIST& list, SiteIF* site) {
 
 int CUrlManipulator::ConvertAllUrl(SiteIF* site, const CString& destPath, bool /*flag*/) {
     const CString docRoot = ZOZUtil::getSiteDocRoot(site, destPath, docRootMode_, nullptr);
+    // The targets first: a place in a linked file is converted for the linked file's new
+    // place, which is the target of a record that may come later in the list.
     int count = 0;
     for (int i = 0; i < urlRecs_.GetSize(); ++i) {
         CUrlRec* r = urlRecs_[i];
@@ -198,18 +212,54 @@ int CUrlManipulator::ConvertAllUrl(SiteIF* site, const CString& destPath, bool /
         if (!t.IsEmpty()) t = ZOZUtil::normalizeURL(site, t, nullptr);
         r->setUrl(t);
         r->setTargetUrl(t);
+    }
+    std::unordered_map<std::u16string, std::pair<CString, CString>> linkedPlaces;  // dest, root
+    for (int i = 0; i < urlRecs_.GetSize(); ++i) {
+        CUrlRec* r = urlRecs_[i];
+        if (!r) continue;
+        const CString t = r->getTargetUrl();
         const CString written = Url(r->getWrittenText()).get_url_woparams();
-        const CString rootRel = ZOZUtil::getRelUrl(u"/dummy", t, destPath, baseUrl_, docRoot);
-        if (docRoot.IsEmpty() && is_docroot_path(r->getWrittenText().GetString()))
-            r->setRootRelForm(written);
-        else if (beginsWithSlash(rootRel))
-            r->setRootRelForm(rootRel);
-        else
-            r->setRootRelForm(written);
+        const bool writtenRootRel = is_docroot_path(r->getWrittenText().GetString());
+        const auto rootForm = [&](const CString& dest, const CString& base, const CString& root) {
+            const CString rootRel = ZOZUtil::getRelUrl(u"/dummy", t, dest, base, root);
+            if (root.IsEmpty() && writtenRootRel) return written;
+            return beginsWithSlash(rootRel) ? rootRel : written;
+        };
+        r->setRootRelForm(rootForm(destPath, baseUrl_, docRoot));
         r->setDocRelForm(ZOZUtil::getRelUrl(u"./dummy", t, destPath, baseUrl_, docRoot));
         r->setSiteForm(ZOZUtil::convUrl(site, t, t, destPath, baseUrl_, docRoot, nullptr));
+        for (int n = 0; n < r->nodeRecs.GetSize(); ++n) {
+            CNodeRec* node = r->nodeRecs[n];
+            if (!node) continue;
+            node->ownForms = !node->ownerPath.IsEmpty() && node->ownerPath != srcPath_;
+            if (!node->ownForms) continue;
+            auto place = linkedPlaces.find(node->ownerPath.str());
+            if (place == linkedPlaces.end()) {
+                const CString dest = linkedFileDestination(site, node->ownerPath);
+                place = linkedPlaces
+                            .emplace(node->ownerPath.str(),
+                                     std::make_pair(dest, ZOZUtil::getSiteDocRoot(
+                                                              site, dest, docRootMode_, nullptr)))
+                            .first;
+            }
+            const CString& dest = place->second.first;
+            const CString& root = place->second.second;
+            // A linked file has no BASE of its own: its links resolve against the file.
+            node->rootRelForm = rootForm(dest, CString(), root);
+            node->docRelForm = ZOZUtil::getRelUrl(u"./dummy", t, dest, CString(), root);
+            node->siteForm = ZOZUtil::convUrl(site, t, t, dest, CString(), root, nullptr);
+        }
     }
     return count;
+}
+
+CString CUrlManipulator::linkedFileDestination(SiteIF* site, const CString& ownerPath) const {
+    for (int i = 0; i < urlRecs_.GetSize(); ++i) {
+        const auto* linked = dynamic_cast<const CLinkedFileUrlRec*>(urlRecs_[i]);
+        if (linked && linked->getLoadedUrl() == ownerPath && !linked->getTargetUrl().IsEmpty())
+            return linked->getTargetUrl();
+    }
+    return ZOZUtil::normalizeURL(site, ownerPath, nullptr);
 }
 
 int CUrlManipulator::UpdateUrls(SiteIF* site, const CString& destPath, bool /*flag*/) {
@@ -239,21 +289,39 @@ CString CUrlManipulator::withTail(const CString& form, const CUrlRec* record) {
     return form + record->getParams() + record->getFragment();
 }
 
+CString CUrlManipulator::rootFormOf(const CNodeRec* node, const CUrlRec* record) {
+    const CString& form = node && node->ownForms ? node->rootRelForm : record->getRootRelForm();
+    return form.IsEmpty() ? CString() : withTail(form, record);
+}
+
+CString CUrlManipulator::docFormOf(const CNodeRec* node, const CUrlRec* record) {
+    return withTail(node && node->ownForms ? node->docRelForm : record->getDocRelForm(), record);
+}
+
+CString CUrlManipulator::siteFormOf(const CNodeRec* node, const CUrlRec* record) {
+    return withTail(node && node->ownForms ? node->siteForm : record->getSiteForm(), record);
+}
+
+bool CUrlManipulator::differs(const CString& text, const CString& old) {
+    return foldSchemeAndHost(text) != foldSchemeAndHost(old);
+}
+
 int CUrlManipulator::writeAttributeNode(CNodeRec* node, CUrlRec* record) {
     if (!node || !record) return 0;
     if (node->kind != NODE_ATTRIBUTE || !node->element || !node->attribute) return 0;
     const CString old(node->attribute->getValue());
     CString text;
     if (beginsWithSlash(old)) {
-        text = record->getRootRelForm().IsEmpty() ? old : withTail(record->getRootRelForm(), record);
+        text = rootFormOf(node, record);
+        if (text.IsEmpty()) text = old;
     } else if (!Url(old).get_element(zyn::URL_SCHEME).IsEmpty()) {
-        text = withTail(record->getSiteForm(), record);
+        text = siteFormOf(node, record);
     } else {
-        text = withTail(record->getDocRelForm(), record);
+        text = docFormOf(node, record);
     }
     const std::u16string name = node->attribute->getName();
     if (name.empty() || text.IsEmpty()) return 0;
-    if (foldSchemeAndHost(text) == foldSchemeAndHost(old)) return 0;
+    if (!differs(text, old)) return 0;
     node->element->setAttribute(name, text.GetString());
     return 0;
 }

@@ -56,6 +56,9 @@ public:
     // fragment (both with case). ownerOnly false: a record of the document itself or of
     // the source path; true: only a record whose owner path is the source path.
     virtual CUrlRec* findUrlRec(const CString& url, bool ownerOnly);
+    // The same look-up matching a record of any owner: the URLs of a linked XML file join
+    // the records of the document and of every linked file.
+    CUrlRec* findUrlRecOfAnyOwner(const CString& url);
     // Appends an item for every record to copy whose target lies outside the destination's
     // site; clears the copy flag of the others. Answers the list's size.
     virtual int GetSaveListMember(SiteIF* site, SiteIFNS::URL_ITEM_LIST& list,
@@ -67,7 +70,10 @@ public:
     // effect). Answers the list's size.
     virtual int SetSaveListMember(SiteIFNS::URL_ITEM_LIST& list);
     // Computes the three converted forms of every record for a document at destPath; a
-    // record not to copy returns to its first-found URL. Answers the number of records.
+    // record not to copy returns to its first-found URL. A place in a linked file gets
+    // forms of its own, for the linked file's new place (the target of the linked file's
+    // record, or the file's own place when the document has none). Answers the number of
+    // records.
     virtual int ConvertAllUrl(SiteIF* site, const CString& destPath, bool flag);
     // Writes every record into its nodes (updateNodeRec / updateConvertedNodeRec).
     virtual int UpdateUrls(SiteIF* site, const CString& destPath, bool flag);
@@ -127,6 +133,10 @@ public:
     const std::vector<CString>& getFrameSources() const { return frameSources_; }
 
 protected:
+    // The rewriters of linked files append the records they make to the page rewriter's
+    // list (appendUrlRec of their target).
+    friend class CLinkedFileUrlManipulator;
+
     // Appends a record to the record list; answers its index.
     int appendUrlRec(CUrlRec* record);
     // The node writer of the base: a plain attribute gets the converted form that matches
@@ -134,6 +144,17 @@ protected:
     int writeAttributeNode(CNodeRec* node, CUrlRec* record);
     // The written form of one converted form: form, then the query, then the fragment.
     static CString withTail(const CString& form, const CUrlRec* record);
+    // The written forms for one place: the place's own forms when it lies in a linked file,
+    // else the record's; each with the record's query and fragment.
+    static CString rootFormOf(const CNodeRec* node, const CUrlRec* record);
+    static CString docFormOf(const CNodeRec* node, const CUrlRec* record);
+    static CString siteFormOf(const CNodeRec* node, const CUrlRec* record);
+    // Whether writing text over old changes the link: exact, but for the letter case of
+    // scheme and host, which names the same file.
+    static bool differs(const CString& text, const CString& old);
+    // Where the linked file read from ownerPath goes in this operation (after the targets
+    // are settled): the target of its linked-file record, else ownerPath itself.
+    CString linkedFileDestination(SiteIF* site, const CString& ownerPath) const;
 
     UrlRecArray urlRecs_;
     CString srcPath_;
@@ -149,6 +170,8 @@ private:
     // links is not compared link by link. Brought up to date on each look-up: records
     // appended since are added, and a changed target anywhere rebuilds it.
     void refreshIndex();
+    enum class OwnerMatch { DocumentOrSource, SourceOnly, Any };
+    CUrlRec* findRecord(const CString& url, OwnerMatch match);
     std::unordered_multimap<std::u16string, int> index_;
     int indexedCount_ = 0;
     std::uint64_t indexedEdits_ = 0;

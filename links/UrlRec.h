@@ -51,6 +51,8 @@ public:
 
     // What the rewriters change as a record is accepted, converted and written.
     void setUrl(const CString& url) { url_ = url; }
+    // A record made for a URL of a linked file belongs to that file.
+    void setOwnerPath(const CString& path) { ownerPath_ = path; }
     // Rewriters index records by target URL; every change of a target is counted so that
     // such an index knows when to rebuild (targetEdits).
     void setTargetUrl(const CString& url);

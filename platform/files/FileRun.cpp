@@ -120,6 +120,19 @@ ZynFileRun::Entry* ZynFileRun::find(const std::string& target) {
     return nullptr;
 }
 
+const ZynFileRun::Entry* ZynFileRun::find(const std::string& target) const {
+    for (const Entry& e : entries_)
+        if (e.target == target) return &e;
+    return nullptr;
+}
+
+bool ZynFileRun::createsFile(const CString& target) const {
+    const std::string canonical = canonicalOf(zynNativePath(target.GetString()));
+    if (canonical.empty() || !insideRoots(canonical)) return false;
+    const Entry* e = find(canonical);
+    return e && !e->existed && !e->remove && !e->temp.empty() && !failed_ && !committed_;
+}
+
 ZynFileRun::Entry& ZynFileRun::meet(const std::string& target) {
     if (Entry* e = find(target)) return *e;
     Entry e;

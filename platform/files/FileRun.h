@@ -60,6 +60,12 @@ public:
     const std::vector<CString>& removed() const { return removed_; }
     const std::vector<CString>& refused() const { return refused_; }
 
+    // Whether this run is creating the file at target (a local path): it has a write
+    // pending there, nothing was at the target when the run first met it, and the target
+    // lies inside the roots. Lets a writer tell a copy the run made from a file that was
+    // there before.
+    bool createsFile(const CString& target) const;
+
     // The temporary file holding what the current run will put at target (a local path),
     // or empty; lets name choosers see files that are written but not yet in place.
     static CString pendingFileOf(const CString& target);
@@ -89,6 +95,7 @@ private:
     };
 
     Entry* find(const std::string& target);
+    const Entry* find(const std::string& target) const;
     Entry& meet(const std::string& target);
     bool unchanged(const Entry& e) const;
     bool land(Entry& e);

@@ -1,0 +1,120 @@
+#include "links/XmlUrlRecs.h"
+
+#include "platform/common/PathFunctions.h"
+#include "platform/scriptdata/CZynRssAbstract.h"
+#include "platform/site/ZOZUtil.h"
+#include "platform/site/ZynSiteMgr.h"
+#include "platform/toolkit/Engineers.h"
+#include "platform/toolkit/TktUtil.h"
+
+namespace {
+
+// Saves the data at the record's target when that is due and allowed, then deletes it.
+template <class Data>
+void saveAndRelease(const CString& local, Data*& data) {
+    if (data && data->IsOK() && !local.IsEmpty()) data->Save(local);
+    delete data;
+    data = nullptr;
+}
+
+}  // namespace
+
+// ---- feeds ------------------------------------------------------------------------------
+
+CRssUrlRec::CRssUrlRec(CZynUrlManSiteAdapterIF& adapter, const CString& url,
+                       const CString& writtenText, const CString& ownerPath, bool copy)
+    : CLinkedFileUrlRec(adapter, url, writtenText, ownerPath, copy) {
+    openLinkedFile(loadedUrl);
+}
+
+CRssUrlRec::~CRssUrlRec() { closeLinkedFile(); }
+
+void CRssUrlRec::openLinkedFile(const CString& url) {
+    closeLinkedFile();
+    const CString local = ZOZUtil::URLtoPCPath(url);
+    CString siteUrl, siteFolder;
+    ZynSiteMgr::SITE_INFO info;
+    if (ZynSiteMgr::getCurrentSiteInfo(info)) {
+        siteUrl = info.strArray[ZynSiteMgr::SITE_INFO::PUBLISHED_URL];
+        siteFolder = info.strArray[ZynSiteMgr::SITE_INFO::LOCAL_FOLDER];
+    }
+    int kind = FEED_RDF;
+    if (const CZynDllFunctionEngineer* functions = CZynDllFunctionEngineer::getInstance()) {
+        if (void* address = functions->GetFunctionAddr(kFeedKindFunction))
+            reinterpret_cast<FeedKindFunction>(address)(local.GetString(), &kind);
+    }
+    if (kind == FEED_ITUNES) {
+        fileData = new CZyniTuneXmlData(local, nullptr);
+    } else if (kind == FEED_RSS) {
+        fileData = new CZynRssXmlData(local, nullptr);
+    } else {
+        fileData = new CZynRdfXmlData(local, nullptr);
+        kind = FEED_RDF;
+    }
+    if (fileData->IsOK())
+        subManipulator = new CRssUrlManipulator(*siteAdapter, url, CString(), fileData->getDocument(),
+                                                siteUrl, siteFolder, kind, 0, false);
+}
+
+void CRssUrlRec::closeLinkedFile() {
+    delete subManipulator;
+    subManipulator = nullptr;
+    saveAndRelease(fileData && fileData->IsOK() ? saveTarget() : CString(), fileData);
+}
+
+bool CRssUrlRec::isRssFileUrl(const char16_t* url) {
+    return url && CZynTktUtil::whatKindOfFile(strip_file_colon(url), false) == TKT_FEED;
+}
+
+// ---- channel files ----------------------------------------------------------------------
+
+CCdfUrlRec::CCdfUrlRec(CZynUrlManSiteAdapterIF& adapter, const CString& url,
+                       const CString& writtenText, const CString& ownerPath, bool copy)
+    : CLinkedFileUrlRec(adapter, url, writtenText, ownerPath, copy) {
+    openLinkedFile(loadedUrl);
+}
+
+CCdfUrlRec::~CCdfUrlRec() { closeLinkedFile(); }
+
+void CCdfUrlRec::openLinkedFile(const CString& url) {
+    closeLinkedFile();
+    fileData = new CZynCdfXmlData(ZOZUtil::URLtoPCPath(url));
+    if (fileData->IsOK())
+        subManipulator =
+            new CCdfUrlManipulator(*siteAdapter, url, CString(), fileData->getDocument(), 0, false);
+}
+
+void CCdfUrlRec::closeLinkedFile() {
+    delete subManipulator;
+    subManipulator = nullptr;
+    saveAndRelease(fileData && fileData->IsOK() ? saveTarget() : CString(), fileData);
+}
+
+bool CCdfUrlRec::isCdfFileUrl(const char16_t* url) {
+    return url && CZynTktUtil::whatKindOfFile(strip_file_colon(url), false) == TKT_CHANNEL;
+}
+
+// ---- Flash-contents files ---------------------------------------------------------------
+
+CFlashContentsUrlRec::CFlashContentsUrlRec(CZynUrlManSiteAdapterIF& adapter, const CString& url,
+                                           const CString& writtenText, const CString& ownerPath,
+                                           bool copy)
+    : CLinkedFileUrlRec(adapter, url, writtenText, ownerPath, copy) {
+    openLinkedFile(loadedUrl);
+}
+
+CFlashContentsUrlRec::~CFlashContentsUrlRec() { closeLinkedFile(); }
+
+void CFlashContentsUrlRec::openLinkedFile(const CString& url) {
+    closeLinkedFile();
+    fileData = new CZynFlashContentsXmlData(ZOZUtil::URLtoPCPath(url));
+    if (fileData->IsOK())
+        subManipulator = new CFlashContentsUrlManipulator(*siteAdapter, url, CString(),
+                                                          fileData->getDocument(), 0, false);
+}
+
+void CFlashContentsUrlRec::closeLinkedFile() {
+    delete subManipulator;
+    subManipulator = nullptr;
+    saveAndRelease(fileData && fileData->IsOK() ? saveTarget() : CString(), fileData);
+}

@@ -1,0 +1,106 @@
+#include "platform/files/JsFile.h"
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+// Extensions of the files a script names that travel with a page: pages, pictures, sounds
+// and movies, style sheets, scripts and data files. A word after a dot that is none of
+// these ("window.location") is code, not a file.
+constexpr std::array<const char16_t*, 46> kFileExtensions = {
+    u"html", u"htm",  u"shtml", u"xhtml", u"php", u"asp",  u"aspx", u"jsp",  u"cgi", u"gif",
+    u"jpg",  u"jpeg", u"png",   u"bmp",   u"webp", u"svg", u"ico",  u"css",  u"js",  u"json",
+    u"xml",  u"rss",  u"rdf",   u"cdf",   u"swf", u"flv",  u"mp3",  u"mp4",  u"m4a", u"m4v",
+    u"wav",  u"mid",  u"midi",  u"ogg",   u"webm", u"mov", u"avi",  u"wmv",  u"txt", u"csv",
+    u"pdf",  u"zip",  u"lzh",   u"jar",   u"class", u"cur"};
+
+char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+bool knownExtension(const std::u16string& ext) {
+    for (const char16_t* e : kFileExtensions) {
+        std::u16string_view known(e);
+        if (known.size() != ext.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < ext.size() && same; ++i) same = lower(ext[i]) == known[i];
+        if (same) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+CZynJsFile::CZynJsFile() = default;
+CZynJsFile::~CZynJsFile() = default;
+
+bool CZynJsFile::isFileNameValue(const std::u16string& value) {
+    if (value.empty()) return false;
+    for (char16_t c : value)
+        if (c <= u' ' || c == u'"' || c == u'\'' || c == u'<' || c == u'>' || c == u'\\' ||
+            c == u'`' || c == u'{' || c == u'}' || c == u'(' || c == u')' || c == u'+' ||
+            c == 0x2028 || c == 0x2029)
+            return false;
+    std::u16string path = value.substr(0, value.find_first_of(u"?#"));
+    const std::size_t slash = path.rfind(u'/');
+    const std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind(u'.');
+    if (dot == std::u16string::npos || dot == 0 || dot + 1 >= name.size()) return false;
+    return knownExtension(name.substr(dot + 1));
+}
+
+bool CZynJsFile::parse(const std::u16string& text, const std::string& /*bytes*/) {
+    // One pattern finds the next comment, template literal or quoted literal, so that a
+    // quote inside a comment or a template never starts a literal.
+    static const char16_t* const kPattern =
+        u"//[^\\n\\r]*"
+        u"|/\\*[\\s\\S]*?\\*/"
+        u"|`(?:[^`\\\\]|\\\\[\\s\\S])*`"
+        u"|\"((?:[^\"\\\\\\n\\r]|\\\\[\\s\\S])*)\""
+        u"|'((?:[^'\\\\\\n\\r]|\\\\[\\s\\S])*)'";
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexPattern> pattern(
+        icu::RegexPattern::compile(icu::UnicodeString(kPattern), 0, status));
+    if (U_FAILURE(status) || !pattern) return false;
+    const icu::UnicodeString input(false, text.data(), static_cast<int32_t>(text.size()));
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
+    if (U_FAILURE(status) || !matcher) return false;
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        for (int group : {1, 2}) {
+            const int32_t start = matcher->start(group, status);
+            if (U_FAILURE(status) || start < 0) continue;
+            const int32_t end = matcher->end(group, status);
+            if (U_FAILURE(status)) return false;
+            std::u16string value(text, static_cast<std::size_t>(start),
+                                 static_cast<std::size_t>(end - start));
+            if (!isFileNameValue(value)) continue;
+            Item item;
+            item.start = static_cast<std::size_t>(start);
+            item.length = value.size();
+            item.value = CString(value);
+            item.current = item.value;
+            item.quote = group == 1 ? u'"' : u'\'';
+            items_.push_back(std::move(item));
+        }
+    }
+    return U_SUCCESS(status);
+}
+
+std::u16string CZynJsFile::encodeValue(const Item& item, const CString& value) const {
+    std::u16string out;
+    for (char16_t c : value.str()) {
+        switch (c) {
+        case u'\\': out += u"\\\\"; break;
+        case u'\n': out += u"\\n"; break;
+        case u'\r': out += u"\\r"; break;
+        case 0x2028: out += u"\\u2028"; break;
+        case 0x2029: out += u"\\u2029"; break;
+        default:
+            if (c == item.quote) out += u'\\';
+            out += c;
+        }
+    }
+    return out;
+}
