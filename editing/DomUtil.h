@@ -242,6 +242,9 @@ public:
                            Element* model, Element* removeModel);
     bool canInsertElementToSelection(Element* element) const;
     bool canInsertElementToSelection(int elementId) const;
+    // The nearest node holding both ends of the first selection (its node when the ends
+    // share one); null without a selection, so that callers fall back on the caret.
+    Node* getCommonParent() const;
     bool canSetDirAttrToMultiSelectedCells(const std::u16string& dir) const;
     bool setDirAttrToMultiSelectedCells(const std::u16string& dir);
     bool canSetDirAttrToSelectedElements(const std::u16string& dir) const;

@@ -68,3 +68,10 @@ bool DomUtil::canInsertElementToSelection(int elementId) const {
     deleteNodes(probe);
     return answer;
 }
+
+Node* DomUtil::getCommonParent() const {
+    Document* doc = getDocument();
+    const Document::Selection* selection = doc ? doc->getFirstSelection() : nullptr;
+    if (!selection || !selection->getStartNode() || !selection->getEndNode()) return nullptr;
+    return doc->getCommonAncestor(selection->getStartNode(), selection->getEndNode());
+}

@@ -119,6 +119,7 @@ void Document::freeNode(Node* node) {
 
 void Document::markChanged(Node* node, unsigned flags) {
     if (!node) return;
+    ++changeCount_;
     node->update_ |= flags;
     update_ |= flags;
     for (Node* p = node->parent_; p; p = p->parent_) {
@@ -241,6 +242,7 @@ bool Document::parse(const char16_t* text, int length) {
     errors_.clear();
     clearUndo();
     while (Node* child = getLastChild()) deleteNodes(child);
+    ++changeCount_;  // a page read anew is a change even when it holds nothing
     bool ok = true;
     try {
         ZynHtmlParser parser(this, html_);

@@ -198,6 +198,10 @@ public:
 
     // Change flags: the document's update word gathers every node's flags.
     void endUpdate();
+    // A count of the changes made to the tree (nodes, texts, attributes) since the document
+    // was made; a selection or caret move does not count. Unlike the update flags it is
+    // never reset, so a reader that keeps derived data (a layout) can tell it is stale.
+    unsigned long getChangeCount() const { return changeCount_; }
 
     // Parse errors.
     DOMErrorList& getErrorList() { return errors_; }
@@ -249,6 +253,7 @@ private:
     int formatType_ = FORMAT_HTML;
     int jspVersion_ = 0;
     bool tearingDown_ = false;
+    unsigned long changeCount_ = 0;
 
     std::unordered_set<Node*> roots_;  // detached nodes the document owns
     std::vector<Selection> selections_;

@@ -49,6 +49,11 @@ public:
     // Image-title parts: bit 0x1, the part's DIV and title script are tidied when the part's
     // content is deleted.
     DWORD ipTitleFlags = 0x1;
+    // Editing: bit 0x2 lets a formatting command apply to a selection that is not inside one
+    // element (the command wraps the selection).
+    DWORD editFlags = 0;
+    // Non-zero: the mobile-web module is installed (its own element kind is offered).
+    unsigned char mwInstalled = 0;
 
     // ---- The outside accessibility checker.
     // The folder of its program "SLV_Parser.exe"; the folder it writes "output.xml" into
@@ -179,6 +184,9 @@ public:
 
     // The charset the user chose for reading pages (CodeConv::Charset; 0 automatic).
     virtual int getInputCharset() const { return inputCharset; }
+    // Shows the page's CSS afresh in the application's CSS pane (after its style data was
+    // read again). The host's pane does the work; here it is only counted.
+    virtual void refreshCSSEditPane() { ++cssEditPaneRefreshes; }
 
     // The host interface of the page the user works on, or null when no page is open. The
     // flag is taken for callers of the host's wider interface and not used: this host keeps
@@ -188,6 +196,7 @@ public:
     bool variantMode = false;
     bool modeFlag = false;
     int inputCharset = 0;
+    int cssEditPaneRefreshes = 0;
     // Set by the host, which keeps it alive while it is set (the engineer holds no
     // reference of its own).
     SiteIF* outStandingSite = nullptr;

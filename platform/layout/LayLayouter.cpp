@@ -1,0 +1,491 @@
+// LayLayouter: the page's deterministic layout (the rules are in LayLayouter.h).
+#include "platform/layout/LayLayouter.h"
+
+#include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
+#include "platform/dom/ElementIDDef.h"
+#include "platform/dom/ElementTable.h"
+#include "platform/dom/InlineStyle.h"
+
+#include <algorithm>
+#include <vector>
+
+// The line being filled and the block it is filled in.
+struct LayLayouter::Flow {
+    int left = 0;    // the container's left edge
+    int width = 0;   // the container's width
+    int y = 0;       // the top of the next line or block
+    int x = 0;       // where the next inline box starts on the open line
+    int lineHeight = 0;
+    bool lineOpen = false;
+
+    int right() const { return left + width; }
+    void openLine() {
+        if (lineOpen) return;
+        lineOpen = true;
+        x = left;
+        lineHeight = kLineHeight;
+    }
+};
+
+// The box that positioned elements are placed against: BODY, or the nearest enclosing
+// positioned element. A height of -1 is not known (BODY's, while it is laid out).
+struct LayLayouter::Base {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = -1;
+};
+
+namespace {
+
+// The leading whole number of a value ("120px" 120, "50%" 50, "-4px" -4); false when the
+// text starts with no number. `percent` tells a trailing '%'.
+bool leadingNumber(const std::u16string& text, int& out, bool* percent = nullptr) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    if (i >= text.size() || text[i] < u'0' || text[i] > u'9') return false;
+    long long value = 0;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
+        value = std::min<long long>(value * 10 + (text[i] - u'0'), 1000000000LL);
+        ++i;
+    }
+    while (i < text.size() && (text[i] == u'.' || (text[i] >= u'0' && text[i] <= u'9'))) ++i;
+    if (percent) *percent = text.find(u'%', i) != std::u16string::npos;
+    out = int(negative ? -value : value);
+    return true;
+}
+
+// A length against a reference size: pixels, or a percentage of `whole` (only when whole is
+// known). False when the text gives no usable length.
+bool lengthOf(const std::u16string& text, int whole, int& out) {
+    bool percent = false;
+    int value = 0;
+    if (!leadingNumber(text, value, &percent)) return false;
+    if (percent) {
+        if (whole < 0) return false;
+        out = int(static_cast<long long>(whole) * value / 100);
+    } else {
+        out = value;
+    }
+    return true;
+}
+
+std::u16string styleOf(const Element* element, std::u16string_view property) {
+    return zynStyleValue(element->getAttribute(u"STYLE"), property);
+}
+
+bool isPositioned(const Element* element) {
+    std::u16string style = element->getAttribute(u"STYLE");
+    return zynStyleValueIs(style, u"position", u"absolute") ||
+           zynStyleValueIs(style, u"position", u"fixed");
+}
+
+bool isHidden(const Element* element) {
+    switch (element->getElementID()) {
+    case EID_HEAD:
+    case EID_SCRIPT:
+    case EID_STYLE:
+    case EID_NOSCRIPT:
+    case EID_MAP:
+    case EID_AREA:
+    case EID_PARAM:
+    case EID_COL:
+    case EID_COLGROUP:
+        return true;
+    default:
+        break;
+    }
+    if (zynElementTypeClass(element->getElementID()) & ELEMTYPE_HEAD) return true;
+    return zynStyleValueIs(element->getAttribute(u"STYLE"), u"display", u"none");
+}
+
+bool isBlock(const Element* element) {
+    int id = element->getElementID();
+    return id == EID_TABLE || id == EID_HTML || id == EID_BODY ||
+           (zynElementGroup(id) & ELEMGROUP_BLOCK) != 0;
+}
+
+bool isObject(const Element* element) {
+    return (zynElementGroup(element->getElementID()) & ELEMGROUP_REPLACED) != 0;
+}
+
+bool isRowGroup(int id) { return id == EID_THEAD || id == EID_TBODY || id == EID_TFOOT; }
+
+bool isWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+// The node is part of the document's tree (not detached, not of another page).
+bool inTree(const Document* document, const Node* node) {
+    for (const Node* n = node; n; n = n->getParentNode())
+        if (n == document) return true;
+    return false;
+}
+
+}  // namespace
+
+LayLayouter::LayLayouter(Document* document) : document_(document) {}
+
+LayLayouter::~LayLayouter() = default;
+
+void LayLayouter::setDocument(Document* document) {
+    if (document == document_) return;
+    document_ = document;
+    hostRects_.clear();
+    rects_.clear();
+    valid_ = false;
+}
+
+void LayLayouter::setViewWidth(int width) {
+    width = std::max(width, 0);
+    if (width == viewWidth_) return;
+    viewWidth_ = width;
+    valid_ = false;
+}
+
+void LayLayouter::setNodeRect(Node* node, const CRect& rect) {
+    if (!node) return;
+    hostRects_[node] = HostRect{NodeRef(node), rect};
+}
+
+void LayLayouter::clearNodeRect(const Node* node) { hostRects_.erase(node); }
+
+void LayLayouter::clearNodeRects() { hostRects_.clear(); }
+
+int LayLayouter::getNodeRect(const Node* node, CRect* rect) {
+    if (rect) rect->SetRectEmpty();
+    if (!node) return -1;
+    auto host = hostRects_.find(node);
+    if (host != hostRects_.end()) {
+        if (rect) *rect = host->second.rect;
+        return 0;
+    }
+    if (!document_) return -1;
+    ensureLayout();
+    auto found = rects_.find(node);
+    if (found == rects_.end()) return -1;
+    if (rect) *rect = found->second;
+    return 0;
+}
+
+int LayLayouter::getHeight() {
+    if (!document_) return 0;
+    ensureLayout();
+    return height_;
+}
+
+bool LayLayouter::setCursorSafely(Node* node, int offset, bool clampOffset, CRect* caretRect) {
+    if (caretRect) caretRect->SetRectEmpty();
+    if (!document_ || !node || node == document_ || !inTree(document_, node)) return false;
+    int length = node->getNodeType() == Node::TEXT_NODE
+                     ? int(static_cast<CharacterData*>(node)->getLength())
+                     : node->getChildLength();
+    if (offset < 0 || offset > length) {
+        if (!clampOffset) return false;
+        offset = std::clamp(offset, 0, length);
+    }
+    if (!document_->setLayoutCursor(node, offset)) return false;
+    if (caretRect) {
+        CRect box;
+        if (getNodeRect(node, &box) == 0) {
+            // Text: after `offset` characters of the box's first line (wrapped lines are not
+            // followed); an element: at its left edge.
+            int x = box.left;
+            if (node->getNodeType() == Node::TEXT_NODE)
+                x = std::min<long long>(box.left + static_cast<long long>(offset) * kCharAdvance,
+                                        std::max(box.right, box.left));
+            caretRect->SetRect(x, box.top, x + kCaretWidth, box.top + kLineHeight);
+        }
+    }
+    return true;
+}
+
+void LayLayouter::ensureLayout() {
+    if (valid_ && layoutStamp_ == document_->getChangeCount()) return;
+    layout();
+}
+
+void LayLayouter::record(const Node* node, const CRect& rect) {
+    rects_[node] = rect;
+    height_ = std::max<int>(height_, rect.bottom);
+}
+
+void LayLayouter::layout() {
+    rects_.clear();
+    height_ = 0;
+    ++layoutCount_;
+    valid_ = true;
+    layoutStamp_ = document_->getChangeCount();
+    Element* body = document_->getBODYElement(nullptr, false);
+    if (!body || !inTree(document_, body)) return;
+    Base base;
+    base.width = viewWidth_;
+    Flow flow;
+    flow.width = viewWidth_;
+    placeChildren(body, flow, base);
+    closeLine(flow);
+    CRect bodyRect(0, 0, viewWidth_, flow.y);
+    record(body, bodyRect);
+    if (Element* html = body->getParentElement()) record(html, bodyRect);
+}
+
+void LayLayouter::closeLine(Flow& flow) {
+    if (!flow.lineOpen) return;
+    flow.y += flow.lineHeight;
+    flow.lineOpen = false;
+    flow.x = flow.left;
+}
+
+void LayLayouter::placeChildren(Node* container, Flow& flow, const Base& base) {
+    for (Node* child = container->getFirstChild(); child; child = child->getNextSibling())
+        placeNode(child, flow, base);
+}
+
+void LayLayouter::placeNode(Node* node, Flow& flow, const Base& base) {
+    if (node->getNodeType() == Node::TEXT_NODE || node->getNodeType() == Node::CDATA_SECTION_NODE) {
+        placeText(node, flow);
+        return;
+    }
+    if (node->getNodeType() != Node::ELEMENT_NODE) return;
+    auto* element = static_cast<Element*>(node);
+    if (isHidden(element)) return;
+    if (isPositioned(element)) {
+        placePositioned(element, base);
+        return;
+    }
+    if (element->getElementID() == EID_TABLE) {
+        placeTable(element, flow, base);
+    } else if (isBlock(element)) {
+        placeBlock(element, flow, base);
+    } else if (element->getElementID() == EID_BR) {
+        flow.openLine();
+        record(element, CRect(flow.x, flow.y, flow.x, flow.y + kLineHeight));
+        closeLine(flow);
+    } else if (isObject(element)) {
+        placeObject(element, flow);
+    } else {
+        placeInlineElement(element, flow, base);
+    }
+}
+
+void LayLayouter::placeBlock(Element* element, Flow& flow, const Base& base) {
+    closeLine(flow);
+    Flow inner;
+    inner.left = flow.left;
+    inner.width = flow.width;
+    inner.y = flow.y;
+    placeChildren(element, inner, base);
+    closeLine(inner);
+    record(element, CRect(flow.left, flow.y, flow.right(), inner.y));
+    flow.y = inner.y;
+}
+
+void LayLayouter::placeInlineElement(Element* element, Flow& flow, const Base& base) {
+    flow.openLine();
+    CRect start(flow.x, flow.y, flow.x, flow.y + kLineHeight);
+    placeChildren(element, flow, base);
+    // The bounding box of the children's boxes (zero-wide ones count too, so no UnionRect).
+    CRect box = start;
+    bool any = false;
+    for (Node* child = element->getFirstChild(); child; child = child->getNextSibling()) {
+        if (child->isElement() && isPositioned(static_cast<Element*>(child))) continue;
+        auto found = rects_.find(child);
+        if (found == rects_.end()) continue;
+        const CRect& r = found->second;
+        if (!any) box = r;
+        else box.SetRect(std::min(box.left, r.left), std::min(box.top, r.top),
+                         std::max(box.right, r.right), std::max(box.bottom, r.bottom));
+        any = true;
+    }
+    record(element, box);
+}
+
+void LayLayouter::placeText(Node* node, Flow& flow) {
+    std::u16string data = static_cast<CharacterData*>(node)->getData();
+    // Characters after white space was collapsed; leading white space at a line's start
+    // takes no room.
+    int count = 0;
+    bool lastWhite = !flow.lineOpen || flow.x == flow.left;
+    bool any = false;
+    for (char16_t c : data) {
+        if (isWhite(c)) {
+            if (lastWhite) continue;
+            lastWhite = true;
+        } else {
+            lastWhite = false;
+            any = true;
+        }
+        ++count;
+    }
+    if (!any && !flow.lineOpen) return;
+    if (count == 0) return;
+    flow.openLine();
+    CRect box(flow.x, flow.y, flow.x, flow.y + kLineHeight);
+    while (count > 0) {
+        int room = (flow.right() - flow.x) / kCharAdvance;
+        if (room <= 0) {
+            if (flow.x > flow.left) {
+                closeLine(flow);
+                flow.openLine();
+                continue;
+            }
+            room = 1;  // a container narrower than one character still takes one per line
+        }
+        int n = std::min(room, count);
+        int end = flow.x + n * kCharAdvance;
+        box.SetRect(std::min<int>(box.left, flow.x), box.top, std::max<int>(box.right, end),
+                    flow.y + kLineHeight);
+        flow.x = end;
+        count -= n;
+        if (count > 0) {
+            closeLine(flow);
+            flow.openLine();
+        }
+    }
+    record(node, box);
+}
+
+void LayLayouter::placeObject(Element* element, Flow& flow) {
+    int width = kDefaultObjectSize;
+    int height = kDefaultObjectSize;
+    std::u16string w = element->getAttribute(u"WIDTH");
+    std::u16string h = element->getAttribute(u"HEIGHT");
+    if (!w.empty() && !lengthOf(w, flow.width, width)) width = kDefaultObjectSize;
+    if (!h.empty() && !leadingNumber(h, height)) height = kDefaultObjectSize;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    flow.openLine();
+    if (flow.x > flow.left && flow.x + width > flow.right()) {
+        closeLine(flow);
+        flow.openLine();
+    }
+    record(element, CRect(flow.x, flow.y, flow.x + width, flow.y + height));
+    flow.x += width;
+    flow.lineHeight = std::max(flow.lineHeight, height);
+}
+
+void LayLayouter::placeTable(Element* table, Flow& flow, const Base& base) {
+    closeLine(flow);
+    int width = flow.width;
+    std::u16string w = table->getAttribute(u"WIDTH");
+    if (!w.empty() && !lengthOf(w, flow.width, width)) width = flow.width;
+    width = std::max(width, 0);
+    int top = flow.y;
+    int y = top;
+    for (Node* child = table->getFirstChild(); child; child = child->getNextSibling()) {
+        if (child->getNodeType() != Node::ELEMENT_NODE) continue;
+        auto* part = static_cast<Element*>(child);
+        if (isHidden(part)) continue;
+        int id = part->getElementID();
+        if (id == EID_CAPTION) {
+            Flow caption;
+            caption.left = flow.left;
+            caption.width = width;
+            caption.y = y;
+            placeChildren(part, caption, base);
+            closeLine(caption);
+            record(part, CRect(flow.left, y, flow.left + width, caption.y));
+            y = caption.y;
+        } else if (id == EID_TR) {
+            y = placeRow(part, flow.left, y, width, base);
+        } else if (isRowGroup(id)) {
+            int groupTop = y;
+            for (Node* row = part->getFirstChild(); row; row = row->getNextSibling()) {
+                if (row->getNodeType() == Node::ELEMENT_NODE &&
+                    static_cast<Element*>(row)->getElementID() == EID_TR)
+                    y = placeRow(static_cast<Element*>(row), flow.left, y, width, base);
+            }
+            record(part, CRect(flow.left, groupTop, flow.left + width, y));
+        }
+    }
+    record(table, CRect(flow.left, top, flow.left + width, y));
+    flow.y = y;
+}
+
+int LayLayouter::placeRow(Element* row, int left, int top, int width, const Base& base) {
+    std::vector<Element*> cells;
+    for (Node* child = row->getFirstChild(); child; child = child->getNextSibling()) {
+        if (child->getNodeType() != Node::ELEMENT_NODE) continue;
+        int id = static_cast<Element*>(child)->getElementID();
+        if ((id == EID_TD || id == EID_TH) && !isHidden(static_cast<Element*>(child)))
+            cells.push_back(static_cast<Element*>(child));
+    }
+    // Widths: given ones first, the rest of the table shared evenly by the others.
+    std::vector<int> widths(cells.size(), -1);
+    long long given = 0;
+    int unsized = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        std::u16string w = cells[i]->getAttribute(u"WIDTH");
+        int value = 0;
+        if (!w.empty() && lengthOf(w, width, value)) {
+            widths[i] = std::max(value, 0);
+            given += widths[i];
+        } else {
+            ++unsized;
+        }
+    }
+    int rest = int(std::max<long long>(width - given, 0));
+    int share = unsized ? rest / unsized : 0;
+    int lastUnsized = -1;
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (widths[i] < 0) {
+            widths[i] = share;
+            lastUnsized = int(i);
+        }
+    if (lastUnsized >= 0) widths[lastUnsized] += rest - share * unsized;
+
+    int height = kLineHeight;
+    int rowHeight = 0;
+    if (leadingNumber(row->getAttribute(u"HEIGHT"), rowHeight)) height = std::max(height, rowHeight);
+    int x = left;
+    std::vector<int> lefts(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        lefts[i] = x;
+        Flow inner;
+        inner.left = x;
+        inner.width = widths[i];
+        inner.y = top;
+        placeChildren(cells[i], inner, base);
+        closeLine(inner);
+        height = std::max(height, inner.y - top);
+        int cellHeight = 0;
+        if (leadingNumber(cells[i]->getAttribute(u"HEIGHT"), cellHeight))
+            height = std::max(height, cellHeight);
+        x += widths[i];
+    }
+    for (size_t i = 0; i < cells.size(); ++i)
+        record(cells[i], CRect(lefts[i], top, lefts[i] + widths[i], top + height));
+    if (cells.empty()) height = 0;
+    record(row, CRect(left, top, left + width, top + height));
+    return top + height;
+}
+
+void LayLayouter::placePositioned(Element* element, const Base& base) {
+    int left = 0;
+    int top = 0;
+    leadingNumber(styleOf(element, u"left"), left);
+    leadingNumber(styleOf(element, u"top"), top);
+    int x = base.left + left;
+    int y = base.top + top;
+    int width = 0;
+    if (!lengthOf(styleOf(element, u"width"), base.width, width)) width = base.width - left;
+    width = std::max(width, 0);
+    int height = -1;
+    if (lengthOf(styleOf(element, u"height"), base.height, height)) height = std::max(height, 0);
+    else height = -1;
+
+    Base inner;
+    inner.left = x;
+    inner.top = y;
+    inner.width = width;
+    inner.height = height;
+    Flow flow;
+    flow.left = x;
+    flow.width = width;
+    flow.y = y;
+    placeChildren(element, flow, inner);
+    closeLine(flow);
+    if (height < 0) height = flow.y - y;
+    record(element, CRect(x, y, x + width, y + height));
+}
