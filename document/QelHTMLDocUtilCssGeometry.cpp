@@ -35,9 +35,13 @@ const Element* elementOf(const Node* node) {
                                                              : nullptr;
 }
 
-CString pixels(long value) {
+// Sums and differences of rectangle members are taken wide and held at the int range, so
+// that an extreme rectangle cannot overflow.
+int clampInt(long long value) { return int(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
+
+CString pixels(long long value) {
     CString text;
-    text.Format(u"%dpx", int(value));
+    text.Format(u"%dpx", clampInt(value));
     return text;
 }
 
@@ -65,7 +69,7 @@ bool CQelHTMLDocUtil::getCssIntValue(const std::u16string& value, int& out) {
     }
     if (!digits) return true;
     if (negative) number = -number;
-    out = int(std::clamp<long long>(number, INT_MIN, INT_MAX));
+    out = clampInt(number);
     return true;
 }
 
@@ -75,12 +79,12 @@ bool CQelHTMLDocUtil::setObjectSize(Node* node, const CRect& rect) {
     bool written = false;
     CString number;
     if (DomUtBaseCore::isAttributeDefined(element, u"WIDTH")) {
-        number.Format(u"%d", int(rect.Width()));
+        number.Format(u"%d", clampInt(static_cast<long long>(rect.right) - rect.left));
         element->setAttribute(u"WIDTH", number.str());
         written = true;
     }
     if (DomUtBaseCore::isAttributeDefined(element, u"HEIGHT")) {
-        number.Format(u"%d", int(rect.Height()));
+        number.Format(u"%d", clampInt(static_cast<long long>(rect.bottom) - rect.top));
         element->setAttribute(u"HEIGHT", number.str());
         written = true;
     }
@@ -94,8 +98,8 @@ bool CQelHTMLDocUtil::setLayoutRect(Node* node, const CRect& rect) {
     // Zero and negative sizes are written as they are ("0px").
     style.SetStyle(u"top", pixels(rect.top));
     style.SetStyle(u"left", pixels(rect.left));
-    style.SetStyle(u"width", pixels(rect.right - rect.left));
-    style.SetStyle(u"height", pixels(rect.bottom - rect.top));
+    style.SetStyle(u"width", pixels(static_cast<long long>(rect.right) - rect.left));
+    style.SetStyle(u"height", pixels(static_cast<long long>(rect.bottom) - rect.top));
     style.UpdateElement(true);
     return true;
 }
@@ -127,8 +131,8 @@ bool CQelHTMLDocUtil::setLayerDivRect(Node* node, CRect& rect) {
     style.SetStyle(u"top", pixels(rect.top));
     style.SetStyle(u"left", pixels(rect.left));
     // A layer with no width or height is auto-sized in that direction.
-    long width = rect.right - rect.left;
-    long height = rect.bottom - rect.top;
+    long long width = static_cast<long long>(rect.right) - rect.left;
+    long long height = static_cast<long long>(rect.bottom) - rect.top;
     if (width < 1) style.ClearStyle(u"width");
     else style.SetStyle(u"width", pixels(width));
     if (height < 1) style.ClearStyle(u"height");
@@ -153,11 +157,11 @@ bool CQelHTMLDocUtil::getLayoutRect(Node* node, CRect& out) const {
     bool hasHeight = read(u"height", height);
     if (hasLeft) {
         out.left = left;
-        out.right = hasWidth ? left + width : left;
+        out.right = hasWidth ? clampInt(static_cast<long long>(left) + width) : left;
     }
     if (hasTop) {
         out.top = top;
-        out.bottom = hasHeight ? top + height : top;
+        out.bottom = hasHeight ? clampInt(static_cast<long long>(top) + height) : top;
     }
     return hasLeft && hasTop;
 }

@@ -19,7 +19,7 @@ struct LayLayouter::Flow {
     int lineHeight = 0;
     bool lineOpen = false;
 
-    int right() const { return left + width; }
+    int right() const { return int(std::min<long long>(static_cast<long long>(left) + width, 2000000000LL)); }
     void openLine() {
         if (lineOpen) return;
         lineOpen = true;
@@ -39,6 +39,11 @@ struct LayLayouter::Base {
 
 namespace {
 
+// Coordinates are held within a billion pixels either way, so that the sums of extreme
+// lengths in deeply positioned pages cannot overflow.
+constexpr long long kCoordLimit = 1000000000LL;
+int sat(long long value) { return int(std::clamp(value, -kCoordLimit, kCoordLimit)); }
+
 // The leading whole number of a value ("120px" 120, "50%" 50, "-4px" -4); false when the
 // text starts with no number. `percent` tells a trailing '%'.
 bool leadingNumber(const std::u16string& text, int& out, bool* percent = nullptr) {
@@ -49,7 +54,7 @@ bool leadingNumber(const std::u16string& text, int& out, bool* percent = nullptr
     if (i >= text.size() || text[i] < u'0' || text[i] > u'9') return false;
     long long value = 0;
     while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
-        value = std::min<long long>(value * 10 + (text[i] - u'0'), 1000000000LL);
+        value = std::min<long long>(value * 10 + (text[i] - u'0'), kCoordLimit);
         ++i;
     }
     while (i < text.size() && (text[i] == u'.' || (text[i] >= u'0' && text[i] <= u'9'))) ++i;
@@ -66,7 +71,7 @@ bool lengthOf(const std::u16string& text, int whole, int& out) {
     if (!leadingNumber(text, value, &percent)) return false;
     if (percent) {
         if (whole < 0) return false;
-        out = int(static_cast<long long>(whole) * value / 100);
+        out = sat(static_cast<long long>(whole) * value / 100);
     } else {
         out = value;
     }
@@ -232,7 +237,7 @@ void LayLayouter::layout() {
 
 void LayLayouter::closeLine(Flow& flow) {
     if (!flow.lineOpen) return;
-    flow.y += flow.lineHeight;
+    flow.y = sat(static_cast<long long>(flow.y) + flow.lineHeight);
     flow.lineOpen = false;
     flow.x = flow.left;
 }
@@ -356,12 +361,13 @@ void LayLayouter::placeObject(Element* element, Flow& flow) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     flow.openLine();
-    if (flow.x > flow.left && flow.x + width > flow.right()) {
+    if (flow.x > flow.left && static_cast<long long>(flow.x) + width > flow.right()) {
         closeLine(flow);
         flow.openLine();
     }
-    record(element, CRect(flow.x, flow.y, flow.x + width, flow.y + height));
-    flow.x += width;
+    record(element, CRect(flow.x, flow.y, sat(static_cast<long long>(flow.x) + width),
+                          sat(static_cast<long long>(flow.y) + height)));
+    flow.x = sat(static_cast<long long>(flow.x) + width);
     flow.lineHeight = std::max(flow.lineHeight, height);
 }
 
@@ -399,7 +405,7 @@ void LayLayouter::placeTable(Element* table, Flow& flow, const Base& base) {
             record(part, CRect(flow.left, groupTop, flow.left + width, y));
         }
     }
-    record(table, CRect(flow.left, top, flow.left + width, y));
+    record(table, CRect(flow.left, top, sat(static_cast<long long>(flow.left) + width), y));
     flow.y = y;
 }
 
@@ -425,7 +431,7 @@ int LayLayouter::placeRow(Element* row, int left, int top, int width, const Base
             ++unsized;
         }
     }
-    int rest = int(std::max<long long>(width - given, 0));
+    int rest = sat(std::max<long long>(width - given, 0));
     int share = unsized ? rest / unsized : 0;
     int lastUnsized = -1;
     for (size_t i = 0; i < cells.size(); ++i)
@@ -452,13 +458,14 @@ int LayLayouter::placeRow(Element* row, int left, int top, int width, const Base
         int cellHeight = 0;
         if (leadingNumber(cells[i]->getAttribute(u"HEIGHT"), cellHeight))
             height = std::max(height, cellHeight);
-        x += widths[i];
+        x = sat(static_cast<long long>(x) + widths[i]);
     }
+    int bottom = sat(static_cast<long long>(top) + height);
     for (size_t i = 0; i < cells.size(); ++i)
-        record(cells[i], CRect(lefts[i], top, lefts[i] + widths[i], top + height));
-    if (cells.empty()) height = 0;
-    record(row, CRect(left, top, left + width, top + height));
-    return top + height;
+        record(cells[i], CRect(lefts[i], top, sat(static_cast<long long>(lefts[i]) + widths[i]), bottom));
+    if (cells.empty()) bottom = top;
+    record(row, CRect(left, top, sat(static_cast<long long>(left) + width), bottom));
+    return bottom;
 }
 
 void LayLayouter::placePositioned(Element* element, const Base& base) {
@@ -466,10 +473,11 @@ void LayLayouter::placePositioned(Element* element, const Base& base) {
     int top = 0;
     leadingNumber(styleOf(element, u"left"), left);
     leadingNumber(styleOf(element, u"top"), top);
-    int x = base.left + left;
-    int y = base.top + top;
+    int x = sat(static_cast<long long>(base.left) + left);
+    int y = sat(static_cast<long long>(base.top) + top);
     int width = 0;
-    if (!lengthOf(styleOf(element, u"width"), base.width, width)) width = base.width - left;
+    if (!lengthOf(styleOf(element, u"width"), base.width, width))
+        width = sat(static_cast<long long>(base.width) - left);
     width = std::max(width, 0);
     int height = -1;
     if (lengthOf(styleOf(element, u"height"), base.height, height)) height = std::max(height, 0);
@@ -487,5 +495,6 @@ void LayLayouter::placePositioned(Element* element, const Base& base) {
     placeChildren(element, flow, inner);
     closeLine(flow);
     if (height < 0) height = flow.y - y;
-    record(element, CRect(x, y, x + width, y + height));
+    record(element, CRect(x, y, sat(static_cast<long long>(x) + width),
+                          sat(static_cast<long long>(y) + height)));
 }

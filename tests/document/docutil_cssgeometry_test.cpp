@@ -137,6 +137,22 @@ TEST_F(CssGeometryTest, WritersSetPixelsAndLayerRectanglesDropEmptySizes) {
     EXPECT_FALSE(util.getLayoutRect(a, r));
 }
 
+TEST_F(CssGeometryTest, ExtremeRectanglesAreHeldAtTheIntRange) {
+    page(u"<body><div id=a style=\"position:absolute; left:2147483647px; top:-2147483648px; "
+         u"width:2147483647px; height:-2147483648px\">a</div><img id=i src=a.gif></body>");
+    CRect r;
+    ASSERT_TRUE(util.getLayoutRect(byId(u"a"), r));
+    EXPECT_EQ(r.right, INT_MAX);
+    EXPECT_EQ(r.bottom, INT_MIN);
+    CRect wide(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    ASSERT_TRUE(util.setLayoutRect(byId(u"a"), wide));
+    EXPECT_EQ(util.getCssValueEx(byId(u"a"), u"width"), CString(u"2147483647px"));
+    ASSERT_TRUE(util.setLayerDivRect(byId(u"a"), wide));
+    EXPECT_EQ(util.getCssValueEx(byId(u"a"), u"height"), CString(u"2147483647px"));
+    ASSERT_TRUE(util.setObjectSize(byId(u"i"), CRect(INT_MAX, INT_MAX, INT_MIN, INT_MIN)));
+    EXPECT_EQ(narrow(byId(u"i")->getAttribute(u"WIDTH")), "-2147483648");
+}
+
 TEST_F(CssGeometryTest, OneInlinePropertyIsSetReadOrRemoved) {
     page(u"<body><div id=a style=\"background-repeat: no-repeat; z-index: 3\">a</div></body>");
     Element* a = byId(u"a");

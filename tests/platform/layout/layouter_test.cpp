@@ -190,6 +190,24 @@ TEST(LayLayouter, CursorIsPutOnlyWhereItCanStand) {
     EXPECT_FALSE(none.setCursorSafely(text, 0, true, nullptr));
 }
 
+TEST(LayLayouter, ExtremeLengthsAreHeldNotOverflowed) {
+    DocPtr doc = parseDoc(
+        "<body><div id=a style=\"position:absolute; left:99999999999px; top:-99999999999px; "
+        "width:99999999999px; height:99999999999px\">"
+        "<div id=b style=\"position:absolute; left:99999999999px; top:99999999999px\">"
+        "<img id=i width=99999999999 height=99999999999>x</div></div>"
+        "<table width=99999999999><tr><td width=99999999999>a</td><td>b</td></tr></table></body>");
+    LayLayouter lay(doc.get());
+    CRect a = rectOf(lay, byId(doc.get(), u"a"));
+    EXPECT_EQ(a.left, 1000000000);
+    EXPECT_EQ(a.top, -1000000000);
+    EXPECT_EQ(a.right, 1000000000);  // held at the limit
+    CRect b = rectOf(lay, byId(doc.get(), u"b"));
+    EXPECT_EQ(b.left, 1000000000);
+    EXPECT_EQ(lay.getNodeRect(byId(doc.get(), u"i"), nullptr), 0);
+    EXPECT_GT(lay.getHeight(), 0);
+}
+
 TEST(LayLayouter, DrawAreaOriginIsTheHostsScroll) {
     LayLayouter lay;
     EXPECT_EQ(lay.getDrawAreaOrg().x, 0);
