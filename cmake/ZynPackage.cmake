@@ -26,13 +26,19 @@ function(zyn_outside_package key)
   set_property(GLOBAL PROPERTY ZYN_OUTSIDE_LIBS_${key} "${ARG_LIBS}")
 endfunction()
 
-# zyn_product_data(<folder number> <files...>)
+# zyn_product_data(<folder number> [SUBFOLDER <sub-folder number>] <files...>)
 # Installs data files that the library reads from the product folder of that number
 # (CVykCommon::getProductFolder), under <datadir>/zynedit/product/folder<n>/ (the default
 # layout of the product root: a host points CVykCommon::setProductRoot there, or
-# $ZYNEDIT_PRODUCT_ROOT, or copies the folders into its own root).
+# $ZYNEDIT_PRODUCT_ROOT, or copies the folders into its own root). With SUBFOLDER <m> they
+# go to the sub-folder the library joins to it (CVykCommon::getProductSubFolder, "sub<m>/").
 function(zyn_product_data number)
-  install(FILES ${ARGN} DESTINATION ${ZYN_INSTALL_PRODUCTDIR}/folder${number})
+  cmake_parse_arguments(ARG "" "SUBFOLDER" "" ${ARGN})
+  set(dir ${ZYN_INSTALL_PRODUCTDIR}/folder${number})
+  if(DEFINED ARG_SUBFOLDER)
+    string(APPEND dir /sub${ARG_SUBFOLDER})
+  endif()
+  install(FILES ${ARG_UNPARSED_ARGUMENTS} DESTINATION ${dir})
 endfunction()
 
 # The outside packages the project uses. A folder that brings a new one adds its line here
