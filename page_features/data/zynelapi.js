@@ -9,9 +9,10 @@
 // lesson status to the page (a test reports passed or failed itself). The page's buttons
 // named "ZYN_SCO_DONE" and "ZYN_SCO_SUSPEND" end the communication: done marks the lesson
 // completed (a passed or failed lesson stays so), suspend asks the system to resume the
-// lesson later. A button with its own click handler is left to it.
+// lesson later. A button with its own click handler is left to it. Leaving the page ends the
+// communication even where the browser skips the unload handler.
 
-var ZynSCOState = { api: null, active: false, start: 0 };
+var ZynSCOState = { api: null, active: false, start: 0, hideBound: false };
 
 // The API of win or of its parents (at most 7 levels up, as SCORM 1.2 content does); a
 // window of another origin on the way is passed over.
@@ -107,6 +108,13 @@ function ZynSCOInit(mode) {
 	}
 	ZynSCOState.active = true;
 	ZynSCOState.start = new Date().getTime();
+	// Browsers may leave a page without running its unload handler; the page-hide event
+	// comes in any case and ends the communication all the same (once: ZynSCOExit is quiet
+	// after the end).
+	if (!ZynSCOState.hideBound && window.addEventListener) {
+		ZynSCOState.hideBound = true;
+		window.addEventListener("pagehide", function () { ZynSCOExit(); }, false);
+	}
 	if (mode !== 0) {
 		var status = ZynSCOGetValue("cmi.core.lesson_status");
 		if (status === "" || status === "not attempted") {
