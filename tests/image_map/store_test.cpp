@@ -13,22 +13,25 @@ namespace {
 // The store's operations of one kind, so each case runs for all three lists.
 struct KindOps {
     const char* name;
-    int (CZynImgMapList::*add)(const CString&);
-    int (CZynImgMapList::*insert)(int, const CString&);
-    int (CZynImgMapList::*remove)(int);
-    int (CZynImgMapList::*text)(int, CString&) const;
-    int (CZynImgMapList::*count)() const;
-    int (CZynImgMapList::*find)(int, const CString&) const;
+    int (*add)(CZynImgMapList&, const CString&);
+    int (*insert)(CZynImgMapList&, int, const CString&);
+    int (*remove)(CZynImgMapList&, int);
+    int (*text)(const CZynImgMapList&, int, CString&);
+    int (*count)(const CZynImgMapList&);
+    int (*find)(const CZynImgMapList&, int, const CString&);
 };
 
-const KindOps kKinds[] = {
-    {"rect", &CZynImgMapList::AddRect, &CZynImgMapList::InsertRect, &CZynImgMapList::DeleteRect,
-     &CZynImgMapList::GetRectText, &CZynImgMapList::GetRectCount, &CZynImgMapList::FindRect},
-    {"circle", &CZynImgMapList::AddCircle, &CZynImgMapList::InsertCircle, &CZynImgMapList::DeleteCircle,
-     &CZynImgMapList::GetCircleText, &CZynImgMapList::GetCircleCount, &CZynImgMapList::FindCircle},
-    {"poly", &CZynImgMapList::AddPoly, &CZynImgMapList::InsertPoly, &CZynImgMapList::DeletePoly,
-     &CZynImgMapList::GetPolyText, &CZynImgMapList::GetPolyCount, &CZynImgMapList::FindPoly},
-};
+#define ZYN_KIND_OPS(Kind)                                                                          \
+    KindOps {                                                                                        \
+        #Kind, [](CZynImgMapList& s, const CString& t) { return s.Add##Kind(t); },                   \
+            [](CZynImgMapList& s, int i, const CString& t) { return s.Insert##Kind(i, t); },         \
+            [](CZynImgMapList& s, int i) { return s.Delete##Kind(i); },                              \
+            [](const CZynImgMapList& s, int i, CString& o) { return s.Get##Kind##Text(i, o); },      \
+            [](const CZynImgMapList& s) { return s.Get##Kind##Count(); },                            \
+            [](const CZynImgMapList& s, int i, const CString& t) { return s.Find##Kind(i, t); }      \
+    }
+
+const KindOps kKinds[] = {ZYN_KIND_OPS(Rect), ZYN_KIND_OPS(Circle), ZYN_KIND_OPS(Poly)};
 
 class StoreKind : public testing::TestWithParam<KindOps> {
 protected:
@@ -36,40 +39,40 @@ protected:
     void SetUp() override { s.Create(nullptr); }
     CString textAt(int i) {
         CString out;
-        (s.*GetParam().text)(i, out);
+        GetParam().text(s, i, out);
         return out;
     }
 };
 
 TEST_P(StoreKind, FindMatchesWholeItemsAfterTheStart) {
     const KindOps& k = GetParam();
-    EXPECT_EQ((s.*k.add)(u"1,2,3,4"), 0);
-    EXPECT_EQ((s.*k.add)(u"1,2,3,45"), 1);
-    EXPECT_EQ((s.*k.find)(-1, u"1,2,3,4"), 0);
-    EXPECT_EQ((s.*k.find)(-1, u"1,2,3,45"), 1);
-    EXPECT_EQ((s.*k.find)(-1, u"1,2,3"), -1);
-    EXPECT_EQ((s.*k.find)(0, u"1,2,3,4"), -1);  // the start item itself is skipped
-    EXPECT_EQ((s.*k.add)(u"1,2,3,4"), 2);        // the same text may occur twice
-    EXPECT_EQ((s.*k.find)(0, u"1,2,3,4"), 2);
-    EXPECT_EQ((s.*k.find)(2, u"1,2,3,4"), -1);   // no wrapping round to the top
+    EXPECT_EQ(k.add(s, u"1,2,3,4"), 0);
+    EXPECT_EQ(k.add(s, u"1,2,3,45"), 1);
+    EXPECT_EQ(k.find(s, -1, u"1,2,3,4"), 0);
+    EXPECT_EQ(k.find(s, -1, u"1,2,3,45"), 1);
+    EXPECT_EQ(k.find(s, -1, u"1,2,3"), -1);
+    EXPECT_EQ(k.find(s, 0, u"1,2,3,4"), -1);  // the start item itself is skipped
+    EXPECT_EQ(k.add(s, u"1,2,3,4"), 2);        // the same text may occur twice
+    EXPECT_EQ(k.find(s, 0, u"1,2,3,4"), 2);
+    EXPECT_EQ(k.find(s, 2, u"1,2,3,4"), -1);   // no wrapping round to the top
 }
 
 TEST_P(StoreKind, InsertDeleteAndTextKeepIndicesInOrder) {
     const KindOps& k = GetParam();
-    (s.*k.add)(u"a");
-    (s.*k.add)(u"c");
-    EXPECT_EQ((s.*k.insert)(1, u"b"), 1);
-    EXPECT_EQ((s.*k.insert)(-1, u"d"), 3);
-    EXPECT_EQ((s.*k.insert)(9, u"x"), -1);
-    EXPECT_EQ((s.*k.count)(), 4);
+    k.add(s, u"a");
+    k.add(s, u"c");
+    EXPECT_EQ(k.insert(s, 1, u"b"), 1);
+    EXPECT_EQ(k.insert(s, -1, u"d"), 3);
+    EXPECT_EQ(k.insert(s, 9, u"x"), -1);
+    EXPECT_EQ(k.count(s), 4);
     EXPECT_EQ(textAt(0) + textAt(1) + textAt(2) + textAt(3), CString(u"abcd"));
-    EXPECT_EQ((s.*k.remove)(0), 3);
+    EXPECT_EQ(k.remove(s, 0), 3);
     EXPECT_EQ(textAt(0), CString(u"b"));
-    EXPECT_EQ((s.*k.remove)(3), -1);
+    EXPECT_EQ(k.remove(s, 3), -1);
     CString out(u"left over");
-    EXPECT_EQ((s.*k.text)(7, out), -1);
+    EXPECT_EQ(k.text(s, 7, out), -1);
     EXPECT_TRUE(out.IsEmpty());
-    EXPECT_EQ((s.*k.text)(2, out), 1);
+    EXPECT_EQ(k.text(s, 2, out), 1);
     EXPECT_EQ(out, CString(u"d"));
 }
 
