@@ -8,6 +8,8 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -46,17 +48,6 @@ inline Element* middleParagraph(Document* doc) {
 
 inline Text* firstText(Element* p) { return static_cast<Text*>(p->getFirstChild()); }
 
-// Keeps the time per iteration of each run for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 inline int runWithRatios(int argc, char** argv, const char* per,
                          std::initializer_list<const char*> names) {
     benchmark::Initialize(&argc, argv);
@@ -64,11 +55,8 @@ inline int runWithRatios(int argc, char** argv, const char* per,
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nlarge page (10000 paragraphs) / small page (100), per %s:\n", per);
     for (const char* name : names) {
-        auto small = reporter.times.find(std::string(name) + "/100");
-        auto large = reporter.times.find(std::string(name) + "/10000");
-        if (small == reporter.times.end() || large == reporter.times.end() || small->second <= 0)
-            continue;
-        std::printf("  %-32s %6.2f\n", name, large->second / small->second);
+        const double ratio = reporter.ratio(name, 10000, 100);
+        if (ratio >= 0) std::printf("  %-32s %6.2f\n", name, ratio);
     }
     benchmark::Shutdown();
     return 0;

@@ -6,6 +6,8 @@
 #include "platform/windows/ListCtrl.h"
 #include "platform/windows/ProcessState.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -72,21 +74,9 @@ void BM_PostedMessages(benchmark::State& state) {
 BENCHMARK(BM_ListViewFillSelectFind)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PostedMessages)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-void printRatio(const RatioReporter& r, const char* name, const char* small, const char* large, double bound) {
-    auto a = r.times.find(std::string(name) + "/" + small);
-    auto b = r.times.find(std::string(name) + "/" + large);
-    if (a == r.times.end() || b == r.times.end() || a->second <= 0) return;
-    double ratio = b->second / a->second;
+void printRatio(const zynbench::RatioReporter& r, const char* name, const char* small, const char* large, double bound) {
+    const double ratio = r.ratio(std::string(name) + "/" + large, std::string(name) + "/" + small);
+    if (ratio < 0) return;
     std::printf("  %-28s %s/%s = %6.2f (at most %.0f)%s\n", name, large, small, ratio, bound, ratio <= bound ? "" : "  TOO SLOW");
 }
 
@@ -94,7 +84,7 @@ void printRatio(const RatioReporter& r, const char* name, const char* small, con
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nlarger run / smaller run:\n");
     printRatio(reporter, "BM_ListViewFillSelectFind", "1000", "10000", 12);

@@ -51,9 +51,9 @@ CString CZynFileInsert::read_mem(const void* bytes, unsigned long size, bool raw
     CAutoCodeConv converter;
     const char16_t* text = converter.Import(bytes, size, CodeConv::CHARSET_NONE, true);
     if (!text) return CString();
-    std::u16string decoded(text, converter.GetLength());
-    if (raw || decoded.empty()) return CString(std::move(decoded));
-    return CString(PCDATAConverter::convertTextToSource(decoded));
+    const std::size_t length = static_cast<std::size_t>(converter.GetLength());
+    if (raw || length == 0) return CString(std::u16string(text, length));
+    return CString(PCDATAConverter::convertTextToSource(text, length));
 }
 
 CString CZynFileInsert::read_mem(const char16_t* text, bool raw) {

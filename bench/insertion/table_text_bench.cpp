@@ -112,7 +112,9 @@ void BM_Paragraphs(benchmark::State& state) {
 BENCHMARK(BM_CsvTableLF)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CsvTableCRLF)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabTable)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Paragraphs)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+// The 10 MB run takes a good part of a second: it is given time for several iterations, so
+// that the first one (which meets fresh memory) does not stand for all.
+BENCHMARK(BM_Paragraphs)->Arg(1)->Arg(10)->MinTime(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -128,10 +130,8 @@ int main(int argc, char** argv) {
                  {"tab table", "BM_TabTable/1000", "BM_TabTable/10000"},
                  {"paragraphs", "BM_Paragraphs/1", "BM_Paragraphs/10"}};
     for (const auto& pair : pairs) {
-        auto small = reporter.times.find(pair.small);
-        auto large = reporter.times.find(pair.large);
-        if (small == reporter.times.end() || large == reporter.times.end() || small->second <= 0) continue;
-        std::printf("  %-20s %6.2f\n", pair.name, large->second / small->second);
+        const double ratio = reporter.ratio(pair.large, pair.small);
+        if (ratio >= 0) std::printf("  %-20s %6.2f\n", pair.name, ratio);
     }
     benchmark::Shutdown();
     return 0;

@@ -13,6 +13,8 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -102,27 +104,11 @@ BENCHMARK(BM_DeleteRows)->Arg(100)->Arg(200);
 BENCHMARK(BM_DeleteCols)->Arg(100)->Arg(200);
 BENCHMARK(BM_RemoveEmptyTr)->Arg(100)->Arg(200);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double ratio(const std::string& name, int large, int small) const {
-        auto l = times.find(name + "/" + std::to_string(large));
-        auto s = times.find(name + "/" + std::to_string(small));
-        if (l == times.end() || s == times.end() || s->second <= 0) return -1;
-        return l->second / s->second;
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n200 x 200 table / 100 x 100 table (goal: at most 5):\n");
     // Every edit timed on both tables, those of the other table benchmark files too.

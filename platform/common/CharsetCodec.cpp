@@ -55,21 +55,30 @@ bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(conv.get(), countingToU, &ctx, nullptr, nullptr, &status);
     if (U_FAILURE(status)) return false;
-    out.clear();
-    std::u16string buffer(std::min<std::size_t>(length + 64, kChunk), u'\0');
+    // Decoded straight into out: a byte gives at most one UTF-16 unit in the charsets read
+    // here, so the first size nearly always holds the whole text; it doubles if not.
+    out.assign(length + 64, u'\0');
+    std::size_t written = 0;
     const char* source = bytes;
     const char* sourceLimit = bytes + length;
     for (;;) {
-        UChar* target = reinterpret_cast<UChar*>(buffer.data());
-        UChar* targetLimit = target + buffer.size();
+        UChar* begin = reinterpret_cast<UChar*>(out.data());
+        UChar* target = begin + written;
         status = U_ZERO_ERROR;
-        ucnv_toUnicode(conv.get(), &target, targetLimit, &source, sourceLimit, nullptr, flush,
+        ucnv_toUnicode(conv.get(), &target, begin + out.size(), &source, sourceLimit, nullptr, flush,
                        &status);
-        out.append(buffer.data(), static_cast<size_t>(target - reinterpret_cast<UChar*>(buffer.data())));
-        if (status == U_BUFFER_OVERFLOW_ERROR) continue;
-        if (U_FAILURE(status)) return false;
+        written = static_cast<std::size_t>(target - begin);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(out.size() * 2);
+            continue;
+        }
+        if (U_FAILURE(status)) {
+            out.clear();
+            return false;
+        }
         break;
     }
+    out.resize(written);
     if (invalid) *invalid = ctx.invalid;
     return true;
 }

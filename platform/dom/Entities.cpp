@@ -271,8 +271,18 @@ bool zynSourceJoins(std::u16string_view left, char16_t next) {
 
 std::u16string zynTextToSource(std::u16string_view text) {
     std::u16string out;
-    out.reserve(text.size() + 8);
+    out.reserve(text.size() + text.size() / 16 + 8);
     for (size_t i = 0; i < text.size(); ++i) {
+        // Runs of ordinary characters go over whole.
+        size_t plain = i;
+        while (plain < text.size() && text[plain] != u'&' && text[plain] != u'<' && text[plain] != u'>' &&
+               text[plain] != u'"' && text[plain] != kZynRefMark)
+            ++plain;
+        if (plain > i) {
+            out.append(text.data() + i, plain - i);
+            i = plain;
+            if (i == text.size()) break;
+        }
         char16_t c = text[i];
         switch (c) {
         case u'&': out += u"&amp;"; break;

@@ -57,8 +57,12 @@ int DomUtBase::getChildElementEx(ZynElementArray& list, Node* parent, const int*
                                  bool throughLogical) {
     list.RemoveAll();
     if (!parent || !ids || count <= 0) return 0;
+    // Children are taken by index: a step to a sibling would look up each child's place.
     std::vector<Node*> stack;
-    for (Node* k = parent->getLastChild(); k; k = k->getPreviousSibling()) stack.push_back(k);
+    auto pushChildren = [&stack](const Node* of) {
+        for (int i = of->getChildLength() - 1; i >= 0; --i) stack.push_back(of->getChildNode(i));
+    };
+    pushChildren(parent);
     while (!stack.empty()) {
         Node* k = stack.back();
         stack.pop_back();
@@ -67,7 +71,7 @@ int DomUtBase::getChildElementEx(ZynElementArray& list, Node* parent, const int*
         if (idInList(e->getElementID(), ids, count)) {
             list.Add(e);
         } else if (throughLogical && isLogicalElement(e->getElementID())) {
-            for (Node* c = e->getLastChild(); c; c = c->getPreviousSibling()) stack.push_back(c);
+            pushChildren(e);
         }
     }
     return list.GetSize();

@@ -24,7 +24,6 @@ const DomUtTblMatrix::Origin* DomUtTblMatrix::findOrigin(const Element* cell) co
 }
 
 void DomUtTblMatrix::addOrigin(const Element* cell, int row, int col) {
-    if (findOrigin(cell)) return;  // the first placement stays
     if ((originCount_ + 1) * 4 > origins_.size() * 3) {
         std::vector<Origin> old;
         old.swap(origins_);
@@ -33,9 +32,13 @@ void DomUtTblMatrix::addOrigin(const Element* cell, int row, int col) {
         for (const Origin& o : old)
             if (o.cell) addOrigin(o.cell, o.row, o.col);
     }
+    // One probe finds the cell or the free slot it goes to: the first placement stays.
     std::size_t mask = origins_.size() - 1;
     std::size_t i = slotOf(cell, mask);
-    while (origins_[i].cell) i = (i + 1) & mask;
+    while (origins_[i].cell) {
+        if (origins_[i].cell == cell) return;
+        i = (i + 1) & mask;
+    }
     origins_[i] = Origin{cell, row, col};
     ++originCount_;
 }
