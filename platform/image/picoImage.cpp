@@ -152,6 +152,17 @@ bool picoImage::read(const unsigned char* data, int size) {
     return decode(data, static_cast<std::size_t>(size));
 }
 
+bool picoImage::set_rgba(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    clear();
+    if (width <= 0 || height <= 0 || !withinLimits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)) ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return false;
+    std::vector<Frame> frames(1);
+    frames[0].rgba = rgba;
+    setFrames(std::move(frames), width, height);
+    return true;
+}
+
 bool picoImage::decode(const unsigned char* data, std::size_t size) {
     int format = picoUtils::get_format(data, size);
     const char* name = magickName(format);

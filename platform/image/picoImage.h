@@ -80,6 +80,10 @@ public:
     bool read(const wchar_t* path);
     bool read(const char16_t* path);  // the library's own strings
     bool read(const unsigned char* data, int size);
+    // A still picture made in memory from width x height RGBA pixels (rows from the top),
+    // as the host hands over a pasted picture. False (the picture emptied) for sizes out of
+    // the limits or a pixel block of the wrong length.
+    bool set_rgba(int width, int height, const std::vector<std::uint8_t>& rgba);
     int width() const { return width_; }
     int height() const { return height_; }
     bool empty() const { return width_ == 0; }

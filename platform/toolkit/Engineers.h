@@ -108,6 +108,12 @@ public:
     bool copyCellOnInsert = false;
     // New cells get a filler (a space, or an "&nbsp;" text) so that they show.
     bool fillNewTableCells = false;
+
+    // ---- Image conversion (CZynElemFunc::convertImageFormat...).
+    int convertImages = 1;           // pictures a page cannot show are re-encoded as GIF, JPEG or PNG
+    int uniqueNameInOpenFolder = 0;  // a wished name is also kept free in the site's picture folder
+    int quantizePngOutput = 0;       // PNG output is reduced to 256 colours like GIF
+    int recordConvertedSources = 1;  // metafile and photo-product sources go to the recycle database
 };
 
 // Options of the program as installed (which features the product has).
@@ -130,6 +136,8 @@ public:
     // CGI) and server pages (ASP, ASP.NET). Both off: every such file is copied.
     bool excludeScriptPagesFromCopy = false;
     bool excludeServerPagesFromCopy = false;
+    // Converted pictures go to the open site's picture folder rather than beside their source.
+    int convertIntoSiteFolder = 0;
 };
 
 // The DOM's document types, above all the one tag checks are made against.

@@ -374,3 +374,15 @@ TEST(picoImage, MonitorHearsStartAndEnd) {
     EXPECT_TRUE(img.read(png.data(), static_cast<int>(png.size())));
     EXPECT_EQ(log.seen.size(), 4u);
 }
+
+TEST(picoImage, PictureMadeInMemory) {
+    picoImage img;
+    ASSERT_TRUE(img.set_rgba(3, 2, kSmall));
+    EXPECT_EQ(img.rgba(), kSmall);
+    EXPECT_EQ(img.num_frames(), 1);
+    EXPECT_EQ(img.filetype(), PICO_FORMAT_NONE);
+    EXPECT_FALSE(img.set_rgba(3, 3, kSmall));  // the pixels do not fill it
+    EXPECT_TRUE(img.empty());
+    EXPECT_FALSE(img.set_rgba(0, 2, {}));
+    EXPECT_FALSE(img.set_rgba(picoImage::kMaxSide + 1, 1, Pixels((picoImage::kMaxSide + 1) * 4u, 0)));
+}
