@@ -386,3 +386,29 @@ TEST(picoImage, PictureMadeInMemory) {
     EXPECT_FALSE(img.set_rgba(0, 2, {}));
     EXPECT_FALSE(img.set_rgba(picoImage::kMaxSide + 1, 1, Pixels((picoImage::kMaxSide + 1) * 4u, 0)));
 }
+
+TEST(picoImage, BmpHeadersOverTheLimitAreRefused) {
+    // A 24-bit BMP header declaring w x 1 (or 1 x h, bottom-up) with a row of pixels behind it.
+    auto header = [](std::uint32_t w, std::int32_t h) {
+        Pixels b(54 + 64, 0);
+        auto put32 = [&](std::size_t at, std::uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i)); };
+        b[0] = 'B'; b[1] = 'M';
+        put32(2, static_cast<std::uint32_t>(b.size()));
+        put32(10, 54);
+        put32(14, 40);
+        put32(18, w);
+        put32(22, static_cast<std::uint32_t>(h));
+        b[26] = 1;
+        b[28] = 24;
+        return b;
+    };
+    picoImage img;
+    Pixels ok = header(4, 2);
+    EXPECT_TRUE(img.read(ok.data(), static_cast<int>(ok.size())));
+    EXPECT_EQ(img.filetype(), PICO_FORMAT_BMP);
+    for (auto [w, h] : {std::pair<std::uint32_t, std::int32_t>{16385, 1}, {1, 16385}, {16384, 16384}}) {
+        Pixels big = header(w, h);
+        EXPECT_FALSE(img.read(big.data(), static_cast<int>(big.size()))) << w << " x " << h;
+        EXPECT_TRUE(img.empty());
+    }
+}
