@@ -5,7 +5,6 @@
 #include "platform/dom/ElementIDDef.h"
 #include "platform/dom/NodeCast.h"
 #include "platform/dom/NodeList.h"
-#include "platform/domutil/DomUtTblMatrix.h"
 
 using zyndom::asElement;
 using zyndom::idOf;

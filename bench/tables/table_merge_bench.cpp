@@ -39,7 +39,7 @@ void BM_CopyRows(benchmark::State& state) {
         Element* copy = du.copyRows(cell);
         state.PauseTiming();
         du.deleteNodes(copy);
-        undoEdit(doc);
+        doc->closeUndoStep();
         state.ResumeTiming();
     }
     DOMImpl::deleteDocument(doc);

@@ -199,3 +199,16 @@ TEST(TableMergeCell, CellsUnderALogicalElement) {
     selectCells(doc.get(), {"a", "b", "c", "d"});
     EXPECT_FALSE(du.canMergeCell());
 }
+
+TEST(TableMergeRows, TheCaretFollowsTheSurvivorAbove) {
+    DocPtr doc = tablePage("<tr><td colspan=2>a</td></tr><tr><td>c</td><td>d</td></tr>");
+    TableTool du(doc.get());
+    Element* c = cell(doc.get(), "c");
+    ASSERT_TRUE(doc->setLayoutCursor(c, 1));
+    EXPECT_TRUE(du.mergeRows(c, 2, DomUtil::TBLDIR_ABOVE, true));
+    int offset = -1;
+    Node* at = doc->getLayoutCursor(&offset);
+    EXPECT_EQ(at, cell(doc.get(), "c"));
+    EXPECT_NE(at, c);
+    EXPECT_EQ(offset, 1);
+}
