@@ -1,0 +1,101 @@
+// The page reader and writer: a page read and written back keeps its bytes, an unreadable
+// file gives no document, and a write that cannot be made leaves the page as it was.
+#include "platform/files/ZynHtmlData.h"
+
+#include "TempFolder.h"
+
+#include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
+#include "platform/dom/ElementIDDef.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using zyntest::TempFolder;
+
+// "漢字" in EUC-JP, in a page that declares that charset; lines end with LF.
+const std::string kEucKanji = "\xb4\xc1\xbb\xfa";
+const std::string kEucPage =
+    "<html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\">\n"
+    "</head>\n<body>\n<p>" + kEucKanji + "</p>\n</body>\n</html>\n";
+
+TEST(HtmlData, PageReadAndWrittenBackKeepsItsBytes) {
+    TempFolder dir;
+    const CString page = dir.write("page.html", kEucPage);
+    CZynHtmlData data(u"HTML");
+    Node* root = data.CreateNodeData(page);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root, data.GetDocument());
+    EXPECT_EQ(data.GetCharset(), CodeConv::CHARSET_EUC_JP);
+    EXPECT_EQ(data.GetNewline(), CodeConv::NEWLINE_LF);
+    ASSERT_TRUE(data.WriteNodeData(page, 0, 0));
+    EXPECT_TRUE(dir.read("page.html") == kEucPage);
+
+    // Asked for another charset and newline kind, it writes those.
+    ASSERT_TRUE(data.WriteNodeData(dir / "utf8.html", CodeConv::CHARSET_UTF8, CodeConv::NEWLINE_CRLF));
+    const std::string utf8 = dir.read("utf8.html");
+    EXPECT_NE(utf8.find("\xe6\xbc\xa2\xe5\xad\x97"), std::string::npos);
+    EXPECT_NE(utf8.find("<html>\r\n"), std::string::npos);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"page.html", "utf8.html"}));
+}
+
+TEST(HtmlData, UnreadableFilesGiveNoDocument) {
+    TempFolder dir;
+    dir.write("sub/x", "");
+    CZynHtmlData data;
+    ASSERT_NE(data.CreateNodeData(dir.write("a.html", "<p>a</p>")), nullptr);
+    EXPECT_EQ(data.CreateNodeData(dir / "missing.html"), nullptr);
+    EXPECT_EQ(data.GetRootNode(), nullptr) << "the earlier page was replaced";
+    EXPECT_EQ(data.CreateNodeData(dir / "sub"), nullptr);
+    EXPECT_FALSE(data.WriteNodeData(dir / "out.html", 0, 0)) << "nothing to write";
+    EXPECT_FALSE(dir.entries() != std::vector<std::string>({"a.html", "sub"}));
+
+    // An existing empty file is read: an empty document.
+    Node* empty = data.CreateNodeData(dir.write("empty.html", ""));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getFirstChild(), nullptr);
+}
+
+TEST(HtmlData, DocumentFromTextIsWrittenInTheDefaultCharset) {
+    TempFolder dir;
+    const std::u16string text = u"<html>\r\n<body>\r\n<p>\u6f22\u5b57</p>\r\n</body>\r\n</html>\r\n";
+    CZynHtmlData data(u"HTML");
+    ASSERT_NE(data.CreateNodeDataFromData(text.c_str(), -1, nullptr), nullptr);
+    Element* body = data.GetDocument()->getBODYElement();
+    ASSERT_NE(body, nullptr);
+
+    // Under a parent, the nodes go into the parent's document and this object owns no new one.
+    Node* added = data.CreateNodeDataFromData(u"<b>x</b>", 8, body);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->getOwnerDocument(), data.GetDocument());
+
+    ASSERT_TRUE(data.WriteNodeData(dir / "t.html", 0, 0));
+    const std::string written = dir.read("t.html");
+    EXPECT_NE(written.find("\x8a\xbf\x8e\x9a"), std::string::npos) << "Shift_JIS expected";
+    EXPECT_NE(written.find("<b>x</b>"), std::string::npos);
+    EXPECT_NE(written.find("\r\n"), std::string::npos);
+    EXPECT_EQ(data.CreateNodeDataFromData(nullptr, 0, nullptr), nullptr);
+}
+
+TEST(HtmlData, FailedWritesLeaveTheFileAsItWas) {
+    TempFolder dir;
+    const CString page = dir.write("page.html", kEucPage);
+    dir.write("folder.html/x", "");
+    CZynHtmlData data;
+    ASSERT_NE(data.CreateNodeData(page), nullptr);
+    Element* body = data.GetDocument()->getBODYElement();
+    ASSERT_NE(body, nullptr);
+    body->setAttribute(u"TITLE", u"\U0001F600");  // EUC-JP cannot hold it
+
+    EXPECT_FALSE(data.WriteNodeData(page, 0, 0));
+    EXPECT_FALSE(data.WriteNodeData(dir / "none/page.html", CodeConv::CHARSET_UTF8, 0));
+    EXPECT_FALSE(data.WriteNodeData(dir / "folder.html", CodeConv::CHARSET_UTF8, 0));
+    EXPECT_TRUE(dir.read("page.html") == kEucPage);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"folder.html", "page.html"}));
+    EXPECT_TRUE(data.WriteNodeData(page, CodeConv::CHARSET_UTF8, 0)) << "UTF-8 holds it";
+}
+
+}  // namespace
