@@ -1,0 +1,64 @@
+// CZynThumbNailBase: a page (a file or HTML text) held as a document and drawn small. There
+// is no browser engine here: what is drawn is what the window layer can show of the page,
+// its BODY's background colour over the whole area, so a picture's size and existence are
+// what callers can rely on, not its likeness. The view size is the area of the page the
+// picture stands for; the thumb size the picture's own.
+#pragma once
+
+#include "platform/files/ZynHtmlData.h"
+#include "platform/windows/CString.h"
+#include "platform/windows/Geometry.h"
+#include "platform/windows/ZynTypes.h"
+
+class CDC;
+class Document;
+class SiteIF;
+
+class CZynThumbNailBase {
+public:
+    // The one picture format written: PNG.
+    static constexpr int kFormatPng = 2;
+    // Colour depth of createThumbNail: as drawn (24-bit colour).
+    static constexpr int kColorsAsDrawn = -1;
+
+    // source: the page's path when isFile, else its HTML text. The flags, baseUrl and site
+    // are the page's rendering options; they are kept for the callers that set them, and
+    // the headless drawing does not depend on them.
+    CZynThumbNailBase(const CString& source, bool isFile, bool flag2, bool flag3,
+                      const char16_t* baseUrl, SiteIF* site, bool flag6, bool flag7, bool flag8);
+    virtual ~CZynThumbNailBase();
+    CZynThumbNailBase(const CZynThumbNailBase&) = delete;
+    CZynThumbNailBase& operator=(const CZynThumbNailBase&) = delete;
+
+    bool isFile() const { return flags_[0]; }
+    const CString& getBaseUrl() const { return baseUrl_; }
+    SiteIF* getSite() const { return site_; }
+
+    // The page's document; null when the file could not be read or the text made none.
+    Document* getDomDocument() const { return page_.GetDocument(); }
+
+    void setViewSize(int width, int height) { viewSize_ = CSize(width, height); }
+    CSize getViewSize() const { return viewSize_; }
+    void setThumbSize(int width, int height) { thumbSize_ = CSize(width, height); }
+    CSize getThumbSize() const { return thumbSize_; }
+
+    // Draws the page into rect of dc. False, with nothing drawn, without a context, an
+    // empty rectangle or a document.
+    bool draw(CDC* dc, const CRect& rect, int flags);
+    // Draws the page into a new picture of size and writes it to path, whole or not at all.
+    // format: kFormatPng (the only one); colors: kColorsAsDrawn. False, with no file left,
+    // for another format or depth, an empty size, no document, or a write that fails.
+    bool createThumbNail(const CString& path, CSize size, int format, int colors);
+
+    // The colour the page is drawn over: its BODY's BGCOLOR, white when it has none or one
+    // that is not a colour.
+    COLORREF getBackgroundColor() const;
+
+private:
+    CZynHtmlData page_;
+    CString baseUrl_;
+    SiteIF* site_;
+    bool flags_[6];
+    CSize viewSize_{0, 0};
+    CSize thumbSize_{0, 0};
+};

@@ -1,0 +1,87 @@
+// Page thumbnails: the page's background over the area drawn, and pictures of the asked
+// size written as PNG only in the one format and depth there is.
+#include "platform/thumbnail/CZynThumbNailBase.h"
+
+#include "platform/image/RasterPng.h"
+#include "platform/windows/CDC.h"
+#include "platform/windows/Raster.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ThumbNail, BackgroundIsTheBodyColour) {
+    struct Case {
+        const char* name;
+        const char16_t* html;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {"hex with #", u"<body bgcolor=\"#FF8000\">x</body>", RGB(255, 128, 0)},
+        {"hex without #", u"<body bgcolor=\"00ff00\">x</body>", RGB(0, 255, 0)},
+        {"name", u"<body bgcolor=\" Navy \">x</body>", RGB(0, 0, 128)},
+        {"not a colour", u"<body bgcolor=\"#12\">x</body>", RGB(255, 255, 255)},
+        {"none", u"<p>x</p>", RGB(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZynThumbNailBase thumb(c.html, false, false, false, nullptr, nullptr, false, true, true);
+        ASSERT_NE(thumb.getDomDocument(), nullptr);
+        EXPECT_EQ(thumb.getBackgroundColor(), c.expected);
+        ZynRaster raster(10, 8, RGB(1, 2, 3));
+        CDC dc(raster);
+        EXPECT_TRUE(thumb.draw(&dc, CRect(2, 2, 6, 6), 0));
+        EXPECT_EQ(raster.pixel(3, 3), c.expected);
+        EXPECT_EQ(raster.pixel(0, 0), RGB(1, 2, 3)) << "drawn outside its rectangle";
+    }
+}
+
+TEST(ThumbNail, DrawRefusesWhatItCannotDraw) {
+    CZynThumbNailBase thumb(u"<body>x</body>", false, false, false, nullptr, nullptr, false, true, true);
+    ZynRaster raster(4, 4);
+    CDC dc(raster);
+    EXPECT_FALSE(thumb.draw(nullptr, CRect(0, 0, 4, 4), 0));
+    EXPECT_FALSE(thumb.draw(&dc, CRect(2, 2, 2, 4), 0));
+    CZynThumbNailBase unread(u"/nonexistent/zyn/page.html", true, false, true, nullptr, nullptr, false, true, true);
+    EXPECT_EQ(unread.getDomDocument(), nullptr);
+    EXPECT_FALSE(unread.draw(&dc, CRect(0, 0, 4, 4), 0));
+}
+
+TEST(ThumbNail, CreateThumbNailWritesThePictureWholeOrNotAtAll) {
+    const fs::path dir = fs::temp_directory_path() / ("zyn_thumbnail_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        std::ofstream(dir / "page.html") << "<html><body bgcolor=red></body></html>";
+    }
+    CZynThumbNailBase thumb(CString::fromUtf8((dir / "page.html").string()), true, false, true,
+                            nullptr, nullptr, false, true, true);
+    ASSERT_NE(thumb.getDomDocument(), nullptr);
+    const CString png = CString::fromUtf8((dir / "t.png").string());
+    EXPECT_FALSE(thumb.createThumbNail(png, CSize(96, 64), 1, -1)) << "no such format";
+    EXPECT_FALSE(thumb.createThumbNail(png, CSize(96, 64), 2, 8)) << "no such depth";
+    EXPECT_FALSE(thumb.createThumbNail(png, CSize(0, 64), 2, -1));
+    EXPECT_FALSE(fs::exists(dir / "t.png"));
+
+    ASSERT_TRUE(thumb.createThumbNail(png, CSize(30, 20), 2, -1));
+    std::ifstream in(dir / "t.png", std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ZynRaster raster;
+    ASSERT_TRUE(ZynImage::decodeRasterPng(bytes.data(), bytes.size(), raster));
+    EXPECT_EQ(raster.width(), 30);
+    EXPECT_EQ(raster.height(), 20);
+    EXPECT_EQ(raster.countPixels(RGB(255, 0, 0)), 30 * 20);
+    fs::remove_all(dir);
+}
+
+}  // namespace
