@@ -28,17 +28,60 @@ endfunction()
 
 # zyn_product_data(<folder number> [SUBFOLDER <sub-folder number>] <files...>)
 # Installs data files that the library reads from the product folder of that number
-# (CVykCommon::getProductFolder), under <datadir>/zynedit/product/folder<n>/ (the default
-# layout of the product root: a host points CVykCommon::setProductRoot there, or
-# $ZYNEDIT_PRODUCT_ROOT, or copies the folders into its own root). With SUBFOLDER <m> they
-# go to the sub-folder the library joins to it (CVykCommon::getProductSubFolder, "sub<m>/").
+# (CVykCommon::getProductFolder), under <datadir>/zynedit/product/<folder>/ (the default
+# layout of the product root, as getProductFolder names its folders: 0 the root itself, 8
+# "work", n "folder<n>"; a host points CVykCommon::setProductRoot there, or
+# $ZYNEDIT_PRODUCT_ROOT, or copies the folders into its own root with
+# scripts/install-product-data). With SUBFOLDER <m> they go to the sub-folder the library
+# joins to it (CVykCommon::getProductSubFolder, "sub<m>/"). Installed as the component
+# "product_data" too, so `cmake --install <build> --component product_data` installs them
+# alone.
+# The table of the folder's data/README.md is what scripts/install-product-data reads:
+# each file must stand there with the same folder ("84", or "39, sub-folder 117"), or
+# configuring fails, so the two ways of installing put every file in the same place.
 function(zyn_product_data number)
   cmake_parse_arguments(ARG "" "SUBFOLDER" "" ${ARGN})
-  set(dir ${ZYN_INSTALL_PRODUCTDIR}/folder${number})
+  if(NOT number MATCHES "^[0-9]+$" OR (DEFINED ARG_SUBFOLDER AND NOT ARG_SUBFOLDER MATCHES "^[0-9]+$"))
+    message(FATAL_ERROR "zyn_product_data: '${number}' '${ARG_SUBFOLDER}' is not a product folder number")
+  endif()
+  set(wanted "${number}")
+  if(DEFINED ARG_SUBFOLDER)
+    string(APPEND wanted ", sub-folder ${ARG_SUBFOLDER}")
+  endif()
+  set(readme ${CMAKE_CURRENT_SOURCE_DIR}/data/README.md)
+  set(table "")
+  if(EXISTS ${readme})
+    file(STRINGS ${readme} table REGEX "^\\|")
+  endif()
+  foreach(file IN LISTS ARG_UNPARSED_ARGUMENTS)
+    get_filename_component(name ${file} NAME)
+    set(listed "")
+    foreach(row IN LISTS table)
+      if(row MATCHES "^\\|[ \t]*`?([^`| \t]+)`?[ \t]*\\|[ \t]*([0-9]+)(,[ \t]*sub-folder[ \t]+([0-9]+))?[ \t]*\\|")
+        if(CMAKE_MATCH_1 STREQUAL name)
+          set(listed "${CMAKE_MATCH_2}")
+          if(CMAKE_MATCH_4)
+            string(APPEND listed ", sub-folder ${CMAKE_MATCH_4}")
+          endif()
+        endif()
+      endif()
+    endforeach()
+    if(NOT listed STREQUAL wanted)
+      message(FATAL_ERROR "zyn_product_data: ${name} must stand in the table of ${readme} "
+                          "with product folder \"${wanted}\" (scripts/install-product-data reads it)")
+    endif()
+  endforeach()
+  if(number EQUAL 0)
+    set(dir ${ZYN_INSTALL_PRODUCTDIR})
+  elseif(number EQUAL 8)
+    set(dir ${ZYN_INSTALL_PRODUCTDIR}/work)
+  else()
+    set(dir ${ZYN_INSTALL_PRODUCTDIR}/folder${number})
+  endif()
   if(DEFINED ARG_SUBFOLDER)
     string(APPEND dir /sub${ARG_SUBFOLDER})
   endif()
-  install(FILES ${ARG_UNPARSED_ARGUMENTS} DESTINATION ${dir})
+  install(FILES ${ARG_UNPARSED_ARGUMENTS} DESTINATION ${dir} COMPONENT product_data)
 endfunction()
 
 # The outside packages the project uses. A folder that brings a new one adds its line here
