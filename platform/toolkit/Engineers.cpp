@@ -1,5 +1,6 @@
 #include "platform/toolkit/Engineers.h"
 
+#include "platform/windows/Clipboard.h"
 #include "platform/windows/UiHandler.h"
 
 void* CZynDllFunctionEngineer::GetFunctionAddr(int number) const {
@@ -27,3 +28,12 @@ const MWOPTION* CZynThumbUtil::findMWOPTION(int mode) {
     CMobileEngineer* engineer = CMobileEngineer::getInstance();
     return engineer ? engineer->mobileOptions.GetOption(mode) : nullptr;
 }
+
+CParamEngineer::CParamEngineer()
+    : CF_EDITOR_HTML(RegisterClipboardFormat(u"ZynEditor HTML")),
+      CF_EDITOR_HTML2(RegisterClipboardFormat(u"ZynEditor HTML 2")),
+      CF_EDITOR_TEXT(RegisterClipboardFormat(u"ZynEditor Text")),
+      CF_EDITOR_VALUE(RegisterClipboardFormat(u"ZynEditor Value")),
+      CF_EDITOR_BLOCK(RegisterClipboardFormat(u"ZynEditor Block")),
+      // The name other programs register for PNG pictures, so they can read ours.
+      CF_PNG_IMAGE(RegisterClipboardFormat(u"PNG")) {}

@@ -232,7 +232,18 @@ public:
 // Parameters of the running program: folders and registered clipboard formats.
 class CParamEngineer : public ZynSingleton<CParamEngineer> {
 public:
+    // Registers the editor's clipboard formats; the same names give the same ids in every
+    // part of the program (and in every editor running beside it).
+    CParamEngineer();
     virtual ~CParamEngineer() = default;
+
+    // Ids of the editor's own clipboard formats (0 when registration failed).
+    UINT CF_EDITOR_HTML = 0;
+    UINT CF_EDITOR_HTML2 = 0;
+    UINT CF_EDITOR_TEXT = 0;
+    UINT CF_EDITOR_VALUE = 0;
+    UINT CF_EDITOR_BLOCK = 0;
+    UINT CF_PNG_IMAGE = 0;
 
     CString getTempDirectory() const { return tempDirectory; }
     CString tempDirectory;
