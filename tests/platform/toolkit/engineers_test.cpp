@@ -30,3 +30,15 @@ TEST(Engineers, ToolkitDialogGoesThroughTheUiHandler) {
     EXPECT_EQ(out[u"value"], u"7");
     EXPECT_EQ(ui.dialogs()[0].number, 12);
 }
+
+TEST(ParamEngineer, RegistersTheEditorsClipboardFormats) {
+    CParamEngineer& p = CParamEngineer::install();
+    std::set<UINT> ids{p.CF_EDITOR_HTML, p.CF_EDITOR_HTML2, p.CF_EDITOR_TEXT,
+                       p.CF_EDITOR_VALUE, p.CF_EDITOR_BLOCK, p.CF_PNG_IMAGE};
+    EXPECT_EQ(ids.size(), 6u);
+    for (UINT id : ids) EXPECT_GE(id, 0xC000u);
+    // Made again, the engineer gets the same ids back.
+    UINT html = p.CF_EDITOR_HTML;
+    EXPECT_EQ(CParamEngineer::install().CF_EDITOR_HTML, html);
+    CParamEngineer::uninstall();
+}
