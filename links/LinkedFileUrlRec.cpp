@@ -25,6 +25,6 @@ CString CLinkedFileUrlRec::saveTarget() const {
     // Only a copy this run made is ours to write; the source and any file that was there
     // before belong to someone else.
     if (run && !local.IsEmpty() && moved && run->createsFile(local)) return local;
-    if (run) run->noteRefused(local.IsEmpty() ? target : local);
+    if (run && !(local.IsEmpty() && target.IsEmpty())) run->noteRefused(local.IsEmpty() ? target : local);
     return CString();
 }

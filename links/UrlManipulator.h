@@ -123,6 +123,15 @@ public:
     // url lies below the folder URL (compared as URLs, "/" right after the folder).
     static bool isUnderFolderUrl(const CString& folderUrl, const CString& url);
 
+    // The written forms for one place (what every writer writes there): the place's own forms when it lies in a linked file,
+    // else the record's; each with the record's query and fragment.
+    static CString rootFormOf(const CNodeRec* node, const CUrlRec* record);
+    static CString docFormOf(const CNodeRec* node, const CUrlRec* record);
+    static CString siteFormOf(const CNodeRec* node, const CUrlRec* record);
+    // Whether writing text over old changes the link: exact, but for the letter case of
+    // scheme and host, which names the same file.
+    static bool differs(const CString& text, const CString& old);
+
     const UrlRecArray& getUrlRecs() const { return urlRecs_; }
     const CString& getSrcPath() const { return srcPath_; }
     const CString& getBaseUrl() const { return baseUrl_; }
@@ -144,14 +153,6 @@ protected:
     int writeAttributeNode(CNodeRec* node, CUrlRec* record);
     // The written form of one converted form: form, then the query, then the fragment.
     static CString withTail(const CString& form, const CUrlRec* record);
-    // The written forms for one place: the place's own forms when it lies in a linked file,
-    // else the record's; each with the record's query and fragment.
-    static CString rootFormOf(const CNodeRec* node, const CUrlRec* record);
-    static CString docFormOf(const CNodeRec* node, const CUrlRec* record);
-    static CString siteFormOf(const CNodeRec* node, const CUrlRec* record);
-    // Whether writing text over old changes the link: exact, but for the letter case of
-    // scheme and host, which names the same file.
-    static bool differs(const CString& text, const CString& old);
     // Where the linked file read from ownerPath goes in this operation (after the targets
     // are settled): the target of its linked-file record, else ownerPath itself.
     CString linkedFileDestination(SiteIF* site, const CString& ownerPath) const;

@@ -157,7 +157,12 @@ void CUrlManipulator::ConvAndUpdateURL(SiteIF* site, const CString& destPath,
     for (int i = 0; i < urlRecs_.GetSize(); ++i) {
         CUrlRec* r = urlRecs_[i];
         if (!r || r->copyFlag != 1) continue;
-        for (int n = 0; n < r->nodeRecs.GetSize(); ++n) updateNodeRec(site, r->nodeRecs[n], r, destPath);
+        for (int n = 0; n < r->nodeRecs.GetSize(); ++n) {
+            // Forms an earlier ConvertAllUrl gave places in linked files do not apply: no
+            // linked file moves here.
+            if (r->nodeRecs[n]) r->nodeRecs[n]->ownForms = false;
+            updateNodeRec(site, r->nodeRecs[n], r, destPath);
+        }
     }
 
     if (!css) {

@@ -416,6 +416,30 @@ TEST(LinkedFiles, ScriptAndJsonItemsGetARecordEach) {
     EXPECT_NE(dynamic_cast<CDojoJsonUrlManipulator*>(store->subManipulator), nullptr);
 }
 
+TEST(LinkedFiles, PlacesInAMovedStoreAreConvertedForTheStoresNewPlace) {
+    TempFolder dir;
+    dir.write("src/data/store.json", "{\"items\": [{\"url\": \"../p/one.html\"}]}");
+    DocPtr page = parseDoc("<html><body><a href=\"p/one.html\">1</a><div><a href=\"data/store.json\">d</a>"
+                           "</div></body></html>");
+    FollowingPage m(ZOZUtil::PCPathtoURL(dir / "src/page.html"), page.get());
+    m.enumNodeUrls(nullptr, nullptr);
+    CUrlRec* one = m.record(fileUrl(dir, "src/p/one.html").c_str());
+    ASSERT_NE(one, nullptr);
+    ASSERT_EQ(one->nodeRecs.GetSize(), 2);  // the page's link and the store's item
+    CUrlRec* store = m.record(fileUrl(dir, "src/data/store.json").c_str());
+    ASSERT_NE(store, nullptr);
+    SaveList list;
+    int index = 0;
+    while (m.getUrlRecs()[index] != store) ++index;
+    list.add(store->getUrl(), 1, index)->path = ZOZUtil::PCPathtoURL(dir / "dest/a/b/store.json");
+    m.SetSaveListMember(list.list);
+    m.ConvertAllUrl(nullptr, ZOZUtil::PCPathtoURL(dir / "dest/page.html"), false);
+    // The page's place: relative to the page; the store's: relative to the store's copy.
+    EXPECT_EQ(CUrlManipulator::docFormOf(one->nodeRecs[0], one).toUtf8(), "../src/p/one.html");
+    EXPECT_EQ(CUrlManipulator::docFormOf(one->nodeRecs[1], one).toUtf8(), "../../../src/p/one.html");
+    EXPECT_EQ(one->nodeRecs[1]->kind, NODE_JSON_ITEM);
+}
+
 TEST(LinkedFiles, ItemWriterUsesTheSiteFormOrThePublishedUrl) {
     TempFolder dir;
     dir.write("app.js", "go('a.html'); go('file:///x/b.html');");

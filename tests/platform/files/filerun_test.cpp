@@ -81,6 +81,28 @@ TEST(FileRun, ThreeWritesLandTogetherAtCommit) {
     EXPECT_EQ(f.dir.entries("site/img"), std::vector<std::string>{"logo.gif"});
 }
 
+TEST(FileRun, TellsTheFilesItCreates) {
+    RunFixture f;
+    std::filesystem::create_directories(f.dir.native("site/img"));
+    ZynFileRun run({f.site});
+    {
+        ZynFileRunScope scope(run);
+        f.threeWrites();
+        EXPECT_TRUE(run.removeAtEnd(f.dir / "site/keep.txt"));
+    }
+    // New files only: a replaced file, a removal, a file never written and one outside
+    // the roots are not the run's own.
+    EXPECT_TRUE(run.createsFile(f.dir / "site/img/logo.gif"));
+    EXPECT_TRUE(run.createsFile(f.dir / "site/img/../new.html"));
+    EXPECT_FALSE(run.createsFile(f.dir / "site/old.html"));
+    EXPECT_FALSE(run.createsFile(f.dir / "site/keep.txt"));
+    EXPECT_FALSE(run.createsFile(f.dir / "site/other.html"));
+    EXPECT_FALSE(run.createsFile(f.dir / "src/logo.gif"));
+    EXPECT_FALSE(run.createsFile(CString()));
+    ASSERT_TRUE(run.commit());
+    EXPECT_FALSE(run.createsFile(f.dir / "site/new.html"));
+}
+
 TEST(FileRun, ARunDroppedWithoutCommitLeavesEverythingAsItWas) {
     RunFixture f;
     std::filesystem::create_directories(f.dir.native("site/img"));
