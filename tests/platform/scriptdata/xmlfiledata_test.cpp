@@ -55,9 +55,16 @@ TEST(XmlFileData, ChangedValuesAreTheOnlyDifference) {
     Element* enclosure = firstNamed(feed.getDocument(), u"enclosure");
     ASSERT_NE(enclosure, nullptr);
     enclosure->setAttribute(u"url", u"../media/a&b.mp3");
+    // A text place: its text node takes the new URL; markup characters are escaped.
+    Element* item = firstNamed(feed.getDocument(), u"item");
+    Node* linkText = item->getChildNodeByTagName(u"link")->getFirstChild();
+    ASSERT_EQ(linkText->getNodeType(), Node::TEXT_NODE);
+    EXPECT_EQ(static_cast<Text*>(linkText)->getData(), u"news/a.html?x=1&y=2");
+    static_cast<Text*>(linkText)->setData(u"../news/a.html?x=1&y=<2>");
     ASSERT_TRUE(feed.Save(dir / "changed.rss"));
     std::string expected = kRss2;
     expected.replace(expected.find("media/a.mp3"), 11, "../media/a&amp;b.mp3");
+    expected.replace(expected.find("news/a.html?x=1&amp;y=2"), 23, "../news/a.html?x=1&amp;y=&lt;2>");  // ">" needs no escape in text
     EXPECT_EQ(dir.read("changed.rss"), expected);
 }
 
