@@ -90,3 +90,17 @@ const std::vector<TagLibsManiaImpl::Library>& TagLibsManiaImpl::libraries() cons
     }
     return *libraries_;
 }
+
+std::u16string NeoTagLibsMania::getTLD(const std::u16string& uri, CWnd* parent) const {
+    SiteIF* provider = getProvider();
+    if (!provider || uri.empty()) return {};
+    return provider->getTagLibDescriptor(CString(uri), parent).str();
+}
+
+void NeoTagLibsMania::getAllTagLibURIs(std::vector<std::u16string>& uris, CWnd* parent) const {
+    SiteIF* provider = getProvider();
+    if (!provider) return;
+    CStringArray found;
+    provider->getTagLibURIs(found, parent);
+    for (int i = 0; i < found.GetSize(); ++i) uris.push_back(found[i].str());
+}

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class CWnd;
 class SiteIF;
 
 class TagLibsManiaImpl : public TagLibIF {
@@ -60,4 +61,20 @@ public:
 
 private:
     SiteIF* provider_;
+};
+
+// The host's side of the bridge: the same provider asked for a descriptor, or for every
+// tag-library URI it knows, with a parent window for any user interface the provider shows.
+// A class of the host answers the provider.
+class NeoTagLibsMania {
+public:
+    virtual ~NeoTagLibsMania() = default;
+    // The provider; null when there is none.
+    virtual SiteIF* getProvider() const = 0;
+
+    // The descriptor of the URI; empty without a provider.
+    std::u16string getTLD(const std::u16string& uri, CWnd* parent) const;
+    // Appends every tag-library URI of the provider, in its order, to uris (not emptied
+    // first); nothing without a provider.
+    void getAllTagLibURIs(std::vector<std::u16string>& uris, CWnd* parent) const;
 };

@@ -616,6 +616,15 @@ LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (sel && GetItemState(sel, TVIS_EXPANDED)) zynUserExpand(sel, TVE_COLLAPSE);
             else if (sel && GetParentItem(sel)) zynSelect(GetParentItem(sel), TVC_BYKEYBOARD);
             break;
+        case VK_ADD:  // the keypad's plus opens one level, its minus closes
+            if (sel && !(GetItemState(sel, TVIS_EXPANDED))) zynUserExpand(sel, TVE_EXPAND);
+            break;
+        case VK_SUBTRACT:
+            if (sel && GetItemState(sel, TVIS_EXPANDED)) zynUserExpand(sel, TVE_COLLAPSE);
+            break;
+        case VK_MULTIPLY:  // the keypad's multiply opens the whole subtree
+            if (sel) zynExpandSubtree(sel);
+            break;
         case VK_APPS:
             return CWnd::DefWindowProc(message, wParam, lParam);
         default:
@@ -631,6 +640,20 @@ LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     default:
         return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}
+
+void CTreeCtrl::zynExpandSubtree(HTREEITEM item) {
+    // Children are looked at after the expansion: its notification may insert them. The
+    // depth is bounded so that a tree that grows as it opens cannot run for ever.
+    std::vector<std::pair<HTREEITEM, int>> pending{{item, 0}};
+    const HWND self = m_hWnd;
+    while (!pending.empty() && IsWindow(self)) {
+        auto [at, depth] = pending.back();
+        pending.pop_back();
+        if (!(GetItemState(at, TVIS_EXPANDED))) zynUserExpand(at, TVE_EXPAND);
+        if (depth >= kMaxExpandDepth) continue;
+        for (HTREEITEM child = GetChildItem(at); child; child = GetNextSiblingItem(child)) pending.emplace_back(child, depth + 1);
     }
 }
 

@@ -174,6 +174,10 @@ public:
 
     // The user's expansion of an item, with the notifications; false when refused.
     bool zynUserExpand(HTREEITEM hItem, UINT nCode);
+    // Expands the item and everything below it as the user's keypad multiply does, at most
+    // kMaxExpandDepth levels deep.
+    static constexpr int kMaxExpandDepth = 32;
+    void zynExpandSubtree(HTREEITEM hItem);
 
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool zynApplyStep(const ZynStep& step) override;
