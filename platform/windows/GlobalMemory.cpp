@@ -13,7 +13,9 @@ namespace {
 
 // The largest block: the class library's limit for one block of memory.
 constexpr SIZE_T kMaxBlock = 0x7FFFFFFF;
-constexpr UINT kKnownFlags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE;
+// The flags the platform accepts (moveable, no-compact, no-discard, zero-init, discardable,
+// lower, share, notify); only zero-init changes anything here.
+constexpr UINT kKnownFlags = 0x7F72;
 
 struct Block {
     std::unique_ptr<BYTE[]> bytes;

@@ -23,7 +23,8 @@ constexpr UINT GMEM_DDESHARE = 0x2000;  // accepted; every block is shareable he
 constexpr UINT GMEM_SHARE = GMEM_DDESHARE;
 
 // A new block of `bytes` bytes (zero-filled always: a block never shows stale memory);
-// null when the size is too large or memory runs out. Unknown flag bits are refused.
+// null when the size is too large or memory runs out. Flag bits the platform does not
+// know are refused.
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 // The block's bytes, counting one more lock; null for a freed or unknown handle. A block of
 // 0 bytes still answers a valid (unusable) pointer.

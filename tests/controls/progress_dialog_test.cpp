@@ -131,8 +131,7 @@ TEST_F(ProgressDialog, EachReportHandlesAtMost400Messages) {
     CZynProgressDlg dlg;
     ASSERT_TRUE(dlg.Create(&owner, false));
     AfxPumpMessages();
-    owner.EnableWindow(TRUE);  // sent messages reach it either way; only input is blocked
-    owner.EnableWindow(FALSE);
+    // Posted messages reach the disabled owner; only input is blocked.
     for (int i = 0; i < 1000; ++i) owner.PostMessage(WM_USER + 7);
     dlg.SetRange(0, 100);
     EXPECT_EQ(owner.seen, 0);
