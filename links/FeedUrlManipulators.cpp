@@ -28,23 +28,7 @@ int CRssUrlManipulator::updateNodeRec(SiteIF* /*site*/, CNodeRec* node, CUrlRec*
     if (!node || !record || node->kind != NODE_ATTRIBUTE || !node->element) return 0;
     const CString old = node->attribute ? CString(node->attribute->getValue())
                                         : CString(node->element->getText());
-    const CString root = rootFormOf(node, record);
-    CString text;
-    if (!old.IsEmpty() && !root.IsEmpty() && !siteUrl.IsEmpty()) {
-        text = Url(root).get_element(zyn::URL_SCHEME).CompareNoCase(u"http") == 0
-                   ? root
-                   : concat_path(siteUrl.GetString(), root.GetString());
-    } else {
-        const Url parsed(old);
-        if (parsed.get_element(zyn::URL_SCHEME).IsEmpty()) {
-            text = siteFormOf(node, record);
-        } else if (parsed.isfilescheme()) {
-            text = docFormOf(node, record);
-            if (text.IsEmpty()) text = siteFormOf(node, record);
-        } else {
-            text = siteFormOf(node, record);
-        }
-    }
+    const CString text = placeText(old, siteUrl, node, record);
     if (text.IsEmpty() || !differs(text, old)) return 0;
     if (node->attribute) {
         const std::u16string name = node->attribute->getName();

@@ -1,5 +1,8 @@
 #include "links/LinkedFileUrlManipulator.h"
 
+#include "platform/common/PathFunctions.h"
+#include "platform/common/Url.h"
+
 CLinkedFileUrlManipulator::CLinkedFileUrlManipulator(const CString& srcPath, const CString& baseUrl,
                                                      Document* document, int docRootMode)
     : CUrlManipulator(srcPath, baseUrl, nullptr, document, docRootMode) {}
@@ -33,4 +36,26 @@ void CLinkedFileUrlManipulator::updateBaseHref(SiteIF*, const CString&, CCSSData
 
 int CLinkedFileUrlManipulator::appendTo(CUrlManipulator* target, CUrlRec* record) {
     return target->appendUrlRec(record);
+}
+
+CString CLinkedFileUrlManipulator::placeText(const CString& old, const CString& siteUrl, const CNodeRec* node,
+                                             const CUrlRec* record) {
+    const CString root = rootFormOf(node, record);
+    CString text;
+    if (!old.IsEmpty() && !root.IsEmpty() && !siteUrl.IsEmpty()) {
+        text = Url(root).get_element(zyn::URL_SCHEME).CompareNoCase(u"http") == 0
+                   ? root
+                   : concat_path(siteUrl.GetString(), root.GetString());
+    } else {
+        const Url parsed(old);
+        if (parsed.get_element(zyn::URL_SCHEME).IsEmpty()) {
+            text = siteFormOf(node, record);
+        } else if (parsed.isfilescheme()) {
+            text = docFormOf(node, record);
+            if (text.IsEmpty()) text = siteFormOf(node, record);
+        } else {
+            text = siteFormOf(node, record);
+        }
+    }
+    return text;
 }

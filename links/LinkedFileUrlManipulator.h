@@ -34,6 +34,11 @@ public:
     virtual int enumUrlsTo(CUrlManipulator* target, SiteIF* site, Node* scope) = 0;
 
 protected:
+    // The text a place of the file that held `old` gets: the record's root form under the
+    // site's published URL when the site has one (a root form already absolute over HTTP as
+    // it stands), else the site form, or for a file: URL the document form.
+    static CString placeText(const CString& old, const CString& siteUrl, const CNodeRec* node,
+                             const CUrlRec* record);
     // Appends a record that an adder made for target (the target's list is protected).
     static int appendTo(CUrlManipulator* target, CUrlRec* record);
 };

@@ -67,23 +67,7 @@ int CItemFileUrlManipulator::updateNodeRec(SiteIF* /*site*/, CNodeRec* node, CUr
                                        : static_cast<void*>(node->jsonFile)) != file_)
         return 0;
     const CString old = file_->getValue(node->itemIndex);
-    const CString root = rootFormOf(node, record);
-    CString text;
-    if (!old.IsEmpty() && !root.IsEmpty() && !siteUrl.IsEmpty()) {
-        text = Url(root).get_element(zyn::URL_SCHEME).CompareNoCase(u"http") == 0
-                   ? root
-                   : concat_path(siteUrl.GetString(), root.GetString());
-    } else {
-        const Url parsed(old);
-        if (parsed.get_element(zyn::URL_SCHEME).IsEmpty()) {
-            text = siteFormOf(node, record);
-        } else if (parsed.isfilescheme()) {
-            text = docFormOf(node, record);
-            if (text.IsEmpty()) text = siteFormOf(node, record);
-        } else {
-            text = siteFormOf(node, record);
-        }
-    }
+    const CString text = placeText(old, siteUrl, node, record);
     if (!text.IsEmpty() && differs(text, old)) file_->setValue(node->itemIndex, text);
     return 0;
 }
