@@ -17,6 +17,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <memory>
 #include <string>
@@ -117,6 +120,14 @@ BENCHMARK(BM_TabTable)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paragraphs)->Arg(1)->Arg(10)->MinTime(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Large buffers stay in the heap between iterations on both sizes alike. Otherwise the
+    // allocator serves the small runs from memory it keeps while every large buffer is a fresh
+    // mapping the kernel must fault in and zero, and the ratio measures that, not the
+    // conversion.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
     benchmark::Initialize(&argc, argv);
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -128,7 +139,7 @@ int main(int argc, char** argv) {
     } pairs[] = {{"CSV table, LF", "BM_CsvTableLF/1000", "BM_CsvTableLF/10000"},
                  {"CSV table, CR LF", "BM_CsvTableCRLF/1000", "BM_CsvTableCRLF/10000"},
                  {"tab table", "BM_TabTable/1000", "BM_TabTable/10000"},
-                 {"paragraphs", "BM_Paragraphs/1", "BM_Paragraphs/10"}};
+                 {"paragraphs", "BM_Paragraphs/1/min_time:3.000", "BM_Paragraphs/10/min_time:3.000"}};
     for (const auto& pair : pairs) {
         const double ratio = reporter.ratio(pair.large, pair.small);
         if (ratio >= 0) std::printf("  %-20s %6.2f\n", pair.name, ratio);

@@ -6,9 +6,13 @@
 
 namespace {
 
+// Cells made one after another lie near each other in memory, and the matrix meets them in
+// that order: the memory page of a cell is hashed, its place within the page kept, so the
+// cells of one page fill neighbouring slots and a build walks the table mostly in order.
 std::size_t slotOf(const Element* cell, std::size_t mask) {
-    std::uint64_t h = (std::uint64_t(reinterpret_cast<std::uintptr_t>(cell)) >> 4) * 0x9E3779B97F4A7C15ull;
-    return std::size_t(h >> 32) & mask;
+    const std::uint64_t p = std::uint64_t(reinterpret_cast<std::uintptr_t>(cell));
+    const std::uint64_t page = ((p >> 12) * 0x9E3779B97F4A7C15ull) >> 32;
+    return std::size_t((page << 6) | ((p >> 6) & 63)) & mask;
 }
 
 }  // namespace
