@@ -127,22 +127,13 @@ void DomUtil::deleteTable(Node* node, bool withContent, bool setCursor) {
 
     const int kinds[] = {EID_TABLE, EID_THEAD, EID_TBODY, EID_TFOOT, EID_TR};
     deleteLogicalElements(target, true, kinds, 5);
-    // Every cell's content gathers in the first cell, in the order the cells stand.
+    // Every cell's content gathers in the first cell: the cells are merged into it.
     createMatrix(target, false);
     Element* first = cellMatrix->getIndex(0, 0);
-    if (first) {
-        int rows = cellMatrix->getRowCount();
-        int cols = cellMatrix->getMaxColCount();
-        std::vector<Element*> others;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) {
-                Element* x = cellMatrix->getIndex(c, r);
-                if (!x || x == first) continue;
-                int xTop = -1, xLeft = -1;
-                cellMatrix->getPosition(x, xTop, xLeft, true, true);
-                if (xTop == r && xLeft == c) others.push_back(x);
-            }
-        for (Element* x : others) moveTDData(x, first, false);
+    if (first && (cellMatrix->getRowCount() > 1 || cellMatrix->getMaxColCount() > 1)) {
+        mergeColRow(first, cellMatrix->getMaxColCount(), cellMatrix->getRowCount(), setCursor);
+        createMatrix(target, false);
+        first = cellMatrix->getIndex(0, 0);
     }
     if (doomed == table) {
         deleteCaption(table, false, setCursor);
