@@ -210,6 +210,61 @@ TEST(TreeView, ARefusedExpansionStaysCollapsedWithoutExpanded) {
     EXPECT_FALSE(p.tree.GetItemState(b, TVIS_EXPANDED));
 }
 
+TEST(TreeView, KeypadKeysOpenOneLevelOrTheWholeSubtree) {
+    TreeParent p;
+    ASSERT_TRUE(p.CreateEx(0, u"ZynWnd", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+    ASSERT_TRUE(p.tree.Create(WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 200, 200), &p, 5));
+    HTREEITEM a = p.tree.InsertItem(u"素材");
+    HTREEITEM b = p.tree.InsertItem(u"画像", a);
+    HTREEITEM c = p.tree.InsertItem(u"写真", b);
+    p.tree.InsertItem(u"風景", c);
+    p.tree.SelectItem(a);
+    p.tree.SendMessage(WM_KEYDOWN, VK_ADD, 0);
+    EXPECT_TRUE(p.tree.GetItemState(a, TVIS_EXPANDED));
+    EXPECT_FALSE(p.tree.GetItemState(b, TVIS_EXPANDED)) << "plus opens one level";
+    p.tree.SendMessage(WM_KEYDOWN, VK_SUBTRACT, 0);
+    EXPECT_FALSE(p.tree.GetItemState(a, TVIS_EXPANDED));
+    p.events.clear();
+    p.tree.SendMessage(WM_KEYDOWN, VK_MULTIPLY, 0);
+    for (HTREEITEM h : {a, b, c}) EXPECT_TRUE(p.tree.GetItemState(h, TVIS_EXPANDED));
+    // Each opening asks its parent as a user's would.
+    EXPECT_EQ(p.events.front(), u"expanding 素材");
+}
+
+// A tree that grows as it opens (each opening adds a level below) stops at the depth bound.
+namespace {
+class GrowingTreeParent : public CWnd {
+public:
+    CTreeCtrl tree;
+    int openings = 0;
+
+protected:
+    void OnExpanding(NMHDR* h, LRESULT* result) {
+        auto* n = reinterpret_cast<NMTREEVIEW*>(h);
+        ++openings;
+        // One level of look-ahead, as an object tree does: every child gets a child.
+        for (HTREEITEM k = tree.GetChildItem(n->itemNew.hItem); k; k = tree.GetNextSiblingItem(k))
+            if (!tree.GetChildItem(k)) tree.InsertItem(u"more", k);
+        *result = 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(GrowingTreeParent, CWnd)
+    ON_NOTIFY(TVN_ITEMEXPANDING, 5, &GrowingTreeParent::OnExpanding)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST(TreeView, OpeningASubtreeThatGrowsStopsAtTheDepthBound) {
+    GrowingTreeParent p;
+    ASSERT_TRUE(p.CreateEx(0, u"ZynWnd", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+    ASSERT_TRUE(p.tree.Create(WS_VISIBLE | TVS_HASBUTTONS, CRect(0, 0, 200, 200), &p, 5));
+    HTREEITEM root = p.tree.InsertItem(u"root");
+    p.tree.InsertItem(u"more", root);
+    p.tree.SelectItem(root);
+    p.tree.SendMessage(WM_KEYDOWN, VK_MULTIPLY, 0);
+    EXPECT_EQ(p.openings, CTreeCtrl::kMaxExpandDepth + 1);
+}
+
 namespace {
 class MenuOwner : public CWnd {
 public:
