@@ -40,6 +40,19 @@ bool clipHoldsTarget(const Node* clipTable, const Node* targetTable) {
     return clipTable == targetTable || clipTable->isAncestorOf(targetTable);
 }
 
+// The parts of a paste of rows or columns: the target cell and its row group, and the clip's
+// row group; false when one is missing, the clip is empty or it holds the target table.
+bool pasteParts(const DomUtil& du, Node* node, Node* clip, Element*& cell, Element*& group, Element*& clipGroup) {
+    cell = du.getNearestTDTag(node);
+    if (!cell || !clip) return false;
+    Element* table = du.getTableElement(cell);
+    group = du.getTBodyElement(cell);
+    Element* clipTable = du.getTableElement(clip);
+    if (!table || !group || !clipTable || clipHoldsTarget(clipTable, table)) return false;
+    clipGroup = clipGroupOf(du, clip, clipTable);
+    return clipGroup && clipGroup->hasChildNodes();
+}
+
 }  // namespace
 
 // ---- Copies -------------------------------------------------------------------------------
@@ -114,14 +127,10 @@ bool DomUtil::canPasteRowCol(Node* table, Node* clipTable, bool rows, const CRec
 // ---- Pastes -------------------------------------------------------------------------------
 
 bool DomUtil::pasteCols(Node* node, Node* clip, DomUtTblDir dir, bool flag, const CRect&) {
-    Element* cell = getNearestTDTag(node);
-    if (!cell || !clip) return false;
-    Element* table = getTableElement(cell);
-    Element* group = getTBodyElement(cell);
-    Element* clipTable = getTableElement(clip);
-    if (!table || !group || !clipTable || clipHoldsTarget(clipTable, table)) return false;
-    Element* clipGroup = clipGroupOf(*this, clip, clipTable);
-    if (!clipGroup || !clipGroup->hasChildNodes()) return false;
+    Element* cell = nullptr;
+    Element* group = nullptr;
+    Element* clipGroup = nullptr;
+    if (!pasteParts(*this, node, clip, cell, group, clipGroup)) return false;
 
     breakRow(cell, dir, flag);
     formatTable(clipGroup);
@@ -193,14 +202,10 @@ bool DomUtil::pasteCols(Node* node, Node* clip, DomUtTblDir dir, bool flag, cons
 }
 
 bool DomUtil::pasteRows(Node* node, Node* clip, DomUtTblDir dir, bool flag, const CRect&) {
-    Element* cell = getNearestTDTag(node);
-    if (!cell || !clip) return false;
-    Element* table = getTableElement(cell);
-    Element* group = getTBodyElement(cell);
-    Element* clipTable = getTableElement(clip);
-    if (!table || !group || !clipTable || clipHoldsTarget(clipTable, table)) return false;
-    Element* clipGroup = clipGroupOf(*this, clip, clipTable);
-    if (!clipGroup || !clipGroup->hasChildNodes()) return false;
+    Element* cell = nullptr;
+    Element* group = nullptr;
+    Element* clipGroup = nullptr;
+    if (!pasteParts(*this, node, clip, cell, group, clipGroup)) return false;
 
     breakCol(cell, dir, flag);
     formatTable(clipGroup);
