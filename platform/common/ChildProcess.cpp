@@ -106,6 +106,18 @@ ZynChildProcess::Outcome ZynChildProcess::wait(int timeoutMs, const std::functio
     }
 }
 
+void ZynChildProcess::detach() {
+    if (!isRunning()) return;
+    const pid_t pid = pid_;
+    pid_ = -1;
+    // Somebody has to wait for it, or it stays behind as a zombie until the program ends.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
 void ZynChildProcess::terminate() {
     if (!isRunning()) return;
     // The whole group: a checker that started helpers of its own leaves none behind.

@@ -42,6 +42,9 @@ public:
     Outcome wait(int timeoutMs, const std::function<bool()>& cancel = {});
     // Ends the child now (as on time-out).
     void terminate();
+    // Lets the child run on by itself: this object forgets it (and will not end it), and the
+    // child is reaped in the background when it ends.
+    void detach();
     // The exit status of a child that EXITED (128 + signal when a signal ended it).
     int exitCode() const { return exitCode_; }
 

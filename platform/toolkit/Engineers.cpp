@@ -1,5 +1,7 @@
 #include "platform/toolkit/Engineers.h"
 
+#include "platform/common/Launcher.h"
+
 #include "platform/windows/Clipboard.h"
 #include "platform/windows/UiHandler.h"
 
@@ -37,3 +39,19 @@ CParamEngineer::CParamEngineer()
       CF_EDITOR_BLOCK(RegisterClipboardFormat(u"ZynEditor Block")),
       // The name other programs register for PNG pictures, so they can read ours.
       CF_PNG_IMAGE(RegisterClipboardFormat(u"PNG")) {}
+
+int CZynAppEngineer::launchApp(const CString& path, bool /*flag*/, CWnd* /*parent*/) {
+    if (path.IsEmpty()) return 0;
+    return ZynLauncher::current().start(path, {}) ? 1 : 0;
+}
+
+int CZynAppEngineer::launch(const CString& path, bool /*flag*/, CWnd* /*parent*/) {
+    if (path.IsEmpty()) return 0;
+    return ZynLauncher::current().open(path) ? 1 : 0;
+}
+
+int CZynAppEngineer::launch(const CString& program, const std::vector<CString>& arguments, bool /*flag*/,
+                            CWnd* /*parent*/) {
+    if (program.IsEmpty()) return 0;
+    return ZynLauncher::current().start(program, arguments) ? 1 : 0;
+}

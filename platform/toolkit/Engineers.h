@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 class CWnd;
 class CZynCoreAdapterIF;
@@ -200,6 +201,16 @@ public:
     // flag is taken for callers of the host's wider interface and not used: this host keeps
     // one current page, which it sets in currentAdapter as pages are activated.
     virtual CZynCoreAdapterIF* getCurrentAdapterIF(bool /*flag*/) const { return currentAdapter; }
+
+    // Starting other programs, through the installed launcher; non-zero on success. The
+    // flag and the parent window are taken for callers and not used: nothing waits for the
+    // program, and no window is shown.
+    // launchApp starts the program at `path` with no arguments.
+    virtual int launchApp(const CString& path, bool flag, CWnd* parent);
+    // launch opens `path` (a document, folder or address) with the desktop's choice of
+    // program; given arguments, it starts the program at `path` with them instead.
+    virtual int launch(const CString& path, bool flag, CWnd* parent);
+    virtual int launch(const CString& program, const std::vector<CString>& arguments, bool flag, CWnd* parent);
 
     bool variantMode = false;
     bool modeFlag = false;

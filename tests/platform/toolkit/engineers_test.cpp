@@ -1,5 +1,6 @@
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/UiHandler.h"
+#include "support/RecordingLauncher.h"
 
 #include <gtest/gtest.h>
 
@@ -41,4 +42,25 @@ TEST(ParamEngineer, RegistersTheEditorsClipboardFormats) {
     UINT html = p.CF_EDITOR_HTML;
     EXPECT_EQ(CParamEngineer::install().CF_EDITOR_HTML, html);
     CParamEngineer::uninstall();
+}
+
+TEST(AppEngineer, LaunchesGoThroughTheInstalledLauncherWithArgumentsApart) {
+    zyntest::RecordingLauncher recorder;
+    ZynLauncherScope scope(recorder);
+    CZynAppEngineer& app = CZynAppEngineer::install();
+    const CString odd = u"/opt/my tools/\"paint\".sh";
+    EXPECT_EQ(app.launchApp(u"", false, nullptr), 0);
+    EXPECT_EQ(app.launch(u"", true, nullptr), 0);
+    EXPECT_EQ(app.launchApp(odd, false, nullptr), 1);
+    EXPECT_EQ(app.launch(u"/home/me/a page.html", true, nullptr), 1);
+    EXPECT_EQ(app.launch(odd, {u"doc \"1\".html"}, true, nullptr), 1);
+    ASSERT_EQ(recorder.calls.size(), 3u);
+    EXPECT_FALSE(recorder.calls[0].open);
+    EXPECT_EQ(recorder.calls[0].program, odd);
+    EXPECT_TRUE(recorder.calls[0].arguments.empty());
+    EXPECT_TRUE(recorder.calls[1].open);
+    EXPECT_EQ(recorder.calls[1].program, u"/home/me/a page.html");
+    EXPECT_EQ(recorder.calls[2].arguments, std::vector<CString>{u"doc \"1\".html"});
+    recorder.answer = false;
+    EXPECT_EQ(app.launchApp(odd, false, nullptr), 0);
 }
