@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+class CPalette;
 class CWnd;
 class CZynCoreAdapterIF;
 class DocumentType;
@@ -221,6 +222,18 @@ public:
     SiteIF* outStandingSite = nullptr;
     // Set by the host, which keeps the page's interface alive while it is set.
     CZynCoreAdapterIF* currentAdapter = nullptr;
+};
+
+// The application's palette: the editor's windows select it into their drawing contexts
+// before they draw pictures, so that a palette display shows the editor's colours. On a
+// true-colour display (and headless) the host leaves it unset and getPalette answers null.
+class CPalEngineer : public ZynSingleton<CPalEngineer> {
+public:
+    virtual ~CPalEngineer() = default;
+    // The palette, or null when the application has none.
+    virtual CPalette* getPalette() const { return palette; }
+    // Set by the host, which keeps the palette alive while it is set.
+    CPalette* palette = nullptr;
 };
 
 // Mobile targets of the editor: the device records of the mobile options.
