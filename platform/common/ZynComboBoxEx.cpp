@@ -1,5 +1,7 @@
 #include "platform/common/ZynComboBoxEx.h"
 
+#include "platform/windows/Resources.h"
+
 IMPLEMENT_DYNAMIC(CZynComboBoxEx, CVykExpandComboBox)
 
 BEGIN_MESSAGE_MAP(CZynComboBoxEx, CVykExpandComboBox)
@@ -52,6 +54,25 @@ CString CZynComboBoxEx::GetEditText() const {
     CString text;
     GetWindowText(text);
     return text;
+}
+
+void CZynComboBoxEx::AddStrings(const UINT* ids, int count) {
+    for (int i = 0; ids && i < count; ++i) {
+        CVykExpandComboBox::AddString(ZynResources::getString(ids[i]));
+        resourceIds_.push_back(ids[i]);
+    }
+}
+
+UINT CZynComboBoxEx::getSelectedResourceID() const {
+    const int selected = GetCurSel();
+    if (selected < 0) return 0;
+    CString entry;
+    GetLBText(selected, entry);
+    // A text typed over the selection is the user's own, even when an entry stays selected.
+    if (GetEditText() != entry) return 0;
+    for (UINT id : resourceIds_)
+        if (ZynResources::getString(id) == entry) return id;
+    return 0;
 }
 
 LRESULT CZynComboBoxEx::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -13,6 +13,8 @@
 
 #include "platform/common/VykExpandComboBox.h"
 
+#include <vector>
+
 class CZynComboBoxEx : public CVykExpandComboBox {
     DECLARE_DYNAMIC(CZynComboBoxEx)
 public:
@@ -45,6 +47,16 @@ public:
     void SetEditText(const CString& text) { SetWindowText(text.GetString()); }
     CString GetEditText() const;
 
+    // Appends the texts of count string resources, in order (an id without a text adds an
+    // empty entry), and remembers the ids for getSelectedResourceID.
+    void AddStrings(const UINT* ids, int count);
+    // The string id added by AddStrings whose text the selected entry shows; 0 when nothing
+    // is selected, the field holds a text other than the selected entry's, or the entry
+    // came from no string id.
+    UINT getSelectedResourceID() const;
+    // Widens the drop-down list to its longest entry now (see AdjustDroppedWidth).
+    int fitDroppedWidth() { return AdjustDroppedWidth(); }
+
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     DECLARE_MESSAGE_MAP()
@@ -52,4 +64,5 @@ public:
 private:
     bool adjustOnDrop_ = false;
     bool uniqueItems_ = false;
+    std::vector<UINT> resourceIds_;
 };

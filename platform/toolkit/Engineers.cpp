@@ -26,6 +26,16 @@ int CZynTktDialogEngineer::runDialog(int number, const std::map<CString, CString
     return result;
 }
 
+CString CZynTktDialogEngineer::selectMaterial(int kind, CWnd* parent) {
+    ZynDialogRequest request;
+    request.kind = u"material";
+    request.number = kind;
+    request.parent = parent;
+    if (ZynUi::runDialog(request) != IDOK) return CString();
+    auto path = request.out.find(u"path");
+    return path == request.out.end() ? CString() : path->second;
+}
+
 const MWOPTION* CZynThumbUtil::findMWOPTION(int mode) {
     CMobileEngineer* engineer = CMobileEngineer::getInstance();
     return engineer ? engineer->mobileOptions.GetOption(mode) : nullptr;

@@ -309,6 +309,11 @@ public:
     // fills `out` with what the user chose.
     int runDialog(int number, const std::map<CString, CString>& in, std::map<CString, CString>& out);
 
+    // The material picker: the user picks one of the product's materials of a kind (7 list
+    // bullets, 8 rule pictures, ...). Asked of the UI handler as request kind "material"
+    // with the kind as its number; the chosen file's path, empty when the user chose none.
+    virtual CString selectMaterial(int kind, CWnd* parent);
+
     // The modeless list of the page's parse errors: whether it is open, and showing it
     // (which opens it, or brings it up to date when it is open).
     virtual bool isErrorDlgShown() const { return errorDlgShown; }

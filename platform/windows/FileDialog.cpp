@@ -29,6 +29,7 @@ INT_PTR CFileDialog::DoModal() {
     m_request = ZynDialogRequest();
     m_request.kind = m_open ? u"file-open" : u"file-save";
     m_request.parent = m_pParentWnd;
+    m_request.in = m_extraIn;
     m_request.in[u"flags"] = decimal(m_ofn.Flags);
     m_request.in[u"filterIndex"] = decimal(m_ofn.nFilterIndex);
     CString defExt = m_ofn.lpstrDefExt ? CString(m_ofn.lpstrDefExt) : m_defExt;

@@ -37,6 +37,9 @@ public:
     CString GetNextPathName(POSITION& pos) const;
     // The request as handed to the UI handler at the last DoModal.
     const ZynDialogRequest& zynRequest() const { return m_request; }
+    // An input of the request beyond the chooser's own ("preview", a panel's state), handed
+    // on at every DoModal.
+    void zynSetRequestInput(const CString& key, const CString& value) { m_extraIn[key] = value; }
 
     OPENFILENAME m_ofn;
 
@@ -49,6 +52,7 @@ private:
     CString m_title;
     std::vector<CString> m_paths;
     ZynDialogRequest m_request;
+    std::map<CString, CString> m_extraIn;
 };
 
 // The folder chooser: true with the folder chosen.

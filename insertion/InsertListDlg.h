@@ -1,0 +1,64 @@
+// The list dialog: the kind of a new list, one of ten list styles shown as pictures, or a
+// picture file used as the bullet. After IDOK the host reads GetListType() (the style's
+// index, or 10 for a picture bullet) and GetImgPath().
+#pragma once
+
+#include "platform/windows/Dialog.h"
+#include "platform/windows/ImageList.h"
+
+class CInsertListDlg : public CDialog {
+    DECLARE_MESSAGE_MAP()
+public:
+    static constexpr UINT IDD = 1545;
+    static constexpr UINT kListViewId = 24160;
+    static constexpr UINT kPathId = 24161;
+    static constexpr UINT kBrowseId = 24162;
+    static constexpr UINT kMaterialId = 24163;
+    static constexpr UINT kStyleRadioId = 21681;
+    static constexpr UINT kPictureRadioId = 21682;
+    static constexpr UINT kStylesBitmap = 1761;
+    static constexpr int kPictureBullet = 10;
+    static constexpr UINT kLabelIds[10] = {2775, 2776, 2777, 2783, 2816, 2778, 2779, 2780, 2781, 2782};
+    static constexpr UINT kNoStyleMessage = 2828;
+    static constexpr UINT kNoPathMessage = 2829;
+    static constexpr UINT kMissingFileMessage = 2839;
+    static constexpr UINT kUnknownPictureMessage = 2843;
+    // The material picker's kind for list bullets.
+    static constexpr int kMaterialKind = 7;
+
+    explicit CInsertListDlg(CWnd* pParent = nullptr);
+
+    int GetListType() const { return m_nListType; }
+    CString GetImgPath() const { return m_strImgPath; }
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    // Moves the data in or out (save); what the dialog's own handlers call.
+    virtual BOOL updateControls(BOOL save);
+
+    // 1: a list style is chosen; 0: a picture bullet.
+    int m_nMode = 1;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { (void)pDX; }
+    void OnRadio();
+    void OnBrowse();
+    void OnMaterial();
+    void OnListDoubleClick(NMHDR* header, LRESULT* result);
+
+private:
+    void applyRadioStates();
+    void takePicture(const CString& path);
+
+    CWnd* m_pListView = nullptr;
+    CWnd* m_pPathEdit = nullptr;
+    CWnd* m_pBrowse = nullptr;
+    CWnd* m_pMaterial = nullptr;
+    CImageList m_images;
+    CWnd* m_pStyleRadio = nullptr;
+    CWnd* m_pPictureRadio = nullptr;
+    CWnd* m_pOK = nullptr;
+    int m_nListType = 0;
+    CString m_strImgPath;
+    CString m_labels[10];
+};
