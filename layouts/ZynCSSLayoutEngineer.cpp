@@ -1,5 +1,8 @@
 #include "layouts/ZynCSSLayoutEngineer.h"
 
+#include "layouts/LayoutFileUtil.h"
+#include "platform/common/ExtMaterial.h"
+#include "platform/common/VykCommon.h"
 #include "platform/windows/ProcessState.h"
 
 namespace {
@@ -14,6 +17,8 @@ CZynCSSLayoutEngineer* CZynCSSLayoutEngineer::getInstance() {
     if (!slot) {
         slot = new CZynCSSLayoutEngineer();
         ZynProcessState::registerReset(&CZynCSSLayoutEngineer::clean);
+        slot->loadProductData();
+        slot->loadAppData();
     }
     return slot;
 }
@@ -29,9 +34,103 @@ CZynCSSLayoutEngineer::~CZynCSSLayoutEngineer() { cleanup(); }
 void CZynCSSLayoutEngineer::cleanup() {
     for (int i = 0; i < themes.GetSize(); ++i) delete themes.GetAt(i);
     themes.RemoveAll();
+    forgetPresent();
+}
+
+void CZynCSSLayoutEngineer::forgetPresent() const {
+    presentLayoutId.Empty();
+    presentDesignId.Empty();
+    presentThemeId.Empty();
     presentLayout = nullptr;
     presentDesign = nullptr;
     presentTheme = nullptr;
+}
+
+bool CZynCSSLayoutEngineer::loadFolder(const CString& folder, ZynStdLayoutType source) {
+    const std::vector<CString> files = ZynLayoutFile::catalogueFiles(folder, u"*.cly");
+    for (const CString& file : files) addCSSLayoutData(file, source, STDLAYOUT_NONE);
+    return !files.empty();
+}
+
+void CZynCSSLayoutEngineer::loadProductData() {
+    loadFolder(CVykCommon::getProductFolder(86, 0), STDLAYOUT_PRODUCT_CSS);
+    loadFolder(CVykCommon::getProductFolder(90, 0), STDLAYOUT_PRODUCT);
+    std::vector<CString> external;
+    CZynExtMaterial2 packages;
+    const int count = packages.enumReg(0);
+    for (int i = 0; i < count; ++i) {
+        for (const CString& folder : {packages.getCSSLayoutTop(i), packages.getStdLayoutTop(i)})
+            if (!folder.IsEmpty()) external.push_back(folder);
+    }
+    for (const CString& folder : external) loadFolder(folder, STDLAYOUT_EXTERNAL_CSS);
+}
+
+bool CZynCSSLayoutEngineer::loadAppData() {
+    loadFolder(CVykCommon::getProductFolder(85, 0), STDLAYOUT_USER_CSS);
+    loadFolder(CVykCommon::getProductFolder(89, 0), STDLAYOUT_USER);
+    return true;
+}
+
+bool CZynCSSLayoutEngineer::garbageClear(ZynStdLayoutType mask) {
+    bool removed = false;
+    for (int t = 0; t < themes.GetSize();) {
+        CCSSLayoutTheme* theme = themes.GetAt(t);
+        if (!theme) {
+            themes.RemoveAt(t);
+            continue;
+        }
+        CSTDShareIdArray& parts = theme->sharedItems;
+        for (int p = 0; p < parts.GetSize();) {
+            CSTDShareId* part = parts.GetAt(p);
+            if (part && !(part->getLayoutType() & mask)) {
+                ++p;
+                continue;
+            }
+            parts.RemoveAt(p);
+            delete part;
+            removed = true;
+        }
+        for (int d = 0; d < theme->designs.GetSize();) {
+            CCSSLayoutDesign* design = theme->designs.GetAt(d);
+            for (int l = 0; design && l < design->layouts.GetSize();) {
+                CCSSLayoutLayout* layout = design->layouts.GetAt(l);
+                if (layout && !(layout->getLayoutType() & mask)) {
+                    ++l;
+                    continue;
+                }
+                if (layout && layout == presentLayout) forgetPresent();
+                design->layouts.RemoveAt(l);
+                delete layout;
+                removed = true;
+            }
+            if (design && (design->layouts.GetSize() > 0 || !(design->getLayoutType() & mask))) {
+                ++d;
+                continue;
+            }
+            if (design && design == presentDesign) forgetPresent();
+            theme->designs.RemoveAt(d);
+            delete design;
+            removed = true;
+        }
+        if (theme->designs.GetSize() == 0 && theme->sharedItems.GetSize() == 0) {
+            if (theme == presentTheme) forgetPresent();
+            themes.RemoveAt(t);
+            delete theme;
+            removed = true;
+            continue;
+        }
+        ++t;
+    }
+    return removed;
+}
+
+bool CZynCSSLayoutEngineer::registSharedParts(const CString& themeId, const CString& partsId,
+                                              const CString& name, const CString& desc) {
+    CCSSLayoutTheme* theme = getThemeItem(themeId);
+    if (!theme || hasSharedItem(&theme->sharedItems, partsId)) return false;
+    theme->sharedItems.Add(
+        new CSTDShareId(partsId, name, desc, themeId, CString(), CString(), STDLAYOUT_USER));
+    return true;
 }
 
 CCSSLayoutTheme* CZynCSSLayoutEngineer::getThemeItem(const CString& themeId) const {
@@ -45,12 +144,7 @@ CCSSLayoutTheme* CZynCSSLayoutEngineer::getThemeItem(const CString& themeId) con
 bool CZynCSSLayoutEngineer::setPresentLayoutId(const CString& layoutId, bool force) const {
     if (layoutId.IsEmpty()) return false;
     if (!force && layoutId.CompareNoCase(presentLayoutId) == 0) return true;
-    presentLayoutId.Empty();
-    presentDesignId.Empty();
-    presentThemeId.Empty();
-    presentLayout = nullptr;
-    presentDesign = nullptr;
-    presentTheme = nullptr;
+    forgetPresent();
     bool found = false;
     for (int t = 0; t < themes.GetSize(); ++t) {
         CCSSLayoutTheme* theme = themes.GetAt(t);

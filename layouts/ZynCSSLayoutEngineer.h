@@ -2,8 +2,11 @@
 // the designs' layouts and each layout's style sheets). It keeps one present layout: the
 // layout of the page being worked on, which the layout appliers and the host read.
 //
-// The one instance is made by the first getInstance and lives until clean() (the host calls
-// it when it ends; tests get a fresh catalogue after each test).
+// The one instance is made by the first getInstance, which reads the catalogue files
+// ("*.cly", in name order) of the product folders 86 and 90, of each installed external
+// package (its CSS-layout, then its standard-layout folder) and of the user folders 85 and
+// 89; it lives until clean() (the host calls it when it ends; tests get a fresh catalogue
+// after each test).
 #pragma once
 
 #include "layouts/CSSLayoutRecords.h"
@@ -17,8 +20,8 @@ public:
 
     ~CZynCSSLayoutEngineer() override;
 
-    // Deletes every theme (with everything under it) and empties the list. The present ids
-    // stay; the present records, which went with the list, are forgotten.
+    // Deletes every theme (with everything under it) and empties the list; the present
+    // layout, whose records went with the list, is forgotten.
     void cleanup();
     CCSSLayoutThemeArray* getThemeArray() { return &themes; }
     // The first theme whose id equals the argument ignoring case, else null.
@@ -35,8 +38,37 @@ public:
     // catalogue searched (the last match wins); false when none has the id.
     bool setPresentLayoutId(const CString& layoutId, bool force) const;
 
+    // Reads the user folders 85 and 89 again (their layouts are added). Answers true.
+    bool loadAppData();
+    // Removes the theme shared parts, layouts and (then empty) designs whose source bits
+    // meet the mask, then every theme left without designs and shared parts. A removed
+    // present layout is forgotten. True when anything was removed.
+    bool garbageClear(ZynStdLayoutType mask);
+    // Adds a user shared part to the theme (found ignoring case) unless it holds the id
+    // (case-sensitive). False when there is no theme or the id is there.
+    bool registSharedParts(const CString& themeId, const CString& partsId, const CString& name,
+                           const CString& desc);
+
+    // Merges one catalogue file: themes and designs by id (case-sensitive), layouts always
+    // appended. layoutType marks every layout and shared part read; a new design gets
+    // designType, or layoutType when that is 0. False for a missing or ill-formed file or a
+    // file of another major version. In a file of an installed package, a layout whose
+    // style sheet lies outside the package's folders is left out.
+    bool addCSSLayoutData(const CString& path, ZynStdLayoutType layoutType,
+                          ZynStdLayoutType designType);
+    // Writes the user part of the catalogue (layouts and theme shared parts with a bit of
+    // STDLAYOUT_USER_MASK; a layout whose style sheets are not all there is left out) to
+    // fileName in folder, whole or not at all, then removes the other "*.cly" files of the
+    // user folders. With nothing to write, the file is removed and the answer is false; a
+    // failed write answers false and leaves every old file.
+    bool saveAppData(const CString& fileName, const CString& folder);
+
 private:
     CZynCSSLayoutEngineer() = default;
+    void loadProductData();
+    bool loadFolder(const CString& folder, ZynStdLayoutType source);
+    // Forgets the present layout (ids and records).
+    void forgetPresent() const;
 
     mutable CString presentLayoutId;
     mutable CString presentDesignId;

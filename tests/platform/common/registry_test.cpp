@@ -1,3 +1,4 @@
+#include "platform/common/ExtMaterial.h"
 #include "platform/common/Registry.h"
 #include "platform/common/RegistryStore.h"
 #include "platform/windows/ProcessState.h"
@@ -88,4 +89,34 @@ TEST(Registry, UnreadableFileIsMovedAsideNotOverwritten) {
     EXPECT_EQ(dir.read("registry.bad"), "this is not xml <<<");
     ZynRegistry::unload();
     EXPECT_EQ(key.GetValueString(u"x"), u"1");
+}
+
+// External material packages: one sub-key per package, read in name order; the user's own
+// list and the machine's installed packages are separate keys.
+TEST(ExtMaterialRegistry, PackagesInNameOrderWithTheirTops) {
+    auto put = [](HKEY root, const CString& key, const char16_t* pkg, const char16_t* name,
+                  const char16_t* css) {
+        CRegistryBase reg(key + u"\\" + pkg, root, 1, 1);
+        reg.SetValueString(u"Name", name);
+        if (css) reg.SetValueString(u"CSSLayoutTop", css);
+        reg.SetValueString(u"StdLayoutTop", u" /pkg/std ");
+    };
+    put(HKEY_LOCAL_MACHINE, CZynExtMaterial::machineKey(), u"b", u"Second", nullptr);
+    put(HKEY_LOCAL_MACHINE, CZynExtMaterial::machineKey(), u"A", u"First", u"/pkg/css/");
+    put(HKEY_CURRENT_USER, CZynExtMaterial::userKey(), u"u", u"Mine", u"/mine");
+
+    CZynExtMaterial2 installed;
+    EXPECT_EQ(installed.getNum(), 0);  // nothing until read
+    ASSERT_EQ(installed.enumReg(0), 2);
+    EXPECT_EQ(installed.getName(0), CString(u"First"));
+    EXPECT_EQ(installed.getCSSLayoutTop(0), CString(u"/pkg/css/"));
+    EXPECT_EQ(installed.getName(1), CString(u"Second"));
+    EXPECT_EQ(installed.getCSSLayoutTop(1), CString());
+    EXPECT_EQ(installed.getStdLayoutTop(1), CString(u"/pkg/std/"));
+    EXPECT_EQ(installed.getName(2), CString());
+    EXPECT_EQ(installed.getHTMLLayoutTop(-1), CString());
+
+    CZynExtMaterial user;
+    ASSERT_EQ(user.enumReg(0), 1);
+    EXPECT_EQ(user.getCSSLayoutTop(0), CString(u"/mine/"));
 }

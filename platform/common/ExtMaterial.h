@@ -1,0 +1,64 @@
+// The external material packages registered in the registry: each package has a name and
+// the top folders of its materials, standard layouts, HTML layouts, CSS layouts, templates
+// and template images. CZynExtMaterial lists the user's own materials, CZynExtMaterial2 the
+// packages installed for the machine; both keep the same entries.
+//
+// Registry form: one sub-key per package below the list's key, read in name order (so the
+// same registry always gives the same order), each with the text values "Name",
+// "MaterialTop", "StdLayoutTop", "HTMLLayoutTop", "CSSLayoutTop", "TemplateTop" and
+// "TemplateImageTop". A top that is given ends with "/"; an absent one is empty.
+#pragma once
+
+#include "platform/common/Registry.h"
+#include "platform/windows/CString.h"
+
+#include <vector>
+
+class CZynExtMaterial {
+public:
+    CZynExtMaterial();
+    virtual ~CZynExtMaterial() = default;
+
+    // Reads the registered packages (replacing what was read before); answers their count.
+    // flags: none defined.
+    int enumReg(int flags = 0);
+    int getNum() const { return int(entries_.size()); }
+
+    // Texts of one package; empty for an index out of range.
+    CString getName(int index) const;
+    CString getMaterialTop(int index) const;
+    CString getStdLayoutTop(int index) const;
+    CString getHTMLLayoutTop(int index) const;
+    CString getCSSLayoutTop(int index) const;
+    CString getTemplateTop(int index) const;
+    CString getTemplateImageTop(int index) const;
+
+    // The keys the lists are read from (below the root of each).
+    static CString userKey();     // "Software\Zyn\Dedazor\ExtMaterials" (HKCU)
+    static CString machineKey();  // "Software\Zyn\Dedazor\ExtMaterialPackages" (HKLM)
+
+protected:
+    CZynExtMaterial(HKEY root, const CString& key);
+
+private:
+    struct Entry {
+        CString name;
+        CString materialTop;
+        CString stdLayoutTop;
+        CString htmlLayoutTop;
+        CString cssLayoutTop;
+        CString templateTop;
+        CString templateImageTop;
+    };
+    const Entry* entry(int index) const;
+
+    HKEY root_;
+    CString key_;
+    std::vector<Entry> entries_;
+};
+
+// The packages installed for the machine (the layout catalogues read their folders).
+class CZynExtMaterial2 : public CZynExtMaterial {
+public:
+    CZynExtMaterial2();
+};
