@@ -2,6 +2,7 @@
 
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
+#include "platform/scriptdata/RollOverScript.h"
 
 namespace {
 
@@ -108,4 +109,16 @@ bool CZynEnumObj::removeBodyEventData(const CString& event) const {
 
 Element* CZynEnumObj::body(bool create) const {
     return doc_ ? doc_->getBODYElement(nullptr, create) : nullptr;
+}
+
+int CZynEnumObj::getRovrSourceInfo(const CString& name, CTypedPtrArray<CPtrArray, Element*>& sources) const {
+    sources.RemoveAll();
+    if (!doc_ || name.IsEmpty()) return 0;
+    for (Element* source : zynscr::swapSources(doc_))
+        for (const std::u16string& n : zynscr::swapNames(source))
+            if (n == name.str()) {
+                sources.Add(source);
+                break;
+            }
+    return sources.GetSize();
 }

@@ -32,6 +32,10 @@ public:
     bool setBodyEventData(const CString& event, const CStringArray& statements) const;
     bool removeBodyEventData(const CString& event) const;
 
+    // The elements of the page whose roll-over handlers call `name` (document order);
+    // sources is emptied first. Answers their number.
+    int getRovrSourceInfo(const CString& name, CTypedPtrArray<CPtrArray, Element*>& sources) const;
+
     // The split and join of handler text.
     static void splitStatements(const std::u16string& text, CStringArray& statements);
     static std::u16string joinStatements(const CStringArray& statements);

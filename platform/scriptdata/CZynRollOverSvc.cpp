@@ -4,6 +4,7 @@
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/dom/NodeCast.h"
+#include "platform/scriptdata/CZynEnumObj.h"
 #include "platform/scriptdata/RollOverScript.h"
 
 #include <set>
@@ -246,5 +247,131 @@ bool CZynRollOverSvc::ResetRollOverAttribute(Element* element, bool removeEvents
         }
     }
     changed = dropUncalledPreloads() || changed;
+    return changed;
+}
+
+bool CZynRollOverSvc::hasPreload(const CString& name) const {
+    Element* script = preloadScript(false);
+    if (!script || name.IsEmpty()) return false;
+    for (const ScriptCall& c : findCalls(scriptText(script), kRollOverPreload)) {
+        std::u16string n;
+        if (!c.args.empty() && unquote(c.args[0], n) && n == str(name)) return true;
+    }
+    return false;
+}
+
+bool CZynRollOverSvc::setRollOverAttributes(CArray<CRovrTarget>& targets) {
+    if (!doc_) return false;
+    bool written = false;
+    for (int i = 0; i < targets.GetSize(); ++i) {
+        const CRovrTarget& t = targets[i];
+        if (!t.element || t.name.IsEmpty()) continue;
+        const CString normal = t.new1.IsEmpty() ? t.image1 : t.new1;
+        const CString over = t.new2.IsEmpty() ? t.image2 : t.new2;
+        const CString out = t.new3.IsEmpty() ? t.image3 : t.new3;
+        if (!t.new1.IsEmpty() && t.element->getAttribute(u"src") != str(t.new1))
+            t.element->setAttribute(u"src", str(t.new1));
+        if (over.IsEmpty()) {
+            nameTarget(t.element, t.name);
+            written = true;
+            continue;
+        }
+        const bool preload = hasPreload(t.name);
+        const bool outIsNormal = out.IsEmpty() || out == normal;
+        std::vector<Element*> callers;
+        for (Element* source : swapSources(doc_))
+            for (const auto& n : swapNames(source))
+                if (n == str(t.name)) {
+                    callers.push_back(source);
+                    break;
+                }
+        if ((t.flags & CRovrTarget::FLAG_IN_PLACE) || callers.empty()) {
+            written = SetRollOverAttributes(t.element, t.name, out, over, preload, outIsNormal) || written;
+        } else {
+            for (Element* source : callers)
+                written = AddRollOverExAttributes(source, nullptr, t.element, t.name, out, over, preload,
+                                                  false) ||
+                          written;
+        }
+    }
+    return written;
+}
+
+bool CZynRollOverSvc::renamePreload(const CString& oldName, const CString& newName) {
+    Element* script = preloadScript(false);
+    if (!script) return false;
+    std::u16string text = scriptText(script);
+    const bool newHasOne = hasPreload(newName);
+    std::vector<ScriptCall> calls = findCalls(text, kRollOverPreload);
+    bool changed = false;
+    // From the back, so that the positions of the calls before stay right.
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+        std::u16string n;
+        if (it->args.empty() || !unquote(it->args[0], n) || n != str(oldName)) continue;
+        if (newHasOne) {
+            text = removeCalls(text, {*it});
+        } else {
+            std::vector<std::u16string> values;
+            for (const std::u16string& a : it->args) {
+                std::u16string v;
+                unquote(a, v);
+                values.push_back(v);
+            }
+            values[0] = str(newName);
+            text.replace(it->begin, it->end - it->begin, makeCall(kRollOverPreload, values));
+        }
+        changed = true;
+    }
+    return changed && writeScriptText(doc_, script, text, false);
+}
+
+bool CZynRollOverSvc::changeName(Element* element, const CString& oldName, const CString& newName,
+                                 const CZynEnumObj* enumObj) {
+    if (!doc_ || oldName.IsEmpty() || newName.IsEmpty() || oldName == newName) return false;
+    bool changed = false;
+    if (element) {
+        if (element->getAttribute(u"name") == str(oldName)) {
+            element->setAttribute(u"name", str(newName));
+            changed = true;
+        }
+        if (element->getAttribute(u"id") == str(oldName)) {
+            element->setAttribute(u"id", str(newName));
+            changed = true;
+        }
+    }
+    std::vector<Element*> sources;
+    if (enumObj) {
+        CTypedPtrArray<CPtrArray, Element*> found;
+        enumObj->getRovrSourceInfo(oldName, found);
+        for (Element* e : found) sources.push_back(e);
+    } else {
+        for (Element* source : swapSources(doc_))
+            for (const auto& n : swapNames(source))
+                if (n == str(oldName)) {
+                    sources.push_back(source);
+                    break;
+                }
+    }
+    for (Element* source : sources) {
+        for (const char16_t* event : kRollOverEvents) {
+            const std::u16string handler = source->getAttribute(event);
+            std::vector<SwapCall> calls = swapCalls(handler);
+            bool callsNew = false;
+            std::u16string oldImage;
+            bool callsOld = false;
+            for (const SwapCall& c : calls) {
+                if (c.name == str(newName)) callsNew = true;
+                if (c.name == str(oldName) && !callsOld) {
+                    callsOld = true;
+                    oldImage = c.image;
+                }
+            }
+            if (!callsOld) continue;
+            std::u16string h = withoutSwapCalls(handler, str(oldName));
+            if (!callsNew) h = withSwapCall(h, str(newName), oldImage);
+            changed = writeHandler(source, event, h) || changed;
+        }
+    }
+    changed = renamePreload(oldName, newName) || changed;
     return changed;
 }

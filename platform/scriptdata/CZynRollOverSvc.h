@@ -42,6 +42,19 @@ public:
                                  const CString& name, const CString& outImage,
                                  const CString& overImage, bool withPreload, bool replaceOthers);
 
+    // The array form of SetRollOverAttributes: every target with an image element and a name
+    // gets its name and its new images (new1 as the image's SRC, new2 over, new3 out; an empty
+    // new value keeps the image found). A target inside its source is written in place; a
+    // target changed from elsewhere is written on each source that calls its name. The
+    // preload entry is kept only for a name that had one. True when one target was written.
+    bool setRollOverAttributes(CArray<CRovrTarget>& targets);
+    // Renames a roll-over: the element's NAME (and an ID equal to the old name), the calls of
+    // every source of the old name (enumObj lists them; the page's sources without it) and
+    // its preload entries. A handler that already calls the new name loses the old calls
+    // instead, so no call is doubled. True when the page changed.
+    bool changeName(Element* element, const CString& oldName, const CString& newName,
+                    const class CZynEnumObj* enumObj);
+
     // Removes the preload entries of `name` (only those naming these images when given);
     // the preload script goes when no entry is left. True when one went.
     bool removePreloadData(const CString& name, const CString& outImage, const CString& overImage);
@@ -61,6 +74,8 @@ private:
                  const CString& overImage, bool replaceOthers);
     void nameTarget(Element* target, const CString& name);
     bool dropUncalledPreloads();
+    bool hasPreload(const CString& name) const;
+    bool renamePreload(const CString& oldName, const CString& newName);
 
     Document* doc_;
 };

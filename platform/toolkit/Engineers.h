@@ -56,6 +56,9 @@ public:
     DWORD editFlags = 0;
     // Non-zero: the mobile-web module is installed (its own element kind is offered).
     unsigned char mwInstalled = 0;
+    // Link rewriting: bit 0x100, feed links are written as full URLs under the open site's
+    // top URL.
+    DWORD linkOptionFlags = 0;
 
     // ---- The outside accessibility checker.
     // The folder of its program "SLV_Parser.exe"; the folder it writes "output.xml" into

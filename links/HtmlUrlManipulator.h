@@ -1,0 +1,180 @@
+// CHtmlUrlManipulator: the link rewriter of one HTML page. Besides the base's records it
+// keeps the page's style-sheet URL objects (two sets, as the CSS library lists them), the
+// roll-over and event objects of the script library, the image-map files, the site adapter
+// and the switches that decide which linked files (feeds, channel, Flash-contents, script
+// and JSON files) are followed.
+//
+// Construction, the small setters and the slots are here; the three adders and the linked-
+// file choice in links/HtmlUrlAdders.cpp; the style-sheet and roll-over enumeration and the
+// naming of pasted roll-overs in links/HtmlUrlCssRollover.cpp; the element scan in
+// links/HtmlUrlScan.cpp.
+#pragma once
+
+#include "links/UrlManipulator.h"
+#include "platform/css/CCSSControl.h"
+#include "platform/scriptdata/CRovrTarget.h"
+#include "platform/windows/Arrays.h"
+#include "platform/windows/CString.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CZynEventUrl;
+class CZynRollOverStatus;
+class CZynRollOverSvc;
+class CZynUrlManSiteAdapterIF;
+
+using RovrTargetArray = CArray<CRovrTarget>;
+using RovrTargetArrayList = CTypedPtrArray<CPtrArray, RovrTargetArray*>;
+using MapFileList = std::vector<std::pair<CString, Attr*>>;
+
+// Bit of COptionEngineer::linkOptionFlags: feed links are written as full URLs under the
+// open site's top URL.
+constexpr DWORD kLinkOptionFeedUnderSiteTop = 0x100;
+
+class CHtmlUrlManipulator : public CUrlManipulator {
+public:
+    // The adapter is kept, not owned, for the rewriter's life.
+    CHtmlUrlManipulator(CZynUrlManSiteAdapterIF& adapter, const CString& srcPath,
+                        const CString& baseUrl, CCSSDataManager* css, Document* document,
+                        int docRootMode);
+    ~CHtmlUrlManipulator() override;
+
+    // ---- The element scan: every URL of the page (or of scope's descendants) as records.
+    int enumUrls(SiteIF* site, const CString& path, Node* scope) override;
+    int enumNodeUrls(SiteIF* site, Node* scope) override;
+    // enumNodeUrls, then the style-sheet URLs of the page at path (and of cssPath).
+    int enumVirtualUrls(SiteIF* site, const CString& path, const CString& cssPath, Node* scope);
+
+    // ---- The save list, conversion and write-back (filled by their own parts).
+    int GetSaveListMember(SiteIF* site, SiteIFNS::URL_ITEM_LIST& list, const CString& destPath,
+                          bool siteOption) override;
+    int SetSaveListMember(SiteIF* site, SiteIFNS::URL_ITEM_LIST& list) override;
+    using CUrlManipulator::SetSaveListMember;
+    int ConvertAllUrl(SiteIF* site, const CString& destPath, bool flag) override;
+    int getRelatedMember(SiteIF* site, CUrlRec* record, SiteIFNS::URL_ITEM* item,
+                         const CString& destPath, const CString& docRoot) override;
+    int updateNodeRec(SiteIF* site, CNodeRec* node, CUrlRec* record,
+                      const CString& destPath) override;
+    int updateUrlRec(CUrlRec* record, SiteIF* site, const CString& destPath, bool flag) override;
+    bool updateRollOverUrls() override;
+    int updateCssUrls(SiteIF* site, const CString& destPath, bool a, bool b) override;
+    void updateBaseHref(SiteIF* site, const CString& href, CCSSDataManager* css) override;
+    using CUrlManipulator::UpdateUrls;
+    virtual int UpdateUrls(SiteIF* site, const CString& destPath, bool a, bool b);
+    virtual int updateNodeRec(CNodeRec* node, CUrlRec* record, const CString& destPath,
+                              const CString& docRoot, bool flag);
+
+    // ---- Style sheets and roll-overs.
+    int enumCssUrls(const CString& path) override;
+    // Refills both CSS URL object sets for the page at path (and the sheet cssPath) and adds
+    // a record for every object. Answers the sum of the adders' results.
+    int enumVirtualCssUrls(const CString& path, const CString& cssPath);
+    int enumRolloverUrlsEx(SiteIF* site, Node* scope) override;
+    int enumRolloverUrls(SiteIF* site) override;
+    // Gives pasted roll-overs whose names clash with names (those of the destination) new
+    // "ZYN_ROLLOVER..." names; names gains every name given out.
+    bool assignRolloverNames(CStringArray& names);
+    // Puts the CSS engineer's alternate-sheet switch off again (and the style data read
+    // without the alternate sheets) when the enumeration turned it on.
+    void restoreAlternateStyleSheet();
+
+    // ---- Filters and switches.
+    void setExcludeExternal(int exclude) override { excludeExternal_ = exclude; }
+    void setExistingFileOnly(bool only) override { existingFileOnly_ = only; }
+    // The next element scan leaves out the link targets of A and AREA.
+    void enumPageSizeMemberMode(bool on) { pageSizeMode_ = on; }
+    const MapFileList& getmapfiles() const { return mapFiles_; }
+
+    // ---- The adders.
+    // The URL of an attribute (text: the URL as written, else the attribute's value) with
+    // the node kind its indices choose. Answers the index of a new record, else 0.
+    virtual int addHtmlNodeUrl(SiteIF* site, Element* element, Attr* attr, const CString& docRoot,
+                               bool copy, const char16_t* text, int targetIndex, int eventIndex,
+                               int passwordIndex, int feedIndex, int itemType);
+    // The url() of CSS URL object index of the first (true) or second set.
+    virtual int addCssObjectUrl(UINT index, bool firstSet);
+    // urls[index], one of the three images of a roll-over target on element.
+    virtual int addEventUrl(Element* element, CStringArray& urls, int index, const CString& docRoot);
+    // addHtmlNodeUrl with the document root of the page; for the host's single attributes.
+    int addHtmlNodeUrlForIU(SiteIF* site, Element* element, Attr* attr, bool copy,
+                            const char16_t* text, int targetIndex, int eventIndex,
+                            int passwordIndex, int feedIndex, int itemType);
+
+    // ---- Linked-file records.
+    CUrlRec* createUrlRec(const CString& url, const CString& writtenText, const CString& ownerPath,
+                          bool copy) override;
+    virtual CUrlRec* createFlashContentsUrlRec(const CString& url, const CString& writtenText,
+                                               const CString& ownerPath, bool copy);
+    virtual CUrlRec* createCdfUrlRec(const CString& url, const CString& writtenText,
+                                     const CString& ownerPath, bool copy);
+    virtual CUrlRec* createRssUrlRec(const CString& url, const CString& writtenText,
+                                     const CString& ownerPath, bool copy);
+    virtual CUrlRec* createJsUrlRec(const CString& url, const CString& writtenText,
+                                    const CString& ownerPath, bool copy);
+    virtual CUrlRec* createDojoJsonUrlRec(const CString& url, const CString& writtenText,
+                                          const CString& ownerPath, bool copy);
+
+    // ORs the applet marks of the record's APPLET and media-applet PARAM places into its
+    // flags (and keeps the element they concern). Answers the number of APPLET places.
+    int classifyAppletRecord(SiteIF* site, CUrlRec* record, const CString& docRoot);
+    // The pieces of a comma list, trimmed, empty ones dropped; out is emptied first unless
+    // text is null or empty (then 0 and out as it was).
+    static int splitCommaList(const char16_t* text, CStringArray& out);
+    // A piece of rel, split at blanks, equals token (with case).
+    static bool hasRelToken(Element* element, const std::wstring& rel, const std::wstring& token);
+    // The last folder name of a code base ("lib/classes/" gives "classes"); empty without "/".
+    static CString getCodebaseLeaf(const char16_t* codebase);
+
+    // ---- State read by the later steps and by tests.
+    std::vector<CCSSUrlObject>& getFirstCssSet() { return cssFirst_; }
+    std::vector<CCSSUrlObject>& getSecondCssSet() { return cssSecond_; }
+    const RovrTargetArrayList& getTargetArrays() const { return targetArrays_; }
+    CZynRollOverSvc* getRollOverSvc() const { return rollOverSvc_; }
+    CZynRollOverStatus* getRollOverStatus() const { return rollOverStatus_; }
+    CZynEventUrl* getEventUrlParser() const { return eventUrl_; }
+    const CString& getSiteTopUrl() const { return siteTopUrl_; }
+    bool isExistingFileOnly() const { return existingFileOnly_; }
+    int getExcludeExternal() const { return excludeExternal_; }
+    bool isPageSizeMode() const { return pageSizeMode_; }
+    CZynUrlManSiteAdapterIF* getSiteAdapter() const { return siteAdapter_; }
+
+    // The follow switches, in this order (the fourth is read by nothing).
+    enum FollowSwitch { FOLLOW_FEEDS, FOLLOW_CHANNELS, FOLLOW_FLASH_CONTENTS, FOLLOW_UNUSED,
+                        FOLLOW_SCRIPTS, FOLLOW_DOJO_JSON, FOLLOW_COUNT };
+    bool follows(FollowSwitch which) const { return follow_[which]; }
+
+protected:
+    CZynRollOverSvc* rollOverSvc();
+    CZynRollOverStatus* rollOverStatus();
+    CZynEventUrl* eventUrlParser();
+    // The record would be dropped by the exclude-external filter.
+    bool excludedAsExternal(int copyFlag, const CString& url, const CString& ownerPath) const;
+    // Appends a new record, or drops it when the exclude-external filter refuses it (x: what
+    // the filter tests). Answers the record's index, or 0.
+    int keepNewRecord(CUrlRec* record, const CString& x, const CString& ownerPath);
+
+    std::vector<CCSSUrlObject> cssFirst_;
+    std::vector<CCSSUrlObject> cssSecond_;
+    MapFileList mapFiles_;
+    bool pageSizeMode_ = false;
+    CZynEventUrl* eventUrl_ = nullptr;           // owned
+    CZynRollOverSvc* rollOverSvc_ = nullptr;     // owned
+    CZynRollOverStatus* rollOverStatus_ = nullptr;  // owned
+    RovrTargetArrayList targetArrays_;           // arrays owned
+    CZynUrlManSiteAdapterIF* siteAdapter_ = nullptr;  // not owned
+    bool follow_[FOLLOW_COUNT] = {true, true, true, true, false, true};
+    bool existingFileOnly_ = true;
+    CString siteTopUrl_;
+    int excludeExternal_ = 0;
+    bool savedAlternateSheet_ = false;
+    bool alternateSheetChanged_ = false;
+
+private:
+    // The follow tests of addHtmlNodeUrl that pass, as factories in the order they are tried.
+    enum class LinkedKind { Feed, Channel, FlashContentsParam, FlashContentsImg, Script, DojoJson };
+    std::vector<LinkedKind> linkedKinds(Element* element, Attr* attr, const CString& url) const;
+    CUrlRec* makeLinkedRecord(LinkedKind kind, const CString& url, const CString& writtenText,
+                              bool copy);
+};
