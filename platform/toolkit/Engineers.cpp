@@ -65,3 +65,15 @@ int CZynAppEngineer::launch(const CString& program, const std::vector<CString>& 
     if (program.IsEmpty()) return 0;
     return ZynLauncher::current().start(program, arguments) ? 1 : 0;
 }
+
+bool CParamEngineer::isRuleFileExtension(const CString& extension) const {
+    CString ext = extension;
+    if (!ext.IsEmpty() && ext[0] == u'.') ext = ext.Mid(1);
+    if (ext.IsEmpty()) return false;
+    for (int i = 0; i < ruleFileExtensions.GetSize(); ++i) {
+        CString known = ruleFileExtensions[i];
+        if (!known.IsEmpty() && known[0] == u'.') known = known.Mid(1);
+        if (ext.CompareNoCase(known) == 0) return true;
+    }
+    return false;
+}

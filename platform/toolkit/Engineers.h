@@ -119,6 +119,11 @@ public:
     int uniqueNameInOpenFolder = 0;  // a wished name is also kept free in the site's picture folder
     int quantizePngOutput = 0;       // PNG output is reduced to 256 colours like GIF
     int recordConvertedSources = 1;  // metafile and photo-product sources go to the recycle database
+
+    // ---- Material browsers. One more extension each that marks HTML pages and VoiceXML
+    // documents (a leading "." is ignored; empty: none).
+    CString htmlExtension;
+    CString voiceXmlExtension;
 };
 
 // Options of the program as installed (which features the product has).
@@ -274,6 +279,17 @@ public:
 
     CString getTempDirectory() const { return tempDirectory; }
     CString tempDirectory;
+
+    // Whether an extension (with or without its leading ".") names a rule file: one of
+    // ruleFileExtensions, compared without regard to case.
+    bool isRuleFileExtension(const CString& extension) const;
+    CStringArray ruleFileExtensions;
+    // The extensions of the companion office programs' documents (word processor,
+    // spreadsheet, presentation). The material browsers classify a file as such a document
+    // when its lower-cased extension contains one of them.
+    CStringArray officeWordExtensions;
+    CStringArray officeSheetExtensions;
+    CStringArray officeShowExtensions;
 };
 
 // Numbered plug-in functions and dialogs of the toolkit. A number that nothing registered

@@ -1,0 +1,205 @@
+// Listing material folders in browser order, the record block of the contents view and
+// the user's external materials.
+#include "browsers/SampleFileTypes.h"
+
+#include "platform/common/ZynExtMaterial.h"
+#include "platform/files/FileStatus.h"
+#include "platform/files/FolderListing.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A path with its case-folded form, folded once so that sorting compares plain strings.
+struct Keyed {
+    CString path;
+    std::u16string key;
+};
+
+std::u16string foldedKey(const CString& text) {
+    std::u16string key(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+    for (auto& c : key) c = zynToLower(c);
+    return key;
+}
+
+bool listIsOrdered(const CStringList& list) {
+    POSITION p = list.GetHeadPosition();
+    if (!p) return true;
+    std::u16string prev = foldedKey(list.GetNext(p));
+    while (p) {
+        std::u16string cur = foldedKey(list.GetNext(p));
+        if (cur < prev) return false;
+        prev = std::move(cur);
+    }
+    return true;
+}
+
+// Inserts each path where the browsers' one-by-one insertion puts it: from the head,
+// before the first entry that compares greater without case (else at the end); from the
+// tail, after the first entry that does not compare greater (else at the head). On a list
+// in order both give the place after the last entry not greater, so such a list takes all
+// new paths in one merge: equal paths keep their order of arrival, after the entries that
+// were there. A list out of order gets the one-by-one insertion itself.
+void insertOrdered(CStringList& out, const std::vector<CString>& paths, bool fromHead) {
+    if (paths.empty()) return;
+    if (listIsOrdered(out)) {
+        std::vector<Keyed> items;
+        items.reserve(paths.size());
+        for (const CString& p : paths) items.push_back({p, foldedKey(p)});
+        std::stable_sort(items.begin(), items.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        POSITION at = out.GetHeadPosition();
+        std::u16string atKey = at ? foldedKey(out.GetAt(at)) : std::u16string();
+        for (const Keyed& item : items) {
+            while (at && !(item.key < atKey)) {
+                out.GetNext(at);
+                if (at) atKey = foldedKey(out.GetAt(at));
+            }
+            if (at)
+                out.InsertBefore(at, item.path);
+            else
+                out.AddTail(item.path);
+        }
+        return;
+    }
+    for (const CString& path : paths) {
+        if (fromHead) {
+            POSITION p = out.GetHeadPosition();
+            while (p && out.GetAt(p).CompareNoCase(path) <= 0) out.GetNext(p);
+            if (p)
+                out.InsertBefore(p, path);
+            else
+                out.AddTail(path);
+        } else {
+            POSITION p = out.GetTailPosition();
+            while (p && out.GetAt(p).CompareNoCase(path) > 0) out.GetPrev(p);
+            if (p)
+                out.InsertAfter(p, path);
+            else
+                out.AddHead(path);
+        }
+    }
+}
+
+// The folder without its trailing separator: entry paths are head + "/" + name.
+CString entryHead(const CString& folder) {
+    CString head;
+    splitPathTail(folder + u"/*", head);
+    const int n = head.GetLength();
+    if (n > 0 && (head[n - 1] == u'/' || head[n - 1] == u'\\')) head = head.Left(n - 1);
+    return head;
+}
+
+bool isHiddenName(const CString& name) { return !name.IsEmpty() && name[0] == u'.'; }
+
+template <class Visit>
+void forEachEntry(const CString& folder, Visit visit) {
+    const CString head = entryHead(folder);
+    CVykFileFind find;
+    if (!find.FindFile((head + u"/*").GetString())) return;
+    for (BOOL more = TRUE; more;) {
+        more = find.FindNextFile();
+        if (!find.IsDots()) visit(head + u"/" + find.GetFileName(), find.GetFileName(), find.IsDirectory() != FALSE);
+    }
+    find.Close();
+}
+
+void collectSubFolders(const CString& folder, bool recursive, std::vector<CString>& found) {
+    forEachEntry(folder, [&](const CString& path, const CString&, bool directory) {
+        if (!directory) return;
+        found.push_back(path);
+        if (recursive) collectSubFolders(path, true, found);
+    });
+}
+
+}  // namespace
+
+bool enumSubFolders(const CString& folder, CStringList& out, bool recursive) {
+    if (folder.IsEmpty()) return false;
+    std::vector<CString> found;
+    collectSubFolders(folder, recursive, found);
+    insertOrdered(out, found, true);
+    return true;
+}
+
+void enumFiles(CStringList& out, CString folder, bool sorted) {
+    if (folder.IsEmpty()) return;
+    std::vector<CString> found;
+    forEachEntry(folder, [&](const CString& path, const CString& name, bool directory) {
+        if (isHiddenName(name)) return;
+        if (directory && !isAppletFolder(path)) return;
+        found.push_back(path);
+    });
+    if (sorted) {
+        insertOrdered(out, found, false);
+    } else {
+        for (const CString& p : found) out.AddTail(p);
+    }
+}
+
+void makeSampleFileInfoList(CObList& out, const CStringList& paths, HGLOBAL* block) {
+    if (!block) return;
+    *block = nullptr;
+    // A longer path would not fit its record; cut short it would name another file.
+    std::size_t count = 0;
+    for (POSITION p = paths.GetHeadPosition(); p;)
+        if (paths.GetNext(p).GetLength() <= kSampleFileInfoMaxPath) ++count;
+    if (count == 0) return;
+    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, count * sizeof(SAMPLE_FILE_INFO));
+    if (!handle) return;
+    auto* records = static_cast<SAMPLE_FILE_INFO*>(GlobalLock(handle));
+    if (!records) {
+        GlobalFree(handle);
+        return;
+    }
+    *block = handle;
+    std::memset(records, 0, count * sizeof(SAMPLE_FILE_INFO));
+    std::size_t i = 0;
+    for (POSITION p = paths.GetHeadPosition(); p;) {
+        const CString& path = paths.GetNext(p);
+        const int n = path.GetLength();
+        if (n > kSampleFileInfoMaxPath) continue;
+        SAMPLE_FILE_INFO& record = records[i++];
+        std::memcpy(record.path, path.GetString(), static_cast<std::size_t>(n) * sizeof(char16_t));
+        record.path[n] = 0;
+        ZynFileStatus status;
+        if (zyn_stat(path.GetString(), &status)) {
+            record.kind = getSampleFileKind(path);
+            record.size = static_cast<std::uint64_t>(status.size);
+            record.modified = status.modified;
+        }
+        out.AddTail(reinterpret_cast<CObject*>(&record));
+    }
+}
+
+void getExtMaterials(CStringList& names, CStringList& tops) {
+    CZynExtMaterial materials;
+    materials.enumReg(0);
+    for (int i = 0; i < materials.getNum(); ++i) {
+        CString name = materials.getName(i);
+        const CString top = materials.getMaterialTop(i);
+        if (name.IsEmpty()) {
+            CString head;
+            name = splitPathTail(top, head);
+        }
+        names.AddTail(name);
+        tops.AddTail(top);
+    }
+}
+
+bool getExtMaterialFileType(const CString& name, const CString& top, CVykFileType::FileType& type) {
+    if (top.IsEmpty() || name.IsEmpty()) return false;
+    CZynExtMaterial materials;
+    materials.enumReg(0);
+    for (int i = 0; i < materials.getNum(); ++i) {
+        CVykFileType::FileType t;
+        if (materials.getName(i).CompareNoCase(name) == 0 && materials.getMaterialTop(i).CompareNoCase(top) == 0 &&
+            materials.getFileType(i, t)) {
+            type = t;
+            return true;
+        }
+    }
+    return false;
+}

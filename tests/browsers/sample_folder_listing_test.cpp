@@ -1,0 +1,194 @@
+#include "platform/files/TempFolder.h"
+
+#include "browsers/SampleFileTypes.h"
+#include "platform/common/Registry.h"
+#include "platform/common/ZynExtMaterial.h"
+#include "platform/files/FileStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+using zyntest::TempFolder;
+
+namespace {
+
+std::vector<CString> items(const CStringList& list) {
+    std::vector<CString> out;
+    for (POSITION p = list.GetHeadPosition(); p;) out.push_back(list.GetNext(p));
+    return out;
+}
+
+void makeFolders(const TempFolder& dir, std::initializer_list<const char*> names) {
+    for (const char* n : names) std::filesystem::create_directories(dir.native(n));
+}
+
+}  // namespace
+
+TEST(SampleFolderListing, SubFoldersInCaseInsensitiveOrder) {
+    TempFolder dir;
+    makeFolders(dir, {"b", "A", "a", ".hidden", "b/inner", "A/deep/deeper"});
+    dir.write("file.txt", "");
+    const CString root = dir / "";
+    CStringList out;
+    EXPECT_TRUE(enumSubFolders(root, out, false));
+    EXPECT_EQ(items(out), (std::vector<CString>{root + u".hidden", root + u"A", root + u"a", root + u"b"}));
+
+    // Recursion lists each sub-folder's own sub-folders, all in one order ("a" sorts
+    // before "A/deep").
+    CStringList deep;
+    EXPECT_TRUE(enumSubFolders(dir.path(), deep, true));
+    EXPECT_EQ(items(deep), (std::vector<CString>{root + u".hidden", root + u"A", root + u"a", root + u"A/deep",
+                                                 root + u"A/deep/deeper", root + u"b", root + u"b/inner"}));
+
+    // Entries already in the list take part in the ordering; equal ones stay ahead.
+    CStringList mixed;
+    mixed.AddTail(root + u"B");
+    mixed.AddTail(root + u"zz");
+    enumSubFolders(root, mixed, false);
+    EXPECT_EQ(items(mixed), (std::vector<CString>{root + u".hidden", root + u"A", root + u"a", root + u"B",
+                                                  root + u"b", root + u"zz"}));
+}
+
+TEST(SampleFolderListing, ListOutOfOrderGetsOneByOneInsertion) {
+    TempFolder dir;
+    makeFolders(dir, {"m"});
+    dir.write("m.txt", "");
+    const CString root = dir / "";
+    // From the head: before the first greater entry.
+    CStringList folders;
+    folders.AddTail(root + u"z");
+    folders.AddTail(root + u"a");
+    enumSubFolders(root, folders, false);
+    EXPECT_EQ(items(folders), (std::vector<CString>{root + u"m", root + u"z", root + u"a"}));
+    // From the tail: after the first entry that is not greater.
+    CStringList files;
+    files.AddTail(root + u"z");
+    files.AddTail(root + u"a");
+    enumFiles(files, root, true);
+    EXPECT_EQ(items(files), (std::vector<CString>{root + u"z", root + u"a", root + u"m.txt"}));
+}
+
+TEST(SampleFolderListing, EmptyAndMissingFolders) {
+    TempFolder dir;
+    CStringList out;
+    out.AddTail(u"kept");
+    EXPECT_FALSE(enumSubFolders(CString(), out, true));
+    EXPECT_TRUE(enumSubFolders(dir / "missing", out, true));
+    EXPECT_TRUE(enumSubFolders(dir.path(), out, true));
+    enumFiles(out, CString(), true);
+    enumFiles(out, dir / "missing", true);
+    EXPECT_EQ(items(out), std::vector<CString>{u"kept"});
+}
+
+TEST(SampleFolderListing, FilesAndAppletFolders) {
+    TempFolder dir;
+    dir.write("b.gif", "");
+    dir.write("A.txt", "");
+    dir.write("a.css", "");
+    dir.write(".secret", "");
+    dir.write("app/app.html", "");
+    dir.write("app/app.jar", "");
+    dir.write(".hiddenapp/.hiddenapp.html", "");
+    dir.write(".hiddenapp/.hiddenapp.jar", "");
+    dir.write("plain/x.txt", "");
+    const CString root = dir / "";
+    CStringList sorted;
+    enumFiles(sorted, dir.path(), true);
+    EXPECT_EQ(items(sorted), (std::vector<CString>{root + u"a.css", root + u"A.txt", root + u"app", root + u"b.gif"}));
+    CStringList plain;
+    enumFiles(plain, root, false);
+    EXPECT_EQ(plain.GetCount(), 4);
+}
+
+TEST(SampleFolderListing, RecordBlockLayout) {
+    TempFolder dir;
+    CString gif = dir.write("one.gif", std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 13));
+    ASSERT_TRUE(zynSetModifiedTime(gif.GetString(), 1700000000));
+    CString missing = dir / "gone.css";
+    CString tooLong = dir / "";
+    while (tooLong.GetLength() < 260) tooLong += u"x";
+    CString longest = dir / "";
+    while (longest.GetLength() < kSampleFileInfoMaxPath) longest += u"y";
+
+    CStringList paths;
+    paths.AddTail(gif);
+    paths.AddTail(tooLong);
+    paths.AddTail(missing);
+    paths.AddTail(longest);
+    CObList records;
+    HGLOBAL block = reinterpret_cast<HGLOBAL>(1);
+    makeSampleFileInfoList(records, paths, &block);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(records.GetCount(), 3);
+    EXPECT_EQ(GlobalSize(block), 3 * 544u);
+    EXPECT_EQ(GlobalLockCount(block), 1u);
+    const auto* bytes = static_cast<const unsigned char*>(GlobalLock(block));
+    GlobalUnlock(block);
+
+    auto i32 = [&](std::size_t at) {
+        std::int32_t v;
+        std::memcpy(&v, bytes + at, 4);
+        return v;
+    };
+    auto i64 = [&](std::size_t at) {
+        std::int64_t v;
+        std::memcpy(&v, bytes + at, 8);
+        return v;
+    };
+    EXPECT_EQ(CString(reinterpret_cast<const char16_t*>(bytes)), gif);
+    EXPECT_EQ(i32(520), 1);
+    EXPECT_EQ(i32(524), 0);
+    EXPECT_EQ(i64(528), 13);
+    EXPECT_EQ(i64(536), 1700000000);
+    // The missing file is still listed, with zero kind, size and time; the over-long path
+    // is left out rather than cut to name another file.
+    EXPECT_EQ(CString(reinterpret_cast<const char16_t*>(bytes + 544)), missing);
+    EXPECT_EQ(i32(544 + 520), 0);
+    EXPECT_EQ(i64(544 + 528), 0);
+    EXPECT_EQ(i64(544 + 536), 0);
+    EXPECT_EQ(CString(reinterpret_cast<const char16_t*>(bytes + 2 * 544)), longest);
+    POSITION p = records.GetHeadPosition();
+    for (std::size_t i = 0; p; ++i) EXPECT_EQ(reinterpret_cast<const unsigned char*>(records.GetNext(p)), bytes + i * 544);
+
+    GlobalUnlock(block);
+    EXPECT_EQ(GlobalFree(block), nullptr);
+
+    CObList none;
+    HGLOBAL empty = reinterpret_cast<HGLOBAL>(1);
+    makeSampleFileInfoList(none, CStringList(), &empty);
+    EXPECT_EQ(empty, nullptr);
+    EXPECT_TRUE(none.IsEmpty());
+}
+
+TEST(SampleFolderListing, ExternalMaterials) {
+    auto put = [](int n, const char16_t* path, const char16_t* title, int filter) {
+        CString number;
+        number.Format(u"%d", n);
+        CRegistryBase reg(CZynExtMaterial::registryKey() + u"\\File" + number);
+        if (path) reg.SetValueString(u"Path", path);
+        if (title) reg.SetValueString(u"Title", title);
+        reg.SetValueInt(u"Filter", filter);
+    };
+    put(1, u"/m/Clips", u"Clip art", 1);
+    put(2, u"/m/Noises", nullptr, 3);
+    put(3, u"/m/Styles", u"Styles", 7);
+    put(5, u"/m/AfterGap", u"never read", 1);  // File4 is missing: the list ends there
+    CStringList names, tops;
+    getExtMaterials(names, tops);
+    EXPECT_EQ(items(names), (std::vector<CString>{u"Clip art", u"Noises", u"Styles"}));
+    EXPECT_EQ(items(tops), (std::vector<CString>{u"/m/Clips", u"/m/Noises", u"/m/Styles"}));
+
+    CVykFileType::FileType type = CVykFileType::CssLayout;
+    EXPECT_TRUE(getExtMaterialFileType(u"CLIP ART", u"/M/clips", type));
+    EXPECT_EQ(type, CVykFileType::Picture);
+    type = CVykFileType::CssLayout;
+    // Listed under its folder's name, but registered without one.
+    EXPECT_FALSE(getExtMaterialFileType(u"Noises", u"/m/Noises", type));
+    EXPECT_FALSE(getExtMaterialFileType(u"Styles", u"/m/Styles", type));  // kind 7 has no type
+    EXPECT_FALSE(getExtMaterialFileType(u"", u"/m/Clips", type));
+    EXPECT_FALSE(getExtMaterialFileType(u"Clip art", u"", type));
+    EXPECT_EQ(type, CVykFileType::CssLayout);
+}
