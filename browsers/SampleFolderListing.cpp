@@ -49,7 +49,9 @@ void insertOrdered(CStringList& out, const std::vector<CString>& paths, bool fro
         std::vector<Keyed> items;
         items.reserve(paths.size());
         for (const CString& p : paths) items.push_back({p, foldedKey(p)});
-        std::stable_sort(items.begin(), items.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        // Listings mostly arrive in order already.
+        if (!std::is_sorted(items.begin(), items.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; }))
+            std::stable_sort(items.begin(), items.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
         POSITION at = out.GetHeadPosition();
         std::u16string atKey = at ? foldedKey(out.GetAt(at)) : std::u16string();
         for (const Keyed& item : items) {
@@ -99,9 +101,12 @@ void forEachEntry(const CString& folder, Visit visit) {
     const CString head = entryHead(folder);
     CVykFileFind find;
     if (!find.FindFile((head + u"/*").GetString())) return;
+    CString prefix = head + u"/";
     for (BOOL more = TRUE; more;) {
         more = find.FindNextFile();
-        if (!find.IsDots()) visit(head + u"/" + find.GetFileName(), find.GetFileName(), find.IsDirectory() != FALSE);
+        const CString name = find.GetFileName();
+        if (name == u"." || name == u"..") continue;
+        visit(prefix + name, name, find.IsDirectory() != FALSE);
     }
     find.Close();
 }

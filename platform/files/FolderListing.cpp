@@ -3,6 +3,7 @@
 #include "platform/files/FileStatus.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -43,17 +44,24 @@ std::vector<RawEntry> readFolder(const CString& folder, bool withDots) {
     if (native.empty()) return out;
     DIR* dir = ::opendir(native.c_str());
     if (!dir) return out;
+    const int dirFd = ::dirfd(dir);
     while (dirent* e = ::readdir(dir)) {
         std::string name = e->d_name;
         bool dots = name == "." || name == "..";
         if (dots && !withDots) continue;
-        std::string full = native + (native.back() == '/' ? "" : "/") + name;
-        struct stat st {};
         bool isDir = dots;
         std::int64_t size = 0;
-        if (!dots && ::stat(full.c_str(), &st) == 0) {
-            isDir = S_ISDIR(st.st_mode);
-            size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+        if (!dots && e->d_type == DT_DIR) {
+            // A folder has no size to read: the entry's own type says enough, and large
+            // material folders list thousands of them.
+            isDir = true;
+        } else if (!dots) {
+            // Relative to the open folder, so the kernel resolves one name, not the path.
+            struct stat st {};
+            if (::fstatat(dirFd, e->d_name, &st, 0) == 0) {
+                isDir = S_ISDIR(st.st_mode);
+                size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+            }
         }
         out.push_back({zynFromNativePath(name), isDir, size});
     }
