@@ -2,7 +2,7 @@
 // the user's external materials.
 #include "browsers/SampleFileTypes.h"
 
-#include "platform/common/ZynExtMaterial.h"
+#include "platform/common/ExtMaterial.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/FolderListing.h"
 

@@ -24,10 +24,33 @@ CString CZynExtMaterial::machineKey() {
     return CVykCommon::getHKCUDedazor() + u"\\ExtMaterialPackages";
 }
 
+CString CZynExtMaterial::contentsKey() { return CVykCommon::getHKCUDedazorContentsMgr() + u"\\ExternalMaterials"; }
+
+void CZynExtMaterial::readContentsEntries() {
+    const CString base = contentsKey();
+    for (int n = 1;; ++n) {
+        CString number;
+        number.Format(u"%d", n);
+        CRegistryBase key(base + u"\\File" + number, HKEY_CURRENT_USER, 0, 0);
+        Entry e;
+        e.materialTop = key.GetValueString(u"Path");
+        if (e.materialTop.IsEmpty()) break;
+        e.name = key.GetValueString(u"Title");
+        e.kind = key.GetValueInt(u"Filter", 0);
+        e.stdLayoutTop = top(key, u"StdLayoutTop");
+        e.htmlLayoutTop = top(key, u"HTMLLayoutTop");
+        e.cssLayoutTop = top(key, u"CSSLayoutTop");
+        e.templateTop = top(key, u"TemplateTop");
+        e.templateImageTop = top(key, u"TemplateImageTop");
+        entries_.push_back(e);
+    }
+}
+
 int CZynExtMaterial::enumReg(int /*flags*/) {
     entries_.clear();
+    if (root_ == HKEY_CURRENT_USER) readContentsEntries();
     CRegistryBase list(key_, root_, 0, 0);
-    if (!list.KeyExists()) return 0;
+    if (!list.KeyExists()) return getNum();
     CStringArray names;
     list.GetSubKeyNames(names);
     std::vector<CString> sorted;
@@ -66,5 +89,21 @@ ZYN_EXT_GETTER(getCSSLayoutTop, cssLayoutTop)
 ZYN_EXT_GETTER(getTemplateTop, templateTop)
 ZYN_EXT_GETTER(getTemplateImageTop, templateImageTop)
 #undef ZYN_EXT_GETTER
+
+int CZynExtMaterial::getFileKind(int index) const {
+    const Entry* e = entry(index);
+    return e ? e->kind : 0;
+}
+
+bool CZynExtMaterial::getFileType(int index, CVykFileType::FileType& type) const {
+    switch (getFileKind(index)) {
+    case 1: type = CVykFileType::Picture; return true;
+    case 3: type = CVykFileType::Sound; return true;
+    case 4: type = CVykFileType::StyleSheet; return true;
+    case 5: type = CVykFileType::Applet; return true;
+    case 6: type = CVykFileType::Script; return true;
+    default: return false;
+    }
+}
 
 CZynExtMaterial2::CZynExtMaterial2() : CZynExtMaterial(HKEY_LOCAL_MACHINE, machineKey()) {}

@@ -7,9 +7,16 @@
 // same registry always gives the same order), each with the text values "Name",
 // "MaterialTop", "StdLayoutTop", "HTMLLayoutTop", "CSSLayoutTop", "TemplateTop" and
 // "TemplateImageTop". A top that is given ends with "/"; an absent one is empty.
+//
+// The user's list starts with the external material folders of the contents manager:
+// entries contentsKey() + "\File1", "\File2", ... each with "Path" (the material's top
+// folder, kept as written), "Title" (its name) and "Filter" (the file kind it holds, a
+// SampleFileKind number); the first entry without a path ends them. The user's packages
+// follow them.
 #pragma once
 
 #include "platform/common/Registry.h"
+#include "platform/common/VykFileType.h"
 #include "platform/windows/CString.h"
 
 #include <vector>
@@ -32,10 +39,16 @@ public:
     CString getCSSLayoutTop(int index) const;
     CString getTemplateTop(int index) const;
     CString getTemplateImageTop(int index) const;
+    // The file kind an entry holds (SampleFileKind; 0 for a package or an index out of range)
+    // and the material browsers' file type of that kind (pictures, sounds, style sheets,
+    // scripts, applets); false for a kind no browser type picks.
+    int getFileKind(int index) const;
+    bool getFileType(int index, CVykFileType::FileType& type) const;
 
     // The keys the lists are read from (below the root of each).
     static CString userKey();     // "Software\Zyn\Dedazor\ExtMaterials" (HKCU)
     static CString machineKey();  // "Software\Zyn\Dedazor\ExtMaterialPackages" (HKLM)
+    static CString contentsKey();  // the contents manager's "...\ContentsMgr\ExternalMaterials" (HKCU)
 
 protected:
     CZynExtMaterial(HKEY root, const CString& key);
@@ -49,7 +62,9 @@ private:
         CString cssLayoutTop;
         CString templateTop;
         CString templateImageTop;
+        int kind = 0;
     };
+    void readContentsEntries();
     const Entry* entry(int index) const;
 
     HKEY root_;

@@ -2,7 +2,7 @@
 
 #include "browsers/SampleFileTypes.h"
 #include "platform/common/Registry.h"
-#include "platform/common/ZynExtMaterial.h"
+#include "platform/common/ExtMaterial.h"
 #include "platform/files/FileStatus.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +167,7 @@ TEST(SampleFolderListing, ExternalMaterials) {
     auto put = [](int n, const char16_t* path, const char16_t* title, int filter) {
         CString number;
         number.Format(u"%d", n);
-        CRegistryBase reg(CZynExtMaterial::registryKey() + u"\\File" + number);
+        CRegistryBase reg(CZynExtMaterial::contentsKey() + u"\\File" + number);
         if (path) reg.SetValueString(u"Path", path);
         if (title) reg.SetValueString(u"Title", title);
         reg.SetValueInt(u"Filter", filter);
@@ -176,10 +176,14 @@ TEST(SampleFolderListing, ExternalMaterials) {
     put(2, u"/m/Noises", nullptr, 3);
     put(3, u"/m/Styles", u"Styles", 7);
     put(5, u"/m/AfterGap", u"never read", 1);  // File4 is missing: the list ends there
+    // The user's installed packages follow the contents manager's folders.
+    CRegistryBase package(CZynExtMaterial::userKey() + u"\\pkg");
+    package.SetValueString(u"Name", u"Package");
+    package.SetValueString(u"MaterialTop", u"/pkg/materials");
     CStringList names, tops;
     getExtMaterials(names, tops);
-    EXPECT_EQ(items(names), (std::vector<CString>{u"Clip art", u"Noises", u"Styles"}));
-    EXPECT_EQ(items(tops), (std::vector<CString>{u"/m/Clips", u"/m/Noises", u"/m/Styles"}));
+    EXPECT_EQ(items(names), (std::vector<CString>{u"Clip art", u"Noises", u"Styles", u"Package"}));
+    EXPECT_EQ(items(tops), (std::vector<CString>{u"/m/Clips", u"/m/Noises", u"/m/Styles", u"/pkg/materials/"}));
 
     CVykFileType::FileType type = CVykFileType::CssLayout;
     EXPECT_TRUE(getExtMaterialFileType(u"CLIP ART", u"/M/clips", type));
