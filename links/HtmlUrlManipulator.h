@@ -17,6 +17,7 @@
 #include "platform/windows/CString.h"
 
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -172,6 +173,23 @@ protected:
     bool alternateSheetChanged_ = false;
 
 private:
+    // addHtmlNodeUrl of the element's attribute `name` (nothing when it is missing), a plain
+    // attribute place unless an index says otherwise.
+    int addAttr(SiteIF* site, Element* element, const char16_t* name, const CString& docRoot,
+                bool copy = true, const CString* text = nullptr, int eventIndex = -1,
+                int passwordIndex = -1, int feedIndex = -1, int itemType = -1);
+    void scanElement(SiteIF* site, Element* element, const CString& docRoot);
+    void scanEvents(SiteIF* site, Element* element, const CString& docRoot);
+    void scanLink(SiteIF* site, Element* element, const CString& docRoot);
+    void scanImage(SiteIF* site, Element* element, const CString& docRoot);
+    void scanLinkElement(SiteIF* site, Element* element, const CString& docRoot);
+    void scanEmbed(SiteIF* site, Element* element, const CString& docRoot);
+    void scanObject(SiteIF* site, Element* object, const CString& docRoot);
+    void scanApplet(SiteIF* site, Element* applet, const CString& docRoot);
+
+    // The comparison keys of the frame sources, so each is kept once.
+    std::unordered_set<std::u16string> frameSourceKeys_;
+
     // The follow tests of addHtmlNodeUrl that pass, as factories in the order they are tried.
     enum class LinkedKind { Feed, Channel, FlashContentsParam, FlashContentsImg, Script, DojoJson };
     std::vector<LinkedKind> linkedKinds(Element* element, Attr* attr, const CString& url) const;

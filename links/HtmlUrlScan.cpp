@@ -1,5 +1,88 @@
-// The element scan of the page rewriter: where HTML keeps URLs.
+// The element scan of the page rewriter: where HTML keeps URLs. It walks the page (or a
+// subtree) in document order without recursion and hands every URL-bearing attribute to
+// addHtmlNodeUrl with its copy decision and node kind; URLs wrapped in other values (image
+// titles, Flash-contents settings, FLV items, media-applet file lists, event handlers) are
+// read out first. The style-sheet URLs follow in enumVirtualUrls.
 #include "links/HtmlUrlManipulator.h"
+
+#include "editing/DomUtil.h"
+#include "insertion/QelHTMLInsFile.h"
+#include "page_features/DomUtIPTitle.h"
+#include "page_features/ZynElbSvc.h"
+
+#include "platform/common/PathFunctions.h"
+#include "platform/dom/Attr.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
+#include "platform/dom/ElementIDDef.h"
+#include "platform/dom/NodeCast.h"
+#include "platform/domutil/VozAdoUtFlv.h"
+#include "platform/scriptdata/CZynEventUrl.h"
+#include "platform/scriptdata/CZynRollOverStatus.h"
+#include "platform/scriptdata/CZynRollOverSvc.h"
+#include "platform/scriptdata/CZynScrCodeDataHd.h"
+#include "platform/site/ZOZUtil.h"
+#include "platform/toolkit/Engineers.h"
+
+#include <array>
+
+namespace {
+
+CString valueOf(const Element* element, const char16_t* name) {
+    return element ? CString(element->getAttribute(name)) : CString();
+}
+
+bool equalsNoCase(const CString& value, const char16_t* literal) { return value.CompareNoCase(literal) == 0; }
+
+bool beginsWith(const CString& value, const char16_t* literal) { return value.str().rfind(literal, 0) == 0; }
+
+constexpr const char16_t* kFlashContentsHead = u"zynflcconfig=";
+constexpr int kFlashContentsHeadLength = 13;
+
+// The FLV item types an attribute holds, in the order they are recorded.
+constexpr std::array<int, 5> kPlayerItems = {0, 1, 3, 4, 2};
+constexpr std::array<int, 4> kKeyedItems = {1, 3, 4, 2};
+
+// The LINK relations whose target is a page or file of the site.
+constexpr const char16_t* kLinkRelTokens[] = {
+    u"start",   u"next",       u"prev",     u"previous", u"contents", u"index",  u"glossary",
+    u"copyright", u"chapter",  u"section",  u"subsection", u"appendix", u"help", u"bookmark"};
+
+Element* firstChildParam(Element* object, const char16_t* name) {
+    for (Node* n = object->getFirstChild(); n; n = n->getNextSibling()) {
+        Element* e = zyndom::asElement(n);
+        if (e && e->getElementID() == EID_PARAM && equalsNoCase(valueOf(e, u"name"), name)) return e;
+    }
+    return nullptr;
+}
+
+// A file name that a media project lists: a plain relative name (sub-folders allowed). A
+// name with a scheme, an absolute one or one that climbs out of its folder would let a
+// project file name any file of the machine.
+bool isSafeProjectName(const CString& name) {
+    const std::u16string& s = name.str();
+    if (s.empty() || s[0] == u'/' || s[0] == u'\\') return false;
+    if (is_full_url(s.c_str()) || is_full_path(s.c_str())) return false;
+    if (s.find(u':') != std::u16string::npos) return false;
+    std::size_t start = 0;
+    while (start <= s.size()) {
+        std::size_t end = s.find_first_of(u"/\\", start);
+        if (end == std::u16string::npos) end = s.size();
+        if (s.compare(start, end - start, u"..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The media-authoring product's entries: the files of a media project (relative to its
+// folder), and, for one of them, whether it travels with the page and the further files it
+// needs (32 strings, entries 1 to 31 used; the 2 others unused).
+using MediaProjectFiles = int (*)(const char16_t* projectPath, CStringArray& names);
+using MediaFileParts = int (*)(const char16_t* filePath, CStringArray& parts, CStringArray& other);
+constexpr int kMediaProjectFilesEntry = 107;
+constexpr int kMediaFilePartsEntry = 108;
 
 int CHtmlUrlManipulator::enumUrls(SiteIF* site, const CString& path, Node* scope) {
     return enumVirtualUrls(site, path, CString(), scope);
@@ -13,7 +96,328 @@ int CHtmlUrlManipulator::enumVirtualUrls(SiteIF* site, const CString& path, cons
     return sum;
 }
 
-int CHtmlUrlManipulator::enumNodeUrls(SiteIF* /*site*/, Node* /*scope*/) {
+int CHtmlUrlManipulator::addAttr(SiteIF* site, Element* element, const char16_t* name, const CString& docRoot,
+                                 bool copy, const CString* text, int eventIndex, int passwordIndex,
+                                 int feedIndex, int itemType) {
+    Attr* attr = element ? element->getAttributeNode(name) : nullptr;
+    if (!attr) return 0;
+    return addHtmlNodeUrl(site, element, attr, docRoot, copy, text ? text->GetString() : nullptr, -1, eventIndex,
+                          passwordIndex, feedIndex, itemType);
+}
+
+int CHtmlUrlManipulator::enumNodeUrls(SiteIF* site, Node* scope) {
+    if (!document_) {
+        pageSizeMode_ = false;
+        return 0;
+    }
+    const bool usesScriptLibrary = CZynScrCodeDataHd(document_).zynScdGetZynScrLibElement() > 0;
+    Node* root = scope ? scope : document_;
+    rollOverStatus();
+    const CString docRoot = ZOZUtil::getSiteDocRoot(site, srcPath_, docRootMode_, nullptr);
+    for (Node* node = root->getFirstChild(); node; node = document_->findNextNode(node, root, false, false)) {
+        Element* element = zyndom::asElement(node);
+        if (!element) continue;
+        scanElement(site, element, docRoot);
+        const int id = element->getElementID();
+        if (id != 0 && id != EID_ZYN_MOBILE && usesScriptLibrary) scanEvents(site, element, docRoot);
+    }
     pageSizeMode_ = false;
     return 0;
+}
+
+void CHtmlUrlManipulator::scanEvents(SiteIF* site, Element* element, const CString& docRoot) {
+    for (Attr* attr : element->getEventAttrNodes()) {
+        if (!attr) continue;
+        CZynEventUrl* parser = eventUrlParser();
+        parser->setEventString(CString(attr->getValue()));
+        CString url;
+        for (int i = 0; parser->getUrl(i, url); ++i)
+            addHtmlNodeUrl(site, element, attr, docRoot, true, url.GetString(), -1, i, -1, -1, -1);
+    }
+}
+
+void CHtmlUrlManipulator::scanElement(SiteIF* site, Element* e, const CString& docRoot) {
+    switch (e->getElementID()) {
+    case EID_BODY:
+    case EID_TD:
+    case EID_TH:
+    case EID_TR: addAttr(site, e, u"background", docRoot); break;
+    case EID_DIV:
+        if (follow_[FOLLOW_DOJO_JSON]) addAttr(site, e, u"url", docRoot);
+        break;
+    case EID_FORM: addAttr(site, e, u"action", docRoot); break;
+    case EID_FRAME:
+    case EID_IFRAME: {
+        addAttr(site, e, u"src", docRoot, false);
+        const CString src = valueOf(e, u"src");
+        if (!src.IsEmpty()) {
+            const CString url = ZOZUtil::getAbsUrl(src, srcPath_, baseUrl_, docRoot);
+            if (frameSourceKeys_.insert(ZOZUtil::compareKey(url).str()).second) frameSources_.push_back(url);
+        }
+        addAttr(site, e, u"longdesc", docRoot, false);
+        break;
+    }
+    case EID_INPUT:
+    case EID_SCRIPT: addAttr(site, e, u"src", docRoot); break;
+    case EID_OL:
+    case EID_UL: addAttr(site, e, u"imgsrc", docRoot); break;
+    case EID_TABLE:
+        addAttr(site, e, u"background", docRoot);
+        addAttr(site, e, u"imgsrc", docRoot);
+        break;
+    case EID_ZYN_MOBILE: addAttr(site, e, u"img", docRoot); break;
+    case EID_ZYN_FLASH:
+    case EID_ZYN_MOVIE: addAttr(site, e, u"file", docRoot, false); break;
+    case EID_ZYN_SOUND: addAttr(site, e, u"file", docRoot); break;
+    case EID_SRV_SCRIPTLET:
+    case EID_SRV_EXPRESSION:
+    case EID_JSP_GETPROPERTY:
+    case EID_JSP091_PLUGIN:
+        if (Element* attached = e->getATV()) addAttr(site, attached, u"imgsrc", docRoot);
+        break;
+    case EID_JSP_FALLBACK: addAttr(site, e, u"codebase", docRoot, false); break;
+    case EID_BGSOUND: addAttr(site, e, u"src", docRoot); break;
+    case EID_A:
+    case EID_AREA: scanLink(site, e, docRoot); break;
+    case EID_IMG: scanImage(site, e, docRoot); break;
+    case EID_LINK: scanLinkElement(site, e, docRoot); break;
+    case EID_EMBED: scanEmbed(site, e, docRoot); break;
+    case EID_OBJECT: scanObject(site, e, docRoot); break;
+    case EID_APPLET: scanApplet(site, e, docRoot); break;
+    default: break;
+    }
+}
+
+void CHtmlUrlManipulator::scanLink(SiteIF* site, Element* e, const CString& docRoot) {
+    if (rollOverStatus()->isRollOverSource(e)) {
+        // A roll-over source's click handler is its own; it is never a protected link.
+        auto* targets = new RovrTargetArray;
+        rollOverSvc()->getRollOverTargetInfoArray(e, *targets);
+        targetArrays_.Add(targets);
+        if (!pageSizeMode_) addAttr(site, e, u"href", docRoot);
+        return;
+    }
+    if (pageSizeMode_) return;
+    addAttr(site, e, u"href", docRoot);
+}
+
+void CHtmlUrlManipulator::scanImage(SiteIF* site, Element* e, const CString& docRoot) {
+    if (!rollOverStatus()->isRollOverTarget(e)) {
+        addAttr(site, e, u"usemap", docRoot, false);
+        addAttr(site, e, u"mapfile", docRoot);
+        if (Attr* mapFile = e->getAttributeNode(u"mapfile")) {
+            const CString value(mapFile->getValue());
+            if (!value.IsEmpty()) mapFiles_.emplace_back(ZOZUtil::getAbsUrl(value, srcPath_, baseUrl_, docRoot), mapFile);
+        }
+        addAttr(site, e, u"src", docRoot);
+        addAttr(site, e, u"authortimeimagesrc", docRoot);
+        addAttr(site, e, u"longdesc", docRoot, false);
+    }
+    // The title's description file: the first argument of the title call, as a script
+    // string; a value that is no such call names no file.
+    const CString onload = valueOf(e, u"onload");
+    CString path;
+    if (beginsWith(onload, u"zyniptitle") && DomUtIPTitle::readTitleCall(onload, path))
+        addAttr(site, e, u"onload", docRoot, true, &path);
+}
+
+void CHtmlUrlManipulator::scanLinkElement(SiteIF* site, Element* e, const CString& docRoot) {
+    const CString rel = valueOf(e, u"rel");
+    if (equalsNoCase(rel, u"stylesheet") || equalsNoCase(rel, u"alternate stylesheet")) {
+        addAttr(site, e, u"href", docRoot);
+    } else if (equalsNoCase(rel, u"alternate")) {
+        const CString type = valueOf(e, u"type");
+        if (equalsNoCase(type, u"application/rss+xml") || equalsNoCase(type, u"application/atom+xml"))
+            addAttr(site, e, u"href", docRoot, true, nullptr, -1, -1, 0);
+    } else if (equalsNoCase(rel, u"shortcut icon") || equalsNoCase(rel, u"icon") ||
+               equalsNoCase(rel, u"apple-touch-icon") || equalsNoCase(rel, u"canonical")) {
+        addAttr(site, e, u"href", docRoot);
+    } else {
+        const std::wstring relText(rel.str().begin(), rel.str().end());
+        for (const char16_t* token : kLinkRelTokens) {
+            const std::u16string t(token);
+            if (hasRelToken(e, relText, std::wstring(t.begin(), t.end()))) {
+                addAttr(site, e, u"href", docRoot);
+                break;
+            }
+        }
+    }
+}
+
+void CHtmlUrlManipulator::scanEmbed(SiteIF* site, Element* e, const CString& docRoot) {
+    const bool flv = equalsNoCase(valueOf(e, u"type"), VozAdoUtFlv::getFlvString(u"embed_type").GetString());
+    if (flv) {
+        for (int item : kKeyedItems) addAttr(site, e, u"flashvars", docRoot, true, nullptr, -1, -1, -1, item);
+        for (int item : kPlayerItems) addAttr(site, e, u"src", docRoot, true, nullptr, -1, -1, -1, item);
+    } else {
+        addAttr(site, e, u"src", docRoot);
+    }
+    const CString flashVars = valueOf(e, u"flashvars");
+    if (e->getAttributeNode(u"flashvars") && beginsWith(flashVars, kFlashContentsHead)) {
+        const CString file = flashVars.Mid(kFlashContentsHeadLength);
+        addAttr(site, e, u"flashvars", docRoot, true, &file);
+    }
+}
+
+void CHtmlUrlManipulator::scanObject(SiteIF* site, Element* object, const CString& docRoot) {
+    Element* movies[3] = {VozAdoUtFlv::getShockwaveFlvMovieElement(object, 0),
+                          VozAdoUtFlv::getShockwaveFlvMovieElement(object, 1),
+                          VozAdoUtFlv::getShockwaveFlvMovieElement(object, 2)};
+    const bool isFlash = CQelHTMLInsFile::isFlashObjectElement(object);
+    const bool isSami = VozAdoUtFlv::isSamiObject(object);
+    const bool isFlc = DomUtil(object->getOwnerDocument()).isFlashContentsObject(object);
+    const bool hasChildren = object->getFirstChild() != nullptr;
+    CString base;
+    const auto withBase = [&](const CString& v) {
+        if (!hasEndYenMark(base.GetString())) addLastYenMark(base);
+        return base + v;
+    };
+    if (movies[0] || movies[1] || movies[2] || isFlash || isSami || isFlc) {
+        for (Node* n = object->getFirstChild(); n; n = n->getNextSibling()) {
+            Element* param = zyndom::asElement(n);
+            if (!param || param->getElementID() != EID_PARAM || !equalsNoCase(valueOf(param, u"name"), u"BASE"))
+                continue;
+            const CString value = valueOf(param, u"value");
+            if (value.IsEmpty()) continue;
+            base = value;
+            addAttr(site, param, u"value", docRoot, false);
+            break;
+        }
+    }
+    if ((isFlash || isSami || isFlc) && hasChildren) {
+        for (Node* n = object->getFirstChild(); n; n = n->getNextSibling()) {
+            Element* param = zyndom::asElement(n);
+            if (!param || param->getElementID() != EID_PARAM) continue;
+            const CString name = valueOf(param, u"name");
+            if (name.IsEmpty() || !param->getAttributeNode(u"value")) continue;
+            const CString value = valueOf(param, u"value");
+            if (equalsNoCase(name, u"MOVIE") || equalsNoCase(name, u"SRC")) {
+                if (value.IsEmpty()) continue;
+                if (!base.IsEmpty()) {
+                    const CString text = withBase(value);
+                    addAttr(site, param, u"value", docRoot, true, &text);
+                } else {
+                    addAttr(site, param, u"value", docRoot);
+                }
+            }
+            CString sami = VozAdoUtFlv::getSamiMovie(param);
+            if (sami.IsEmpty()) sami = VozAdoUtFlv::getSamiFile(param);
+            if (!sami.IsEmpty()) {
+                if (!base.IsEmpty()) {
+                    const CString text = withBase(sami);
+                    addAttr(site, param, u"value", docRoot, true, &text);
+                } else {
+                    addAttr(site, param, u"value", docRoot);
+                }
+            }
+            if (isFlc && equalsNoCase(name, u"FLASHVARS") && beginsWith(value, kFlashContentsHead)) {
+                const CString file = value.Mid(kFlashContentsHeadLength);
+                addAttr(site, param, u"value", docRoot, true, &file);
+            }
+        }
+        for (Node* n = object->getFirstChild(); n; n = n->getNextSibling()) {
+            Element* param = zyndom::asElement(n);
+            if (param && param->getElementID() == EID_PARAM && equalsNoCase(valueOf(param, u"name"), u"PREVIEWIMAGE") &&
+                !valueOf(param, u"value").IsEmpty()) {
+                addAttr(site, param, u"value", docRoot);
+                break;
+            }
+        }
+    }
+    CTypedPtrArray<CPtrArray, Element*> subjects;
+    elb::getFixupSubjectParamArray(object, subjects);
+    for (Element* param : subjects) addAttr(site, param, u"value", docRoot);
+    for (int m = 0; m < 3; ++m) {
+        if (!movies[m] || !hasChildren || valueOf(movies[m], u"value").IsEmpty()) continue;
+        if (m < 2) {
+            for (int item : kPlayerItems) addAttr(site, movies[m], u"value", docRoot, true, nullptr, -1, -1, -1, item);
+        } else {
+            for (int item : kKeyedItems) addAttr(site, movies[m], u"value", docRoot, true, nullptr, -1, -1, -1, item);
+        }
+    }
+}
+
+void CHtmlUrlManipulator::scanApplet(SiteIF* site, Element* applet, const CString& docRoot) {
+    CString codebase = valueOf(applet, u"codebase");
+    const CString code = valueOf(applet, u"code");
+    const bool hasArchive = applet->getAttributeNode(u"archive") != nullptr;
+    Element* lvxParam = nullptr;
+    CString lvx;
+    if (equalsNoCase(valueOf(applet, u"name"), u"Lumivox") && applet->getFirstChild()) {
+        lvxParam = firstChildParam(applet, u"LVXFILE");
+        lvx = valueOf(lvxParam, u"value");
+    }
+    if (lvx.IsEmpty()) {
+        if (!codebase.IsEmpty()) {
+            const CString className = !code.IsEmpty() ? code : getCodebaseLeaf(codebase.GetString()) + u".class";
+            if (!hasEndYenMark(codebase.GetString())) addLastYenMark(codebase);
+            addAttr(site, applet, u"codebase", docRoot, false);
+            const CString text = codebase + className;
+            addAttr(site, applet, u"code", docRoot, !hasArchive, &text);
+        } else {
+            addAttr(site, applet, u"code", docRoot, !hasArchive);
+        }
+        addAttr(site, applet, u"archive", docRoot);
+        return;
+    }
+
+    if (!codebase.IsEmpty()) {
+        if (!hasEndYenMark(codebase.GetString())) addLastYenMark(codebase);
+        addAttr(site, applet, u"codebase", docRoot, false);
+    } else {
+        codebase = getBasePath(srcPath_.GetString());
+    }
+    const CString mediaUrl = ZOZUtil::getAbsUrl(codebase, srcPath_, baseUrl_, docRoot) + lvx;
+    const CString mediaPath = ZOZUtil::URLtoPCPath(mediaUrl);
+    CStringArray names;
+    const CZynDllFunctionEngineer* functions = CZynDllFunctionEngineer::getInstance();
+    auto listFiles = functions ? reinterpret_cast<MediaProjectFiles>(functions->GetDialogAddr(kMediaProjectFilesEntry))
+                               : nullptr;
+    auto fileParts = functions ? reinterpret_cast<MediaFileParts>(functions->GetDialogAddr(kMediaFilePartsEntry))
+                               : nullptr;
+    if (listFiles && !mediaPath.IsEmpty()) listFiles(mediaPath.GetString(), names);
+    CStringArray parts;
+    parts.SetSize(32);
+    CStringArray other;
+    other.SetSize(2);
+    for (int i = 0; i < names.GetSize(); ++i) {
+        if (!isSafeProjectName(names[i])) continue;
+        const CString file = getBasePath(mediaPath.GetString()) + names[i];
+        if (fileParts && fileParts(file.GetString(), parts, other) == 1) {
+            const CString text = codebase + getBaseName(file.GetString());
+            addAttr(site, lvxParam, u"value", docRoot, true, &text);
+        }
+    }
+    if (!hasArchive) {
+        const CString text = codebase + code;
+        addAttr(site, applet, u"code", docRoot, true, &text);
+        for (int i = 1; i < 32 && i < parts.GetSize(); ++i) {
+            if (parts[i].IsEmpty() || !isSafeProjectName(parts[i])) continue;
+            const CString more = codebase + parts[i];
+            addAttr(site, applet, u"code", docRoot, true, &more);
+        }
+    } else {
+        addAttr(site, applet, u"archive", docRoot);
+    }
+}
+
+bool CHtmlUrlManipulator::hasRelToken(Element* element, const std::wstring& rel, const std::wstring& token) {
+    if (!element || rel.empty() || token.empty()) return false;
+    std::size_t start = 0;
+    while (start < rel.size()) {
+        std::size_t end = rel.find(L' ', start);
+        if (end == std::wstring::npos) end = rel.size();
+        if (end > start && rel.compare(start, end - start, token) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+CString CHtmlUrlManipulator::getCodebaseLeaf(const char16_t* codebase) {
+    if (!codebase) return CString();
+    CString path(codebase);
+    conv_std_path(path);
+    if (path.GetLength() > 0 && path[path.GetLength() - 1] == u'/') path = path.Left(path.GetLength() - 1);
+    const int slash = path.ReverseFind(u'/');
+    return slash < 0 ? CString() : path.Mid(slash + 1);
 }

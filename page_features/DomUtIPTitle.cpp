@@ -152,3 +152,84 @@ int DomUtIPTitle::getIPTitleDivElement(Document* document, CTypedPtrArray<CPtrAr
             out.Add(static_cast<Element*>(node));
     return out.GetSize();
 }
+
+// ---- The title call ---------------------------------------------------------------------
+
+namespace {
+
+bool isCallBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+}  // namespace
+
+bool DomUtIPTitle::readTitleCall(const CString& handler, CString& path) {
+    const std::u16string& s = handler.str();
+    const std::u16string head = u"zyniptitle";
+    if (s.compare(0, head.size(), head) != 0) return false;
+    std::size_t i = head.size();
+    const auto skipBlanks = [&] {
+        while (i < s.size() && isCallBlank(s[i])) ++i;
+    };
+    skipBlanks();
+    if (i >= s.size() || s[i] != u'(') return false;
+    ++i;
+    skipBlanks();
+    if (i >= s.size() || (s[i] != u'\'' && s[i] != u'"')) return false;
+    const char16_t quote = s[i++];
+    std::u16string value;
+    for (;; ++i) {
+        if (i >= s.size()) return false;
+        const char16_t c = s[i];
+        if (c == quote) break;
+        if (c == u'\n' || c == u'\r') return false;  // a literal does not run over a line end
+        if (c != u'\\') {
+            value += c;
+            continue;
+        }
+        if (++i >= s.size()) return false;
+        switch (s[i]) {
+        case u'n': value += u'\n'; break;
+        case u'r': value += u'\r'; break;
+        case u'\\':
+        case u'\'':
+        case u'"': value += s[i]; break;
+        default: return false;
+        }
+    }
+    ++i;
+    skipBlanks();
+    if (i >= s.size() || s[i] != u',') return false;
+    ++i;
+    skipBlanks();
+    if (s.compare(i, 4, u"this") != 0) return false;
+    i += 4;
+    skipBlanks();
+    if (i >= s.size() || s[i] != u')') return false;
+    ++i;
+    skipBlanks();
+    if (i < s.size() && s[i] == u';') ++i;
+    skipBlanks();
+    if (i != s.size()) return false;
+    path = CString(value);
+    return true;
+}
+
+CString DomUtIPTitle::escapeTitlePath(const CString& path, char16_t quote) {
+    std::u16string out;
+    for (char16_t c : path.str()) {
+        if (c == u'\\' || c == quote) {
+            out += u'\\';
+            out += c;
+        } else if (c == u'\n') {
+            out += u"\\n";
+        } else if (c == u'\r') {
+            out += u"\\r";
+        } else {
+            out += c;
+        }
+    }
+    return CString(out);
+}
+
+CString DomUtIPTitle::writeTitleCall(const CString& path) {
+    return CString(u"zyniptitle('") + escapeTitlePath(path, u'\'') + u"', this)";
+}

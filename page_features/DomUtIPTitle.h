@@ -51,6 +51,17 @@ public:
     // The template's path (empty when the product folder is unknown).
     static CString templatePath();
 
+    // The load handler of a title's IMG: zyniptitle('path', this), blanks allowed around the
+    // arguments and a closing ";". The path is a script string in single or double quotes in
+    // which a backslash escapes a backslash, either quote, and writes a line feed ("\n") or a
+    // carriage return ("\r").
+    // readTitleCall: the path of such a handler; false (path untouched) for any other text.
+    static bool readTitleCall(const CString& handler, CString& path);
+    // writeTitleCall: the handler for a path, in single quotes.
+    static CString writeTitleCall(const CString& path);
+    // The path escaped for a literal in that quote.
+    static CString escapeTitlePath(const CString& path, char16_t quote);
+
 private:
     // The page SCRIPT that references the template source (S: an http(s) address as it is,
     // else the resolved local path); null when none.
