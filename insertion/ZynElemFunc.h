@@ -1,12 +1,18 @@
 // CZynElemFunc: static services of the insertion module that the host and the other
-// subsystems call directly. Here: re-encoding an image file, a site file's property or a
+// subsystems call directly: re-encoding an image file, a site file's property or a
 // picture in memory as GIF, JPEG or PNG by a conversion policy (ZynElemFuncConvert.cpp),
-// so that a page only uses formats its browsers or target device show.
+// so that a page only uses formats its browsers or target device show; putting HTML on
+// the clipboard, starting companion programs and reading a file's time
+// (ZynElemFuncClipboard.cpp).
 #pragma once
 
 #include "platform/windows/CString.h"
+#include "platform/windows/Geometry.h"
+
+#include <cstdint>
 
 class BasePropertyIF;
+class CWnd;
 class SiteIF;
 class picoImage;
 
@@ -58,6 +64,29 @@ public:
     // The policy with the image formats of the tag-check document type added; unchanged
     // without a document type.
     static convert_policy addDeviceFormats(convert_policy policy);
+
+    // Size of the selection-rectangle block put beside the HTML of a multiple selection:
+    // left, top, right, bottom (little-endian signed 32-bit), then a zero flag byte.
+    static constexpr int kSelectionBlockBytes = 17;
+
+    // Puts html on the clipboard in each format (the toolkit's clipboard writer).
+    static bool copyHtmlToClipBoard(const CString& html, UINT* formats, int count, bool flag);
+    // Puts html in each format and, when that succeeded, the selection's rectangle block in
+    // each of rectFormats (a format whose block cannot be made is skipped). False, with
+    // nothing put, when the clipboard cannot be opened; else whether the HTML was put.
+    static bool copyMultiSelectionHtmlToClipBoard(const CString& html, UINT* formats, int count, RECT selection,
+                                                  UINT* rectFormats, int rectCount, bool flag);
+    // Starts the program at path through the application engineer; 0 without one.
+    static int launchApp(const CString& path, bool flag, CWnd* parent);
+    // Opens the document at path with the desktop's opener: 1 when started, else 0 (also
+    // without the application engineer).
+    static int launch(const CString& path, bool flag, CWnd* parent);
+    // The programs of the web-graphics tool and of the animation tool, in product folder
+    // 17; empty when that folder is not known.
+    static CString getGLDFileName();
+    static CString getGLFileName();
+    // The file's last modification, in seconds since 1970; 0 when its status cannot be read.
+    static std::int64_t getLastAccessTime(const CString& path);
 };
 
 // The material kind of an image file by the folder it lies in: "logo", "button", "shape"

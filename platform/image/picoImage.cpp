@@ -3,6 +3,7 @@
 // picoImageEdit.cpp.
 #include "platform/image/picoImage.h"
 
+#include "platform/image/ArtObject.h"
 #include "platform/image/MagickSetup.h"
 #include "platform/image/PicoMagick.h"
 
@@ -165,6 +166,15 @@ bool picoImage::set_rgba(int width, int height, const std::vector<std::uint8_t>&
 
 bool picoImage::decode(const unsigned char* data, std::size_t size) {
     int format = picoUtils::get_format(data, size);
+    if (format == PICO_FORMAT_ARTOBJ_LIST) {
+        // An art-object list file reads as the combined picture it stores.
+        std::size_t offset = 0, length = 0;
+        if (!ZynArtFile::findCombinedPicture(data, size, offset, length)) return false;
+        if (picoUtils::get_format(data + offset, length) == PICO_FORMAT_ARTOBJ_LIST) return false;
+        if (!decode(data + offset, length)) return false;
+        format_ = PICO_FORMAT_ARTOBJ_LIST;
+        return true;
+    }
     const char* name = magickName(format);
     if (!name) return false;
     ZynImage::ensureMagick();

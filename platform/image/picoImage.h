@@ -1,5 +1,5 @@
 // The picture library's image: read from a file or from bytes (PNG, GIF with all its frames,
-// JPEG, BMP; the format is told by the bytes' signature, never by the name), held as 8-bit
+// JPEG, BMP, and an art-object list file as its combined picture; the format is told by the bytes' signature, never by the name), held as 8-bit
 // RGBA frames of one canvas size, drawn stretched into a window through its device context,
 // edited (colour reduction, resizing, quarter turns, mirroring, cropping) and written as
 // GIF, JPEG or PNG into a file or a CFile. Every decode and encode goes through Magick++,
@@ -17,8 +17,8 @@
 #include <vector>
 
 // Picture file formats (picoUtils::get_fileformat, picoImage::filetype). 0 is no picture
-// this library knows; 10 and 11 are the art-object library's files, which this library
-// only recognises.
+// this library knows; 10 and 11 are the art-object library's files: a list file reads as
+// the combined picture it stores, a metafile is only recognised (ArtObject.h draws it).
 enum PicoFormat {
     PICO_FORMAT_NONE = 0,
     PICO_FORMAT_GIF = 1,

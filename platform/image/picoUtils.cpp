@@ -3,6 +3,8 @@
 #include "platform/image/PicoMagick.h"
 #include "platform/image/picoImage.h"
 
+#include "platform/image/ArtObject.h"
+
 #include "platform/files/FileStatus.h"
 
 #include <cstring>
@@ -38,6 +40,8 @@ int picoUtils::get_format(const unsigned char* d, std::size_t n) {
         if (dib == 12 || dib == 40 || dib == 52 || dib == 56 || dib == 64 || dib == 108 || dib == 124)
             return PICO_FORMAT_BMP;
     }
+    if (n >= 8 && std::memcmp(d, ZynArtFile::kMagic, 4) == 0 && le32(d + 4) == ZynArtFile::kVersion)
+        return PICO_FORMAT_ARTOBJ_LIST;
     // A placeable Windows metafile, or an enhanced metafile (record 1 with " EMF" at 40).
     if (n >= 4 && le32(d) == 0x9AC6CDD7u) return PICO_FORMAT_METAFILE;
     if (n >= 44 && le32(d) == 1 && std::memcmp(d + 40, " EMF", 4) == 0) return PICO_FORMAT_METAFILE;

@@ -48,7 +48,12 @@ CParamEngineer::CParamEngineer()
       CF_EDITOR_VALUE(RegisterClipboardFormat(u"ZynEditor Value")),
       CF_EDITOR_BLOCK(RegisterClipboardFormat(u"ZynEditor Block")),
       // The name other programs register for PNG pictures, so they can read ours.
-      CF_PNG_IMAGE(RegisterClipboardFormat(u"PNG")) {}
+      CF_PNG_IMAGE(RegisterClipboardFormat(u"PNG")),
+      // HTML and CSV copied in other programs come under the names those programs use.
+      CF_LINK_URL(RegisterClipboardFormat(u"HTML Format")),
+      CF_CSV_TEXT(RegisterClipboardFormat(u"Csv")),
+      CF_STYLED_HTML(RegisterClipboardFormat(u"ZynEditor Styled HTML")),
+      CF_EXTRA_IMAGE(RegisterClipboardFormat(u"ZynEditor Extra Image")) {}
 
 int CZynAppEngineer::launchApp(const CString& path, bool /*flag*/, CWnd* /*parent*/) {
     if (path.IsEmpty()) return 0;

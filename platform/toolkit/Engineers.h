@@ -276,6 +276,15 @@ public:
     UINT CF_EDITOR_VALUE = 0;
     UINT CF_EDITOR_BLOCK = 0;
     UINT CF_PNG_IMAGE = 0;
+    // HTML from other programs: narrow (UTF-8) text with a header of byte offsets that
+    // mark the fragment, the source URL and the surrounding document.
+    UINT CF_LINK_URL = 0;
+    // Comma-separated values as narrow text in the system code page.
+    UINT CF_CSV_TEXT = 0;
+    // Character formatting copied in the editor (markup of the formatting elements).
+    UINT CF_STYLED_HTML = 0;
+    // A picture the host pastes itself.
+    UINT CF_EXTRA_IMAGE = 0;
 
     CString getTempDirectory() const { return tempDirectory; }
     CString tempDirectory;

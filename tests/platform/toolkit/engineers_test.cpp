@@ -35,8 +35,10 @@ TEST(Engineers, ToolkitDialogGoesThroughTheUiHandler) {
 TEST(ParamEngineer, RegistersTheEditorsClipboardFormats) {
     CParamEngineer& p = CParamEngineer::install();
     std::set<UINT> ids{p.CF_EDITOR_HTML, p.CF_EDITOR_HTML2, p.CF_EDITOR_TEXT,
-                       p.CF_EDITOR_VALUE, p.CF_EDITOR_BLOCK, p.CF_PNG_IMAGE};
-    EXPECT_EQ(ids.size(), 6u);
+                       p.CF_EDITOR_VALUE, p.CF_EDITOR_BLOCK, p.CF_PNG_IMAGE,
+                       p.CF_LINK_URL,    p.CF_CSV_TEXT,     p.CF_STYLED_HTML,
+                       p.CF_EXTRA_IMAGE};
+    EXPECT_EQ(ids.size(), 10u);
     for (UINT id : ids) EXPECT_GE(id, 0xC000u);
     // Made again, the engineer gets the same ids back.
     UINT html = p.CF_EDITOR_HTML;
