@@ -1,0 +1,198 @@
+// CVykSampleTreeCtrl: the material browser as a tree. It shows the product's sample groups,
+// the picture, sound, style-sheet, applet, script and layout folders, the web-graphics
+// tool's material folders, the theme sets, the manual, the user's gallery, the contents
+// plug-ins' items and the user's external materials, and answers which folders an item
+// stands for, which item stands for a folder, what to select for a file type and the
+// file-type rows and filters of the host's material panel.
+//
+// Building is in SampleTreeBuild.cpp, the folders of items and the selection in
+// SampleTreeFolders.cpp, the file-type rows and filters in SampleTreeFileTypes.cpp.
+#pragma once
+
+#include "browsers/SampleFileTypes.h"
+#include "browsers/VykContentsPluginIF.h"
+#include "platform/common/VykFileType.h"
+#include "platform/common/VykSampleRecords.h"
+#include "platform/windows/Arrays.h"
+#include "platform/windows/GdiObjects.h"
+#include "platform/windows/GlobalMemory.h"
+#include "platform/windows/ImageList.h"
+#include "platform/windows/TreeCtrl.h"
+
+#include <memory>
+#include <vector>
+
+class CZynContXmlStrData;
+
+using CVykContentsPluginArray = CTypedPtrArray<CPtrArray, CVykContentsPluginIF*>;
+
+class CVykSampleTreeCtrl : public CTreeCtrl, public SampleFileFilterTables {
+public:
+    CVykSampleTreeCtrl();
+    ~CVykSampleTreeCtrl() override;
+
+    // ---- The tree's own operations (the combo box has the same, by index).
+    virtual void expand(HTREEITEM item);
+    virtual HTREEITEM getRootItem();
+    virtual HTREEITEM getChildItem(HTREEITEM item);
+    virtual HTREEITEM getNextSiblingItem(HTREEITEM item);
+    virtual HTREEITEM getPrevSiblingItem(HTREEITEM item);
+    virtual CString getItemText(HTREEITEM item);
+    virtual HTREEITEM getParentItem(HTREEITEM item);
+    virtual HTREEITEM getSelectedItem() const;
+    virtual HTREEITEM getSelectedItem(bool expandIt);
+    virtual bool getSelectedRect(CRect& rect) const;
+    virtual HTREEITEM insertItem(const char16_t* text, int image, int selectedImage, HTREEITEM parent,
+                                 HTREEITEM after);
+    virtual void initControl();
+
+    // ---- Building.
+    void initViewList();
+    void AddImageItem(bool expandGroups);
+    void AddImageItem2();
+    void AddPluginItem(CVykContentsPluginArray* plugins);
+    void AddExtItem(int fileType);
+    void AddMygallery(HTREEITEM target);
+    void AddManual();
+    void AddAppletItem();
+    void AddScriptItem();
+    void AddCSSItem();
+    void AddSoundItem();
+    void AddLayoutItem();
+    void AddCSSLayoutItem();
+    void AddThemesetItem(HTREEITEM parent, UINT captionId, CString& folder);
+    void AddFolderStructure(const CString& folder, HTREEITEM parent, int depth, bool layoutNames);
+    void setPlugins(CVykContentsPluginArray* array) { plugins = array; }
+    void loadLastUsedFolder(const CString& key, CVykFileType::FileType type);
+    CVykFileType::FileType getFileType(CVykFileType::FileType type);
+    bool IsFromGLD() const { return fromGLD; }
+    void expandGlyphora();
+
+    void setGalleryDisplayed() { galleryDisplayed = true; }
+    void setFolderDisplayed() { galleryDisplayed = false; }
+    bool isGalleryDisplayed() const { return galleryDisplayed; }
+    bool isFolderDisplayed() const { return !galleryDisplayed; }
+
+    // ---- Folders of items.
+    void getFolderPath(HTREEITEM item, HTREEITEM parent, CStringArray& paths);
+    void getSelectedFolder(CStringArray& paths);
+    void getSelectedFolder(CString& folders);
+    CString GetFolderFromHItem(HTREEITEM item);
+    CString MakePathFromItem(HTREEITEM item);
+    CString getBase(HTREEITEM item);
+    bool isMyGallerySelected(CString& folder) const;
+    bool showMaterialFolder(const CString& folder);
+    CVykContentsPluginIF* GetPluginIFFromHItem(HTREEITEM item);
+    CString GetCurrentSITEFolder();
+    bool IsSampleTemplate(const CString& folder) const;
+    CString ExpandTemplateFolder(const CString& name);
+
+    // ---- Selection.
+    void initSelection(CVykFileType::FileType type);
+    bool checkValid(CVykFileType::FileType type) const;
+    void selectItem();
+    void selectItem(const CString& text, const CString& parentText);
+    bool selectItem(const CString& text, const CString& parentText, HTREEITEM start);
+    CString getSelectedItemText();
+    CString getSelectedParentItemText();
+
+    // ---- File types.
+    void setupFTypeStrID();
+    CString getMessage(int index);
+    int getIconPos(int index) const;
+    int getKey(int index) const;
+    int combopos(int kind) const;
+    int iconposincombo(int kind) const;
+    int GetIcon(const CString& path) const;
+    CString getFTypeString(int kind, const CString& path) const;
+    void getFilter(CStringArray& labels, CVykFileType::FileType type, bool withoutAllFiles) const;
+    void getFType(CVykFileType::FileType type, int filterIndex, int& kind) const;
+
+    // The resources the tree reads.
+    static constexpr UINT kImagesBitmapId = 5501;
+    static constexpr COLORREF kImagesMaskColor = RGB(0, 128, 0);
+
+protected:
+    CVykSampleFolder sampleFolders;
+    CVykSampleString sampleNames;
+    bool galleryDisplayed = true;
+    int selectedImageOffset = 0;
+    CStringList subFolderNames;
+    CStringList subFolderTitles;
+    CStringList extMaterialTops;
+    CStringList extMaterialNames;
+    int extItemCount = 0;
+    HTREEITEM* extItems = nullptr;
+    CImageList imageList;
+    HGLOBAL fileInfoBlock = nullptr;
+    HGLOBAL extItemsBlock = nullptr;
+    CString lastUsedFolder;
+    HTREEITEM lastUsedItem = nullptr;
+    CObList fileInfoList;
+    bool fromGLD = false;
+    CStringList fileList;
+    CString siteFolder;
+
+    HTREEITEM group3Item = nullptr;
+    HTREEITEM pictureRootItem = nullptr;
+    HTREEITEM group4Item = nullptr;
+    HTREEITEM type12Item = nullptr;
+    HTREEITEM group11Item = nullptr;
+    HTREEITEM themeRootItem = nullptr;
+    HTREEITEM soundItem = nullptr;
+    HTREEITEM manualItem = nullptr;
+    HTREEITEM gldRootItem = nullptr;
+    HTREEITEM group29Item = nullptr;
+    HTREEITEM galleryItem = nullptr;
+    HTREEITEM cssItem = nullptr;
+    HTREEITEM appletItem = nullptr;
+    HTREEITEM gldItem79 = nullptr;
+    HTREEITEM gldItem80 = nullptr;
+    HTREEITEM gldItem89 = nullptr;
+    HTREEITEM gldItem84 = nullptr;
+    HTREEITEM gldItem85 = nullptr;
+    HTREEITEM gldItem83 = nullptr;
+    HTREEITEM gldItem86 = nullptr;
+    HTREEITEM gldItem87 = nullptr;
+    HTREEITEM gldItem88 = nullptr;
+    HTREEITEM htmlLayoutItem = nullptr;
+    HTREEITEM scriptItem = nullptr;
+    HTREEITEM cssLayoutItem = nullptr;
+    HTREEITEM type8Item = nullptr;
+    HTREEITEM type10Item = nullptr;
+
+    SampleFileKindRow* fileKindRows = nullptr;
+    int fileKindRowCount = 0;
+    bool fileKindRowsSet = false;
+
+    CVykContentsPluginArray* plugins = nullptr;
+    struct PluginKey {
+        HTREEITEM item;
+        DWORD key;
+    };
+    std::vector<PluginKey> pluginKeys;
+
+    // Frees the theme sets' folder copies and the external-material block (the window's
+    // destruction and the destructor both come here; a second call finds nothing).
+    void releaseItemData();
+
+private:
+    void _addSubItem(HTREEITEM parent, CVykContentsPluginIF* plugin, DWORD key);
+    void _checkLastUsedItem(HTREEITEM item, HTREEITEM parent);
+    bool _isLastUsedFolder(const CString& folder) const;
+    CString _getLayoutFolderName(CZynContXmlStrData* map, const CString& name, bool toDisplayName);
+    CString _getFolderFromHItem(HTREEITEM item, ContentsListType& kind);
+    HTREEITEM _getFolderItem(const CString& folder, HTREEITEM start, bool recurse);
+    CVykContentsPluginIF* _getPluginIFFromHItem(HTREEITEM item, DWORD& key) const;
+    DWORD _getKeyFromItem(HTREEITEM item) const;
+    // The group under a sample folder's sub-folders (group4Item, group11Item).
+    void addSampleGroup(HTREEITEM& group, UINT captionId, const CString& groupFolder);
+    // The kept web-graphics item of a sub-folder type, and the type of a kept item.
+    HTREEITEM* gldItemOfType(int type);
+    int gldTypeOfItem(HTREEITEM item) const;
+    // The row of a file-type look-up, the kind-7 row for an index out of range.
+    const SampleFileKindRow& rowAt(int index) const;
+
+    CBitmap imagesBitmap_;
+    std::vector<std::unique_ptr<char16_t[]>> themeSetData_;
+};

@@ -1,0 +1,100 @@
+// A product folder tree in a temporary folder, the host strings the material browsers
+// show, and a material tree whose members the tests may read.
+#pragma once
+
+#include "platform/files/TempFolder.h"
+
+#include "browsers/VykSampleTreeCtrl.h"
+#include "platform/common/VykCommon.h"
+#include "platform/windows/Resources.h"
+#include "platform/windows/Wnd.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zyntest {
+
+// Product folder n is root/folder<n>/; sample sub-folder n is named sub<n>.
+class SampleProduct {
+public:
+    SampleProduct() {
+        CVykCommon::setProductRoot(dir.path());
+        const std::pair<UINT, const char16_t*> strings[] = {
+            {5536, u"G4"}, {5544, u"G11"}, {5521, u"G3"}, {5631, u"T12"}, {5527, u"T7"}, {5538, u"T8"},
+            {5537, u"T10"}, {5546, u"T6"}, {5539, u"S58"}, {5534, u"S34"}, {5523, u"S29"},
+            {CVykSampleString::kFirstStringId + 0, u"Pictures"}, {CVykSampleString::kFirstStringId + 1, u"Sounds"},
+            {CVykSampleString::kFirstStringId + 2, u"Animations"}, {CVykSampleString::kFirstStringId + 3, u"Themes"},
+            {CVykSampleString::kFirstStringId + 4, u"Gallery"}, {CVykSampleString::kFirstStringId + 5, u"G29"},
+            {CVykSampleString::kFirstStringId + 6, u"Styles"}, {CVykSampleString::kFirstStringId + 7, u"Manual"},
+            {CVykSampleString::kFirstStringId + 15, u"CSS layouts"},
+            {CVykGldString::kFirstStringId + 0, u"Web"}, {CVykGldString::kFirstStringId + 1, u"W79"},
+            {CVykGldString::kFirstStringId + 2, u"W80"}, {CVykGldString::kFirstStringId + 5, u"W85"}};
+        for (const auto& [id, text] : strings) ZynResources::setString(id, text);
+    }
+    // Makes product folder n (and a relative path inside it); answers its path.
+    CString make(int n, const std::string& inside = "") const {
+        std::string rel = "folder" + std::to_string(n) + "/" + inside;
+        std::filesystem::create_directories(dir.native(rel.c_str()));
+        return dir / rel.c_str();
+    }
+    // Every folder the default tree shows.
+    void makeAll() const {
+        for (int n : {1, 3, 15, 16, 17, 18, 19, 20}) make(n);
+        make(19, "sub5");
+        make(19, "other");
+        make(20, "sub7");
+        make(27, "sub80");
+        make(27, "sub79");
+        make(16, "sub29");
+    }
+    TempFolder dir;
+};
+
+class TestTree : public CVykSampleTreeCtrl {
+public:
+    using CVykSampleTreeCtrl::cssLayoutItem;
+    using CVykSampleTreeCtrl::extItemCount;
+    using CVykSampleTreeCtrl::extItems;
+    using CVykSampleTreeCtrl::galleryItem;
+    using CVykSampleTreeCtrl::gldItem79;
+    using CVykSampleTreeCtrl::gldItem80;
+    using CVykSampleTreeCtrl::gldRootItem;
+    using CVykSampleTreeCtrl::group11Item;
+    using CVykSampleTreeCtrl::group29Item;
+    using CVykSampleTreeCtrl::group3Item;
+    using CVykSampleTreeCtrl::group4Item;
+    using CVykSampleTreeCtrl::lastUsedFolder;
+    using CVykSampleTreeCtrl::lastUsedItem;
+    using CVykSampleTreeCtrl::pictureRootItem;
+    using CVykSampleTreeCtrl::pluginKeys;
+    using CVykSampleTreeCtrl::sampleFolders;
+    using CVykSampleTreeCtrl::selectedImageOffset;
+    using CVykSampleTreeCtrl::themeRootItem;
+    using CVykSampleTreeCtrl::type8Item;
+
+    // Makes the window under a parent of its own.
+    bool create() {
+        return parent.CreateEx(0, u"ZynWnd", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 600), nullptr, 0) &&
+               Create(WS_VISIBLE | WS_CHILD, CRect(0, 0, 300, 600), &parent, 9);
+    }
+    std::vector<CString> texts(HTREEITEM first) {
+        std::vector<CString> out;
+        for (HTREEITEM at = first; at; at = GetNextSiblingItem(at)) out.push_back(GetItemText(at));
+        return out;
+    }
+    std::vector<CString> topLevel() { return texts(GetRootItem()); }
+    std::vector<CString> children(HTREEITEM item) { return texts(GetChildItem(item)); }
+    HTREEITEM find(const CString& text, HTREEITEM start = nullptr) {
+        for (HTREEITEM at = start ? start : GetRootItem(); at; at = GetNextSiblingItem(at)) {
+            if (GetItemText(at) == text) return at;
+            if (HTREEITEM c = GetChildItem(at))
+                if (HTREEITEM found = find(text, c)) return found;
+        }
+        return nullptr;
+    }
+
+    CWnd parent;
+};
+
+}  // namespace zyntest
