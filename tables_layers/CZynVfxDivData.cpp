@@ -5,7 +5,9 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
+#include "platform/toolkit/Engineers.h"
 #include "platform/windows/Exceptions.h"
+#include "tables_layers/DivUtil.h"
 
 #include <climits>
 
@@ -27,6 +29,20 @@ bool leadingInt(const CString& value, int& out) {
     }
     out = int(negative ? -v : v);
     return true;
+}
+
+// A plain pixel number: digits (with a sign) and an optional "px", nothing else.
+bool isPlainPixels(const CString& value) {
+    std::u16string s = value.str();
+    while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.pop_back();
+    size_t i = 0;
+    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) ++i;
+    size_t digits = i;
+    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') ++i;
+    if (i == digits) return false;
+    std::u16string rest = s.substr(i);
+    return rest.empty() || rest == u"px" || rest == u"PX" || rest == u"Px" || rest == u"pX";
 }
 
 }  // namespace
@@ -92,16 +108,23 @@ void CZynVfxDivData::readTarget(Element* element, const CRect* rect, int newFlag
         backgroundImage = value;
     }
 
+    readFromRect_ = rect != nullptr;
+    readLeft_ = readTop_ = readWidth_ = readHeight_ = ReadGeometry();
     if (rect) {
         left = rect->left;
         top = rect->top;
         width = rect->Width();
         height = rect->Height();
     } else {
-        left = readStyleInt(element, u"left", 0);
-        top = readStyleInt(element, u"top", 0);
-        width = readStyleInt(element, u"width", 0);
-        height = readStyleInt(element, u"height", 0);
+        auto read = [&](const char16_t* name, ReadGeometry& kept) {
+            kept.declared = readStyle(element, name, kept.text);
+            kept.value = readStyleInt(element, name, 0);
+            return kept.value;
+        };
+        left = read(u"left", readLeft_);
+        top = read(u"top", readTop_);
+        width = read(u"width", readWidth_);
+        height = read(u"height", readHeight_);
     }
 
     if (readStyle(element, u"visibility", value)) visible = value.CompareNoCase(u"visible") == 0;
@@ -116,21 +139,66 @@ void CZynVfxDivData::readTarget(Element* element, const CRect* rect, int newFlag
     }
 }
 
+void CZynVfxDivData::addRow(Element* element) {
+    CString elementId = element->getAttribute(u"id");
+    if (elementId.IsEmpty()) return;
+    tagZynPosDivInfo row;
+    row.element = element;
+    row.id = elementId;
+    row.zIndex = readStyleInt(element, u"z-index", 0);
+    rows_.Add(row);
+}
+
 int CZynVfxDivData::zynVddCollectPosDivData() {
     if (!toolbox_) return 0;
     ZynElementArray divs;
     toolbox_->getTagUnderBody(divs, EID_DIV);
-    for (Element* div : divs) {
-        if (!div || div == target) continue;
-        CString divId = div->getAttribute(u"id");
-        if (divId.IsEmpty()) continue;
-        tagZynPosDivInfo row;
-        row.element = div;
-        row.id = divId;
-        row.zIndex = readStyleInt(div, u"z-index", 0);
-        rows_.Add(row);
-    }
+    for (Element* div : divs)
+        if (div && div != target) addRow(div);
     return rows_.GetSize();
+}
+
+void CZynVfxDivData::writeStyle(Element* element, const CString& property, const CString& value) const {
+    if (!element || !css_) return;
+    CCSSStyleAttribute style;
+    if (!style.Set(css_, element)) return;
+    if (value.IsEmpty()) style.ClearStyle(property);
+    else style.SetStyle(property, value);
+    style.UpdateElement(true);
+}
+
+void CZynVfxDivData::zynVddWriteDivData() {
+    if (!target) return;
+    target->setAttribute(u"ID", id.str());
+    if (css_) {
+        auto number = [](int n, const char16_t* unit) {
+            CString text;
+            text.Format(u"%d", n);
+            return text + unit;
+        };
+        // A field left as it was read from a value that is not a plain pixel number (a
+        // percentage, an em size) keeps its declared text: writing the number read from it
+        // as pixels would change the layer's size.
+        auto kept = [this](const ReadGeometry& read, int field) {
+            return !readFromRect_ && read.declared && field == read.value && !isPlainPixels(read.text);
+        };
+        writeStyle(target, u"position", u"absolute");
+        if (!kept(readLeft_, left)) writeStyle(target, u"left", number(left, u"px"));
+        if (!kept(readTop_, top)) writeStyle(target, u"top", number(top, u"px"));
+        if (!kept(readWidth_, width)) writeStyle(target, u"width", width ? number(width, u"px") : CString());
+        if (!kept(readHeight_, height))
+            writeStyle(target, u"height", height ? number(height, u"px") : CString());
+        writeStyle(target, u"background-color", backgroundColor);
+        writeStyle(target, u"background-image",
+                   backgroundImage.IsEmpty() ? CString() : CString(u"url(") + backgroundImage + u")");
+        writeStyle(target, u"z-index", number(zIndex, u""));
+        writeStyle(target, u"visibility", visible ? u"visible" : u"hidden");
+    }
+    for (const tagZynPosDivInfo& row : rows_) {
+        CString z;
+        z.Format(u"%d", row.zIndex);
+        writeStyle(row.element, u"z-index", z);
+    }
 }
 
 int CZynVfxDivData::zynVddIsUniqueLayerID(const CString& candidate) const {
@@ -178,3 +246,64 @@ CZynVfxDivDataEx::CZynVfxDivDataEx(Document* document, CCSSDataManager* css) {
 }
 
 CZynVfxDivDataEx::~CZynVfxDivDataEx() { rows_.RemoveAll(); }
+
+// ---- CZynVfxDivDataWithHierarchy -------------------------------------------------------------
+
+CZynVfxDivDataWithHierarchy::CZynVfxDivDataWithHierarchy()
+    : tree_(std::make_unique<zynVecTree<Element*>>()) {}
+
+CZynVfxDivDataWithHierarchy::~CZynVfxDivDataWithHierarchy() { tree_.reset(); }
+
+zynVecTree<Element*>* CZynVfxDivDataWithHierarchy::findParentLayer() const {
+    zynVecTree<Element*>* root = tree_.get();
+    if (target)
+        for (zynVecTree<Element*>* child : root->children)
+            if (zynVecTree<Element*>* found = child->find(target)) return found->parent;
+    const COptionEngineer* options = COptionEngineer::getInstance();
+    if (options && options->insertLayerIntoLayer && !alwaysInsertToBody_ && toolbox_) {
+        Element* layer = DivUtil::_queryDirectParentDiv(toolbox_->getLayoutCursor());
+        if (layer)
+            for (zynVecTree<Element*>* child : root->children)
+                if (zynVecTree<Element*>* found = child->find(layer)) return found;
+    }
+    return root;
+}
+
+int CZynVfxDivDataWithHierarchy::zynVddCollectPosDivData() {
+    if (!toolbox_) return 0;
+    tree_ = std::make_unique<zynVecTree<Element*>>();
+    Document* document = toolbox_->getDocument();
+    Element* body = document ? document->getBODYElement() : nullptr;
+    if (body) DivUtil::_getElementAbs(*tree_, body, false, true);
+    for (zynVecTree<Element*>* sibling : findParentLayer()->children)
+        if (sibling->data && sibling->data != target) addRow(sibling->data);
+    return rows_.GetSize();
+}
+
+int CZynVfxDivDataWithHierarchy::zynVddIsUniqueLayerID(const CString& candidate) const {
+    std::vector<const zynVecTree<Element*>*> stack(tree_->children.begin(), tree_->children.end());
+    while (!stack.empty()) {
+        const zynVecTree<Element*>* layer = stack.back();
+        stack.pop_back();
+        stack.insert(stack.end(), layer->children.begin(), layer->children.end());
+        if (layer->data == target) continue;
+        if (DivUtil::_getDivID(layer->data) == candidate) return 0;
+    }
+    return 1;
+}
+
+void CZynVfxDivDataWithHierarchy::zynVddAssignUniqueLayerID(CString& out) const {
+    // Each layer blocks at most one number, so one of the first count + 1 numbers is free.
+    for (unsigned n = 1;; ++n) {
+        out.Format(u"Layer%u", n);
+        if (zynVddIsUniqueLayerID(out)) return;
+    }
+}
+
+CString CZynVfxDivDataWithHierarchy::zynVddGetParentLayerName() const {
+    const zynVecTree<Element*>* parent = findParentLayer();
+    CString name;
+    if (parent == tree_.get()) name.LoadString(1758);
+    else name.Format(2611u, DivUtil::_getDivID(parent->data));
+    return name;
+}

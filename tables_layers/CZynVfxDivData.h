@@ -6,6 +6,11 @@
 //   CZynVfxDivData      the base: its rows are the DIVs under BODY that carry an ID
 //   CZynVfxDivDataEx    bound at construction to a page and its CSS manager, with no
 //                       target; used to find a free layer id
+//   CZynVfxDivDataWithHierarchy
+//                       its rows are the layers that share the target's parent layer in
+//                       the tree of positioned elements; used by the layout page
+//
+// zynVddWriteDivData writes the target's fields and the rows' z-indexes back as inline CSS.
 //
 // Without a CSS manager only the ID attribute is read: every CSS property reads as not
 // declared (so the target reads flag 4, geometry 0, visible 1) and row z-indexes are 0.
@@ -14,6 +19,8 @@
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
 #include "platform/windows/Geometry.h"
+
+#include "tables_layers/LayerTree.h"
 
 #include <memory>
 
@@ -55,6 +62,13 @@ public:
     // No row has the id (compared with case). Non-zero when unique.
     virtual int zynVddIsUniqueLayerID(const CString& id) const;
 
+    // Writes the target back: its ID attribute, then (with a CSS manager) position absolute,
+    // left, top, width and height in pixels (a size of 0 removes the property), the
+    // background colour and image, z-index and visibility; then every row's z-index. A
+    // geometry field that still holds the number read from a declared value that is not a
+    // plain pixel number ("50%", "2em") keeps that value as it was written.
+    void zynVddWriteDivData();
+
     // Row access. The index must lie in 0..count-1: any other throws CInvalidArgException
     // before anything changes (the object's own contract: callers in the library check the
     // count first).
@@ -90,6 +104,20 @@ protected:
     int readStyleInt(Element* element, const CString& property, int fallback,
                      bool* declared = nullptr) const;
     void checkIndex(int index) const;
+    // Appends a row for the element when it carries an ID.
+    void addRow(Element* element);
+    // Writes one inline property; an empty value removes it.
+    void writeStyle(Element* element, const CString& property, const CString& value) const;
+
+    // What the geometry fields were read from (without a rectangle): the declared text and
+    // the number read, so that the write can tell an untouched non-pixel value.
+    struct ReadGeometry {
+        bool declared = false;
+        CString text;
+        int value = 0;
+    };
+    bool readFromRect_ = false;
+    ReadGeometry readLeft_, readTop_, readWidth_, readHeight_;
 
     std::unique_ptr<DomUtil> toolbox_;
     CCSSDataManager* css_ = nullptr;
@@ -102,4 +130,34 @@ class CZynVfxDivDataEx : public CZynVfxDivData {
 public:
     CZynVfxDivDataEx(Document* document, CCSSDataManager* css);
     ~CZynVfxDivDataEx() override;
+};
+
+// The target's sibling layers: the layers that share its parent layer in the tree of
+// positioned elements under BODY. Ids are unique over the whole tree.
+class CZynVfxDivDataWithHierarchy : public CZynVfxDivData {
+public:
+    CZynVfxDivDataWithHierarchy();
+    ~CZynVfxDivDataWithHierarchy() override;
+
+    int zynVddCollectPosDivData() override;
+    void zynVddAssignUniqueLayerID(CString& out) const override;
+    int zynVddIsUniqueLayerID(const CString& id) const override;
+
+    // The caption of the target's parent layer for the z-order list: host string 1758 for
+    // BODY, else host string 2611 formatted with the parent layer's id.
+    CString zynVddGetParentLayerName() const;
+
+    // A new layer always goes under BODY, whatever holds the caret.
+    void setAlwaysInsertToBody(bool on) { alwaysInsertToBody_ = on; }
+    bool getAlwaysInsertToBody() const { return alwaysInsertToBody_; }
+
+    // The tree of positioned elements (the root stands for BODY).
+    const zynVecTree<Element*>& getLayerTree() const { return *tree_; }
+
+protected:
+    zynVecTree<Element*>* findParentLayer() const;
+
+private:
+    std::unique_ptr<zynVecTree<Element*>> tree_;
+    bool alwaysInsertToBody_ = false;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 class CQelHTMLDocUtil;
+class CZynCoreAdapterIF;
 
 // A document of the host.
 class CQelDoc {
@@ -16,4 +17,7 @@ class CQelHTMLDoc : public CQelDoc {
 public:
     ~CQelHTMLDoc() override = default;
     virtual CQelHTMLDocUtil* getQelHTMLDocUtil() { return nullptr; }
+    // The per-document interface the host keeps for this page (null while it has none);
+    // the toolkit's CQelAdapter reaches the page's objects through it.
+    virtual CZynCoreAdapterIF* getCoreAdapter() { return nullptr; }
 };

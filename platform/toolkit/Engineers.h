@@ -124,6 +124,10 @@ public:
     // documents (a leading "." is ignored; empty: none).
     CString htmlExtension;
     CString voiceXmlExtension;
+
+    // ---- Layers.
+    // Non-zero: a new layer goes into the layer that holds the caret (else under BODY).
+    int insertLayerIntoLayer = 0;
 };
 
 // Options of the program as installed (which features the product has).

@@ -1,0 +1,22 @@
+// CQelAdapter: the toolkit's stateless way from a host document to the objects of its page.
+// Every answer comes from the per-document interface the document hands out
+// (CQelHTMLDoc::getCoreAdapter); a null document, or one without an interface, answers null.
+#pragma once
+
+class CCSSDataManager;
+class CQelHTMLDoc;
+class CQelHTMLDocUtil;
+class Document;
+
+class CQelAdapter {
+public:
+    static Document* getDocument(CQelHTMLDoc* document);
+    static Document* getDocument(CQelHTMLDoc& document) { return getDocument(&document); }
+    // The page's helper: the interface's, else the one the document keeps as a member.
+    static CQelHTMLDocUtil* getDocUtil(CQelHTMLDoc* document);
+    static CQelHTMLDocUtil* getDocUtil(CQelHTMLDoc& document) { return getDocUtil(&document); }
+    static CCSSDataManager* getCssDataManager(CQelHTMLDoc* document);
+    static CCSSDataManager* getCssDataManager(CQelHTMLDoc& document) {
+        return getCssDataManager(&document);
+    }
+};
