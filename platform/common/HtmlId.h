@@ -1,0 +1,21 @@
+// The id rule of HTML 4 for the ids the library writes and checks (layer ids above all):
+// an id begins with a letter, and every other character is a letter, a digit, "-", "_",
+// ":" or ".". Letters are the ASCII ones.
+#pragma once
+
+#include "platform/windows/CString.h"
+
+// Error bits of zynIsValidID.
+enum ZynIdError : int {
+    ZYN_ID_EMPTY = 0x1,        // no text
+    ZYN_ID_FIRST_CHAR = 0x2,   // the first character is not a letter
+    ZYN_ID_OTHER_CHAR = 0x4,   // a later character is not allowed
+};
+
+// True when the id follows the rule; `errors` takes the bits of what breaks it (0 when
+// nothing does). `options` is kept for callers: no option changes the rule.
+bool zynIsValidID(const CString& id, int options, int& errors);
+inline bool zynIsValidID(const CString& id) {
+    int errors = 0;
+    return zynIsValidID(id, 0, errors);
+}
