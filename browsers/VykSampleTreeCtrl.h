@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class CVykContentsIF;
 class CZynContXmlStrData;
 
 using CVykContentsPluginArray = CTypedPtrArray<CPtrArray, CVykContentsPluginIF*>;
@@ -108,6 +109,24 @@ public:
     void getFilter(CStringArray& labels, CVykFileType::FileType type, bool withoutAllFiles) const;
     void getFType(CVykFileType::FileType type, int filterIndex, int& kind) const;
 
+    // ---- Contents.
+    // Collects the files of the selected item into fileList and sets typeIndex to the
+    // file-type row of their kind. The first two arguments are not used; contents may be
+    // null.
+    void DrawContents(int unused, CStringList& unusedList, int& typeIndex, bool sorted, CVykContentsIF* contents);
+    // Appends fileList to files; for a picture type, keeps only the pictures that filter
+    // row filterIndex keeps.
+    void GetSelectedImageFileType(CStringList& files, int filterIndex, CVykFileType::FileType type);
+    // Builds the file records of the paths; reset false keeps the records built before,
+    // followed by the new ones, in one block.
+    void MakeFileInfoList(CStringList& paths, bool reset);
+    void resetHCont();
+    const CStringList& getFileList() const { return fileList; }
+    const CObList& getFileInfoList() const { return fileInfoList; }
+    HGLOBAL getFileInfoBlock() const { return fileInfoBlock; }
+
+    // The command the tree sends its parent after a plug-in handled a menu command.
+    static constexpr UINT kPluginCommandDone = 25886;
     // The resources the tree reads.
     static constexpr UINT kImagesBitmapId = 5501;
     static constexpr COLORREF kImagesMaskColor = RGB(0, 128, 0);
@@ -176,7 +195,15 @@ protected:
     // destruction and the destructor both come here; a second call finds nothing).
     void releaseItemData();
 
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnContextMenu(CWnd* window, CPoint point);
+    void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
 private:
+    void _showPopupMenu(CPoint screenPoint);
+    void _clearSubItem(HTREEITEM item);
     void _addSubItem(HTREEITEM parent, CVykContentsPluginIF* plugin, DWORD key);
     void _checkLastUsedItem(HTREEITEM item, HTREEITEM parent);
     bool _isLastUsedFolder(const CString& folder) const;

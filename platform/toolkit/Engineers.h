@@ -124,6 +124,8 @@ public:
     // documents (a leading "." is ignored; empty: none).
     CString htmlExtension;
     CString voiceXmlExtension;
+    // Non-zero: a contents plug-in's own file list shows pictures only.
+    BYTE contentsImagesOnly = 1;
 
     // ---- Layers.
     // Non-zero: a new layer goes into the layer that holds the caret (else under BODY).

@@ -10,6 +10,7 @@
 #include "platform/windows/Wnd.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,87 @@ public:
     TempFolder dir;
 };
 
+// A plug-in whose items, folders and children the test lays out by key.
+class MapPlugin : public CVykContentsPluginIF {
+public:
+    struct Item {
+        std::vector<CVykContentsChildItem> children;
+        CString folder;
+        int depth = 100;
+        int kind = CONTENTS_LIST_OTHER;
+        std::vector<UINT> commands;
+    };
+    struct FileCall {
+        DWORD key;
+        BYTE imagesOnly;
+        BYTE clearFirst;
+    };
+    MapPlugin(const CString& title, DWORD root, int position) : title_(title), root_(root), position_(position) {
+        items[root];
+    }
+    CVykContentsInsertionInfo getInsertionInfo() override { return {CString(), position_}; }
+    CString getTitle() override { return title_; }
+    int getChildItems(DWORD key, std::vector<CVykContentsChildItem>& out) override {
+        out.clear();
+        auto at = items.find(key);
+        if (at != items.end()) out = at->second.children;
+        return static_cast<int>(out.size());
+    }
+    CString getItemFolder(DWORD key, int* depth) override {
+        auto at = items.find(key);
+        if (at == items.end() || at->second.folder.IsEmpty()) return CString();
+        *depth = at->second.depth;
+        return at->second.folder;
+    }
+    bool isOwnItem(DWORD key) override { return items.count(key) > 0; }
+    DWORD getRootKey() override { return root_; }
+    int getItemKind(DWORD key) override {
+        auto at = items.find(key);
+        return at == items.end() ? CONTENTS_LIST_OTHER : at->second.kind;
+    }
+    bool getItemFiles(CStringList* out, DWORD key, BYTE imagesOnly, BYTE clearFirst) override {
+        fileCalls.push_back({key, imagesOnly, clearFirst});
+        if (clearFirst) out->RemoveAll();
+        for (const CString& f : files) out->AddTail(f);
+        return !files.empty();
+    }
+    void getMenuCommands(DWORD key, CUIntArray* ids) override {
+        auto at = items.find(key);
+        if (at != items.end())
+            for (UINT id : at->second.commands) ids->Add(id);
+    }
+    bool execMenuCommand(DWORD key, UINT command, bool* refresh) override {
+        executed.push_back(command);
+        if (command != handledCommand) return false;
+        *refresh = refreshOnCommand;
+        if (refreshOnCommand) ++generation;
+        return true;
+    }
+
+    std::map<DWORD, Item> items;
+    std::vector<CString> files;  // what getItemFiles lists
+    std::vector<FileCall> fileCalls;
+    std::vector<UINT> executed;
+    UINT handledCommand = 0;
+    bool refreshOnCommand = false;
+    int generation = 0;
+
+private:
+    CString title_;
+    DWORD root_;
+    int position_;
+};
+
+// The tree's parent: it keeps the commands it receives.
+class RecordingParent : public CWnd {
+public:
+    std::vector<UINT> commands;
+    BOOL OnCommand(WPARAM w, LPARAM l) override {
+        commands.push_back(LOWORD(w));
+        return CWnd::OnCommand(w, l);
+    }
+};
+
 class TestTree : public CVykSampleTreeCtrl {
 public:
     using CVykSampleTreeCtrl::cssLayoutItem;
@@ -72,6 +154,10 @@ public:
     using CVykSampleTreeCtrl::selectedImageOffset;
     using CVykSampleTreeCtrl::themeRootItem;
     using CVykSampleTreeCtrl::type8Item;
+    using CVykSampleTreeCtrl::extItemsBlock;
+    using CVykSampleTreeCtrl::gldItem85;
+    using CVykSampleTreeCtrl::manualItem;
+    using CVykSampleTreeCtrl::soundItem;
 
     // Makes the window under a parent of its own.
     bool create() {
@@ -94,7 +180,7 @@ public:
         return nullptr;
     }
 
-    CWnd parent;
+    RecordingParent parent;
 };
 
 }  // namespace zyntest

@@ -10,53 +10,10 @@
 #include <map>
 
 using zyntest::SampleProduct;
+using zyntest::MapPlugin;
 using zyntest::TestTree;
 
 namespace {
-
-// A plug-in whose items, folders and children the test lays out by key.
-class MapPlugin : public CVykContentsPluginIF {
-public:
-    struct Item {
-        std::vector<CVykContentsChildItem> children;
-        CString folder;
-        int depth = 100;
-        int kind = CONTENTS_LIST_OTHER;
-    };
-    MapPlugin(const CString& title, DWORD root, int position) : title_(title), root_(root), position_(position) {
-        items[root];
-    }
-    CVykContentsInsertionInfo getInsertionInfo() override { return {CString(), position_}; }
-    CString getTitle() override { return title_; }
-    int getChildItems(DWORD key, std::vector<CVykContentsChildItem>& out) override {
-        out.clear();
-        auto at = items.find(key);
-        if (at != items.end()) out = at->second.children;
-        return static_cast<int>(out.size());
-    }
-    CString getItemFolder(DWORD key, int* depth) override {
-        auto at = items.find(key);
-        if (at == items.end() || at->second.folder.IsEmpty()) return CString();
-        *depth = at->second.depth;
-        return at->second.folder;
-    }
-    bool getItemFiles(CStringList*, DWORD, BYTE, BYTE) override { return false; }
-    bool isOwnItem(DWORD key) override { return items.count(key) > 0; }
-    DWORD getRootKey() override { return root_; }
-    int getItemKind(DWORD key) override {
-        auto at = items.find(key);
-        return at == items.end() ? CONTENTS_LIST_OTHER : at->second.kind;
-    }
-    void getMenuCommands(DWORD, CUIntArray*) override {}
-    bool execMenuCommand(DWORD, UINT, bool*) override { return false; }
-
-    std::map<DWORD, Item> items;
-
-private:
-    CString title_;
-    DWORD root_;
-    int position_;
-};
 
 void writeFile(const CString& path, const std::string& text) { std::ofstream(path.toUtf8(), std::ios::binary) << text; }
 
