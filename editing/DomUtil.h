@@ -513,6 +513,60 @@ public:
     Element* createTable(int rows, int cols);
     Element* insertTable(int rows, int cols, bool setCursor, Node* at, int offset);
 
+    // ===== Layout parts ======================================================================
+    // A layout part is a block put into a page from a part file: a top element whose ID
+    // begins with "ZYN_LPT" holding members whose IDs begin with "ZYN_LP_T", "ZYN_LP_C",
+    // "ZYN_LP_P", "ZYN_LP_H" or "ZYN_LP_F" ("ZYN_LP_H0" is its date line, "ZYN_LP_F0" its
+    // category line). A top ID ending in "M" is a managed part. Parts standing in a page
+    // several times are told apart by a numbering suffix, "_CN" + the time stamp
+    // "%y%m%d%H%M%S" of the numbering (then a same-second counter, then a sequence
+    // number), on the top and its members, and by an A named "CN" + the same digits as the
+    // top's first child. Times are the local time of ZynPlatform::now().
+
+    // Replaces the part `target` by the part of the file at `path` (its charset detected),
+    // carrying the old part's member contents over; with `keepNumbering` the old suffix is
+    // kept (or the new part numbered afresh with `sequence`, `dateText` and `category`).
+    // False, page unchanged, for a free-layout page, a null or non-element target, a file
+    // that cannot be read or one without BODY.
+    bool setLayoutParts(Node* target, CString& path, bool unused, bool keepNumbering,
+                        int sequence, const CString& dateText, const CString& category);
+    void setLayoutPartsElement(Element* oldPart, Element* newBody, const CString& suffix,
+                               bool unused, bool fixDates);
+    // Numbers the parts under `root` afresh (unnumbered managed tops only; the run stops
+    // with false at the first other top, the earlier ones keeping their numbers). True
+    // when at least one part was numbered; false with the option layoutPartIdsEnabled off.
+    bool setID(Node* root, bool setDate, int sequence, const CString& dateText,
+               const CString& category);
+    // Renumbers the numbered managed parts under the root / in the markup.
+    void resetID(Node* root, int sequence);
+    CString resetID(CString& markup);
+    // Numbers the unnumbered parts of a dropped subtree with `stamp`; unless `keepStamp` a
+    // top takes the current time, a second stamp within one second getting a counter.
+    void ChangeID(Node* node, const CString& stamp, Document* document, bool keepStamp);
+    // Writes the date line of a managed part / of a diary box.
+    bool setManagedPartsDateAndTime(Element* part);
+    void setDiaryDateAndTime(Element* part);
+
+    // ===== Layout-part helpers (also used by the design templates) ===========================
+
+    bool _moveElementBToBeforeA(Element* a, Element* b, bool wrap);
+    bool _checkTagID(const CString& id) const;
+    bool _isSameID(const std::u16string& newId, const std::u16string& oldId) const;
+    CString _extractCN(const CString& id) const;
+    CString _getElementTime(Node* node) const;
+    bool _isBlankElement(Element* element) const;
+    bool _insertDivElement(Element* area);
+    // Resizes the old member's images to the width of the new member's first image.
+    void _fixupImageSize(Element* oldMember, Element* newMember);
+    // True when the element's text is NOT a date line (either written form).
+    bool _checkDate(Element* element) const;
+    void _fixDate(Element* element);
+    bool _setText(Element* element, const CString& text);
+    static bool _isNumber(const CString& text);
+    // The text of a part or template file, its charset detected as a page's is (a byte
+    // order mark, the file's own declaration, the content). False when it cannot be read.
+    static bool readLayoutFileText(const CString& path, std::u16string& text);
+
     // ===== Fields ============================================================================
     // The clean-up flags of deleteVfxRO (all true after construction).
     bool cleanLayoutDivs = true;
@@ -537,6 +591,12 @@ protected:
     virtual bool getRealCellSize(Element* cell, CSize& size) const;
     virtual int getRealCellHeight(Element* cell) const;
     virtual int getRealCellWidth(Element* cell) const;
+
+    // ---- layout parts ---------------------------------------------------------------------
+    void _swapIDElementOfLayoutParts(const std::u16string& family, Element* oldPart,
+                                     Element* newBody, const CString& suffix, bool unused,
+                                     bool fixDates);
+    void _setTopIDElementOfLayoutParts(Element* newBody, const CString& suffix);
 
     // ---- character formatting -------------------------------------------------------------
     std::u16string _convertFontAttrSizeToStyleSize(const std::u16string& size) const;

@@ -1,5 +1,7 @@
 #include "platform/dom/ElementTable.h"
 
+#include "platform/toolkit/Engineers.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -290,4 +292,11 @@ bool zynElementCanContain(int parentId, int childId) {
 bool zynElementCanContainText(int elementId) {
     const ZynElementInfo* info = zynElementInfo(elementId);
     return !info || (info->flags & EFLAG_TEXT) != 0;
+}
+
+// The DOM engineer's tag question lives with the table it asks, so that the toolkit itself
+// does not depend on the DOM library.
+bool CDOMEngineer::IsHTMLTag(const CString& tagName) const {
+    const int id = zynElementIdFromName(tagName.str());
+    return id != EID_UNKNOWN && (zynElementGroup(id) & ELEMGROUP_EDITOR_OWN) == 0;
 }

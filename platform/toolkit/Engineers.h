@@ -178,6 +178,10 @@ public:
     // the current definition stays when it came from the same, unchanged file.
     // Defined with the document types in the DOM library (link zyn_dom to call it).
     bool loadTagChkDtd(const CString& path, bool forceReload);
+    // The tag names an element of HTML: a kind of the DOM's element table that is not one
+    // of the editor's own kinds (case ignored). Unknown and custom tags answer false.
+    // Defined with the element table in the DOM library (link zyn_dom to call it).
+    bool IsHTMLTag(const CString& tagName) const;
     // The file the current document type was read from; empty when none was.
     const CString& getTagChkDtdPath() const { return tagChkDtdPath_; }
     // Why the last loadTagChkDtd failed; empty after a success.

@@ -10,6 +10,8 @@ namespace {
 struct State {
     std::optional<DWORD> tick;
     std::optional<std::int64_t> now;
+    std::optional<std::int64_t> lastStamp;
+    int stampCounter = 0;
     bool insertToggled = false;
     int beeps = 0;
     std::map<int, int> metrics;
@@ -84,6 +86,14 @@ std::int64_t now() {
 }
 
 void setNow(std::int64_t seconds) { state().now = seconds; }
+
+int sameStampCounter(std::int64_t stamp) {
+    State& s = state();
+    if (s.lastStamp && *s.lastStamp == stamp) return ++s.stampCounter;
+    s.lastStamp = stamp;
+    s.stampCounter = 0;
+    return 0;
+}
 
 bool insertKeyToggled() { return state().insertToggled; }
 

@@ -16,6 +16,11 @@ void advanceTickCount(DWORD ms);   // moves a fixed clock on
 // Seconds since 1970 for file times and autosave comparisons; fixed once set.
 std::int64_t now();
 void setNow(std::int64_t seconds);
+// The counter of time stamps that name things (layout parts numbered when they are
+// dropped), so that two names made within one second differ: 0 the first time a stamp is
+// given, then 1, 2, ... while the same stamp is given again; another stamp starts again at
+// 0. One for the process; reset() clears it.
+int sameStampCounter(std::int64_t stamp);
 
 // The keyboard's Insert toggle: true while overwriting.
 bool insertKeyToggled();
