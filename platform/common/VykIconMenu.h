@@ -1,7 +1,9 @@
 // The common library's icon menu: a popup menu whose items carry icons. CVykIconMenuData
-// is the record of one item; CVykIconMenu keeps the command ids it was given.
+// is the record of one item; CVykIconMenu is a menu (loaded from the resources, its
+// sub-menus tracked as any menu's) that also keeps the command ids it was given.
 #pragma once
 
+#include "platform/windows/Menu.h"
 #include "platform/windows/ZynTypes.h"
 
 #include <cstdint>
@@ -27,10 +29,10 @@ public:
 static_assert(sizeof(CVykIconMenuData) == sizeof(const char16_t*) + 6 * sizeof(std::int32_t),
               "an icon menu record is its text pointer and six 32-bit fields, without gaps");
 
-class CVykIconMenu {
+class CVykIconMenu : public CMenu {
 public:
     CVykIconMenu() = default;
-    virtual ~CVykIconMenu() = default;
+    ~CVykIconMenu() override = default;
 
     // Stores the three command ids of the menu and marks them as copied.
     void copyids(UINT a, UINT b, UINT c) {

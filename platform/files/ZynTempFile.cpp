@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -169,4 +170,20 @@ CString ZynTempFile::createUniqueFile(const CString& folder, const CString& pref
     if (fd < 0) return CString();
     ::close(fd);
     return zynFromNativePath(buf.data());
+}
+
+CString ZynTempFile::privateFolder(const CString& parent, const CString& name) {
+    const CString plain = plainName(name);
+    if (parent.IsEmpty() || plain.IsEmpty()) return CString();
+    CString folder = parent;
+    if (folder.Right(1) != u"/") folder += u"/";
+    CString uid;
+    uid.Format(u"%u", static_cast<unsigned>(::getuid()));
+    folder += plain + u"-" + uid;
+    const std::string native = folder.toUtf8();
+    if (::mkdir(native.c_str(), 0700) != 0 && errno != EEXIST) return CString();
+    struct stat info {};
+    if (::lstat(native.c_str(), &info) != 0) return CString();
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0) return CString();
+    return folder + u"/";
 }

@@ -32,6 +32,11 @@ public:
     // answers its path; empty on failure. The file is the caller's to fill and remove.
     static CString createUniqueFile(const CString& folder, const CString& prefix,
                                     const CString& ext);
+    // A folder inside parent that only this user can reach: parent/name-<user id>/, made with
+    // mode 0700 when missing. Empty (and nothing made) when parent is empty or missing, or
+    // the name is taken by anything other than a real folder of this user that no one else
+    // may read or write (a link planted there is never followed).
+    static CString privateFolder(const CString& parent, const CString& name);
     static bool isNumber(char16_t ch) { return ch >= u'0' && ch <= u'9'; }
 
     // The last part of a name, with "." and ".." refused (empty answer). Both "/" and "\"

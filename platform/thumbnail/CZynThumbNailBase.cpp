@@ -94,3 +94,52 @@ bool CZynThumbNailBase::createThumbNail(const CString& path, CSize size, int for
     }
     return ZynImage::writeRasterPng(raster, path);
 }
+
+namespace {
+bool sameNoCase(const std::u16string& a, const std::u16string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char16_t x = a[i], y = b[i];
+        if (x >= u'A' && x <= u'Z') x = char16_t(x - u'A' + u'a');
+        if (y >= u'A' && y <= u'Z') y = char16_t(y - u'A' + u'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool CZynThumbNailBase::insertStyleLinkToHeadLast(const CString& url, const CString& id) {
+    Document* document = getDomDocument();
+    if (!document || url.IsEmpty()) return false;
+    Element* head = document->getHEADElement(nullptr, true);
+    if (!head) return false;
+    Element* link = document->createElement(u"LINK");
+    if (!link) return false;
+    link->setAttribute(u"REL", u"stylesheet");
+    link->setAttribute(u"TYPE", u"text/css");
+    link->setAttribute(u"HREF", url.str());
+    if (!id.IsEmpty()) link->setAttribute(u"ID", id.str());
+    head->appendChild(link);
+    return true;
+}
+
+bool CZynThumbNailBase::isHeadElementExist(const CString& tag, const CString& attr, const CString& value) const {
+    Document* document = getDomDocument();
+    Element* head = document ? document->getHEADElement(nullptr, false) : nullptr;
+    if (!head) return false;
+    for (Node* child = head->getFirstChild(); child; child = child->getNextSibling()) {
+        auto* element = dynamic_cast<Element*>(child);
+        if (!element || !sameNoCase(element->getNodeName(), tag.str())) continue;
+        if (attr.IsEmpty() || sameNoCase(element->getAttribute(attr.str()), value.str())) return true;
+    }
+    return false;
+}
+
+bool CZynThumbNailBase::changeBodyAttr(const CString& name, const CString& value) {
+    Document* document = getDomDocument();
+    Element* body = document ? document->getBODYElement(nullptr, false) : nullptr;
+    if (!body || name.IsEmpty()) return false;
+    if (value.IsEmpty()) body->removeAttribute(name.str());
+    else body->setAttribute(name.str(), value.str());
+    return true;
+}

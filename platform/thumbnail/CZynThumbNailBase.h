@@ -54,6 +54,23 @@ public:
     // that is not a colour.
     COLORREF getBackgroundColor() const;
 
+    // ---- The page as a preview changes it (nothing is written back to its file).
+    // Appends a style-sheet LINK to url at the end of the HEAD (made when missing), with ID
+    // id when not empty. False without a document or url.
+    bool insertStyleLinkToHeadLast(const CString& url, const CString& id);
+    // Whether the HEAD has a tag element whose attribute equals value (names and the value
+    // compared without case; an empty attr: any tag element).
+    bool isHeadElementExist(const CString& tag, const CString& attr, const CString& value) const;
+    // Takes the page's style in again after its LINK and STYLE elements changed. Nothing is
+    // rendered here, so only the times it was asked are kept.
+    void updateCss() { ++cssUpdates_; }
+    int cssUpdateCount() const { return cssUpdates_; }
+    // Sets (an empty value: removes) an attribute of the BODY. False without a BODY.
+    bool changeBodyAttr(const CString& name, const CString& value);
+    // The size the page is laid out at for the preview.
+    void setRenderSize(int width, int height) { renderSize_ = CSize(width, height); }
+    CSize getRenderSize() const { return renderSize_; }
+
 private:
     CZynHtmlData page_;
     CString baseUrl_;
@@ -61,4 +78,6 @@ private:
     bool flags_[6];
     CSize viewSize_{0, 0};
     CSize thumbSize_{0, 0};
+    CSize renderSize_{0, 0};
+    int cssUpdates_ = 0;
 };

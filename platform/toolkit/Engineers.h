@@ -130,6 +130,17 @@ public:
     // ---- Layers.
     // Non-zero: a new layer goes into the layer that holds the caret (else under BODY).
     int insertLayerIntoLayer = 0;
+
+    // ---- Insert dialogs.
+    // Non-zero: an image path's browse button offers a menu of image file or sample image.
+    int imageSourceMenu = 0;
+    // The table dialog's check boxes start on where the word is 1: border, the two options
+    // only handed back, the table style and a header row.
+    int tableBorder = 1;
+    int tableCheck24153Default = 0;
+    int tableCheck24565Default = 0;
+    int tableUseStyle = 1;
+    int tableHeaderRow = 1;
 };
 
 // Options of the program as installed (which features the product has).

@@ -1,0 +1,378 @@
+// The table dialog, driven through the window layer's script: the size limits and their
+// messages, the number check, the live preview (its size cap, header row, style
+// attributes, classes and style links), the EZweb mode, the style catalogue, the option
+// defaults and the private folder the preview page is written in.
+#include "insertion/InsertTableDlg.h"
+
+#include "platform/common/VykCommon.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/DocumentType.h"
+#include "platform/dom/Element.h"
+#include "platform/dom/NodeList.h"
+#include "platform/domutil/DomUtBase.h"
+#include "platform/files/ZynTempFile.h"
+#include "platform/scriptdata/CZynTableXmlData.h"
+#include "platform/thumbnail/CZynPreviewWnd2.h"
+#include "platform/toolkit/Engineers.h"
+#include "platform/windows/ProcessState.h"
+#include "platform/windows/Resources.h"
+#include "platform/windows/Script.h"
+
+#include "../platform/files/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using zyntest::TempFolder;
+
+inline void PrintTo(const CString& s, std::ostream* os) { *os << '"' << s.toUtf8() << '"'; }
+
+namespace {
+
+template <class D>
+struct Probed : D {
+    using D::D;
+    std::function<void(D&)> beforeOk;
+    void OnOK() override {
+        if (beforeOk) beforeOk(*this);
+        D::OnOK();
+    }
+};
+
+std::string styleXml(const char* name, const char* id, const char* prefix, int count) {
+    std::string xml = std::string("  <style name=\"") + name + "\" id=\"" + id + "\">\n";
+    for (int i = 0; i < count; ++i) xml += std::string("    <class>") + prefix + std::to_string(i) + "</class>\n";
+    return xml + "  </style>\n";
+}
+
+CStringArray classes(const char* prefix) {
+    CStringArray out;
+    for (int i = 0; i < 10; ++i) out.Add(CString::fromUtf8(prefix + std::to_string(i)));
+    return out;
+}
+
+std::vector<CString> toVector(const CStringArray& a) {
+    std::vector<CString> v;
+    for (int i = 0; i < a.GetSize(); ++i) v.push_back(a[i]);
+    return v;
+}
+
+int countOf(Node* root, const char16_t* tag) { return root ? root->getElementsByTagName(tag).getLength() : -1; }
+
+class TableDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZynProcessState::resetAll();
+        CString error;
+        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
+            << error.toUtf8();
+        ZynResources::setString(2121, u"Enter a number of 1 or more.");
+        ZynResources::setString(1714, u"%1 cells or more: insert it?");
+        ZynResources::setString(1715, u"A table of %1 cells or more cannot be made.");
+        ZynResources::setString(2435, u"tablestyles.xml");
+        ZynResources::setString(2445, u"tablestyles.css");
+        folder.write("product/tablestyles.xml", "<?xml version=\"1.0\"?>\n<tablestyles>\n" +
+                                                     styleXml("Plain", "plain", "p", 10) +
+                                                     styleXml("Broken", "broken", "x", 9) +
+                                                     styleXml("Blue", "blue", "b", 10) + "</tablestyles>\n");
+        CVykCommon::setProductFolder(44, folder / "product/");
+        CParamEngineer::install().tempDirectory = folder / "tmp/";
+        std::filesystem::create_directories(folder.native("tmp"));
+    }
+    void TearDown() override { ZynProcessState::resetAll(); }
+    std::vector<UINT> boxIds() {
+        std::vector<UINT> ids;
+        for (int i = 0; i < ZynScript::ui().boxes().GetSize(); ++i) ids.push_back(ZynScript::ui().boxes()[i].id);
+        return ids;
+    }
+    static bool enabled(CWnd& dlg, UINT id) { return dlg.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+
+    TempFolder folder;
+};
+
+TEST_F(TableDialog, SizeLimitsRefuseAskOrPass) {
+    struct Case {
+        const char* label;
+        int rows, cols;
+        int answer;       // to the question, when one is asked
+        INT_PTR result;
+        std::vector<UINT> boxes;
+        const char16_t* number;  // shown in the box
+    };
+    const std::vector<Case> cases = {
+        {"refused", 100, 100, 0, IDCANCEL, {1715}, u"10000"},
+        {"confirmed", 50, 40, IDYES, IDOK, {1714}, u"2000"},
+        {"declined", 50, 40, IDNO, IDCANCEL, {1714}, u"2000"},
+        {"small", 40, 49, 0, IDOK, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ZynScript::clear();
+        ZynScript::ui().clear();
+        if (c.answer) ZynScript::ui().queueAnswer(c.answer);
+        CInsertTableDlg dlg;
+        dlg.m_nRows = c.rows;
+        dlg.m_nCols = c.cols;
+        ZynScript::when(CInsertTableDlg::IDD).ok();
+        EXPECT_EQ(dlg.DoModal(), c.result);
+        EXPECT_EQ(boxIds(), c.boxes);
+        if (c.number) {
+            EXPECT_NE(ZynScript::ui().boxes()[0].text.Find(c.number), -1) << ZynScript::ui().boxes()[0].text.toUtf8();
+            EXPECT_EQ(ZynScript::ui().boxes()[0].type & MB_YESNO, c.boxes[0] == 1714 ? MB_YESNO : 0u);
+        }
+    }
+}
+
+TEST_F(TableDialog, TheChosenStyleIsTakenAlsoForAConfirmedLargeTable) {
+    for (int rows : {3, 50}) {
+        SCOPED_TRACE(rows);
+        ZynScript::clear();
+        ZynScript::ui().clear();
+        ZynScript::ui().queueAnswer(IDYES);
+        CInsertTableDlg dlg;
+        dlg.m_nRows = rows;
+        dlg.m_nCols = 40;
+        ZynScript::when(CInsertTableDlg::IDD).pick(CInsertTableDlg::kStyleListId, 1).ok();
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_strTableId, u"blue") << "the broken style is not listed";
+        EXPECT_EQ(toVector(dlg.m_tableClasses), toVector(classes("b")));
+    }
+}
+
+TEST_F(TableDialog, ZeroIsReplacedByOneAndUnreadableNumbersDisableOk) {
+    ZynScriptedUiHandler& ui = ZynScript::ui();
+    Probed<CInsertTableDlg> dlg;
+    dlg.m_nRows = 3;
+    dlg.m_nCols = 4;
+    std::vector<bool> state;  // OK, 24153, 24533, 24155, 24496, 24544
+    CString colsShown;
+    dlg.beforeOk = [&](CInsertTableDlg& d) {
+        state = {enabled(d, IDOK), enabled(d, CInsertTableDlg::kCheck24153Id),
+                 enabled(d, CInsertTableDlg::kUseStyleId), enabled(d, CInsertTableDlg::kBorderId),
+                 enabled(d, CInsertTableDlg::kStyleListId), enabled(d, CInsertTableDlg::kHeaderRowId)};
+        d.GetDlgItemText(CInsertTableDlg::kColsId, colsShown);
+    };
+    ZynScript::when(CInsertTableDlg::IDD)
+        .setText(CInsertTableDlg::kColsId, u"0")
+        .setText(CInsertTableDlg::kRowsId, u"x")
+        .click(CInsertTableDlg::kUseStyleId)  // disabled while the number is bad
+        .ok()                                 // disabled too
+        .setText(CInsertTableDlg::kRowsId, u"7")
+        .ok();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(ui.boxes().GetSize(), 1);
+    EXPECT_EQ(ui.boxes()[0].id, 2121u);
+    ASSERT_EQ(ZynScript::unapplied().GetSize(), 2);
+    EXPECT_NE(ZynScript::unapplied()[0].Find(u"disabled"), -1);
+    EXPECT_NE(ZynScript::unapplied()[1].Find(u"disabled"), -1);
+    EXPECT_EQ(dlg.m_nCols, 1) << "the field edited took 1";
+    EXPECT_EQ(colsShown, u"1");
+    EXPECT_EQ(dlg.m_nRows, 7);
+    EXPECT_EQ(dlg.m_bUseStyle, 1) << "the click while disabled changed nothing";
+    // Use style is on by default: the border box stays off when the options come back.
+    EXPECT_EQ(state, (std::vector<bool>{true, true, true, false, true, true}));
+}
+
+TEST_F(TableDialog, ThePreviewShowsAtMostTenByTenWithTheChosenLook) {
+    struct Case {
+        const char* label;
+        int rows, cols;
+        bool header, useStyle, border;
+        int previewRows, previewCols;
+    };
+    const std::vector<Case> cases = {
+        {"large table capped, header, style", 30, 30, true, true, true, 10, 10},
+        {"small, no header, border", 2, 3, false, false, true, 2, 3},
+        {"no border", 4, 12, false, false, false, 4, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ZynScript::clear();
+        ZynScript::ui().clear();
+        COptionEngineer& options = COptionEngineer::install();
+        options.tableHeaderRow = c.header ? 1 : 0;
+        options.tableUseStyle = c.useStyle ? 1 : 0;
+        options.tableBorder = c.border ? 1 : 0;
+        ZynScript::ui().queueAnswer(IDYES);
+        Probed<CInsertTableDlg> dlg;
+        dlg.m_nRows = c.rows;
+        dlg.m_nCols = c.cols;
+        std::vector<int> counts;
+        std::vector<std::u16string> attrs;
+        CString tableClass;
+        dlg.beforeOk = [&](CInsertTableDlg& d) {
+            Document* doc = d.previewWindow()->getDomDocument();
+            ASSERT_NE(doc, nullptr) << "the preview loaded its page";
+            NodeList tables = doc->getElementsByTagName(u"TABLE");
+            ASSERT_EQ(tables.getLength(), 1);
+            Node* table = tables.item(0);
+            auto* element = static_cast<Element*>(table);
+            counts = {countOf(table, u"TR"), countOf(table, u"TH"), countOf(table, u"TD")};
+            for (const char16_t* name : {u"width", u"height", u"border", u"cellspacing", u"cellpadding"})
+                attrs.push_back(element->getAttribute(name));
+            tableClass = CString(element->getAttribute(u"class"));
+        };
+        ZynScript::when(CInsertTableDlg::IDD).ok();
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        const int headerCells = c.header ? c.previewCols : 0;
+        EXPECT_EQ(counts, (std::vector<int>{c.previewRows, headerCells, c.previewRows * c.previewCols - headerCells}));
+        if (c.useStyle)
+            EXPECT_EQ(attrs, (std::vector<std::u16string>{u"100%", u"100%", u"0", u"0", u"2"}));
+        else
+            EXPECT_EQ(attrs, (std::vector<std::u16string>{u"100%", u"100%", c.border ? u"1" : u"0", u"", u""}));
+        EXPECT_EQ(tableClass, c.useStyle ? u"p0" : u"") << "the first style's classes go on only with use style";
+        EXPECT_EQ(dlg.m_bHeaderRow, c.header ? 1 : 0);
+    }
+}
+
+TEST_F(TableDialog, ThePreviewLinksTheStyleSheetsAndTheTableCssOnce) {
+    for (bool noDefault : {false, true}) {
+        SCOPED_TRACE(noDefault);
+        ZynScript::clear();
+        Probed<CInsertTableDlg> dlg;
+        dlg.m_nRows = 2;
+        dlg.m_nCols = 2;
+        dlg.m_bNoDefaultCss = noDefault;
+        dlg.m_styleSheets.Add(u"first.css");
+        dlg.m_styleSheets.Add(u"second.css");
+        std::vector<std::u16string> links;
+        int loads = 0;
+        dlg.beforeOk = [&](CInsertTableDlg& d) {
+            loads = d.previewWindow()->loadCount();
+            NodeList list = d.previewWindow()->getDomDocument()->getElementsByTagName(u"LINK");
+            for (int i = 0; i < list.getLength(); ++i) {
+                auto* link = static_cast<Element*>(list.item(i));
+                links.push_back(link->getAttribute(u"HREF") + u"|" + link->getAttribute(u"ID"));
+            }
+        };
+        ZynScript::when(CInsertTableDlg::IDD)
+            .click(CInsertTableDlg::kHeaderRowId)
+            .click(CInsertTableDlg::kUseStyleId)
+            .click(CInsertTableDlg::kUseStyleId)
+            .setText(CInsertTableDlg::kRowsId, u"5")
+            .pick(CInsertTableDlg::kStyleListId, 1)
+            .ok();
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_GE(loads, 5) << "refreshed on every change";
+        std::vector<std::u16string> expected = {u"second.css|", u"first.css|"};
+        if (!noDefault) expected.push_back(u"file://" + (folder / "product/tablestyles.css").str() + u"|ZYN_TABLE_CSS_ID_");
+        EXPECT_EQ(links, expected);
+    }
+}
+
+TEST_F(TableDialog, EzwebModeClearsAndDisablesTheStyleOptions) {
+    DocumentType* ezweb = zynFindDocumentType(u"EZweb");
+    ASSERT_NE(ezweb, nullptr);
+    ASSERT_TRUE(DomUtBase::is_ezweb_mode(ezweb));
+    CDOMEngineer::install().setTagChkDtd(ezweb);
+    COptionEngineer& options = COptionEngineer::install();
+    options.tableCheck24153Default = 1;
+    Probed<CInsertTableDlg> dlg;
+    dlg.m_nRows = 2;
+    dlg.m_nCols = 2;
+    std::vector<bool> state;
+    dlg.beforeOk = [&](CInsertTableDlg& d) {
+        for (UINT id : {CInsertTableDlg::kCheck24153Id, CInsertTableDlg::kUseStyleId, CInsertTableDlg::kBorderId,
+                        CInsertTableDlg::kStyleListId})
+            state.push_back(enabled(d, id));
+    };
+    ZynScript::when(CInsertTableDlg::IDD).ok();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(state, (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(dlg.m_nCheck24153, 0);
+    EXPECT_EQ(dlg.m_bUseStyle, 0);
+    EXPECT_EQ(dlg.m_bBorder, 0);
+}
+
+TEST_F(TableDialog, OptionDefaultsAreOnExactlyWhenOne) {
+    COptionEngineer& options = COptionEngineer::install();
+    options.tableBorder = 2;
+    options.tableCheck24153Default = 1;
+    options.tableCheck24565Default = 1;
+    options.tableUseStyle = 0;
+    options.tableHeaderRow = 7;
+    CInsertTableDlg dlg;
+    dlg.m_nRows = 1;
+    dlg.m_nCols = 1;
+    ZynScript::when(CInsertTableDlg::IDD).setText(CInsertTableDlg::kText21682Id, u"caption").ok();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_bBorder, 0);
+    EXPECT_EQ(dlg.m_nCheck24153, 1);
+    EXPECT_EQ(dlg.m_nCheck24565, 1);
+    EXPECT_EQ(dlg.m_bUseStyle, 0);
+    EXPECT_EQ(dlg.m_bHeaderRow, 0);
+    EXPECT_EQ(dlg.m_strText21682, u"caption");
+}
+
+TEST_F(TableDialog, ThePreviewPageIsWrittenInAFolderOnlyTheUserReaches) {
+    CInsertTableDlg dlg;
+    dlg.m_nRows = 2;
+    dlg.m_nCols = 2;
+    ZynScript::when(CInsertTableDlg::IDD).ok();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    const CString path = dlg.previewPath();
+    ASSERT_FALSE(path.IsEmpty());
+    EXPECT_EQ(path.Right(16), u"/_table_sty.html");
+    const std::string dir = std::filesystem::path(path.toUtf8()).parent_path().string();
+    struct stat info {};
+    ASSERT_EQ(::lstat(dir.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(path.toUtf8()));
+}
+
+TEST_F(TableDialog, APlantedLinkOrAnOpenFolderIsNeverUsed) {
+    const std::string uid = std::to_string(::getuid());
+    // A link where the private folder belongs, pointing at a folder someone else chose.
+    std::filesystem::create_directories(folder.native("elsewhere"));
+    std::filesystem::create_directory_symlink(folder.native("elsewhere"), folder.native(("tmp/zynedit-preview-" + uid).c_str()));
+    {
+        CInsertTableDlg dlg;
+        dlg.m_nRows = 2;
+        dlg.m_nCols = 2;
+        ZynScript::when(CInsertTableDlg::IDD).ok();
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(dlg.previewPath().IsEmpty());
+        EXPECT_TRUE(std::filesystem::is_empty(folder.native("elsewhere"))) << "nothing written through the link";
+    }
+    // A folder others may read is no private folder either.
+    const CString parent = folder / "open";
+    std::filesystem::create_directories(folder.native(("open/shared-" + uid).c_str()));
+    ::chmod(folder.native(("open/shared-" + uid).c_str()).c_str(), 0755);
+    EXPECT_TRUE(ZynTempFile::privateFolder(parent, u"shared").IsEmpty());
+    EXPECT_FALSE(ZynTempFile::privateFolder(parent, u"fresh").IsEmpty());
+    EXPECT_TRUE(ZynTempFile::privateFolder(u"", u"x").IsEmpty());
+}
+
+TEST(TableCatalogue, StylesNeedANameAndTenClasses) {
+    TempFolder folder;
+    const CString good = folder.write("a.xml", "<tablestyles>" + styleXml("One", "1", "o", 10) +
+                                                   styleXml("", "noname", "n", 10) +
+                                                   styleXml("Eleven", "11", "e", 11) + "</tablestyles>");
+    CZynTableXmlData data(good);
+    ASSERT_TRUE(data.IsOK());
+    ASSERT_EQ(data.GetTblNumber(), 1);
+    EXPECT_EQ(data.GetNthTblName(0), u"One");
+    EXPECT_EQ(data.GetTableID(0), u"1");
+    CStringArray got;
+    EXPECT_TRUE(data.GetAllTblClass(0, got));
+    EXPECT_EQ(toVector(got), toVector(classes("o")));
+    EXPECT_FALSE(data.GetAllTblClass(1, got));
+    EXPECT_EQ(got.GetSize(), 0);
+    EXPECT_TRUE(data.GetNthTblName(-1).IsEmpty());
+
+    for (const char* bad : {"<tablestyles><style", "<other/>", ""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(CZynTableXmlData(folder.write("bad.xml", bad)).IsOK());
+    }
+    EXPECT_FALSE(CZynTableXmlData(folder / "missing.xml").IsOK());
+    EXPECT_FALSE(CZynTableXmlData(folder.path()).IsOK()) << "a folder is no catalogue";
+}
+
+}  // namespace
