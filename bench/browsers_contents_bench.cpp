@@ -1,6 +1,9 @@
 // The material tree's contents: DrawContents (sorted) and MakeFileInfoList on a gallery
-// folder of n files (n = 1,000 and 10,000). The larger run should cost at most 12 times
-// the smaller; the ratio is printed after the timings.
+// folder of n files (n = 1,000 and 10,000); and the material combo box's AddFolderStructure
+// over a folder of n sub-folders. The larger run should cost at most 12 times the smaller
+// for the contents and 15 times for the combo box; the ratios are printed after the
+// timings.
+#include "browsers/VykSampleComboBox.h"
 #include "browsers/VykSampleTreeCtrl.h"
 #include "platform/common/VykCommon.h"
 #include "platform/windows/ProcessState.h"
@@ -22,6 +25,7 @@ namespace {
 struct Products {
     std::string root;
     std::map<int, CString> roots;
+    std::map<int, CString> folders;  // n sub-folders each
     Products() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zynbench-XXXXXX").string();
         if (char* made = ::mkdtemp(pattern.data())) root = made;
@@ -36,6 +40,13 @@ struct Products {
                 std::ofstream(gallery + "/" + name) << "x";
             }
             roots[n] = CString::fromUtf8(product);
+            std::string subs = root + "/subs" + std::to_string(n);
+            for (int i = 0; i < n; ++i) {
+                char name[32];
+                std::snprintf(name, sizeof name, "%c%05d", (i % 2) ? 'S' : 's', (i * 7919) % 100000);
+                std::filesystem::create_directories(subs + "/" + name);
+            }
+            folders[n] = CString::fromUtf8(subs);
         }
     }
     ~Products() {
@@ -70,7 +81,24 @@ void BM_TreeDrawContents(benchmark::State& state) {
     ZynProcessState::resetAll();
 }
 
+void BM_ComboAddFolderStructure(benchmark::State& state) {
+    const CString& folder = products().folders[static_cast<int>(state.range(0))];
+    for (auto _ : state) {
+        CWnd parent;
+        parent.CreateEx(0, u"ZynWnd", u"", WS_POPUP, CRect(0, 0, 300, 300), nullptr, 0);
+        CVykSampleComboBox combo;
+        combo.Create(CBS_DROPDOWNLIST, CRect(0, 0, 200, 300), &parent, 1);
+        combo.insertItem(u"before", 6, 6, CVykSampleComboBox::ROOT, CVykSampleComboBox::LAST);
+        const int root = combo.insertItem(u"root", 6, 6, CVykSampleComboBox::ROOT, CVykSampleComboBox::LAST);
+        combo.AddFolderStructure(folder, root, 2);
+        benchmark::DoNotOptimize(combo.GetCount());
+        parent.DestroyWindow();
+    }
+    ZynProcessState::resetAll();
+}
+
 BENCHMARK(BM_TreeDrawContents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComboAddFolderStructure)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -79,10 +107,13 @@ int main(int argc, char** argv) {
     products();
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ratio = reporter.ratio("BM_TreeDrawContents", 10000, 1000);
-    if (ratio >= 0)
-        std::printf("\nlarger run / smaller run:\n  %-28s 10000/1000 = %6.2f (at most 12)%s\n", "BM_TreeDrawContents", ratio,
-                    ratio <= 12 ? "" : "  TOO SLOW");
+    std::printf("\nlarger run / smaller run:\n");
+    for (auto [name, bound] : {std::pair<const char*, double>{"BM_TreeDrawContents", 12},
+                               std::pair<const char*, double>{"BM_ComboAddFolderStructure", 15}}) {
+        const double ratio = reporter.ratio(name, 10000, 1000);
+        if (ratio >= 0)
+            std::printf("  %-28s 10000/1000 = %6.2f (at most %.0f)%s\n", name, ratio, bound, ratio <= bound ? "" : "  TOO SLOW");
+    }
     benchmark::Shutdown();
     return 0;
 }

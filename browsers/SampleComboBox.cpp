@@ -1,0 +1,704 @@
+// The material combo box: navigation by indent, insertion that keeps held indexes right,
+// the building of its items, the folders of its entries and the plug-ins' popup menu.
+#include "browsers/VykSampleComboBox.h"
+
+#include "platform/common/PathFunctions.h"
+#include "platform/common/VykCommon.h"
+#include "platform/scriptdata/CZynContXmlStrData.h"
+#include "platform/scriptdata/CZynThemeXmlData.h"
+#include "platform/toolkit/ZynMenuUtil.h"
+#include "platform/windows/Input.h"
+#include "platform/windows/Menu.h"
+#include "platform/windows/Resources.h"
+
+#include <algorithm>
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CVykSampleComboBox, CComboBoxEx)
+
+BEGIN_MESSAGE_MAP(CVykSampleComboBox, CComboBoxEx)
+    ON_WM_CONTEXTMENU()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_SYSKEYDOWN()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+const int CVykSampleComboBox::ROOT = static_cast<int>(reinterpret_cast<std::intptr_t>(TVI_ROOT));
+const int CVykSampleComboBox::FIRST = static_cast<int>(reinterpret_cast<std::intptr_t>(TVI_FIRST));
+const int CVykSampleComboBox::LAST = static_cast<int>(reinterpret_cast<std::intptr_t>(TVI_LAST));
+
+namespace {
+
+constexpr std::size_t kMaxAppendHints = 8;
+
+CString caption(UINT id) { return ZynResources::getString(id); }
+
+bool isSep(char16_t c) { return c == u'/' || c == u'\\'; }
+
+CString withoutTrailingSeparator(CString path) {
+    while (path.GetLength() > 1 && isSep(path[path.GetLength() - 1])) path = path.Left(path.GetLength() - 1);
+    return path;
+}
+
+CString joinPath(const CString& folder, const CString& name) {
+    if (folder.IsEmpty()) return name;
+    return withoutTrailingSeparator(folder) + u"/" + name;
+}
+
+void appendWhenFolder(CStringArray& paths, const CString& path) {
+    if (isFolder(path)) paths.Add(path);
+}
+
+}  // namespace
+
+CVykSampleComboBox::CVykSampleComboBox() {
+    getExtMaterials(extMaterialNames, extMaterialTops);
+    if (extMaterialNames.GetCount() != extMaterialTops.GetCount()) {
+        extMaterialNames.RemoveAll();
+        extMaterialTops.RemoveAll();
+    }
+    getProductSampleFolders(subFolderTitles, subFolderNames);
+    loadLastUsedFolder(CVykCommon::getHKCUDedazorContentsMgr() + u"\\SampleComboBox", CVykFileType::Picture);
+}
+
+CVykSampleComboBox::~CVykSampleComboBox() { releaseItemData(); }
+
+void CVykSampleComboBox::releaseItemData() {
+    themeSetData_.clear();
+    if (extItemsBlock) {
+        GlobalUnlock(extItemsBlock);
+        GlobalFree(extItemsBlock);
+        extItemsBlock = nullptr;
+    }
+    extItems = nullptr;
+    extItemCount = 0;
+}
+
+// ---- Held indexes.
+
+std::vector<int*> CVykSampleComboBox::heldIndexes() {
+    std::vector<int*> held{&group4Item, &group11Item, &pictureRootItem, &gldRootItem, &group3Item, &themeRootItem,
+                           &group29Item, &manualItem, &gldItem79, &gldItem80, &gldItem83, &gldItem84,
+                           &gldItem85, &gldItem86, &gldItem87, &gldItem88, &gldItem89};
+    if (lastUsedFound_) held.push_back(&lastUsedItem);
+    for (int i = 0; i < extItemCount && extItems; ++i) held.push_back(&extItems[i]);
+    for (PluginKey& pair : pluginKeys) held.push_back(&pair.item);
+    for (AppendHint& hint : appendHints_) {
+        held.push_back(&hint.parent);
+        held.push_back(&hint.lastChild);
+    }
+    return held;
+}
+
+void CVykSampleComboBox::shiftForInsertion(int at) {
+    for (int* index : heldIndexes())
+        if (*index >= at) ++*index;
+}
+
+void CVykSampleComboBox::shiftForDeletion(int at) {
+    for (int* index : heldIndexes()) {
+        if (*index == at) *index = -1;
+        else if (*index > at) --*index;
+    }
+    std::erase_if(pluginKeys, [](const PluginKey& pair) { return pair.item < 0; });
+    if (lastUsedFound_ && lastUsedItem < 0) {
+        lastUsedItem = 0;
+        lastUsedFound_ = false;
+    }
+    appendHints_.clear();
+}
+
+void CVykSampleComboBox::deleteItemAt(int index) {
+    if (index < 0 || DeleteItem(index) < 0) return;
+    shiftForDeletion(index);
+}
+
+// ---- Navigation by indent.
+
+int CVykSampleComboBox::_getItemIndent(int item) {
+    if (item < 0) return -1;
+    COMBOBOXEXITEM it;
+    it.mask = CBEIF_INDENT;
+    it.iItem = item;
+    return GetItem(&it) ? it.iIndent : -1;
+}
+
+void CVykSampleComboBox::expand(int) {}
+int CVykSampleComboBox::getRootItem() { return 0; }
+
+int CVykSampleComboBox::getChildItem(int item) {
+    const int n = GetCount();
+    if (item == ROOT) return n > 0 ? 0 : -1;
+    const int d = _getItemIndent(item);
+    if (d < 0) return -1;
+    for (int j = item + 1; j < n; ++j) {
+        const int dj = _getItemIndent(j);
+        if (dj == d + 1) return j;
+        if (dj <= d) return -1;
+    }
+    return -1;
+}
+
+int CVykSampleComboBox::getNextSiblingItem(int item) {
+    const int d = _getItemIndent(item);
+    if (d < 0) return -1;
+    for (int j = item + 1, n = GetCount(); j < n; ++j) {
+        const int dj = _getItemIndent(j);
+        if (dj == d) return j;
+        if (dj < d) return -1;
+    }
+    return -1;
+}
+
+int CVykSampleComboBox::getPrevSiblingItem(int item) {
+    const int d = _getItemIndent(item);
+    if (d < 0) return -1;
+    for (int j = item - 1; j >= 0; --j) {
+        const int dj = _getItemIndent(j);
+        if (dj == d) return j;
+        if (dj < d) return -1;
+    }
+    return -1;
+}
+
+int CVykSampleComboBox::getParentItem(int item) {
+    const int d = _getItemIndent(item);
+    if (d <= 0) return -1;
+    for (int j = item - 1; j >= 0; --j) {
+        const int dj = _getItemIndent(j);
+        if (dj == d - 1) return j;
+        if (dj < d - 1) return -1;
+    }
+    return -1;
+}
+
+CString CVykSampleComboBox::getItemText(int item) {
+    CString text;
+    if (item >= 0 && item < GetCount()) GetLBText(item, text);
+    return text;
+}
+
+int CVykSampleComboBox::getSelectedItem() const {
+    const int sel = GetCurSel();
+    return sel < 0 ? -1 : sel;
+}
+
+int CVykSampleComboBox::getSelectedItem(bool) { return static_cast<const CVykSampleComboBox*>(this)->getSelectedItem(); }
+
+bool CVykSampleComboBox::getSelectedRect(CRect&) const { return false; }
+
+int CVykSampleComboBox::insertItem(const char16_t* text, int image, int selectedImage, int parent, int after) {
+    const int n = GetCount();
+    auto valid = [&](int x) { return x == ROOT || x == FIRST || x == LAST || (x >= 0 && x < n); };
+    if (!valid(parent) || !valid(after)) return -1;
+    if (parent == FIRST) parent = 0;
+    else if (parent == LAST) parent = n - 1;
+    if (parent >= n) return -1;
+    const bool top = parent == ROOT;
+    if (!top && parent < 0) return -1;
+    const int indent = top ? 0 : _getItemIndent(parent) + 1;
+    if (indent < 0) return -1;
+
+    int position = -1;
+    if (after == ROOT) {
+        if (!top) return -1;
+        position = 0;
+    } else if (top && after == LAST) {
+        position = n;  // the end of the top level is the end of the list
+    } else {
+        int start = top ? 0 : parent + 1;
+        int lastScanned = -1;
+        AppendHint* hint = nullptr;
+        if (after == LAST && !top) {
+            auto at = std::find_if(appendHints_.begin(), appendHints_.end(),
+                                   [&](const AppendHint& h) { return h.parent == parent; });
+            if (at != appendHints_.end() && at->lastChild > parent && at->lastChild < n) {
+                hint = &*at;
+                lastScanned = hint->lastChild;
+                start = hint->lastChild + 1;
+            }
+        }
+        int firstChild = -1;
+        bool afterIsChild = false;
+        for (int j = start; j < n; ++j) {
+            const int dj = _getItemIndent(j);
+            if (dj < indent) break;
+            if (dj == indent) {
+                if (firstChild < 0) firstChild = j;
+                if (j == after) afterIsChild = true;
+            }
+            lastScanned = j;
+        }
+        const int next = top ? 0 : parent + 1;
+        if (after == FIRST) position = firstChild >= 0 ? firstChild : next;
+        else if (after == LAST) position = lastScanned >= 0 ? lastScanned + 1 : next;
+        else position = afterIsChild ? after : -1;
+        if (position < 0) return -1;
+    }
+
+    COMBOBOXEXITEM item;
+    item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_INDENT;
+    item.iItem = position;
+    item.pszText = const_cast<char16_t*>(text ? text : u"");
+    item.iImage = image;
+    item.iSelectedImage = selectedImage;
+    item.iIndent = indent;
+    const int at = InsertItem(&item);
+    if (at < 0) return -1;
+    shiftForInsertion(at);
+    if (!top) {
+        auto old = std::find_if(appendHints_.begin(), appendHints_.end(),
+                                [&](const AppendHint& h) { return h.parent == parent; });
+        if (old != appendHints_.end()) appendHints_.erase(old);
+        // Only the end of the parent's children is a safe place to resume from.
+        if (after == LAST) {
+            appendHints_.insert(appendHints_.begin(), AppendHint{parent, at});
+            if (appendHints_.size() > kMaxAppendHints) appendHints_.pop_back();
+        }
+    }
+    _checkLastUsedItem(at, top ? ROOT : parent);
+    return at;
+}
+
+// ---- Building.
+
+void CVykSampleComboBox::loadLastUsedFolder(const CString& registryKey, CVykFileType::FileType type) {
+    lastUsedFolder = withoutTrailingSeparator(CVykSampleItem(registryKey, type).getLastFolderName());
+}
+
+bool CVykSampleComboBox::_isLastUsedFolder(const CString& folder) const {
+    return !lastUsedFolder.IsEmpty() && withoutTrailingSeparator(folder).CompareNoCase(lastUsedFolder) == 0;
+}
+
+void CVykSampleComboBox::_checkLastUsedItem(int item, int parent) {
+    if (item < 0 || lastUsedFolder.IsEmpty()) return;
+    CStringArray paths;
+    getFolderPath(item, parent, paths);
+    for (int i = 0; i < paths.GetSize(); ++i)
+        if (_isLastUsedFolder(paths[i])) {
+            lastUsedItem = item;
+            lastUsedFound_ = true;
+            return;
+        }
+}
+
+void CVykSampleComboBox::initViewList() {
+    imageList.DeleteImageList();
+    imageList.Create(16, 16, ILC_MASK | ILC_COLOR, 18, 18);
+    if (const ZynImageResource* r = ZynResources::findImage(ZynImageResource::Bitmap, CVykSampleTreeCtrl::kImagesBitmapId)) {
+        imagesBitmap_.DeleteObject();
+        if (imagesBitmap_.CreateBitmap(r->width, r->height, 1, 32, nullptr))
+            imageList.Add(&imagesBitmap_, CVykSampleTreeCtrl::kImagesMaskColor);
+    }
+    SetImageList(&imageList);
+    selectedImageOffset = imageList.GetImageCount() / 2;
+}
+
+void CVykSampleComboBox::initControl() {
+    initViewList();
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    AddImageItem(false);
+    AddPluginItem(nullptr);
+    AddExtItem(-1);
+    const int root = group3Item >= 0 ? group3Item : (pictureRootItem >= 0 ? pictureRootItem : group29Item);
+    const int child = root >= 0 ? getChildItem(root) : -1;
+    if (child >= 0) SetCurSel(child);
+}
+
+int* CVykSampleComboBox::gldItemOfType(int type) {
+    switch (type) {
+    case 79: return &gldItem79;
+    case 80: return &gldItem80;
+    case 83: return &gldItem83;
+    case 84: return &gldItem84;
+    case 85: return &gldItem85;
+    case 86: return &gldItem86;
+    case 87: return &gldItem87;
+    case 88: return &gldItem88;
+    case 89: return &gldItem89;
+    default: return nullptr;
+    }
+}
+
+int CVykSampleComboBox::gldTypeOfItem(int item) const {
+    if (item < 0) return 0;
+    const std::pair<int, int> items[] = {{gldItem79, 79}, {gldItem80, 80}, {gldItem83, 83}, {gldItem84, 84}, {gldItem85, 85},
+                                         {gldItem86, 86}, {gldItem87, 87}, {gldItem88, 88}, {gldItem89, 89}};
+    for (const auto& [kept, type] : items)
+        if (kept == item) return type;
+    return 0;
+}
+
+void CVykSampleComboBox::AddImageItem(bool) {
+    const int sel = selectedImageOffset;
+    if (!sampleFolders.sampleRoot.IsEmpty() && isFolder(sampleFolders.materialFolder)) {
+        for (auto [member, id, folder] : {std::tuple<int*, UINT, const CString*>{&group4Item, 5536, &sampleFolders.groupFolder4},
+                                          std::tuple<int*, UINT, const CString*>{&group11Item, 5544, &sampleFolders.groupFolder11}}) {
+            *member = insertItem(caption(id), 17, 17 + sel, ROOT, LAST);
+            if (*member < 0) continue;
+            CStringList subs;
+            enumSubFolders(*folder, subs, false);
+            for (POSITION p = subs.GetHeadPosition(); p;) {
+                CString head;
+                const CString name = getNameBySubFolder(splitPathTail(subs.GetNext(p), head), subFolderTitles, subFolderNames);
+                insertItem(name, 6, 6 + sel, *member, LAST);
+            }
+        }
+        pictureRootItem = insertItem(sampleNames.pictureName, 0, 0 + sel, ROOT, LAST);
+        if (pictureRootItem >= 0)
+            for (UINT id : {5631u, 5527u, 5538u, 5537u, 5546u}) insertItem(caption(id), 6, 6 + sel, pictureRootItem, LAST);
+    }
+    if (isFolder(sampleFolders.gldProgramFolder)) {
+        CVykGldString gld;
+        gldRootItem = insertItem(gld.gldRootName, 1, 1 + sel, ROOT, LAST);
+        const std::pair<int, const CString*> kinds[] = {
+            {80, &gld.gldName80}, {79, &gld.gldName79}, {83, &gld.gldName83}, {84, &gld.gldName84}, {85, &gld.gldName85},
+            {86, &gld.gldName86}, {88, &gld.gldName88}, {87, &gld.gldName87}, {89, &gld.gldName89}};
+        const CString base = CVykCommon::getProductFolder(27, 0);
+        for (const auto& [type, name] : kinds) {
+            if (gldRootItem < 0) break;
+            if (!isFolder(base + CVykCommon::getProductSubFolder(type))) continue;
+            const int item = insertItem(*name, 6, 6 + sel, gldRootItem, LAST);
+            *gldItemOfType(type) = item;
+            _checkLastUsedItem(item, gldRootItem);
+        }
+    }
+    if (isFolder(sampleFolders.groupFolder3)) {
+        group3Item = insertItem(caption(5521), 15, 15 + sel, ROOT, LAST);
+        if (group3Item >= 0)
+            for (UINT id : {5536u, 5527u, 5538u, 5537u}) insertItem(caption(id), 6, 6 + sel, group3Item, LAST);
+    }
+    themeRootItem = insertItem(sampleNames.themeName, 16, 16 + sel, ROOT, LAST);
+    if (sampleFolders.themeFolder.IsEmpty()) {
+        deleteItemAt(themeRootItem);
+        themeRootItem = -1;
+    } else if (themeRootItem >= 0) {
+        CZynThemeXmlData catalog;
+        for (CZynThemeXmlData::CGenre* genre = catalog.GetHeadGenre(); genre; genre = catalog.GetNextGenre()) {
+            if (genre->marker != 0) continue;
+            const int item = insertItem(genre->name, 17, 17 + sel, themeRootItem, LAST);
+            if (item < 0) continue;
+            AddThemesetItem(item, 5539, genre->text7);
+            AddThemesetItem(item, 5527, genre->text5);
+            AddThemesetItem(item, 5538, genre->text4);
+            AddThemesetItem(item, 5534, genre->text9);
+            AddThemesetItem(item, 5523, genre->text8);
+            if (getChildItem(item) < 0) deleteItemAt(item);
+        }
+    }
+    group29Item = insertItem(sampleNames.group29Name, 10, 10 + sel, ROOT, LAST);
+    _checkLastUsedItem(group29Item, ROOT);
+}
+
+void CVykSampleComboBox::AddThemesetItem(int parent, UINT stringId, CString& folder) {
+    if (folder.IsEmpty()) return;
+    const int item = insertItem(caption(stringId), 6, 6 + selectedImageOffset, parent, LAST);
+    if (item < 0) return;
+    const int n = folder.GetLength();
+    auto copy = std::make_unique<char16_t[]>(static_cast<std::size_t>(n) + 2);
+    std::memcpy(copy.get(), folder.GetString(), static_cast<std::size_t>(n) * sizeof(char16_t));
+    copy[static_cast<std::size_t>(n)] = 0;
+    COMBOBOXEXITEM data;
+    data.mask = CBEIF_LPARAM;
+    data.iItem = item;
+    data.lParam = reinterpret_cast<LPARAM>(copy.get());
+    SetItem(&data);
+    themeSetData_.push_back(std::move(copy));
+    if (_isLastUsedFolder(folder)) {
+        lastUsedItem = item;
+        lastUsedFound_ = true;
+    }
+}
+
+void CVykSampleComboBox::AddManual() {
+    if (!isFolder(sampleFolders.manualFolder)) return;
+    manualItem = insertItem(sampleNames.manualName, 6, 6 + selectedImageOffset, ROOT, LAST);
+    _checkLastUsedItem(manualItem, ROOT);
+}
+
+void CVykSampleComboBox::AddExtItem(int fileType) {
+    const int n = extMaterialTops.GetCount();
+    if (n == 0) return;
+    if (extItemsBlock) {
+        GlobalUnlock(extItemsBlock);
+        GlobalFree(extItemsBlock);
+        extItemsBlock = nullptr;
+        extItems = nullptr;
+        extItemCount = 0;
+    }
+    extItemsBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<std::size_t>(n) * sizeof(int));
+    extItems = extItemsBlock ? static_cast<int*>(GlobalLock(extItemsBlock)) : nullptr;
+    if (!extItems) return;
+    // -1 marks a material that is not shown: 0 is an item of the list.
+    std::fill(extItems, extItems + n, -1);
+    extItemCount = n;
+    POSITION pn = extMaterialNames.GetHeadPosition();
+    POSITION pt = extMaterialTops.GetHeadPosition();
+    for (int i = 0; i < n && pn && pt; ++i) {
+        const CString name = extMaterialNames.GetNext(pn);
+        const CString top = extMaterialTops.GetNext(pt);
+        if (name.IsEmpty() || top.IsEmpty()) continue;
+        if (fileType >= 0) {
+            CVykFileType::FileType type;
+            if (!getExtMaterialFileType(name, top, type) || type != fileType) continue;
+        }
+        const int item = insertItem(name, 6, 6 + selectedImageOffset, ROOT, LAST);
+        extItems[i] = item;
+        if (item >= 0) AddFolderStructure(top, item, 100);
+    }
+}
+
+void CVykSampleComboBox::AddPluginItem(CVykContentsPluginArray* array) {
+    if (array) plugins = array;
+    if (!plugins) return;
+    for (int i = 0; i < plugins->GetSize(); ++i) {
+        CVykContentsPluginIF* plugin = plugins->GetAt(i);
+        if (!plugin) continue;
+        const CString title = plugin->getTitle();
+        const DWORD key = plugin->getRootKey();
+        const int position = plugin->getInsertionInfo().position;
+        const bool first = position == CVykContentsInsertionInfo::POSITION_FIRST ||
+                           position == CVykContentsInsertionInfo::POSITION_FIRST_OR_UNDER_PARENT;
+        const int item = insertItem(title, 6, 6 + selectedImageOffset, ROOT, first ? FIRST : LAST);
+        if (item < 0) continue;
+        pluginKeys.push_back({item, key});
+        int depth = 100;
+        const CString folder = plugin->getItemFolder(key, &depth);
+        if (!folder.IsEmpty()) AddFolderStructure(folder, item, depth);
+        _addSubItem(item, plugin, key);
+        expand(item);
+    }
+}
+
+void CVykSampleComboBox::_addSubItem(int item, CVykContentsPluginIF* plugin, DWORD key) {
+    std::vector<CVykContentsChildItem> children;
+    plugin->getChildItems(key, children);
+    for (const CVykContentsChildItem& child : children) {
+        const int added = insertItem(child.caption, 6, 6 + selectedImageOffset, item, LAST);
+        if (added < 0) continue;
+        pluginKeys.push_back({added, child.key});
+        int depth = 100;
+        const CString folder = plugin->getItemFolder(child.key, &depth);
+        if (!folder.IsEmpty()) AddFolderStructure(folder, added, depth);
+        _addSubItem(added, plugin, child.key);
+    }
+}
+
+void CVykSampleComboBox::AddFolderStructure(const CString& folder, int parent, int depth, bool) {
+    if (depth <= 0) return;
+    CStringList subs;
+    if (!enumSubFolders(folder, subs, false)) return;
+    for (POSITION p = subs.GetHeadPosition(); p;) {
+        const CString sub = subs.GetNext(p);
+        CString head;
+        const int item = insertItem(splitPathTail(sub, head), 6, 6 + selectedImageOffset, parent, LAST);
+        if (item < 0) continue;
+        if (_isLastUsedFolder(sub)) {
+            lastUsedItem = item;
+            lastUsedFound_ = true;
+        }
+        AddFolderStructure(sub, item, depth - 1);
+    }
+}
+
+// ---- Folders of entries.
+
+CString CVykSampleComboBox::getBase(int item) {
+    return getSubFolderByName(getItemText(item), subFolderTitles, subFolderNames);
+}
+
+void CVykSampleComboBox::getFolderPath(int item, int parent, CStringArray& folders) {
+    if (item < 0) return;
+    const CString base = getBase(item);
+    const int grandparent = parent == ROOT || parent < 0 ? -1 : getParentItem(parent);
+    auto matches = [&](int kept) { return kept >= 0 && (kept == item || kept == parent); };
+    const std::pair<int, const CString*> groups[] = {{group3Item, &sampleFolders.groupFolder3},
+                                                     {group4Item, &sampleFolders.groupFolder4},
+                                                     {group11Item, &sampleFolders.groupFolder11}};
+    for (const auto& [kept, folder] : groups)
+        if (matches(kept)) {
+            if (parent == kept) appendWhenFolder(folders, joinPath(*folder, base));
+            return;
+        }
+    if (matches(pictureRootItem)) {
+        if (parent == pictureRootItem) {
+            appendWhenFolder(folders, joinPath(sampleFolders.materialFolder, base));
+            appendWhenFolder(folders, joinPath(sampleFolders.materialFolder3, base));
+        }
+        return;
+    }
+    if (themeRootItem >= 0 && grandparent == themeRootItem) {
+        const auto* data = reinterpret_cast<const char16_t*>(GetItemData(item));
+        if (data && isFolder(CString(data))) folders.Add(CString(data));
+        return;
+    }
+    if (matches(gldRootItem)) {
+        const int type = parent == gldRootItem ? gldTypeOfItem(item) : 0;
+        if (type) folders.Add(sampleFolders.gldMaterialFolder + CVykCommon::getProductSubFolder(type));
+        return;
+    }
+    if (matches(manualItem)) {
+        folders.Add(withoutTrailingSeparator(sampleFolders.manualFolder));
+        return;
+    }
+    if (matches(group29Item)) {
+        const CString sub = CVykCommon::getProductSubFolder(29);
+        for (const CString* folder :
+             {&sampleFolders.materialFolder, &sampleFolders.materialFolder2, &sampleFolders.materialFolder3})
+            appendWhenFolder(folders, joinPath(*folder, sub));
+    }
+}
+
+void CVykSampleComboBox::getSelectedFolder(CStringArray& folders) {
+    folders.RemoveAll();
+    const int item = getSelectedItem();
+    if (item < 0) return;
+    const int parent = getParentItem(item);
+    getFolderPath(item, parent < 0 ? ROOT : parent, folders);
+}
+
+void CVykSampleComboBox::getSelectedFolder(CString& folders) {
+    CStringArray paths;
+    getSelectedFolder(paths);
+    folders.Empty();
+    for (int i = 0; i < paths.GetSize(); ++i) {
+        if (paths[i].IsEmpty()) continue;
+        if (!folders.IsEmpty()) folders += u";";
+        folders += paths[i];
+    }
+}
+
+CString CVykSampleComboBox::getSelectedItemText() { return getItemText(getSelectedItem()); }
+
+CString CVykSampleComboBox::getSelectedParentItemText() {
+    const int item = getSelectedItem();
+    return item < 0 ? CString() : getItemText(getParentItem(item));
+}
+
+int CVykSampleComboBox::_getFolderItem(const CString& folder, int item, bool recursive) {
+    if (item >= 0) {
+        const int parent = getParentItem(item);
+        CStringArray paths;
+        getFolderPath(item, parent < 0 ? ROOT : parent, paths);
+        for (int i = 0; i < paths.GetSize(); ++i)
+            if (withoutTrailingSeparator(paths[i]).CompareNoCase(withoutTrailingSeparator(folder)) == 0) return item;
+    }
+    if (recursive && (item >= 0 || item == ROOT))
+        for (int child = getChildItem(item); child >= 0; child = getNextSiblingItem(child))
+            if (const int found = _getFolderItem(folder, child, true); found >= 0) return found;
+    return -1;
+}
+
+bool CVykSampleComboBox::showMaterialFolder(const CString& folder) {
+    int found = _getFolderItem(folder, getSelectedItem(), false);
+    if (found < 0) found = _getFolderItem(folder, ROOT, true);
+    if (found < 0) return false;
+    expand(found);
+    return SetCurSel(found) == found;
+}
+
+CString CVykSampleComboBox::_getLayoutFolderName(const CString& folder, const CString& text, bool toDisplayName) {
+    CZynContXmlStrData map(joinPath(folder, u"laymap.xml"));
+    if (map.getCount() == 0) return CString();
+    CStringList folders, names;
+    map.GetStrMap(folders, names);
+    const CStringList& from = toDisplayName ? folders : names;
+    const CStringList& to = toDisplayName ? names : folders;
+    POSITION a = from.GetHeadPosition();
+    POSITION b = to.GetHeadPosition();
+    while (a && b) {
+        const CString& key = from.GetNext(a);
+        const CString& value = to.GetNext(b);
+        if (key.CompareNoCase(text) == 0) return value;
+    }
+    return CString();
+}
+
+// ---- Plug-ins and the popup menu.
+
+DWORD CVykSampleComboBox::_getKeyFromItem(int item) const {
+    for (const PluginKey& pair : pluginKeys)
+        if (pair.item == item) return pair.key;
+    return 0;
+}
+
+CVykContentsPluginIF* CVykSampleComboBox::_getPluginIFFromHItem(int item, DWORD& key) const {
+    if (!plugins) return nullptr;
+    key = item >= 0 ? _getKeyFromItem(item) : 0;
+    CVykContentsPluginIF* owner = nullptr;
+    for (int i = 0; i < plugins->GetSize(); ++i) {
+        CVykContentsPluginIF* plugin = plugins->GetAt(i);
+        if (plugin && plugin->isOwnItem(key)) owner = plugin;
+    }
+    return owner;
+}
+
+void CVykSampleComboBox::_clearSubItem(int item) {
+    if (item < 0) return;
+    const int d = _getItemIndent(item);
+    int end = item + 1;
+    for (const int n = GetCount(); end < n && _getItemIndent(end) > d;) ++end;
+    for (int i = end - 1; i > item; --i) deleteItemAt(i);
+}
+
+void CVykSampleComboBox::_showPopupMenu(CPoint point) {
+    const int item = getSelectedItem();
+    DWORD key = 0;
+    CVykContentsPluginIF* plugin = _getPluginIFFromHItem(item, key);
+    if (!plugin || key == 0) return;
+    if ((point.x == 0 && point.y == 0) || (point.x == -1 && point.y == -1)) {
+        CRect rect;
+        if (!getSelectedRect(rect)) return;  // a combo box has no rectangle for its entry
+        point = rect.TopLeft();
+        ClientToScreen(&point);
+    }
+    CUIntArray ids;
+    plugin->getMenuCommands(key, &ids);
+    if (ids.GetSize() == 0) return;
+    CMenu menu;
+    if (!menu.CreatePopupMenu()) return;
+    bool anyCommand = false;
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        if (ids[i]) {
+            menu.AppendMenu(MF_STRING, ids[i], CZynMenuUtil::getShortDesc(ids[i]));
+            anyCommand = true;
+        } else if (anyCommand) {
+            menu.AppendMenu(MF_SEPARATOR);
+        }
+    }
+    const UINT command =
+        static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, this));
+    if (command > 0) {
+        bool refresh = false;
+        plugin->execMenuCommand(key, command, &refresh);
+        if (refresh) {
+            _clearSubItem(item);
+            int depth = 10;
+            const CString folder = plugin->getItemFolder(key, &depth);
+            if (!folder.IsEmpty()) AddFolderStructure(folder, item, depth);
+            _addSubItem(item, plugin, key);
+            expand(item);
+        }
+    }
+    menu.DestroyMenu();
+}
+
+void CVykSampleComboBox::OnContextMenu(CWnd*, CPoint point) {
+    Default();
+    _showPopupMenu(point);
+}
+
+void CVykSampleComboBox::OnRButtonDown(UINT, CPoint) { Default(); }
+
+void CVykSampleComboBox::OnSysKeyDown(UINT key, UINT, UINT) {
+    if (key == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+        _showPopupMenu(CPoint(0, 0));
+        return;
+    }
+    Default();
+}
+
+void CVykSampleComboBox::OnDestroy() {
+    releaseItemData();
+    CComboBoxEx::OnDestroy();
+}
