@@ -1,4 +1,5 @@
 #include "platform/site/SiteMgrOperation.h"
+#include "platform/site/ZynSiteMgr.h"
 
 #include "platform/windows/ProcessState.h"
 
@@ -32,3 +33,15 @@ bool CZynSiteMgrOperation::setSiteProfile(const SITE_INFOEX& profile) {
 }
 
 void CZynSiteMgrOperation::removeSiteProfile(const CString& siteName) { profiles().erase(siteName); }
+
+CString CZynSiteMgrOperation::getSiteCssFile() const {
+    return ZynSiteMgr::isSiteOpened() ? ZynSiteMgr::getSiteCss() : CString();
+}
+
+bool CZynSiteMgrOperation::applySiteCss(const char16_t* path, int) {
+    if (!path || !*path || !ZynSiteMgr::isSiteOpened()) return false;
+    ZynSiteMgr::setSiteCss(CString(path));
+    return true;
+}
+
+void CZynSiteMgrOperation::releaseSiteCss() { ZynSiteMgr::setSiteCss(CString()); }

@@ -26,6 +26,16 @@ public:
     static bool setSiteProfile(const SITE_INFOEX& profile);
     static void removeSiteProfile(const CString& siteName);
 
+    // The open site's style sheet, a file path; empty when no site is open or none is
+    // applied.
+    CString getSiteCssFile() const;
+    // Makes the file the open site's style sheet. mode: the host's (1 restyles the site's
+    // open pages too, which the host does when it refreshes); kept for callers. False when
+    // no site is open or the path is empty.
+    bool applySiteCss(const char16_t* path, int mode);
+    // The open site keeps no style sheet.
+    void releaseSiteCss();
+
 private:
     CWnd* parent_;
 };

@@ -21,6 +21,7 @@ struct SiteManagerState {
     std::map<CString, CString> titles;
     std::map<int, CString> initDirs;
     CString layoutId;
+    CString siteCss;
 };
 
 SiteManagerState& state() {
@@ -66,6 +67,7 @@ void ZynSiteMgr::closeSite() {
     s.site = nullptr;
     s.folder1.Empty();
     s.folder2.Empty();
+    s.siteCss.Empty();
 }
 
 void ZynSiteMgr::setSiteFolders(const CString& folder1, const CString& folder2) {
@@ -140,6 +142,13 @@ CString ZynSiteMgr::getCurrentLayoutId() { return state().layoutId; }
 void ZynSiteMgr::setCurrentLayoutId(const CString& id) {
     touch();
     state().layoutId = id;
+}
+
+CString ZynSiteMgr::getSiteCss() { return state().siteCss; }
+
+void ZynSiteMgr::setSiteCss(const CString& path) {
+    touch();
+    state().siteCss = path;
 }
 
 SiteIF* OutSMgr::findOutSite() {

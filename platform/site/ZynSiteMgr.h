@@ -66,6 +66,10 @@ public:
 
     static CString getCurrentLayoutId();
     static void setCurrentLayoutId(const CString& id);
+    // The open site's style sheet (a file path) that CZynSiteMgrOperation applies; empty
+    // when none is applied. Closing the site clears it.
+    static CString getSiteCss();
+    static void setSiteCss(const CString& path);
 };
 
 // The outstanding site: the site object that stands for files outside every site.

@@ -17,6 +17,8 @@
 class CPalette;
 class CWnd;
 class CZynCoreAdapterIF;
+class CZynThemeXmlData;
+class CZynTmplWzLayoutXmlData;
 class DocumentType;
 class SiteIF;
 
@@ -193,6 +195,11 @@ public:
     // of the editor's own kinds (case ignored). Unknown and custom tags answer false.
     // Defined with the element table in the DOM library (link zyn_dom to call it).
     bool IsHTMLTag(const CString& tagName) const;
+    // The template wizard's catalogues, read on first use from their files in the product
+    // folder and kept; null when the file is missing or unreadable (asked again next time).
+    // Defined with the catalogues in the script library (link zyn_scriptdata to call them).
+    CZynThemeXmlData* getThemeXmlData();
+    CZynTmplWzLayoutXmlData* getLayoutXmlData();
     // The file the current document type was read from; empty when none was.
     const CString& getTagChkDtdPath() const { return tagChkDtdPath_; }
     // Why the last loadTagChkDtd failed; empty after a success.
@@ -205,6 +212,8 @@ private:
     CString tagChkDtdError_;
     long long tagChkDtdStamp_ = -1;  // modification time and size of the file when read
     long long tagChkDtdSize_ = -1;
+    std::shared_ptr<CZynThemeXmlData> themeXmlData_;
+    std::shared_ptr<CZynTmplWzLayoutXmlData> layoutXmlData_;
 };
 
 // The application: modes and services of the running editor.

@@ -175,7 +175,7 @@ TEST(PeUtil, ThemeIdOfTheMarkerLink) {
     Document* doc = page(u"<html><head></head><body><link rel=\"stylesheet\" id=\"zyn9tm_b\"></body></html>");
     EXPECT_FALSE(CPeUtil(doc).isPageEffectApplied());
     DOMImpl::deleteDocument(doc);
-    EXPECT_FALSE(CPeUtil(nullptr).isPageEffectApplied());
+    EXPECT_FALSE(CPeUtil(static_cast<Document*>(nullptr)).isPageEffectApplied());
 }
 
 TEST(PeUtil, StyleSheetListAndTheStyleSheetManagersPair) {
