@@ -222,6 +222,11 @@ public:
     virtual ~CZynAppEngineer() = default;
 
     virtual bool isVariantMode() const { return variantMode; }
+    // Registers a colour button with the application's list of used colours, so that its
+    // picker offers them. Here the application keeps no list: the registrations are counted.
+    virtual void setUsedColor(CWnd* colorButton) {
+        if (colorButton) ++usedColorRegistrations;
+    }
     virtual bool queryModeFlag() const { return modeFlag; }
 
     // The outstanding site (the site that stands for files outside every site) with a
@@ -252,6 +257,7 @@ public:
     virtual int launch(const CString& program, const std::vector<CString>& arguments, bool flag, CWnd* parent);
 
     bool variantMode = false;
+    int usedColorRegistrations = 0;
     bool modeFlag = false;
     int inputCharset = 0;
     int cssEditPaneRefreshes = 0;

@@ -1,0 +1,23 @@
+// Colours as pages write them. CZynRGBUtil writes a COLORREF as "#RRGGBB"; ZynColorUtil
+// reads a colour name or "#RRGGBB" back. Colours read from text are palette-relative
+// (0x02 in the top byte, as the editor's swatches keep them); -1 stands for no colour.
+#pragma once
+
+#include "platform/windows/CString.h"
+#include "platform/windows/ZynTypes.h"
+
+class CZynRGBUtil {
+public:
+    // "#RRGGBB" of the colour's red, green and blue (the top byte is not written).
+    static CString RGB2Str(COLORREF color);
+};
+
+class ZynColorUtil {
+public:
+    static constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
+    static constexpr COLORREF kPaletteFlag = 0x02000000;
+
+    // The colour of one of the sixteen HTML colour names (any case) or of "#RRGGBB" /
+    // "RRGGBB" (spaces around ignored), palette-relative; kNoColor for anything else.
+    static COLORREF ColorNameToColorref(const CString& text);
+};
