@@ -61,6 +61,9 @@ public:
     // Link rewriting: bit 0x100, feed links are written as full URLs under the open site's
     // top URL.
     DWORD linkOptionFlags = 0;
+    // Link checks: a link written as a full URL with the file: scheme is reported with the
+    // broken links.
+    int fileSchemeIsError = 0;
 
     // ---- The outside accessibility checker.
     // The folder of its program "SLV_Parser.exe"; the folder it writes "output.xml" into
