@@ -1,6 +1,7 @@
 // Cost of building the layer tree of a page and of following one moved layer, on pages of
 // 100 and of 1,000 sibling layers, a fifth of them holding one nested layer. The main prints
-// the ratio of the two sizes for each (goal: at most 12).
+// the ratio of the two sizes for each (goal: at most 12), and that of the free-layout
+// conversion of flm_convert_bench.cpp.
 #include "bench/RatioReporter.h"
 
 #include "document/QelHTMLDocUtil.h"
@@ -111,8 +112,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n1,000 layers / 100 layers (goal: at most 12):\n");
-    for (const char* name : {"BM_CreateTree", "BM_UpdateTreeAfterMove"})
+    std::printf("\n1,000 layers (paragraphs) / 100 layers (paragraphs) (goal: at most 12):\n");
+    for (const char* name : {"BM_CreateTree", "BM_UpdateTreeAfterMove", "BM_ConvertToFLM"})
         std::printf("  %-24s %6.2f\n", name, reporter.ratio(name, 1000, 100));
     benchmark::Shutdown();
     return 0;

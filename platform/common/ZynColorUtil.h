@@ -1,5 +1,5 @@
 // Colours as pages write them. CZynRGBUtil writes a COLORREF as "#RRGGBB"; ZynColorUtil
-// reads a colour name or "#RRGGBB" back. Colours read from text are palette-relative
+// reads a colour name or "#RRGGBB" back, or any CSS colour text as its components. Colours read from text are palette-relative
 // (0x02 in the top byte, as the editor's swatches keep them); -1 stands for no colour.
 #pragma once
 
@@ -20,4 +20,9 @@ public:
     // The colour of one of the sixteen HTML colour names (any case) or of "#RRGGBB" /
     // "RRGGBB" (spaces around ignored), palette-relative; kNoColor for anything else.
     static COLORREF ColorNameToColorref(const CString& text);
+
+    // Reads the CSS colour keywords (case ignored), "#rgb", "#rrggbb" and "rgb(r, g, b)" (each
+    // component 0-255 or a percentage, held at the range). 1 with the components set for a
+    // colour; 0 (components 0) for anything else, "transparent" and "inherit" included.
+    static int ColorNameToRGB(const CString& text, int& r, int& g, int& b);
 };

@@ -391,6 +391,10 @@ public:
     bool errorDlgShown = false;
     int errorDlgShowCount = 0;
 
+    // The wallpaper test of the page's background dialog ends (the page was restored).
+    virtual void exitWallpaperTestMode() { ++wallpaperTestExits; }
+    int wallpaperTestExits = 0;
+
     // Which outside accessibility checker writes the problem list: 2 the checker's own
     // "output.xml", 3 the checker plug-in of another tool.
     int accCheckerKind = 2;
