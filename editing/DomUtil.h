@@ -547,6 +547,17 @@ public:
     bool setManagedPartsDateAndTime(Element* part);
     void setDiaryDateAndTime(Element* part);
 
+    // ===== Design templates ==================================================================
+    // A design template gives a page its frame: its element's ID begins with
+    // "ZYN_LAYOUTTABLE_" (or "_ZYN_LAYOUTTABLE_"; case ignored) and the rest is its name.
+
+    // The first template element under the root in the order of the ID search (an element
+    // root limits the search; any other node, or null, searches the whole page), or null.
+    Element* getDesignTemplate(Node* root) const;
+    bool isDesignTemplate() const;
+    // The page template's name in its own case; empty when the page has none.
+    CString getDesignTemplateInfo();
+
     // ===== Layout-part helpers (also used by the design templates) ===========================
 
     bool _moveElementBToBeforeA(Element* a, Element* b, bool wrap);
