@@ -375,3 +375,29 @@ bool CZynRollOverSvc::changeName(Element* element, const CString& oldName, const
     changed = renamePreload(oldName, newName) || changed;
     return changed;
 }
+
+bool CZynRollOverSvc::changeImageSrc(Element* image, const CString& src) {
+    if (!doc_ || !image || src.IsEmpty()) return false;
+    const CString old(image->getAttribute(u"src"));
+    if (old == src) return false;
+    // Each source that shows the image's own picture again when the pointer leaves keeps
+    // doing so with the new picture; other pictures of the roll-over stay.
+    bool written = false;
+    for (Element* source : swapSources(doc_)) {
+        CArray<CRovrTarget> targets;
+        getRollOverTargetInfoArray(source, targets);
+        bool any = false;
+        for (int i = 0; i < targets.GetSize(); ++i) {
+            CRovrTarget& t = targets[i];
+            if (t.element != image) {
+                t.element = nullptr;  // not to be written again
+                continue;
+            }
+            if (t.image3 == old) t.new3 = src;
+            if (t.image2 == old) t.new2 = src;
+            any = any || !t.new3.IsEmpty() || !t.new2.IsEmpty();
+        }
+        if (any) written = setRollOverAttributes(targets) || written;
+    }
+    return written;
+}

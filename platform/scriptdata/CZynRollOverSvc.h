@@ -55,6 +55,11 @@ public:
     bool changeName(Element* element, const CString& oldName, const CString& newName,
                     const class CZynEnumObj* enumObj);
 
+    // The image's SRC is about to become src: the roll-overs that show its own picture again
+    // (as the picture after the pointer left, or over it) show src from now on. True when
+    // the page changed.
+    bool changeImageSrc(Element* image, const CString& src);
+
     // Removes the preload entries of `name` (only those naming these images when given);
     // the preload script goes when no entry is left. True when one went.
     bool removePreloadData(const CString& name, const CString& outImage, const CString& overImage);

@@ -82,6 +82,20 @@ public:
     // GB18030); otherwise the page's own, else defaultCodePage.
     int charsetCode = 0;
     UINT defaultCodePage = 932;
+
+    // ---- Images put into pages.
+    // Conversion policies (bits of CZynElemFunc's convert_policy) of images from the
+    // product's logo, button and shape material folders.
+    unsigned short logoConvertPolicy = 0;
+    unsigned short buttonConvertPolicy = 0;
+    unsigned short shapeConvertPolicy = 0;
+    // Photo-box classes of a selected image are applied to a newly picked image.
+    int photoBoxOnInsert = 0;
+    // The remembered choice of the image-fitting question (21068 resized copy, 21070 resized
+    // copy linked to the original, 21072 keep the file); any other value: ask each time.
+    int imageResizeChoice = -1;
+    // Image fitting: bit 0x8 lets art-object metafile images take part.
+    DWORD imageFitFlags = 0;
     DWORD charsetMetaMask = 0;     // the Content-Type META with the charset
     CString charsetNameText;       // with charsetMetaMask set: the charset name written
     int newlineCode = 0;           // CodeConv::Newline of saved pages (0: CR LF)

@@ -161,3 +161,17 @@ TEST(RollOverSvc, ResetTakesAnElementOutOfItsRollOvers) {
     EXPECT_EQ(preload(doc.get()), nullptr);
     EXPECT_FALSE(svc.ResetRollOverAttribute(a2, true, false));
 }
+
+TEST(RollOverSvc, ChangedImageSourceIsShownAgainAfterThePointerLeaves) {
+    DocPtr doc = parseDoc(kPage);
+    Element* a = first(doc.get(), EID_A);
+    Element* img = first(a, EID_IMG);
+    CZynRollOverSvc svc(doc.get());
+    EXPECT_TRUE(svc.changeImageSrc(img, u"b.png"));
+    EXPECT_EQ(a->getAttribute(u"onmouseout"), u"zynRoSwap('ZYN_ROLLOVER1', 'b.png');");
+    EXPECT_EQ(a->getAttribute(u"onmouseover"), u"zynRoSwap('ZYN_ROLLOVER1', 'over.gif');");
+    // An image no roll-over changes, the same source and a null image change nothing.
+    EXPECT_FALSE(svc.changeImageSrc(byId(doc.get(), u"plain"), u"q.gif"));
+    EXPECT_FALSE(svc.changeImageSrc(img, CString(img->getAttribute(u"src"))));
+    EXPECT_FALSE(svc.changeImageSrc(nullptr, u"x.gif"));
+}
