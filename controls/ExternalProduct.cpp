@@ -75,10 +75,9 @@ CString CZynExternalProduct::_getProgramFileNameByAppPaths(const CString& exeNam
     return concat_path(dir.GetString(), exeName.GetString());
 }
 
-CString CZynExternalProduct::_getProgPath(const wchar_t* uninstallKey) {
+CString CZynExternalProduct::_getProgPath(LPCTSTR uninstallKey) {
     if (!uninstallKey || !*uninstallKey) return CString();
-    CString key;
-    for (const wchar_t* p = uninstallKey; *p; ++p) key += static_cast<char16_t>(*p);
+    const CString key = uninstallKey;
     const CString s = machineValue(key, u"UninstallString");
     if (s.IsEmpty()) return CString();
 
@@ -139,8 +138,7 @@ CString CZynClarivue::_findProgramFileName(const CString& exeName) {
         if (!programPath_.IsEmpty()) return programPath_;
     }
     for (const CString& key : photoUninstallKeys()) {
-        std::wstring wide(key.str().begin(), key.str().end());
-        const CString candidate = _getProgPath(wide.c_str());
+        const CString candidate = _getProgPath(key.GetString());
         if (!candidate.IsEmpty() && is_file(candidate.GetString())) {
             programPath_ = candidate;
             return programPath_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/windows/CString.h"
+#include "platform/windows/ZynTypes.h"
 
 class CWnd;
 
@@ -32,7 +33,7 @@ protected:
     // existence).
     virtual CString _getProgramFileNameByAppPaths(const CString& exeName);
     // The program's path derived from an uninstall entry's "UninstallString".
-    virtual CString _getProgPath(const wchar_t* uninstallKey);
+    virtual CString _getProgPath(LPCTSTR uninstallKey);
     virtual CString _getExtraString() = 0;
 
     // The folder joined with the program file name being searched.

@@ -3,35 +3,23 @@
 #include "platform/common/PathFunctions.h"
 #include "platform/common/VykCommon.h"
 #include "platform/files/FileStatus.h"
-#include "platform/site/SiteIF.h"
+#include "platform/thumbnail/ZynFileDialog.h"
 #include "platform/toolkit/Engineers.h"
-#include "platform/windows/UiHandler.h"
+#include "platform/windows/Dialog.h"
 
 namespace {
 
-CString decimal(long long value) {
-    CString text;
-    text.Format(u"%lld", value);
-    return text;
+constexpr DWORD kOpenFlags = OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+constexpr DWORD kSaveFlags = OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+
+void prepare(CZynFileDialog& dialog, SiteIF* site, const CString& containerUrl) {
+    dialog.setmysif(site);
+    if (!containerUrl.IsEmpty()) dialog.setcontainerabsurl(containerUrl);
 }
 
-CString runFileDialog(bool open, int kind, SiteIF* site, const CString& containerUrl,
-                      const CString& text, const CString& initialPath, DWORD flags,
-                      CWnd* parent) {
-    ZynDialogRequest request;
-    request.kind = open ? u"file-open" : u"file-save";
-    request.number = kind;
-    request.parent = parent;
-    request.in[u"kind"] = decimal(kind);
-    request.in[u"flags"] = decimal(flags);
-    if (!initialPath.IsEmpty()) request.in[u"initialPath"] = initialPath;
-    if (!containerUrl.IsEmpty()) request.in[u"containerUrl"] = containerUrl;
-    if (!text.IsEmpty()) request.in[u"text"] = text;
-    if (site && !site->isNullSite()) request.in[u"siteFolder"] = site->getFolder();
-    if (ZynUi::runDialog(request) != IDOK) return CString();
-    auto it = request.out.find(u"path");
-    if (it == request.out.end() || it->second.IsEmpty()) return CString();
-    return ZynGetLongPathName(it->second);
+CString runForPath(CZynFileDialog& dialog) {
+    if (dialog.DoModal(0, CString(), CString()) != IDOK) return CString();
+    return ZynGetLongPathName(dialog.GetPathName());
 }
 
 // The initial path is offered when it names a file in the user's folder or outside the
@@ -45,21 +33,54 @@ bool offerInitialPath(const CString& path) {
     return productFolder.IsEmpty() || !under_root_p(path, productFolder);
 }
 
+int selectWithCharset(int kind, CString& path, CodeConv::Charset& charset, SiteIF* site, bool flag,
+                      const CString& containerUrl, CWnd* parent) {
+    CZynFileDialog dialog(TRUE, kind, nullptr, kOpenFlags, parent, nullptr);
+    dialog.m_option = flag;
+    dialog.m_charset = charset;
+    prepare(dialog, site, containerUrl);
+    const int result = dialog.DoModal(0, CString(), CString());
+    if (result == IDOK) {
+        charset = dialog.m_charset;
+        path = dialog.GetPathName();
+    }
+    return result;
+}
+
 }  // namespace
 
 CString CZynOpenFileDialog::GetOpenFile(int kind, SiteIF* site, const CString& containerUrl,
                                         CWnd* parent) {
-    return runFileDialog(true, kind, site, containerUrl, CString(), CString(),
-                         OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, parent);
+    CZynFileDialog dialog(TRUE, kind, nullptr, kOpenFlags, parent, nullptr);
+    prepare(dialog, site, containerUrl);
+    return runForPath(dialog);
 }
 
 CString CZynOpenFileDialog::GetOpenFileEx(int kind, SiteIF* site, const CString& containerUrl,
                                           const CString& text, const CString& initialPath,
                                           bool open, DWORD flags, CWnd* parent) {
-    if (flags == 0) {
-        flags = open ? (OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST)
-                     : (OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
-    }
-    CString initial = offerInitialPath(initialPath) ? initialPath : CString();
-    return runFileDialog(open, kind, site, containerUrl, text, initial, flags, parent);
+    if (flags == 0) flags = open ? kOpenFlags : kSaveFlags;
+    const CString initial = offerInitialPath(initialPath) ? initialPath : CString();
+    CZynFileDialog dialog(open ? TRUE : FALSE, kind, initial.IsEmpty() ? nullptr : initial.GetString(), flags,
+                          parent, nullptr);
+    prepare(dialog, site, containerUrl);
+    if (!text.IsEmpty()) dialog.m_text = text;
+    return runForPath(dialog);
+}
+
+CString CZynOpenFileDialog::selectImgFile(SiteIF* site, HWND parent) {
+    CPreviewFileDialog dialog(site, parent, nullptr, nullptr, nullptr, true);
+    dialog.enableCharsetCombo(false);
+    if (dialog.DoModal() != IDOK) return CString();
+    return dialog.getFileName();
+}
+
+int CZynOpenFileDialog::selectJS(CString& path, CodeConv::Charset& charset, SiteIF* site, bool flag,
+                                 const CString& containerUrl, CWnd* parent) {
+    return selectWithCharset(KIND_SCRIPT, path, charset, site, flag, containerUrl, parent);
+}
+
+int CZynOpenFileDialog::selectHTML(CString& path, CodeConv::Charset& charset, SiteIF* site,
+                                   const CString& containerUrl, CWnd* parent) {
+    return selectWithCharset(KIND_HTML, path, charset, site, false, containerUrl, parent);
 }

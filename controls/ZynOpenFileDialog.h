@@ -1,12 +1,12 @@
-// CZynOpenFileDialog: lets the user pick a file of a kind for a site. Headless: the file
-// dialog is handed to the installed UI handler as kind "file-open" or "file-save" with the
-// inputs "kind" (decimal file kind; 2 images), "initialPath", "containerUrl", "text",
-// "flags" (decimal OFN_* bits) and "siteFolder"; the handler answers the chosen path as
-// "path" with IDOK.
+// CZynOpenFileDialog: lets the user pick a file of a kind for a site, through the file
+// dialogs of the thumbnail library (platform/thumbnail/ZynFileDialog.h, answered by the
+// installed UI handler).
 #pragma once
 
+#include "platform/common/CodeConv.h"
 #include "platform/windows/CString.h"
 #include "platform/windows/FileDialogFlags.h"
+#include "platform/windows/Handles.h"
 #include "platform/windows/ZynTypes.h"
 
 class CWnd;
@@ -14,6 +14,9 @@ class SiteIF;
 
 class CZynOpenFileDialog {
 public:
+    // File kinds of the dialogs that the selectors below use.
+    enum { KIND_HTML = 0, KIND_SCRIPT = 9 };
+
     CZynOpenFileDialog() = default;
     virtual ~CZynOpenFileDialog() = default;
 
@@ -26,4 +29,13 @@ public:
     static CString GetOpenFileEx(int kind, SiteIF* site, const CString& containerUrl,
                                  const CString& text, const CString& initialPath, bool open,
                                  DWORD flags, CWnd* parent);
+    // A picture chosen in the preview dialog (without its charset choice), or empty.
+    static CString selectImgFile(SiteIF* site, HWND parent);
+    // A script (flag: the dialog's option) or a page, with its charset. On IDOK the path
+    // (as the dialog gave it) and the charset are set; otherwise both stay as they were.
+    // Answers the dialog's result.
+    static int selectJS(CString& path, CodeConv::Charset& charset, SiteIF* site, bool flag,
+                        const CString& containerUrl, CWnd* parent);
+    static int selectHTML(CString& path, CodeConv::Charset& charset, SiteIF* site,
+                          const CString& containerUrl, CWnd* parent);
 };

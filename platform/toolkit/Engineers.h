@@ -7,6 +7,7 @@
 #include "platform/toolkit/MobileOptions.h"
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
+#include "platform/windows/Lists.h"
 #include "platform/windows/ProcessState.h"
 
 #include <map>
@@ -160,6 +161,20 @@ public:
     int tableCheck24565Default = 0;
     int tableUseStyle = 1;
     int tableHeaderRow = 1;
+
+    // ---- Repeated IDs of copied elements: bits 0xF000 hold the way the user last chose
+    // (0x1000 remove the ID, 0x2000 keep it, 0x4000 give a new one); the other bits are
+    // the host's.
+    DWORD idPolicyFlags = 0;
+
+    // ---- Help information: the address of the help page of each area of the program.
+    enum HelpInfoArea : int { HELP_INFO_ANNOTATION = 3 };
+    std::map<int, CString> helpInfoUrls;
+    // The address of an area's help page, empty when none is set.
+    CString getHelpInfoURL(HelpInfoArea area) const {
+        auto it = helpInfoUrls.find(area);
+        return it == helpInfoUrls.end() ? CString() : it->second;
+    }
 };
 
 // Options of the program as installed (which features the product has).
@@ -169,6 +184,8 @@ public:
 
     int inputModeEnabled = 0;
     int siteManagerEnabled = 0;
+    // Help buttons of the dialogs open the help-information dialog instead of the help.
+    int helpInfoDialog = 0;
     BYTE serverFeatures = 0;
     int mapHolderEnabled = 0;
     int layoutPartIdsEnabled = 0;
@@ -272,6 +289,13 @@ public:
     // program; given arguments, it starts the program at `path` with them instead.
     virtual int launch(const CString& path, bool flag, CWnd* parent);
     virtual int launch(const CString& program, const std::vector<CString>& arguments, bool flag, CWnd* parent);
+
+    // The files the user opened last, the latest first; empty entries are free places.
+    virtual void getRecentFileList(CStringList& out) const {
+        out.RemoveAll();
+        for (const CString& path : recentFiles) out.AddTail(path);
+    }
+    std::vector<CString> recentFiles;
 
     bool variantMode = false;
     int usedColorRegistrations = 0;

@@ -15,6 +15,14 @@ struct RichModel {
     bool modified = false;
     COLORREF background = RGB(255, 255, 255);
     std::vector<ZynRichFormat> formats;
+    CHARFORMAT defaultFormat = initialFormat();
+
+    static CHARFORMAT initialFormat() {
+        CHARFORMAT cf;
+        cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_COLOR;
+        cf.dwEffects = CFE_AUTOCOLOR;
+        return cf;
+    }
 };
 
 CString& textOf(const CWnd* w) {
@@ -48,6 +56,12 @@ CString CRichEditCtrl::GetSelText() const {
     long a = 0, b = 0;
     GetSel(a, b);
     return textOf(this).Mid(a, b - a);
+}
+
+CPoint CRichEditCtrl::PosFromChar(UINT nChar) const {
+    POINTL p;
+    SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&p), static_cast<LPARAM>(nChar));
+    return CPoint(p.x, p.y);
 }
 
 const std::vector<ZynRichFormat>& CRichEditCtrl::zynFormats() const { return zynModel<RichModel>().formats; }
@@ -151,9 +165,35 @@ LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         Invalidate();
         return old;
     }
+    case EM_GETCHARFORMAT: {
+        auto* cf = reinterpret_cast<CHARFORMAT*>(lParam);
+        if (!cf) return 0;
+        *cf = m.defaultFormat;
+        return cf->dwMask;
+    }
+    case EM_POSFROMCHAR: {
+        auto* out = reinterpret_cast<POINTL*>(wParam);
+        if (!out) return 0;
+        const LONG pos = static_cast<LONG>(lParam);
+        if (pos < 0 || pos > length) {
+            out->x = out->y = -1;
+            return 0;
+        }
+        LONG lineStart = 0;
+        int line = 0;
+        for (LONG i = 0; i < pos; ++i)
+            if (text[i] == u'\r') {
+                ++line;
+                lineStart = i + 1;
+            }
+        out->x = 1 + (pos - lineStart) * ZYN_EDIT_CHAR_WIDTH;
+        out->y = line * ZYN_EDIT_LINE_HEIGHT;
+        return 0;
+    }
     case EM_SETCHARFORMAT: {
         auto* cf = reinterpret_cast<CHARFORMAT*>(lParam);
         if (!cf) return FALSE;
+        if (wParam == SCF_DEFAULT) m.defaultFormat = *cf;
         ZynRichFormat f;
         f.format = *cf;
         if (wParam & SCF_SELECTION) {

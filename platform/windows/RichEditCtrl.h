@@ -16,6 +16,7 @@ constexpr UINT EM_EXSETSEL = WM_USER + 55;
 constexpr UINT EM_GETEVENTMASK = WM_USER + 59;
 constexpr UINT EM_GETSELTEXT = WM_USER + 62;
 constexpr UINT EM_SETBKGNDCOLOR = WM_USER + 67;
+constexpr UINT EM_GETCHARFORMAT = WM_USER + 58;
 constexpr UINT EM_SETCHARFORMAT = WM_USER + 68;
 constexpr UINT EM_SETEVENTMASK = WM_USER + 69;
 constexpr DWORD ENM_NONE = 0x0;
@@ -27,6 +28,7 @@ constexpr DWORD ENM_MOUSEEVENTS = 0x20000;
 constexpr DWORD ENM_SELCHANGE = 0x80000;
 constexpr UINT EN_MSGFILTER = 0x0700;
 constexpr UINT EN_SELCHANGE = 0x0702;
+constexpr UINT SCF_DEFAULT = 0x0;
 constexpr UINT SCF_SELECTION = 0x1;
 constexpr UINT SCF_ALL = 0x4;
 constexpr DWORD CFM_BOLD = 0x1;
@@ -54,6 +56,10 @@ struct CHARFORMAT {
     BYTE bCharSet = 0;
     BYTE bPitchAndFamily = 0;
     TCHAR szFaceName[32] = {};
+};
+struct POINTL {
+    LONG x = 0;
+    LONG y = 0;
 };
 struct MSGFILTER {
     NMHDR nmhdr;
@@ -84,6 +90,13 @@ public:
     void LimitText(long nChars = 0) { SendMessage(EM_EXLIMITTEXT, 0, nChars); }
     BOOL SetReadOnly(BOOL bReadOnly = TRUE) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, bReadOnly)); }
     COLORREF SetBackgroundColor(BOOL bSysColor, COLORREF cr) { return static_cast<COLORREF>(SendMessage(EM_SETBKGNDCOLOR, bSysColor, static_cast<LPARAM>(cr))); }
+    // The format new text takes: the one set last as default, at first automatic colour
+    // and no effects.
+    DWORD GetDefaultCharFormat(CHARFORMAT& cf) const { return static_cast<DWORD>(SendMessage(EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf))); }
+    // Where a character (or, at the text's length, the place after the last one) lies in
+    // the client area: lines end at CR, characters are ZYN_EDIT_CHAR_WIDTH wide and lines
+    // ZYN_EDIT_LINE_HEIGHT high. (-1, -1) for a place outside the text.
+    CPoint PosFromChar(UINT nChar) const;
     BOOL SetDefaultCharFormat(CHARFORMAT& cf) { return static_cast<BOOL>(SendMessage(EM_SETCHARFORMAT, 0, reinterpret_cast<LPARAM>(&cf))); }
     BOOL SetSelectionCharFormat(CHARFORMAT& cf) { return static_cast<BOOL>(SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf))); }
     BOOL SetWordCharFormat(CHARFORMAT& cf) { return SetSelectionCharFormat(cf); }
