@@ -92,6 +92,15 @@ public:
     void clearNodeRect(const Node* node);
     void clearNodeRects();
 
+    // The engine's data block, which the CSS library is handed as it stands, and the colour
+    // depth (bits per pixel) the view draws with: 0 until the host sets it.
+    struct Data {
+        int usedColorSize = 0;
+    };
+    Data* getData() { return &data_; }
+    int GetUsedColorSize() const { return data_.usedColorSize; }
+    void SetUsedColorSize(int bits) { data_.usedColorSize = bits; }
+
     // Forgets the layout, so that the next question lays the page out again.
     void invalidate() { valid_ = false; }
     // How many times the page was laid out (to tell a relayout from a cached answer).
@@ -128,4 +137,5 @@ private:
         CRect rect;
     };
     std::map<const Node*, HostRect> hostRects_;
+    Data data_;
 };

@@ -15,7 +15,9 @@
 #include <set>
 #include <vector>
 
+class CObject;
 class CPalette;
+class CView;
 class CWnd;
 class CZynCoreAdapterIF;
 class CZynThemeXmlData;
@@ -274,6 +276,11 @@ public:
     // Shows the page's CSS afresh in the application's CSS pane (after its style data was
     // read again). The host's pane does the work; here it is only counted.
     virtual void refreshCSSEditPane() { ++cssEditPaneRefreshes; }
+    // A change that concerns the application's panes as a whole (the hint says which); the
+    // host refreshes them. Here the calls are only recorded.
+    virtual void updateAllPanes(CView* /*sender*/, LPARAM hint, CObject* /*object*/) {
+        paneUpdateHints.push_back(hint);
+    }
 
     // The host interface of the page the user works on, or null when no page is open. The
     // flag is taken for callers of the host's wider interface and not used: this host keeps
@@ -302,6 +309,7 @@ public:
     bool modeFlag = false;
     int inputCharset = 0;
     int cssEditPaneRefreshes = 0;
+    std::vector<LPARAM> paneUpdateHints;
     // Set by the host, which keeps it alive while it is set (the engineer holds no
     // reference of its own).
     SiteIF* outStandingSite = nullptr;
