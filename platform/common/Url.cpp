@@ -180,6 +180,7 @@ CString Url::get_element(int element) const {
         case zyn::URL_PARAMS: return hasQuery_ ? u"?" + query_ : CString();
         case zyn::URL_USERINFO: return userinfo_;
         case zyn::URL_FRAGMENT: return hasFragment_ ? u"#" + fragment_ : CString();
+        case zyn::URL_FILENAME: return path_.Mid(path_.ReverseFind(u'/') + 1);
         default: return CString();
     }
 }

@@ -15,6 +15,7 @@ enum URL_ELEMENT {
     URL_PARAMS = 5,    // the query with its "?": "?x=1"
     URL_USERINFO = 6,  // "user:pass" (without "@")
     URL_FRAGMENT = 7,  // the fragment with its "#": "#top"
+    URL_FILENAME = 10, // the path's last segment: "b.html"; empty when the path ends in "/"
 };
 }  // namespace zyn
 

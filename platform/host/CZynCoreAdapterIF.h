@@ -159,6 +159,8 @@ public:
     }
     virtual void onConvertToFLM() {}
     virtual bool getElementSize(Element* /*element*/, CSize* /*size*/) { return false; }
+    // The size at which the page shows the picture of img; false when the host cannot tell.
+    virtual bool getImageSize(Element* /*img*/, CSize* /*size*/) { return false; }
     virtual bool setStyleLinkBGIMG(const CString& /*path*/) { return false; }
     virtual int pasteImage(const void* /*data*/, int /*a*/, int /*kind*/, bool /*notify*/) { return 0; }
     virtual bool canInsertTag(int /*elementId*/) { return true; }

@@ -129,6 +129,10 @@ public:
                                    // any other value every error
     int defaultDeviceMode = 0;     // device of pages that name none: 0 none, n device record n-1
 
+    // ---- Image maps: the kind a new map of a picture gets (1 an NCSA map file, 2 a CERN
+    // map file, 3 a client map in the page; any other value chooses none).
+    int imageMapType = 3;
+
     // ---- Table edits.
     // A new cell or row is a copy of its neighbour (attributes but ID, sizes and spans)
     // instead of a bare element.
