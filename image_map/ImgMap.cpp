@@ -5,7 +5,6 @@
 #include "image_map/ImgMap.h"
 
 #include "image_map/CoordStrings.h"
-#include "platform/common/CodeConv.h"
 #include "platform/common/Url.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
@@ -34,32 +33,25 @@ CString attributeOf(const Element* element, const char16_t* name) {
     return element ? CString(element->getAttribute(name).c_str()) : CString();
 }
 
-// The converter's charset for a Windows code page; detection for one it does not know.
-int charsetOfCodePage(UINT codePage) {
-    switch (codePage) {
-    case 932: return CodeConv::CHARSET_SHIFT_JIS;
-    case 50220:
-    case 50221:
-    case 50222: return CodeConv::CHARSET_ISO2022JP;
-    case 20932:
-    case 51932: return CodeConv::CHARSET_EUC_JP;
-    case 65001: return CodeConv::CHARSET_UTF8;
-    case 936:
-    case 54936: return CodeConv::CHARSET_GB18030;
-    default: return CodeConv::CHARSET_NONE;
-    }
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CZynImgMap, CDialog)
     ON_WM_PAINT()
-    ON_WM_TIMER()
+    ON_BN_CLICKED(CZynImgMap::IDC_BTN_DELETE, &CZynImgMap::OnImgmapButtonDel)
+    ON_WM_SETCURSOR()
+    ON_BN_CLICKED(CZynImgMap::IDC_BTN_SHOWLIST, &CZynImgMap::OnImgmapButtonShowlist)
+    ON_EN_CHANGE(CZynImgMap::IDC_EDIT_ALT, &CZynImgMap::OnChangeImgmapEditAlt)
     ON_NOTIFY(LVN_ITEMCHANGED, CZynImgMap::IDC_LIST, &CZynImgMap::OnItemchangedImgmapList)
     ON_NOTIFY(LVN_DELETEITEM, CZynImgMap::IDC_LIST, &CZynImgMap::OnItemDeletedImgmapList)
-    ON_EN_CHANGE(CZynImgMap::IDC_EDIT_ALT, &CZynImgMap::OnChangeImgmapEditAlt)
+    ON_WM_MOUSEMOVE()
+    ON_WM_KEYDOWN()
+    ON_CBN_SELCHANGE(CZynImgMap::IDC_COMBO_TYPE, &CZynImgMap::OnSelchangeImgmapComboType)
+    ON_BN_CLICKED(CZynImgMap::IDC_BTN_FILEDLG, &CZynImgMap::OnImgmapButtonFiledlg)
+    ON_EN_CHANGE(CZynImgMap::IDC_EDIT_MAPNAME, &CZynImgMap::OnChangeImgmapEditMapname)
+    ON_WM_SIZE()
+    ON_WM_GETMINMAXINFO()
+    ON_WM_TIMER()
     ON_COMMAND(CZynImgMap::kCommandDelete, &CZynImgMap::OnMenuitemDel)
-    ON_BN_CLICKED(CZynImgMap::IDC_BTN_DELETE, &CZynImgMap::OnImgmapButtonDel)
 END_MESSAGE_MAP()
 
 CZynImgMap::CZynImgMap(CZynCoreAdapterIF* adapter, CWnd* parent) : CDialog(IDD, parent), m_pAdapter(adapter) {
@@ -112,11 +104,14 @@ void CZynImgMap::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_BTN_COPY, m_btnCopy);
     DDX_Control(pDX, IDC_BTN_DELETE, m_btnDelete);
     DDX_Control(pDX, IDC_BTN_PROPERTIES, m_btnProperties);
+    DDX_Control(pDX, IDOK, m_btnOK);
+    DDX_Control(pDX, IDCANCEL, m_btnCancel);
+    DDX_Control(pDX, IDC_HELP, m_btnHelp);
+    DDX_Control(pDX, IDC_LABEL_ALT, m_stcAlt);
+    DDX_Control(pDX, IDC_TOP_LINE, m_stcTopLine);
     DDX_Text(pDX, IDC_EDIT_MAPNAME, m_strMapName);
     DDX_Text(pDX, IDC_IMAGE_PATH, m_strImagePath);
 }
-
-BOOL CZynImgMap::PreTranslateMessage(MSG* pMsg) { return CDialog::PreTranslateMessage(pMsg); }
 
 void CZynImgMap::OnOK() { CDialog::OnOK(); }
 
@@ -126,7 +121,10 @@ void CZynImgMap::OnCancel() { CDialog::OnCancel(); }
 
 BOOL CZynImgMap::OnInitDialog() {
     CDialog::OnInitDialog();
+    initLayoutMetrics();
+    SetImgMapZynAppIcon();
     UpdateData(TRUE);
+    SetBitmapButtons();
 
     m_btnFileDlg.ShowWindow(SW_HIDE);
     m_spin.EnableWindow(FALSE);
@@ -135,6 +133,9 @@ BOOL CZynImgMap::OnInitDialog() {
     m_btnCopy.EnableWindow(FALSE);
     m_btnDelMap.ShowWindow(SW_SHOW);
     m_btnDelMap.EnableWindow(FALSE);
+    CRect window;
+    GetWindowRect(&window);
+    m_cxInitWindow = window.Width();
 
     theImgMapList.Create(this);
     m_hIconListShown = LoadIcon(nullptr, 1610);
@@ -189,6 +190,7 @@ BOOL CZynImgMap::OnInitDialog() {
     AddDefault();
     m_bFirstLayout = true;
     UpdateData(FALSE);
+    if (m_bTypeFromOptions) OnSelchangeImgmapComboType();
     return TRUE;
 }
 
@@ -284,12 +286,7 @@ void CZynImgMap::readClientMap() {
     m_strOrgMapName = m_strMapName;
     m_pMap = m_pImageMapUtil ? m_pImageMapUtil->getMapElement(m_strMapName, false, nullptr) : nullptr;
     if (!m_pMap) {
-        COptionEngineer* options = COptionEngineer::getInstance();
-        const int type = options ? options->imageMapType : 0;
-        if (type == 1) selectType(kTypeNcsa);
-        else if (type == 2) selectType(kTypeCern);
-        else if (type == 3) selectType(kTypeClient);
-        else m_comboType.SetCurSel(-1);
+        SelectDefaultType();
         m_bTypeFromOptions = true;
         return;
     }
@@ -364,11 +361,11 @@ int CZynImgMap::GetAreaAttributeForSSIM(const CString& mapFileUrl) {
     std::vector<BYTE> bytes;
     if (!fetchFile(mapFileUrl, bytes, nullptr) || bytes.empty()) return 1;
     COptionEngineer* options = COptionEngineer::getInstance();
-    CodeConv conv;
-    const char16_t* decoded = conv.Import(bytes.data(), static_cast<unsigned long>(bytes.size()),
-                                          charsetOfCodePage(options ? options->defaultCodePage : 932), false);
-    if (!decoded) return 1;
-    const ImgMapFileContent content = ImgMapFile::read(CString(std::u16string(decoded, conv.GetLength()).c_str()));
+    CString text;
+    if (!ImgMapFile::decode(bytes.data(), static_cast<unsigned long>(bytes.size()),
+                            options ? options->defaultCodePage : 932, text))
+        return 1;
+    const ImgMapFileContent content = ImgMapFile::read(text);
     m_nCoordErrors |= content.errors;
     int position = m_list.GetItemCount();
     for (const ImgMapFileArea& area : content.areas) {
@@ -397,6 +394,7 @@ CString CZynImgMap::MoveFig(const CString& kindLabel, const CString& coords, int
 
 void CZynImgMap::OnPaint() {
     CPaintDC dc(this);
+    drawCurrentsize(0);
     if (!m_bTimerStarted) {
         m_bTimerStarted = true;
         SetTimer(kReportTimer, kReportDelay);

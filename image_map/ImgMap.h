@@ -108,8 +108,32 @@ public:
     void DelSelection();
     void OnMenuitemDel();
     void OnImgmapButtonDel();
-    // Pushes the select tool's button (and releases the other tool buttons).
+    // Pushing one tool button releases the other three.
+    void SelectPolyButton();
+    void SelectCircleButton();
+    void SelectRectButton();
     void SelectSelButton();
+
+    // Layout and tools.
+    void SetBitmapButtons();
+    void SetImgMapZynAppIcon();
+    void AddToolTips();
+    void SelectDefaultType();
+    void drawCurrentsize(int unused);
+    void SaveInitialSize();
+    void MoveItem(CWnd* control, int left, int top, int right, int bottom, BOOL relative);
+    void MoveElements(int dx, int dy, BOOL onSize);
+    void OnImgmapButtonShowlist();
+    void OnImgmapButtonPoly();
+    void OnImgmapButtonCircle();
+    void OnImgmapButtonRect();
+    void OnImgmapButtonSel();
+    void OnSelchangeImgmapComboType();
+    void OnImgmapButtonFiledlg();
+    void OnChangeImgmapEditMapname();
+    // A map file for the picture: the one it had, else a free "<picture>.map" beside the
+    // page (the argument is not used).
+    CString MakeMapfile(int unused);
 
     // Read-back for the host and tests.
     CZynImgMapWnd* GetCanvas() const { return m_pCanvas.get(); }
@@ -159,10 +183,24 @@ public:
     CString m_strImageUrl;
     CString m_strMapFileUrl;
     bool m_bCanReorder = true;
-    // The picture frame's size, and the first layout still to come.
+    // Layout: metrics in pixels, the picture frame's size, the first layout still to
+    // come, the list block's state, the rectangles recorded after the first layout, and
+    // the minimum and base sizes of each list state ((0, 0): not known yet).
+    int m_cxMargin = 0;
+    int m_cxButtonGap = 0;
+    int m_cyGapLarge = 0;
+    int m_cyGapSmall = 0;
+    int m_cyLabelOffset = 0;
+    int m_cyFrame = 0;
+    int m_cxInitWindow = 0;
     CSize m_szFrame;
     bool m_bFirstLayout = false;
     bool m_bListShown = true;
+    CRect m_rcInitWindow, m_rcInitClient;
+    CRect m_rcInitCanvas, m_rcInitFrame, m_rcInitSpin, m_rcInitList, m_rcInitAltLabel, m_rcInitAlt;
+    CRect m_rcInitOK, m_rcInitCancel, m_rcInitHelp, m_rcInitTopLine;
+    CSize m_sizeMinHidden, m_sizeMinShown;
+    CSize m_sizeBaseHidden, m_sizeBaseShown;
     // Whether opening found no MAP, so that the type's consequences still have to run.
     bool m_bTypeFromOptions = false;
     // A row is being moved (deleted and inserted again): its AREA is not freed.
@@ -188,6 +226,11 @@ public:
     CButton m_btnShowList;
     CButton m_btnFileDlg;
     CButton m_btnDelMap;
+    CButton m_btnOK;
+    CButton m_btnCancel;
+    CButton m_btnHelp;
+    CStatic m_stcAlt;
+    CStatic m_stcTopLine;
     CToolTipCtrl m_toolTip;
     HICON m_hIconListShown = nullptr;
     HICON m_hIconListHidden = nullptr;
@@ -195,11 +238,15 @@ public:
 protected:
     void OnTimer(UINT_PTR nIDEvent);
     void OnPaint();
+    void OnSize(UINT nType, int cx, int cy);
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnItemchangedImgmapList(NMHDR* pNMHDR, LRESULT* pResult);
     void onItemchangedImgmapList();
     void OnItemDeletedImgmapList(NMHDR* pNMHDR, LRESULT* pResult);
     void OnChangeImgmapEditAlt();
-    void OnSelchangeImgmapComboType();
 
 private:
     void _initString();
@@ -224,4 +271,12 @@ private:
     void handleListMessage(WPARAM wParam, LPARAM lParam);
     void handleSelMessage(WPARAM wParam, LPARAM lParam);
     void handlePosChangeMessage(WPARAM wParam, LPARAM lParam);
+    void initLayoutMetrics();
+    void chooseTool(int tool);
+    void pushToolButton(CButton* pushed);
+    void toolButtonDrawn(const DRAWITEMSTRUCT* item);
+    bool preTranslateTab(MSG* pMsg);
+    // The list block below the frame F (client coordinates), shown or hidden; the button
+    // row right-aligned to the client's right edge.
+    void arrangeListBlock(const CRect& frame, bool resizeWindow);
 };

@@ -201,15 +201,6 @@ void CZynImgMap::ButtonEnable() {
     m_spin.EnableWindow(m_bCanReorder && shapeRow && shapeRows >= 2);
 }
 
-void CZynImgMap::SelectSelButton() {
-    CButton* buttons[4] = {&m_btnPoly, &m_btnCircle, &m_btnRect, &m_btnSelect};
-    for (CButton* button : buttons) {
-        if (!::IsWindow(button->m_hWnd)) continue;
-        if (button == &m_btnSelect) button->SetState(TRUE);
-        else if (button->GetState() & BST_PUSHED) button->SetState(FALSE);
-    }
-}
-
 void CZynImgMap::OnListchanged() {
     if (!m_pCanvas || !::IsWindow(m_pCanvas->m_hWnd)) return;
     const int row = selectedRow();
@@ -290,7 +281,8 @@ void CZynImgMap::OnChangeImgmapEditAlt() {
 // ---- Messages of the canvas.
 
 LRESULT CZynImgMap::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (CZynImgMapMessages::is(message, m_msgs.listSel)) handleSelMessage(wParam, lParam);
+    if (message == WM_DRAWITEM) toolButtonDrawn(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    else if (CZynImgMapMessages::is(message, m_msgs.listSel)) handleSelMessage(wParam, lParam);
     else if (CZynImgMapMessages::is(message, m_msgs.list)) handleListMessage(wParam, lParam);
     else if (CZynImgMapMessages::is(message, m_msgs.listPosChange)) handlePosChangeMessage(wParam, lParam);
     else if (CZynImgMapMessages::is(message, m_msgs.listDel)) OnMenuitemDel();

@@ -4,6 +4,7 @@
 #include "image_map/CoordStrings.h"
 #include "image_map/ImgMapCoords.h"
 #include "image_map/ImgMapTracker.h"
+#include "platform/common/CodeConv.h"
 #include "platform/windows/Arrays.h"
 
 #include <cmath>
@@ -300,6 +301,56 @@ ImgMapFileContent read(const CString& text) {
         content.areas.push_back(area);
     }
     return content;
+}
+
+bool decode(const void* bytes, unsigned long length, unsigned codePage, CString& text) {
+    int charset = CodeConv::CHARSET_NONE;
+    switch (codePage) {
+    case 932: charset = CodeConv::CHARSET_SHIFT_JIS; break;
+    case 50220:
+    case 50221:
+    case 50222: charset = CodeConv::CHARSET_ISO2022JP; break;
+    case 20932:
+    case 51932: charset = CodeConv::CHARSET_EUC_JP; break;
+    case 65001: charset = CodeConv::CHARSET_UTF8; break;
+    case 936:
+    case 54936: charset = CodeConv::CHARSET_GB18030; break;
+    default: break;  // a code page the converter does not know: its detection decides
+    }
+    CodeConv conv;
+    const char16_t* decoded = conv.Import(bytes, length, charset, false);
+    if (!decoded) return false;
+    text = CString(std::u16string(decoded, conv.GetLength()).c_str());
+    return true;
+}
+
+bool looksLikeMapFile(const CString& text) {
+    // Every line a comment or an area line of a known shape, and at least one of those or
+    // a style line: a page or another text file never reads so.
+    static const char16_t* const kShapes[] = {u"rect", u"rectangle", u"circle", u"circ", u"poly",
+                                              u"polygon", u"default", u"point"};
+    const char16_t* at = text.GetString();
+    const char16_t* end = at + text.GetLength();
+    int length = 0;
+    bool found = false;
+    for (const char16_t* next; (next = NextLine(at, end, &length)) != nullptr; at = next) {
+        CString line(std::u16string(at, static_cast<size_t>(length)).c_str());
+        line.Trim();
+        if (line.IsEmpty()) continue;
+        if (line.Left(3) == u"#%#") {
+            found = true;
+            continue;
+        }
+        if (line[0] == u'#') continue;
+        const int space = line.Find(u' ');
+        CString word = space < 0 ? line : line.Left(space);
+        word.MakeLower();
+        bool known = false;
+        for (const char16_t* shape : kShapes) known = known || word == shape;
+        if (!known) return false;
+        found = true;
+    }
+    return found;
 }
 
 }  // namespace ImgMapFile

@@ -51,6 +51,11 @@ CString canonicalCoords(ImgMapShapeKind kind, const CString& coords, int& errors
 
 // Reads a whole map file's text.
 ImgMapFileContent read(const CString& text);
+// A map file's bytes as text, read in the system's code page (codePage, a Windows code
+// page number); false when they cannot be read so.
+bool decode(const void* bytes, unsigned long length, unsigned codePage, CString& text);
+// The text reads as a map file: it has a style line or at least one area line that reads.
+bool looksLikeMapFile(const CString& text);
 
 // The link a writer puts for an area without one, so that a web server reads the file.
 inline constexpr const char16_t* kNoContentLink = u"nocontent";

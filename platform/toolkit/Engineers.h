@@ -8,6 +8,7 @@
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
 #include "platform/windows/Lists.h"
+#include "platform/windows/Handles.h"
 #include "platform/windows/ProcessState.h"
 
 #include <map>
@@ -307,10 +308,14 @@ public:
         for (const CString& path : recentFiles) out.AddTail(path);
     }
     std::vector<CString> recentFiles;
+    // The application's icon, which the editor's own windows show; null when the host
+    // set none.
+    virtual HICON getAppIcon() const { return appIcon; }
 
     bool variantMode = false;
     int usedColorRegistrations = 0;
     bool modeFlag = false;
+    HICON appIcon = nullptr;
     int inputCharset = 0;
     int cssEditPaneRefreshes = 0;
     std::vector<LPARAM> paneUpdateHints;

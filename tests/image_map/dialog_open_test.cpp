@@ -128,7 +128,10 @@ TEST_F(ImgMapDialog, APictureWithoutAMapGetsANameFromItsFileAndTheOptionsType) {
     for (const TypeCase& c : cases) {
         COptionEngineer::getInstance()->imageMapType = c.option;
         open("<img src=photo.png>");
-        EXPECT_EQ(dlg->GetMapName(), CString(u"photo"));
+        // A map file of the picture's name beside the page, or a client map of that name.
+        EXPECT_EQ(dlg->GetMapName(), c.option == 3 ? CString(u"photo")
+                                                   : CString::fromUtf8((dir / "photo.map").string()))
+            << c.option;
         EXPECT_EQ(rows(), std::vector<std::string>{dflt()});
         EXPECT_EQ(type(), CString(c.type)) << c.option;
         EXPECT_FALSE(dlg->m_btnDelMap.IsWindowEnabled());

@@ -141,4 +141,20 @@ TEST(MapFileRead, UnreadableLinesAreLeftOutAndReported) {
     EXPECT_EQ(content.errors, 1 | IMGMAP_COORD_ERR_TOO_LARGE);
 }
 
+TEST(MapFileRead, OnlyCommentsAndAreaLinesOfKnownShapesLookLikeAMapFile) {
+    struct {
+        const char16_t* text;
+        bool map;
+    } cases[] = {
+        {u"#%# Style:NCSA\n", true},
+        {u"# made by hand\r\nRECT a.html 0,0 5,5\r\n", true},
+        {u"rectangle (0,0) (5,5) a.html\ndefault b.html\n", true},
+        {u"<html><body>not a map</body></html>", false},
+        {u"rect a.html 0,0 5,5\nsome other text\n", false},
+        {u"# only a comment\n", false},
+        {u"", false},
+    };
+    for (auto& c : cases) EXPECT_EQ(ImgMapFile::looksLikeMapFile(c.text), c.map) << CString(c.text).toUtf8();
+}
+
 }  // namespace
