@@ -1,6 +1,7 @@
 // CZynThumbNailBase: loading the page, drawing it and writing its picture.
 #include "platform/thumbnail/CZynThumbNailBase.h"
 
+#include "platform/common/ZynColorUtil.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/image/RasterPng.h"
@@ -8,54 +9,6 @@
 #include "platform/windows/Raster.h"
 
 #include <string>
-
-namespace {
-
-struct NamedColor {
-    const char16_t* name;
-    COLORREF color;
-};
-
-// The sixteen colour names of HTML 4, the ones an old page's BGCOLOR uses.
-constexpr NamedColor kNamedColors[] = {
-    {u"black", RGB(0, 0, 0)},        {u"silver", RGB(192, 192, 192)}, {u"gray", RGB(128, 128, 128)},
-    {u"white", RGB(255, 255, 255)},  {u"maroon", RGB(128, 0, 0)},     {u"red", RGB(255, 0, 0)},
-    {u"purple", RGB(128, 0, 128)},   {u"fuchsia", RGB(255, 0, 255)},  {u"green", RGB(0, 128, 0)},
-    {u"lime", RGB(0, 255, 0)},       {u"olive", RGB(128, 128, 0)},    {u"yellow", RGB(255, 255, 0)},
-    {u"navy", RGB(0, 0, 128)},       {u"blue", RGB(0, 0, 255)},       {u"teal", RGB(0, 128, 128)},
-    {u"aqua", RGB(0, 255, 255)},
-};
-
-int hexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
-// "#rrggbb", "rrggbb" or a colour name (any case, spaces around ignored); false otherwise.
-bool parseColor(std::u16string text, COLORREF& out) {
-    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.pop_back();
-    std::size_t start = 0;
-    while (start < text.size() && (text[start] == u' ' || text[start] == u'\t')) ++start;
-    text.erase(0, start);
-    std::u16string lower;
-    for (char16_t c : text) lower.push_back(c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c);
-    for (const NamedColor& named : kNamedColors)
-        if (lower == named.name) {
-            out = named.color;
-            return true;
-        }
-    if (!lower.empty() && lower[0] == u'#') lower.erase(0, 1);
-    if (lower.size() != 6) return false;
-    int value[6];
-    for (int i = 0; i < 6; ++i)
-        if ((value[i] = hexDigit(lower[static_cast<std::size_t>(i)])) < 0) return false;
-    out = RGB(value[0] * 16 + value[1], value[2] * 16 + value[3], value[4] * 16 + value[5]);
-    return true;
-}
-
-}  // namespace
 
 CZynThumbNailBase::CZynThumbNailBase(const CString& source, bool isFile, bool flag2, bool flag3,
                                      const char16_t* baseUrl, SiteIF* site, bool flag6,
@@ -72,8 +25,11 @@ COLORREF CZynThumbNailBase::getBackgroundColor() const {
     COLORREF color = RGB(255, 255, 255);
     Document* document = getDomDocument();
     if (!document) return color;
-    if (Element* body = document->getBODYElement(nullptr, false))
-        parseColor(body->getAttribute(u"BGCOLOR"), color);
+    if (Element* body = document->getBODYElement(nullptr, false)) {
+        // A colour name or "#rrggbb"; anything else leaves the page white.
+        const COLORREF bg = ZynColorUtil::ColorNameToColorref(body->getAttribute(u"BGCOLOR"));
+        if (bg != ZynColorUtil::kNoColor) color = bg & 0x00FFFFFF;
+    }
     return color;
 }
 
