@@ -18,6 +18,9 @@
 #include "platform/windows/Script.h"
 #include "support/RecordingHost.h"
 
+#include "support/DialogProbe.h"
+#include "support/TestPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,29 +28,10 @@
 #include <string>
 #include <vector>
 
-inline void PrintTo(const CString& s, std::ostream* os) { *os << '"' << s.toUtf8() << '"'; }
-
 namespace {
 
-template <class D>
-struct Probed : D {
-    using D::D;
-    std::function<void(D&)> beforeOk;
-    void OnOK() override {
-        if (beforeOk) beforeOk(*this);
-        D::OnOK();
-    }
-};
-
-std::vector<CString> entries(CComboBox& list) {
-    std::vector<CString> out;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        CString text;
-        list.GetLBText(i, text);
-        out.push_back(text);
-    }
-    return out;
-}
+using zyntest::Probed;
+using zyntest::entries;
 
 class FontDialog : public ::testing::Test {
 protected:

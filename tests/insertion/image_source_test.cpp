@@ -10,11 +10,11 @@
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
 
+#include "support/TestPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-inline void PrintTo(const CString& s, std::ostream* os) { *os << '"' << s.toUtf8() << '"'; }
 
 namespace {
 

@@ -19,6 +19,9 @@
 
 #include "../platform/files/TempFolder.h"
 
+#include "support/DialogProbe.h"
+#include "support/TestPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,19 +30,9 @@
 
 using zyntest::TempFolder;
 
-inline void PrintTo(const CString& s, std::ostream* os) { *os << '"' << s.toUtf8() << '"'; }
-
 namespace {
 
-template <class D>
-struct Probed : D {
-    using D::D;
-    std::function<void(D&)> beforeOk;
-    void OnOK() override {
-        if (beforeOk) beforeOk(*this);
-        D::OnOK();
-    }
-};
+using zyntest::Probed;
 
 // A 1 by 1 PNG picture.
 const std::string kPng(

@@ -13,37 +13,18 @@
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
 
+#include "support/DialogProbe.h"
+#include "support/TestPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-inline void PrintTo(const CString& s, std::ostream* os) { *os << '"' << s.toUtf8() << '"'; }
-
 namespace {
 
-// A dialog whose state is looked at each time OK is pressed, before and after OK's work.
-template <class D>
-struct Probed : D {
-    using D::D;
-    std::function<void(D&)> beforeOk;
-    std::function<void(D&)> afterOk;
-    void OnOK() override {
-        if (beforeOk) beforeOk(*this);
-        D::OnOK();
-        if (afterOk) afterOk(*this);
-    }
-};
-
-std::vector<CString> entries(CComboBox& list) {
-    std::vector<CString> out;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        CString text;
-        list.GetLBText(i, text);
-        out.push_back(text);
-    }
-    return out;
-}
+using zyntest::Probed;
+using zyntest::entries;
 
 class HeadDialogs : public ::testing::Test {
 protected:

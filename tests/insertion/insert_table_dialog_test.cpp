@@ -20,6 +20,9 @@
 
 #include "../platform/files/TempFolder.h"
 
+#include "support/DialogProbe.h"
+#include "support/TestPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -31,19 +34,9 @@
 
 using zyntest::TempFolder;
 
-inline void PrintTo(const CString& s, std::ostream* os) { *os << '"' << s.toUtf8() << '"'; }
-
 namespace {
 
-template <class D>
-struct Probed : D {
-    using D::D;
-    std::function<void(D&)> beforeOk;
-    void OnOK() override {
-        if (beforeOk) beforeOk(*this);
-        D::OnOK();
-    }
-};
+using zyntest::Probed;
 
 std::string styleXml(const char* name, const char* id, const char* prefix, int count) {
     std::string xml = std::string("  <style name=\"") + name + "\" id=\"" + id + "\">\n";

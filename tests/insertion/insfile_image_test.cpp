@@ -27,14 +27,14 @@
 
 #include "../platform/files/TempFolder.h"
 
+#include "support/TestPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
 using zyntest::TempFolder;
-
-inline void PrintTo(const CString& s, std::ostream* os) { *os << '"' << s.toUtf8() << '"'; }
 
 namespace {
 
