@@ -8,15 +8,22 @@
 // settings file "SLV.ini" in the configuration folder (which stamp image, whether it is
 // used, where it goes) and the names derived from them.
 //
-// So far the object reads its settings and binds to a page; stamping is not built yet.
+// A certified page carries the validator's marks: a validator comment and a detail comment
+// after BODY, and a stamp (a comment, a link to the detail page holding the stamp image, and
+// a comment) in the body. While a page is edited, a placeholder image ("dummy_" + the stamp's
+// name) stands where the stamp goes; stamping turns each placeholder into the linked stamp,
+// unstamping turns it back. Stored pages carry the neutral placeholder "dummy_stamp.gif".
 #pragma once
 
 #include "platform/windows/CString.h"
 
 #include <string>
 
+class Comment;
 class Document;
 class DomUtil;
+class Element;
+class Node;
 
 class CExternAccValidator {
 public:
@@ -26,6 +33,10 @@ public:
         u"Software\\Talvenor\\ZynJE\\ZYN_MATERIAL2\\Selvrane\\Material";
     static constexpr const char16_t* kIniName = u"SLV.ini";
     static constexpr const char16_t* kStampTextName = u"stamp.txt";
+    // The ALT of a placeholder image.
+    static constexpr const char16_t* kSampleAlt =
+        u"ベルモーラ対応版\u3000「ソレンティア」の保証画像サンプルです。このページは、ソレンティアの"
+        u"チェックが完了していないため、ウェブ・バリアフリーを保証するものではありません。";
 
     // Whether and how the stamp image is used (m_nStampUse).
     enum StampUse { STAMP_USED = 0, STAMP_ON_CONDITION = 1, STAMP_NONE = 2 };
@@ -44,6 +55,35 @@ public:
     // is deleted). True, and the validator marked initialised, when the toolbox exists and
     // the settings are (or can now be) read. A null page answers false and changes nothing.
     bool initExternAccValidator(Document* page);
+    // As initExternAccValidator, but the settings are always read again; with a page path,
+    // the stamp's addresses relative to it must be found too.
+    bool resetExternAccValidator(Document* page, CString pagePath);
+
+    // Brings the bound page into the stamped state (true) or the unstamped state with
+    // placeholders (false). Every precondition (settings, comment texts, the page's HTML
+    // element) is checked before the page is changed, so a failure leaves the page as it was.
+    bool updateAccValidator(bool withStamp);
+    // The page holds the comment of a validator that certified it.
+    bool hasValidator() const;
+    // Before saving: every placeholder becomes the neutral "dummy_stamp.gif".
+    bool replacePositionImageAbsoluteURLWithDummyPositionImage();
+    // After loading: every neutral placeholder gets its local address again.
+    bool replaceDummyPositionImageWithPositionImageRelativeURL();
+
+    // The page folder and the stamp's addresses relative to a page stored at pagePath.
+    bool setLocalFilePath(CString pagePath);
+    // The placeholder image's address for the editing views; false (and empty) without one.
+    bool getPositionImageURL(CString& url);
+    // No page gets a stamp (settings say so); false without settings.
+    bool notUseValidateStampInAllDocuments();
+    // The stamp image lies in the open site's folder (true too when no site is open).
+    bool isValidateStampInSiteRoot();
+
+    // The scheme and host of the validator maker's site, whose detail page
+    // ("/bf/validator/validator.php?ID=...") a stamp links to. Empty: only links to the
+    // configured link URL are recognised as stamp links.
+    static void setDetailSite(const CString& schemeAndHost);
+    static CString getDetailSite();
 
     bool isLoaded() const { return m_bLoaded; }
     bool isInitialised() const { return m_bInitialised; }
@@ -61,6 +101,26 @@ public:
     const CString& getDummyPath() const { return m_strDummyPath; }
     const CString& getMaterialDummyPath() const { return m_strMaterialDummyPath; }
     bool isDummyBesideStamp() const { return m_bDummyBesideStamp; }
+    const CString& getPageFolder() const { return m_strPageFolder; }
+    const CString& getStampRelUrl() const { return m_strStampRelUrl; }
+    const CString& getDummyRelUrl() const { return m_strDummyRelUrl; }
+    bool isFreeLayout() const { return m_bFreeLayout; }
+    bool hasStampTexts() const { return m_bStampTexts; }
+    const std::u16string& getStampComment() const { return m_strStampComment; }
+    const std::u16string& getValidatorComment() const { return m_strValidatorComment; }
+    const std::u16string& getDetailComment() const { return m_strDetailComment; }
+    const std::u16string& getStampAlt() const { return m_strStampAlt; }
+    const std::u16string& getSampleAlt() const { return m_strSampleAlt; }
+
+    // The texts of the stamp text file's lines: each line is "<!--" text "-->" (an optional
+    // CR before the LF is dropped). False for a line without the markers, or a text that
+    // would end its comment early ("-->", "--!>", a final "-"). Exposed for the tests.
+    static bool parseStampTexts(const std::u16string& text, bool withStampLine,
+                                std::u16string& validator, std::u16string& detail,
+                                std::u16string& stamp);
+    // fileUrl relative to folderUrl ("../img/stamp.gif"); false, with the drive message,
+    // when the two lie on different roots (hosts or drive letters).
+    static bool makeRelativeUrl(const CString& folderUrl, const CString& fileUrl, CString& out);
 
 private:
     // The settings are read, or are read now; false when they cannot be.
@@ -70,6 +130,26 @@ private:
     bool loadRegistrySettings();
     bool loadIniSettings();
     bool loadMaterialSettings();
+    // The comment texts: from the stamp text file, or the defaults.
+    bool loadStampTexts();
+    void loadDefaultTexts();
+
+    // Stamping's steps.
+    bool restoreAtStartMarker();
+    void removeOldMarks();
+    void writeValidatorComments(Element* html);
+    void insertPlaceholderBlock();
+    bool wrapIntoStamp(Element* image);
+    Element* makeWrapper(bool withAlign);
+    void setUpStampImage(Element* image);
+    void setUpPlaceholderImage(Element* image);
+    CString placeholderAddress() const;
+    bool readFreeLayout();
+
+    // Recognising marks.
+    bool isStampLink(Element* a) const;
+    bool isAnyStampImage(Element* image) const;
+    bool isRealStampImage(Element* image) const;
 
     bool m_bLoaded = false;
     CString m_strIniPath;
@@ -107,5 +187,6 @@ private:
     std::u16string m_strValidatorComment;
     std::u16string m_strDetailComment;
     std::u16string m_strStampAlt;
-    std::u16string m_strSampleAlt;
+    // Set from the start: a page loaded before any unstamping still gets a placeholder ALT.
+    std::u16string m_strSampleAlt = kSampleAlt;
 };
