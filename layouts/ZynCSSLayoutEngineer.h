@@ -63,6 +63,29 @@ public:
     // failed write answers false and leaves every old file.
     bool saveAppData(const CString& fileName, const CString& folder);
 
+    // Deletes every item of the caller's list and empties it; true.
+    bool clearItems(CStdLayoutUserItemArray& items) const;
+    // The layouts of one catalogue file for the template chooser, each with a page that
+    // shows it: its folder's "csslayout.html" or "htmllayout.html", else a new temporary
+    // page (left for the caller) that wears it. A layout without an existing preview or an
+    // id, or with a style sheet lacking its id or naming a missing file, is not listed. The
+    // catalogue is not touched. False (and an empty list) for an unreadable or rejected file.
+    bool getItems(const CString& clyPath, CStdLayoutUserItemArray& items) const;
+    // Files the CSS layout the page wears (its BODY id names a catalogue layout, which
+    // becomes present) as a new layout at the front of that layout's design, with the
+    // page's own style sheets. The page is read from the editor when it is open there.
+    // partsCssPath gets the page's parts style sheet whatever the outcome. False (layoutId
+    // empty, nothing added) when the page wears no catalogue layout or lacks the LINK of
+    // one of its style sheets; checkOnly answers the same and adds nothing. An empty name
+    // is the layout's own followed by nameSuffix (an earlier " [サイト]" / " [ページ]"
+    // suffix cut off first); empty preview and desc keep the layout's.
+    bool loadPageItem(const CString& pagePath, const CString& nameSuffix, CString& layoutId,
+                      CString& partsCssPath, bool checkOnly, ZynStdLayoutType type,
+                      const CString& preview, const CString& name, const CString& desc);
+    // loadPageItem of the open site's top page as a site item (" [サイト]", STDLAYOUT_SITE).
+    // False without reading a page when the site manager is off or no site is open.
+    bool loadSiteItem(CString& layoutId, CString& partsCssPath, bool checkOnly);
+
 private:
     CZynCSSLayoutEngineer() = default;
     void loadProductData();

@@ -251,3 +251,19 @@ void CZynCSSLayoutXmlData::getCSSNodeArray(Node* node, ZynNodePtrArray& list) {
 void CZynCSSLayoutXmlData::getShareNodeArray(Node* node, ZynNodePtrArray& list) {
     getChildElements(node, u"share", list);
 }
+
+void CZynHTMLLayoutXmlData::getThemeNodeArray(ZynNodePtrArray& list) const {
+    getChildElements(getRootElement(), u"theme", list);
+}
+void CZynHTMLLayoutXmlData::getDesignNodeArray(Node* node, ZynNodePtrArray& list) {
+    getChildElements(node, u"design", list);
+}
+void CZynHTMLLayoutXmlData::getLayoutNodeArray(Node* node, ZynNodePtrArray& list) {
+    getChildElements(node, u"layout", list);
+}
+void CZynHTMLLayoutXmlData::getHTMLNodeArray(Node* node, ZynNodePtrArray& list) {
+    getChildElements(node, u"HTML", list);
+}
+void CZynHTMLLayoutXmlData::getShareNodeArray(Node* node, ZynNodePtrArray& list) {
+    getChildElements(node, u"share", list);
+}

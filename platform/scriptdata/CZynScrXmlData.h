@@ -7,6 +7,9 @@
 // CZynCSSLayoutXmlData: a CSS-layout catalogue file (root "csslayout"): themes, their
 // designs, the designs' layouts and their style sheets, with the shared parts each level
 // declares. Paths in the file are relative to its folder.
+//
+// CZynHTMLLayoutXmlData: an HTML-layout catalogue file (root "htmllayout"), built the same
+// way with the pages of a layout ("HTML" elements) in place of the style sheets.
 #pragma once
 
 #include "platform/windows/Arrays.h"
@@ -90,5 +93,17 @@ public:
     static void getDesignNodeArray(Node* node, ZynNodePtrArray& list);
     static void getLayoutNodeArray(Node* node, ZynNodePtrArray& list);
     static void getCSSNodeArray(Node* node, ZynNodePtrArray& list);
+    static void getShareNodeArray(Node* node, ZynNodePtrArray& list);
+};
+
+class CZynHTMLLayoutXmlData : public CZynScrXmlData {
+public:
+    explicit CZynHTMLLayoutXmlData(const CString& path) : CZynScrXmlData(path) {}
+
+    void getThemeNodeArray(ZynNodePtrArray& list) const;
+    static void getDesignNodeArray(Node* node, ZynNodePtrArray& list);
+    static void getLayoutNodeArray(Node* node, ZynNodePtrArray& list);
+    // The HTML children of an element (a layout's pages, a design's own page).
+    static void getHTMLNodeArray(Node* node, ZynNodePtrArray& list);
     static void getShareNodeArray(Node* node, ZynNodePtrArray& list);
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/toolkit/MobileOptions.h"
+#include "platform/toolkit/OpenDocuments.h"
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
 #include "platform/windows/Lists.h"
@@ -311,6 +312,9 @@ public:
     // The application's icon, which the editor's own windows show; null when the host
     // set none.
     virtual HICON getAppIcon() const { return appIcon; }
+    // The pages open in the editor, which the host keeps listed; never null.
+    virtual CZynOpenDocuments* getOpenDocuments() { return &openDocuments; }
+    CZynOpenDocuments openDocuments;
 
     bool variantMode = false;
     int usedColorRegistrations = 0;
