@@ -307,3 +307,24 @@ int CHtmlUrlManipulator::addEventUrl(Element* element, CStringArray& urls, int i
     record->docRootMark = docRootMark;
     return made ? keepNewRecord(record, text, CString()) : 0;
 }
+
+// ---- The collectors' adding step --------------------------------------------------------
+
+int CHtmlUrlManipulator::addCollectedUrl(const CString& url, const CString& written, const CString& ownerPath,
+                                         bool copy, CNodeRec* node, int linkValue) {
+    CUrlRec* record = findUrlRec(url, false);
+    const int docRootMark = is_docroot_path(written.GetString()) ? 1 : 0;
+    bool made = false;
+    if (!record) {
+        record = createUrlRec(url, written, ownerPath, copy);
+        if (!record) {
+            delete node;
+            return 0;
+        }
+        record->linkValue = linkValue;
+        made = true;
+    }
+    record->nodeRecs.Add(node);
+    record->docRootMark = docRootMark;
+    return made ? appendUrlRec(record) : 0;
+}

@@ -155,6 +155,12 @@ protected:
     // Appends a new record, or drops it when the exclude-external filter refuses it (x: what
     // the filter tests). Answers the record's index, or 0.
     int keepNewRecord(CUrlRec* record, const CString& x, const CString& ownerPath);
+    // The adding step of the collectors that keep local files only: the record of url (found,
+    // or made by createUrlRec), node appended to it (owned from here), the doc-root mark of
+    // this occurrence; no linked file, applet mark or filter. A new record gets linkValue.
+    // Answers the index of a new record, else 0.
+    int addCollectedUrl(const CString& url, const CString& written, const CString& ownerPath, bool copy,
+                        CNodeRec* node, int linkValue = 0);
 
     std::vector<CCSSUrlObject> cssFirst_;
     std::vector<CCSSUrlObject> cssSecond_;

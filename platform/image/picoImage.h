@@ -86,6 +86,9 @@ public:
     bool set_rgba(int width, int height, const std::vector<std::uint8_t>& rgba);
     int width() const { return width_; }
     int height() const { return height_; }
+    // The size the picture is shown at on a page (one picture pixel to one screen pixel
+    // here: no picture carries a resolution that changes it).
+    CSize screen_size() const { return CSize(width_, height_); }
     bool empty() const { return width_ == 0; }
     void clear();
 
