@@ -1,7 +1,8 @@
 // Cost of the table edits on square tables of 20, 100 and 200 rows and columns: the cell
 // matrix built, rows and columns inserted and deleted and cells split at the middle cell,
 // and an emptied middle row removed (merges, copies, pastes and repairs are timed in
-// table_merge_bench.cpp, whose ratios this main prints too). Each edit is undone outside
+// table_merge_bench.cpp, turns, mirrors and CSV text in table_layout_bench.cpp, whose
+// ratios this main prints too). Each edit is undone outside
 // the timing, so every iteration meets the same table. An edit should cost what the table
 // holds, no more: after the timings the program prints, per edit, the time on
 // the 200 x 200 table over the time on the 100 x 100 one (4 times the cells; at most 5 is the
@@ -115,7 +116,8 @@ int main(int argc, char** argv) {
     // The edits of this file and of table_merge_bench.cpp.
     for (const char* name : {"BM_CreateMatrix", "BM_InsertRows", "BM_InsertCols", "BM_SplitCols", "BM_SplitRows",
                              "BM_DeleteRows", "BM_DeleteCols", "BM_RemoveEmptyTr", "BM_MergeCols", "BM_CopyRows",
-                             "BM_PasteRows", "BM_FormatTable"})
+                             "BM_PasteRows", "BM_FormatTable", "BM_RotateTable", "BM_MirrorLeftRight",
+                             "BM_MirrorTopBottom", "BM_CsvText"})
         std::printf("  %-24s %6.2f\n", name, reporter.ratio(name, 200, 100));
     std::printf("200 x 200 table / 20 x 20 table (goal: at most 120):\n");
     std::printf("  %-24s %6.2f\n", "BM_CreateMatrix", reporter.ratio("BM_CreateMatrix", 200, 20));

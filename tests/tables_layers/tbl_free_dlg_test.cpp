@@ -1,0 +1,127 @@
+// The cell-count dialog, driven through the window layer's script: its set-up from the
+// constructor's values, the icon buttons switching the choice groups, and the count's
+// checks and confirmation on OK.
+#include "tables_layers/CZynTblFreeDlg.h"
+
+#include "platform/windows/ProcessState.h"
+#include "platform/windows/Resources.h"
+#include "platform/windows/Script.h"
+
+#include "support/DialogProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using zyntest::Probed;
+
+class TblFreeDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZynProcessState::resetAll();
+        CString error;
+        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
+            << error.toUtf8();
+        ZynResources::setString(1714, u"%d cells or more: go on?");
+        ZynResources::setString(2300, u"Cells");
+        ZynResources::setString(2301, u"Cells (other)");
+        ZynScript::clear();
+        ZynScript::ui().clear();
+    }
+    void TearDown() override { ZynProcessState::resetAll(); }
+    static bool enabled(CWnd& dlg, UINT id) { return dlg.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+};
+
+TEST_F(TblFreeDialog, OpensWithTheChosenModeIconsAndCaption) {
+    Probed<CZynTblFreeDlg> dlg(true, false, false, 5);
+    bool seen = false;
+    dlg.beforeOk = [&](CZynTblFreeDlg& d) {
+        seen = true;
+        CString caption;
+        d.GetWindowText(caption);
+        EXPECT_EQ(caption, CString(u"Cells (other)"));
+        EXPECT_NE(d.m_firstModeButton.GetIcon(), nullptr);
+        EXPECT_NE(d.m_secondModeButton.GetIcon(), d.m_firstModeButton.GetIcon());
+        EXPECT_EQ(d.m_firstModeButton.GetIconSize(), CSize(32, 32));
+        int lo = 0, hi = 0;
+        d.m_spin.GetRange32(lo, hi);
+        EXPECT_EQ(lo, 1);
+        EXPECT_EQ(hi, 1000);
+        // The second mode: its button pressed and its choices enabled.
+        EXPECT_TRUE(d.m_secondModeButton.IsPushed());
+        EXPECT_FALSE(d.m_firstModeButton.IsPushed());
+        EXPECT_FALSE(enabled(d, CZynTblFreeDlg::kFirstModeChoice1Id));
+        EXPECT_TRUE(enabled(d, CZynTblFreeDlg::kSecondModeChoice2Id));
+        EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(CZynTblFreeDlg::kSecondModeChoice2Id))->GetCheck(), BST_CHECKED);
+    };
+    ZynScript::when(CZynTblFreeDlg::IDD).ok();
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(dlg.m_bFirstMode);
+    EXPECT_FALSE(dlg.m_bOption);
+    EXPECT_EQ(dlg.m_nCount, 5);
+}
+
+TEST_F(TblFreeDialog, IconButtonsSwitchTheChoiceGroups) {
+    Probed<CZynTblFreeDlg> dlg(false, false, true, 7);
+    dlg.beforeOk = [&](CZynTblFreeDlg& d) {
+        EXPECT_TRUE(d.m_firstModeButton.IsPushed());
+        EXPECT_FALSE(d.m_secondModeButton.IsPushed());
+        EXPECT_TRUE(enabled(d, CZynTblFreeDlg::kFirstModeChoice1Id));
+        EXPECT_TRUE(enabled(d, CZynTblFreeDlg::kFirstModeChoice2Id));
+        EXPECT_FALSE(enabled(d, CZynTblFreeDlg::kSecondModeChoice1Id));
+        EXPECT_FALSE(enabled(d, CZynTblFreeDlg::kSecondModeChoice2Id));
+        CString caption;
+        d.GetWindowText(caption);
+        EXPECT_EQ(caption, CString(u"Cells"));
+    };
+    ZynScript::when(CZynTblFreeDlg::IDD)
+        .click(CZynTblFreeDlg::kFirstModeId)
+        .click(CZynTblFreeDlg::kFirstModeChoice2Id)
+        .setText(CZynTblFreeDlg::kCountId, u"12")
+        .ok();
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(dlg.m_bFirstMode);
+    EXPECT_FALSE(dlg.m_bOption);
+    EXPECT_EQ(dlg.m_nCount, 12);
+    EXPECT_TRUE(ZynScript::unapplied().IsEmpty());
+}
+
+TEST_F(TblFreeDialog, CountChecksOnOk) {
+    struct Case {
+        const char* name;
+        const char16_t* count;
+        int answer;  // to the question, 0 when none is expected
+        INT_PTR result;
+        bool asked;
+    } cases[] = {
+        {"999 closes at once", u"999", 0, IDOK, false},
+        {"1000 asks; Yes closes", u"1000", IDYES, IDOK, true},
+        {"1000 asks; No keeps it open", u"1000", IDNO, IDCANCEL, true},
+        {"9999 asks", u"9999", IDYES, IDOK, true},
+        {"0 keeps it open", u"0", 0, IDCANCEL, false},
+        {"10000 keeps it open", u"10000", 0, IDCANCEL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZynScript::clear();
+        ZynScript::ui().clear();
+        if (c.answer) ZynScript::ui().queueAnswer(c.answer);
+        CZynTblFreeDlg dlg(false, true, true, 1);
+        ZynScript::when(CZynTblFreeDlg::IDD).setText(CZynTblFreeDlg::kCountId, c.count).ok();
+        EXPECT_EQ(dlg.DoModal(), c.result);
+        bool asked = false;
+        for (int i = 0; i < ZynScript::ui().boxes().GetSize(); ++i) {
+            const ZynMessageBoxRequest& box = ZynScript::ui().boxes()[i];
+            if (box.text == CString(u"1000 cells or more: go on?")) {
+                asked = true;
+                EXPECT_EQ(box.type, MB_YESNO | MB_ICONQUESTION);
+            }
+        }
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
+}  // namespace
