@@ -9,6 +9,7 @@
 #include "platform/layout/LayLayouter.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -65,6 +66,25 @@ bool CZynTableLayoutUtil::qualifies(Element* section, ZynElementArray& rows) {
     return count == cellMatrix->getRowCount();
 }
 
+void CZynTableLayoutUtil::detachCells(ZynElementArray& rows, const std::unordered_set<const Element*>& cells) {
+    // Each row is walked from its end, so that every removal is at the end of what is left.
+    std::size_t removed = 0;
+    for (int i = 0; i < rows.GetSize(); ++i) {
+        Element* row = rows[i];
+        for (int k = row->getChildLength() - 1; k >= 0; --k) {
+            Node* child = row->getChildNode(k);
+            if (child->isElement() && cells.count(static_cast<Element*>(child))) {
+                row->removeChild(child);
+                ++removed;
+            }
+        }
+    }
+    if (removed == cells.size()) return;
+    // Cells standing inside a formatting element of the row.
+    for (const Element* cell : cells)
+        if (Node* parent = cell->getParentNode()) parent->removeChild(const_cast<Element*>(cell));
+}
+
 // ---- Turning -------------------------------------------------------------------------------
 
 bool CZynTableLayoutUtil::rotateTable(Element* element, bool clockwise, bool testOnly) {
@@ -98,16 +118,20 @@ bool CZynTableLayoutUtil::rotateSection(Element* section, bool clockwise) {
         getChildElementEx(rows, section, kRowKind, 1, true);
         if (rows.GetSize() < C) return false;
     }
-    // The matrix is read while cells move: it names cells, and their grid places are those
-    // of the table before the turn.
-    auto move = [this](Element* cell, Element* to) {
+    // Every cell is appended once to its new row, in the order of its new column. The moves
+    // are planned on the matrix of the table before the turn, then the cells are taken out
+    // of their rows all at once and appended: the same rows as moving them one by one, at a
+    // cost that grows with the cells rather than with the cells times the row length.
+    std::vector<std::vector<Element*>> plan(std::size_t(std::max(R, C)));
+    std::unordered_set<const Element*> moving;
+    auto take = [&](Element* cell, int to) {
         const int colspan = getColSpan(cell), rowspan = getRowSpan(cell);
         if (colspan > 1 || rowspan > 1) {
             setRowSpan(cell, colspan);
             setColSpan(cell, rowspan);
         }
-        cell->getParentNode()->removeChild(cell);
-        to->appendChild(cell);
+        plan[std::size_t(to)].push_back(cell);
+        moving.insert(cell);
     };
     for (int c = 0; c < C; ++c) {
         if (clockwise) {
@@ -115,7 +139,7 @@ bool CZynTableLayoutUtil::rotateSection(Element* section, bool clockwise) {
                 Element* cell = cellMatrix->getIndex(c, r);
                 int top = -1, left = -1;
                 if (!cell || !cellMatrix->getPosition(cell, top, left) || top != r || left != c) continue;
-                if (cell->getParentNode()) move(cell, rows[c]);
+                if (cell->getParentNode()) take(cell, c);
             }
         } else {
             for (int r = 0; r < R; ++r) {
@@ -124,10 +148,13 @@ bool CZynTableLayoutUtil::rotateSection(Element* section, bool clockwise) {
                 if (!cell || !cellMatrix->getPosition(cell, bottom, right, false, false) || bottom != r ||
                     right != c)
                     continue;
-                if (cell->getParentNode()) move(cell, rows[C - 1 - c]);
+                if (cell->getParentNode()) take(cell, C - 1 - c);
             }
         }
     }
+    detachCells(rows, moving);
+    for (std::size_t to = 0; to < plan.size(); ++to)
+        for (Element* cell : plan[to]) rows[int(to)]->appendChild(cell);
     if (C < R) {
         for (int i = C; i < R; ++i) {
             Element* row = rows[i];
@@ -165,16 +192,30 @@ bool CZynTableLayoutUtil::mirrorLeftRight(Element* section) {
     bool done = false;
     for (int r = 0; r < rows.GetSize(); ++r) {
         Element* row = rows[r];
+        // The row's own cells from the right. Moving each after the row's last cell in turn
+        // leaves them in this order after the cell that was last; they are moved so at once.
+        std::vector<Element*> order;
+        std::unordered_set<const Element*> seen;
         for (int c = cellMatrix->getColCount(r) - 1; c >= 0; --c) {
             Element* cell = cellMatrix->getIndex(c, r);
-            if (!cell || cell->getParentNode() != row) continue;
-            Element* last = lastCellOf(row);
-            if (last && last != cell) {
-                row->removeChild(cell);
-                row->insertAfter(cell, last);
-            }
+            if (cell && cell->getParentNode() == row && seen.insert(cell).second) order.push_back(cell);
         }
         done = true;
+        Element* last = lastCellOf(row);
+        if (!last || order.empty()) continue;
+        std::unordered_set<const Element*> moving;
+        for (Element* cell : order)
+            if (cell != last) moving.insert(cell);
+        if (moving.empty()) continue;
+        ZynElementArray one;
+        one.Add(row);
+        detachCells(one, moving);
+        Element* after = last;
+        for (Element* cell : order) {
+            if (cell == last) continue;
+            row->insertAfter(cell, after);
+            after = cell;
+        }
     }
     return done;
 }

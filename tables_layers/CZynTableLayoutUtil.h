@@ -12,6 +12,8 @@
 
 #include "editing/DomUtil.h"
 
+#include <unordered_set>
+
 class Document;
 class Element;
 class LayLayouter;
@@ -58,6 +60,8 @@ private:
     bool rotateSection(Element* section, bool clockwise);
     bool mirrorLeftRight(Element* section);
     bool mirrorTopBottom(Element* section);
+    // Takes the cells out of their rows (or of the formatting elements in the rows).
+    static void detachCells(ZynElementArray& rows, const std::unordered_set<const Element*>& cells);
     // 2 x (BORDER + CELLPADDING) of the table.
     int frameSize(Element* table) const;
 

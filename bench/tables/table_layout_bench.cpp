@@ -1,8 +1,6 @@
 // Cost of turning and mirroring a whole table and of its CSV text, on the 100 x 100 and
-// 200 x 200 tables; the ratios are printed by the main of table_lines_bench.cpp. Each edit
-// is undone outside the timing.
+// 200 x 200 tables; the ratios are printed by the main of table_lines_bench.cpp.
 #include "TableBench.h"
-#include "platform/layout/LayLayouter.h"
 #include "tables_layers/CZynTableLayoutUtil.h"
 
 #include <benchmark/benchmark.h>
@@ -12,21 +10,22 @@ namespace {
 using zynbench::makeTablePage;
 using zynbench::middleCell;
 
+// Each iteration meets a freshly parsed page (made outside the timing), recording undo as
+// the editor does: a page put back by undo would time the undo log's replay order instead.
 template <class Edit>
 void timeEdit(benchmark::State& state, Edit edit) {
     const int n = int(state.range(0));
-    Document* doc = makeTablePage(n);
-    Element* cell = middleCell(doc, n);
-    LayLayouter layouter(doc);
-    CZynTableLayoutUtil util(&layouter, doc);
     for (auto _ : state) {
+        state.PauseTiming();
+        Document* doc = makeTablePage(n);
+        Element* cell = middleCell(doc, n);
+        CZynTableLayoutUtil util(nullptr, doc);
+        state.ResumeTiming();
         benchmark::DoNotOptimize(edit(util, cell));
         state.PauseTiming();
-        doc->closeUndoStep();
-        doc->undo();
+        DOMImpl::deleteDocument(doc);
         state.ResumeTiming();
     }
-    DOMImpl::deleteDocument(doc);
 }
 
 void BM_RotateTable(benchmark::State& state) {
