@@ -94,6 +94,11 @@ bool CZynAtomicFile::keepAttributesOf(const std::string& source) {
     return ::futimens(fd_, times) == 0 && ok;
 }
 
+bool CZynAtomicFile::setPermissions(unsigned mode) {
+    if (fd_ < 0 || failed_) return false;
+    return ::fchmod(fd_, mode_t(mode & 07777)) == 0;
+}
+
 bool CZynAtomicFile::commit(bool replace) {
     if (fd_ < 0 || failed_) {
         if (run_) run_->fail();

@@ -37,6 +37,9 @@ public:
     void discard();
     // Gives the file the permissions and modification time of source (a copy keeps them).
     bool keepAttributesOf(const std::string& source);
+    // Gives the file these permissions (0600 for a file only its owner may read) before it
+    // appears at its path, so it is never readable by others even for a moment.
+    bool setPermissions(unsigned mode);
 
 private:
     bool open();

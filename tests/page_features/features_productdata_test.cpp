@@ -58,6 +58,7 @@ TEST(ProductData, InstallStepFillsAnEmptyProductRoot) {
         {84, -1, "iptitle.html"},
         {84, -1, "zyniptitle.js"},
         {39, 117, "ZynELTest80.js"},
+        {21, -1, "CheckPassword80.js"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
