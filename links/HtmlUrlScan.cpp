@@ -21,6 +21,7 @@
 #include "platform/scriptdata/CZynRollOverStatus.h"
 #include "platform/scriptdata/CZynRollOverSvc.h"
 #include "platform/scriptdata/CZynScrCodeDataHd.h"
+#include "platform/scriptdata/ZynBPassword.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/toolkit/Engineers.h"
 
@@ -199,6 +200,13 @@ void CHtmlUrlManipulator::scanLink(SiteIF* site, Element* e, const CString& docR
     }
     if (pageSizeMode_) return;
     addAttr(site, e, u"href", docRoot);
+    // A link to a password-protected target: its click handler carries the target. The key
+    // record that comes with it is a secret the scan has no use for; it is dropped here.
+    CString target;
+    CString keyRecord;
+    if (CZynBPassword::GetProtectedPathAndPassword(srcPath_, e, target, keyRecord) == 0)
+        addAttr(site, e, u"onclick", docRoot, true, &target, -1, 0);
+    keyRecord.Empty();
 }
 
 void CHtmlUrlManipulator::scanImage(SiteIF* site, Element* e, const CString& docRoot) {

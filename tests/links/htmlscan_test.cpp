@@ -5,10 +5,14 @@
 #include "platform/dom/Attr.h"
 #include "platform/dom/DomTestUtil.h"
 #include "platform/dom/ElementIDDef.h"
+#include "platform/common/Registry.h"
+#include "platform/common/VykCommon.h"
 #include "platform/files/TempFolder.h"
+#include "platform/scriptdata/ZynBPassword.h"
 #include "platform/site/UrlManSiteAdapter.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/ProcessState.h"
 
 #include "support/TestData.h"
 
@@ -117,6 +121,45 @@ TEST(HtmlScan, RolloverSourceIsNoProtectedLinkAndPageSizeModeLastsOneScan) {
     s.run();
     EXPECT_EQ(s.places(), (Places{"x.html 0 0"}));
     EXPECT_EQ(s.m.getTargetArrays().GetSize(), 2);
+}
+
+// A link protected with a password, its pair in the side file of the page's checking script.
+struct ProtectedLinkScan : ::testing::Test {
+    TempFolder dir;
+    std::string script;
+    std::string handler;
+    void SetUp() override {
+        ZynProcessState::resetAll();
+        CVykCommon::setProductRoot(dir / "product");
+        CRegistryBase key(CVykCommon::getHKCUDedazorSettings() + CZynBPassword::kSettingsSubKey);
+        ASSERT_TRUE(key.SetValueInt(CZynBPassword::kIterationsValue, 1000));
+        script = "file://" + (dir / "tmp/CheckPassword80.js").toUtf8();
+        CString keyRecord;
+        const CString enciphered = CZynBPassword::EncryptURL(u"../secret/a.html", u"pw", &keyRecord);
+        ASSERT_TRUE(CZynBPassword::AppendSideRecord(CString::fromUtf8(script), u"/site/secret/a.html", keyRecord));
+        handler = CZynBPassword::MakeHandler(enciphered, false).toUtf8();
+    }
+    void TearDown() override { ZynProcessState::resetAll(); }
+    std::string page(const std::string& body) const {
+        return "<html><head><script src=\"" + script + "\"></script></head><body>" + body + "</body></html>";
+    }
+};
+
+TEST_F(ProtectedLinkScan, ProtectedLinkRecordsItsTargetUnlessItIsARollOverSource) {
+    Scan s(page("<a href=\"x.html\" onclick=\"" + handler + "\">x</a><a href=\"y.html\" onclick=\"go()\">y</a>"));
+    s.run();
+    EXPECT_EQ(s.places(), (Places{script + " 1 0", "x.html 0 0", "../secret/a.html 0 5", "y.html 0 0"}));
+    EXPECT_EQ(s.urls()[2], "file:///site/secret/a.html");
+
+    Scan rollover(page("<a href=\"x.html\" onmouseover=\"zynRoSwap('ro', 'o.gif');\" onclick=\"" + handler +
+                       "\"><img src=\"n.gif\" name=\"ro\"></a>"));
+    rollover.run();
+    for (const std::string& place : rollover.places()) EXPECT_EQ(place.find(" 5"), std::string::npos) << place;
+
+    Scan sized(page("<a href=\"x.html\" onclick=\"" + handler + "\">x</a>"));
+    sized.m.enumPageSizeMemberMode(true);
+    sized.run();
+    EXPECT_EQ(sized.places(), (Places{script + " 1 0"}));  // the A gives nothing
 }
 
 TEST(HtmlScan, LinkRelations) {
