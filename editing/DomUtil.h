@@ -33,6 +33,7 @@ class CCSSDataManager;
 class CRule;
 class CZynScrSlideShowData;
 class DocumentFragment;
+struct DesignTemplateAreas;
 class DomUtTblMatrix;
 namespace dom {
 class Range;
@@ -557,6 +558,19 @@ public:
     bool isDesignTemplate() const;
     // The page template's name in its own case; empty when the page has none.
     CString getDesignTemplateInfo();
+    // Puts the template file of the wizard's layout record (a CZynTmplWzLayoutXmlData::
+    // CLayoutItem) on the page, keeping the page's own areas: they take the places of the
+    // template's areas of the same ID in the new frame; a file without template removes the
+    // page's, unpacking its areas in front of it. Then the template's logo is converted and
+    // its images copied (into the open site's folders with toSite, else the temporary
+    // folder) and the page's images pointed at them. allowFreeLayout counts only on a page in
+    // free-layout input mode. keepExtraAreas: contents of page areas the template lacks are
+    // kept, wrapped, at the end of the contents area. The id "unchange" keeps the page as it
+    // is (true). False, with the page untouched, for a null record, an empty id or path, a
+    // page template of the other form, a file that cannot be read or has no BODY, and a
+    // template without contents area for a page without template; true once applied or
+    // removed, or when neither side has a template. The views are the caller's to refresh.
+    bool setDesignTemplate(void* layoutItem, bool allowFreeLayout, bool toSite, bool keepExtraAreas);
 
     // ===== Layout-part helpers (also used by the design templates) ===========================
 
@@ -608,6 +622,26 @@ protected:
                                      Element* newBody, const CString& suffix, bool unused,
                                      bool fixDates);
     void _setTopIDElementOfLayoutParts(Element* newBody, const CString& suffix);
+
+    // ---- design templates -----------------------------------------------------------------
+    // Converts a template's logo file into a format the page shows, path then naming the
+    // converted file; false when it cannot (CZynElemFunc::convertImageFormat). Virtual so
+    // that a derived toolbox may convert otherwise.
+    virtual bool convertTemplateLogo(CString& path) const;
+    // The areas of a template (or page) under root (null: the whole page).
+    void findDesignTemplateAreas(DesignTemplateAreas& areas, Element* frame, Node* root) const;
+    // The table-form steps: the new frame, holding the page's areas, replaces the page's
+    // (or takes the page's content when it has none; false without a contents area), and
+    // the page's frame is unpacked when the file has none. The fragment is discarded.
+    bool applyTableTemplate(DesignTemplateAreas& fresh, DesignTemplateAreas& page,
+                            DocumentFragment* fragment, Element* pageBody, bool keepExtraAreas,
+                            bool variant);
+    void removeTableTemplate(DesignTemplateAreas& page, bool keepExtraAreas);
+    // Wraps the area's contents and appends the wrapper to the contents area; false when
+    // there is no contents area or nothing to keep.
+    bool keepAreaInContents(Element* area, Element* contents);
+    // The logo and spacer images of the template at templatePath, for the IMGs under body.
+    void supplyDesignTemplateImages(const CString& templatePath, bool toSite, Element* body);
 
     // ---- character formatting -------------------------------------------------------------
     std::u16string _convertFontAttrSizeToStyleSize(const std::u16string& size) const;

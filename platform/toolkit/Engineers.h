@@ -55,6 +55,9 @@ public:
     int getGUIMode() const { return guiMode; }
     // The user's own folder (documents and materials the user keeps).
     CString userFolder;
+    // Non-zero: the recycle database is in use, and source files of made pictures (the
+    // logos of design templates) are filed with it.
+    int useRecycledDB = 0;
     // Image-title parts: bit 0x1, the part's DIV and title script are tidied when the part's
     // content is deleted.
     DWORD ipTitleFlags = 0x1;
