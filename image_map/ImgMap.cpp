@@ -52,6 +52,21 @@ BEGIN_MESSAGE_MAP(CZynImgMap, CDialog)
     ON_WM_GETMINMAXINFO()
     ON_WM_TIMER()
     ON_COMMAND(CZynImgMap::kCommandDelete, &CZynImgMap::OnMenuitemDel)
+    ON_COMMAND_RANGE(CZynImgMap::kCommandNewPoly, CZynImgMap::kCommandNewRect, &CZynImgMap::OnMenuitemNew)
+    ON_COMMAND(CZynImgMap::kCommandCopy, &CZynImgMap::OnMenuitemCopy)
+    ON_BN_CLICKED(CZynImgMap::IDC_BTN_COPY, &CZynImgMap::OnImgmapButtonCopy)
+    ON_COMMAND(CZynImgMap::kCommandEditPos, &CZynImgMap::OnMenuitemEditpos)
+    ON_NOTIFY(UDN_DELTAPOS, CZynImgMap::IDC_SPIN, &CZynImgMap::OnDeltaposImgmapSpinUpdown)
+    ON_COMMAND(CZynImgMap::kCommandBringForward, &CZynImgMap::OnMenuitemBringForward)
+    ON_COMMAND(CZynImgMap::kCommandSendBackward, &CZynImgMap::OnMenuitemSendBackward)
+    ON_BN_CLICKED(CZynImgMap::IDC_BTN_PROPERTIES, &CZynImgMap::OnImgmapButtonConf)
+    ON_COMMAND(CZynImgMap::kCommandConf, &CZynImgMap::OnMenuitemConf)
+    ON_NOTIFY(NM_DBLCLK, CZynImgMap::IDC_LIST, &CZynImgMap::OnDblclkImgmapList)
+    ON_BN_CLICKED(CZynImgMap::IDC_BTN_DELMAP, &CZynImgMap::OnImgmapButtonDelmap)
+    ON_NOTIFY(NM_RCLICK, CZynImgMap::IDC_LIST, &CZynImgMap::OnRclickImgmapList)
+    ON_NOTIFY(LVN_KEYDOWN, CZynImgMap::IDC_LIST, &CZynImgMap::OnKeyDownImagemapList)
+    ON_COMMAND(CZynImgMap::kCommandChooseColumn, &CZynImgMap::OnMenuitemChooseColumn)
+    ON_WM_MENUSELECT()
 END_MESSAGE_MAP()
 
 CZynImgMap::CZynImgMap(CZynCoreAdapterIF* adapter, CWnd* parent) : CDialog(IDD, parent), m_pAdapter(adapter) {
@@ -112,8 +127,6 @@ void CZynImgMap::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_EDIT_MAPNAME, m_strMapName);
     DDX_Text(pDX, IDC_IMAGE_PATH, m_strImagePath);
 }
-
-void CZynImgMap::OnOK() { CDialog::OnOK(); }
 
 void CZynImgMap::OnCancel() { CDialog::OnCancel(); }
 
@@ -387,7 +400,8 @@ CString CZynImgMap::MakeMapname(const CString& imageUrl) const {
 
 CString CZynImgMap::MoveFig(const CString& kindLabel, const CString& coords, int d) const {
     ImgMapKindLabels labels{m_strRectLabel, m_strCircleLabel, m_strPolyLabel};
-    return ImgMapCoords::MoveFig(labels, kindLabel, coords, d, CSize(m_szImage.cx, m_szImage.cy));
+    // Copies are kept touching the canvas, the picture at the size it is shown.
+    return ImgMapCoords::MoveFig(labels, kindLabel, coords, d, CSize(m_szDisplay.cx, m_szDisplay.cy));
 }
 
 // ---- Painting and the report of repaired coordinates.

@@ -22,10 +22,17 @@
 
 #include <memory>
 
+class CMenu;
 class CVozAdoUtImageMap;
 class CZynCoreAdapterIF;
 class Document;
 class Element;
+class NodeList;
+class SiteIF;
+
+// The file name of path (the text after its last "\" or "/"; the whole path when that is
+// empty) and, in folder, the text before that separator (empty when there is none).
+CString SplitFileName(const CString& path, CString& folder);
 
 class CZynImgMap : public CDialog {
     DECLARE_MESSAGE_MAP()
@@ -55,7 +62,28 @@ public:
         IDC_BTN_DELMAP = 21375,
         IDC_HELP = 57670,
     };
+    // Commands of the editor's menus.
+    static constexpr UINT kCommandNewPoly = 31079;
+    static constexpr UINT kCommandNewCircle = 31080;
+    static constexpr UINT kCommandNewRect = 31081;
+    static constexpr UINT kCommandEditPos = 31082;
+    static constexpr UINT kCommandChooseColumn = 31083;
+    static constexpr UINT kCommandBringForward = 31084;
+    static constexpr UINT kCommandSendBackward = 31085;
+    static constexpr UINT kCommandConf = 53379;
+    static constexpr UINT kCommandCopy = 53380;
     static constexpr UINT kCommandDelete = 53381;
+    static constexpr UINT kMenuList = 1311;
+    static constexpr UINT kMenuEdit = 1333;
+    // Messages: the map was removed (go on?), no map-file path, a map of that name exists,
+    // no map name, the map file is not open for editing (one "%s").
+    static constexpr UINT kStringMapRemoved = 2278;
+    static constexpr UINT kStringNoMapFile = 2099;
+    static constexpr UINT kStringNameTaken = 2259;
+    static constexpr UINT kStringNoMapName = 2260;
+    static constexpr UINT kStringNotCheckedOut = 7708;
+    // Bit of COptionEngineer::accessibilityFlags: OK checks the alternative texts.
+    static constexpr DWORD kAccessibilityCheckAlt = 0x20;
     static constexpr UINT_PTR kReportTimer = 17188;
     static constexpr UINT kReportDelay = 55;
     static constexpr UINT kStringCoordsRepaired = 2910;
@@ -134,6 +162,44 @@ public:
     // A map file for the picture: the one it had, else a free "<picture>.map" beside the
     // page (the argument is not used).
     CString MakeMapfile(int unused);
+
+    // Area commands and menus.
+    BOOL OnMenuitemNew(UINT id);
+    void OnMenuitemCopy();
+    void OnImgmapButtonCopy();
+    void OnMenuitemEditpos();
+    void moveListItem(int dir);
+    void OnDeltaposImgmapSpinUpdown(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnMenuitemBringForward();
+    void OnMenuitemSendBackward();
+    void OnImgmapButtonConf();
+    void OnMenuitemConf();
+    void OnDblclkImgmapList(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnImgmapButtonDelmap();
+    void OnRclickImgmapList(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnKeyDownImagemapList(NMHDR* pNMHDR, LRESULT* pResult);
+    // The editing menu with the list menu's items merged after the coordinates command;
+    // the pick.
+    int trackPopupMenuForList(CMenu* listMenu, UINT flags, int x, int y, CWnd* owner);
+    void OnMenuitemChooseColumn();
+    void OnMenuSelect(UINT id, UINT flags, HMENU menu);
+
+    // Writing the map (OK).
+    void SetAreaAttributeValue();
+    void setAreaAttribute(Element* area, int row);
+    static Element* findDefaultElement(const NodeList& areas);
+    bool isNoAltExists() const;
+    void selectNoAltArea();
+    int SetAreaAttributeForSSIM(const CString& mapFileUrl, int ncsa);
+    int DataToFileNCSA(const CString& mapFileUrl);
+    int DataToFileCERN(const CString& mapFileUrl);
+    CString MakeStyleComment(int ncsa) const;
+    // Rewrites the links inside the map file for a move from oldBase (in oldSite) to
+    // newBase (in site) by the ConvPolicy; non-zero when the file was written.
+    int SaveMapfilePath(const CString& mapFileUrl, SiteIF* site, const CString& newBase, SiteIF* oldSite,
+                        const CString& oldBase, int policy);
+    // The link of a map-file line (empty for none).
+    static CString FindHref(const CString& line);
 
     // Read-back for the host and tests.
     CZynImgMapWnd* GetCanvas() const { return m_pCanvas.get(); }
@@ -279,4 +345,17 @@ private:
     // The list block below the frame F (client coordinates), shown or hidden; the button
     // row right-aligned to the client's right edge.
     void arrangeListBlock(const CRect& frame, bool resizeWindow);
+    // Commands.
+    void _configUrl(bool focusSelectTool);
+    void trackPopupMenu(int row);
+    void enableMenuItem(CMenu* menu, CWnd* button, UINT id);
+    void addToStore(int kind, const CString& text);
+    bool isShapeLabel(const CString& label) const;
+    // Writing.
+    int dataToFile(const CString& mapFileUrl, bool ncsa);
+    // The URL of a map-file path as typed (a full local path, or a URL or a path relative
+    // to the page).
+    CString mapPathToUrl(const CString& path);
+    // Rows whose AREA is not part of the page free it; every row forgets its AREA.
+    void dropRowAreas();
 };

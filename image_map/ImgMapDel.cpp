@@ -26,33 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Map files are small text files; anything larger is not one.
-constexpr std::uintmax_t kMaxMapFileSize = 4u * 1024u * 1024u;
-
 CString attributeOf(const Element* element, const char16_t* name) {
     return element ? CString(element->getAttribute(name).c_str()) : CString();
 }
 
 fs::path pathOf(const CString& text) { return fs::path(text.toUtf8()); }
 
-// Whether the file at path is one this dialog may remove: a regular file (not a folder,
-// not a link) of a map file's size whose text reads as a map file.
-bool isMapFile(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(path, ec);
-    if (ec || !fs::is_regular_file(status)) return false;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxMapFileSize) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return false;
-    COptionEngineer* options = COptionEngineer::getInstance();
-    CString text;
-    if (!ImgMapFile::decode(bytes.data(), static_cast<unsigned long>(bytes.size()),
-                            options ? options->defaultCodePage : 932, text))
-        return false;
-    return ImgMapFile::looksLikeMapFile(text);
-}
+bool isMapFile(const fs::path& path) { return ImgMapFile::isMapFileAt(CString::fromUtf8(path.string())); }
 
 }  // namespace
 

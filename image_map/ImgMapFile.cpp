@@ -5,10 +5,15 @@
 #include "image_map/ImgMapCoords.h"
 #include "image_map/ImgMapTracker.h"
 #include "platform/common/CodeConv.h"
+#include "platform/toolkit/Engineers.h"
 #include "platform/windows/Arrays.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -276,6 +281,12 @@ ImgMapFileContent read(const CString& text) {
         ImgMapFileArea area;
         area.alt = pendingAlt;
         pendingAlt.Empty();
+        if (rest.IsEmpty() && word.CompareNoCase(u"default") == 0) {
+            // The CERN writer's default area without a link.
+            area.kind = IMGMAP_KIND_DEFAULT;
+            content.areas.push_back(area);
+            continue;
+        }
         if (rest.IsEmpty()) {
             // A shape word alone says nothing that could be kept.
             content.errors |= 1;
@@ -303,7 +314,7 @@ ImgMapFileContent read(const CString& text) {
     return content;
 }
 
-bool decode(const void* bytes, unsigned long length, unsigned codePage, CString& text) {
+int charsetOfCodePage(unsigned codePage) {
     int charset = CodeConv::CHARSET_NONE;
     switch (codePage) {
     case 932: charset = CodeConv::CHARSET_SHIFT_JIS; break;
@@ -317,6 +328,11 @@ bool decode(const void* bytes, unsigned long length, unsigned codePage, CString&
     case 54936: charset = CodeConv::CHARSET_GB18030; break;
     default: break;  // a code page the converter does not know: its detection decides
     }
+    return charset;
+}
+
+bool decode(const void* bytes, unsigned long length, unsigned codePage, CString& text) {
+    const int charset = charsetOfCodePage(codePage);
     CodeConv conv;
     const char16_t* decoded = conv.Import(bytes, length, charset, false);
     if (!decoded) return false;
@@ -351,6 +367,26 @@ bool looksLikeMapFile(const CString& text) {
         found = true;
     }
     return found;
+}
+
+bool isMapFileAt(const CString& localPath) {
+    namespace fs = std::filesystem;
+    // Map files are small text files; anything larger is not one.
+    constexpr std::uintmax_t kMaxMapFileSize = 4u * 1024u * 1024u;
+    const fs::path path(localPath.toUtf8());
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (ec || !fs::is_regular_file(status)) return false;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kMaxMapFileSize) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return false;
+    COptionEngineer* options = COptionEngineer::getInstance();
+    CString text;
+    if (!decode(bytes.data(), static_cast<unsigned long>(bytes.size()), options ? options->defaultCodePage : 932, text))
+        return false;
+    return looksLikeMapFile(text);
 }
 
 }  // namespace ImgMapFile

@@ -8,6 +8,7 @@
 #include "image_map/ImgMapTypes.h"
 #include "platform/windows/CString.h"
 
+#include <string>
 #include <vector>
 
 // One area of a map file, in file order.
@@ -53,11 +54,40 @@ CString canonicalCoords(ImgMapShapeKind kind, const CString& coords, int& errors
 ImgMapFileContent read(const CString& text);
 // A map file's bytes as text, read in the system's code page (codePage, a Windows code
 // page number); false when they cannot be read so.
+// The code converter's charset for a Windows code page number (CodeConv::CHARSET_NONE for
+// one it does not know).
+int charsetOfCodePage(unsigned codePage);
 bool decode(const void* bytes, unsigned long length, unsigned codePage, CString& text);
 // The text reads as a map file: it has a style line or at least one area line that reads.
 bool looksLikeMapFile(const CString& text);
 
 // The link a writer puts for an area without one, so that a web server reads the file.
 inline constexpr const char16_t* kNoContentLink = u"nocontent";
+
+// Whether the file at the local path may be written over or removed as a map file: a
+// regular file (not a folder, not a link) of a map file's size whose text reads as one.
+bool isMapFileAt(const CString& localPath);
+
+// ---- Writing.
+
+// The area line of one area, without its line end. NCSA: the shape word, the link and the
+// coordinates ("rect a.html 10,20 110,70"; an area without a link gets kNoContentLink, which
+// servers answer with "no content" and the reader reads as no link). CERN: the shape word,
+// the coordinates and the link ("rectangle (10,20) (110,70) a.html"); trailing spaces
+// dropped. A circle's box gives the centre and half its width. Control characters of the
+// link are percent-encoded so that a link never adds a line. Empty for an area of no kind.
+CString areaLine(const ImgMapFileArea& area, bool ncsa);
+// The whole file: styleHeader followed by "NCSA" or "CERN", then for each area an optional
+// "#" comment of its alternative text (control characters as spaces) and its area line,
+// every line ended by CR LF.
+CString write(const std::vector<ImgMapFileArea>& areas, bool ncsa, const CString& styleHeader);
+// The text in the system's code page; false when a character cannot be held there, with
+// those characters (each once, in order) in unmappable.
+bool encode(const CString& text, unsigned codePage, std::string& bytes, CString& unmappable);
+
+// The link of a map-file line as the reader finds it, with where it starts in the line:
+// false for an empty line, a comment, a line without a space and an area without a link
+// (kNoContentLink counts as none).
+bool findHref(const CString& line, CString& href, int& position);
 
 }  // namespace ImgMapFile

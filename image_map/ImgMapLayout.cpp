@@ -252,7 +252,10 @@ void CZynImgMap::OnChangeImgmapEditMapname() {
     const int selected = m_comboType.GetCurSel();
     if (selected >= 0) m_comboType.GetLBText(selected, type);
     const bool client = type == kTypeClient;
-    const bool sameMap = !m_strMapName.IsEmpty() && m_strMapName.CompareNoCase(m_strExistingMap.GetString()) == 0;
+    // A server map is shown as a path and known as a URL: compared as URLs.
+    bool sameMap = !m_strMapName.IsEmpty() && m_strMapName.CompareNoCase(m_strExistingMap.GetString()) == 0;
+    if (!sameMap && !client && !m_strMapName.IsEmpty() && !m_strExistingMap.IsEmpty())
+        sameMap = ZOZUtil::CompareURLs(mapPathToUrl(m_strMapName), m_strExistingMap) == 0;
     m_btnDelMap.EnableWindow(sameMap && (client ? m_bExistingClient != 0 : m_bExistingClient == 0));
     UpdateData(FALSE);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/host/ViewHints.h"
+#include "platform/windows/Handles.h"
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CObject.h"
 #include "platform/windows/CString.h"
@@ -171,6 +172,9 @@ public:
     // inserted is lost.
     virtual bool openInsertedElementDialog(Element* /*element*/) { return true; }
     virtual int openElementDialog(Element* /*element*/, CWnd* /*parent*/) { return 1; }
+    // A menu item of the library's dialogs is highlighted (WM_MENUSELECT), for the host's
+    // status text.
+    virtual void OnMenuSelect(UINT /*id*/, UINT /*flags*/, HMENU /*menu*/) {}
     // True makes the caller warn that a BACKGROUND set on a table, row or cell may not show.
     virtual bool checkBackgroundTarget(Element* /*element*/) { return false; }
     // A style link to an http: or https: URL was added to the page.

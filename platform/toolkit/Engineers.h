@@ -73,6 +73,10 @@ public:
     // broken links.
     int fileSchemeIsError = 0;
 
+    // Accessibility checks of the editors: bit 0x20, the image-map editor asks before it
+    // writes areas without alternative text.
+    DWORD accessibilityFlags = 0;
+
     // ---- The outside accessibility checker.
     // The folder of its program "SLV_Parser.exe"; the folder it writes "output.xml" into
     // (checker kind 2); the home folder of the kind 3 tool.

@@ -90,6 +90,13 @@ public:
         calls.push_back({"openElementDialog", e, parent, CString()});
         return elementDialogAnswer;
     }
+    void OnMenuSelect(UINT id, UINT flags, HMENU menu) override {
+        (void)flags;
+        (void)menu;
+        CString text;
+        text.Format(u"%u", id);
+        calls.push_back({"OnMenuSelect", nullptr, nullptr, text});
+    }
     bool checkBackgroundTarget(Element* e) override {
         calls.push_back({"checkBackgroundTarget", e, nullptr, CString()});
         return backgroundTargetAnswer;
