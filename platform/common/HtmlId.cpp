@@ -23,3 +23,18 @@ bool zynIsValidID(const CString& id, int /*options*/, int& errors) {
     }
     return errors == 0;
 }
+
+int zynIsValidClass(CString& name) {
+    name.Trim();
+    std::u16string body = name.str();
+    if (!body.empty() && (body[0] == u'.' || body[0] == u'#')) body.erase(0, 1);
+    if (body.empty()) return ZYN_CLASS_INVALID;
+    static const std::u16string punctuation = u"!\"#$%&'()*+,./:;<=>?@[\\]^`{|}~";
+    for (char16_t c : body) {
+        if (c <= 0x20 || c == 0x7f || c == 0x3000 || punctuation.find(c) != std::u16string::npos)
+            return ZYN_CLASS_INVALID;
+    }
+    auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    if (digit(body[0]) || (body[0] == u'-' && body.size() > 1 && digit(body[1]))) return ZYN_CLASS_ESCAPED;
+    return ZYN_CLASS_VALID;
+}

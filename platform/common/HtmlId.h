@@ -19,3 +19,12 @@ inline bool zynIsValidID(const CString& id) {
     int errors = 0;
     return zynIsValidID(id, 0, errors);
 }
+
+// How a name the user typed serves as a CSS class or id name (after the "." or "#" of a
+// selector): 0 as it stands; 1 only escaped (it begins with a digit, or "-" and a digit);
+// 4 not at all (empty, or white space, control characters or selector punctuation in it).
+enum ZynClassRating : int { ZYN_CLASS_VALID = 0, ZYN_CLASS_ESCAPED = 1, ZYN_CLASS_INVALID = 4 };
+
+// Rates the name; white space around it is trimmed off first (the name is left trimmed).
+// One leading "." or "#" is taken as the selector's own and not rated.
+int zynIsValidClass(CString& name);

@@ -37,10 +37,12 @@ CString number(int n) {
     return s;
 }
 
-// The selector a rule dialog answered, with the "#" or "." its type asks for.
-CString typedSelector(CString selector, unsigned type) {
+// The selector a rule dialog answered, with the "#" or "." its type asks for. The export
+// dialog lets the user name an id rule too: there an explicit "#" is kept.
+CString typedSelector(CString selector, unsigned type, bool idAllowed = false) {
     selector.Trim();
     if (selector.IsEmpty()) return selector;
+    if (idAllowed && selector[0] == u'#') return selector;
     if (type == 1 && selector[0] != u'#') selector = u"#" + selector;
     if (type == 2 && selector[0] != u'.') selector = u"." + selector;
     return selector;
@@ -248,7 +250,7 @@ CString CCSSDataManager::exportStyleAttrDlg(unsigned& kind, unsigned type, bool&
     if (!confirmed) return CString();
     CString selector;
     field(out, u"selector", selector);
-    selector = typedSelector(selector, type);
+    selector = typedSelector(selector, type, true);
     if (selector.IsEmpty() || !zyncss::parseSelectorText(selector.str())) {
         confirmed = false;
         return CString();

@@ -14,6 +14,8 @@
 #include "platform/windows/Geometry.h"
 #include "platform/windows/Lists.h"
 
+#include <vector>
+
 class Document;
 class Element;
 class Node;
@@ -99,6 +101,8 @@ public:
     virtual void setActiveDeviceMode(int /*mode*/) {}
     virtual void setInputMode(int /*mode*/) {}
     virtual bool isRegionEditMode() { return false; }
+    // In region-edit mode, the elements that delimit the page's editable regions.
+    virtual void getEditableRegions(std::vector<Element*>& regions) { regions.clear(); }
     virtual bool isNewDocument() { return false; }
     virtual void setNewDocumentFlag(int /*newDocument*/) {}
     virtual bool isModified() { return false; }
@@ -143,6 +147,21 @@ public:
     // Refresh.
     virtual void updateAllViews(CView* /*sender*/, LPARAM /*hint*/, CObject* /*object*/) {}
     virtual void setCssModified(bool /*modified*/) {}
+
+    // The host's own commands on an element's CSS menu: whether each is offered for the
+    // element, and carrying it out (the window is the panel the menu was opened from).
+    virtual bool canCssMenu54302(Element* /*element*/) { return false; }
+    virtual bool canCssMenu54303(Element* /*element*/) { return false; }
+    virtual bool canCssMenu54304() { return false; }
+    virtual bool canCssMenu49193(Element* /*element*/) { return false; }
+    virtual bool canCssMenu49411(Element* /*element*/) { return false; }
+    virtual bool canCssMenu49436(Element* /*element*/) { return false; }
+    virtual void runCssMenu54302(Element* /*element*/, CWnd* /*window*/) {}
+    virtual void runCssMenu54303(Element* /*element*/, CWnd* /*window*/) {}
+    virtual void runCssMenu54304(CWnd* /*window*/) {}
+    virtual void runCssMenu49193(Element* /*element*/, bool /*flag*/) {}
+    virtual void runCssMenu49411(Element* /*element*/, bool /*flag*/) {}
+    virtual void runCssMenu49436(Element* /*element*/, bool /*flag*/) {}
     virtual void refreshCss() {}
     virtual void showCssInfoBar() {}
     virtual void setScrollPos(int /*x*/, int /*y*/) {}

@@ -20,6 +20,8 @@
 class CObject;
 class CPalette;
 class CView;
+class CQelView;
+class CZynViewManager;
 class CWnd;
 class CZynCoreAdapterIF;
 class CZynThemeXmlData;
@@ -37,6 +39,8 @@ public:
     int fontSizeStyle = 0;
     // Bits of the style options (0x8: CSS edit mode).
     DWORD styleOptionFlags = 0;
+    // The page the advanced style-attribute dialog showed last (it opens there again).
+    int advancedStylePage = 0;
     // Non-zero: a presentational attribute that the formatting commands change (SIZE, ALIGN,
     // COLOR, ...) is also written into the element's inline style when the page's style
     // sheets define the CSS property that would override it.
@@ -277,6 +281,8 @@ public:
         if (colorButton) ++usedColorRegistrations;
     }
     virtual bool queryModeFlag() const { return modeFlag; }
+    // The manager of the host's views, or null when the host set none.
+    virtual CZynViewManager* getViewManager() const { return viewManager; }
 
     // The outstanding site (the site that stands for files outside every site) with a
     // reference added for the caller, who releases it; null when the application has none.
@@ -327,6 +333,7 @@ public:
     int usedColorRegistrations = 0;
     bool modeFlag = false;
     HICON appIcon = nullptr;
+    CZynViewManager* viewManager = nullptr;  // set by the host, which keeps it alive
     int inputCharset = 0;
     int cssEditPaneRefreshes = 0;
     std::vector<LPARAM> paneUpdateHints;
@@ -446,6 +453,11 @@ public:
     // bullets, 8 rule pictures, ...). Asked of the UI handler as request kind "material"
     // with the kind as its number; the chosen file's path, empty when the user chose none.
     virtual CString selectMaterial(int kind, CWnd* parent);
+
+    // The view the user works in, or null when none is active. The flag is taken for
+    // callers and not used: the host keeps one active view, set as views are activated.
+    virtual CQelView* getQelActiveView(bool /*flag*/) const { return activeView; }
+    CQelView* activeView = nullptr;  // set by the host, which keeps it alive
 
     // The modeless list of the page's parse errors: whether it is open, and showing it
     // (which opens it, or brings it up to date when it is open).

@@ -4,6 +4,7 @@
 
 #include "platform/host/CZynCoreAdapterIF.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ public:
     CString documentFolder;
     CString flvPlayerUrl;
     std::vector<HostCall> calls;
+    // Region-edit mode's editable regions, and the host commands of the CSS menu it offers.
+    std::vector<Element*> editableRegions;
+    std::set<unsigned> cssMenuOffered;
+    // setCssModified: the value, and how many view updates had been asked for before it.
+    int cssModifiedCalls = 0;
+    std::size_t cssModifiedAtUpdate = 0;
 
     Document* getDocument() override { return document; }
     DomUtil* getDomUtil() override { return domUtil; }
@@ -81,6 +88,24 @@ public:
     void updateAllViews(CView* sender, LPARAM hint, CObject* object) override {
         updates.push_back({sender, hint, object});
     }
+
+    void getEditableRegions(std::vector<Element*>& regions) override { regions = editableRegions; }
+    void setCssModified(bool) override {
+        ++cssModifiedCalls;
+        cssModifiedAtUpdate = updates.size();
+    }
+    bool canCssMenu54302(Element*) override { return cssMenuOffered.count(54302) > 0; }
+    bool canCssMenu54303(Element*) override { return cssMenuOffered.count(54303) > 0; }
+    bool canCssMenu54304() override { return cssMenuOffered.count(54304) > 0; }
+    bool canCssMenu49193(Element*) override { return cssMenuOffered.count(49193) > 0; }
+    bool canCssMenu49411(Element*) override { return cssMenuOffered.count(49411) > 0; }
+    bool canCssMenu49436(Element*) override { return cssMenuOffered.count(49436) > 0; }
+    void runCssMenu54302(Element* e, CWnd* w) override { calls.push_back({"runCssMenu54302", e, w, CString()}); }
+    void runCssMenu54303(Element* e, CWnd* w) override { calls.push_back({"runCssMenu54303", e, w, CString()}); }
+    void runCssMenu54304(CWnd* w) override { calls.push_back({"runCssMenu54304", nullptr, w, CString()}); }
+    void runCssMenu49193(Element* e, bool) override { calls.push_back({"runCssMenu49193", e, nullptr, CString()}); }
+    void runCssMenu49411(Element* e, bool) override { calls.push_back({"runCssMenu49411", e, nullptr, CString()}); }
+    void runCssMenu49436(Element* e, bool) override { calls.push_back({"runCssMenu49436", e, nullptr, CString()}); }
 
     bool openInsertedElementDialog(Element* e) override {
         calls.push_back({"openInsertedElementDialog", e, nullptr, CString()});
