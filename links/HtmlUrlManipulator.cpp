@@ -76,15 +76,6 @@ int CHtmlUrlManipulator::getRelatedMember(SiteIF*, CUrlRec*, SiteIFNS::URL_ITEM*
     return 0;
 }
 
-int CHtmlUrlManipulator::updateNodeRec(SiteIF* site, CNodeRec* node, CUrlRec* record,
-                                       const CString& destPath) {
-    return CUrlManipulator::updateNodeRec(site, node, record, destPath);
-}
-
-int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CString& /*destPath*/,
-                                       const CString& /*docRoot*/, bool /*flag*/) {
-    return writeAttributeNode(node, record);
-}
 
 int CHtmlUrlManipulator::updateUrlRec(CUrlRec*, SiteIF*, const CString&, bool) { return 0; }
 
@@ -92,7 +83,6 @@ bool CHtmlUrlManipulator::updateRollOverUrls() { return false; }
 
 int CHtmlUrlManipulator::updateCssUrls(SiteIF*, const CString&, bool, bool) { return 0; }
 
-void CHtmlUrlManipulator::updateBaseHref(SiteIF*, const CString&, CCSSDataManager*) {}
 
 int CHtmlUrlManipulator::UpdateUrls(SiteIF* site, const CString& destPath, bool a, bool /*b*/) {
     return CUrlManipulator::UpdateUrls(site, destPath, a);

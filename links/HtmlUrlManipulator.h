@@ -67,6 +67,25 @@ public:
     virtual int updateNodeRec(CNodeRec* node, CUrlRec* record, const CString& destPath,
                               const CString& docRoot, bool flag);
 
+    // ---- The writers of one place (links/HtmlUrlWriters.cpp).
+    // The URLs of an event handler: the event index's URL of the node's attribute becomes
+    // newUrl in place. True when the attribute was set.
+    bool updateEventRec(CHtmlNodeRec* node, const CString& oldUrl, const CString& newUrl);
+    // A password-protected link re-enciphered for newUrl (its key record passes from the
+    // script library's look-up to its reviser untouched). True when the link was revised.
+    bool updatePasswordRec(CHtmlNodeRec* node, const CString& destPath, const CString& newUrl);
+    // The FLV item of the node's attribute becomes newUrl. True when newUrl differed.
+    bool updateFlvRec(CHtmlNodeRec* node, const CString& oldUrl, const CString& newUrl,
+                      const CString& targetUrl);
+    // The text a place gets for its old text: root form for "/...", or old when that form is
+    // empty; the document form without a scheme; the site form with one.
+    static CString valueRuleText(const CNodeRec* node, const CUrlRec* record, const CString& old);
+    // The value an attribute gets for a new URL text: inside its "zynflcconfig=" or
+    // "zyniptitle(...)" wrapper when it has one (PARAM and EMBED, IMG), else the text.
+    static CString wrappedValue(Element* element, const std::u16string& name, const CString& text);
+    // The URL inside such a wrapper, or the value itself.
+    static CString unwrappedValue(Element* element, const CString& value);
+
     // ---- Style sheets and roll-overs.
     int enumCssUrls(const CString& path) override;
     // Refills both CSS URL object sets for the page at path (and the sheet cssPath) and adds

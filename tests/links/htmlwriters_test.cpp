@@ -1,0 +1,203 @@
+// The page rewriter's writers: each record's new text written into every kind of place (the
+// value rule, wrappers, event handlers, protected links, feed LINKs, FLV items, absolute
+// mode) once and only once, and the page's BASE.
+#include "links/HtmlUrlManipulator.h"
+#include "platform/common/PathFunctions.h"
+#include "platform/common/Registry.h"
+#include "platform/common/VykCommon.h"
+#include "platform/dom/Attr.h"
+#include "platform/dom/DomTestUtil.h"
+#include "platform/dom/ElementIDDef.h"
+#include "platform/files/TempFolder.h"
+#include "platform/scriptdata/ZynBPassword.h"
+#include "platform/site/UrlManSiteAdapter.h"
+#include "platform/site/ZOZUtil.h"
+#include "platform/windows/ProcessState.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace zyntest;
+
+namespace {
+
+// The rewriter with the site top URL a test chooses.
+struct Writer : CHtmlUrlManipulator {
+    using CHtmlUrlManipulator::CHtmlUrlManipulator;
+    void setSiteTop(const CString& url) { siteTopUrl_ = url; }
+};
+
+// A page at srcPath scanned into records; convert() gives every record its forms as a
+// conversion would, write() runs the five-argument writer over every place.
+struct Page {
+    Page(const std::string& markup, const CString& srcPath = u"/site/a/page.html")
+        : doc(parseDoc(markup)), m(adapter, srcPath, CString(), nullptr, doc.get(), 0) {
+        m.setExistingFileOnly(false);
+        m.enumNodeUrls(nullptr, nullptr);
+    }
+    CUrlRec* record(const char* written) const {
+        for (CUrlRec* r : m.getUrlRecs())
+            if (r->getWrittenText().toUtf8() == written) return r;
+        return nullptr;
+    }
+    void forms(const char* written, const char16_t* root, const char16_t* docRel, const char16_t* site) {
+        CUrlRec* r = record(written);
+        ASSERT_NE(r, nullptr) << written;
+        r->setRootRelForm(root);
+        r->setDocRelForm(docRel);
+        r->setSiteForm(site);
+    }
+    void write(bool absMode = false, const CString& destPath = u"/site/b/c/page.html") {
+        for (CUrlRec* r : m.getUrlRecs())
+            for (CNodeRec* n : r->nodeRecs) m.updateNodeRec(n, r, destPath, CString(), absMode);
+    }
+    std::string attr(int id, const char16_t* name, int index = 0) const {
+        return u8(nth(doc.get(), id, index)->getAttribute(name));
+    }
+
+    CZynUrlManSiteAdapter adapter;
+    DocPtr doc;
+    Writer m;
+};
+
+TEST(HtmlWriters, ValueRuleWithParametersBeforeFragment) {
+    Page p("<html><body><a href=\"b.html?x=1#top\">1</a><img src=\"/img/a.gif\"><img src=\"/img/keep.gif\">"
+           "<a href=\"file:///elsewhere/f.html\">2</a></body></html>");
+    p.forms("b.html?x=1#top", u"/a/b.html", u"../../a/b.html", u"file:///site/a/b.html");
+    p.forms("/img/a.gif", u"/img2/a.gif", u"../../img/a.gif", u"");
+    p.forms("/img/keep.gif", u"", u"../../img/keep.gif", u"");
+    p.forms("file:///elsewhere/f.html", u"", u"../../../elsewhere/f.html", u"file:///elsewhere/g.html");
+    p.write();
+    EXPECT_EQ(p.attr(EID_A, u"href"), "../../a/b.html?x=1#top");
+    EXPECT_EQ(p.attr(EID_IMG, u"src"), "/img2/a.gif");
+    EXPECT_EQ(p.attr(EID_IMG, u"src", 1), "/img/keep.gif");  // no root form: the text stays
+    EXPECT_EQ(p.attr(EID_A, u"href", 1), "file:///elsewhere/g.html");  // outside the site: site form
+    EXPECT_TRUE(p.record("b.html?x=1#top")->written);
+    EXPECT_FALSE(p.record("/img/keep.gif")->written);
+
+    // A second run writes nothing.
+    for (CUrlRec* r : p.m.getUrlRecs()) r->written = false;
+    const std::string once = source(p.doc.get());
+    p.write();
+    EXPECT_EQ(source(p.doc.get()), once);
+    for (CUrlRec* r : p.m.getUrlRecs()) EXPECT_FALSE(r->written) << r->getWrittenText().toUtf8();
+}
+
+TEST(HtmlWriters, LinkedFeedPlacesGetTheSiteForm) {
+    Page p("<html><body><a href=\"item.html\">1</a><a href=\"x.html\">2</a></body></html>");
+    p.forms("item.html", u"/item.html", u"../../item.html", u"http://example.test/item.html");
+    p.forms("x.html", u"/x.html", u"../../x.html", u"http://example.test/x.html");
+    p.record("item.html")->setOwnerPath(u"/site/news.rss");
+    p.write();
+    EXPECT_EQ(p.attr(EID_A, u"href"), "http://example.test/item.html");
+    EXPECT_EQ(p.attr(EID_A, u"href", 1), "../../x.html");
+}
+
+TEST(HtmlWriters, WrappersKeepTheirCallAndEscapeTheScriptString) {
+    Page p("<html><body><embed src=\"m.swf\" flashvars=\"zynflcconfig=data/x.xml\">"
+           "<img src=\"i.gif\" onload=\"zyniptitle('t.xml', this)\"></body></html>");
+    p.forms("data/x.xml", u"/d/x.xml", u"../../data/x.xml", u"");
+    p.forms("t.xml", u"/t.xml", u"../../it's.xml", u"");
+    p.write();
+    EXPECT_EQ(p.attr(EID_EMBED, u"flashvars"), "zynflcconfig=../../data/x.xml");
+    EXPECT_EQ(p.attr(EID_IMG, u"onload"), "zyniptitle('../../it\\'s.xml', this)");
+    const std::string once = source(p.doc.get());
+    p.write();
+    EXPECT_EQ(source(p.doc.get()), once);
+}
+
+TEST(HtmlWriters, EventHandlerUrlsRewrittenInPlace) {
+    Page p("<html><head><script id=\"ZYN_RO_SCRIPT\"></script></head>"
+           "<body><p onclick=\"zynOpen('a.html', 'b.gif')\">x</p></body></html>");
+    p.forms("a.html", u"/n/a.html", u"../../a.html", u"");
+    p.forms("b.gif", u"/n/b.gif", u"../../b.gif", u"");
+    p.write();
+    EXPECT_EQ(p.attr(EID_P, u"onclick"), "zynOpen('../../a.html', '../../b.gif')");
+    EXPECT_TRUE(p.record("b.gif")->written);
+}
+
+TEST(HtmlWriters, FeedLinkUnderTheSiteTopKeepsTheWrittenMark) {
+    Page p("<html><head><link rel=\"alternate\" type=\"application/rss+xml\" href=\"news.rss\"></head></html>");
+    p.m.setSiteTop(u"http://example.test/top/");
+    p.forms("news.rss", u"/feeds/news.rss", u"../../feeds/news.rss", u"");
+    p.write();
+    EXPECT_EQ(p.attr(EID_LINK, u"href"), "http://example.test/top/feeds/news.rss");
+    EXPECT_FALSE(p.record("news.rss")->written);
+}
+
+TEST(HtmlWriters, AbsoluteModeUsesTheFirstFoundUrlOfExistingFiles) {
+    TempFolder dir;
+    dir.write("site/a/here.gif", "GIF89a");
+    const std::string page = "<html><body><img src=\"here.gif?v=2#f\"><img src=\"gone.gif\"><img src=\"/r.gif\">"
+                             "</body></html>";
+    Page p(page, ZOZUtil::PCPathtoURL(dir / "site/a/page.html"));
+    p.forms("here.gif?v=2#f", u"/a/here.gif", u"x", u"x");
+    p.forms("gone.gif", u"/a/gone.gif", u"x", u"x");
+    p.forms("/r.gif", u"/root/r.gif", u"x", u"x");
+    p.write(true);
+    EXPECT_EQ(p.attr(EID_IMG, u"src"), ZOZUtil::PCPathtoURL(dir / "site/a/here.gif").toUtf8() + "?v=2#f");
+    EXPECT_EQ(p.attr(EID_IMG, u"src", 1), "gone.gif");
+    EXPECT_EQ(p.attr(EID_IMG, u"src", 2), "/root/r.gif");
+}
+
+TEST(HtmlWriters, FourArgumentWriterWrapsButSetsNoMark) {
+    Page p("<html><body><img src=\"i.gif\" onload=\"zyniptitle('t.xml', this)\"></body></html>");
+    p.forms("t.xml", u"/t.xml", u"../t.xml", u"");
+    CUrlRec* r = p.record("t.xml");
+    for (CNodeRec* n : r->nodeRecs) p.m.updateNodeRec(nullptr, n, r, CString(u"/site/b/page.html"));
+    EXPECT_EQ(p.attr(EID_IMG, u"onload"), "zyniptitle('../t.xml', this)");
+    EXPECT_FALSE(r->written);
+}
+
+TEST(HtmlWriters, ProtectedLinkReencipheredForItsNewText) {
+    TempFolder dir;
+    ZynProcessState::resetAll();
+    CVykCommon::setProductRoot(dir / "product");
+    CRegistryBase key(CVykCommon::getHKCUDedazorSettings() + CZynBPassword::kSettingsSubKey);
+    ASSERT_TRUE(key.SetValueInt(CZynBPassword::kIterationsValue, 1000));
+    const std::string script = "file://" + (dir / "tmp/CheckPassword80.js").toUtf8();
+    CString keyRecord;
+    const CString enciphered = CZynBPassword::EncryptURL(u"../secret/a.html", u"pw", &keyRecord);
+    ASSERT_TRUE(CZynBPassword::AppendSideRecord(CString::fromUtf8(script), u"/site/secret/a.html", keyRecord));
+    Page p("<html><head><script src=\"" + script + "\"></script></head><body><a href=\"x.html\" onclick=\"" +
+           CZynBPassword::MakeHandler(enciphered, false).toUtf8() + "\">x</a></body></html>");
+    p.forms("../secret/a.html", u"/secret/a.html", u"../../secret/a.html", u"");
+    p.forms("x.html", u"/a/x.html", u"../../a/x.html", u"");
+    p.write();
+    CString first, text, target;
+    ASSERT_TRUE(CZynBPassword::GetTargetAndPasswordFromHtml(CString::fromUtf8(p.attr(EID_A, u"onclick")), first, text));
+    ASSERT_TRUE(CZynBPassword::DecryptURL(text, u"pw", target));
+    EXPECT_EQ(target, u"../../secret/a.html");
+    EXPECT_EQ(p.attr(EID_A, u"href"), "../../a/x.html");
+    ZynProcessState::resetAll();
+}
+
+TEST(HtmlWriters, BaseHref) {
+    struct Case {
+        const char* name;
+        const char* page;
+        const char16_t* href;
+        const char* after;  // the BASE's HREF, "none" without BASE
+    } cases[] = {
+        {"only HREF, emptied", "<html><head><base href=\"http://a/\"></head></html>", u"", "none"},
+        {"another attribute stays", "<html><head><base href=\"http://a/\" target=\"_top\"></head></html>", u"", ""},
+        {"replaced", "<html><head><base href=\"http://a/\"></head></html>", u"http://x/", "http://x/"},
+        {"added to HEAD", "<html><head><title>t</title></head></html>", u"http://x/", "http://x/"},
+    };
+    for (const Case& c : cases) {
+        Page p(c.page);
+        p.m.updateBaseHref(nullptr, c.href, nullptr);
+        Element* base = first(p.doc.get(), EID_BASE);
+        EXPECT_EQ(base ? u8(base->getAttribute(u"href")) : std::string("none"), c.after) << c.name;
+        if (base) EXPECT_EQ(base->getParentNode()->getNodeName(), u"HEAD") << c.name;
+    }
+    DocPtr headless = newDoc();
+    CZynUrlManSiteAdapter adapter;
+    Writer w(adapter, u"/p.html", CString(), nullptr, headless.get(), 0);
+    w.updateBaseHref(nullptr, u"http://x/", nullptr);
+    EXPECT_EQ(first(headless.get(), EID_BASE), nullptr);
+}
+
+}  // namespace
