@@ -71,17 +71,11 @@ int CHtmlUrlManipulator::ConvertAllUrl(SiteIF* site, const CString& destPath, bo
     return CUrlManipulator::ConvertAllUrl(site, destPath, flag);
 }
 
-int CHtmlUrlManipulator::getRelatedMember(SiteIF*, CUrlRec*, SiteIFNS::URL_ITEM*, const CString&,
-                                          const CString&) {
-    return 0;
-}
 
 
 int CHtmlUrlManipulator::updateUrlRec(CUrlRec*, SiteIF*, const CString&, bool) { return 0; }
 
-bool CHtmlUrlManipulator::updateRollOverUrls() { return false; }
 
-int CHtmlUrlManipulator::updateCssUrls(SiteIF*, const CString&, bool, bool) { return 0; }
 
 
 int CHtmlUrlManipulator::UpdateUrls(SiteIF* site, const CString& destPath, bool a, bool /*b*/) {

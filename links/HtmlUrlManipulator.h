@@ -86,6 +86,31 @@ public:
     // The URL inside such a wrapper, or the value itself.
     static CString unwrappedValue(Element* element, const CString& value);
 
+    // Marks the CSS URL object of a kind-1 or kind-2 place with its target: the references
+    // inside a style sheet that moves learn its new place, the object its new URL and the
+    // action for a page's or a sheet's reference. False for an index outside the set.
+    bool updateCssRec(CHtmlNodeRec* node, const CString& orgUrl, const CString& targetUrl);
+
+    // ---- Applets (links/HtmlUrlApplets.cpp).
+    // CODEBASE, CODE and ARCHIVE of an APPLET written as a whole from one of its places.
+    int updateAppletRec(CNodeRec* node, CUrlRec* record, const CString& destPath, const CString& docRoot,
+                        bool absMode);
+    // The VALUE of a media applet's "LVXFILE" PARAM: the data file's name.
+    int updateAppletParamRec(CNodeRec* node, CUrlRec* record, const CString& destPath, const CString& docRoot,
+                             bool absMode);
+    // The files of the product's applet folder that a product applet's CODEBASE names, added
+    // to the applet file list. Only a code base that resolves inside that folder (product
+    // folder kAppletFolder) is listed. Answers the number of APPLET places with a CODEBASE.
+    int getAppletFolderMember(SiteIF* site, CUrlRec* record, const CString& destPath, const CString& docRoot);
+    static constexpr int kAppletFolder = 18;
+
+    // ---- Roll-overs, written through the roll-over service.
+    // The new image kept for one roll-over place (the host's call). True when one changed.
+    bool updateRollOverRec(CHtmlNodeRec* node, const CString& oldUrl, const CString& newUrl);
+    // Every roll-over image made absolute against the page and its BASE, then written.
+    // Answers the number of non-empty images.
+    int convRolloverUrlsToAbsUrl(SiteIF* site);
+
     // ---- Style sheets and roll-overs.
     int enumCssUrls(const CString& path) override;
     // Refills both CSS URL object sets for the page at path (and the sheet cssPath) and adds

@@ -1,8 +1,12 @@
 // CHtmlUrlManipulator, writing: each record's new URL into every place of the page where
 // its URL sits (attributes and their "zynflcconfig=" and "zyniptitle(...)" wrappers, event
 // handlers, password-protected links, feed LINKs, FLV items, linked script and JSON items),
-// and the page's BASE.
+// the style-sheet URL objects handed to the CSS library, the roll-over images written
+// through the roll-over service, and the page's BASE.
 #include "links/HtmlUrlManipulator.h"
+
+#include "platform/css/CCSSBaseEngineer.h"
+#include "platform/scriptdata/CZynRollOverSvc.h"
 
 #include "page_features/DomUtIPTitle.h"
 #include "platform/common/PathFunctions.h"
@@ -80,7 +84,7 @@ CString CHtmlUrlManipulator::wrappedValue(Element* element, const std::u16string
 }
 
 int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CString& destPath,
-                                       const CString& /*docRoot*/, bool absMode) {
+                                       const CString& docRoot, bool absMode) {
     if (!node || !record) return 0;
     auto* html = dynamic_cast<CHtmlNodeRec*>(node);
     int kind = NODE_ATTRIBUTE;
@@ -92,6 +96,9 @@ int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CS
         if (!node->element || !node->attribute) return 0;
         if (record->flags & (URLREC_APPLET_CODE | URLREC_APPLET_ARCHIVE)) {
             // CODE and ARCHIVE depend on CODEBASE: the applet writers handle them as a whole.
+            if (record->flags & URLREC_APPLET_FILE) updateAppletParamRec(node, record, destPath, docRoot, absMode);
+            else updateAppletRec(node, record, destPath, docRoot, absMode);
+            record->written = true;
             return 0;
         }
         const CString value(node->attribute->getValue());
@@ -123,10 +130,14 @@ int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CS
         return 0;
     }
     case NODE_CSS_FIRST:
-    case NODE_CSS_SECOND:
+    case NODE_CSS_SECOND: {
+        if (!html) return 0;
+        const bool result = updateCssRec(html, record->getOrgUrl(), record->getTargetUrl());
+        record->written = true;
+        return result ? 1 : 0;
+    }
     case NODE_ROLLOVER:
-        // Style-sheet references and roll-over images are written as a whole by their own
-        // writers.
+        // Roll-over images are written as a whole through the roll-over service.
         return 0;
     case NODE_EVENT: {
         if (!node->element || !html || html->eventIndex < 0) return 0;
@@ -272,4 +283,137 @@ void CHtmlUrlManipulator::updateBaseHref(SiteIF* /*site*/, const CString& href, 
     if (!base) return;
     base->setAttribute(u"HREF", href.str());
     if (!head->insertBefore(base, head->getFirstChild())) document_->deleteNodes(base);
+}
+
+// ---- Style sheets -----------------------------------------------------------------------
+
+namespace {
+
+// Every object of the set held by old learns the owner's new place; an object not yet
+// marked is marked for its owner's kind (a page's reference now, a sheet's later).
+void moveOwner(const CString& oldOwner, const CString& newOwner, std::vector<CCSSUrlObject>& set) {
+    for (CCSSUrlObject& object : set) {
+        if (ZOZUtil::CompareURLs(object.ownerPath, oldOwner) != 0) continue;
+        object.newOwnerPath = newOwner;
+        if (object.action == CCSSControl::action_nop)
+            object.action = CZynTktUtil::whatKindOfFile(strip_file_colon(object.ownerPath), false) == TKT_HTML
+                                ? CCSSControl::action_auto_updatenow
+                                : CCSSControl::action_auto_updatelater;
+    }
+}
+
+void renameOwner(const CString& oldOwner, const CString& newOwner, std::vector<CCSSUrlObject>& set) {
+    for (CCSSUrlObject& object : set)
+        if (ZOZUtil::CompareURLs(object.ownerPath, oldOwner) == 0) object.ownerPath = newOwner;
+}
+
+}  // namespace
+
+bool CHtmlUrlManipulator::updateCssRec(CHtmlNodeRec* node, const CString& orgUrl, const CString& targetUrl) {
+    if (!node) return false;
+    std::vector<CCSSUrlObject>& set = node->kind == NODE_CSS_FIRST ? cssFirst_ : cssSecond_;
+    if (node->objectIndex >= set.size()) return false;
+    // The references held inside a style sheet that moves learn its new place.
+    moveOwner(orgUrl, targetUrl, cssFirst_);
+    moveOwner(orgUrl, targetUrl, cssSecond_);
+    CCSSUrlObject& object = set[node->objectIndex];
+    object.newUrl = targetUrl;
+    object.action = CZynTktUtil::whatKindOfFile(strip_file_colon(object.ownerPath), false) == TKT_HTML
+                        ? CCSSControl::action_auto_updatenow
+                        : CCSSControl::action_auto_updatelater;
+    return true;
+}
+
+int CHtmlUrlManipulator::updateCssUrls(SiteIF* site, const CString& destPath, bool /*unused*/, bool cssOption) {
+    if (ZOZUtil::CompareURLs(srcPath_, destPath) != 0) {
+        moveOwner(srcPath_, destPath, cssFirst_);
+        moveOwner(srcPath_, destPath, cssSecond_);
+        // A sheet linked from the page (second set) that moved: the references inside it are
+        // written relative to its new place.
+        for (const CCSSUrlObject& sheet : cssSecond_)
+            for (CCSSUrlObject& inside : cssFirst_) {
+                if (ZOZUtil::CompareURLs(inside.ownerPath, sheet.absUrl) != 0) continue;
+                inside.newRelUrl = ZOZUtil::getRelUrl(u"dummy", inside.newUrl, inside.newOwnerPath, CString(), CString());
+                inside.action = CCSSControl::action_auto_updatelater;
+            }
+        renameOwner(srcPath_, destPath, cssFirst_);
+        renameOwner(srcPath_, destPath, cssSecond_);
+    }
+    if (cssFirst_.empty() && cssSecond_.empty()) return 0;
+    int result = 0;
+    CCSSBaseEngineer* engineer = CCSSBaseEngineer::getInstance(false);
+    CCSSControl* control = engineer ? engineer->getControl() : nullptr;
+    // The page's own style data is written through its manager; the library writes linked
+    // style sheets itself, whole, and only ".css" files.
+    if (!cssFirst_.empty() && control) {
+        const std::vector<CCSSUrlObject> copy = cssFirst_;
+        control->SetUrls(site, css_, destPath, copy, 0, excludeExternal_, cssOption ? 1 : 0, 0);
+        result += int(cssFirst_.size());
+    }
+    if (!cssSecond_.empty() && control) {
+        const std::vector<CCSSUrlObject> copy = cssSecond_;
+        control->SetUrls(site, css_, destPath, copy, 1, excludeExternal_, cssOption ? 1 : 0, 0);
+        result += int(cssSecond_.size());
+    }
+    cssFirst_.clear();
+    cssSecond_.clear();
+    restoreAlternateStyleSheet();
+    return result;
+}
+
+// ---- Roll-overs -------------------------------------------------------------------------
+
+bool CHtmlUrlManipulator::updateRollOverUrls() {
+    bool changed = false;
+    for (int a = 0; a < targetArrays_.GetSize() && rollOverSvc_; ++a)
+        if (RovrTargetArray* targets = targetArrays_[a])
+            if (rollOverSvc_->setRollOverAttributes(*targets)) changed = true;
+    return changed;
+}
+
+bool CHtmlUrlManipulator::updateRollOverRec(CHtmlNodeRec* node, const CString& oldUrl, const CString& newUrl) {
+    if (!node || !node->element || node->targetIndex < 0 || node->targetIndex > 2) return false;
+    if (newUrl.CompareNoCase(oldUrl) == 0) return false;
+    bool changed = false;
+    for (int a = 0; a < targetArrays_.GetSize(); ++a) {
+        RovrTargetArray* targets = targetArrays_[a];
+        if (!targets) continue;
+        for (int t = 0; t < targets->GetSize(); ++t) {
+            CRovrTarget target = (*targets)[t];
+            if (target.element != node->element) continue;
+            const CString& image = node->targetIndex == 0 ? target.image1 : node->targetIndex == 1 ? target.image2
+                                                                                                  : target.image3;
+            if (ZOZUtil::CompareURLs(image, newUrl) == 0) continue;
+            (node->targetIndex == 0 ? target.new1 : node->targetIndex == 1 ? target.new2 : target.new3) = newUrl;
+            targets->SetAt(t, target);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+int CHtmlUrlManipulator::convRolloverUrlsToAbsUrl(SiteIF* site) {
+    // Fresh arrays: the images as the page holds them now.
+    for (int a = 0; a < targetArrays_.GetSize(); ++a) delete targetArrays_[a];
+    targetArrays_.RemoveAll();
+    enumRolloverUrls(site);
+    const CString docRoot = ZOZUtil::getSiteDocRoot(site, srcPath_, docRootMode_, nullptr);
+    int count = 0;
+    for (int a = 0; a < targetArrays_.GetSize(); ++a) {
+        RovrTargetArray* targets = targetArrays_[a];
+        if (!targets) continue;
+        for (int t = 0; t < targets->GetSize(); ++t) {
+            CRovrTarget target = (*targets)[t];
+            const CString* images[] = {&target.image1, &target.image2, &target.image3};
+            CString* news[] = {&target.new1, &target.new2, &target.new3};
+            for (int k = 0; k < 3; ++k) {
+                if (images[k]->IsEmpty()) continue;
+                *news[k] = ZOZUtil::getAbsUrl(*images[k], srcPath_, baseUrl_, docRoot);
+                ++count;
+            }
+            targets->SetAt(t, target);
+        }
+    }
+    updateRollOverUrls();
+    return count;
 }

@@ -7,6 +7,8 @@
 #include "platform/common/VykCommon.h"
 #include "platform/dom/Attr.h"
 #include "platform/dom/DomTestUtil.h"
+#include "platform/css/CCSSBaseEngineer.h"
+#include "platform/css/CCSSControl.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/files/TempFolder.h"
 #include "platform/scriptdata/ZynBPassword.h"
@@ -172,6 +174,114 @@ TEST(HtmlWriters, ProtectedLinkReencipheredForItsNewText) {
     EXPECT_EQ(target, u"../../secret/a.html");
     EXPECT_EQ(p.attr(EID_A, u"href"), "../../a/x.html");
     ZynProcessState::resetAll();
+}
+
+TEST(HtmlWriters, AppletArchiveCodebaseAndCode) {
+    // Archives moved: CODEBASE follows the first archive, ARCHIVE is relative to it.
+    Page archived("<html><body><applet code=\"M.class\" codebase=\"lib/\" archive=\"a.jar, b.jar\"></applet></body></html>");
+    for (CUrlRec* r : archived.m.getUrlRecs())
+        if (r->getWrittenText() == u"a.jar, b.jar") {
+            r->setDocRelForm(u"../../jars/a.jar,../../jars/b.jar");
+            r->setRootRelForm(u"/jars/a.jar,/jars/b.jar");
+        }
+    archived.write();
+    EXPECT_EQ(archived.attr(EID_APPLET, u"codebase"), "../../jars/");
+    EXPECT_EQ(archived.attr(EID_APPLET, u"archive"), "a.jar,b.jar");
+    EXPECT_EQ(archived.attr(EID_APPLET, u"code"), "M.class");
+
+    // Without CODEBASE the converted list goes into ARCHIVE.
+    Page bare("<html><body><applet code=\"M.class\" archive=\"a.jar, b.jar\"></applet></body></html>");
+    for (CUrlRec* r : bare.m.getUrlRecs())
+        if (r->getWrittenText() == u"a.jar, b.jar") r->setDocRelForm(u"../../a/a.jar,../../a/b.jar");
+    bare.write();
+    EXPECT_EQ(bare.attr(EID_APPLET, u"archive"), "../../a/a.jar,../../a/b.jar");
+    EXPECT_FALSE(nth(bare.doc.get(), EID_APPLET)->hasAttribute(u"codebase"));
+
+    // Code and code base moved into the page's own folder: CODEBASE goes, CODE is a file name.
+    Page code("<html><body><applet code=\"P.class\" codebase=\"lib/\"></applet></body></html>");
+    for (CUrlRec* r : code.m.getUrlRecs()) {
+        r->setDocRelForm(u"P.class");
+        r->setRootRelForm(u"/b/c/P.class");
+    }
+    code.write();
+    EXPECT_FALSE(nth(code.doc.get(), EID_APPLET)->hasAttribute(u"codebase"));
+    EXPECT_EQ(code.attr(EID_APPLET, u"code"), "P.class");
+}
+
+TEST(HtmlWriters, MediaAppletGetsACodebaseAndABareDataFileName) {
+    Page p("<html><body><applet name=\"Lumivox\" code=\"P.class\"><param name=\"LVXFILE\" value=\"s.lvx\">"
+           "</applet></body></html>");
+    for (CUrlRec* r : p.m.getUrlRecs()) r->setDocRelForm(u"../../media/" + getBaseName(r->getUrl().GetString()));
+    p.write();
+    EXPECT_EQ(p.attr(EID_APPLET, u"codebase"), "../../media/");
+    EXPECT_EQ(p.attr(EID_APPLET, u"code"), "P.class");
+}
+
+TEST(HtmlWriters, AppletFolderListedOnlyInsideTheProductsAppletFolder) {
+    TempFolder dir;
+    ZynProcessState::resetAll();
+    CVykCommon::setProductRoot(dir / "product");
+    const CString applets = CVykCommon::getProductFolder(CHtmlUrlManipulator::kAppletFolder);
+    dir.write("product/folder18/clock/Clock.class", "x");
+    dir.write("product/folder18/clock/face.gif", "x");
+    dir.write("elsewhere/secret.txt", "x");
+    for (const std::string& codebase : {ZOZUtil::PCPathtoURL(applets + u"clock/").toUtf8(),
+                                        ZOZUtil::PCPathtoURL(dir / "elsewhere/").toUtf8(), std::string("../../../../../etc/")}) {
+        Page p("<html><body><applet code=\"Clock.class\" codebase=\"" + codebase + "\"></applet></body></html>",
+               ZOZUtil::PCPathtoURL(dir / "site/page.html"));
+        CUrlRec record(ZOZUtil::PCPathtoURL(applets + u"clock/Clock.class"), u"Clock.class", CString(), true);
+        record.flags = URLREC_APPLET_ARCHIVE;
+        record.nodeRecs.Add(new CHtmlNodeRec(nth(p.doc.get(), EID_APPLET), nullptr, -1, -1, -1, -1, -1));
+        EXPECT_EQ(p.m.getAppletFolderMember(nullptr, &record, dir / "out/page.html", CString()), 1);
+        const bool product = codebase.find("folder18") != std::string::npos;
+        EXPECT_EQ(p.m.getAppletFiles().size(), product ? 2u : 0u) << codebase;
+    }
+    ZynProcessState::resetAll();
+}
+
+TEST(HtmlWriters, RolloverImagesMadeAbsolute) {
+    Page p("<html><head></head><body>"
+           "<a href=\"1.html\" onmouseover=\"zynRoSwap('ro', 'o1.gif');\" onmouseout=\"zynRoSwap('ro', 'n1.gif');\">"
+           "<img src=\"n1.gif\" name=\"ro\"></a></body></html>",
+           u"file:///site/a/page.html");
+    const int count = p.m.convRolloverUrlsToAbsUrl(nullptr);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(p.attr(EID_IMG, u"src"), "file:///site/a/n1.gif");
+    EXPECT_NE(p.attr(EID_A, u"onmouseover").find("file:///site/a/o1.gif"), std::string::npos);
+}
+
+TEST(HtmlWriters, CssObjectsMarkedForTheirOwners) {
+    Page p("<html><body></body></html>", u"file:///site/a/page.html");
+    auto object = [](const char16_t* abs, const char16_t* owner) {
+        CCSSUrlObject o;
+        o.absUrl = abs;
+        o.ownerPath = owner;
+        return o;
+    };
+    p.m.getFirstCssSet() = {object(u"file:///site/a/bg.gif", u"file:///site/a/page.html"),
+                            object(u"file:///site/a/img/x.gif", u"file:///site/a/s.css")};
+    p.m.getSecondCssSet() = {object(u"file:///site/a/s.css", u"file:///site/a/page.html")};
+    CHtmlNodeRec inSheet(1u, true);
+    inSheet.kind = NODE_CSS_FIRST;
+    ASSERT_TRUE(p.m.updateCssRec(&inSheet, u"file:///site/a/img/x.gif", u"file:///site/new/img/x.gif"));
+    CHtmlNodeRec sheet(0u, false);
+    sheet.kind = NODE_CSS_SECOND;
+    ASSERT_TRUE(p.m.updateCssRec(&sheet, u"file:///site/a/s.css", u"file:///site/new/s.css"));
+    // The reference inside the sheet learned the sheet's new place.
+    EXPECT_EQ(p.m.getFirstCssSet()[1].newOwnerPath, u"file:///site/new/s.css");
+    EXPECT_EQ(p.m.getFirstCssSet()[1].action, CCSSControl::action_auto_updatelater);
+    EXPECT_EQ(p.m.getFirstCssSet()[1].newUrl, u"file:///site/new/img/x.gif");
+    CHtmlNodeRec outside(7u, true);
+    outside.kind = NODE_CSS_FIRST;
+    EXPECT_FALSE(p.m.updateCssRec(&outside, u"x", u"y"));
+
+    // The page moves: the sets are handed to the CSS library and emptied; with no objects
+    // left the update hands over nothing.
+    ASSERT_NE(CCSSBaseEngineer::getInstance(true), nullptr);
+    EXPECT_EQ(p.m.updateCssUrls(nullptr, u"file:///site/b/page.html", false, false), 3);
+    EXPECT_TRUE(p.m.getFirstCssSet().empty() && p.m.getSecondCssSet().empty());
+    EXPECT_EQ(p.m.updateCssUrls(nullptr, u"file:///site/b/page.html", false, false), 0);
+    CCSSBaseEngineer::destroyInstance();
 }
 
 TEST(HtmlWriters, BaseHref) {
