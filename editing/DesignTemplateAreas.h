@@ -22,4 +22,12 @@ struct DesignTemplateAreas {
     Element* contentsEnd = nullptr;  // "ZYN_LAYOUT_CONTENTS_END"
     ZynElementArray horizontal;      // every ID containing "ZYN_LAYOUT_LMH", in search order
     ZynElementArray vertical;        // every ID containing "ZYN_LAYOUT_LMV"
+
+    // Free-layout numbers, in CSS pixels: how much taller the new header was made; where
+    // the page's contents began and how tall its frame and contents area were.
+    int headerDelta = 0;
+    int originTop = 0;
+    int originLeft = 0;
+    int originHeight = 0;
+    int contentsHeight = 0;
 };

@@ -572,6 +572,27 @@ public:
     // removed, or when neither side has a template. The views are the caller's to refresh.
     bool setDesignTemplate(void* layoutItem, bool allowFreeLayout, bool toSite, bool keepExtraAreas);
 
+    // ===== HEAD and BODY carried out and back ================================================
+    // The HEAD's standard content (BASE, TITLE, LINK, STYLE, META, scripts and server-script
+    // elements) stays where it is; its other elements, with the comments and texts that
+    // follow each, are the user's extra markup.
+
+    // Appends a LINK (ID, REL "stylesheet", HREF) to the HEAD; false for an empty id or
+    // href. A LINK of the same ID already there is not looked for.
+    bool setThemeCssFile(CString& id, CString& href);
+    // A detached deep copy of the HEAD (the caller deletes it), null without HEAD.
+    Element* copyHeadAttribute();
+    // A new detached BODY with the page BODY's presentation attributes (BACKGROUND, BGCOLOR,
+    // TEXT, LINK, VLINK, ALINK) that are set; null without BODY.
+    Element* copyBodyAttribute();
+    // The markup of the HEAD's extra content; empty when there is none.
+    CString readHtmlFromHead();
+    // Puts the markup's top-level nodes into the HEAD, parsed. Without scriptsOnly the old
+    // extra content goes first and every node the HEAD may hold is appended; with it only
+    // scripts are taken and html is given back what was left. The answer names the tags of
+    // the nodes the HEAD cannot hold (joined by ","), which are not inserted.
+    CString writeHtmlToHead(CString& html, bool scriptsOnly);
+
     // ===== Layout-part helpers (also used by the design templates) ===========================
 
     bool _moveElementBToBeforeA(Element* a, Element* b, bool wrap);
@@ -637,6 +658,18 @@ protected:
                             DocumentFragment* fragment, Element* pageBody, bool keepExtraAreas,
                             bool variant);
     void removeTableTemplate(DesignTemplateAreas& page, bool keepExtraAreas);
+    // The free-layout steps, placing through the CSS data manager: the new header is made as
+    // tall as the page's (the template's later areas moving down by the difference); the
+    // page's origin is where its contents began.
+    void fitFreeTemplateHeader(DesignTemplateAreas& fresh, DesignTemplateAreas& page, Element* templateBody);
+    void findFreeTemplateOrigin(DesignTemplateAreas& page);
+    // The template's areas receive the children of the page's, the page's free elements
+    // move along with the contents area and the template goes under them; a page without
+    // template keeps its content after the template's. False without "ZYN_LAYOUT_END".
+    bool applyFreeTemplate(DesignTemplateAreas& fresh, DesignTemplateAreas& page, DocumentFragment* fragment,
+                           Element* templateBody, Element* pageBody);
+    // Keeps the contents area (without its ID) and the free DIVs, and drops the frame.
+    void removeFreeTemplate(DesignTemplateAreas& page);
     // Wraps the area's contents and appends the wrapper to the contents area; false when
     // there is no contents area or nothing to keep.
     bool keepAreaInContents(Element* area, Element* contents);

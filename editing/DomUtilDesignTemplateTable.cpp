@@ -1,5 +1,5 @@
-// DomUtil: putting a design template file on the page (setDesignTemplate) and the steps of
-// the table form, where the template element is a TABLE holding the areas and the header
+// DomUtil: putting a design template file on the page (setDesignTemplate; the free-layout
+// steps are in DomUtilDesignTemplateFree.cpp) and the steps of the table form, where the template element is a TABLE holding the areas and the header
 // and the "ZYN_LAYOUT_FB" area stand beside it in BODY.
 #include "document/QelDocUtilCore.h"
 #include "editing/DesignTemplateAreas.h"
@@ -77,9 +77,6 @@ bool DomUtil::setDesignTemplate(void* layoutItem, bool allowFreeLayout, bool toS
     const CString path = allowFreeLayout ? item->divTemplatePath : item->tableTemplatePath;
     if (path.IsEmpty()) return false;
     if (pageFrame && pageFrame->getElementID() != (allowFreeLayout ? EID_DIV : EID_TABLE)) return false;
-    // The free-layout form places its areas through the page's style data; it is not
-    // applied here, and the page is left as it is.
-    if (allowFreeLayout) return false;
 
     std::u16string text;
     if (!readLayoutFileText(path, text) || text.empty()) return false;
@@ -93,18 +90,38 @@ bool DomUtil::setDesignTemplate(void* layoutItem, bool allowFreeLayout, bool toS
         return false;
     }
 
+    // The free-layout form places its areas through the page's style data.
+    if (allowFreeLayout && !cssManager) {
+        document->deleteNodes(fragment);
+        return false;
+    }
     DesignTemplateAreas fresh;
     DesignTemplateAreas page;
     if (Element* newFrame = getDesignTemplate(templateBody))
         findDesignTemplateAreas(fresh, newFrame, templateBody);
     if (pageFrame) findDesignTemplateAreas(page, pageFrame, nullptr);
+    if (allowFreeLayout) {
+        // The refusal of a template without end marker comes before anything changes.
+        if (fresh.frame && !fresh.end) {
+            document->deleteNodes(fragment);
+            return false;
+        }
+        fitFreeTemplateHeader(fresh, page, templateBody);
+        findFreeTemplateOrigin(page);
+    }
 
     if (fresh.frame) {
-        if (!applyTableTemplate(fresh, page, fragment, pageBody, keepExtraAreas, variant)) return false;
+        const bool applied = allowFreeLayout
+                                 ? applyFreeTemplate(fresh, page, fragment, templateBody, pageBody)
+                                 : applyTableTemplate(fresh, page, fragment, pageBody, keepExtraAreas, variant);
+        if (!applied) return false;
         supplyDesignTemplateImages(path, toSite, pageBody);
         return true;
     }
-    if (page.frame) removeTableTemplate(page, keepExtraAreas);
+    if (allowFreeLayout && page.frame)
+        removeFreeTemplate(page);
+    else if (page.frame)
+        removeTableTemplate(page, keepExtraAreas);
     document->deleteNodes(fragment);
     return true;
 }
