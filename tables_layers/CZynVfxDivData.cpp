@@ -307,3 +307,9 @@ CString CZynVfxDivDataWithHierarchy::zynVddGetParentLayerName() const {
     else name.Format(2611u, DivUtil::_getDivID(parent->data));
     return name;
 }
+
+void CZynVfxDivData::zynVddReleaseDivData() {
+    rows_.RemoveAll();
+    target = nullptr;
+    toolbox_.reset();
+}

@@ -68,6 +68,9 @@ public:
     // geometry field that still holds the number read from a declared value that is not a
     // plain pixel number ("50%", "2em") keeps that value as it was written.
     void zynVddWriteDivData();
+    // Lets go of the target, the rows and the toolbox (the target's fields stay); nothing can
+    // be written after it.
+    void zynVddReleaseDivData();
 
     // Row access. The index must lie in 0..count-1: any other throws CInvalidArgException
     // before anything changes (the object's own contract: callers in the library check the

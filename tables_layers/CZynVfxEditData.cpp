@@ -4,6 +4,10 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/scriptdata/CZynScrSvsData.h"
+#include "platform/windows/Wnd.h"
+#include "tables_layers/VfxEffectPage.h"
+#include "tables_layers/VfxLayoutPage.h"
+#include "tables_layers/VfxPropSheet.h"
 
 namespace {
 
@@ -41,10 +45,25 @@ int styleInt(CCSSDataManager* css, Element* element, const char16_t* property) {
 
 }  // namespace
 
-CZynVfxEditData::CZynVfxEditData(Document* document, Element* div, CCSSDataManager* css)
-    : doc_(document), div_(div), css_(css) {}
+// The caption of the unseen sheet.
+constexpr UINT kHiddenCaption = 1753;
 
-CZynVfxEditData::~CZynVfxEditData() = default;
+CZynVfxEditData::CZynVfxEditData(Document* document, Element* div, CCSSDataManager* css)
+    : doc_(document), div_(div), css_(css) {
+    if (!document || !div) return;
+    focus_ = ::GetFocus();
+    sheet_ = std::make_unique<CZynVfxPropSheet>(kHiddenCaption, nullptr, document, div, css, nullptr, 0, nullptr, 0);
+    if (!sheet_->Create(CWnd::GetSafeOwner_(nullptr), WS_CHILD | WS_DISABLED, 0)) sheet_.reset();
+}
+
+CZynVfxEditData::~CZynVfxEditData() {
+    sheet_.reset();
+    if (focus_ && ::IsWindow(focus_) && ::GetFocus() != focus_) CWnd::FromHandle(focus_)->SetFocus();
+}
+
+bool CZynVfxEditData::sheetReady() const {
+    return sheet_ && sheet_->m_hWnd && sheet_->effectPage()->m_hWnd && sheet_->effectPage()->hasDatabase();
+}
 
 CString CZynVfxEditData::layerId() const {
     const Node* div = div_.get();
@@ -57,6 +76,14 @@ bool CZynVfxEditData::zynVedGetEffect(CString& parameter, bool& loop) {
     loop = false;
     CString layer = layerId();
     if (!doc_ || layer.IsEmpty()) return true;
+    if (sheetReady()) {
+        CZynVfxEffectPage* page = sheet_->effectPage();
+        parameter = page->effectParameter;
+        loop = page->loop != 0;
+        sheet_->layoutPage()->OnCancel();
+        page->OnCancel();
+        return true;
+    }
     CZynScrSvsData data(doc_);
     data.zynSsdCreateSvsData();
     int at = entryOf(data, layer);
@@ -70,6 +97,17 @@ bool CZynVfxEditData::zynVedGetEffect(CString& parameter, bool& loop) {
 bool CZynVfxEditData::zynVedSetEffect(const CString& parameter, bool loop) {
     CString layer = layerId();
     if (!doc_ || layer.IsEmpty() || parameter.GetLength() != 4) return false;
+    if (sheetReady()) {
+        // Only the effect data is committed: the layout page would rewrite the DIV's style
+        // and renumber its siblings.
+        CZynVfxEffectPage* page = sheet_->effectPage();
+        page->effectParameter = parameter;
+        page->zynVfeLoadLayerEffect();
+        page->loop = loop ? 1 : 0;
+        page->loopCheck.SetCheck(loop ? BST_CHECKED : BST_UNCHECKED);
+        page->OnOK();
+        return true;
+    }
     CZynScrSvsData data(doc_);
     if (!data.zynSsdCreateSvsData()) return false;
     int at = entryOf(data, layer);
@@ -113,6 +151,15 @@ bool CZynVfxEditData::zynVedSetEffect(const CString& parameter, bool loop) {
 void CZynVfxEditData::zynVedClearEffect() {
     CString layer = layerId();
     if (!doc_ || layer.IsEmpty()) return;
+    if (sheetReady()) {
+        CZynVfxEffectPage* page = sheet_->effectPage();
+        // A layer without an effect leaves the page as it is.
+        if (page->effectParameter.IsEmpty()) return;
+        page->effectList.SetCurSel(0);
+        page->patternList.SetCurSel(-1);
+        page->OnOK();
+        return;
+    }
     CZynScrSvsData data(doc_);
     data.zynSsdCreateSvsData();
     int at = entryOf(data, layer);

@@ -2,20 +2,30 @@
 // visual-effects sheet. The editing toolbox uses it to read the effect of a DIV, to give a
 // copied DIV the same effect and to clear the effect of a DIV that is deleted.
 //
+// It runs the visual-effects sheet (CZynVfxPropSheet) unseen over the DIV: the effect page
+// reads and writes the effect with the effect database's texts. Only the effect data is
+// committed: the layout page is never confirmed, so the DIV's inline style and its siblings'
+// z-indexes stay as they are.
+//
 // The effect lives in the page's script data (CZynScrSvsData): the effect entry whose layer id
 // equals the DIV's ID. Changing it rebuilds the event entries from the effect entries and
 // writes them into BODY's load handler (the user's own statements stay in front); the page's
-// effect script code is added with the first effect and removed with the last. Only the
-// script data is touched: the DIV's inline style stays as it is.
+// effect script code is added with the first effect and removed with the last. When the
+// effect database cannot be read, the script data is read and written directly, with the
+// page form's own texts, so that copying and deleting DIVs keep their effects in step.
 //
 // Built on the stack over a document, the DIV and the page's CSS manager for one operation.
 #pragma once
 
 #include "platform/dom/Node.h"
 #include "platform/windows/CString.h"
+#include "platform/windows/Handles.h"
+
+#include <memory>
 
 class CCSSDataManager;
 class CZynScrSvsData;
+class CZynVfxPropSheet;
 class Document;
 class Element;
 
@@ -44,8 +54,13 @@ public:
     static constexpr unsigned kDefaultFirstDelay = 0;
     static constexpr unsigned kDefaultNextDelay = 1000;
 
+    // The unseen sheet (null for a null document or DIV).
+    CZynVfxPropSheet* sheet() const { return sheet_.get(); }
+
 private:
     CString layerId() const;
+    // The sheet opened and its effect page read the effect database.
+    bool sheetReady() const;
     // Rebuilds the event entries from the effect entries, writes them into the page, and
     // adds or removes the effect script code.
     void commit(CZynScrSvsData& data) const;
@@ -53,4 +68,6 @@ private:
     Document* doc_;
     NodeRef div_;
     CCSSDataManager* css_;
+    std::unique_ptr<CZynVfxPropSheet> sheet_;
+    HWND focus_ = nullptr;
 };

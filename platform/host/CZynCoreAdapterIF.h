@@ -179,6 +179,8 @@ public:
     }
     virtual void onConvertToFLM() {}
     virtual bool getElementSize(Element* /*element*/, CSize* /*size*/) { return false; }
+    // Whether the plug-in dialog of a positioned element may be offered for it.
+    virtual bool isExtDialogEnabled(Element* /*element*/) { return false; }
     // The size at which the page shows the picture of img; false when the host cannot tell.
     virtual bool getImageSize(Element* /*img*/, CSize* /*size*/) { return false; }
     virtual bool setStyleLinkBGIMG(const CString& /*path*/) { return false; }

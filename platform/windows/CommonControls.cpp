@@ -5,6 +5,9 @@
 #include "platform/windows/WindowRecord.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
@@ -297,7 +300,45 @@ namespace {
 struct AnimateModel {
     CString opened;
     bool playing = false;
+    UINT frames = 0;
 };
+
+std::uint32_t le32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+// A RIFF AVI file: its frame count from the main header (avih in the hdrl list); false for
+// any other file. Only the headers are read.
+bool readAviFrames(const CString& path, UINT& frames) {
+    frames = 0;
+    std::FILE* f = std::fopen(path.toUtf8().c_str(), "rb");
+    if (!f) return false;
+    unsigned char head[4096];
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (n < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "AVI ", 4) != 0) return false;
+    // The chunks of the RIFF form, then those of the hdrl list: avih comes first there.
+    size_t at = 12;
+    while (at + 12 <= n) {
+        const std::uint32_t size = le32(head + at + 4);
+        if (std::memcmp(head + at, "LIST", 4) == 0 && std::memcmp(head + at + 8, "hdrl", 4) == 0) {
+            size_t in = at + 12;
+            const size_t end = std::min(n, at + 8 + size_t(size));
+            while (in + 8 <= end) {
+                const std::uint32_t chunk = le32(head + in + 4);
+                if (std::memcmp(head + in, "avih", 4) == 0) {
+                    if (chunk < 20 || in + 8 + 20 > end) return false;
+                    frames = le32(head + in + 8 + 16);
+                    return true;
+                }
+                in += 8 + size_t(chunk) + (chunk & 1);
+            }
+            return false;
+        }
+        at += 8 + size_t(size) + (size & 1);
+    }
+    return false;
+}
 }  // namespace
 
 BOOL CAnimateCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
@@ -305,6 +346,7 @@ BOOL CAnimateCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID)
 }
 
 CString CAnimateCtrl::zynOpened() const { return zynModel<AnimateModel>().opened; }
+UINT CAnimateCtrl::zynFrameCount() const { return zynModel<AnimateModel>().frames; }
 bool CAnimateCtrl::zynPlaying() const { return zynModel<AnimateModel>().playing; }
 
 LRESULT CAnimateCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -322,13 +364,20 @@ LRESULT CAnimateCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
             if (!IsWindow(self)) return FALSE;
         }
         AnimateModel& again = zynModel<AnimateModel>();
-        if (!lParam) {
-            again.opened.Empty();
-            return TRUE;
+        again.opened.Empty();
+        again.frames = 0;
+        if (!lParam) return TRUE;
+        // A small number names a resource; anything else is a file name, which opens only
+        // when it is an AVI.
+        if (static_cast<std::uintptr_t>(lParam) < 0x10000) {
+            again.opened.Format(u"#%u", static_cast<UINT>(lParam));
+        } else {
+            CString path = reinterpret_cast<LPCTSTR>(lParam);
+            UINT frames = 0;
+            if (!readAviFrames(path, frames)) return FALSE;
+            again.opened = path;
+            again.frames = frames;
         }
-        // A small number names a resource; anything else is a file name.
-        if (static_cast<std::uintptr_t>(lParam) < 0x10000) again.opened.Format(u"#%u", static_cast<UINT>(lParam));
-        else again.opened = reinterpret_cast<LPCTSTR>(lParam);
         if (GetStyle() & ACS_AUTOPLAY) SendMessage(ACM_PLAY, static_cast<WPARAM>(-1), MAKELPARAM(0, 0xFFFF));
         return TRUE;
     }

@@ -1,9 +1,9 @@
-// The small common controls as data models: the spin button (UDN_DELTAPOS, which may
-// refuse, then WM_VSCROLL/WM_HSCROLL to the parent; a buddy edit shows the number), the
-// progress bar (PBM_SETRANGE32, PBM_SETPOS and the member calls on one model), the slider
-// (TB_* positions, WM_HSCROLL/WM_VSCROLL to the parent), the animation (ACM_OPEN records
-// the file; playing and stopping send ACN_START and ACN_STOP) and the tool tip (tools
-// recorded with their texts and rectangles).
+// The small common controls as data models: the spin button (UDN_DELTAPOS, which may refuse,
+// then WM_VSCROLL/WM_HSCROLL to the parent; a buddy edit shows the number), the progress bar
+// (PBM_SETRANGE32, PBM_SETPOS and the member calls on one model), the slider (TB_* positions,
+// WM_HSCROLL/WM_VSCROLL to the parent), the animation (ACM_OPEN records the file when it is a
+// RIFF AVI, with its frame count, and fails otherwise; playing and stopping send ACN_START and
+// ACN_STOP) and the tool tip (tools recorded with their texts and rectangles).
 #pragma once
 
 #include "platform/windows/Wnd.h"
@@ -150,6 +150,8 @@ public:
     // What was opened (a file, or "#<id>" for a resource) and whether it plays.
     CString zynOpened() const;
     bool zynPlaying() const;
+    // The frame count of the opened AVI file (0 for a resource or nothing opened).
+    UINT zynFrameCount() const;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/windows/Services.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -544,4 +545,21 @@ UINT CPalette::GetNearestPaletteIndex(COLORREF color) const {
         if (bestDist < 0 || d < bestDist) { bestDist = d; best = i; }
     }
     return best;
+}
+
+HICON ExtractIconW(HINSTANCE, LPCTSTR path, UINT index) {
+    if (!path || !*path) return nullptr;
+    std::FILE* f = std::fopen(CString(path).toUtf8().c_str(), "rb");
+    if (!f) return nullptr;
+    // ICONDIR (reserved 0, type 1, count) and the 16-byte entries that follow it.
+    unsigned char head[6 + 16 * 64];
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (n < 6 || head[0] || head[1] || head[2] != 1 || head[3]) return nullptr;
+    const unsigned count = unsigned(head[4]) | unsigned(head[5]) << 8;
+    if (index >= count || 6 + 16 * (size_t(index) + 1) > n) return nullptr;
+    const unsigned char* entry = head + 6 + 16 * index;
+    const int width = entry[0] ? entry[0] : 256;  // 0 stands for 256
+    const int height = entry[1] ? entry[1] : 256;
+    return ZynCreateIcon(ZynRaster(width, height));
 }

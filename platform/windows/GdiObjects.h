@@ -191,6 +191,10 @@ void zynSetIconImage(HICON icon, const ZynRaster& image, const ZynRaster* mask =
 const ZynIconImage* zynIconImage(HICON icon);
 // Forgets the pixels of an icon made by ZynCreateIcon or given by zynSetIconImage.
 BOOL DestroyIcon(HICON icon);
+// The icon of a file: the file must be an ICO holding an image at `index`; the icon has that
+// image's size (blank pixels: the pictures are not decoded). Null otherwise. The caller
+// destroys it with DestroyIcon. `instance` is accepted.
+HICON ExtractIconW(HINSTANCE instance, LPCTSTR path, UINT index);
 
 // The platform's functions on handles.
 HGDIOBJ GetStockObject(int index);  // null for an unknown index

@@ -1,5 +1,6 @@
 #include "platform/windows/ListBoxCtrl.h"
 
+#include "platform/windows/PaintDC.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/StringItemList.h"
 #include "platform/windows/WindowRecord.h"
@@ -60,6 +61,9 @@ void CListBox::zynDraw(int item, UINT action) {
     dis.hwndItem = m_hWnd;
     dis.itemData = it.data;
     SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&dis.rcItem));
+    // The owner draws on the list's own client area.
+    CClientDC dc(this);
+    dis.hDC = dc.GetSafeHdc();
     parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 

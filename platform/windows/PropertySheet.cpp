@@ -203,7 +203,7 @@ BOOL CPropertySheet::PressButton(int button) {
 BOOL CPropertySheet::OnInitDialog() { return TRUE; }
 
 // The sheet's window: the tab control over the pages' area, and the buttons below.
-BOOL CPropertySheet::zynBuild(CWnd* parent, bool modal) {
+BOOL CPropertySheet::zynBuild(CWnd* parent, bool modal, bool visible) {
     CRect page(0, 0, 0, 0);
     for (CPropertyPage* p : m_pages)
         if (const ZynDialogTemplate* t = p->zynFindTemplate()) {
@@ -254,6 +254,8 @@ BOOL CPropertySheet::zynBuild(CWnd* parent, bool modal) {
     int start = std::min(static_cast<int>(m_psh.nStartPage), GetPageCount() - 1);
     if (start >= 0) zynShowPage(start);
     CenterWindow();
+    // A sheet made without WS_VISIBLE works unseen and leaves the focus where it is.
+    if (!visible) return IsWindow(self);
     ShowWindow(SW_SHOWNORMAL);
     if (CPropertyPage* active = GetPage(m_active))
         if (CWnd* first = active->GetNextDlgTabItem(nullptr)) first->SetFocus();
@@ -283,9 +285,12 @@ INT_PTR CPropertySheet::DoModal() {
     return built ? m_nModalResult : -1;
 }
 
-BOOL CPropertySheet::Create(CWnd* parent, DWORD, DWORD) {
+BOOL CPropertySheet::Create(CWnd* parent, DWORD style, DWORD) {
     if (m_hWnd) return FALSE;
     m_bModal = false;
     if (parent) m_pParentWnd = parent;
-    return zynBuild(m_pParentWnd, false);
+    const bool visible = style == static_cast<DWORD>(-1) || (style & WS_VISIBLE);
+    if (!zynBuild(m_pParentWnd, false, visible)) return FALSE;
+    if (style != static_cast<DWORD>(-1) && (style & WS_DISABLED)) EnableWindow(FALSE);
+    return TRUE;
 }

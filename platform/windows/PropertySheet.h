@@ -1,9 +1,9 @@
-// CPropertySheet and CPropertyPage: a dialog of pages behind tabs, modal (DoModal) or
-// modeless (Create). Pages are made from their templates when first shown; leaving a page
-// asks OnKillActive, showing one OnSetActive; OK and Apply run OnApply on every page made
-// (a FALSE answer keeps the sheet open on that page), Cancel asks OnQueryCancel, then
-// OnReset. SetModified enables Apply. The script picks pages with pickTab on the tab
-// control (AFX_IDC_TAB_CONTROL) and works the pages' controls by id.
+// CPropertySheet and CPropertyPage: a dialog of pages behind tabs, modal (DoModal) or modeless
+// (Create; a style without WS_VISIBLE keeps it unseen). Pages are made from their templates
+// when first shown; leaving a page asks OnKillActive, showing one OnSetActive; OK and Apply
+// run OnApply on every page made (a FALSE answer keeps the sheet open on that page), Cancel
+// asks OnQueryCancel, then OnReset. SetModified enables Apply. The script picks pages with
+// pickTab on the tab control (AFX_IDC_TAB_CONTROL) and works the pages' controls by id.
 #pragma once
 
 #include "platform/windows/Dialog.h"
@@ -100,7 +100,7 @@ protected:
     void OnApplyNow();
     void OnTabChanging(NMHDR* pNMHDR, LRESULT* pResult);
     void OnTabChanged(NMHDR* pNMHDR, LRESULT* pResult);
-    BOOL zynBuild(CWnd* parent, bool modal);
+    BOOL zynBuild(CWnd* parent, bool modal, bool visible = true);
     bool zynApplyAll();
     bool zynShowPage(int index);
 

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
 #include <vector>
 
 namespace {
@@ -134,8 +139,25 @@ TEST(Animation, OpeningPlayingAndStoppingAreHeard) {
     CAnimateCtrl anim;
     ASSERT_TRUE(anim.Create(WS_VISIBLE, CRect(0, 0, 50, 50), &h, 6));
     EXPECT_FALSE(anim.Play(0, 0xFFFF, 1));
-    h.SendDlgItemMessage(6, ACM_OPEN, 0, reinterpret_cast<LPARAM>(u"/media/wait.avi"));
-    EXPECT_EQ(anim.zynOpened(), u"/media/wait.avi");
+    // Only a RIFF AVI opens; its main header tells the frame count.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zyn_anim_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto le32 = [](unsigned v) { return std::string{char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24)}; };
+    std::string header(56, '\0');
+    header.replace(16, 4, le32(7));
+    const std::string hdrl = "hdrl" + std::string("avih") + le32(56) + header;
+    const std::string body = "AVI LIST" + le32(unsigned(hdrl.size())) + hdrl;
+    std::ofstream(dir / "wait.avi", std::ios::binary) << "RIFF" + le32(unsigned(body.size())) + body;
+    std::ofstream(dir / "not.avi", std::ios::binary) << "RIFF\x04\0\0\0WAVE";
+    const CString wait = CString::fromUtf8((dir / "wait.avi").string());
+    const CString other = CString::fromUtf8((dir / "not.avi").string());
+    EXPECT_FALSE(h.SendDlgItemMessage(6, ACM_OPEN, 0, reinterpret_cast<LPARAM>(other.GetString())));
+    EXPECT_FALSE(h.SendDlgItemMessage(6, ACM_OPEN, 0, reinterpret_cast<LPARAM>(u"/nonexistent/wait.avi")));
+    EXPECT_TRUE(anim.zynOpened().IsEmpty());
+    EXPECT_TRUE(h.SendDlgItemMessage(6, ACM_OPEN, 0, reinterpret_cast<LPARAM>(wait.GetString())));
+    EXPECT_EQ(anim.zynOpened(), wait);
+    EXPECT_EQ(anim.zynFrameCount(), 7u);
+    std::filesystem::remove_all(dir);
     EXPECT_TRUE(anim.Play(0, 0xFFFF, static_cast<UINT>(-1)));
     EXPECT_TRUE(anim.Stop());
     EXPECT_EQ(h.events, (std::vector<CString>{u"command 6/1", u"command 6/2"}));

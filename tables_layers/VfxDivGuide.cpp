@@ -1,0 +1,124 @@
+#include "tables_layers/VfxDivGuide.h"
+
+#include "platform/windows/PaintDC.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char16_t kLeftArrow = 0xAC;
+constexpr char16_t kUpArrow = 0xAD;
+constexpr char16_t kRightArrow = 0xAE;
+constexpr char16_t kDownArrow = 0xAF;
+constexpr char16_t kVerticalExtender = 0xBD;
+constexpr char16_t kHorizontalExtender = 0xBE;
+
+CSize extentOf(CDC& dc, char16_t c) { return dc.GetTextExtent(&c, 1); }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CZynVfxDivGuide, CStatic)
+    ON_WM_PAINT()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+void CZynVfxDivGuide::zynVdgInit(const CString& left, const CString& top, const CString& width,
+                                 const CString& height) {
+    labels_[0] = left;
+    labels_[1] = top;
+    labels_[2] = width;
+    labels_[3] = height;
+    LOGFONT lf;
+    if (CWnd* parent = GetParent())
+        if (CFont* font = parent->GetFont()) font->GetLogFont(&lf);
+    font_.DeleteObject();
+    font_.CreateFontIndirect(&lf);
+    lf.lfCharSet = SYMBOL_CHARSET;
+    std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
+    const char16_t symbol[] = u"Symbol";
+    std::memcpy(lf.lfFaceName, symbol, sizeof symbol);
+    symbolFont_.DeleteObject();
+    symbolFont_.CreateFontIndirect(&lf);
+    textColor_ = COLOR_WINDOWTEXT;
+    labelBackColor_ = COLOR_BTNFACE;
+    boxColor_ = COLOR_WINDOW;
+    frameColor_ = COLOR_WINDOWFRAME;
+    CRect client;
+    GetClientRect(&client);
+    const int w = client.Width();
+    const int h = client.Height();
+    boxLeft_ = 3 * w / 10;
+    boxRight_ = boxLeft_ + 2 * w / 5;
+    boxTop_ = 3 * h / 10;
+    boxBottom_ = boxTop_ + 2 * h / 5;
+}
+
+void CZynVfxDivGuide::drawHorizontalArrow(CDC& dc, int y, int from, int to) {
+    const CSize head = extentOf(dc, kLeftArrow);
+    const CSize tail = extentOf(dc, kRightArrow);
+    const CSize extender = extentOf(dc, kHorizontalExtender);
+    dc.TextOut(from, y, &kLeftArrow, 1);
+    const int step = std::max(1, int(extender.cx) / 2);
+    for (int x = from + head.cx; x + extender.cx <= to - tail.cx; x += step) dc.TextOut(x, y, &kHorizontalExtender, 1);
+    dc.TextOut(to - tail.cx, y, &kRightArrow, 1);
+}
+
+void CZynVfxDivGuide::drawVerticalArrow(CDC& dc, int x, int from, int to) {
+    const CSize head = extentOf(dc, kUpArrow);
+    const CSize tail = extentOf(dc, kDownArrow);
+    const CSize extender = extentOf(dc, kVerticalExtender);
+    dc.TextOut(x, from, &kUpArrow, 1);
+    const int step = std::max(1, int(extender.cy) / 2);
+    for (int y = from + head.cy; y + extender.cy <= to - tail.cy; y += step) dc.TextOut(x, y, &kVerticalExtender, 1);
+    dc.TextOut(x, to - tail.cy, &kDownArrow, 1);
+}
+
+void CZynVfxDivGuide::OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    CBrush frame(GetSysColor(frameColor_));
+    dc.FrameRect(&client, &frame);
+
+    CPen pen(PS_SOLID, 1, GetSysColor(frameColor_));
+    CBrush fill(GetSysColor(boxColor_));
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush* oldBrush = dc.SelectObject(&fill);
+    dc.Rectangle(boxLeft_, boxTop_, boxRight_, boxBottom_);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+
+    CFont* oldFont = symbolFont_.GetSafeHandle() ? dc.SelectObject(&symbolFont_) : nullptr;
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const COLORREF oldText = dc.SetTextColor(GetSysColor(textColor_));
+    const CSize left = extentOf(dc, kLeftArrow);
+    const CSize up = extentOf(dc, kUpArrow);
+    drawHorizontalArrow(dc, boxTop_ - left.cy / 2, client.left + 1, boxLeft_);
+    drawHorizontalArrow(dc, boxBottom_, boxLeft_, boxRight_);
+    drawVerticalArrow(dc, boxLeft_ - up.cx / 2, client.top + 1, boxTop_);
+    drawVerticalArrow(dc, boxRight_ + up.cx, boxTop_, boxBottom_);
+
+    if (font_.GetSafeHandle()) dc.SelectObject(&font_);
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(GetSysColor(labelBackColor_));
+    const int boxWidth = boxRight_ - boxLeft_;
+    const int boxHeight = boxBottom_ - boxTop_;
+    CSize s = dc.GetTextExtent(labels_[0]);
+    dc.TextOut((boxLeft_ - s.cx) / 2, boxTop_ + s.cy / 2, labels_[0]);
+    s = dc.GetTextExtent(labels_[1]);
+    dc.TextOut(boxLeft_ + s.cx / 2, (boxTop_ - s.cy) / 2, labels_[1]);
+    s = dc.GetTextExtent(labels_[2]);
+    dc.TextOut(boxLeft_ + (boxWidth - s.cx) / 2, boxBottom_ + s.cy, labels_[2]);
+    s = dc.GetTextExtent(labels_[3]);
+    dc.TextOut(boxRight_, boxTop_ + (boxHeight - s.cy) / 2, labels_[3]);
+
+    dc.SetTextColor(oldText);
+    dc.SetBkMode(oldMode);
+    if (oldFont) dc.SelectObject(oldFont);
+}
+
+void CZynVfxDivGuide::OnDestroy() {
+    font_.DeleteObject();
+    symbolFont_.DeleteObject();
+    CStatic::OnDestroy();
+}
