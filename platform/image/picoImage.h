@@ -14,6 +14,7 @@
 #include "platform/windows/CString.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Picture file formats (picoUtils::get_fileformat, picoImage::filetype). 0 is no picture
@@ -43,6 +44,13 @@ struct vJpegProp : vImageProp {
     // Chroma subsampling factors (1 or 2 each); 0 leaves the encoder's choice.
     int hSampling = 0;
     int vSampling = 0;
+
+    int quantize_level() const { return quality; }
+    void set_quantize_level(int level) { quality = level; }
+    void set_subsamps(int horizontal, int vertical) {
+        hSampling = horizontal;
+        vSampling = vertical;
+    }
 };
 
 // A GIF (or palette PNG) record. With flag set, the picture is written with at most
@@ -53,6 +61,15 @@ struct vGifProp : vImageProp {
     bool flag = false;
     int colors = 256;
     int colorMapKind = 1;
+};
+
+// One still picture handed from one image to another: the first frame of the picture it
+// was taken from, with that picture's format. Flattening an animation goes through it.
+struct picoPseudoImage {
+    int width = 0;
+    int height = 0;
+    int format = PICO_FORMAT_NONE;
+    std::vector<std::uint8_t> rgba;
 };
 
 // Told of the progress of long reads and writes (0 at the start, 100 at the end).
@@ -157,6 +174,17 @@ public:
     int write_gif(CFile* file, const vGifProp* props);
     int write_gif(const CString& path, const vGifProp* props);
 
+    // The first frame as a pseudo image; null for an empty picture.
+    std::unique_ptr<picoPseudoImage> extract_pimage() const;
+    // Makes this picture the still picture of pseudo (its format kept). alphaMode, at, size
+    // and flag are taken for the callers' signature: the whole pseudo image is always
+    // taken with its alpha. False (the picture emptied) for a null or unusable pseudo image.
+    bool set_pimage(const picoPseudoImage* pseudo, int alphaMode, CPoint at, CSize size, bool flag);
+
+    // The JPEG property this picture is written with by those who keep one per picture
+    // (the size reduction of the page checks lowers its quality step by step).
+    vJpegProp& image_prop() { return jpegProp_; }
+
     // The pixels of the first frame, 4 bytes per pixel (R, G, B, A), rows from the top.
     const std::vector<std::uint8_t>& rgba() const;
     // The pixels of frame n (0 to num_frames() - 1) and its delay in hundredths of a second.
@@ -186,6 +214,7 @@ private:
     std::vector<Frame> frames_;
     std::uint8_t matteRed_ = 255, matteGreen_ = 255, matteBlue_ = 255;
     picoMonitor* monitor_ = nullptr;
+    vJpegProp jpegProp_;
 };
 
 class picoUtils {

@@ -120,3 +120,23 @@ bool picoImage::crop(int x, int y, int width, int height) {
                                     part.left, part.top));
     });
 }
+
+std::unique_ptr<picoPseudoImage> picoImage::extract_pimage() const {
+    if (empty()) return nullptr;
+    auto pseudo = std::make_unique<picoPseudoImage>();
+    pseudo->width = width_;
+    pseudo->height = height_;
+    pseudo->format = format_;
+    pseudo->rgba = frames_.front().rgba;
+    return pseudo;
+}
+
+bool picoImage::set_pimage(const picoPseudoImage* pseudo, int /*alphaMode*/, CPoint /*at*/, CSize /*size*/,
+                           bool /*flag*/) {
+    if (!pseudo || !set_rgba(pseudo->width, pseudo->height, pseudo->rgba)) {
+        clear();
+        return false;
+    }
+    format_ = pseudo->format;
+    return true;
+}

@@ -194,6 +194,20 @@ TEST(picoImage, AnimationsKeepEveryFrameThroughGif) {
     EXPECT_EQ(first.rgba(), kSmall);
 }
 
+TEST(picoImage, PseudoImageFlattensAnAnimationToItsFirstFrame) {
+    picoImage img = imageOf(twoFrameGif());
+    std::unique_ptr<picoPseudoImage> pseudo = img.extract_pimage();
+    ASSERT_NE(pseudo, nullptr);
+    picoImage flat;
+    ASSERT_TRUE(flat.set_pimage(pseudo.get(), 0, CPoint(0, 0), CSize(0, 0), true));
+    EXPECT_EQ(flat.num_frames(), 1);
+    EXPECT_EQ(flat.filetype(), PICO_FORMAT_GIF);
+    EXPECT_EQ(flat.rgba(), kSmall);
+    EXPECT_EQ(picoImage().extract_pimage(), nullptr);
+    EXPECT_FALSE(flat.set_pimage(nullptr, 0, CPoint(0, 0), CSize(0, 0), true));
+    EXPECT_TRUE(flat.empty());
+}
+
 TEST(picoImage, QuantizeByColourMapKind) {
     Pixels rich = gradient(64, 48);
     struct Case {
