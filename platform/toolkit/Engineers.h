@@ -170,6 +170,23 @@ public:
     // Non-zero: a new layer goes into the layer that holds the caret (else under BODY).
     int insertLayerIntoLayer = 0;
 
+    // ---- Paste and drop.
+    // HTML from other programs is pasted as HTML (else like elements copied in the editor).
+    int htmlFormatPaste = 1;
+    // The pasted HTML's surrounding document goes in before the fragment (A), and the
+    // host's second context flag (B; holding Shift also sets it); htmlPasteFlag is handed
+    // to the host's insertion as it stands.
+    int htmlPasteContextA = 0;
+    int htmlPasteContextB = 0;
+    int htmlPasteFlag = 0;
+    // How pasted text is typed at the caret (DomUtil::insertCharHandling's mode).
+    int charInsertMode = 0;
+    // A newly built element is shown in the host's attribute dialog before it goes in.
+    int dialogOnInsert = 0;
+    // Photo-box images and the drop behaviour bits, read by the drop handlers.
+    int photoBoxImages = 0;
+    DWORD dropFlags = 0;
+
     // ---- Insert dialogs.
     // Non-zero: an image path's browse button offers a menu of image file or sample image.
     int imageSourceMenu = 0;

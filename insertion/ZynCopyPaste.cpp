@@ -1,0 +1,53 @@
+// The paste and drop service: its folders, the site-mode refusal and the redraw that skips
+// selection-only changes. The drop, media, applet, text and layout operations answer false
+// or null until their handlers are built.
+#include "insertion/ZynCopyPaste.h"
+
+#include "platform/common/VykCommon.h"
+#include "platform/dom/Document.h"
+#include "platform/host/CZynCoreAdapterIF.h"
+#include "platform/windows/UiHandler.h"
+
+CZynCopyPaste::CZynCopyPaste(bool siteMode_)
+    : siteMode(siteMode_),
+      partFolderA(CVykCommon::getProductFolder(18, 0) + CVykCommon::getProductSubFolder(112)),
+      partFolderB(CVykCommon::getProductFolder(18, 0) + CVykCommon::getProductSubFolder(120)),
+      partFolderC(CVykCommon::getProductFolder(70, 0)),
+      partFolderD(CVykCommon::getProductFolder(69, 0)) {}
+
+CZynCopyPaste::~CZynCopyPaste() = default;
+
+bool CZynCopyPaste::allowInSiteMode(bool showMessage) const {
+    if (!siteMode) return true;
+    // The host's string 2949 says the file cannot be used in a site page.
+    if (showMessage) AfxMessageBox(2949u, MB_ICONINFORMATION, 0);
+    return false;
+}
+
+void CZynCopyPaste::updateViewsIfChanged(CZynCoreAdapterIF* adapter, CView* sender, LPARAM hint, CObject* object) {
+    if (!adapter) return;
+    Document* document = adapter->getDocument();
+    if (!document) return;
+    if ((document->getUpdateFlags() & ~static_cast<unsigned>(Node::UPDATE_SELECTION_CHANGED)) == 0) return;
+    adapter->updateAllViews(sender, hint, object);
+}
+
+// ---- Built by the drop, media, applet and file-opening handlers -----------------------------
+
+bool CZynCopyPaste::processOpenText(const char16_t*, bool, CZynCoreAdapterIF*) { return false; }
+bool CZynCopyPaste::processOpenText(const char16_t*, UINT, bool, CZynCoreAdapterIF*) { return false; }
+Element* CZynCopyPaste::insertDroppedFileLink(const CString&, CString&, int, CZynCoreAdapterIF*) { return nullptr; }
+Element* CZynCopyPaste::createDroppedFileLink(const CString&, CString&, int, CZynCoreAdapterIF*) { return nullptr; }
+bool CZynCopyPaste::canProcessOpenLayout(const char16_t*, bool, CZynCoreAdapterIF*) const { return false; }
+bool CZynCopyPaste::processOpenLayout(const char16_t*, bool, CZynCoreAdapterIF*) { return false; }
+Element* CZynCopyPaste::insertEmbedPlugin(const CString&, bool, CZynCoreAdapterIF*) { return nullptr; }
+Element* CZynCopyPaste::createEmbedPlugin(const CString&, CZynCoreAdapterIF*) { return nullptr; }
+void CZynCopyPaste::processDropBGFile(const CString&, CPoint, bool, bool, CZynCoreAdapterIF*) {}
+void CZynCopyPaste::processDropFile(const CString&, CPoint, bool, bool, CZynCoreAdapterIF*) {}
+void CZynCopyPaste::disablePopupMenu(CMenu*, CZynCoreAdapterIF*) {}
+void CZynCopyPaste::dropColorPopup(CMenu*, Element*, Element*, Element*, Element*, CZynCoreAdapterIF*) {}
+bool CZynCopyPaste::insertSampleApplet(const char16_t*, CZynCoreAdapterIF*) { return false; }
+Element* CZynCopyPaste::insertVideoByPath(const CString&, bool, CZynCoreAdapterIF*) { return nullptr; }
+bool CZynCopyPaste::getVideoSize(CSize&, const CString&, bool) const { return false; }
+bool CZynCopyPaste::getMediaDuration(double&, const CString&, bool) const { return false; }
+bool CZynCopyPaste::getWordHtml(const CString&, CString&) const { return false; }

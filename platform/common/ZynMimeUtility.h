@@ -1,0 +1,20 @@
+// CZynMimeUtility: clipboard and mail-format helpers of the common library. Here, the split
+// of the published HTML clipboard format: narrow UTF-8 data opening with header lines
+// ("Version:", "StartHTML:", "EndHTML:", "StartFragment:", "EndFragment:", "SourceURL:")
+// whose numbers are byte offsets into the data.
+#pragma once
+
+#include "platform/windows/CString.h"
+
+#include <cstddef>
+#include <string_view>
+
+class CZynMimeUtility {
+public:
+    // fragment: the bytes between StartFragment and EndFragment; sourceUrl: the SourceURL
+    // line (empty without one); document: the HTML between StartHTML and EndHTML around
+    // the fragment (the fragment itself left out; empty when StartHTML is -1). All three
+    // decoded from UTF-8. False, the outputs emptied, when a fragment offset is missing,
+    // an offset is not a number, the offsets run backwards or one points past the data.
+    static bool getSelectedString(std::string_view data, CString& fragment, CString& sourceUrl, CString& document);
+};
