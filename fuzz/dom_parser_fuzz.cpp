@@ -3,6 +3,8 @@
 // markup. Checks: a page is written back as read (unless a start tag had to move), reading
 // what was written gives the same tree, markup read into an element context behaves the
 // same way, and repairing the errors keeps the error list in step and markup that reads.
+#include "FuzzEntry.h"
+
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/TreeDump.h"
@@ -95,7 +97,7 @@ void checkFragment(const std::u16string& text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ZYN_FUZZ_ENTRY(dom_parser)(const uint8_t* data, size_t size) {
     if (size == 0 || size > 65536) return 0;
     uint8_t mode = data[0];
     ++data;

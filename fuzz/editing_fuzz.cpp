@@ -6,6 +6,8 @@
 // Checks: formatting, alignment and indent keep the page's text (its texts in order);
 // undoing the whole sequence gives the page's source back byte for byte, and redoing it
 // gives the edited page again.
+#include "FuzzEntry.h"
+
 #include "editing/DomUtil.h"
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/DOMImpl.h"
@@ -202,7 +204,7 @@ void run(std::string_view page, Control& c) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ZYN_FUZZ_ENTRY(editing)(const uint8_t* data, size_t size) {
     if (size == 0 || size > 65536) return 0;
     std::string_view all(reinterpret_cast<const char*>(data), size);
     std::string_view page = all;

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the picture reader and writes whatever it accepts back as PNG.
 // Checks: a failed read leaves an empty picture; an accepted one keeps within the pixel
 // limits, writes a PNG that reads back to the same size and pixels.
+#include "FuzzEntry.h"
+
 #include "platform/image/picoImage.h"
 #include "platform/windows/MemFile.h"
 
@@ -17,7 +19,7 @@ void fail(const char* what) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+ZYN_FUZZ_ENTRY(picture_read)(const std::uint8_t* data, std::size_t size) {
     if (size > (1u << 20)) return 0;
     picoImage image;
     if (!image.read(data, static_cast<int>(size))) {

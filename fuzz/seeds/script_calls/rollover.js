@@ -1,0 +1,1 @@
+MM_swapImage('img1','','over.gif',1); MM_swapImgRestore()
