@@ -110,7 +110,9 @@ std::u16string styleAfterRereading(Document* doc, const std::u16string& id) {
     return style;
 }
 
-// A property set alone on an element reads back as that property alone.
+// A property set alone on an element reads back as that property alone, with the value
+// given (without the blanks around it and a priority at its end), which set once more
+// reads back unchanged. A blank value sets nothing.
 void checkSetStyle(CCSSDataManager& manager, Element* element, const std::u16string& name,
                    const std::u16string& value) {
     element->removeAttribute(u"style");
@@ -118,9 +120,20 @@ void checkSetStyle(CCSSDataManager& manager, Element* element, const std::u16str
     if (!style.SetStyle(name, value) || value.empty()) return;
     style.UpdateElement(false);
     CCSSStyleAttribute back(&manager, element);
+    if (back.GetCount() == 0) {
+        if (value.find_first_not_of(u" \t\r\n\f") != std::u16string::npos) zynFuzzFail("a property set is lost");
+        return;
+    }
     if (back.GetCount() != 1) zynFuzzFail("a property set alone reads back as several");
     CString read;
-    if (!back.GetStyle(name, read) || read.str() != value) zynFuzzFail("a property set reads back with another value");
+    if (!back.GetStyle(name, read) || read.IsEmpty() || value.find(read.str()) == std::u16string::npos)
+        zynFuzzFail("a property set reads back with another value");
+    const std::u16string text = back.GetText().str();
+    element->removeAttribute(u"style");
+    CCSSStyleAttribute again(&manager, element);
+    if (!again.SetStyle(name, read) || !again.GetStyle(name, read) || again.GetCount() != 1)
+        zynFuzzFail("a value read back cannot be set again");
+    if (!back.IsImportant(name) && again.GetText().str() != text) zynFuzzFail("a value read back and set again is written differently");
 }
 
 void checkInline(const std::u16string& text) {
@@ -154,6 +167,10 @@ ZYN_FUZZ_ENTRY(css)(const uint8_t* data, size_t size) {
     if (size > 65536) return 0;
     const std::u16string text = zynUtf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
     checkSheet(text);
-    checkInline(text);
+    // The DOM keeps U+001B as its own mark of a character written as a reference and
+    // drops it from attribute values: an inline style cannot hold it.
+    std::u16string inlineText = text;
+    std::erase(inlineText, char16_t(0x1B));
+    checkInline(inlineText);
     return 0;
 }
