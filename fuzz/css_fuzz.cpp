@@ -110,8 +110,21 @@ std::u16string styleAfterRereading(Document* doc, const std::u16string& id) {
     return style;
 }
 
+// Blanks in a row as one space: a value is kept with the blanks between its parts
+// shortened so (strings excepted).
+std::u16string squeezed(const std::u16string& text) {
+    std::u16string out;
+    for (char16_t c : text) {
+        const bool blank = c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
+        if (!blank) out += c;
+        else if (out.empty() || out.back() != u' ') out += u' ';
+    }
+    return out;
+}
+
 // A property set alone on an element reads back as that property alone, with the value
-// given (without the blanks around it and a priority at its end), which set once more
+// given (without the blanks around it and a priority at its end, its inner blanks
+// shortened), which set once more
 // reads back unchanged. A blank value sets nothing.
 void checkSetStyle(CCSSDataManager& manager, Element* element, const std::u16string& name,
                    const std::u16string& value) {
@@ -126,7 +139,7 @@ void checkSetStyle(CCSSDataManager& manager, Element* element, const std::u16str
     }
     if (back.GetCount() != 1) zynFuzzFail("a property set alone reads back as several");
     CString read;
-    if (!back.GetStyle(name, read) || read.IsEmpty() || value.find(read.str()) == std::u16string::npos)
+    if (!back.GetStyle(name, read) || read.IsEmpty() || squeezed(value).find(squeezed(read.str())) == std::u16string::npos)
         zynFuzzFail("a property set reads back with another value");
     const std::u16string text = back.GetText().str();
     element->removeAttribute(u"style");
@@ -150,7 +163,11 @@ void checkInline(const std::u16string& text) {
     CCSSStyleAttribute back(&manager, a);
     if (back.GetText().str() != written) zynFuzzFail("inline style not read back as written");
     if (declarationsOf(back) != declared) zynFuzzFail("inline style reads back with other declarations");
-    if (written.empty() ? false : styleAfterRereading(page.doc, u"a") != written)
+    // The page parser reads "<%" in an attribute value as the start of a server script
+    // block, so such a value does not come back from the page's source unchanged: that is
+    // the page parser's reading, left to it.
+    if (!written.empty() && written.find(u"<%") == std::u16string::npos &&
+        styleAfterRereading(page.doc, u"a") != written)
         zynFuzzFail("inline style changed by writing the page");
 
     // Each declaration accepted, set alone; then the whole text as one value and, cut at
