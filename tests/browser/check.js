@@ -29,8 +29,32 @@ function expectEqual(actual, expected, what) {
 	expect(a === e, what + ": got " + a + ", expected " + e);
 }
 
+// The errors the browser driver's hook recorded in this window and in the frames inside it
+// (the pages a check opens): each fails the check.
+function zynCheckFrameErrors(win, out) {
+	try {
+		(win.__zynErrors || []).forEach(function (e) {
+			var where = win === window ? "" : " in " + String(win.location.pathname).replace(/^.*\//, "");
+			out.push(e + where);
+		});
+		for (var i = 0; i < win.frames.length; i++) zynCheckFrameErrors(win.frames[i], out);
+	} catch (e) {
+		out.push("cannot read the errors of a frame: " + e);
+	}
+	return out;
+}
+
+// A parameter of the check's address (suite.html passes its own on: pages=URL names the
+// folder of the pages the library wrote for the checks).
+function checkParam(name) {
+	var m = new RegExp("[?&]" + name + "=([^&]*)").exec(location.search);
+	return m ? decodeURIComponent(m[1]) : "";
+}
+
 function zynCheckReport() {
-	var verdict = ZynCheck.failures.length ? "FAIL " + ZynCheck.failures.join(" | ") : "PASS " + ZynCheck.count;
+	var errors = zynCheckFrameErrors(window, []);
+	var failures = ZynCheck.failures.concat(errors.filter(function (e) { return ZynCheck.failures.indexOf(e) < 0; }));
+	var verdict = failures.length ? "FAIL " + failures.join(" | ") : "PASS " + ZynCheck.count;
 	var box = document.getElementById("zyn-verdict");
 	if (!box) {
 		box = document.createElement("pre");
