@@ -149,6 +149,10 @@ protected:
         ZynProcessState::resetAll();
     }
     void load(const std::u16string& html) {
+        // A test may load a second page: the first goes with its toolbox.
+        util.coreAdapter = nullptr;
+        domUtil.reset();
+        if (doc) DOMImpl::deleteDocument(doc);
         doc = DOMImpl::createDocument(u"HTML");
         doc->parse(html.c_str(), static_cast<int>(html.size()));
         domUtil = std::make_unique<DomUtil>(doc);
