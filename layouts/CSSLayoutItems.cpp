@@ -96,49 +96,24 @@ bool CZynCSSLayoutEngineer::clearItems(CStdLayoutUserItemArray& items) const {
 bool CZynCSSLayoutEngineer::getItems(const CString& clyPath, CStdLayoutUserItemArray& items) const {
     clearItems(items);
     CZynCSSLayoutXmlData data(clyPath);
-    Element* root = data.getRootElement();
-    if (!root || !LF::versionAccepted(root)) return false;
-    data.updateBaseDirAttributes();
-    ZynNodePtrArray themeNodes;
-    data.getThemeNodeArray(themeNodes);
-    for (int t = 0; t < themeNodes.GetSize(); ++t) {
-        ZynNodePtrArray designNodes;
-        CZynCSSLayoutXmlData::getDesignNodeArray(themeNodes.GetAt(t), designNodes);
-        for (int d = 0; d < designNodes.GetSize(); ++d) {
-            ZynNodePtrArray layoutNodes;
-            CZynCSSLayoutXmlData::getLayoutNodeArray(designNodes.GetAt(d), layoutNodes);
-            for (int l = 0; l < layoutNodes.GetSize(); ++l) {
-                Node* layoutNode = layoutNodes.GetAt(l);
-                const CString desc = CZynScrXmlData::getChildText(layoutNode, u"description");
-                CString title = CZynScrXmlData::getChildText(layoutNode, u"name");
-                if (title.IsEmpty()) title = desc;
-                CString preview;
-                const CString own = data.getAbsoluteFilePath(layoutNode);
-                if (!own.IsEmpty() && is_file(own.GetString())) preview = own;
-                const CString previewChild = LF::existingChildPath(data, layoutNode, u"preview");
-                if (!previewChild.IsEmpty()) preview = previewChild;
-                const CString id = CZynScrXmlData::getAttribute(layoutNode, u"id");
-                if (preview.IsEmpty() || id.IsEmpty()) continue;
-                ZynNodePtrArray cssNodes;
-                CZynCSSLayoutXmlData::getCSSNodeArray(layoutNode, cssNodes);
-                bool usable = true;
-                for (int c = 0; c < cssNodes.GetSize() && usable; ++c) {
-                    const CString path = data.getAbsoluteFilePath(cssNodes.GetAt(c));
-                    if (CZynScrXmlData::getAttribute(cssNodes.GetAt(c), u"cssid").IsEmpty() ||
-                        (!path.IsEmpty() && !is_file(path.GetString())))
-                        usable = false;
-                }
-                if (!usable) continue;
-                const CString folder = getBasePath(preview.GetString());
-                CString page = folder + u"csslayout.html";
-                if (!is_file(page.GetString())) page = folder + u"htmllayout.html";
-                if (!is_file(page.GetString())) page = writePreviewPage(id, data, cssNodes);
-                if (page.IsEmpty() || !is_file(page.GetString())) continue;
-                items.Add(new CStdLayoutUserItem(false, page, title, desc, preview));
-            }
+    return LF::forEachLayoutItem(data, [&](Node* layoutNode, const LF::LayoutItemTexts& texts) {
+        const CString id = CZynScrXmlData::getAttribute(layoutNode, u"id");
+        if (texts.preview.IsEmpty() || id.IsEmpty()) return;
+        ZynNodePtrArray cssNodes;
+        CZynCSSLayoutXmlData::getCSSNodeArray(layoutNode, cssNodes);
+        for (int c = 0; c < cssNodes.GetSize(); ++c) {
+            const CString path = data.getAbsoluteFilePath(cssNodes.GetAt(c));
+            if (CZynScrXmlData::getAttribute(cssNodes.GetAt(c), u"cssid").IsEmpty() ||
+                (!path.IsEmpty() && !is_file(path.GetString())))
+                return;
         }
-    }
-    return true;
+        const CString folder = getBasePath(texts.preview.GetString());
+        CString page = folder + u"csslayout.html";
+        if (!is_file(page.GetString())) page = folder + u"htmllayout.html";
+        if (!is_file(page.GetString())) page = writePreviewPage(id, data, cssNodes);
+        if (page.IsEmpty() || !is_file(page.GetString())) return;
+        items.Add(new CStdLayoutUserItem(false, page, texts.title, texts.description, texts.preview));
+    });
 }
 
 bool CZynCSSLayoutEngineer::loadPageItem(const CString& pagePath, const CString& nameSuffix,

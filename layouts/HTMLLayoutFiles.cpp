@@ -188,41 +188,18 @@ bool CZynHTMLLayoutEngineer::saveAppData(const CString& fileName, const CString&
 bool CZynHTMLLayoutEngineer::getItems(const CString& hlyPath, CStdLayoutUserItemArray& items) const {
     clearItems(items);
     CZynHTMLLayoutXmlData data(hlyPath);
-    Element* root = data.getRootElement();
-    if (!root || !LF::versionAccepted(root)) return false;
-    data.updateBaseDirAttributes();
-    ZynNodePtrArray themeNodes;
-    data.getThemeNodeArray(themeNodes);
-    for (int t = 0; t < themeNodes.GetSize(); ++t) {
-        ZynNodePtrArray designNodes;
-        CZynHTMLLayoutXmlData::getDesignNodeArray(themeNodes.GetAt(t), designNodes);
-        for (int d = 0; d < designNodes.GetSize(); ++d) {
-            ZynNodePtrArray layoutNodes;
-            CZynHTMLLayoutXmlData::getLayoutNodeArray(designNodes.GetAt(d), layoutNodes);
-            for (int l = 0; l < layoutNodes.GetSize(); ++l) {
-                Node* layoutNode = layoutNodes.GetAt(l);
-                const CString desc = CZynScrXmlData::getChildText(layoutNode, u"description");
-                CString title = CZynScrXmlData::getChildText(layoutNode, u"name");
-                if (title.IsEmpty()) title = desc;
-                CString preview;
-                const CString own = data.getAbsoluteFilePath(layoutNode);
-                if (!own.IsEmpty() && is_file(own.GetString())) preview = own;
-                const CString previewChild = LF::existingChildPath(data, layoutNode, u"preview");
-                if (!previewChild.IsEmpty()) preview = previewChild;
-                // The chooser shows the first of the layout's pages that is there.
-                ZynNodePtrArray pageNodes;
-                CZynHTMLLayoutXmlData::getHTMLNodeArray(layoutNode, pageNodes);
-                CString page;
-                for (int p = 0; p < pageNodes.GetSize() && page.IsEmpty(); ++p) {
-                    const CString candidate = data.getAbsoluteFilePath(pageNodes.GetAt(p));
-                    if (!candidate.IsEmpty() && is_file(candidate.GetString())) page = candidate;
-                }
-                if (page.IsEmpty()) continue;
-                items.Add(new CStdLayoutUserItem(false, page, title, desc, preview));
-            }
+    return LF::forEachLayoutItem(data, [&](Node* layoutNode, const LF::LayoutItemTexts& texts) {
+        // The chooser shows the first of the layout's pages that is there.
+        ZynNodePtrArray pageNodes;
+        CZynHTMLLayoutXmlData::getHTMLNodeArray(layoutNode, pageNodes);
+        CString page;
+        for (int p = 0; p < pageNodes.GetSize() && page.IsEmpty(); ++p) {
+            const CString candidate = data.getAbsoluteFilePath(pageNodes.GetAt(p));
+            if (!candidate.IsEmpty() && is_file(candidate.GetString())) page = candidate;
         }
-    }
-    return true;
+        if (page.IsEmpty()) return;
+        items.Add(new CStdLayoutUserItem(false, page, texts.title, texts.description, texts.preview));
+    });
 }
 
 bool CZynHTMLLayoutEngineer::loadPageItem(const CString& pagePath, const CString& name,

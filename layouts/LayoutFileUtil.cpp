@@ -75,6 +75,18 @@ void readShares(Node* node, CSTDShareIdArray& list, const CString& ownerTheme,
     }
 }
 
+LayoutItemTexts layoutItemTexts(const CZynScrXmlData& data, Node* layoutNode) {
+    LayoutItemTexts texts;
+    texts.description = CZynScrXmlData::getChildText(layoutNode, u"description");
+    texts.title = CZynScrXmlData::getChildText(layoutNode, u"name");
+    if (texts.title.IsEmpty()) texts.title = texts.description;
+    const CString own = data.getAbsoluteFilePath(layoutNode);
+    if (!own.IsEmpty() && is_file(own.GetString())) texts.preview = own;
+    const CString previewChild = existingChildPath(data, layoutNode, u"preview");
+    if (!previewChild.IsEmpty()) texts.preview = previewChild;
+    return texts;
+}
+
 CString existingChildPath(const CZynScrXmlData& data, Node* node, const char16_t* name) {
     ZynNodePtrArray children;
     if (CZynScrXmlData::getChildElements(node, name, children) == 0) return CString();

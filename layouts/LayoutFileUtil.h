@@ -4,6 +4,8 @@
 #pragma once
 
 #include "layouts/StdLayoutRecords.h"
+#include "platform/dom/Element.h"
+#include "platform/scriptdata/CZynScrXmlData.h"
 #include "platform/windows/CString.h"
 
 #include <initializer_list>
@@ -37,6 +39,39 @@ void readShares(Node* node, CSTDShareIdArray& list, const CString& ownerTheme,
 
 // The absolute path of the element's first child called name, when it names a file.
 CString existingChildPath(const CZynScrXmlData& data, Node* node, const char16_t* name);
+
+// The chooser's texts of a layout element: its name (the description when it has none),
+// its description, and its preview picture (the layout's own file when it is one, else its
+// "preview" child when that names a file; empty when neither does).
+struct LayoutItemTexts {
+    CString title;
+    CString description;
+    CString preview;
+};
+LayoutItemTexts layoutItemTexts(const CZynScrXmlData& data, Node* layoutNode);
+
+// Calls visit(layoutNode, texts) for every layout of a catalogue file (either kind), theme
+// by theme and design by design, in document order. False when the file is not a
+// catalogue this product reads.
+template <class XmlData, class Visit>
+bool forEachLayoutItem(XmlData& data, Visit visit) {
+    Element* root = data.getRootElement();
+    if (!root || !versionAccepted(root)) return false;
+    data.updateBaseDirAttributes();
+    ZynNodePtrArray themeNodes;
+    data.getThemeNodeArray(themeNodes);
+    for (int t = 0; t < themeNodes.GetSize(); ++t) {
+        ZynNodePtrArray designNodes;
+        XmlData::getDesignNodeArray(themeNodes.GetAt(t), designNodes);
+        for (int d = 0; d < designNodes.GetSize(); ++d) {
+            ZynNodePtrArray layoutNodes;
+            XmlData::getLayoutNodeArray(designNodes.GetAt(d), layoutNodes);
+            for (int l = 0; l < layoutNodes.GetSize(); ++l)
+                visit(layoutNodes.GetAt(l), layoutItemTexts(data, layoutNodes.GetAt(l)));
+        }
+    }
+    return true;
+}
 
 // The folders a package's catalogue file may name files in: the two tops (the CSS- or
 // HTML-layout top, and the standard-layout top) of every installed package that holds the
