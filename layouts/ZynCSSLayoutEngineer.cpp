@@ -1,5 +1,6 @@
 #include "layouts/ZynCSSLayoutEngineer.h"
 
+#include "layouts/LayoutCatalogueClear.h"
 #include "layouts/LayoutFileUtil.h"
 #include "platform/common/ExtMaterial.h"
 #include "platform/common/VykCommon.h"
@@ -72,56 +73,10 @@ bool CZynCSSLayoutEngineer::loadAppData() {
 }
 
 bool CZynCSSLayoutEngineer::garbageClear(ZynStdLayoutType mask) {
-    bool removed = false;
-    for (int t = 0; t < themes.GetSize();) {
-        CCSSLayoutTheme* theme = themes.GetAt(t);
-        if (!theme) {
-            themes.RemoveAt(t);
-            continue;
-        }
-        CSTDShareIdArray& parts = theme->sharedItems;
-        for (int p = 0; p < parts.GetSize();) {
-            CSTDShareId* part = parts.GetAt(p);
-            if (part && !(part->getLayoutType() & mask)) {
-                ++p;
-                continue;
-            }
-            parts.RemoveAt(p);
-            delete part;
-            removed = true;
-        }
-        for (int d = 0; d < theme->designs.GetSize();) {
-            CCSSLayoutDesign* design = theme->designs.GetAt(d);
-            for (int l = 0; design && l < design->layouts.GetSize();) {
-                CCSSLayoutLayout* layout = design->layouts.GetAt(l);
-                if (layout && !(layout->getLayoutType() & mask)) {
-                    ++l;
-                    continue;
-                }
-                if (layout && layout == presentLayout) forgetPresent();
-                design->layouts.RemoveAt(l);
-                delete layout;
-                removed = true;
-            }
-            if (design && (design->layouts.GetSize() > 0 || !(design->getLayoutType() & mask))) {
-                ++d;
-                continue;
-            }
-            if (design && design == presentDesign) forgetPresent();
-            theme->designs.RemoveAt(d);
-            delete design;
-            removed = true;
-        }
-        if (theme->designs.GetSize() == 0 && theme->sharedItems.GetSize() == 0) {
-            if (theme == presentTheme) forgetPresent();
-            themes.RemoveAt(t);
-            delete theme;
-            removed = true;
-            continue;
-        }
-        ++t;
-    }
-    return removed;
+    return ZynLayoutFile::clearLayoutsOfType(
+        themes, mask,
+        [this](const void* item) { return item == presentLayout || item == presentDesign || item == presentTheme; },
+        [this] { forgetPresent(); });
 }
 
 bool CZynCSSLayoutEngineer::registSharedParts(const CString& themeId, const CString& partsId,
