@@ -11,6 +11,8 @@
 #include "platform/site/UrlManSiteAdapter.h"
 #include "platform/toolkit/Engineers.h"
 
+#include "LinksTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +78,30 @@ TEST(ImgCollector, KeepsExistingLocalPicturesOnce) {
     EXPECT_EQ(imgRec(m, 1)->sourceKind, IMG_SOURCE_ANIMATED);
     EXPECT_EQ(imgRec(m, 2)->image, nullptr);  // kept, with no picture
     EXPECT_EQ(imgRec(m, 2)->sourceKind, 0);
+}
+
+TEST(ImgCollector, LinksToPicturesUnderTheRootAndStyleSheets) {
+    TempFolder dir;
+    SiteHolder site(dir, "site");
+    dir.write("site/pics/readme.txt", "");  // the folder
+    makePicture(dir / "site/pics/b.png", 2, 2, "png");
+    makePicture(dir / "far.png", 2, 2, "png");
+    dir.write("site/style.css", "p { color: red }");
+    DocPtr doc = parseDoc(R"(<html><body><a href="pics/b.png">b</a><a href="../far.png">far</a>
+        <link rel="stylesheet" href="style.css"><img src="../far.png"><img src="/pics/b.png"></body></html>)");
+    CZynUrlManSiteAdapter adapter;
+    CImgUrlManipulator m(adapter, dir / "site/page.html", CString(), nullptr, doc.get(), true);
+    m.enumNodeUrls(site.site, nullptr);
+
+    std::vector<std::string> names;
+    for (CUrlRec* r : m.getUrlRecs()) names.push_back(r->getWrittenText().toUtf8());
+    // The far picture is collected for its IMG only: the link to it leaves the site's root.
+    ASSERT_EQ(names, (std::vector<std::string>{"pics/b.png", "style.css", "../far.png"}));
+    CImgUrlRec* b = imgRec(m, 0);
+    EXPECT_NE(b->image, nullptr);
+    EXPECT_EQ(b->nodeRecs.GetSize(), 2);
+    EXPECT_NE(b->docRootMark, 0);  // the later place was written root-relative
+    EXPECT_EQ(imgRec(m, 1)->image, nullptr);  // a style sheet: recorded, with no picture
 }
 
 TEST(ImgCollector, RecycleDataTypesGiveTheirBits) {
