@@ -30,11 +30,6 @@ const char16_t* const kNoStampFileMessage = u"保証画像ファイル名が設�
 const char16_t* const kDefaultStampName = u"stamp.gif";
 const char16_t* const kDummyPrefix = u"dummy_";
 
-// The file URL of a local path (its long, absolute form).
-CString urlOfPath(const CString& path) {
-    return path.IsEmpty() ? CString() : ZOZUtil::PCPathtoURL(ZynGetLongPathName(path));
-}
-
 // A file can be opened for reading (and is closed again at once).
 bool canOpenForReading(const CString& path) {
     std::string native = zynNativePath(path.GetString());
@@ -50,6 +45,10 @@ CString profile(const CString& section, const CString& key, const CString& iniPa
 }
 
 }  // namespace
+
+CString CExternAccValidator::urlOfPath(const CString& path) {
+    return path.IsEmpty() ? CString() : ZOZUtil::PCPathtoURL(ZynGetLongPathName(path));
+}
 
 CExternAccValidator::CExternAccValidator() { ensureSettings(); }
 

@@ -130,6 +130,8 @@ private:
     bool loadRegistrySettings();
     bool loadIniSettings();
     bool loadMaterialSettings();
+    // The file URL of a local path (its long, absolute form); empty for an empty path.
+    static CString urlOfPath(const CString& path);
     // The comment texts: from the stamp text file, or the defaults.
     bool loadStampTexts();
     void loadDefaultTexts();

@@ -83,10 +83,6 @@ CString folderOf(CString path) {
     return slash < 0 ? CString() : path.Left(slash + 1);
 }
 
-CString urlOfPath(const CString& path) {
-    return path.IsEmpty() ? CString() : ZOZUtil::PCPathtoURL(ZynGetLongPathName(path));
-}
-
 }  // namespace
 
 bool CExternAccValidator::parseStampTexts(const std::u16string& text, bool withStampLine,

@@ -21,7 +21,7 @@ TEST(StampTexts, LinesAreCommentsWithSafeTexts) {
         std::u16string text;
         bool withStamp;
         bool ok;
-        std::u16string validator, detail, stamp;
+        std::u16string validator = {}, detail = {}, stamp = {};
     };
     const Case cases[] = {
         {"crlf", u"<!-- A -->\r\n<!-- B -->\r\n<!-- C -->\r\n", true, true, u" A ", u" B ", u" C "},
