@@ -14,12 +14,17 @@ using namespace zynscr;
 
 namespace {
 
+// The editor's SCRIPT stands in the HEAD, before the DIVs it names exist: a show starts once
+// the page has loaded (at once when called later).
 constexpr const char16_t* kPrologue =
-    u"\nfunction zynSlideShow(id, ms) { var d = document.getElementById ? document.getElementById(id) : null; "
-    u"if (!d || arguments.length < 3) return; var p = [], k, n = 0; "
-    u"for (k = 2; k < arguments.length; k++) { p[p.length] = new Image(); p[p.length - 1].src = arguments[k]; } "
+    u"\nfunction zynSlideShow(id, ms) { var a = arguments; var run = function () { "
+    u"var d = document.getElementById ? document.getElementById(id) : null; "
+    u"if (!d || a.length < 3) return; var p = [], k, n = 0; "
+    u"for (k = 2; k < a.length; k++) { p[p.length] = new Image(); p[p.length - 1].src = a[k]; } "
     u"var img = d.getElementsByTagName('img')[0]; if (!img) return; "
-    u"setInterval(function () { n = (n + 1) % p.length; img.src = p[n].src; }, ms); }\n";
+    u"setInterval(function () { n = (n + 1) % p.length; img.src = p[n].src; }, ms); }; "
+    u"if (document.readyState == 'complete' || !window.addEventListener) run(); "
+    u"else window.addEventListener('load', run, false); }\n";
 
 std::vector<Element*> scripts(Document* doc) {
     std::vector<Element*> out;

@@ -1,0 +1,159 @@
+// Writes the pages of the browser checks that the library's page services make, each one
+// built by the service a host calls (make-pages runs it):
+//   zyn_browser_pages FOLDER
+// - rollover.html: an image in a link made a roll-over (over.gif on hover, out.gif back),
+//   with the preload script;
+// - slideshow.html: a positioned DIV turning two pictures every 100 ms;
+// - tracking-script.html, tracking-image.html: the access-analysis tracking code in its
+//   script and image forms, for a site whose analysis ID and a page whose title hold a
+//   quote, an ampersand and "</script>";
+// - scorm-on.html: a lesson page switched to SCORM mode; scorm-off.html: the same page
+//   switched on and off again. The SCORM API script is referenced in the product root
+//   ($ZYNEDIT_PRODUCT_ROOT, where make-pages installed the data files).
+// The pictures are written beside the pages. Exits 1, saying why, when a page cannot be made.
+#include "document/QelDocUtilCore.h"
+#include "page_features/ZynElbSvc.h"
+#include "platform/dom/DOMImpl.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
+#include "platform/scriptdata/CZynRollOverSvc.h"
+#include "platform/scriptdata/CZynScrSlideShowData.h"
+#include "platform/site/SiteMgrOperation.h"
+#include "platform/site/ZynSiteMgr.h"
+#include "platform/toolkit/Engineers.h"
+#include "platform/windows/CString.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DocDeleter {
+    void operator()(Document* d) const { DOMImpl::deleteDocument(d); }
+};
+using DocPtr = std::unique_ptr<Document, DocDeleter>;
+
+// A page of the checks: declared UTF-8, so the bytes written are the source as it stands.
+DocPtr page(std::string_view title, std::string_view body, std::string_view bodyAttrs = {}) {
+    const std::string html = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<HTML>\n<HEAD>\n"
+                             "<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n<TITLE>" +
+                             std::string(title) + "</TITLE>\n</HEAD>\n<BODY" + std::string(bodyAttrs) + ">\n" +
+                             std::string(body) + "\n</BODY>\n</HTML>\n";
+    DocPtr doc(DOMImpl::createDocument(u"HTML"));
+    const std::u16string text = zynUtf8ToUtf16(html);
+    doc->parse(text.c_str(), int(text.size()));
+    return doc;
+}
+
+bool writeFile(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out.flush());
+}
+
+bool writePage(const fs::path& folder, const char* name, Document* doc) {
+    return writeFile(folder / name, zynUtf16ToUtf8(doc->getSource()));
+}
+
+bool fail(const char* what) {
+    std::fprintf(stderr, "zyn_browser_pages: %s\n", what);
+    return false;
+}
+
+// 1x1 GIFs of two colours, so the browser loads each as a picture.
+constexpr unsigned char kRedGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
+                                     0x00, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00,
+                                     0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+constexpr unsigned char kBlueGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
+                                      0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00,
+                                      0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+
+bool writePictures(const fs::path& folder) {
+    auto bytes = [](const unsigned char* b, std::size_t n) { return std::string_view(reinterpret_cast<const char*>(b), n); };
+    return writeFile(folder / "out.gif", bytes(kRedGif, sizeof kRedGif)) &&
+           writeFile(folder / "over.gif", bytes(kBlueGif, sizeof kBlueGif));
+}
+
+bool rollOver(const fs::path& folder) {
+    DocPtr doc = page("roll-over", "<P><A id=\"trigger\" href=\"#\"><IMG id=\"pic\" src=\"out.gif\" width=\"20\" height=\"20\" alt=\"\"></A></P>");
+    Element* img = doc->getElementByID(u"pic");
+    if (!img || !CZynRollOverSvc(doc.get()).SetRollOverAttributes(img, u"ZYN_ROLLOVER1", u"out.gif", u"over.gif", true, false))
+        return fail("the roll-over could not be made");
+    return writePage(folder, "rollover.html", doc.get());
+}
+
+bool slideShow(const fs::path& folder) {
+    DocPtr doc = page("slide show",
+                      "<DIV id=\"show\" style=\"position:absolute; left:0px; top:0px\"><IMG src=\"out.gif\" width=\"20\" height=\"20\" alt=\"\"></DIV>");
+    CStringArray pictures;
+    pictures.Add(u"out.gif");
+    pictures.Add(u"over.gif");
+    if (!CZynScrSlideShowData(doc.get()).setSlideShowScript(u"show", 100, pictures))
+        return fail("the slide show could not be made");
+    return writePage(folder, "slideshow.html", doc.get());
+}
+
+// The site the tracking pages belong to, open over the pages' folder for the run.
+class TrackedSite {
+public:
+    explicit TrackedSite(const fs::path& folder) {
+        opened_ = ZynSiteMgr::openSite(CString::fromUtf8(folder.string() + "/"), u"http://www.example.jp/shop/", u"shop");
+        SITE_INFOEX profile;
+        profile.name = u"shop";
+        profile.accessAnalysisSiteId = u"S-1'\"</script>&";
+        opened_ = opened_ && CZynSiteMgrOperation::setSiteProfile(profile);
+    }
+    ~TrackedSite() { ZynSiteMgr::closeSite(); }
+    bool opened() const { return opened_; }
+
+private:
+    bool opened_ = false;
+};
+
+bool tracking(const fs::path& folder) {
+    TrackedSite site(folder);
+    if (!site.opened()) return fail("the site of the tracking pages could not be opened");
+    for (bool imageForm : {false, true}) {
+        DocPtr doc = page("春 \"A\" &amp; 'B' &lt;/script&gt;", "<P>tracked</P>");
+        CQelDocUtilCore core(doc.get(), nullptr);
+        if (!core.setTrackingCode(imageForm, false, u"http://www.example.jp/shop/日本 語.html", u"UTF-8"))
+            return fail("the tracking code could not be set");
+        if (!writePage(folder, imageForm ? "tracking-image.html" : "tracking-script.html", doc.get())) return false;
+    }
+    return true;
+}
+
+bool scorm(const fs::path& folder) {
+    constexpr std::string_view body =
+        "<P>lesson text</P>\n<SCRIPT type=\"text/javascript\">\n"
+        "function pageLoaded() { window.parent.pageEvents.push(\"loaded\"); }\n"
+        "function pageLeft() { window.parent.pageEvents.push(\"left\"); }\n</SCRIPT>";
+    constexpr std::string_view handlers = " onload=\"pageLoaded();\" onunload=\"pageLeft();\"";
+    DocPtr on = page("lesson", body, handlers);
+    if (!CZynElbSvc(on.get()).enableSCORM(true, false)) return fail("the page could not be switched to SCORM mode");
+    DocPtr off = page("lesson", body, handlers);
+    if (!CZynElbSvc(off.get()).enableSCORM(true, false) || !CZynElbSvc(off.get()).enableSCORM(false, false))
+        return fail("the page could not be switched out of SCORM mode");
+    return writePage(folder, "scorm-on.html", on.get()) && writePage(folder, "scorm-off.html", off.get());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zyn_browser_pages FOLDER\n");
+        return 2;
+    }
+    const fs::path folder = fs::absolute(argv[1]);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    COptionEngineer::install();
+    const bool ok = writePictures(folder) && rollOver(folder) && slideShow(folder) && tracking(folder) && scorm(folder);
+    return ok ? 0 : 1;
+}
