@@ -49,8 +49,11 @@ int CHtmlUrlManipulator::enumVirtualCssUrls(const CString& path, const CString& 
     cssFirst_.clear();
     cssSecond_.clear();
     if (engineer && engineer->getControl()) {
-        cssFirst_ = engineer->getControl()->GetUrls(nullptr, path, 0, 1, cssPath);
-        cssSecond_ = engineer->getControl()->GetUrls(nullptr, path, 1, 0, cssPath);
+        // The page's style data as it stands in the editor (its file may be older, or not
+        // exist yet); a page without its manager is read from path.
+        CCSSDataManager* manager = css_ && document_ && css_->GetDocument() == document_ ? css_ : nullptr;
+        cssFirst_ = engineer->getControl()->GetUrls(manager, path, 0, 1, cssPath);
+        cssSecond_ = engineer->getControl()->GetUrls(manager, path, 1, 0, cssPath);
     }
     int sum = 0;
     for (std::size_t i = 0; i < cssFirst_.size(); ++i) sum += addCssObjectUrl(static_cast<UINT>(i), true);

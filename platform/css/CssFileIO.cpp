@@ -4,6 +4,7 @@
 #include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileRun.h"
 
 #include <fstream>
 #include <iterator>
@@ -91,6 +92,12 @@ bool writeStyleSheetFile(const CString& path, const std::u16string& text, const 
     if (!encoding.lossless || path.IsEmpty()) return false;
     // Only style-sheet files are written: a page may link any file as its style sheet.
     if (CString(getBaseExt(path.GetString())).CompareNoCase(u"css") != 0) return false;
+    // A sheet whose place lies outside what the current write run may touch keeps its old
+    // references; the run names it and lands the rest.
+    if (ZynFileRun* run = ZynFileRun::current(); run && !run->allows(path)) {
+        run->noteRefused(path);
+        return false;
+    }
     std::string bytes;
     if (!encodeStyleSheet(text, encoding, bytes)) return false;
     return zynWriteFileAtomic(path.GetString(), bytes.data(), bytes.size());

@@ -179,6 +179,11 @@ bool ZynFileRun::removeAtEnd(const CString& path) {
 
 void ZynFileRun::noteRefused(const CString& path) { refused_.push_back(path); }
 
+bool ZynFileRun::allows(const CString& path) const {
+    const std::string canonical = canonicalOf(zynNativePath(path.GetString()));
+    return !canonical.empty() && insideRoots(canonical);
+}
+
 void ZynFileRun::fail() { failed_ = true; }
 
 CString ZynFileRun::pendingFileOf(const CString& target) {

@@ -42,6 +42,9 @@ public:
     // Names a file the run's caller refused to take (a source the site layer would not
     // copy); it appears in refused() and does not fail the run.
     void noteRefused(const CString& path);
+    // Whether the run may write at path (a local path): it lies inside the roots. A writer
+    // that would rather skip a file than fail the run asks first.
+    bool allows(const CString& path) const;
     // Marks the run failed: commit() will put nothing in place.
     void fail();
 
