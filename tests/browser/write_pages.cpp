@@ -7,6 +7,8 @@
 // - tracking-script.html, tracking-image.html: the access-analysis tracking code in its
 //   script and image forms, for a site whose analysis ID and a page whose title hold a
 //   quote, an ampersand and "</script>";
+// - vfx.html: two layout DIVs given visual effects through their effect data, one shown
+//   after its delay, one that repeats;
 // - scorm-on.html: a lesson page switched to SCORM mode; scorm-off.html: the same page
 //   switched on and off again. The SCORM API script is referenced in the product root
 //   ($ZYNEDIT_PRODUCT_ROOT, where make-pages installed the data files).
@@ -15,6 +17,7 @@
 #include "page_features/ZynElbSvc.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
+#include "platform/css/CCSSDataManager.h"
 #include "platform/dom/Element.h"
 #include "platform/scriptdata/CZynRollOverSvc.h"
 #include "platform/scriptdata/CZynScrSlideShowData.h"
@@ -22,6 +25,7 @@
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/CString.h"
+#include "tables_layers/CZynVfxEditData.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -129,6 +133,19 @@ bool tracking(const fs::path& folder) {
     return true;
 }
 
+bool visualEffects(const fs::path& folder) {
+    DocPtr doc = page("effects",
+                      "<DIV id=\"Fade\" style=\"position:absolute; left:0px; top:0px\">fade</DIV>\n"
+                      "<DIV id=\"Blink\" style=\"position:absolute; left:0px; top:40px\">blink</DIV>",
+                      " onload=\"window.pageLoaded = true;\"");
+    CCSSDataManager css(doc.get(), CString::fromUtf8((folder / "vfx.html").string()));
+    CZynVfxEditData fade(doc.get(), doc->getElementByID(u"Fade"), &css);
+    CZynVfxEditData blink(doc.get(), doc->getElementByID(u"Blink"), &css);
+    if (!fade.zynVedSetEffect(u"1203", false) || !blink.zynVedSetEffect(u"1110", true))
+        return fail("the visual effects could not be given");
+    return writePage(folder, "vfx.html", doc.get());
+}
+
 bool scorm(const fs::path& folder) {
     constexpr std::string_view body =
         "<P>lesson text</P>\n<SCRIPT type=\"text/javascript\">\n"
@@ -154,6 +171,6 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     COptionEngineer::install();
-    const bool ok = writePictures(folder) && rollOver(folder) && slideShow(folder) && tracking(folder) && scorm(folder);
+    const bool ok = writePictures(folder) && rollOver(folder) && slideShow(folder) && tracking(folder) && visualEffects(folder) && scorm(folder);
     return ok ? 0 : 1;
 }
