@@ -158,7 +158,16 @@ int CZynFileInsert::ml_get_file(BasePropertyIF* file, CString& out, bool wholeDo
 
 void CZynFileInsert::copyLinkedFiles(Document* doc, CCSSDataManager* css, const CString& src, const CString& dest) {
     if (!doc || src.IsEmpty() || dest.IsEmpty()) return;
-    SiteIF* outSite = OutSMgr::findOutSite();
+    // The files go into the site the page belongs to; without one, the site manager's
+    // stand-in for files outside every site, which copies nothing and takes each file where
+    // it is.
+    SiteIF* outSite = nullptr;
+    if (site && !site->isNullSite()) {
+        outSite = site;
+        outSite->addRef();
+    } else {
+        outSite = OutSMgr::findOutSite();
+    }
     CString base;
     DomUtil(doc, nullptr).getBaseURL(base, nullptr);
     SiteIFNS::URL_ITEM_LIST list;

@@ -139,7 +139,9 @@ int main(int argc, char** argv) {
     } pairs[] = {{"CSV table, LF", "BM_CsvTableLF/1000", "BM_CsvTableLF/10000"},
                  {"CSV table, CR LF", "BM_CsvTableCRLF/1000", "BM_CsvTableCRLF/10000"},
                  {"tab table", "BM_TabTable/1000", "BM_TabTable/10000"},
-                 {"paragraphs", "BM_Paragraphs/1/min_time:3.000", "BM_Paragraphs/10/min_time:3.000"}};
+                 {"paragraphs", "BM_Paragraphs/1/min_time:3.000", "BM_Paragraphs/10/min_time:3.000"},
+                 {"URL conversion", "BM_ConvertPathAbsoluteWithEvents/1000",
+                  "BM_ConvertPathAbsoluteWithEvents/10000"}};
     for (const auto& pair : pairs) {
         const double ratio = reporter.ratio(pair.large, pair.small);
         if (ratio >= 0) std::printf("  %-20s %6.2f\n", pair.name, ratio);
