@@ -122,9 +122,26 @@ std::u16string squeezed(const std::u16string& text) {
     return out;
 }
 
+// The text with each comment ("/* ... */", an open one to the end) read as the blank that
+// separates what stands around it, as a value is kept.
+std::u16string withoutComments(const std::u16string& text) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'/' && i + 1 < text.size() && text[i + 1] == u'*') {
+            const std::size_t end = text.find(u"*/", i + 2);
+            out += u' ';
+            if (end == std::u16string::npos) break;
+            i = end + 1;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 // A property set alone on an element reads back as that property alone, with the value
 // given (without the blanks around it and a priority at its end, its inner blanks
-// shortened), which set once more
+// shortened, a comment read as a blank), which set once more
 // reads back unchanged. A blank value sets nothing.
 void checkSetStyle(CCSSDataManager& manager, Element* element, const std::u16string& name,
                    const std::u16string& value) {
@@ -139,7 +156,8 @@ void checkSetStyle(CCSSDataManager& manager, Element* element, const std::u16str
     }
     if (back.GetCount() != 1) zynFuzzFail("a property set alone reads back as several");
     CString read;
-    if (!back.GetStyle(name, read) || read.IsEmpty() || squeezed(value).find(squeezed(read.str())) == std::u16string::npos)
+    if (!back.GetStyle(name, read) || read.IsEmpty() ||
+        squeezed(withoutComments(value)).find(squeezed(read.str())) == std::u16string::npos)
         zynFuzzFail("a property set reads back with another value");
     const std::u16string text = back.GetText().str();
     element->removeAttribute(u"style");
@@ -163,10 +181,11 @@ void checkInline(const std::u16string& text) {
     CCSSStyleAttribute back(&manager, a);
     if (back.GetText().str() != written) zynFuzzFail("inline style not read back as written");
     if (declarationsOf(back) != declared) zynFuzzFail("inline style reads back with other declarations");
-    // The page parser reads "<%" in an attribute value as the start of a server script
-    // block, so such a value does not come back from the page's source unchanged: that is
-    // the page parser's reading, left to it.
+    // The page parser reads "<%" and "<?" in an attribute value as the start of a server
+    // script block (up to "%>" or "?>"), so such a value does not come back from the page's
+    // source unchanged: that is the page parser's reading, left to it.
     if (!written.empty() && written.find(u"<%") == std::u16string::npos &&
+        written.find(u"<?") == std::u16string::npos &&
         styleAfterRereading(page.doc, u"a") != written)
         zynFuzzFail("inline style changed by writing the page");
 
