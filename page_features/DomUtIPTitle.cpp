@@ -1,7 +1,6 @@
 #include "page_features/DomUtIPTitle.h"
 
 #include "editing/DomUtil.h"
-#include "editing/VozAdoUtDoc.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/VykCommon.h"
 #include "platform/css/CCSSStyleAttribute.h"
@@ -10,6 +9,8 @@
 #include "platform/dom/ElementIDDef.h"
 #include "platform/domutil/DomUtScr.h"
 #include "platform/files/FileOps.h"
+#include "platform/files/ZynHtmlData.h"
+#include "platform/files/ZynTempFile.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
 
@@ -18,17 +19,22 @@
 
 namespace {
 
-struct DocumentDeleter {
-    void operator()(Document* doc) const { CVozAdoUtDoc(nullptr).deleteDocument(doc); }
-};
-using ScratchDocument = std::unique_ptr<Document, DocumentDeleter>;
-
-// The template page read from its file (its charset found from the bytes); null when it
-// is missing or unreadable.
-ScratchDocument loadTemplate(const CString& path) {
+// A template page read from its file (its charset found from the bytes); null when it is
+// missing or unreadable.
+CZynHtmlData* readTemplate(const CString& path) {
     if (path.IsEmpty() || !is_file(path)) return nullptr;
-    return ScratchDocument(CVozAdoUtDoc(nullptr).getDocument(path, nullptr));
+    auto data = std::make_unique<CZynHtmlData>(u"HTML");
+    if (!data->CreateNodeData(path)) return nullptr;
+    return data.release();
 }
+
+struct TemplateDeleter {
+    void operator()(CZynHtmlData* data) const {
+        data->DestroyNodeData();
+        delete data;
+    }
+};
+using TemplatePtr = std::unique_ptr<CZynHtmlData, TemplateDeleter>;
 
 std::vector<Element*> scriptsOf(const Node* root) {
     std::vector<Element*> out;
@@ -71,13 +77,70 @@ CString DomUtIPTitle::templatePath() {
     return folder.IsEmpty() ? CString() : folder + kTemplateName;
 }
 
+CString DomUtIPTitle::previewTemplatePath() {
+    const CString folder = CVykCommon::getProductFolder(kTemplateFolder, 0);
+    return folder.IsEmpty() ? CString() : folder + kPreviewTemplateName;
+}
+
+CZynHtmlData* DomUtIPTitle::getBaseHTMLData() const { return readTemplate(templatePath()); }
+
+CZynHtmlData* DomUtIPTitle::getBasePreviewHTMLData() const { return readTemplate(previewTemplatePath()); }
+
+CString DomUtIPTitle::sourceToWrite(const CString& file) const {
+    const CString folder = getBasePath(localOf(pagePath_));
+    // A copy of the script beside the page is referenced in its place.
+    const CString same = ZynTempFile::findSameFile(file, CString(), folder);
+    const CString chosen = !same.IsEmpty() && is_file(same) ? same : file;
+    const CString url = ZOZUtil::PCPathtoURL(chosen);
+    return url.IsEmpty() ? chosen : url;
+}
+
+bool DomUtIPTitle::modifyScript(CWnd* /*parent*/) {
+    if (!document_) return false;
+    try {
+        const CString path = templatePath();
+        TemplatePtr templ(getBaseHTMLData());
+        if (!templ || !templ->GetRootNode()) return false;
+        DomUtScr scr(document_);
+        bool added = false;
+        for (Element* t : scriptsOf(templ->GetDocument())) {
+            const CString text = t->getCDATA();
+            const CString source = t->getAttribute(u"src");
+            const bool http = !source.IsEmpty() && isHttp(source);
+            const CString resolved = source.IsEmpty() || http ? source : resolveTemplateSource(path, source);
+            const CString written = source.IsEmpty() || http ? source : sourceToWrite(resolved);
+            if (!text.IsEmpty()) {
+                bool present = false;
+                for (Element* script : scriptsOf(document_))
+                    if (CString(script->getCDATA()).CompareNoCase(text) == 0) present = true;
+                if (present) continue;
+                if (Element* script = scr.addScriptToHeadLast(text)) {
+                    script->setAttribute(u"type", u"text/javascript");
+                    if (!source.IsEmpty()) script->setAttribute(u"src", written.str());
+                    added = true;
+                }
+                continue;
+            }
+            if (source.IsEmpty() || findMatchingScript(scriptsOf(document_), resolved)) continue;
+            if (Element* script = scr.addScriptToHeadLast(CString())) {
+                script->setAttribute(u"type", u"text/javascript");
+                script->setAttribute(u"src", written.str());
+                added = true;
+            }
+        }
+        return added;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool DomUtIPTitle::deleteScript(CWnd* /*parent*/) {
     if (!document_) return false;
     try {
         const CString path = templatePath();
-        ScratchDocument templ = loadTemplate(path);
-        if (!templ) return false;
-        const std::vector<Element*> templateScripts = scriptsOf(templ.get());
+        TemplatePtr templ(getBaseHTMLData());
+        if (!templ || !templ->GetRootNode()) return false;
+        const std::vector<Element*> templateScripts = scriptsOf(templ->GetDocument());
         DomUtScr scr(document_);
         bool deleted = false;
         // Inline scripts: the first page SCRIPT with the same text.
