@@ -9,11 +9,16 @@
 //   quote, an ampersand and "</script>";
 // - vfx.html: two layout DIVs given visual effects through their effect data, one shown
 //   after its delay, one that repeats;
+// - iptitle.html: an image title inserted at the caret, its load handler naming a
+//   description whose path holds quotes, a blank and Japanese letters, and the title script
+//   brought in from the product root;
 // - scorm-on.html: a lesson page switched to SCORM mode; scorm-off.html: the same page
 //   switched on and off again. The SCORM API script is referenced in the product root
 //   ($ZYNEDIT_PRODUCT_ROOT, where make-pages installed the data files).
 // The pictures are written beside the pages. Exits 1, saying why, when a page cannot be made.
 #include "document/QelDocUtilCore.h"
+#include "editing/DomUtil.h"
+#include "page_features/DomUtIPTitle.h"
 #include "page_features/ZynElbSvc.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
@@ -160,6 +165,24 @@ bool scorm(const fs::path& folder) {
     return writePage(folder, "scorm-on.html", on.get()) && writePage(folder, "scorm-off.html", off.get());
 }
 
+bool imageTitle(const fs::path& folder) {
+    const std::string description = "titles/春's \"題\" 1.xml";
+    std::error_code ec;
+    fs::create_directories(folder / "titles", ec);
+    if (!writeFile(folder / fs::u8path(description),
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<iptitle><title>春の小川</title></iptitle>\n"))
+        return fail("the title description could not be written");
+    DocPtr doc = page("image title", "<P id=\"here\">title: </P>");
+    const CString path = CString::fromUtf8((folder / "iptitle.html").string());
+    DomUtil(doc.get()).setLayoutCursor(doc->getElementByID(u"here")->getFirstChild(), 7);
+    DomUtIPTitle title(doc.get(), path);
+    Element* div = title.insertHtml(u"", u"", u"out.gif", CString::fromUtf8(description), 40, 20, 1, 1);
+    if (!div) return fail("the image title could not be inserted");
+    div->setAttribute(u"id", u"title");
+    if (!title.modifyScript(nullptr)) return fail("the title script could not be brought in");
+    return writePage(folder, "iptitle.html", doc.get());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,6 +194,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     COptionEngineer::install();
-    const bool ok = writePictures(folder) && rollOver(folder) && slideShow(folder) && tracking(folder) && visualEffects(folder) && scorm(folder);
+    const bool ok = writePictures(folder) && rollOver(folder) && slideShow(folder) && tracking(folder) && visualEffects(folder) && scorm(folder) &&
+                    imageTitle(folder);
     return ok ? 0 : 1;
 }
