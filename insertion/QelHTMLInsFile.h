@@ -5,6 +5,7 @@
 //
 //   images: choosing, loading, IMG elements, work files   QelHTMLInsFileImage.cpp
 //   fitting images to their displayed size, photo boxes   QelHTMLInsFileFit.cpp
+//   background image and background sound                 QelHTMLInsFileBackground.cpp
 #pragma once
 
 #include "platform/windows/CString.h"
@@ -97,7 +98,39 @@ public:
     // Applies the classes to an in-memory preview; true when any item applied.
     bool applyEffectPreview(picoImage* image, const CString& classAttr);
 
+    // ---- Background image and background sound ------------------------------------------------
+    // The BODY's BACKGROUND from a file the user picks (a sample with fromSamples; otherwise
+    // the chooser opens on the current background). The BODY, or null when cancelled.
+    Element* insertBGIMG(bool fromSamples, bool update);
+    // From a local path: converted to a web format where the options ask (the converted
+    // file's URL is taken); a path the site has no property for is written as given.
+    Element* insertBGIMGByPath(const CString& path, bool update);
+    // BACKGROUND = url where the document type defines it; update leaves the wallpaper test
+    // mode and refreshes. The BODY (even when BACKGROUND is not defined), null without a
+    // toolbox, a BODY or a url.
+    Element* insertBGIMG(const CString& url, bool update);
+    Element* insertBGIMG(const char16_t* url, bool update) { return insertBGIMG(CString(url), update); }
+    // A new background sound for a file the user picks, or for url, not inserted: in the
+    // EZweb mode the mobile background-sound element (SRC as given, LOOP "infinite"), else an
+    // EMBED with the normalised SRC and AUTOSTART, HIDDEN and LOOP "true" where defined.
+    Element* createBGM(bool fromSamples);
+    Element* createBGM(const CString& url);
+    Element* createBGM(const char16_t* url) { return createBGM(CString(url)); }
+    // The sound inserted at the caret, when the document type allows its element; null
+    // otherwise or when cancelled.
+    Element* insertBGM(bool fromSamples, bool update);
+    Element* insertBGMByPath(const CString& path, bool update);
+    Element* insertBGM(const CString& url, bool update);
+    Element* insertBGM(const char16_t* url, bool update) { return insertBGM(CString(url), update); }
+
 private:
+    // The window the choosers open over: the host's, else the application's main window.
+    CWnd* chooserParent() const;
+    // The URL of the sound file the user picks; empty when cancelled.
+    CString chooseSound(bool fromSamples);
+    // The document type defines the attribute for the element kind.
+    bool attrDefined(int elementId, const char16_t* attr) const;
+
     CZynCoreAdapterIF* adapter = nullptr;  // the host's
     DomUtil* domUtil = nullptr;            // the host's
     CQelHTMLDocUtil* docUtil = nullptr;    // the host's
