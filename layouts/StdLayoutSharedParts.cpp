@@ -4,6 +4,7 @@
 #include "layouts/ZynStdLayoutEngineer.h"
 
 #include "editing/DomUtil.h"
+#include "insertion/ZynFileInsert.h"
 #include "layouts/LayoutPageDocument.h"
 #include "page_features/DomUtIPTitle.h"
 #include "platform/dom/Document.h"
@@ -11,6 +12,9 @@
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/scriptdata/CZynRollOverSvc.h"
+#include "platform/site/SiteIF.h"
+#include "platform/site/UrlManSiteAdapter.h"
+#include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/MainWindow.h"
@@ -18,6 +22,43 @@
 #include <memory>
 
 namespace {
+
+// A page path as a URL (the path itself when it makes none).
+CString urlOf(const CString& path) {
+    const CString url = ZOZUtil::PCPathtoURL(path);
+    return url.IsEmpty() ? path : url;
+}
+
+// The site a page belongs to, held for one conversion: the open site when the page lies in
+// it, else the application's outstanding site (none when neither is there).
+class PageSite {
+public:
+    explicit PageSite(const CString& url) {
+        site_ = ZynSiteMgr::getCurrentSite();
+        if (site_ && (site_->isNullSite() || !site_->contains(url))) {
+            site_->release();
+            site_ = nullptr;
+        }
+        if (!site_)
+            if (CZynAppEngineer* app = CZynAppEngineer::getInstance()) site_ = app->getOutStandingSiteIF(nullptr);
+    }
+    ~PageSite() {
+        if (site_) site_->release();
+    }
+    PageSite(const PageSite&) = delete;
+    PageSite& operator=(const PageSite&) = delete;
+    SiteIF* get() const { return site_; }
+
+private:
+    SiteIF* site_ = nullptr;
+};
+
+// The URLs under scope made absolute against the page url, or relative to it.
+void convertUrls(bool absolute, Document* document, const CString& url, Node* scope) {
+    PageSite site(url);
+    CZynUrlManSiteAdapter adapter(site.get());
+    CZynFileInsert(adapter, site.get()).convertPath(absolute, document, nullptr, url, scope, false, false, false);
+}
 
 bool isExcluded(const CStringArray* excludedTypes, const CString& shareType) {
     if (!excludedTypes) return false;
@@ -64,6 +105,7 @@ void refreshRollOvers(Element* root) {
 bool CZynStdLayoutEngineer::loadPageParts(const CString& pagePath, CSTDShareIdArray* parts,
                                           const CStringArray* excludedTypes, const CString& onlyId) {
     if (!parts) return false;
+    const CString pageUrl = urlOf(pagePath);
     // A page open in the editor is read from its live tree, unsaved changes included.
     CZynLayoutPageDocument page(pagePath);
     Document* document = page.get();
@@ -77,10 +119,10 @@ bool CZynStdLayoutEngineer::loadPageParts(const CString& pagePath, CSTDShareIdAr
         if (part->getId().IsEmpty()) continue;
         Element* element = document->getElementByID(part->getId().str());
         if (!element) continue;
-        // The URLs of the copy stay as the page writes them: making them absolute against
-        // the page is the insertion service's URL conversion, not yet in this library.
+        // The copy's URLs are made absolute, so that the part means the same in any page.
         Node* copy = element->cloneNode(true);
         if (!copy) continue;
+        convertUrls(true, document, pageUrl, copy);
         part->setFragment(CString(copy->getMarkup()));
         document->deleteNodes(copy);
         loaded = true;
@@ -100,17 +142,13 @@ bool CZynStdLayoutEngineer::loadSiteParts(CSTDShareIdArray* parts, const CString
 }
 
 bool CZynStdLayoutEngineer::updatePagePart(const CString& pagePath, Document* document,
-                                           const CSTDShareId* part, const CString& /*srcPagePath*/,
+                                           const CSTDShareId* part, const CString& srcPagePath,
                                            bool keepUrls) {
     if (!document || !part || part->getId().IsEmpty()) return false;
     Element* target = document->getElementByID(part->getId().str());
     if (!target) return false;
     const CString& text = part->getFragment();
     if (text.IsEmpty()) return false;
-    // Rewriting the part's URLs for another page's folder is the insertion service's URL
-    // conversion, which this library does not have yet: a copy that would need it is not
-    // made, rather than made with URLs that point nowhere.
-    if (!keepUrls) return false;
     Node* parent = target->getParentNode();
     if (!parent) return false;
     DocumentFragment* fragment = document->createDocumentFragment();
@@ -118,6 +156,12 @@ bool CZynStdLayoutEngineer::updatePagePart(const CString& pagePath, Document* do
     bool done = false;
     document->createNodes(text.GetString(), text.GetLength(), fragment, true);
     Node* first = fragment->getFirstChild();
+    if (first && first->isElement() && !keepUrls) {
+        // Read against the page the part came from, then written relative to this page:
+        // relative to the source page they would point elsewhere from another folder.
+        convertUrls(true, document, urlOf(srcPagePath), fragment);
+        convertUrls(false, document, urlOf(pagePath), fragment);
+    }
     if (first && first->isElement()) {
         Element* fresh = static_cast<Element*>(first);
         DomUtil util(document);
@@ -131,10 +175,14 @@ bool CZynStdLayoutEngineer::updatePagePart(const CString& pagePath, Document* do
         if (titles) {
             DomUtIPTitle title(document, pagePath);
             CTypedPtrArray<CPtrArray, Element*> list;
-            if (DomUtIPTitle::getIPTitleDivElement(document, list, nullptr) > 0)
-                title.modifyScript(zyn::afxGetMainWnd());
-            else
+            if (DomUtIPTitle::getIPTitleDivElement(document, list, nullptr) > 0) {
+                // The script sources brought in are written relative to the page.
+                if (title.modifyScript(zyn::afxGetMainWnd()))
+                    if (Element* head = document->getHEADElement(nullptr, false))
+                        convertUrls(false, document, urlOf(pagePath), head);
+            } else {
                 title.deleteScript(zyn::afxGetMainWnd());
+            }
         }
         done = true;
     }

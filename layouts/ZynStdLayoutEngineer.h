@@ -32,7 +32,8 @@ public:
     // Refreshes the fragments of the list from the page at pagePath (its live tree when it is
     // open in the editor, else its file): every fragment is emptied, then each part whose
     // share type is not excluded (case ignored) and, with onlyId, whose id is onlyId (case
-    // ignored) gets the markup of the page's element of its id. True when one was loaded.
+    // ignored) gets the markup of the page's element of its id, its URLs made absolute
+    // against the page. True when one was loaded.
     bool loadPageParts(const CString& pagePath, CSTDShareIdArray* parts,
                        const CStringArray* excludedTypes, const CString& onlyId);
     // The same from the open site's top page; every fragment is emptied and false without a
@@ -43,9 +44,9 @@ public:
     // the old element stood; its roll-over images are set again, and the page's image-title
     // scripts follow the titles the page then holds. False, the page unchanged, without an
     // element of that id, without a fragment or one that does not start with an element.
-    // keepUrls false asks for the fragment's URLs to be rewritten from srcPagePath's folder
-    // for pagePath's; that conversion is the insertion service's, not yet in this library,
-    // so such a call answers false and changes nothing.
+    // Unless keepUrls, the fragment's URLs are read against srcPagePath and written relative
+    // to pagePath. When the part brings image titles, the title scripts brought in are
+    // written relative to pagePath too.
     bool updatePagePart(const CString& pagePath, Document* document, const CSTDShareId* part,
                         const CString& srcPagePath, bool keepUrls);
     // updatePagePart for every part of the list (with onlyId, the parts of that id, case

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,11 @@ const char* kSource =
     "<div id=\"menu\"><ul><li>one</li></ul></div>"
     "<div id=\"footer\">f</div></body></html>";
 
-const char* kHeader = "<div id=\"header\"><a href=\"top.html\">Top</a></div>";
+// The header as loaded from a page in folder: its link made absolute.
+std::string header(const TempFolder& folder) {
+    return "<div id=\"header\"><a href=\"" + cat_file_colon((folder / "top.html").GetString()).toUtf8() +
+           "\">Top</a></div>";
+}
 const char* kMenu = "<div id=\"menu\"><ul><li>one</li></ul></div>";
 const char* kFooter = "<div id=\"footer\">f</div>";
 
@@ -78,7 +83,7 @@ TEST_F(SharedParts, LoadingTakesEachPartsMarkupFromThePage) {
     excluded.Add(u"");
     excluded.Add(u"b");  // other letter case
     ASSERT_TRUE(engineer.loadPageParts(page, &parts.list, &excluded, u""));
-    EXPECT_EQ(parts.fragments(), (std::vector<std::string>{kHeader, "", kFooter, "", ""}));
+    EXPECT_EQ(parts.fragments(), (std::vector<std::string>{header(dir), "", kFooter, "", ""}));
 
     // One id (case ignored): every other fragment is emptied.
     ASSERT_TRUE(engineer.loadPageParts(page, &parts.list, nullptr, u"MENU"));
@@ -107,7 +112,7 @@ TEST_F(SharedParts, APageOpenInTheEditorIsReadFromItsUnsavedTree) {
     // Closed: the file is read.
     CZynAppEngineer::getInstance()->getOpenDocuments()->documents.clear();
     ASSERT_TRUE(engineer.loadPageParts(page, &parts.list, nullptr, u""));
-    EXPECT_EQ(parts.fragments(), (std::vector<std::string>{kHeader, kMenu}));
+    EXPECT_EQ(parts.fragments(), (std::vector<std::string>{header(dir), kMenu}));
     DOMImpl::deleteDocument(doc);
 }
 
@@ -161,7 +166,7 @@ TEST_F(SharedParts, APartThatCannotBeWrittenLeavesThePageAlone) {
         {"no element of the id", u"missing", u"<div id=\"missing\">m</div>", true},
         {"an empty fragment", u"nav", u"", true},
         {"a fragment starting with text", u"nav", u"text <b>b</b>", true},
-        {"urls to rewrite", u"nav", u"<div id=\"nav\"><a href=\"x.html\">x</a></div>", false},
+        {"a fragment starting with text, urls to rewrite", u"nav", u" <div id=\"nav\">x</div>", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +179,25 @@ TEST_F(SharedParts, APartThatCannotBeWrittenLeavesThePageAlone) {
     }
     DocPtr doc = parseDoc("<html><body><div id=\"nav\">n</div></body></html>");
     EXPECT_FALSE(engineer.updatePagePart(u"/site/p.html", doc.get(), nullptr, u"", true));
+}
+
+TEST_F(SharedParts, TheUrlsOfAPartPointToTheSameFilesFromAnotherFolder) {
+    // Loaded from the site's top page, written into a page one folder down.
+    const CString top = dir.write("site/index.html", kSource);
+    const CString target = dir.write("site/sub/page.html", "<html><body><div id=\"header\">old</div></body></html>");
+    Parts parts{{u"header", u""}};
+    ASSERT_TRUE(engineer.loadPageParts(top, &parts.list, nullptr, u""));
+    DocPtr doc = parseDoc("<html><body><div id=\"header\">old</div></body></html>");
+    ASSERT_TRUE(engineer.updatePagePart(target, doc.get(), parts[0], top, false));
+    EXPECT_EQ(source(doc->getBODYElement()), "<body><div id=\"header\"><a href=\"../top.html\">Top</a></div></body>");
+
+    // A part written with relative URLs is read against its own page first.
+    parts[0]->setFragment(u"<div id=\"header\"><img src=\"img/logo.gif\"></div>");
+    ASSERT_TRUE(engineer.updatePagePart(target, doc.get(), parts[0], top, false));
+    EXPECT_EQ(source(doc->getBODYElement()), "<body><div id=\"header\"><img src=\"../img/logo.gif\"></div></body>");
+    // Kept as written.
+    ASSERT_TRUE(engineer.updatePagePart(target, doc.get(), parts[0], top, true));
+    EXPECT_EQ(source(doc->getBODYElement()), "<body><div id=\"header\"><img src=\"img/logo.gif\"></div></body>");
 }
 
 TEST_F(SharedParts, ARollOverOfThePartArrivesWorking) {
@@ -191,7 +215,8 @@ TEST_F(SharedParts, ARollOverOfThePartArrivesWorking) {
 TEST_F(SharedParts, ImageTitlesBroughtOrTakenKeepTheirScriptsInStep) {
     const std::string data = (sourceDir() / "page_features" / "data").string() + "/";
     CVykCommon::setProductFolder(DomUtIPTitle::kTemplateFolder, CString::fromUtf8(data));
-    const std::string script = "file://" + data + "zyniptitle.js";
+    // Brought in relative to the page.
+    const std::string script = std::filesystem::path(data + "zyniptitle.js").lexically_relative("/site").string();
     auto scripts = [](Document* doc) {
         std::vector<std::string> out;
         for (Node* n : doc->getFamilyElementsByID(EID_SCRIPT)) out.push_back(u8(static_cast<Element*>(n)->getAttribute(u"src")));
