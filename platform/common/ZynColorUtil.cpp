@@ -161,6 +161,20 @@ bool component(const std::u16string& text, int& out) {
 
 }  // namespace css_colours
 
+namespace css_colours {
+
+const Named* findNamed(const std::u16string& lowerName) {
+    auto at = std::lower_bound(std::begin(kNamed), std::end(kNamed), lowerName,
+                               [](const Named& n, const std::u16string& key) { return n.name < key; });
+    return at == std::end(kNamed) || at->name != lowerName ? nullptr : at;
+}
+
+}  // namespace css_colours
+
+bool ZynColorUtil::isNameDefined(const CString& text) {
+    return css_colours::findNamed(css_colours::trimmedLower(text.str())) != nullptr;
+}
+
 int ZynColorUtil::ColorNameToRGB(const CString& text, int& r, int& g, int& b) {
     using namespace css_colours;
     r = g = b = 0;
@@ -199,9 +213,8 @@ int ZynColorUtil::ColorNameToRGB(const CString& text, int& r, int& g, int& b) {
         r = c[0], g = c[1], b = c[2];
         return 1;
     }
-    auto at = std::lower_bound(std::begin(kNamed), std::end(kNamed), s,
-                               [](const Named& n, const std::u16string& key) { return n.name < key; });
-    if (at == std::end(kNamed) || at->name != s) return 0;
+    const Named* at = findNamed(s);
+    if (!at) return 0;
     r = int((at->rgb >> 16) & 0xFF), g = int((at->rgb >> 8) & 0xFF), b = int(at->rgb & 0xFF);
     return 1;
 }

@@ -25,4 +25,6 @@ public:
     // component 0-255 or a percentage, held at the range). 1 with the components set for a
     // colour; 0 (components 0) for anything else, "transparent" and "inherit" included.
     static int ColorNameToRGB(const CString& text, int& r, int& g, int& b);
+    // The text (case and surrounding spaces ignored) is one of the CSS colour keywords.
+    static bool isNameDefined(const CString& text);
 };

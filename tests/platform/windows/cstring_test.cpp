@@ -1,4 +1,5 @@
 #include "platform/windows/CString.h"
+#include "platform/windows/FormatStrings.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/WideNumbers.h"
 
@@ -107,4 +108,15 @@ TEST(WideNumbers, ReadLikeTheRuntime) {
     EXPECT_EQ(wcstol(u"ff;", &end, 16), 255);
     EXPECT_EQ(*end, u';');
     EXPECT_DOUBLE_EQ(_wtof(u"1.5em"), 1.5);
+}
+
+TEST(FormatStrings, InsertsAreFilledInOnePass) {
+    CString out;
+    const char16_t* inserts[] = {u"FONT", u"COLOR", u"%1 and %2"};
+    AfxFormatStrings(out, u"%1.%2 may not be \"%3\" (100%)", inserts, 3);
+    EXPECT_EQ(out, u"FONT.COLOR may not be \"%1 and %2\" (100%)");
+    AfxFormatString2(out, u"%2 in %1, %3 stays", u"P", u"ALIGN");
+    EXPECT_EQ(out, u"ALIGN in P, %3 stays");
+    AfxFormatString1(out, nullptr, u"x");
+    EXPECT_EQ(out, u"");
 }
