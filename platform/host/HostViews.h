@@ -1,12 +1,27 @@
 // The host's view classes as the library sees them: it hands views back to the host (the
-// sender of a refresh, the view whose source is flashed) and never looks inside.
+// sender of a refresh, the view whose source is flashed), and the top-level window base
+// (CQelTopWndBase) routes commands, activation and printing to the active one.
 #pragma once
 
 #include "platform/windows/CView.h"
 
+class CDC;
+class CQelDoc;
+
 class CQelView : public CView {
 public:
     ~CQelView() override = default;
+    // The document the view shows; null while it shows none.
+    virtual CQelDoc* GetDocument() const { return nullptr; }
+    // The view becomes (true) or stops being (false) the active view of its window. A view
+    // may make another view active while it is told to stop.
+    virtual void activateView(bool) {}
+    // Printing, as the print job asks it of the active view.
+    virtual void OnBeginPrinting(CDC*, CPrintInfo*) {}
+    virtual void OnEndPrinting(CDC*, CPrintInfo*) {}
+    virtual void OnPrint(CDC*, CPrintInfo*) {}
+    // Prepares the device context for a page; false when the view cannot print it.
+    virtual bool OnPrepareDC(CDC*, CPrintInfo*) { return true; }
 };
 
 // A view that shows a page's HTML.
