@@ -32,7 +32,11 @@ Document* readPage(const std::u16string& markup) {
 
 ZYN_FUZZ_ENTRY(event_statements)(const uint8_t* data, size_t size) {
     if (size > 16384) return 0;
-    const CString text(zynUtf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size)));
+    // The DOM keeps U+001B as its own mark of a character written as a reference and drops
+    // it from attribute values: a handler cannot hold it.
+    std::u16string input = zynUtf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::erase(input, char16_t(0x1B));
+    const CString text(input);
 
     CStringArray statements;
     CZynEvtNodeData::splitStatements(text, statements);

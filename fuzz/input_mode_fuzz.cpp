@@ -1,6 +1,6 @@
 // Feeds arbitrary text (UTF-8) to the input-mode META's content reader. Checks: a content
-// read is written as a content that reads back as the same mode, page size and
-// parameters, and that content is written again unchanged; a page size set is read back.
+// read is written as a content that reads back as the same mode (in free layout with the
+// same page size and parameters), and that content is written again unchanged; a page size set is read back.
 #include "FuzzEntry.h"
 
 #include "document/InputModeMetaData.h"
@@ -39,7 +39,9 @@ ZYN_FUZZ_ENTRY(input_mode)(const uint8_t* data, size_t size) {
     CInputModeMetaData second;
     if (!second.parse(written.GetString())) zynFuzzFail("a written content does not read");
     if (second.getMode() != first.getMode()) zynFuzzFail("a written content reads as another mode");
-    if (second.getPageWidth() != first.getPageWidth() || second.getPageHeight() != first.getPageHeight())
+    // Only free layout writes its parameters: the other modes keep no page size.
+    if (first.getMode() == InputMode::DOCINPUTMODE_FREELAYOUT &&
+        (second.getPageWidth() != first.getPageWidth() || second.getPageHeight() != first.getPageHeight()))
         zynFuzzFail("a written content reads as another page size");
     CString again;
     second.write(again);
