@@ -8,6 +8,7 @@
 #include "platform/image/PicoMagick.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -275,4 +276,36 @@ bool picoImage::draw(CDC* dc, CRect dest, CPoint src, bool, int zoomMode, bool, 
     if (!source.IntersectRect(source, CRect(0, 0, width_, height_))) return true;
     CRect target(dest.left, dest.top, dest.left + source.Width(), dest.top + source.Height());
     return dc->DrawRgba(target, px.data(), width_, height_, source) != FALSE;
+}
+
+bool picoImage::draw_tiles(CDC* dc, CRect dest, CPoint offset, bool, CPalette*, float scaleX, float scaleY) {
+    if (!dc || !dc->GetSafeHdc() || empty() || !(scaleX > 0.0f) || !(scaleY > 0.0f)) return false;
+    dest.NormalizeRect();
+    if (dest.IsRectEmpty()) return true;
+    const int tileWidth = std::max(1, static_cast<int>(std::lround(width_ * scaleX)));
+    const int tileHeight = std::max(1, static_cast<int>(std::lround(height_ * scaleY)));
+    const std::vector<std::uint8_t>& px = rgba();
+    // The first tile starts at or before dest's corner, shifted back by the offset.
+    auto firstStart = [](int edge, int shift, int tile) {
+        int phase = shift % tile;
+        if (phase < 0) phase += tile;
+        return edge - phase;
+    };
+    bool drawn = true;
+    for (int top = firstStart(dest.top, offset.y, tileHeight); top < dest.bottom; top += tileHeight) {
+        for (int left = firstStart(dest.left, offset.x, tileWidth); left < dest.right; left += tileWidth) {
+            const CRect tile(left, top, left + tileWidth, top + tileHeight);
+            CRect visible;
+            if (!visible.IntersectRect(tile, dest)) continue;
+            // The part of the picture that the visible part of the tile shows.
+            const CRect source(
+                static_cast<int>((visible.left - tile.left) * static_cast<long long>(width_) / tileWidth),
+                static_cast<int>((visible.top - tile.top) * static_cast<long long>(height_) / tileHeight),
+                static_cast<int>((visible.right - tile.left) * static_cast<long long>(width_) / tileWidth),
+                static_cast<int>((visible.bottom - tile.top) * static_cast<long long>(height_) / tileHeight));
+            if (source.IsRectEmpty()) continue;
+            drawn = dc->DrawRgba(visible, px.data(), width_, height_, source) != FALSE && drawn;
+        }
+    }
+    return drawn;
 }

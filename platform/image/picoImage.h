@@ -158,6 +158,11 @@ public:
     // callers' signature and change nothing on a true-colour raster. False for an empty
     // picture or no context; an empty dest draws nothing.
     bool draw(CDC* dc, CRect dest, CPoint src, bool flag1, int zoomMode, bool flag2, CPalette* palette);
+    // Covers dest with copies of the picture, each scaleX x scaleY times its size, laid
+    // edge to edge so that the pattern starts offset pixels before dest's top left (a page
+    // background shifted by its scroll position). flag and palette as for draw. False for an
+    // empty picture, no context or a scale that is not positive; an empty dest draws nothing.
+    bool draw_tiles(CDC* dc, CRect dest, CPoint offset, bool flag, CPalette* palette, float scaleX, float scaleY);
 
     // The writers answer the bytes written, 0 for an empty picture or when writing fails.
     // Into a CFile: one stream at the file's current position. To a path: the file is

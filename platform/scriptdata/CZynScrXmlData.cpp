@@ -191,6 +191,10 @@ bool CZynScrXmlData::zynSxdSaveXmlData2(const CString& path, bool, bool) {
     return zynWriteFileAtomic(path.GetString(), bytes.data(), bytes.size());
 }
 
+bool CZynScrXmlData::zynSxdSaveXmlData(const char16_t* path) {
+    return zynSxdSaveXmlData2(path && *path ? CString(path) : m_filePath, true, true);
+}
+
 void CZynScrXmlData::updateBaseDirAttributes() { m_baseDir = getBasePath(m_filePath.GetString()); }
 
 CString CZynScrXmlData::getAbsoluteFilePath(Node* node) const {

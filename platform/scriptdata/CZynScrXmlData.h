@@ -51,6 +51,9 @@ public:
     // CR LF. The file is replaced whole or not at all. withDeclaration / indent: kept for
     // callers; the file always has both. False without a document or when writing fails.
     bool zynSxdSaveXmlData2(const CString& path, bool withDeclaration, bool indent);
+    // zynSxdSaveXmlData2 with the declaration and indentation, to path, or with a null or
+    // empty path to the file the data was read from.
+    bool zynSxdSaveXmlData(const char16_t* path = nullptr);
     // Drops the document (and with it the root element).
     void zynSxdDestroyNodeData();
     // Makes a root element of that name for a document that has none, and answers it.

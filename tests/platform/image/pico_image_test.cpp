@@ -233,6 +233,46 @@ TEST(picoImage, DrawCoversExactlyItsRectangle) {
     EXPECT_EQ(other.countPixels(RGB(192, 192, 192)), 900);
 }
 
+TEST(picoImage, TilesCoverTheRectangleFromTheOffsetAtTheirScale) {
+    // A 4 x 4 picture: red on the left half, blue on the right.
+    std::vector<std::uint8_t> px(4 * 4 * 4, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = &px[static_cast<std::size_t>((y * 4 + x) * 4)];
+            (x < 2 ? p[0] : p[2]) = 255;
+            p[3] = 255;
+        }
+    picoImage img;
+    ASSERT_TRUE(img.set_rgba(4, 4, px));
+    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), grey = RGB(192, 192, 192);
+
+    ZynRaster raster(30, 30, grey);
+    CDC dc(raster);
+    ASSERT_TRUE(img.draw_tiles(&dc, CRect(2, 2, 12, 8), CPoint(0, 0), false, nullptr, 1.0f, 1.0f));
+    EXPECT_EQ(raster.callsNamed("DrawRgba").size(), 6u);  // 3 across (the last cut), 2 down
+    EXPECT_EQ(raster.pixel(2, 2), red);
+    EXPECT_EQ(raster.pixel(4, 2), blue);
+    EXPECT_EQ(raster.pixel(6, 7), red);
+    EXPECT_EQ(raster.pixel(9, 7), blue);
+    EXPECT_EQ(raster.pixel(11, 7), red);  // the cut tile: its left half
+    EXPECT_EQ(raster.pixel(12, 7), grey);
+    EXPECT_EQ(raster.pixel(1, 1), grey);
+
+    // Twice the size, shifted by one picture pixel (two screen pixels).
+    ZynRaster scaled(30, 30, grey);
+    CDC dc2(scaled);
+    ASSERT_TRUE(img.draw_tiles(&dc2, CRect(0, 0, 16, 8), CPoint(2, 0), false, nullptr, 2.0f, 2.0f));
+    EXPECT_EQ(scaled.pixel(0, 0), red);
+    EXPECT_EQ(scaled.pixel(2, 0), blue);
+    EXPECT_EQ(scaled.pixel(5, 0), blue);
+    EXPECT_EQ(scaled.pixel(6, 0), red);
+    EXPECT_EQ(scaled.pixel(15, 7), red);
+    EXPECT_EQ(scaled.pixel(16, 0), grey);
+
+    EXPECT_FALSE(img.draw_tiles(&dc2, CRect(0, 0, 5, 5), CPoint(), false, nullptr, 0.0f, 1.0f));
+    EXPECT_FALSE(picoImage().draw_tiles(&dc2, CRect(0, 0, 5, 5), CPoint(), false, nullptr, 1.0f, 1.0f));
+}
+
 TEST(picoImage, WritePngIntoAMemoryFile) {
     auto gif = encode("GIF", kPixels, 3, 2);
     picoImage img;
