@@ -162,8 +162,11 @@ public:
     virtual void runCssMenu49193(Element* /*element*/, bool /*flag*/) {}
     virtual void runCssMenu49411(Element* /*element*/, bool /*flag*/) {}
     virtual void runCssMenu49436(Element* /*element*/, bool /*flag*/) {}
-    virtual void refreshCss() {}
-    virtual void showCssInfoBar() {}
+    // The page's style sheets were changed: the host re-reads them (the two arguments are the
+    // host's own, 0 and 0 after a style sheet was linked).
+    virtual void refreshCss(int /*a*/, int /*b*/) {}
+    // Shows or hides the editor's CSS information bar.
+    virtual void showCssInfoBar(bool /*show*/) {}
     virtual void setScrollPos(int /*x*/, int /*y*/) {}
 
     // Editing services.

@@ -65,3 +65,10 @@ bool CZynTableXmlData::GetAllTblClass(int index, CStringArray& classes) const {
     for (const CString& c : s->classes) classes.Add(c);
     return true;
 }
+
+int CZynTableXmlData::FindIndexByID(const CString& id) const {
+    if (id.IsEmpty()) return -1;
+    for (int i = 0; i < GetTblNumber(); ++i)
+        if (styles_[static_cast<std::size_t>(i)].id == id) return i;
+    return -1;
+}

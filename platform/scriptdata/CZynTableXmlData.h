@@ -36,6 +36,11 @@ public:
     CString GetTableID(int index) const;
     // The ten classes of style index into classes (emptied first); false when there is none.
     bool GetAllTblClass(int index, CStringArray& classes) const;
+    // The index of the style whose id is `id` (a table made from a style carries the
+    // style's id as its ID); -1 for an empty id or one the catalogue does not hold.
+    int FindIndexByID(const CString& id) const;
+    // Whether a table with that ID was made from one of the catalogue's styles.
+    bool IsStyledTable(const CString& id) const { return FindIndexByID(id) >= 0; }
 
 private:
     struct Style {

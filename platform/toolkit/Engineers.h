@@ -147,6 +147,9 @@ public:
     int imageMapType = 3;
 
     // ---- Table edits.
+    // Non-zero: rows and columns inserted into a table of the table-style catalogue get the
+    // catalogue's style classes again.
+    int autoTableStyleClass = 0;
     // A new cell or row is a copy of its neighbour (attributes but ID, sizes and spans)
     // instead of a bare element.
     bool copyCellOnInsert = false;
@@ -197,6 +200,14 @@ public:
     int tableCheck24565Default = 0;
     int tableUseStyle = 1;
     int tableHeaderRow = 1;
+
+    // ---- Style sheets: non-zero shows the CSS information bar by itself after a style
+    // sheet was linked into a page.
+    int autoCssInfoBar = 0;
+
+    // ---- Media: where the FLV player file is (a local path or an http: or https: URL);
+    // written when the user picks the file.
+    CString flvPlayerPath;
 
     // ---- Repeated IDs of copied elements: bits 0xF000 hold the way the user last chose
     // (0x1000 remove the ID, 0x2000 keep it, 0x4000 give a new one); the other bits are

@@ -3,6 +3,8 @@
 #include "platform/windows/UiHandler.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
@@ -61,6 +63,17 @@ INT_PTR CFileDialog::DoModal() {
     // A name typed without an extension takes the default one.
     CString& first = m_paths.front();
     if (!defExt.IsEmpty() && first.Mid(lastSeparator(first) + 1).Find(u'.') < 0) first += u"." + defExt;
+    // An open dialog that asks for existing files accepts no answer naming another: the
+    // user could not have chosen it, so it counts as a cancel.
+    if (m_open && (m_ofn.Flags & OFN_FILEMUSTEXIST)) {
+        for (const CString& chosen : m_paths) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(std::filesystem::path(chosen.toUtf8()), ec)) {
+                m_paths.clear();
+                return IDCANCEL;
+            }
+        }
+    }
     auto index = m_request.out.find(u"filterIndex");
     if (index != m_request.out.end()) {
         DWORD value = 0;

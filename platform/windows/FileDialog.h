@@ -3,7 +3,8 @@
 // "file-open" with "pickFolders" "1"). The request carries "defaultExtension",
 // "fileName", "flags" (decimal OFN_* bits), "filter" (the "|"-separated pairs),
 // "filterIndex", "title" and "initialDir"; the handler answers "path" (for several files
-// "paths", one per line) and may answer "filterIndex".
+// "paths", one per line) and may answer "filterIndex". An open dialog with
+// OFN_FILEMUSTEXIST takes an answer naming a file that does not exist as a cancel.
 #pragma once
 
 #include "platform/windows/Dialog.h"
