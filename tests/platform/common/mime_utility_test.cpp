@@ -74,3 +74,33 @@ TEST(MimeUtility, BadOffsetsFailTheSplit) {
     EXPECT_EQ(fragment, CString(u"x"));
     EXPECT_TRUE(document.IsEmpty());
 }
+
+// The media type of an extension, from a table of the system's form and from the system's
+// own table (package media-types).
+TEST(MimeUtility, MediaTypeOfAnExtension) {
+    const std::string table = ::testing::TempDir() + "zyn-mime.types";
+    {
+        std::FILE* f = std::fopen(table.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("# comment css\ntext/css\t\tcss\ntext/x-first  abc\ntext/x-second abc def # xyz\napplication/x-none\n", f);
+        std::fclose(f);
+    }
+    struct Case {
+        const char16_t* extension;
+        const char16_t* expected;
+    } cases[] = {{u"css", u"text/css"}, {u".CSS", u"text/css"}, {u"abc", u"text/x-first"},
+                 {u"def", u"text/x-second"}, {u"xyz", u""}, {u"", u""}, {u".", u""}, {u"none", u""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.extension).toUtf8());
+        EXPECT_EQ(CZynMimeUtility::getMimeTypeOfExtension(c.extension, table.c_str()), CString(c.expected));
+    }
+    std::remove(table.c_str());
+    EXPECT_TRUE(CZynMimeUtility::getMimeTypeOfExtension(u"css", "/no/such/mime.types").IsEmpty());
+
+    std::FILE* system = std::fopen("/etc/mime.types", "r");
+    if (!system) GTEST_SKIP() << "no system media-types table";
+    std::fclose(system);
+    EXPECT_EQ(CZynMimeUtility::getMimeTypeOfExtension(u"css"), CString(u"text/css"));
+    EXPECT_EQ(CZynMimeUtility::getMimeTypeOfExtension(u"HTML"), CString(u"text/html"));
+    EXPECT_TRUE(CZynMimeUtility::getMimeTypeOfExtension(u"zzqqxx").IsEmpty());
+}

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <vector>
 
 namespace {
@@ -106,4 +109,30 @@ TEST(FileDialog, TheRequestCarriesTheFlagsAndTheAnswerIsSplit) {
     EXPECT_EQ(GetFileTitle(u"/a/b/c.gif", title, 8), 0);
     EXPECT_EQ(CString(title), u"c.gif");
     EXPECT_EQ(GetFileTitle(u"/a/b/long-name.gif", title, 8), 14);
+}
+
+// An open dialog that asks for existing files takes an answer naming none as a cancel.
+TEST(FileDialog, FileMustExistRefusesAnAnswerNamingNoFile) {
+    ZynScriptedUiHandler& ui = ZynScript::ui();
+    const std::filesystem::path existing = std::filesystem::temp_directory_path() / "zyn-filedialog-exists.swf";
+    { std::ofstream(existing) << "x"; }
+    struct Case {
+        const char* name;
+        DWORD flags;
+        std::string answer;
+        INT_PTR expected;
+    } cases[] = {
+        {"existing file", OFN_FILEMUSTEXIST, existing.string(), IDOK},
+        {"no such file", OFN_FILEMUSTEXIST, "/no/such/dir/file.swf", IDCANCEL},
+        {"a folder", OFN_FILEMUSTEXIST, std::filesystem::temp_directory_path().string(), IDCANCEL},
+        {"not asked for", 0, "/no/such/dir/file.swf", IDOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.queueDialog(IDOK, {{u"path", CString::fromUtf8(c.answer)}});
+        CFileDialog dlg(TRUE, nullptr, nullptr, c.flags);
+        EXPECT_EQ(dlg.DoModal(), c.expected);
+        EXPECT_EQ(dlg.GetPathName().IsEmpty(), c.expected != IDOK);
+    }
+    std::filesystem::remove(existing);
 }
