@@ -125,6 +125,18 @@ void CInputModeMetaData::setMode(unsigned value) {
     }
 }
 
+namespace {
+
+// A quoted value read up to the end of its content has no closing quote: it gets one, so that
+// what follows it in the written content is not read as part of it.
+CString closedValue(const CString& value) {
+    const std::u16string& text = value.str();
+    if (!text.empty() && text.front() == u'"' && (text.size() == 1 || text.back() != u'"')) return value + u"\"";
+    return value;
+}
+
+}  // namespace
+
 void CInputModeMetaData::write(CString& out) const {
     out.Empty();
     switch (getMode()) {
@@ -133,14 +145,14 @@ void CInputModeMetaData::write(CString& out) const {
         // The page size first, in a fixed order; then whatever else the page brought along.
         for (const char16_t* key : {kPageWidth, kPageHeight}) {
             CString value;
-            if (parameters.Lookup(key, value)) out += CString(u"; ") + key + u"=" + value;
+            if (parameters.Lookup(key, value)) out += CString(u"; ") + key + u"=" + closedValue(value);
         }
         POSITION pos = parameters.GetStartPosition();
         while (pos) {
             CString key, value;
             parameters.GetNextAssoc(pos, key, value);
             if (key == kPageWidth || key == kPageHeight) continue;
-            out += u"; " + key + u"=" + value;
+            out += u"; " + key + u"=" + closedValue(value);
         }
         break;
     }

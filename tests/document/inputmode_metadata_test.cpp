@@ -96,6 +96,20 @@ TEST(InputModeMetaData, PageSizeIsWrittenFirstThenOtherParameters) {
     EXPECT_EQ(u8(out.str()), "mode/flm; pagewidth=800; pageheight=600; grid=10");
 }
 
+TEST(InputModeMetaData, AQuotedValueLeftOpenIsClosedWhenWritten) {
+    // Read to the end of the content; written closed, so the parameter after it stays apart.
+    CInputModeMetaData data;
+    ASSERT_TRUE(data.parse(u"mode/flm; pagewidth=\"8 0"));
+    data.setPageHeight(600);
+    CString out;
+    data.write(out);
+    EXPECT_EQ(u8(out.str()), "mode/flm; pagewidth=\"8 0\"; pageheight=600");
+    CInputModeMetaData again;
+    ASSERT_TRUE(again.parse(out.GetString()));
+    EXPECT_EQ(again.getPageHeight(), 600);
+    EXPECT_EQ(u8(again.getParam(u"pagewidth").str()), "\"8 0\"");
+}
+
 TEST(InputModeMetaData, WriteFollowsTheMode) {
     struct Case {
         unsigned mode;
