@@ -16,17 +16,27 @@ BOOL CZynPreviewWnd2::Create(const RECT& rect, CWnd* parent, UINT id) {
 }
 
 bool CZynPreviewWnd2::SetFile(const CString& source, bool isFile) {
-    const CSize renderSize = thumbnail_ ? thumbnail_->getRenderSize() : CSize(0, 0);
-    thumbnail_ = std::make_unique<CZynThumbNailBase>(source, isFile, false, false, nullptr, nullptr, false, false,
-                                                     false);
-    thumbnail_->setRenderSize(renderSize.cx, renderSize.cy);
+    const CSize renderSize = shown_ ? shown_->getRenderSize() : CSize(0, 0);
+    auto thumbnail = std::make_unique<CZynThumbNailBase>(source, isFile, false, false, nullptr, nullptr, false,
+                                                         false, false);
+    thumbnail->setRenderSize(renderSize.cx, renderSize.cy);
+    SetThumbNail(thumbnail.release(), true, true);
     ++loads_;
-    if (GetSafeHwnd()) Invalidate();
-    return thumbnail_->getDomDocument() != nullptr;
+    return shown_->getDomDocument() != nullptr;
 }
 
-void CZynPreviewWnd2::SetThumbNail(CZynThumbNailBase* thumbnail) {
-    thumbnail_.reset(thumbnail);
+void CZynPreviewWnd2::SetThumbNail(CZynThumbNailBase* thumbnail, bool owns, bool show) {
+    if (thumbnail != owned_.get()) owned_.reset(owns ? thumbnail : nullptr);
+    shown_ = thumbnail;
+    if (show) redraw();
+}
+
+void CZynPreviewWnd2::ResetThumbNail() {
+    shown_ = nullptr;
+    owned_.reset();
+}
+
+void CZynPreviewWnd2::redraw() {
     if (GetSafeHwnd()) Invalidate();
 }
 
@@ -34,5 +44,5 @@ void CZynPreviewWnd2::OnPaint() {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    if (thumbnail_) thumbnail_->draw(&dc, client, 0);
+    if (shown_) shown_->draw(&dc, client, 0);
 }

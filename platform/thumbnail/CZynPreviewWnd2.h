@@ -21,9 +21,16 @@ public:
     // the page shown; false when it made no document (the pane then shows nothing).
     bool SetFile(const CString& source, bool isFile);
     // Shows thumbnail's page (owned from now on; null shows nothing).
-    void SetThumbNail(CZynThumbNailBase* thumbnail);
-    CZynThumbNailBase* GetThumbNail() const { return thumbnail_.get(); }
-    Document* getDomDocument() const { return thumbnail_ ? thumbnail_->getDomDocument() : nullptr; }
+    void SetThumbNail(CZynThumbNailBase* thumbnail) { SetThumbNail(thumbnail, true, true); }
+    // Shows thumbnail's page; owned from now on with `owns`, else the caller keeps it alive
+    // until ResetThumbNail or another SetThumbNail. With `show` the pane is drawn again.
+    void SetThumbNail(CZynThumbNailBase* thumbnail, bool owns, bool show);
+    // Shows nothing any more (an owned page is deleted).
+    void ResetThumbNail();
+    // Draws the pane again.
+    void redraw();
+    CZynThumbNailBase* GetThumbNail() const { return shown_; }
+    Document* getDomDocument() const { return shown_ ? shown_->getDomDocument() : nullptr; }
 
     // How many pages were loaded into the pane.
     int loadCount() const { return loads_; }
@@ -32,6 +39,7 @@ protected:
     void OnPaint();
 
 private:
-    std::unique_ptr<CZynThumbNailBase> thumbnail_;
+    std::unique_ptr<CZynThumbNailBase> owned_;
+    CZynThumbNailBase* shown_ = nullptr;  // owned_ or a page the caller keeps
     int loads_ = 0;
 };

@@ -13,7 +13,7 @@
 CZynThumbNailBase::CZynThumbNailBase(const CString& source, bool isFile, bool flag2, bool flag3,
                                      const char16_t* baseUrl, SiteIF* site, bool flag6,
                                      bool flag7, bool flag8)
-    : page_(u"HTML"), baseUrl_(baseUrl ? baseUrl : u""), site_(site),
+    : page_(u"HTML"), sourceText_(isFile ? CString() : source), baseUrl_(baseUrl ? baseUrl : u""), site_(site),
       flags_{isFile, flag2, flag3, flag6, flag7, flag8} {
     if (isFile) page_.CreateNodeData(source);
     else page_.CreateNodeDataFromData(source.GetString(), source.GetLength(), nullptr);

@@ -31,6 +31,8 @@ public:
     CZynThumbNailBase& operator=(const CZynThumbNailBase&) = delete;
 
     bool isFile() const { return flags_[0]; }
+    // The HTML text the page was made from; empty for a page read from a file.
+    const CString& getSourceText() const { return sourceText_; }
     const CString& getBaseUrl() const { return baseUrl_; }
     SiteIF* getSite() const { return site_; }
 
@@ -73,6 +75,7 @@ public:
 
 private:
     CZynHtmlData page_;
+    CString sourceText_;
     CString baseUrl_;
     SiteIF* site_;
     bool flags_[6];

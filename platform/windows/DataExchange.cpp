@@ -1,5 +1,6 @@
 #include "platform/windows/DataExchange.h"
 
+#include "platform/windows/ComboBoxCtrl.h"
 #include "platform/windows/UiHandler.h"
 #include "platform/windows/Resources.h"
 
@@ -147,6 +148,19 @@ void DDX_Text(CDataExchange* pDX, int id, double& value) {
         s.Format(u"%g", value);
         setControlText(h, s);
     }
+}
+
+void DDX_CBString(CDataExchange* pDX, int id, CString& value) {
+    HWND h = pDX->PrepareEditCtrl(id);
+    CWnd* box = h ? CWnd::FromHandle(h) : nullptr;
+    if (!box) return;
+    if (pDX->m_bSaveAndValidate) {
+        value = controlText(h);
+        return;
+    }
+    const LRESULT found = box->SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(value.GetString()));
+    if (found == CB_ERR && (box->GetStyle() & 0x3) != CBS_DROPDOWNLIST) setControlText(h, value);
 }
 
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {

@@ -40,6 +40,10 @@ void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, long& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
+// The text of a combo box: saved from its field (a drop-down list: the selected entry's
+// text); loaded by selecting the first entry that starts with it (case ignored), or, when
+// none does, by writing it into the field (a drop-down list then keeps its selection).
+void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
 

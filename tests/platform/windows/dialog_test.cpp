@@ -1,5 +1,6 @@
 // Dialogs driven through the script: data exchange with refused values, the empty script,
-// the default button, Escape and closing, and templates that are missing.
+// the default button, Escape and closing, templates that are missing, and combo-box texts.
+#include "platform/windows/ComboBoxCtrl.h"
 #include "platform/windows/DataExchange.h"
 #include "platform/windows/Dialog.h"
 #include "platform/windows/Input.h"
@@ -278,4 +279,43 @@ TEST(DialogResources, BadFilesAreRefusedWhole) {
 TEST(DialogResources, TheShippedResourceFileLoads) {
     CString error;
     EXPECT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error)) << error.toUtf8();
+}
+
+TEST(DialogExchange, ComboBoxTextsGoInByPrefixAndComeBackAsShown) {
+    ZynDialogTemplate t;
+    t.id = 1579;
+    t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+    t.rect = CRect(0, 0, 200, 80);
+    t.items.push_back(item(100, u"ComboBox", WS_TABSTOP | CBS_DROPDOWN, CRect(10, 10, 100, 60)));
+    t.items.push_back(item(101, u"ComboBox", WS_TABSTOP | CBS_DROPDOWNLIST, CRect(10, 30, 100, 80)));
+    t.items.push_back(item(IDOK, u"Button", WS_TABSTOP | 0x1, CRect(110, 50, 150, 64), u"OK"));
+    ZynResources::addDialog(t);
+    struct Combos : CDialog {
+        Combos() : CDialog(1579) {}
+        CString field = u"typed before", list = u"TO";
+        CString fieldShown;
+        int listAfterUnknown = -2;
+        void DoDataExchange(CDataExchange* pDX) override {
+            DDX_CBString(pDX, 100, field);
+            DDX_CBString(pDX, 101, list);
+        }
+        BOOL OnInitDialog() override {
+            CDialog::OnInitDialog();
+            for (UINT id : {100u, 101u})
+                for (const char16_t* text : {u"nav2", u"nav", u"top"})
+                    static_cast<CComboBox*>(GetDlgItem(id))->AddString(text);
+            UpdateData(FALSE);  // no entry for the field's text; the list's by prefix, case ignored
+            GetDlgItemText(100, fieldShown);
+            list = u"unknown";
+            UpdateData(FALSE);  // a drop-down list keeps its entry
+            listAfterUnknown = static_cast<CComboBox*>(GetDlgItem(101))->GetCurSel();
+            return TRUE;
+        }
+    } dlg;
+    ZynScript::when(1579u).setText(100, u"mine").pick(101, 1).ok();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.fieldShown, u"typed before");
+    EXPECT_EQ(dlg.listAfterUnknown, 2);
+    EXPECT_EQ(dlg.field, u"mine");
+    EXPECT_EQ(dlg.list, u"nav");
 }
