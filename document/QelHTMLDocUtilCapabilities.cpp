@@ -47,25 +47,6 @@ bool CQelHTMLDocUtil::isAttrDefined(const Element* element, const CString& attrN
     return isAttrDefined(CString(element->getTagName()), attrName);
 }
 
-bool CQelHTMLDocUtil::isAttrValueDefined(const CString& tagName, const CString& attrName,
-                                         const CString& value) const {
-    CDOMEngineer* dom = CDOMEngineer::getInstance();
-    if (!dom || tagName.IsEmpty() || attrName.IsEmpty()) return false;
-    return DomUtBase::isAttrValueDefined(dom->getTagChkDtd(), tagName, attrName, value);
-}
-
-bool CQelHTMLDocUtil::isAttrValueDefined(const Element* element, const CString& attrName,
-                                         const CString& value) const {
-    if (!element) return false;
-    return isAttrValueDefined(CString(element->getTagName()), attrName, value);
-}
-
-bool CQelHTMLDocUtil::isAttrValueDefined(int elementId, const CString& attrName,
-                                         const CString& value) const {
-    if (!getDomUtil()) return true;
-    return isAttrValueDefined(DomUtBase::getElementName(elementId), attrName, value);
-}
-
 // ---- Caret and structure -------------------------------------------------------------------
 
 Node* CQelHTMLDocUtil::getCursorPos(int& offset) const {

@@ -2,32 +2,14 @@
 // input mode the page is opened in and the tag-check document type of its device.
 #include "document/QelHTMLDocUtil.h"
 
+#include "document/DeviceDtdPath.h"
 #include "document/QelDocUtilCore.h"
-#include "platform/common/PathFunctions.h"
-#include "platform/common/VykCommon.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
 #include "platform/host/CZynCoreAdapterIF.h"
 #include "platform/site/SiteIFNS.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/toolkit/Engineers.h"
-
-namespace {
-
-// Product folders searched for a device's tag-check definition given by a bare name.
-constexpr int kDeviceDtdFolder = 22;
-constexpr int kTagCheckFolder = 11;
-
-// The tag-check definition file of a device record: a full path as it is, else the file of
-// that name in the device folder, else in the tag-check folder; empty when there is none.
-CString deviceDtdPath(const CString& name) {
-    if (name.IsEmpty() || is_full_path(name)) return name;
-    CString path = CVykCommon::getProductFilePath(kDeviceDtdFolder, name, 0);
-    if (path.IsEmpty()) path = CVykCommon::getProductFilePath(kTagCheckFolder, name, 0);
-    return path;
-}
-
-}  // namespace
 
 Document* CQelHTMLDocUtil::_createDocument(SiteIF* site) const {
     std::u16string type = getDocTypeString();
@@ -79,5 +61,5 @@ void CQelHTMLDocUtil::initPvcDtd() {
     CMobileEngineer* mobile = CMobileEngineer::getInstance();
     const MWOPTION* device = mobile ? mobile->mobileOptions.GetOption(mode) : nullptr;
     if (!device) return;
-    dom->loadTagChkDtd(deviceDtdPath(device->dtdFileName), false);
+    dom->loadTagChkDtd(zynDeviceDtdPath(device->dtdFileName), false);
 }

@@ -1,8 +1,9 @@
-// CQelHTMLDocUtil: element lookup by kind and ID.
+// CQelHTMLDocUtil: element lookup by kind and ID, and the e-learning parts of the page.
 #include "document/QelHTMLDocUtil.h"
 
 #include "editing/DomUtil.h"
 #include "platform/dom/Element.h"
+#include "platform/dom/ElementIDDef.h"
 
 Element* CQelHTMLDocUtil::findElementbyID(int kind, const CString& id) const {
     DomUtil* domUtil = getDomUtil();
@@ -30,4 +31,18 @@ Element* CQelHTMLDocUtil::findLikeElementbyAttrID(int kind, const CString& needl
         if (text.find(wanted) != std::u16string::npos) return e;
     }
     return nullptr;
+}
+
+// ---- E-learning parts, told by the ids their markers are written with ---------------------
+
+bool CQelHTMLDocUtil::doesELQuestionnaireExist() const {
+    return findElementbyID(EID_DIV, u"ZYN_ELQNRDIV") != nullptr;
+}
+
+bool CQelHTMLDocUtil::doesELLectureExist() const {
+    return findElementbyID(EID_OBJECT, u"ZYN_eLBPlayer") != nullptr;
+}
+
+bool CQelHTMLDocUtil::doesELTestExist() const {
+    return findElementbyID(EID_DIV, u"ZYN_ELT_QUESTION") != nullptr;
 }

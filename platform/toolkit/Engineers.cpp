@@ -1,9 +1,14 @@
 #include "platform/toolkit/Engineers.h"
 
 #include "platform/common/Launcher.h"
+#include "platform/toolkit/ZynRegExp.h"
 
 #include "platform/windows/Clipboard.h"
 #include "platform/windows/UiHandler.h"
+
+CZynDllFunctionEngineer::CZynDllFunctionEngineer() {
+    registerFunction(ZYN_FEATURE_REGEXP, reinterpret_cast<void*>(&CZynIcuRegExp::create));
+}
 
 void* CZynDllFunctionEngineer::GetFunctionAddr(int number) const {
     auto it = functions_.find(number);

@@ -68,6 +68,9 @@ public:
     // Editing: bit 0x2 lets a formatting command apply to a selection that is not inside one
     // element (the command wraps the selection).
     DWORD editFlags = 0;
+    // Find and replace: the SearchTarget bits of the base's search (what besides text is
+    // searched), handed to it unchanged.
+    DWORD searchTargets = 0x33;
     // Non-zero: the mobile-web module is installed (its own element kind is offered).
     unsigned char mwInstalled = 0;
     // Link rewriting: bit 0x100, feed links are written as full URLs under the open site's
@@ -442,9 +445,11 @@ public:
 };
 
 // Numbered plug-in functions and dialogs of the toolkit. A number that nothing registered
-// answers null, and the caller leaves the feature out.
+// (or that was registered as null) answers null, and the caller leaves the feature out.
 class CZynDllFunctionEngineer : public ZynSingleton<CZynDllFunctionEngineer> {
 public:
+    // Registers the toolkit's own features (40219, the regular-expression engine).
+    CZynDllFunctionEngineer();
     virtual ~CZynDllFunctionEngineer() = default;
 
     void* GetFunctionAddr(int number) const;
