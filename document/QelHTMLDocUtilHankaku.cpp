@@ -31,8 +31,8 @@ bool searchable(const Node* node) {
 }
 
 int searchRuns(Node* node, FoundList& found) {
-    std::u16string text = node->getNodeValue();
-    return CZynUtil::isHankakuContain(node, text.c_str(), found);
+    // The text is read in place: the walk may pass thousands of nodes without a run.
+    return CZynUtil::isHankakuContain(node, static_cast<CharacterData*>(node)->data().c_str(), found);
 }
 
 // Keeps the runs whose start satisfies `keep`.
