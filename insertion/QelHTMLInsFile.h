@@ -6,6 +6,7 @@
 //   images: choosing, loading, IMG elements, work files   QelHTMLInsFileImage.cpp
 //   fitting images to their displayed size, photo boxes   QelHTMLInsFileFit.cpp
 //   background image and background sound                 QelHTMLInsFileBackground.cpp
+//   Flash and FLV objects                                  QelHTMLInsFileFlash.cpp
 #pragma once
 
 #include "platform/windows/CString.h"
@@ -13,6 +14,7 @@
 #include "platform/windows/ZynTypes.h"
 
 class CQelHTMLDocUtil;
+class DomUtBase;
 class CWnd;
 class CZynCoreAdapterIF;
 class DomUtil;
@@ -123,7 +125,32 @@ public:
     Element* insertBGM(const CString& url, bool update);
     Element* insertBGM(const char16_t* url, bool update) { return insertBGM(CString(url), update); }
 
+    // ---- Flash and FLV objects ---------------------------------------------------------------
+    // A new OBJECT for the Flash player holding an EMBED, not inserted. width and height
+    // above 0 are kept; the others come from the movie's header (a remote movie read from
+    // the HTTP cache), else from the settings. An unreadable movie asks message 2857: No
+    // gives null, Yes the settings' size. Null for an empty path or without a toolbox.
+    Element* createShockwaveFlashByPath(const CString& path, int width, int height);
+    // The movie sized from its header, inserted at the caret.
+    Element* insertShockwaveFlashByPath(const CString& path, bool update);
+    // A new OBJECT playing the video through the host's player movie (path passed as the
+    // player's "file" value, escaped so that it stays one value), sized from a local video
+    // (message 2857 when it tells no size), else 320 x 240. Null without a player address.
+    Element* createFLVByPath(const CString& path);
+    Element* insertFLVByPath(const CString& path, bool update);
+    // TYPE of an EMBED (the media type of path's extension) or CLASSID of an OBJECT (the
+    // player class id of the extension); true when a value was set.
+    bool setTypeByExtension(Element* element, const CString& path);
+    // A PARAM NAME=name VALUE=value appended to object (when given); null for an empty name
+    // or value.
+    static Element* addParam(DomUtBase* toolbox, Element* object, const CString& name, const CString& value);
+    // Sets the attribute only when the element is given and name and value are not empty.
+    static void setAttributeIfGiven(Element* element, const CString& name, const CString& value);
+
 private:
+    // An element made here, inserted at the caret (refreshing with update); deleted again
+    // when there is no page to insert it into.
+    Element* insertMade(Element* element, bool update);
     // The window the choosers open over: the host's, else the application's main window.
     CWnd* chooserParent() const;
     // The URL of the sound file the user picks; empty when cancelled.

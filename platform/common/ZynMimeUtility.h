@@ -3,13 +3,23 @@
 // (/etc/mime.types, Debian package media-types). The split of the published HTML clipboard
 // format: narrow UTF-8 data opening with header lines
 // ("Version:", "StartHTML:", "EndHTML:", "StartFragment:", "EndFragment:", "SourceURL:")
-// whose numbers are byte offsets into the data.
+// whose numbers are byte offsets into the data. The player class ids of extensions are in
+// ZynPlayerClassIds.cpp.
 #pragma once
 
 #include "platform/windows/CString.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+// A class id of an embedded player object.
+struct GUID {
+    std::uint32_t Data1 = 0;
+    std::uint16_t Data2 = 0;
+    std::uint16_t Data3 = 0;
+    std::uint8_t Data4[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+};
 
 class CZynMimeUtility {
 public:
@@ -27,4 +37,11 @@ public:
     // The same over another table of that form (one "type ext ext..." per line, "#" starts
     // a comment); the first type listing the extension wins.
     static CString getMimeTypeOfExtension(const CString& extension, const char* tablePath);
+
+    // The class id of the player object that plays files of the extension (Flash movies, the
+    // media player's sounds and videos, the movies of two other players); false, clsid
+    // untouched, when none is known.
+    static bool getCLSIDOfExtension(const CString& extension, GUID& clsid);
+    // The class id as an OBJECT's CLASSID: "clsid:D27CDB6E-AE6D-11CF-96B8-444553540000".
+    static CString getCLSIDString(const GUID& clsid);
 };

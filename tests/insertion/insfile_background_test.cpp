@@ -170,7 +170,6 @@ TEST_F(InsFileBackground, SoundsInHtmlAndInTheEzwebMode) {
         names.push_back(CString(embed->getAttributeAt(i)->getName()).toUtf8());
     EXPECT_EQ(names, (std::vector<std::string>{"SRC", "AUTOSTART", "HIDDEN", "LOOP"}));
     EXPECT_EQ(attr(embed, u"LOOP").toUtf8(), "true");
-    embed->releaseRef();
 
     // Inserted at the caret through the host's chooser (kind 3).
     host.fileAnswer = dir / "snd/loop.mid";
@@ -186,7 +185,6 @@ TEST_F(InsFileBackground, SoundsInHtmlAndInTheEzwebMode) {
     EXPECT_EQ(sound->getElementID(), EID_BGSOUND);
     EXPECT_EQ(attr(sound, u"SRC").toUtf8(), "snd/loop.mid");
     EXPECT_EQ(attr(sound, u"LOOP").toUtf8(), "infinite");
-    sound->releaseRef();
     EXPECT_EQ(ins.createBGM(CString()), nullptr);
     host.fileAnswer.Empty();
     EXPECT_EQ(ins.insertBGM(false, false), nullptr);
