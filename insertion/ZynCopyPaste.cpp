@@ -36,8 +36,6 @@ void CZynCopyPaste::updateViewsIfChanged(CZynCoreAdapterIF* adapter, CView* send
 
 bool CZynCopyPaste::processOpenText(const char16_t*, bool, CZynCoreAdapterIF*) { return false; }
 bool CZynCopyPaste::processOpenText(const char16_t*, UINT, bool, CZynCoreAdapterIF*) { return false; }
-Element* CZynCopyPaste::insertDroppedFileLink(const CString&, CString&, int, CZynCoreAdapterIF*) { return nullptr; }
-Element* CZynCopyPaste::createDroppedFileLink(const CString&, CString&, int, CZynCoreAdapterIF*) { return nullptr; }
 bool CZynCopyPaste::canProcessOpenLayout(const char16_t*, bool, CZynCoreAdapterIF*) const { return false; }
 bool CZynCopyPaste::processOpenLayout(const char16_t*, bool, CZynCoreAdapterIF*) { return false; }
 Element* CZynCopyPaste::insertEmbedPlugin(const CString&, bool, CZynCoreAdapterIF*) { return nullptr; }

@@ -5,6 +5,7 @@
 //
 //   the object, its folders and the shared conventions    ZynCopyPaste.cpp
 //   paste by clipboard format                              ZynCopyPastePaste.cpp
+//   links to dropped files                                 ZynCopyPasteLink.cpp
 #pragma once
 
 #include "insertion/ZynCopyPasteIF.h"
@@ -26,7 +27,14 @@ public:
     // item was used.
     bool pasteObject(void* data, UINT format, bool allowStyled, bool tryPlugins, bool notify, Node* source,
                      CZynCoreAdapterIF* adapter) override;
+    // A link to url at the caret, its text the best at hand: a TV programme's title, the text
+    // passed, the page's own title (kinds 1 and 9), the site's title of the file, else
+    // message 1694 with the file name; office documents (kinds 31 to 33) get their icon in
+    // front. With a selected image the image becomes the link (a roll-over image inside a
+    // link: that link's HREF changes) and the result is null, as it is when nothing was made.
+    // The drop routes and menus redraw.
     Element* insertDroppedFileLink(const CString& url, CString& text, int kind, CZynCoreAdapterIF* adapter) override;
+    // The same link, detached (no image step, no programme step).
     Element* createDroppedFileLink(const CString& url, CString& text, int kind, CZynCoreAdapterIF* adapter) override;
     bool canProcessOpenLayout(const char16_t* path, bool flag, CZynCoreAdapterIF* adapter) const override;
     bool processOpenLayout(const char16_t* path, bool flag, CZynCoreAdapterIF* adapter) override;
@@ -44,6 +52,16 @@ public:
     bool getVideoSize(CSize& out, const CString& path, bool checkKind) const override;
     bool getMediaDuration(double& out, const CString& path, bool checkKind) const override;
     bool getWordHtml(const CString& source, CString& out) const override;
+
+    // ---- Links to dropped files --------------------------------------------------------------
+    // An A with the text at the caret, HREF = url, merged with neighbouring A elements of the
+    // same attributes; null when it could not be inserted.
+    Element* insertLinkAtCaret(const CString& url, const CString& text, bool notify, CZynCoreAdapterIF* adapter);
+    // A detached A holding the text, HREF = url; null without a toolbox.
+    Element* createLinkElement(const CString& url, const CString& text, CZynCoreAdapterIF* adapter);
+    // The office document's icon (the word-processor, presentation or spreadsheet icon of
+    // product folder 66) first inside the link, ALT = linkText; the caret back where it was.
+    void addOfficeIcon(Element* link, const CString& url, const CString& linkText, CZynCoreAdapterIF* adapter);
 
     bool isSiteMode() const { return siteMode; }
     // The layout-part folders: product folder 18 with sub-folders 112 and 120 (the parts'
