@@ -1,4 +1,5 @@
-// CZynTagCheck: the image side of checking a page for a target device. checkPvcImage finds
+// CZynTagCheck: checking a page for a target device. tagCheck runs the tag check dialog
+// (CZynTagCheckDlg) over the page, by hand or fixing everything by itself. The image side: checkPvcImage finds
 // the page's images that break the target's limits (formats, largest size, bytes per
 // file), asks the author, lets the author choose per image (CZynPvcConvImgDlg), re-encodes
 // and shrinks the chosen files and points the page at them; reducePvcImageSize shrinks
@@ -23,6 +24,8 @@
 class CCSSDataManager;
 class CPvcImgUrlManipulator;
 class CPvcImgUrlRec;
+class CQelView;
+class CWnd;
 class CZynCoreAdapterIF;
 class CZynUrlManSiteAdapterIF;
 class Document;
@@ -39,6 +42,17 @@ public:
     ~CZynTagCheck();
     CZynTagCheck(const CZynTagCheck&) = delete;
     CZynTagCheck& operator=(const CZynTagCheck&) = delete;
+
+    // Runs the tag check dialog on the page (or the host's page) with definition as the one
+    // it opens with. type 2: every finding is fixed without asking; type 3: the author is
+    // asked first (Cancel fixes nothing); both close at once. Any other type leaves the
+    // dialog to the author; closeWhenClean closes it at once when nothing is found. view
+    // null: the toolkit's active view. True when the dialog ended with OK; false at once
+    // for a null page or host.
+    bool tagCheck(Document* doc, const CString& definition, int type, bool closeWhenClean, CQelView* view,
+                  CWnd* parent);
+    bool tagCheck(CZynCoreAdapterIF* adapter, const CString& definition, int type, bool closeWhenClean,
+                  CQelView* view, CWnd* parent);
 
     // Checks the page's images against definition (a tag-check definition file; empty: the
     // DOM engineer's current one) and converts them as the author decides. silent: no

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "platform/windows/CString.h"
+#include "platform/windows/ZynTypes.h"
 
+class CObject;
 class CQelHTMLDocUtil;
+class CView;
 class CZynCoreAdapterIF;
 class CQelDoc;
 class SiteIF;
@@ -48,6 +51,11 @@ public:
     virtual int DoFileSave() { return 0; }
     virtual bool DoSave() { return false; }
     bool m_bSaveByFile = false;
+
+    // Lets every view of the document but the sender redraw itself for the hint (VIEWHINT_*).
+    virtual void UpdateAllViews(CView* sender, LPARAM hint = 0, CObject* hintObject = nullptr) {
+        (void)sender, (void)hint, (void)hintObject;
+    }
 
 private:
     CString pathName_;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "platform/windows/CView.h"
+#include "platform/windows/Geometry.h"
 
 class CDC;
 class CQelDoc;
+class Node;
 
 class CQelView : public CView {
 public:
@@ -22,6 +24,13 @@ public:
     virtual void OnPrint(CDC*, CPrintInfo*) {}
     // Prepares the device context for a page; false when the view cannot print it.
     virtual bool OnPrepareDC(CDC*, CPrintInfo*) { return true; }
+    // How the view shows the page, in the host's numbering (2, 3 and 7 are modes in which
+    // the library's dialogs behave differently).
+    virtual int getViewMode() const { return 0; }
+    // Where the view's caret is, in screen coordinates.
+    virtual CPoint getCaretPoint() const { return CPoint(); }
+    // Brings the node into sight and marks it, as the view shows a parse error.
+    virtual void showErrorPosition(Node& node) { (void)node; }
 };
 
 // A view that shows a page's HTML.

@@ -4,7 +4,9 @@
 #include "platform/toolkit/ZynRegExp.h"
 
 #include "platform/windows/Clipboard.h"
+#include "platform/windows/Services.h"
 #include "platform/windows/UiHandler.h"
+#include "platform/windows/Wnd.h"
 
 CZynDllFunctionEngineer::CZynDllFunctionEngineer() {
     registerFunction(ZYN_FEATURE_REGEXP, reinterpret_cast<void*>(&CZynIcuRegExp::create));
@@ -29,6 +31,19 @@ int CZynTktDialogEngineer::runDialog(int number, const std::map<CString, CString
     int result = ZynUi::runDialog(request);
     out = request.out;
     return result;
+}
+
+void CZynTktDialogEngineer::dispCaret(CWnd& dialog, const CPoint& caret) {
+    if (!dialog.GetSafeHwnd()) return;
+    CRect window;
+    dialog.GetWindowRect(&window);
+    if (!window.PtInRect(caret)) return;
+    // A line's height between the caret and the dialog, so that the caret's line stays seen.
+    constexpr int kClearance = 20;
+    int top = caret.y + kClearance;
+    if (top + window.Height() > GetSystemMetrics(SM_CYSCREEN) && caret.y - kClearance - window.Height() >= 0)
+        top = caret.y - kClearance - window.Height();
+    dialog.SetWindowPos(nullptr, window.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 CString CZynTktDialogEngineer::selectMaterial(int kind, CWnd* parent) {

@@ -9,6 +9,7 @@
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
 #include "platform/windows/Lists.h"
+#include "platform/windows/Geometry.h"
 #include "platform/windows/Handles.h"
 #include "platform/windows/ProcessState.h"
 
@@ -73,6 +74,8 @@ public:
     DWORD searchTargets = 0x33;
     // Non-zero: the mobile-web module is installed (its own element kind is offered).
     unsigned char mwInstalled = 0;
+    // The tag-check definition file the user chose (a full path; empty: none).
+    CString tagCheckDefinition;
     // Link rewriting: bit 0x100, feed links are written as full URLs under the open site's
     // top URL.
     DWORD linkOptionFlags = 0;
@@ -491,6 +494,17 @@ public:
     // callers and not used: the host keeps one active view, set as views are activated.
     virtual CQelView* getQelActiveView(bool /*flag*/) const { return activeView; }
     CQelView* activeView = nullptr;  // set by the host, which keeps it alive
+
+    // The source cursor of the active page moved (a dialog placed it): the toolkit's panels
+    // follow it. The arguments are the toolkit's; each call is counted.
+    virtual void cursorMoved(int what, int flags, int show) {
+        (void)what, (void)flags, (void)show;
+        ++cursorMoves;
+    }
+    int cursorMoves = 0;
+    // Keeps a dialog clear of the caret (a screen point): a dialog over it moves down below
+    // it, or above it when there is no room below on the dialog's screen.
+    virtual void dispCaret(CWnd& dialog, const CPoint& caret);
 
     // The modeless list of the page's parse errors: whether it is open, and showing it
     // (which opens it, or brings it up to date when it is open).

@@ -29,6 +29,19 @@ public:
         return nullptr;
     }
 
+    // The device name of the first record whose definition file has that file name (case
+    // ignored, the record's folder not compared); empty when none has.
+    CString GetFileTitle(const CString& fileName) const {
+        for (int i = 0; i < getCount(); ++i) {
+            const CString& path = GetOption(i)->dtdFileName;
+            int slash = path.GetLength() - 1;
+            while (slash >= 0 && path[slash] != u'/' && path[slash] != u'\\') --slash;
+            if (!fileName.IsEmpty() && path.Mid(slash + 1).CompareNoCase(fileName.GetString()) == 0)
+                return GetOption(i)->deviceName;
+        }
+        return CString();
+    }
+
     void addProductOption(const MWOPTION& option) { product_.push_back(option); }
     void addUserOption(const MWOPTION& option) { user_.push_back(option); }
     void clear() {

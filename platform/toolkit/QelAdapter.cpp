@@ -2,6 +2,7 @@
 
 #include "platform/host/CZynCoreAdapterIF.h"
 #include "platform/host/HostDocuments.h"
+#include "platform/host/HostViews.h"
 
 Document* CQelAdapter::getDocument(CQelHTMLDoc* document) {
     CZynCoreAdapterIF* host = document ? document->getCoreAdapter() : nullptr;
@@ -18,4 +19,8 @@ CQelHTMLDocUtil* CQelAdapter::getDocUtil(CQelHTMLDoc* document) {
 CCSSDataManager* CQelAdapter::getCssDataManager(CQelHTMLDoc* document) {
     CZynCoreAdapterIF* host = document ? document->getCoreAdapter() : nullptr;
     return host ? host->getCssDataManager() : nullptr;
+}
+
+void CQelAdapter::showErrorPosition(CQelView* view, Node& node) {
+    if (view) view->showErrorPosition(node);
 }

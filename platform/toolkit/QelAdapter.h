@@ -6,7 +6,9 @@
 class CCSSDataManager;
 class CQelHTMLDoc;
 class CQelHTMLDocUtil;
+class CQelView;
 class Document;
+class Node;
 
 class CQelAdapter {
 public:
@@ -19,4 +21,6 @@ public:
     static CCSSDataManager* getCssDataManager(CQelHTMLDoc& document) {
         return getCssDataManager(&document);
     }
+    // Shows the node in the view as a parse error's position is shown; nothing without a view.
+    static void showErrorPosition(CQelView* view, Node& node);
 };
