@@ -72,6 +72,8 @@ public:
     // Find and replace: the SearchTarget bits of the base's search (what besides text is
     // searched), handed to it unchanged.
     DWORD searchTargets = 0x33;
+    // Non-zero: Shift with the keyword dialog's add button imports keywords from a CSV file.
+    int keywordCsvImport = 0;
     // Non-zero: the mobile-web module is installed (its own element kind is offered).
     unsigned char mwInstalled = 0;
     // The tag-check definition file the user chose (a full path; empty: none).

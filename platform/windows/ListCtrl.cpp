@@ -541,8 +541,9 @@ int CListCtrl::HitTest(LVHITTESTINFO* info) const {
         return -1;
     }
     if (info->pt.x < 0 || info->pt.x >= rowsWidth(m, this)) return -1;
-    int icon = m.images[LVSIL_SMALL] ? 16 : 0;
-    info->flags = info->pt.x < icon ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+    int box = (m.extended & LVS_EX_CHECKBOXES) ? 16 : 0;
+    int icon = box + (m.images[LVSIL_SMALL] ? 16 : 0);
+    info->flags = info->pt.x < box ? LVHT_ONITEMSTATEICON : info->pt.x < icon ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
     int x = 0;
     for (size_t c = 0; c < m.columns.size(); ++c) {
         x += m.columns[c].width;
@@ -582,6 +583,14 @@ DWORD CListCtrl::SetExtendedStyle(DWORD style) {
     return old;
 }
 
+BOOL CListCtrl::SetCheck(int nItem, BOOL bCheck) {
+    return SetItemState(nItem, (bCheck ? 2u : 1u) << 12, LVIS_STATEIMAGEMASK);
+}
+
+BOOL CListCtrl::GetCheck(int nItem) const {
+    return ((GetItemState(nItem, LVIS_STATEIMAGEMASK) >> 12) == 2) ? TRUE : FALSE;
+}
+
 DWORD CListCtrl::GetExtendedStyle() const { return zynModel<ListModel>().extended; }
 BOOL CListCtrl::SetBkColor(COLORREF c) {
     zynModel<ListModel>().bk = c;
@@ -609,6 +618,10 @@ void CListCtrl::zynClickRow(int row, UINT button, CPoint pt, bool twice) {
                 if (o != row && IsWindow(self)) SetItemState(o, 0, LVIS_SELECTED);
         }
         if (IsWindow(self)) SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        if (IsWindow(self) && button == MK_LBUTTON && !twice && (GetExtendedStyle() & LVS_EX_CHECKBOXES)) {
+            UINT flags = 0;
+            if (HitTest(pt, &flags) == row && (flags & LVHT_ONITEMSTATEICON)) SetCheck(row, !GetCheck(row));
+        }
     } else if (button == MK_LBUTTON && !(GetStyle() & LVS_SHOWSELALWAYS && false)) {
         if (IsWindow(self)) SetItemState(-1, 0, LVIS_SELECTED);
     }

@@ -32,6 +32,7 @@ constexpr DWORD LVS_NOSORTHEADER = 0x8000;
 constexpr DWORD LVS_EX_GRIDLINES = 0x1;
 constexpr DWORD LVS_EX_CHECKBOXES = 0x4;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x20;
+constexpr DWORD LVS_EX_LABELTIP = 0x4000;
 
 constexpr UINT LVIF_TEXT = 0x1;
 constexpr UINT LVIF_IMAGE = 0x2;
@@ -61,6 +62,8 @@ constexpr UINT LVHT_ONITEMICON = 0x2;
 constexpr UINT LVHT_ONITEMLABEL = 0x4;
 constexpr UINT LVHT_ONITEM = 0x6;
 constexpr UINT LVHT_ABOVE = 0x8;
+// With check boxes: on a row's check box (the platform gives it the value of LVHT_ABOVE).
+constexpr UINT LVHT_ONITEMSTATEICON = 0x8;
 constexpr UINT LVHT_BELOW = 0x10;
 constexpr int LVCFMT_LEFT = 0;
 constexpr int LVCFMT_RIGHT = 1;
@@ -206,6 +209,10 @@ public:
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
     CImageList* GetImageList(int nImageListType) const;
     DWORD SetExtendedStyle(DWORD dwNewStyle);
+    // Check boxes (LVS_EX_CHECKBOXES): the row's state image, 1 clear and 2 checked. A click
+    // on a row's box (its first 16 pixels) toggles it before the parent hears the click.
+    BOOL SetCheck(int nItem, BOOL bCheck = TRUE);
+    BOOL GetCheck(int nItem) const;
     DWORD GetExtendedStyle() const;
     BOOL SetBkColor(COLORREF cr);
     COLORREF GetBkColor() const;
