@@ -73,4 +73,7 @@ public:
     // The per-document interface the host keeps for this page (null while it has none);
     // the toolkit's CQelAdapter reaches the page's objects through it.
     virtual CZynCoreAdapterIF* getCoreAdapter() { return nullptr; }
+    // The page's file was changed outside the editor while the document holds no tree (it
+    // is not loaded yet): the document takes up the file as it is now. False when it cannot.
+    virtual bool takeUpChangedFile() { return false; }
 };

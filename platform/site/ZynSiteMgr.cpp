@@ -8,6 +8,7 @@
 #include "platform/site/SiteIF.h"
 #include "platform/site/SiteIFNS.h"
 #include "platform/windows/ProcessState.h"
+#include "platform/windows/UiHandler.h"
 
 #include <cstring>
 #include <map>
@@ -22,6 +23,7 @@ struct SiteManagerState {
     std::map<int, CString> initDirs;
     CString layoutId;
     CString siteCss;
+    SiteMgr50* manager = nullptr;  // the host's
 };
 
 SiteManagerState& state() {
@@ -149,6 +151,23 @@ CString ZynSiteMgr::getSiteCss() { return state().siteCss; }
 void ZynSiteMgr::setSiteCss(const CString& path) {
     touch();
     state().siteCss = path;
+}
+
+SiteMgr50* ZynSiteMgr::getSiteMgr() { return state().manager; }
+
+void ZynSiteMgr::setSiteMgr(SiteMgr50* manager) {
+    touch();
+    state().manager = manager;
+}
+
+int ZynSiteMgr::showSiteRebuildDialog(CWnd* parent, int kind) {
+    ZynDialogRequest request;
+    request.kind = u"site-rebuild";
+    request.parent = parent;
+    CString number;
+    number.Format(u"%d", kind);
+    request.in[u"kind"] = number;
+    return ZynUi::runDialog(request);
 }
 
 SiteIF* OutSMgr::findOutSite() {

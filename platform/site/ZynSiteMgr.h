@@ -7,7 +7,9 @@
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
 
+class CWnd;
 class SiteIF;
+class SiteMgr50;
 
 class ZynSiteMgr {
 public:
@@ -70,6 +72,15 @@ public:
     // when none is applied. Closing the site clears it.
     static CString getSiteCss();
     static void setSiteCss(const CString& path);
+
+    // The host's site manager (not owned; null: none, and the calls that need it are left
+    // out). Put back to none by ZynProcessState::resetAll.
+    static SiteMgr50* getSiteMgr();
+    static void setSiteMgr(SiteMgr50* manager);
+    // The site manager's rebuild dialog after pages of the site were changed by a site-wide
+    // run, asked of the UI handler as request kind "site-rebuild" with "kind"; answers the
+    // dialog's result.
+    static int showSiteRebuildDialog(CWnd* parent, int kind);
 };
 
 // The outstanding site: the site object that stands for files outside every site.

@@ -325,6 +325,10 @@ public:
     // The parent window is accepted for callers and not used. Defined with the site layer
     // (link zyn_site to call it).
     SiteIF* getOutStandingSiteIF(CWnd* parent);
+    // The open site when it holds the page at url (a local path or file URL), with a
+    // reference added for the caller, who releases it; null otherwise. Defined with the site
+    // layer, like the one above.
+    SiteIF* getMySiteIF(const CString& url);
 
     // The charset the user chose for reading pages (CodeConv::Charset; 0 automatic).
     virtual int getInputCharset() const { return inputCharset; }
@@ -521,6 +525,11 @@ public:
     // The wallpaper test of the page's background dialog ends (the page was restored).
     virtual void exitWallpaperTestMode() { ++wallpaperTestExits; }
     int wallpaperTestExits = 0;
+
+    // The site's pages were rebuilt by a site-wide run: the toolkit's site views are
+    // brought up to date. Counted here.
+    virtual void onSiteRebuild(bool /*changed*/) { ++siteRebuilds; }
+    int siteRebuilds = 0;
 
     // Which outside accessibility checker writes the problem list: 2 the checker's own
     // "output.xml", 3 the checker plug-in of another tool.

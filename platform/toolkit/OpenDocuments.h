@@ -17,6 +17,9 @@ public:
     // local paths, with case), null when it is not open. activate: kept for callers; no
     // window is brought forward here.
     virtual CQelHTMLDoc* findOpenDocument(const CString& path, bool activate);
+    // Called before code outside the editor's commands changes an open page (a site-wide
+    // run): the host makes the document ready (ends an edit in progress). Nothing here.
+    virtual void prepareDocument(CQelHTMLDoc* /*document*/) {}
 
     // The open pages: path and host document, kept up to date by the host (which keeps the
     // documents alive while they are listed).
