@@ -214,4 +214,13 @@ public:
     virtual CString getDocumentFolder() { return CString(); }
     // The URL of the FLV player movie; empty when there is none.
     virtual CString getFLVPlayerURL() { return CString(); }
+
+    // Rectangle trackers of the page's views. alignTrackerPoint may move the mouse point
+    // (client coordinates of the tracking window) to where the host snaps it;
+    // alignTrackerRect may move a drag-feedback frame (coordinates of the drawing window)
+    // before it is drawn or erased; showTrackerInfo shows the position (screen
+    // coordinates) and size of a drag, the size (-1, -1) while the rectangle is moved.
+    virtual void alignTrackerPoint(POINT* /*point*/) {}
+    virtual void alignTrackerRect(RECT* /*rect*/) {}
+    virtual void showTrackerInfo(int /*x*/, int /*y*/, const SIZE* /*size*/) {}
 };

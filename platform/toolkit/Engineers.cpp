@@ -4,6 +4,7 @@
 #include "platform/toolkit/ZynRegExp.h"
 
 #include "platform/windows/Clipboard.h"
+#include "platform/windows/GdiObjects.h"
 #include "platform/windows/Services.h"
 #include "platform/windows/UiHandler.h"
 #include "platform/windows/Wnd.h"
@@ -74,6 +75,23 @@ CParamEngineer::CParamEngineer()
       CF_CSV_TEXT(RegisterClipboardFormat(u"Csv")),
       CF_STYLED_HTML(RegisterClipboardFormat(u"ZynEditor Styled HTML")),
       CF_EXTRA_IMAGE(RegisterClipboardFormat(u"ZynEditor Extra Image")) {}
+
+CParamEngineer::~CParamEngineer() {
+    if (hatchBrush_) DeleteObject(hatchBrush_);
+    if (blackDottedPen_) DeleteObject(blackDottedPen_);
+}
+
+void CParamEngineer::setHatchBrush(HBRUSH brush) {
+    if (brush == hatchBrush_) return;
+    if (hatchBrush_) DeleteObject(hatchBrush_);
+    hatchBrush_ = brush;
+}
+
+void CParamEngineer::setBlackDottedPen(HPEN pen) {
+    if (pen == blackDottedPen_) return;
+    if (blackDottedPen_) DeleteObject(blackDottedPen_);
+    blackDottedPen_ = pen;
+}
 
 int CZynAppEngineer::launchApp(const CString& path, bool /*flag*/, CWnd* /*parent*/) {
     if (path.IsEmpty()) return 0;

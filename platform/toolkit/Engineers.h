@@ -419,7 +419,10 @@ public:
     // Registers the editor's clipboard formats; the same names give the same ids in every
     // part of the program (and in every editor running beside it).
     CParamEngineer();
-    virtual ~CParamEngineer() = default;
+    // Deletes the shared drawing objects handed to it.
+    virtual ~CParamEngineer();
+    CParamEngineer(const CParamEngineer&) = delete;
+    CParamEngineer& operator=(const CParamEngineer&) = delete;
 
     // Ids of the editor's own clipboard formats (0 when registration failed).
     UINT CF_EDITOR_HTML = 0;
@@ -451,6 +454,18 @@ public:
     CStringArray officeWordExtensions;
     CStringArray officeSheetExtensions;
     CStringArray officeShowExtensions;
+
+    // Drawing objects shared by every rectangle tracker: the diagonal hatch brush and the
+    // black dotted pen. The trackers make them once; the engineer owns them from then on
+    // (setting another deletes the one held). Null until set.
+    void setHatchBrush(HBRUSH brush);
+    void setBlackDottedPen(HPEN pen);
+    HBRUSH getHatchBrush() const { return hatchBrush_; }
+    HPEN getBlackDottedPen() const { return blackDottedPen_; }
+
+private:
+    HBRUSH hatchBrush_ = nullptr;
+    HPEN blackDottedPen_ = nullptr;
 };
 
 // Numbered plug-in functions and dialogs of the toolkit. A number that nothing registered

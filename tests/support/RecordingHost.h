@@ -4,6 +4,7 @@
 
 #include "platform/host/CZynCoreAdapterIF.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,6 +149,30 @@ public:
     CString getFLVPlayerURL() override {
         calls.push_back({"getFLVPlayerURL", nullptr, nullptr, CString()});
         return flvPlayerUrl;
+    }
+
+    // Rectangle trackers: every point and rectangle offered for alignment (as offered) and
+    // every position shown. The aligners, when set, move what they are given.
+    struct TrackerInfo {
+        int x = 0;
+        int y = 0;
+        CSize size;
+    };
+    std::vector<CPoint> trackerPoints;
+    std::vector<CRect> trackerRects;
+    std::vector<TrackerInfo> trackerInfos;
+    std::function<void(CPoint&)> pointAligner;
+    std::function<void(CRect&)> rectAligner;
+    void alignTrackerPoint(POINT* point) override {
+        trackerPoints.push_back(*point);
+        if (pointAligner) pointAligner(*point);
+    }
+    void alignTrackerRect(RECT* rect) override {
+        trackerRects.push_back(*rect);
+        if (rectAligner) rectAligner(*rect);
+    }
+    void showTrackerInfo(int x, int y, const SIZE* size) override {
+        trackerInfos.push_back({x, y, size ? *size : CSize()});
     }
 
     std::vector<std::string> callNames() const {
