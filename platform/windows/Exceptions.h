@@ -22,6 +22,12 @@ public:
     const char* what() const noexcept override { return "out of memory"; }
 };
 
+// A drawing object, cursor or other system resource could not be made.
+class CResourceException : public CException {
+public:
+    const char* what() const noexcept override { return "resource failure"; }
+};
+
 class CFileException : public CException {
 public:
     enum Cause { none, genericException, fileNotFound, badPath, tooManyOpenFiles, accessDenied,
