@@ -5,40 +5,18 @@
 #include "platform/windows/CDC.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
+#include "platform/windows/TrackerHandles.h"
 #include "platform/windows/Wnd.h"
 
 #include <cstdlib>
 #include <memory>
 
+using ZynTrackerHandles::absHeight;
+using ZynTrackerHandles::absWidth;
+using ZynTrackerHandles::isHandle;
+using ZynTrackerHandles::kHandles;
+
 namespace {
-
-// Where each handle stands: the coordinates it is taken from, whether it is centred on a
-// side, its shift in handle sizes, and the handles that take its place when the rectangle
-// is inverted horizontally or vertically (a handle that is its own mirror does not move
-// that coordinate).
-struct HandleInfo {
-    LONG CRect::*x;
-    LONG CRect::*y;
-    bool centerX;
-    bool centerY;
-    int shiftX;
-    int shiftY;
-    int mirrorX;
-    int mirrorY;
-};
-
-const HandleInfo kHandles[8] = {
-    {&CRect::left, &CRect::top, false, false, 0, 0, 1, 3},       // top-left
-    {&CRect::right, &CRect::top, false, false, -1, 0, 0, 2},     // top-right
-    {&CRect::right, &CRect::bottom, false, false, -1, -1, 3, 1}, // bottom-right
-    {&CRect::left, &CRect::bottom, false, false, 0, -1, 2, 0},   // bottom-left
-    {&CRect::left, &CRect::top, true, false, 0, 0, 4, 6},        // top
-    {&CRect::right, &CRect::top, false, true, -1, 0, 7, 5},      // right
-    {&CRect::left, &CRect::bottom, true, false, 0, -1, 6, 4},    // bottom
-    {&CRect::left, &CRect::top, false, true, 0, 0, 5, 7},        // left
-};
-
-bool isHandle(int h) { return h >= 0 && h < 8; }
 
 struct SharedState {
     bool made = false;
@@ -67,9 +45,6 @@ void makeShared() {
     for (int i = 0; i < 9; ++i) s.cursors[i] = AfxLoadCursor(ids[i]);
     s.made = true;
 }
-
-long long absWidth(const CRect& r) { return std::llabs(static_cast<long long>(r.right) - r.left); }
-long long absHeight(const CRect& r) { return std::llabs(static_cast<long long>(r.bottom) - r.top); }
 
 }  // namespace
 
@@ -154,7 +129,7 @@ void CMapTracker::GetHandleRect(int handle, CRect* rect) const {
     }
     int size = GetHandleSize();
     if (m_nStyle & mtResizeOutside) r.InflateRect(size - 1, size - 1);
-    const HandleInfo& info = kHandles[handle];
+    const ZynTrackerHandles::Info& info = kHandles[handle];
     int x = r.*info.x + size * info.shiftX;
     int y = r.*info.y + size * info.shiftY;
     if (info.centerX) x += (r.Width() - size) / 2;
@@ -206,7 +181,7 @@ void CMapTracker::GetModifyPointers(int handle, int** px, int** py, int* x, int*
         if (py) *py = nullptr;
         return;
     }
-    const HandleInfo& info = kHandles[handle];
+    const ZynTrackerHandles::Info& info = kHandles[handle];
     int* movingX = info.mirrorX != handle ? &(m_rect.*info.x) : nullptr;
     int* movingY = info.mirrorY != handle ? &(m_rect.*info.y) : nullptr;
     if (px) *px = movingX;

@@ -5,6 +5,7 @@
 // the drag as Escape would, since no further input can end it.
 #include "image_map/MapTracker.h"
 
+#include "platform/windows/CaptureScope.h"
 #include "platform/windows/PaintDC.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/Wnd.h"
@@ -45,15 +46,6 @@ void pinCorner(int handle, CRect& r, const CRect& before) {
         break;
     }
 }
-
-// Releases the capture however the drag ends.
-class CaptureScope {
-public:
-    explicit CaptureScope(CWnd* wnd) { wnd->SetCapture(); }
-    ~CaptureScope() { ReleaseCapture(); }
-    CaptureScope(const CaptureScope&) = delete;
-    CaptureScope& operator=(const CaptureScope&) = delete;
-};
 
 }  // namespace
 
@@ -103,7 +95,7 @@ BOOL CMapTracker::TrackHandle(int handle, CWnd* wnd, POINT point, CWnd* clipTo) 
     const CRect saved = m_rect;
     bool moved = false;
     {
-        CaptureScope capture(wnd);
+        ZynCaptureScope capture(wnd);
         wnd->UpdateWindow();
         if (clipTo) clipTo->UpdateWindow();
 

@@ -1,0 +1,342 @@
+// The rectangle tracker: shared drawing objects and cursors, handle geometry, hit testing,
+// cursors and painting. The drag loop, its feedback and the size rules are in
+// ZynRectTrackerDrag.cpp.
+#include "controls/ZynRectTracker.h"
+
+#include "platform/host/CZynCoreAdapterIF.h"
+#include "platform/toolkit/Engineers.h"
+#include "platform/windows/CDC.h"
+#include "platform/windows/Exceptions.h"
+#include "platform/windows/ProcessState.h"
+#include "platform/windows/Wnd.h"
+
+#include "platform/windows/TrackerHandles.h"
+
+#include <algorithm>
+
+using ZynTrackerHandles::absHeight;
+using ZynTrackerHandles::absWidth;
+using ZynTrackerHandles::isHandle;
+using ZynTrackerHandles::kHandles;
+
+namespace {
+
+// The cursors, loaded with the first hatch brush and kept for the process.
+struct SharedCursors {
+    bool loaded = false;
+    HCURSOR cursors[10] = {};
+};
+
+SharedCursors& cursors() {
+    static SharedCursors s;
+    return s;
+}
+
+void resetCursors() { cursors() = SharedCursors(); }
+
+// The hatch brush: diagonal lines, one pixel in four, from the rows 0x1111, 0x2222, 0x4444
+// and 0x8888 repeated once.
+HBRUSH makeHatchBrush() {
+    WORD rows[8];
+    WORD row = 0x1111;
+    for (int i = 0; i < 4; ++i) {
+        rows[i] = row;
+        rows[i + 4] = row;
+        row = static_cast<WORD>(row << 1);
+    }
+    CBitmap pattern;
+    if (!pattern.CreateBitmap(8, 8, 1, 1, rows)) return nullptr;
+    CBrush brush;
+    if (!brush.CreatePatternBrush(&pattern)) return nullptr;
+    return static_cast<HBRUSH>(brush.Detach());
+}
+
+HPEN makeDottedPen() {
+    CPen pen;
+    if (!pen.CreatePen(PS_DOT, 0, RGB(0, 0, 0))) return nullptr;
+    return static_cast<HPEN>(pen.Detach());
+}
+
+// The brush and the pen belong to the parameter engineer once made: a new engineer (a new
+// run of the host, a test) gets its own on the next construction.
+void makeShared() {
+    CParamEngineer* engineer = CParamEngineer::getInstance();
+    if (!engineer) return;
+    if (!engineer->getHatchBrush()) {
+        HBRUSH brush = makeHatchBrush();
+        if (!brush) throw CResourceException();
+        engineer->setHatchBrush(brush);
+    }
+    if (!engineer->getBlackDottedPen()) {
+        HPEN pen = makeDottedPen();
+        if (!pen) throw CResourceException();
+        engineer->setBlackDottedPen(pen);
+    }
+    SharedCursors& s = cursors();
+    if (s.loaded) return;
+    ZynProcessState::registerReset(&resetCursors);
+    const UINT ids[10] = {CZynRectTracker::kCursorNWSE,    CZynRectTracker::kCursorNESW, CZynRectTracker::kCursorNWSE,
+                          CZynRectTracker::kCursorNESW,    CZynRectTracker::kCursorNS,   CZynRectTracker::kCursorWE,
+                          CZynRectTracker::kCursorNS,      CZynRectTracker::kCursorWE,   CZynRectTracker::kCursorSizeAll,
+                          CZynRectTracker::kCursorMove};
+    for (int i = 0; i < 10; ++i) s.cursors[i] = AfxLoadCursor(ids[i]);
+    s.loaded = true;
+}
+
+// Handles a tracker never shows: size 0 makes them empty (nothing drawn, nothing hit).
+const int kSharedHandleSize = 0;
+
+}  // namespace
+
+CZynCoreAdapterIF* CZynRectTracker::currentHost() {
+    CZynAppEngineer* app = CZynAppEngineer::getInstance();
+    return app ? app->getCurrentAdapterIF(false) : nullptr;
+}
+
+HCURSOR CZynRectTracker::sharedCursor(int hit) {
+    return hit >= 0 && hit < 10 ? cursors().cursors[hit] : nullptr;
+}
+
+CZynRectTracker::CZynRectTracker() { Construct(); }
+
+CZynRectTracker::CZynRectTracker(const RECT* rect, UINT style) {
+    Construct();
+    if (rect) m_rect = *rect;
+    m_nStyle = style;
+}
+
+CZynRectTracker::~CZynRectTracker() = default;
+
+void CZynRectTracker::Construct() {
+    makeShared();
+    m_nStyle = 0;
+    m_rect.SetRectEmpty();
+    m_nHandleSize = kSharedHandleSize;
+    m_sizeMin = CSize(m_nHandleSize * 2, m_nHandleSize * 2);
+    m_bAllowInvert = FALSE;
+    m_rectLast.SetRectEmpty();
+    m_sizeLast = CSize(0, 0);
+    m_bErase = FALSE;
+    m_bFinalErase = FALSE;
+    m_rectStart.SetRectEmpty();
+}
+
+int CZynRectTracker::GetHandleSize(const RECT* rect) const {
+    if (!rect) rect = &m_rect;
+    int size = m_nHandleSize;
+    if (!(m_nStyle & rtResizeOutside)) {
+        long long smaller = std::min(absWidth(*rect), absHeight(*rect));
+        if (2LL * size > smaller) size = static_cast<int>(smaller / 2);
+    }
+    return size;
+}
+
+UINT CZynRectTracker::GetHandleMask() const {
+    UINT mask = 0x0F;
+    if (m_nStyle & (rtHorzResize | rtVertResize)) {
+        if (m_nStyle & rtHorzResize) mask |= 0xA0;
+        if (m_nStyle & rtVertResize) mask |= 0x50;
+        return mask;
+    }
+    // Side handles only where they leave room between the corners.
+    if (absWidth(m_rect) - m_nHandleSize > 1) mask |= 0x50;
+    if (absHeight(m_rect) - m_nHandleSize > 1) mask |= 0xA0;
+    return mask;
+}
+
+void CZynRectTracker::GetTrueRect(RECT* trueRect) const {
+    if (!trueRect) return;
+    CRect r = m_rect;
+    r.NormalizeRect();
+    int inflate = 1;
+    if (m_nStyle & (rtHatchedBorder | rtResizeOutside)) inflate += GetHandleSize() - 1;
+    r.InflateRect(inflate, inflate);
+    *trueRect = r;
+}
+
+int CZynRectTracker::NormalizeHit(int handle) const {
+    if (!isHandle(handle)) return handle;
+    if (m_rect.Width() < 0) handle = kHandles[handle].mirrorX;
+    if (m_rect.Height() < 0) handle = kHandles[handle].mirrorY;
+    return handle;
+}
+
+void CZynRectTracker::GetHandleRect(int handle, CRect* rect) const {
+    if (!rect) return;
+    CRect r = m_rect;
+    r.NormalizeRect();
+    r.InflateRect(1, 1);
+    handle = NormalizeHit(handle);
+    if (!isHandle(handle)) {
+        rect->SetRectEmpty();
+        return;
+    }
+    int size = GetHandleSize();
+    if (m_nStyle & rtResizeOutside) r.InflateRect(size - 1, size - 1);
+    const ZynTrackerHandles::Info& info = kHandles[handle];
+    int x = r.*info.x + size * info.shiftX;
+    int y = r.*info.y + size * info.shiftY;
+    if (info.centerX) x += (r.Width() - size) / 2;
+    if (info.centerY) y += (r.Height() - size) / 2;
+    rect->SetRect(x, y, x + size, y + size);
+}
+
+int CZynRectTracker::HitTestHandles(CPoint point) const {
+    CRect trueRect;
+    GetTrueRect(&trueRect);
+    if (!trueRect.PtInRect(point)) return hitNothing;
+    if (!(m_nStyle & rtNoHandles)) {
+        UINT mask = GetHandleMask();
+        const UINT oneWay = m_nStyle & (rtHorzResize | rtVertResize);
+        for (int i = 0; i < 8; ++i) {
+            if (!(mask & (1u << i))) continue;
+            CRect handle;
+            GetHandleRect(i, &handle);
+            if (!handle.PtInRect(point)) continue;
+            // Resizing one way only: a corner acts as the side it stands on.
+            if (oneWay == rtVertResize && i < 4) return i < 2 ? hitTop : hitBottom;
+            if (oneWay == rtHorzResize && i < 4) return (i == hitTopRight || i == hitBottomRight) ? hitRight : hitLeft;
+            return i;
+        }
+    }
+    CRect body = m_rect;
+    body.NormalizeRect();
+    if (m_nStyle & rtFrameHit) {
+        // The interior hits nothing: only the band inside the true rectangle and outside
+        // the shrunk one (which leaves room for inside handles) is the body.
+        if (m_nStyle & rtResizeInside) {
+            int inset = 2 * GetHandleSize();
+            body.DeflateRect(inset, inset);
+        }
+        body.DeflateRect(1, 1);
+        return body.PtInRect(point) ? hitNothing : hitMiddle;
+    }
+    body.InflateRect(1, 1);
+    return body.PtInRect(point) ? hitMiddle : hitNothing;
+}
+
+int CZynRectTracker::HitTest(CPoint point) const {
+    CRect trueRect;
+    GetTrueRect(&trueRect);
+    if (!trueRect.PtInRect(point)) return hitNothing;
+    if (m_nStyle & (rtResizeInside | rtResizeOutside)) return HitTestHandles(point);
+    return hitMiddle;
+}
+
+BOOL CZynRectTracker::SetCursor(CWnd* wnd, UINT hitTest) const {
+    if (!wnd || hitTest != static_cast<UINT>(HTCLIENT)) return FALSE;
+    CPoint point;
+    GetCursorPos(&point);
+    wnd->ScreenToClient(&point);
+    if (CZynCoreAdapterIF* host = currentHost()) host->alignTrackerPoint(&point);
+    int hit = HitTestHandles(point);
+    if (hit < 0) return FALSE;
+    hit = NormalizeHit(hit);
+    if (hit == hitMiddle && (m_nStyle & rtHatchedBorder)) {
+        CRect r = m_rect;
+        r.NormalizeRect();
+        if (!r.PtInRect(point)) hit = hitHatchedBorder;
+    }
+    ::SetCursor(sharedCursor(hit));
+    return TRUE;
+}
+
+void CZynRectTracker::GetModifyPointers(int handle, int** px, int** py, int* x, int* y) {
+    if (handle == hitMiddle) handle = hitTopLeft;
+    if (!isHandle(handle)) {
+        if (px) *px = nullptr;
+        if (py) *py = nullptr;
+        return;
+    }
+    const ZynTrackerHandles::Info& info = kHandles[handle];
+    int* movingX = info.mirrorX != handle ? &(m_rect.*info.x) : nullptr;
+    int* movingY = info.mirrorY != handle ? &(m_rect.*info.y) : nullptr;
+    if (px) *px = movingX;
+    if (py) *py = movingY;
+    if (x) *x = movingX ? *movingX : m_rect.left + static_cast<int>(absWidth(m_rect) / 2);
+    if (y) *y = movingY ? *movingY : m_rect.top + static_cast<int>(absHeight(m_rect) / 2);
+}
+
+void CZynRectTracker::Draw(CDC* dc) const {
+    CParamEngineer* engineer = CParamEngineer::getInstance();
+    if (!dc || !engineer) return;
+    int saved = dc->SaveDC();
+    CRect r = m_rect;
+    r.NormalizeRect();
+    r.InflateRect(1, 1);
+    if (m_nStyle & (rtSolidLine | rtDottedLine)) _drawLine(dc, r);
+    HBRUSH hatch = engineer->getHatchBrush();
+    if ((m_nStyle & (rtHatchedBorder | rtHatchInside)) && hatch) {
+        // The pattern starts again at the context's brush origin.
+        UnrealizeObject(hatch);
+        if (m_nStyle & rtHatchInside) _drawHatchInside(dc, r, hatch);
+        if (m_nStyle & rtHatchedBorder) _drawHatchBorder(dc, r, hatch);
+    }
+    if ((m_nStyle & (rtResizeInside | rtResizeOutside)) && !(m_nStyle & rtNoHandles)) _drawHandles(dc, r);
+    dc->RestoreDC(saved);
+}
+
+void CZynRectTracker::_drawLine(CDC* dc, CRect& rect) const {
+    CPen* pen = nullptr;
+    if (m_nStyle & rtDottedLine) {
+        CParamEngineer* engineer = CParamEngineer::getInstance();
+        HPEN dotted = engineer ? engineer->getBlackDottedPen() : nullptr;
+        if (!dotted) return;
+        pen = CPen::FromHandle(dotted);
+    }
+    CGdiObject* oldPen = pen ? dc->SelectObject(static_cast<CGdiObject*>(pen)) : dc->SelectStockObject(BLACK_PEN);
+    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+    int oldRop = dc->SetROP2(R2_NOT);
+    const POINT outline[5] = {CPoint(rect.left, rect.top), CPoint(rect.right - 1, rect.top),
+                              CPoint(rect.right - 1, rect.bottom - 1), CPoint(rect.left, rect.bottom - 1),
+                              CPoint(rect.left, rect.top)};
+    dc->Polyline(outline, 5);
+    dc->SetROP2(oldRop);
+    if (oldBrush) dc->SelectObject(oldBrush);
+    if (oldPen) dc->SelectObject(oldPen);
+}
+
+void CZynRectTracker::_drawHatchInside(CDC* dc, CRect& rect, HBRUSH& brush) const {
+    CGdiObject* oldPen = dc->SelectStockObject(NULL_PEN);
+    CGdiObject* oldBrush = dc->SelectObject(static_cast<CGdiObject*>(CBrush::FromHandle(brush)));
+    int oldBkMode = dc->SetBkMode(TRANSPARENT);
+    int oldRop = dc->SetROP2(R2_MASKNOTPEN);
+    dc->Rectangle(rect.left + 1, rect.top + 1, rect.right, rect.bottom);
+    dc->SetROP2(oldRop);
+    dc->SetBkMode(oldBkMode);
+    if (oldBrush) dc->SelectObject(oldBrush);
+    if (oldPen) dc->SelectObject(oldPen);
+}
+
+void CZynRectTracker::_drawHatchBorder(CDC* dc, const CRect& inner, HBRUSH& brush) const {
+    // The inverse of the pattern: the lines come out dark on a light band.
+    constexpr DWORD kNotPattern = 0x000F0001;
+    CGdiObject* oldBrush = dc->SelectObject(static_cast<CGdiObject*>(CBrush::FromHandle(brush)));
+    int oldBkMode = dc->SetBkMode(OPAQUE);
+    CRect t;
+    GetTrueRect(&t);
+    dc->PatBlt(t.left, t.top, t.Width(), inner.top - t.top, kNotPattern);
+    dc->PatBlt(t.left, inner.bottom, t.Width(), t.bottom - inner.bottom, kNotPattern);
+    dc->PatBlt(t.left, inner.top, inner.left - t.left, inner.Height(), kNotPattern);
+    dc->PatBlt(inner.right, inner.top, t.right - inner.right, inner.Height(), kNotPattern);
+    dc->SetBkMode(oldBkMode);
+    if (oldBrush) dc->SelectObject(oldBrush);
+}
+
+void CZynRectTracker::_drawHandles(CDC* dc, CRect& rect) const {
+    (void)rect;  // the handles stand where GetHandleRect puts them
+    CBrush black(RGB(0, 0, 0));
+    CGdiObject* oldPen = dc->SelectStockObject(BLACK_PEN);
+    CGdiObject* oldBrush = dc->SelectObject(static_cast<CGdiObject*>(&black));
+    int oldRop = dc->SetROP2(R2_NOT);
+    UINT mask = GetHandleMask();
+    for (int i = 0; i < 8; ++i) {
+        if (!(mask & (1u << i))) continue;
+        CRect handle;
+        GetHandleRect(i, &handle);
+        if (!handle.IsRectEmpty()) dc->Rectangle(&handle);
+    }
+    dc->SetROP2(oldRop);
+    if (oldBrush) dc->SelectObject(oldBrush);
+    if (oldPen) dc->SelectObject(oldPen);
+}

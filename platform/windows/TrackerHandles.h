@@ -1,0 +1,45 @@
+// The class library's rectangle-tracker conventions shared by every tracker: where each of
+// the eight handles stands on a rectangle and which handle takes its place when the
+// rectangle is inverted. Handles are numbered as the hit codes: the corners 0 to 3
+// clockwise from the top-left, the sides 4 to 7 top, right, bottom, left.
+#pragma once
+
+#include "platform/windows/Geometry.h"
+
+#include <cstdlib>
+
+namespace ZynTrackerHandles {
+
+// The coordinates a handle is taken from, whether it is centred on a side, its shift in
+// handle sizes, and the handles that take its place when the rectangle is inverted
+// horizontally or vertically (a handle that is its own mirror does not move that
+// coordinate).
+struct Info {
+    LONG CRect::*x;
+    LONG CRect::*y;
+    bool centerX;
+    bool centerY;
+    int shiftX;
+    int shiftY;
+    int mirrorX;
+    int mirrorY;
+};
+
+inline const Info kHandles[8] = {
+    {&CRect::left, &CRect::top, false, false, 0, 0, 1, 3},       // top-left
+    {&CRect::right, &CRect::top, false, false, -1, 0, 0, 2},     // top-right
+    {&CRect::right, &CRect::bottom, false, false, -1, -1, 3, 1}, // bottom-right
+    {&CRect::left, &CRect::bottom, false, false, 0, -1, 2, 0},   // bottom-left
+    {&CRect::left, &CRect::top, true, false, 0, 0, 4, 6},        // top
+    {&CRect::right, &CRect::top, false, true, -1, 0, 7, 5},      // right
+    {&CRect::left, &CRect::bottom, true, false, 0, -1, 6, 4},    // bottom
+    {&CRect::left, &CRect::top, false, true, 0, 0, 5, 7},        // left
+};
+
+inline bool isHandle(int h) { return h >= 0 && h < 8; }
+
+// Width and height without sign, safe from overflow on extreme coordinates.
+inline long long absWidth(const CRect& r) { return std::llabs(static_cast<long long>(r.right) - r.left); }
+inline long long absHeight(const CRect& r) { return std::llabs(static_cast<long long>(r.bottom) - r.top); }
+
+}  // namespace ZynTrackerHandles
