@@ -10,6 +10,7 @@
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteDocBase.h"
 #include "platform/site/ZynSiteMgr.h"
+#include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/InputMode.h"
 #include "platform/toolkit/TktUtil.h"
 
@@ -26,17 +27,6 @@ bool isMemberFileKind(int kind) { return kind == 31 || kind == 32 || kind == 33;
 // A URL that names something on the network rather than a local file.
 bool isNetworkUrl(const CString& url) {
     return is_full_url(url.GetString()) && !is_protocol(url.GetString(), u"file");
-}
-
-// The site of the site manager that holds the local file, with a reference for the caller.
-SiteIF* siteHolding(const CString& url) {
-    SiteIF* site = ZynSiteMgr::getCurrentSite();
-    if (!site) return nullptr;
-    const CString folder = ZynSiteMgr::getSiteFolder();
-    const CString path = ZOZUtil::URLtoPCPath(url);
-    if (!folder.IsEmpty() && !path.IsEmpty() && under_root_p(path.GetString(), folder.GetString())) return site;
-    site->release();
-    return nullptr;
 }
 
 }  // namespace
@@ -79,6 +69,8 @@ int CZynDocUtilBase::_collectDocMember(CQelHTMLDocUtil* docUtil, int depth, bool
     manipulator.enumUrls(site, url, nullptr);
     SiteIFNS::URL_ITEM_LIST list;
     manipulator.getAllMember(list, site);
+    // The roll-over images, each once, as members whatever site holds them.
+    manipulator.mergeRolloverMember(site, list, url, 1, 1);
     for (int i = 0; i < list.GetSize(); ++i) {
         SiteIFNS::URL_ITEM* item = list[i];
         if (item->action) addMember(item->url);
@@ -98,7 +90,8 @@ int CZynDocUtilBase::_collectDocMember(CQelHTMLDocUtil* docUtil, int depth, bool
 
 bool CZynDocUtilBase::openForCollection(CQelHTMLDocUtil* docUtil, const CString& url, SiteIF* site) {
     if (isNetworkUrl(url)) return false;
-    SiteIF* holder = siteHolding(url);
+    CZynAppEngineer* app = CZynAppEngineer::getInstance();
+    SiteIF* holder = app ? app->getMySiteIF(url) : nullptr;
     SiteIF* used = holder ? holder : site;
     bool opened = false;
     if (used) {

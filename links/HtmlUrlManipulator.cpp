@@ -53,31 +53,3 @@ int CHtmlUrlManipulator::addHtmlNodeUrlForIU(SiteIF* site, Element* element, Att
     return addHtmlNodeUrl(site, element, attr, docRoot, copy, text, targetIndex, eventIndex,
                           passwordIndex, feedIndex, itemType);
 }
-
-// ---- Slots of the save-list, conversion and writer steps --------------------------------
-// Until those steps have their own bodies the page is served as the base serves any
-// document: plain attributes are listed, converted and written; the other node kinds wait.
-
-int CHtmlUrlManipulator::GetSaveListMember(SiteIF* site, SiteIFNS::URL_ITEM_LIST& list,
-                                           const CString& destPath, bool siteOption) {
-    return CUrlManipulator::GetSaveListMember(site, list, destPath, siteOption);
-}
-
-int CHtmlUrlManipulator::SetSaveListMember(SiteIF* /*site*/, SiteIFNS::URL_ITEM_LIST& list) {
-    return CUrlManipulator::SetSaveListMember(list);
-}
-
-int CHtmlUrlManipulator::ConvertAllUrl(SiteIF* site, const CString& destPath, bool flag) {
-    return CUrlManipulator::ConvertAllUrl(site, destPath, flag);
-}
-
-
-
-int CHtmlUrlManipulator::updateUrlRec(CUrlRec*, SiteIF*, const CString&, bool) { return 0; }
-
-
-
-
-int CHtmlUrlManipulator::UpdateUrls(SiteIF* site, const CString& destPath, bool a, bool /*b*/) {
-    return CUrlManipulator::UpdateUrls(site, destPath, a);
-}

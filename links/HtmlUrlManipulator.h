@@ -7,7 +7,9 @@
 // Construction, the small setters and the slots are here; the three adders and the linked-
 // file choice in links/HtmlUrlAdders.cpp; the style-sheet and roll-over enumeration and the
 // naming of pasted roll-overs in links/HtmlUrlCssRollover.cpp; the element scan in
-// links/HtmlUrlScan.cpp.
+// links/HtmlUrlScan.cpp; the save list in links/HtmlUrlSaveList.cpp; conversion and the
+// write-back driver in links/HtmlUrlConvert.cpp; the writers of one place in
+// links/HtmlUrlWriters.cpp and links/HtmlUrlApplets.cpp.
 #pragma once
 
 #include "links/UrlManipulator.h"
@@ -48,12 +50,35 @@ public:
     // enumNodeUrls, then the style-sheet URLs of the page at path (and of cssPath).
     int enumVirtualUrls(SiteIF* site, const CString& path, const CString& cssPath, Node* scope);
 
-    // ---- The save list, conversion and write-back (filled by their own parts).
+    // ---- The save list (links/HtmlUrlSaveList.cpp).
+    // An item for every file that travels with the page to destPath (archive lists as one
+    // item for their last archive; without a site, plain relative links of a page that
+    // stays in its folder and links from the document root travel not), then the roll-over
+    // images. Records that do not travel lose their copy flag. Answers the list's size.
     int GetSaveListMember(SiteIF* site, SiteIFNS::URL_ITEM_LIST& list, const CString& destPath,
                           bool siteOption) override;
+    // Appends or extends items for the roll-over images (slot bits 8, 16, 32 with the
+    // target array and target indices); each target's new values become the images'
+    // absolute URLs. againstDest: the images are first resolved against destPath; takeAll:
+    // every image is taken. Answers 0.
+    int mergeRolloverMember(SiteIF* site, SiteIFNS::URL_ITEM_LIST& list, const CString& destPath,
+                            int againstDest, int takeAll);
+    // Reads the site layer's outcome back: a copied file moves its record (and the owner of
+    // every record found inside it) to the item's path, roll-over images get the copy's
+    // path. Entries that name no kept record or target are skipped. Answers the list's size.
     int SetSaveListMember(SiteIF* site, SiteIFNS::URL_ITEM_LIST& list) override;
     using CUrlManipulator::SetSaveListMember;
+    // Paths under the product's material folders (see links/LayoutMaterialPath.h).
+    static bool isMaterialFolderPath(const CString& path);
+    static bool isLayoutMaterialPath(const CString& path);
+
+    // ---- Conversion and write-back (links/HtmlUrlConvert.cpp).
+    // The three forms of every record for destPath (records marked 0x200|0x400 left
+    // alone), then the roll-over images' new values. Answers the number of records converted.
     int ConvertAllUrl(SiteIF* site, const CString& destPath, bool flag) override;
+    // Leaves the page where it is and makes its references absolute (style data through the
+    // CSS library first). Without the CSS engineer nothing changes. Answers 0.
+    int convAllUrlsToAbsUrl(const CString& path, SiteIF* site);
     int getRelatedMember(SiteIF* site, CUrlRec* record, SiteIFNS::URL_ITEM* item,
                          const CString& destPath, const CString& docRoot) override;
     int updateNodeRec(SiteIF* site, CNodeRec* node, CUrlRec* record,
@@ -63,7 +88,10 @@ public:
     int updateCssUrls(SiteIF* site, const CString& destPath, bool a, bool b) override;
     void updateBaseHref(SiteIF* site, const CString& href, CCSSDataManager* css) override;
     using CUrlManipulator::UpdateUrls;
-    virtual int UpdateUrls(SiteIF* site, const CString& destPath, bool a, bool b);
+    // Writes every record into its places, the roll-overs and the style sheets. Answers the
+    // number of records plus the style-sheet objects handed over.
+    virtual int UpdateUrls(SiteIF* site, const CString& destPath, bool absMode, bool cssOption);
+    int UpdateUrls(SiteIF* site, const CString& destPath, bool absMode) override;
     virtual int updateNodeRec(CNodeRec* node, CUrlRec* record, const CString& destPath,
                               const CString& docRoot, bool flag);
 
@@ -191,6 +219,11 @@ public:
     bool follows(FollowSwitch which) const { return follow_[which]; }
 
 protected:
+    bool skipsConversion(const CUrlRec* record) const override;
+    void convertRecordForms(SiteIF* site, CUrlRec* record, const CString& destPath, const CString& docRoot) override;
+    // The roll-over images' new values for destPath (absolute with absMode).
+    void convertRollovers(SiteIF* site, const CString& destPath, bool absMode);
+
     CZynRollOverSvc* rollOverSvc();
     CZynRollOverStatus* rollOverStatus();
     CZynEventUrl* eventUrlParser();

@@ -6,8 +6,20 @@
 
 namespace {
 
+// path may be a local path or a file URL.
 bool under(const CString& path, const CString& folder) {
-    return !folder.IsEmpty() && under_root_p(path.GetString(), folder.GetString());
+    if (folder.IsEmpty()) return false;
+    const CString local = is_full_url(path.GetString()) ? strip_file_colon(path.GetString()) : path;
+    return under_root_p(local.GetString(), folder.GetString());
+}
+
+bool underPackageTops(const CString& path, const CZynExtMaterial& packages) {
+    for (int i = 0; i < packages.getNum(); ++i)
+        if (under(path, packages.getStdLayoutTop(i)) || under(path, packages.getHTMLLayoutTop(i)) ||
+            under(path, packages.getCSSLayoutTop(i)) || under(path, packages.getMaterialTop(i)) ||
+            under(path, packages.getTemplateTop(i)) || under(path, packages.getTemplateImageTop(i)))
+            return true;
+    return false;
 }
 
 bool underProductFolders(const CString& path, std::initializer_list<int> types) {
@@ -28,4 +40,22 @@ bool isLayoutMaterialPath(const CString& path) {
             under(path, packages.getCSSLayoutTop(i)))
             return true;
     return underProductFolders(path, {89, 87, 85});
+}
+
+bool isMaterialFolderPath(const CString& path) {
+    if (path.IsEmpty()) return false;
+    if (underProductFolders(path, {16})) return true;
+    CZynExtMaterial2 machine;
+    machine.enumReg(0);
+    if (underPackageTops(path, machine)) return true;
+    CZynExtMaterialTheme themes;
+    for (int i = 0; i < themes.getNum(); ++i) {
+        CString top = themes.getTop(i);
+        if (top.IsEmpty()) continue;
+        addLastYenMark(top);
+        if (under(path, top)) return true;
+    }
+    CZynExtMaterial user;
+    user.enumReg(0);
+    return underPackageTops(path, user);
 }

@@ -195,6 +195,21 @@ int CUrlManipulator::getAllMember(SiteIFNS::URL_ITEM_LIST& list, SiteIF* site) {
     return list.GetSize();
 }
 
+CString CUrlManipulator::rootFormFor(const CUrlRec* record, const CString& target, const CString& destPath,
+                                     const CString& baseUrl, const CString& docRoot) {
+    const CString rootRel = ZOZUtil::getRelUrl(u"/dummy", target, destPath, baseUrl, docRoot);
+    if (docRoot.IsEmpty() && is_docroot_path(record->getWrittenText().GetString()))
+        return Url(record->getWrittenText()).get_url_woparams();
+    return beginsWithSlash(rootRel) ? rootRel : Url(record->getWrittenText()).get_url_woparams();
+}
+
+void CUrlManipulator::convertRecordForms(SiteIF* site, CUrlRec* r, const CString& destPath, const CString& docRoot) {
+    const CString t = r->getTargetUrl();
+    r->setRootRelForm(rootFormFor(r, t, destPath, baseUrl_, docRoot));
+    r->setDocRelForm(ZOZUtil::getRelUrl(u"./dummy", t, destPath, baseUrl_, docRoot));
+    r->setSiteForm(ZOZUtil::convUrl(site, t, t, destPath, baseUrl_, docRoot, nullptr));
+}
+
 int CUrlManipulator::ConvertAllUrl(SiteIF* site, const CString& destPath, bool /*flag*/) {
     const CString docRoot = ZOZUtil::getSiteDocRoot(site, destPath, docRootMode_, nullptr);
     // The targets first: a place in a linked file is converted for the linked file's new
@@ -202,7 +217,7 @@ int CUrlManipulator::ConvertAllUrl(SiteIF* site, const CString& destPath, bool /
     int count = 0;
     for (int i = 0; i < urlRecs_.GetSize(); ++i) {
         CUrlRec* r = urlRecs_[i];
-        if (!r) continue;
+        if (!r || skipsConversion(r)) continue;
         ++count;
         if (!r->copyFlag) {
             r->setUrl(r->getOrgUrl());
@@ -216,18 +231,9 @@ int CUrlManipulator::ConvertAllUrl(SiteIF* site, const CString& destPath, bool /
     std::unordered_map<std::u16string, std::pair<CString, CString>> linkedPlaces;  // dest, root
     for (int i = 0; i < urlRecs_.GetSize(); ++i) {
         CUrlRec* r = urlRecs_[i];
-        if (!r) continue;
+        if (!r || skipsConversion(r)) continue;
         const CString t = r->getTargetUrl();
-        const CString written = Url(r->getWrittenText()).get_url_woparams();
-        const bool writtenRootRel = is_docroot_path(r->getWrittenText().GetString());
-        const auto rootForm = [&](const CString& dest, const CString& base, const CString& root) {
-            const CString rootRel = ZOZUtil::getRelUrl(u"/dummy", t, dest, base, root);
-            if (root.IsEmpty() && writtenRootRel) return written;
-            return beginsWithSlash(rootRel) ? rootRel : written;
-        };
-        r->setRootRelForm(rootForm(destPath, baseUrl_, docRoot));
-        r->setDocRelForm(ZOZUtil::getRelUrl(u"./dummy", t, destPath, baseUrl_, docRoot));
-        r->setSiteForm(ZOZUtil::convUrl(site, t, t, destPath, baseUrl_, docRoot, nullptr));
+        convertRecordForms(site, r, destPath, docRoot);
         for (int n = 0; n < r->nodeRecs.GetSize(); ++n) {
             CNodeRec* node = r->nodeRecs[n];
             if (!node) continue;
@@ -245,7 +251,7 @@ int CUrlManipulator::ConvertAllUrl(SiteIF* site, const CString& destPath, bool /
             const CString& dest = place->second.first;
             const CString& root = place->second.second;
             // A linked file has no BASE of its own: its links resolve against the file.
-            node->rootRelForm = rootForm(dest, CString(), root);
+            node->rootRelForm = rootFormFor(r, t, dest, CString(), root);
             node->docRelForm = ZOZUtil::getRelUrl(u"./dummy", t, dest, CString(), root);
             node->siteForm = ZOZUtil::convUrl(site, t, t, dest, CString(), root, nullptr);
         }

@@ -146,6 +146,17 @@ protected:
     // list (appendUrlRec of their target).
     friend class CLinkedFileUrlManipulator;
 
+    // Conversion hooks of ConvertAllUrl: a record the subclass leaves alone (neither
+    // converted nor counted), and the three converted forms of one record whose target is
+    // settled (the base: root-relative, document-relative and site-converted forms of the
+    // target for destPath).
+    virtual bool skipsConversion(const CUrlRec* /*record*/) const { return false; }
+    virtual void convertRecordForms(SiteIF* site, CUrlRec* record, const CString& destPath, const CString& docRoot);
+    // The root-relative form of target for destPath: "/..." from the document root, or the
+    // record's written text (without parameters) when there is no such form.
+    static CString rootFormFor(const CUrlRec* record, const CString& target, const CString& destPath,
+                               const CString& baseUrl, const CString& docRoot);
+
     // Appends a record to the record list; answers its index.
     int appendUrlRec(CUrlRec* record);
     // The node writer of the base: a plain attribute gets the converted form that matches

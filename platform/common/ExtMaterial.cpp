@@ -107,3 +107,25 @@ bool CZynExtMaterial::getFileType(int index, CVykFileType::FileType& type) const
 }
 
 CZynExtMaterial2::CZynExtMaterial2() : CZynExtMaterial(HKEY_LOCAL_MACHINE, machineKey()) {}
+
+CString CZynExtMaterialTheme::themeKey() { return CVykCommon::getHKCUDedazor() + u"\\ExtMaterialThemes"; }
+
+CZynExtMaterialTheme::CZynExtMaterialTheme() {
+    CRegistryBase list(themeKey(), HKEY_CURRENT_USER, 0, 0);
+    if (!list.KeyExists()) return;
+    CStringArray names;
+    list.GetSubKeyNames(names);
+    std::vector<CString> sorted;
+    for (int i = 0; i < names.GetSize(); ++i) sorted.push_back(names.GetAt(i));
+    std::sort(sorted.begin(), sorted.end(), [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
+    for (const CString& sub : sorted) {
+        CRegistryBase key(themeKey() + u"\\" + sub, HKEY_CURRENT_USER, 0, 0);
+        CString top = key.GetValueString(u"Top");
+        top.Trim();
+        tops_.push_back(top);
+    }
+}
+
+CString CZynExtMaterialTheme::getTop(int index) const {
+    return index >= 0 && index < getNum() ? tops_[std::size_t(index)] : CString();
+}

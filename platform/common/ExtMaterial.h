@@ -77,3 +77,18 @@ class CZynExtMaterial2 : public CZynExtMaterial {
 public:
     CZynExtMaterial2();
 };
+
+// The material themes registered for the user: one sub-key per theme below themeKey(), read
+// in name order, each with the text value "Top" (the theme's top folder, kept as written).
+// Read when the object is made.
+class CZynExtMaterialTheme {
+public:
+    CZynExtMaterialTheme();
+    int getNum() const { return int(tops_.size()); }
+    // The top folder of a theme; empty for an index out of range.
+    CString getTop(int index) const;
+    static CString themeKey();  // "Software\Zyn\Dedazor\ExtMaterialThemes" (HKCU)
+
+private:
+    std::vector<CString> tops_;
+};

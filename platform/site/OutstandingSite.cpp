@@ -1,6 +1,9 @@
-// The application engineer's outstanding site and the site of a page, handed out with a
-// reference (the toolkit declares the members; they are defined here, with the sites).
+// The application engineer's sites: the outstanding site and the site that holds a file,
+// handed out with a reference (the toolkit declares the members; they are defined here,
+// with the sites).
+#include "platform/common/PathFunctions.h"
 #include "platform/site/SiteIF.h"
+#include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
 
@@ -10,8 +13,14 @@ SiteIF* CZynAppEngineer::getOutStandingSiteIF(CWnd* /*parent*/) {
 }
 
 SiteIF* CZynAppEngineer::getMySiteIF(const CString& url) {
+    if (url.IsEmpty()) return nullptr;
+    // Only a local file can lie in a site's folder.
+    if (is_full_url(url.GetString()) && !is_protocol(url.GetString(), u"file")) return nullptr;
+    const CString path = is_full_url(url.GetString()) ? ZOZUtil::URLtoPCPath(url) : url;
+    if (path.IsEmpty()) return nullptr;
     SiteIF* site = ZynSiteMgr::getCurrentSite();
-    if (site && !url.IsEmpty() && site->contains(url)) return site;
-    if (site) site->release();
+    if (!site) return nullptr;
+    if (!site->isNullSite() && site->contains(path)) return site;
+    site->release();
     return nullptr;
 }

@@ -325,9 +325,9 @@ public:
     // The parent window is accepted for callers and not used. Defined with the site layer
     // (link zyn_site to call it).
     SiteIF* getOutStandingSiteIF(CWnd* parent);
-    // The open site when it holds the page at url (a local path or file URL), with a
-    // reference added for the caller, who releases it; null otherwise. Defined with the site
-    // layer, like the one above.
+    // The open site when it holds the file a URL (a file URL; a network URL never is) or
+    // local path names, with a reference added for the caller, who releases it; null
+    // otherwise. Defined with the site layer, like the one above.
     SiteIF* getMySiteIF(const CString& url);
 
     // The charset the user chose for reading pages (CodeConv::Charset; 0 automatic).

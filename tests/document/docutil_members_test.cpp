@@ -8,6 +8,7 @@
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteDocBase.h"
 #include "platform/site/ZynSiteMgr.h"
+#include "platform/toolkit/Engineers.h"
 #include "platform/windows/ProcessState.h"
 #include "support/RecordingHost.h"
 
@@ -123,6 +124,7 @@ class Members : public ::testing::Test {
 protected:
     void SetUp() override {
         ZynProcessState::resetAll();
+        CZynAppEngineer::install();
         ASSERT_TRUE(ZynSiteMgr::openSite(folder.path(), u"http://example.jp/"));
     }
     void TearDown() override { ZynProcessState::resetAll(); }
@@ -157,6 +159,30 @@ TEST_F(Members, LinkedPagesAreVisitedOnceAndHandedBack) {
     EXPECT_NE(c.log.opened[0].find("next.html"), std::string::npos);
     EXPECT_EQ(c.log.made, c.log.handedBack);
     EXPECT_EQ(c.log.live, 0);
+}
+
+TEST_F(Members, RolloverImagesAreMembersOnce) {
+    folder.write("n.gif", "GIF89a");
+    folder.write("o.gif", "GIF89a");
+    const std::string home =
+        page("home.html", "<a href=\"#\" onmouseover=\"zynRoSwap('ro', 'o.gif');\" onmouseout=\"zynRoSwap('ro', 'n.gif');\">"
+                          "<img src=\"n.gif\" name=\"ro\"></a>");
+    auto open = openHome(home);
+    Collector c;
+    c._collectDocMember(&open->util, 0, true, false);
+    EXPECT_EQ(c.names(), (std::vector<std::string>{"home.html", "n.gif", "o.gif"}));
+}
+
+// A page a site of the site manager does not hold is not opened for its members.
+TEST_F(Members, PagesOutsideTheOpenSiteAreNotOpened) {
+    TempFolder elsewhere;
+    elsewhere.write("far.html", "<html><body><img src=\"x.gif\"></body></html>");
+    const std::string home = page("home.html", "<a href=\"" + ZOZUtil::PCPathtoURL(elsewhere / "far.html").toUtf8() + "\">f</a>");
+    auto open = openHome(home);
+    Collector c;
+    c._collectDocMember(&open->util, 0, true, true);
+    EXPECT_TRUE(c.log.opened.empty());
+    EXPECT_EQ(c.log.made, c.log.handedBack);
 }
 
 TEST_F(Members, FramePagesStopAtTheDepthLimit) {

@@ -77,10 +77,8 @@ struct MovedPage {
                 r->copyFlag = 1;
             }
         m->ConvertAllUrl(nullptr, dest, false);
-        const CString docRoot;
-        for (CUrlRec* r : m->getUrlRecs())
-            for (CNodeRec* n : r->nodeRecs) m->updateNodeRec(n, r, dest, docRoot, false);
-        return m->updateCssUrls(nullptr, dest, false, false);
+        // What the CSS library was handed, beyond the records.
+        return m->UpdateUrls(nullptr, dest, false, false) - m->getUrlRecs().GetSize();
     }
     std::string styleText() const { return source(first(doc.get(), EID_STYLE)); }
 };

@@ -1,11 +1,13 @@
 // Site profiles of the site manager, its access-analysis record of pages and the
-// application's outstanding site.
+// application's outstanding site and the site that holds a file.
 #include "platform/site/AccessAnalysisUtil.h"
 #include "platform/site/SiteMgrOperation.h"
 #include "platform/site/SiteIF.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
+#include "../files/TempFolder.h"
+#include "platform/windows/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,25 @@ TEST(OutstandingSite, HandedOutWithTheCallersReference) {
     EXPECT_EQ(mine->release(), 1);  // the engineer's copy stays alive with the first reference
     app.outStandingSite = nullptr;
     EXPECT_EQ(site->release(), 0);
+}
+
+TEST(MySite, TheOpenSiteHoldingTheFile) {
+    zyntest::TempFolder dir;
+    dir.write("site/a.html", "x");
+    dir.write("other/b.html", "x");
+    CZynAppEngineer& app = CZynAppEngineer::install();
+    EXPECT_EQ(app.getMySiteIF(ZOZUtil::PCPathtoURL(dir / "site/a.html")), nullptr);  // no site open
+    ASSERT_TRUE(ZynSiteMgr::openSite(dir / "site", u"http://example.jp/"));
+    for (const CString& held : {ZOZUtil::PCPathtoURL(dir / "site/a.html"), dir / "site/a.html"}) {
+        SiteIF* site = app.getMySiteIF(held);
+        ASSERT_NE(site, nullptr) << held.toUtf8();
+        EXPECT_FALSE(site->isNullSite());
+        site->release();
+    }
+    for (const CString& not_held : {ZOZUtil::PCPathtoURL(dir / "other/b.html"), CString(u"http://example.jp/a.html"),
+                                    CString()})
+        EXPECT_EQ(app.getMySiteIF(not_held), nullptr) << not_held.toUtf8();
+    ZynProcessState::resetAll();
 }
 
 }  // namespace
