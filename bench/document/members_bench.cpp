@@ -100,16 +100,19 @@ public:
 
 void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// Page i links pages 5i+1 .. 5i+5 (modulo the site's size) and pictures 5i .. 5i+4.
+// Page i links pages 5i+1 .. 5i+5 (modulo the site's size) and five pictures of its own
+// folder (small folders, as a site keeps them, so that the file system's look-ups cost the
+// same in both sites).
 void makeSite(const fs::path& folder, int pages) {
     fs::remove_all(folder);
-    fs::create_directories(folder / "img");
     std::string home = "<html><body>";
     for (int i = 0; i < pages; ++i) {
         std::string page = "<html><body>";
         for (int k = 1; k <= 5; ++k) page += "<a href=\"p" + std::to_string((5 * i + k) % pages) + ".html\">n</a>";
+        const std::string imgFolder = "img/p" + std::to_string(i);
+        fs::create_directories(folder / imgFolder);
         for (int k = 0; k < 5; ++k) {
-            const std::string img = "img/i" + std::to_string(5 * i + k) + ".gif";
+            const std::string img = imgFolder + "/i" + std::to_string(k) + ".gif";
             writeFile(folder / img, "GIF89a");
             page += "<img src=\"" + img + "\">";
         }
