@@ -66,6 +66,11 @@ CliHost::CliHost(const CString& pagePath, const CString& siteFolder) {
     docUtil_.coreAdapter = this;
 }
 
+void CliHost::moveTo(const CString& path) {
+    pagePath_ = ZynGetLongPathName(path.GetString());
+    pageUrl_ = ZOZUtil::PCPathtoURL(pagePath_);
+}
+
 CliHost::~CliHost() {
     docUtil_.coreAdapter = nullptr;
     dropDocument();

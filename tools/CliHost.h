@@ -36,6 +36,9 @@ public:
     bool load();
 
     const CString& pagePath() const { return pagePath_; }
+    // The page now stands at path (it was written there with its links rewritten for it):
+    // later saves and link rewrites start from there.
+    void moveTo(const CString& path);
     const CString& pageUrl() const { return pageUrl_; }
     CQelHTMLDocUtil& docUtil() { return docUtil_; }
 

@@ -32,6 +32,7 @@ struct SaveRequest {
     int charset = 0;   // 0: the page's own charset
     int newline = 0;   // CodeConv::Newline; 0 keeps the line ends as they are
     int bom = -1;      // 1 a UTF-8 byte-order mark, 0 none, -1 as the page was read (own charset only)
+    bool copyFiles = false;  // into another folder: copy the files the page needs along
 };
 
 struct SaveResult {

@@ -75,7 +75,10 @@ const char* const kHelp =
     "\n"
     "Saving (whole or not at all; the META and XML declaration name the charset written):\n"
     "  --save                     write PAGE itself\n"
-    "  --save-as FILE             write FILE\n"
+    "  --save-as FILE             write FILE; into another folder its links are rewritten\n"
+    "                             for FILE's place, and the page is FILE from then on\n"
+    "  --copy-files               with --save-as into another folder: the files the page\n"
+    "                             needs are copied along (all written together or none)\n"
     "  --charset NAME             write in NAME (UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP,\n"
     "                             GB18030, UTF-16LE, UTF-16BE); default: the page's charset\n"
     "  --newline crlf|lf|cr|keep  line ends written; default: keep\n"
@@ -328,6 +331,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             anySave = true;
             line.steps.push_back(step);
             lastSaveIndex = line.steps.size() - 1;
+            continue;
+        } else if (name == "copy-files") {
+            (anySave ? line.steps[lastSaveIndex].save : defaults).copyFiles = true;
             continue;
         } else if (name == "charset" || name == "newline" || name == "bom" || name == "no-bom") {
             SaveRequest& request = anySave ? line.steps[lastSaveIndex].save : defaults;

@@ -5,11 +5,15 @@
 #include "platform/common/CodeConv.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementTable.h"
+#include "platform/common/PathFunctions.h"
+#include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/MappedFile.h"
 #include "platform/host/ViewHints.h"
+#include "platform/site/SiteIF.h"
 #include "tools/CliEnvironment.h"
 #include "tools/CliHost.h"
+#include "tools/CliLinks.h"
 #include "tools/CliSave.h"
 #include "tools/CliText.h"
 #include "tools/CliTextSearch.h"
@@ -240,12 +244,49 @@ void Runner::dressDoctype(const Step& step) {
 
 void Runner::save(const Step& step) {
     SaveResult result;
-    if (!savePage(*host_, step.save, readWithBom_, result)) throw Failure{step.name + ": " + result.error};
+    const CString target = ZynGetLongPathName(step.save.path.GetString());
+    const bool moves = !target.IsEmpty() && !zynIsFolder(target.GetString()) &&
+                       is_different_dir(host_->pagePath().GetString(), target.GetString());
+    LinkReport links;
+    if (moves) {
+        // The page, its rewritten links and the files copied for it land together, inside
+        // the site's folder and the destination's, or nothing changes.
+        ZynFileRun run({host_->getmysif()->getFolder(), getBasePath(target.GetString())});
+        bool saved = false;
+        {
+            ZynFileRunScope scope(run);
+            rewriteLinksFor(*host_, target, step.save.copyFiles, links);
+            saved = savePage(*host_, step.save, readWithBom_, result);
+        }
+        if (!saved) {
+            run.discard();
+            throw Failure{step.name + ": " + result.error};
+        }
+        if (!run.commit()) {
+            std::string why = "the files could not be put in place";
+            if (!run.refused().empty()) why = "'" + run.refused().front().toUtf8() + "' lies outside the site and the destination";
+            throw Failure{step.name + ": nothing written: " + why};
+        }
+        for (const CString& made : run.created())
+            if (ZynGetLongPathName(made.GetString()) != target) links.created.push_back(made.toUtf8());
+        for (const CString& refused : run.refused()) links.refused.push_back(refused.toUtf8());
+        host_->moveTo(target);
+    } else if (!savePage(*host_, step.save, readWithBom_, result)) {
+        throw Failure{step.name + ": " + result.error};
+    }
     const int newline = step.save.newline;
     out_ << step.name << ": " << step.target << " (" << charsetLabel(result.charset) << ", "
          << (newline ? newlineLabel(newline) + " line ends" : std::string("line ends kept")) << ", "
          << result.bytes << " bytes)\n";
     for (const std::string& note : result.notes) out_ << "  " << note << "\n";
+    if (moves) {
+        out_ << "  links: " << links.links << " written for the new place";
+        if (step.save.copyFiles) out_ << ", " << links.copies << " files placed";
+        out_ << "\n";
+        for (const std::string& made : links.created) out_ << "  copied: " << made << "\n";
+        for (const std::string& refused : links.refused) out_ << "  refused: " << refused << "\n";
+        out_ << "  the page is now " << step.target << "\n";
+    }
 }
 
 void Runner::runStep(const Step& step) {

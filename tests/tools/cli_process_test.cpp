@@ -405,3 +405,47 @@ TEST_F(CliTest, NewMarkupTakesTheCaseOfThePage) {
     ASSERT_EQ(run(args).status, 0);
     EXPECT_EQ(read("out.html"), replaced(replaced(upper, "<H1>", "<H1 ALIGN=\"center\">"), "良い", "<B>良い</B>"));
 }
+
+// A page saved into a sub-folder: its relative links are written for the new place, so each
+// still names the file it named; the input page is left as it was.
+TEST_F(CliTest, SaveAsIntoAnotherFolderRewritesTheLinks) {
+    const std::string source =
+        "<html><head><title>t</title><link rel=\"stylesheet\" href=\"css/s.css\"></head><body>"
+        "<a href=\"other.html#top\">o</a><img src=\"img/a.gif\"><a href=\"#here\">h</a>"
+        "<a href=\"http://example.com/x.html\">x</a></body></html>";
+    write("in.html", source);
+    write("other.html", "<p>");
+    write("img/a.gif", "GIF89a");
+    write("css/s.css", "p{}");
+    write("sub/deeper/.keep", "");
+
+    RunResult result = run({"in.html", "--save-as", "sub/deeper/out.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("in.html"), source);
+    const std::string out = read("sub/deeper/out.html");
+    for (const char* link : {"href=\"../../other.html#top\"", "src=\"../../img/a.gif\"", "href=\"../../css/s.css\"",
+                             "href=\"#here\"", "href=\"http://example.com/x.html\""})
+        EXPECT_NE(out.find(link), std::string::npos) << link << "\n" << out;
+    EXPECT_NE(result.out.find("the page is now sub/deeper/out.html"), std::string::npos) << result.out;
+}
+
+// With --copy-files a page saved into the site from outside it brings the files it needs
+// along, and names the copies; nothing of the source changes.
+TEST_F(CliTest, SaveAsWithCopyFilesTakesThePagesFilesAlong) {
+    const std::string source = "<html><head><title>t</title></head><body><img src=\"img/a.gif\"></body></html>";
+    write("outside/in.html", source);
+    write("outside/img/a.gif", "GIF89a");
+    write("site/pages/.keep", "");
+
+    RunResult result = run({"outside/in.html", "--site", (dir / "site").string(), "--save-as",
+                            (dir / "site/pages/out.html").string(), "--copy-files"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    EXPECT_EQ(read("outside/in.html"), source);
+    const std::string out = read("site/pages/out.html");
+    const std::size_t src = out.find("src=\"");
+    ASSERT_NE(src, std::string::npos) << out;
+    const std::string link = out.substr(src + 5, out.find('"', src + 5) - src - 5);
+    EXPECT_EQ(link.find("outside"), std::string::npos) << link;
+    EXPECT_EQ(read("site/pages/" + link), "GIF89a") << link << "\n" << result.out;
+    EXPECT_NE(result.out.find("copied: "), std::string::npos) << result.out;
+}
