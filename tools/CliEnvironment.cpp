@@ -1,6 +1,7 @@
 // The process around the command-line host.
 #include "tools/CliEnvironment.h"
 
+#include "platform/css/CCSSBaseEngineer.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
@@ -46,6 +47,9 @@ CliEnvironment::CliEnvironment(const CliSettings& settings, std::ostream& out) :
     CParamEngineer::install();
     CZynDllFunctionEngineer::install();
     CZynTktDialogEngineer::install();
+    // The style data of pages (STYLE elements, STYLE attributes, linked sheets) is read and
+    // its references rewritten with the pages' links.
+    CCSSBaseEngineer::getInstance(true);
 
     installTexts();
     ZynUi::setHandler(&ui_);

@@ -2,6 +2,10 @@
 #include "tools/CliLinks.h"
 
 #include "links/HtmlUrlManipulator.h"
+#include "platform/common/Url.h"
+#include "platform/css/CssLocation.h"
+#include "platform/css/CssUrlWalk.h"
+#include "platform/files/FileStatus.h"
 #include "platform/site/SiteIF.h"
 #include "platform/site/SiteIFNS.h"
 #include "platform/site/UrlManSiteAdapter.h"
@@ -16,40 +20,118 @@ namespace {
 // site's folder.
 constexpr int kDocRootMode = 1;
 
+// A local path naming nothing on disk.
+bool missingLocal(const CString& local) {
+    return !local.IsEmpty() && !zynIsRegularFile(local.GetString()) && !zynIsFolder(local.GetString());
+}
+
+// A file URL naming a file or folder on disk.
+bool existingLocalFile(const CString& target) {
+    const CString local = Url::toLocalPath(Url(target).get_url_woparams());
+    return !local.IsEmpty() && !missingLocal(local);
+}
+
+// Style-sheet files are left to whoever moves them: only the page's own style data is
+// written with the page. A reference to a local file that does not exist is left as written.
+void keepSheetFiles(CHtmlUrlManipulator& rewriter) {
+    for (auto* set : {&rewriter.getFirstCssSet(), &rewriter.getSecondCssSet()})
+        for (CCSSUrlObject& o : *set)
+            if (o.ownerKind == zyncss::OWNER_SHEET_FILE || missingLocal(zyncss::localPathOf(o.absUrl)))
+                o.ownerKind = 0;
+}
+
 }  // namespace
+
+int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links) {
+    Document* document = host.getDocument();
+    if (!document) return 0;
+    SiteIF* site = host.getmysif();
+    const bool pageMoves = ZOZUtil::CompareURLs(destUrl, host.pageUrl()) != 0;
+    CZynUrlManSiteAdapter adapter(site);
+    CHtmlUrlManipulator rewriter(adapter, host.pageUrl(), host.getBaseHref(), host.getCssDataManager(), document,
+                                 kDocRootMode);
+    rewriter.enumNodeUrls(site, nullptr);
+    rewriter.enumCssUrls(host.pageUrl());
+    rewriter.enumRolloverUrls(site);
+    keepSheetFiles(rewriter);
+    if (links) *links = rewriter.getUrlRecs().GetSize();
+
+    SiteIFNS::URL_ITEM_LIST list;
+    int pointed = 0;
+    const auto& records = rewriter.getUrlRecs();
+    for (int i = 0; i < records.GetSize(); ++i) {
+        CUrlRec* r = records[i];
+        if (!r) continue;
+        const CString place = r->getTargetUrl().IsEmpty() ? CString() : placeOf(r->getTargetUrl());
+        if (place.IsEmpty()) {
+            r->copyFlag = 0;
+            // A link of a page that stays, to a file that stays, is left exactly as written;
+            // so is a link to another machine, and one to a local file that does not exist
+            // (there is nothing to keep it leading to).
+            if (!pageMoves || !existingLocalFile(r->getTargetUrl())) r->flags |= URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS;
+            continue;
+        }
+        auto* item = new SiteIFNS::URL_ITEM;
+        item->url = r->getTargetUrl();
+        item->path = place;
+        item->action = 1;
+        item->recordIndex = i;
+        list.Add(item);
+        r->copyFlag = 1;
+        ++pointed;
+    }
+    // Every roll-over image takes an item; an image whose file stays keeps its place.
+    rewriter.mergeRolloverMember(site, list, destUrl, 0, 1);
+    for (int k = 0; k < list.GetSize(); ++k) {
+        SiteIFNS::URL_ITEM* item = list[k];
+        if (!item || !item->path.IsEmpty()) continue;
+        const CString place = placeOf(item->url);
+        item->path = place.IsEmpty() ? item->url : place;
+        if (!place.IsEmpty()) ++pointed;
+    }
+    if (pageMoves || pointed > 0) {
+        rewriter.SetSaveListMember(site, list);
+        rewriter.ConvertAllUrl(site, destUrl, false);
+        rewriter.UpdateUrls(site, destUrl, false, false);
+    }
+    for (int k = 0; k < list.GetSize(); ++k) delete list[k];
+    list.RemoveAll();
+    return pointed;
+}
 
 void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, LinkReport& report) {
     Document* document = host.getDocument();
     if (!document) return;
     SiteIF* site = host.getmysif();
     const CString destUrl = ZOZUtil::PCPathtoURL(destPath);
+    const auto stays = [](const CString&) { return CString(); };
+    if (!copyFiles) {
+        // Nothing travels: every link keeps leading where it led.
+        rewriteLinksForPlace(host, destUrl, stays, &report.links);
+        return;
+    }
     CZynUrlManSiteAdapter adapter(site);
     CHtmlUrlManipulator rewriter(adapter, host.pageUrl(), host.getBaseHref(), host.getCssDataManager(), document,
                                  kDocRootMode);
     rewriter.enumNodeUrls(site, nullptr);
+    rewriter.enumCssUrls(host.pageUrl());
+    rewriter.enumRolloverUrls(site);
+    keepSheetFiles(rewriter);
     report.links = rewriter.getUrlRecs().GetSize();
-    if (copyFiles) {
-        rewriter.enumCssUrls(host.pageUrl());
-        report.links = rewriter.getUrlRecs().GetSize();
-        SiteIFNS::URL_ITEM_LIST list;
-        rewriter.GetSaveListMember(site, list, destUrl, true);
-        const bool copied = list.GetSize() > 0 && ZOZUtil::addResources(site, site, destUrl, 0, list, 1, nullptr) != 0;
-        for (int i = 0; i < list.GetSize(); ++i)
-            if (list[i] && list[i]->action && !list[i]->path.IsEmpty()) ++report.copies;
-        if (copied) {
-            rewriter.SetSaveListMember(site, list);
-            rewriter.ConvertAllUrl(site, destUrl, false);
-            rewriter.UpdateUrls(site, destUrl, false, false);
-        }
-        for (int i = 0; i < list.GetSize(); ++i) delete list[i];
-        list.RemoveAll();
-        if (copied) return;
-        // Nothing to copy: the links are only written for the new place.
-        rewriter.cleanup();
-        rewriter.enumNodeUrls(site, nullptr);
+    SiteIFNS::URL_ITEM_LIST list;
+    rewriter.GetSaveListMember(site, list, destUrl, true);
+    const bool copied = list.GetSize() > 0 && ZOZUtil::addResources(site, site, destUrl, 0, list, 1, nullptr) != 0;
+    for (int i = 0; i < list.GetSize(); ++i)
+        if (list[i] && list[i]->action && !list[i]->path.IsEmpty()) ++report.copies;
+    if (copied) {
+        rewriter.SetSaveListMember(site, list);
+        rewriter.ConvertAllUrl(site, destUrl, false);
+        rewriter.UpdateUrls(site, destUrl, false, false);
     }
-    rewriter.ConvAndUpdateURL(site, destUrl, host.getCssDataManager(), CUrlManipulator::CONV_KEEP_FORM, kDocRootMode,
-                              CString(), 0);
+    for (int i = 0; i < list.GetSize(); ++i) delete list[i];
+    list.RemoveAll();
+    // Nothing to copy: the links are only written for the new place.
+    if (!copied) rewriteLinksForPlace(host, destUrl, stays, nullptr);
 }
 
 }  // namespace zynedit

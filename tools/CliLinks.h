@@ -4,6 +4,7 @@
 
 #include "platform/windows/CString.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,18 @@ struct LinkReport {
 // site lacks are copied first (the save list of the page rewriter, ZOZUtil::addResources)
 // and the links point at the copies. Runs inside the caller's write run.
 void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, LinkReport& report);
+
+// The new place of a linked file, given the absolute URL the rewriter resolved its link to:
+// the file URL of where it goes, or empty when it stays where it is.
+using PlaceOf = std::function<CString(const CString& targetUrl)>;
+
+// Rewrites every link of the host's page for a page at destUrl (a file URL; the page's own
+// URL when it stays): links to files that change place (placeOf) lead to their new places,
+// the others keep leading where they led, each in the form it was written in (relative,
+// root-relative, with a scheme). The new places reach the rewriter as the site layer's
+// outcome of a save list, so roll-over images and the page's own style data (STYLE
+// elements and attributes) follow; style-sheet files are not written. Answers the number
+// of links pointed at new places; `links`, when given, gets the number of the page's links.
+int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links = nullptr);
 
 }  // namespace zynedit

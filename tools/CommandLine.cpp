@@ -33,6 +33,8 @@ constexpr Plain kPlain[] = {
 
 const char* const kHelp =
     "usage: zynedit PAGE [SETTING...] [COMMAND...]\n"
+    "       zynedit --site DIR --move FOLDER --to FOLDER\n"
+    "       zynedit --site DIR --copy-site DEST\n"
     "\n"
     "Opens PAGE with the editing library (charset detected, frame loops refused, parse\n"
     "errors checked and corrected, HEAD dressed), runs the commands in the order given and\n"
@@ -85,6 +87,13 @@ const char* const kHelp =
     "  --bom  --no-bom            a UTF-8 byte-order mark or none; default: as read\n"
     "                             These four belong to the save before them; given before\n"
     "                             any save they apply to every save.\n"
+    "\n"
+    "The site (whole runs: everything is written together at the end, or nothing changes):\n"
+    "  --move FOLDER --to FOLDER  move the site's folder FOLDER (its pages and files) to\n"
+    "                             FOLDER (read from DIR when relative); the moved pages and\n"
+    "                             every page or style sheet linking into them are rewritten\n"
+    "  --copy-site DEST           copy the site's files into DEST keeping their folders; the\n"
+    "                             copies link to each other, none back into the site\n"
     "\n"
     "Settings (anywhere on the line):\n"
     "  --site DIR                 the site's folder (default: PAGE's folder)\n"
@@ -221,6 +230,14 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         if (name == "site") {
             isStep = false;
             if (!value("a folder", line.site)) return false;
+        } else if (name == "move" || name == "to" || name == "copy-site") {
+            isStep = false;
+            std::string& into = name == "move" ? line.moveFrom : name == "to" ? line.moveTo : line.copySiteTo;
+            if (!value("a folder", into)) return false;
+            if (into.empty()) {
+                error = arg + " needs a folder";
+                return false;
+            }
         } else if (name == "input-charset") {
             isStep = false;
             if (!value("a charset name", v)) return false;
@@ -362,6 +379,25 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         if (isStep) line.steps.push_back(step);
     }
     if (line.help) return true;
+    if (line.moveFrom.empty() != line.moveTo.empty()) {
+        error = line.moveFrom.empty() ? "--to needs --move FOLDER" : "--move needs --to FOLDER";
+        return false;
+    }
+    if (line.siteCommand()) {
+        if (!line.moveFrom.empty() && !line.copySiteTo.empty()) {
+            error = "--move and --copy-site are separate runs";
+            return false;
+        }
+        if (line.site.empty()) {
+            error = std::string(line.copySiteTo.empty() ? "--move" : "--copy-site") + " needs --site FOLDER";
+            return false;
+        }
+        if (!line.page.empty() || !line.steps.empty()) {
+            error = "a site-wide run takes no page and no page commands";
+            return false;
+        }
+        return true;
+    }
     if (line.page.empty()) {
         error = "no page given";
         return false;

@@ -48,6 +48,11 @@ struct Step {
 struct CommandLine {
     std::string page;
     std::string site;
+    // Site-wide commands (with --site, without a page): --move FROM --to TO, --copy-site DEST.
+    std::string moveFrom;
+    std::string moveTo;
+    std::string copySiteTo;
+    bool siteCommand() const { return !moveFrom.empty() || !copySiteTo.empty(); }
     std::vector<int> answers;  // scripted answers of message boxes, in order
     CliSettings settings;
     std::vector<Step> steps;

@@ -15,6 +15,7 @@
 #include "tools/CliHost.h"
 #include "tools/CliLinks.h"
 #include "tools/CliSave.h"
+#include "tools/CliSite.h"
 #include "tools/CliText.h"
 #include "tools/CliTextSearch.h"
 #include "tools/CommandLine.h"
@@ -47,6 +48,8 @@ public:
     int run();
 
 private:
+    // --move or --copy-site over the whole site.
+    int runSite();
     void readPage();
     void openPage();
     void runStep(const Step& step);
@@ -398,6 +401,7 @@ void Runner::runStep(const Step& step) {
 }
 
 int Runner::run() {
+    if (line_.siteCommand()) return runSite();
     bool saved = false;
     readPage();
     openPage();
@@ -406,6 +410,25 @@ int Runner::run() {
         saved = saved || step.op == Op::Save;
     }
     if (!saved) out_ << "not saved (no --save or --save-as given)\n";
+    return kExitOk;
+}
+
+int Runner::runSite() {
+    environment_ = std::make_unique<CliEnvironment>(line_.settings, out_);
+    const CString site = CString::fromUtf8(line_.site);
+    SiteRunReport report;
+    bool done = false;
+    if (!line_.moveFrom.empty()) {
+        out_ << "move: " << line_.moveFrom << " to " << line_.moveTo << " in " << line_.site << "\n";
+        done = moveSiteFolder(site, CString::fromUtf8(line_.moveFrom), CString::fromUtf8(line_.moveTo), report);
+    } else {
+        out_ << "copy-site: " << line_.site << " to " << line_.copySiteTo << "\n";
+        done = copySite(site, CString::fromUtf8(line_.copySiteTo), report);
+    }
+    printSiteReport(report, out_);
+    if (!done) throw Failure{(line_.moveFrom.empty() ? "copy-site: " : "move: ") + report.error + " (nothing changed)"};
+    out_ << "  " << report.moved.size() + report.copied.size() << " files placed, " << report.rewritten.size()
+         << " rewritten\n";
     return kExitOk;
 }
 

@@ -1,0 +1,233 @@
+// zynedit's site-wide runs as a process on a small site written by the test: a folder of
+// pages moved, the site copied elsewhere, a move that fails half-way, and a page saved into
+// a sub-folder. Every link is listed and resolved by libxml2 (link_check.h), never by the
+// library's own code.
+#include "cli_fixture.h"
+#include "link_check.h"
+
+#include <map>
+
+using cli_test::CliTest;
+using cli_test::RunResult;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string page(const std::string& title, const std::string& head, const std::string& body) {
+    return "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<html>\n<head>\n"
+           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n<title>" +
+           title + "</title>\n" + head + "</head>\n" + body + "</html>\n";
+}
+
+std::string body(const std::string& inside) { return "<body>\n" + inside + "</body>\n"; }
+
+// Every file under a folder (hidden ones too) with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(entry.path(), root).string();
+        files[name] = entry.is_regular_file() ? link_check::readBytes(entry.path()) : std::string("<folder>");
+    }
+    return files;
+}
+
+std::string listProblems(const link_check::Report& report) {
+    std::string out;
+    for (const std::string& p : report.problems) out += "  " + p + "\n";
+    return out;
+}
+
+class CliSiteTest : public CliTest {
+protected:
+    fs::path site() const { return dir / "site"; }
+
+    // About a dozen pages with every kind of link the rewriter meets: relative, root-relative,
+    // absolute http and file: links, fragments and links to anchors of other pages, a STYLE
+    // element, STYLE attributes and linked sheets with url() and @import, a roll-over, an
+    // image map, a frameset, a feed, and file names with a blank, Japanese characters and a
+    // percent-encoded "?".
+    void writeSite() const {
+        const std::string fileLink = "file://" + link_check::uriSafe(site().string()) + "/news/article1.html";
+        auto put = [&](const std::string& name, const std::string& bytes) { write("site/" + name, bytes); };
+        put("index.html",
+            page("Top", "<link rel=\"stylesheet\" href=\"css/site.css\">\n",
+                 body("<a name=\"top\"></a><img src=\"images/logo.gif\">\n"
+                      "<a href=\"news/index.html\">news</a> <a href=\"news/article1.html#sec2\">a1</a>\n"
+                      "<a href=\"/news/article2.html\">a2</a> <a href=\"about/about.html\">about</a>\n"
+                      "<a href=\"http://example.com/news/\">ext</a> <a href=\"" + fileLink + "\">file</a>\n"
+                      "<a href=\"#top\">up</a> <a href=\"frames.html\">frames</a>\n")));
+        put("frames.html",
+            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\">\n<html>\n<head>\n"
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n<title>Frames</title>\n</head>\n"
+            "<frameset cols=\"20%,80%\">\n<frame src=\"menu.html\" name=\"menu\">\n"
+            "<frame src=\"news/index.html\" name=\"main\">\n</frameset>\n</html>\n");
+        put("menu.html",
+            page("Menu", "",
+                 body("<a href=\"news/article1.html\" target=\"main\">1</a>\n"
+                      "<a href=\"news/my%20page.html\" target=\"main\">blank</a>\n"
+                      "<a href=\"news/日本語.html\" target=\"main\">ja</a>\n"
+                      "<a href=\"news/q%3F.html#end\" target=\"main\">q</a>\n")));
+        put("about/about.html",
+            page("About", "<link rel=\"stylesheet\" href=\"/css/site.css\">\n",
+                 body("<p style=\"background: url(../images/bg.gif)\">about</p>\n"
+                      "<a href=\"../news/article2.html#comments\">comments</a>\n"
+                      "<a href=\"../index.html#top\">top</a> <a href=\"contact.html\">contact</a>\n")));
+        put("about/contact.html",
+            page("Contact", "", body("<a href=\"/news/index.html#latest\">latest</a>\n<a href=\"about.html\">about</a>\n")));
+        put("news/index.html",
+            page("News",
+                 "<link rel=\"alternate\" type=\"application/rss+xml\" title=\"feed\" href=\"feed.rss\">\n"
+                 "<style type=\"text/css\">\n@import url(\"news.css\");\nbody { background: url(img/bg.gif); }\n"
+                 "h1 { background: url(../images/logo.gif); }\n</style>\n",
+                 body("<h1><a name=\"latest\">Latest</a></h1>\n"
+                      "<img src=\"img/map.gif\" usemap=\"#nav\">\n<map name=\"nav\">\n"
+                      "<area shape=\"rect\" coords=\"0,0,10,10\" href=\"article1.html\">\n"
+                      "<area shape=\"rect\" coords=\"10,0,20,10\" href=\"../about/about.html\">\n</map>\n"
+                      "<a href=\"article2.html#comments\">2</a> <a href=\"../index.html\">top</a>\n")));
+        put("news/article1.html",
+            page("Article 1", "<link rel=\"stylesheet\" href=\"../css/site.css\">\n",
+                 body("<a href=\"article2.html\" onmouseover=\"zynRoSwap('btn', 'img/on.gif');\" "
+                      "onmouseout=\"zynRoSwap('btn', 'img/off.gif');\"><img name=\"btn\" src=\"img/off.gif\"></a>\n"
+                      "<p style=\"background: url('img/bg.gif')\">one</p>\n<a name=\"sec2\"></a>\n"
+                      "<a href=\"my%20page.html\">blank</a> <a href=\"sub/deep.html\">deep</a>\n"
+                      "<a href=\"../menu.html\">menu</a>\n")));
+        put("news/article2.html",
+            page("Article 2", "",
+                 body("<a href=\"/index.html\">top</a> <a href=\"../about/contact.html\">contact</a>\n"
+                      "<a href=\"日本語.html\">ja</a> <a name=\"comments\">comments</a>\n")));
+        put("news/my page.html", page("Blank", "", body("<a href=\"article1.html#sec2\">back</a>\n")));
+        put("news/日本語.html",
+            page("日本語", "", body("<p>日本語のページ</p>\n<a href=\"../index.html\">top</a> <img src=\"img/bg.gif\">\n")));
+        put("news/q?.html", page("Q", "", body("<a href=\"index.html\">news</a> <a name=\"end\"></a>\n")));
+        put("news/sub/deep.html",
+            page("Deep", "<link rel=\"stylesheet\" href=\"../../css/site.css\">\n",
+                 body("<a href=\"../article1.html\">up</a> <img src=\"/images/logo.gif\">\n")));
+        put("css/site.css",
+            "@import url(\"fonts.css\");\nbody { background: url(../images/bg.gif); }\n"
+            ".news { background: url(../news/img/bg.gif); }\n");
+        put("css/fonts.css", "p { font-family: serif; }\n");
+        put("news/news.css", "@import \"../css/fonts.css\";\nh2 { background: url(img/on.gif); }\n");
+        put("news/feed.rss",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel><title>News</title>"
+            "<link>http://example.com/news/</link><description>d</description></channel></rss>\n");
+        for (const char* image : {"images/logo.gif", "images/bg.gif", "news/img/bg.gif", "news/img/on.gif",
+                                  "news/img/off.gif", "news/img/map.gif"})
+            put(image, "GIF89a");
+    }
+
+    link_check::Report checkSite(const fs::path& root, const fs::path& forbidden = {}) const {
+        return link_check::Checker(root, forbidden).checkAll();
+    }
+};
+
+// The fixture itself is sound: otherwise the checks after a run prove nothing.
+TEST_F(CliSiteTest, FixtureLinksAllResolve) {
+    writeSite();
+    const link_check::Report report = checkSite(site());
+    EXPECT_TRUE(report.problems.empty()) << listProblems(report);
+    EXPECT_GE(report.links, 50);
+    EXPECT_GE(report.external, 1);
+}
+
+TEST_F(CliSiteTest, MovingAFolderKeepsEveryLinkResolving) {
+    writeSite();
+    const auto before = snapshot(site());
+    RunResult result = run({"--site", site().string(), "--move", "news", "--to", "archive/2024"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+
+    EXPECT_FALSE(exists("site/news")) << result.out;
+    for (const char* moved : {"article1.html", "my page.html", "日本語.html", "q?.html", "sub/deep.html", "feed.rss",
+                              "news.css", "img/on.gif"})
+        EXPECT_TRUE(exists(std::string("site/archive/2024/") + moved)) << moved << "\n" << result.out;
+    const link_check::Report report = checkSite(site());
+    EXPECT_TRUE(report.problems.empty()) << listProblems(report) << result.out;
+    EXPECT_GE(report.links, 50);
+    // Root-relative links stay root-relative; the files outside the folder moved that link
+    // nowhere into it are left exactly as they were.
+    EXPECT_NE(read("site/index.html").find("href=\"/archive/2024/article2.html\""), std::string::npos)
+        << read("site/index.html");
+    EXPECT_EQ(read("site/css/fonts.css"), before.at("css/fonts.css"));
+    EXPECT_EQ(read("site/images/logo.gif"), before.at("images/logo.gif"));
+    for (const char* line : {"moved: news/article1.html -> archive/2024/article1.html", "rewrote: index.html",
+                             "rewrote: css/site.css"})
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+}
+
+TEST_F(CliSiteTest, CopyingTheSiteLeadsNowhereBackIntoIt) {
+    writeSite();
+    const auto before = snapshot(site());
+    const fs::path copy = dir / "elsewhere" / "copy";
+    RunResult result = run({"--site", site().string(), "--copy-site", copy.string()});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+
+    EXPECT_EQ(snapshot(site()), before);
+    auto copied = snapshot(copy);
+    EXPECT_EQ(copied.size(), before.size());
+    for (const auto& [name, bytes] : before) EXPECT_TRUE(copied.count(name)) << name;
+    const link_check::Report report = checkSite(copy, site());
+    EXPECT_TRUE(report.problems.empty()) << listProblems(report) << result.out;
+    EXPECT_GE(report.links, 50);
+}
+
+// A write of the move fails (a folder it needs is a file): the site stays byte for byte as
+// it was, with no temporary file and no folder left behind, and the error names the file.
+TEST_F(CliSiteTest, AFailedMoveChangesNothing) {
+    struct Case {
+        const char* name;
+        const char* blocker;  // a file where the move needs a folder
+    };
+    for (const Case& c : {Case{"target folder", "archive/2024"}, Case{"folder inside the target", "archive/2024/img"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(site());
+        writeSite();
+        write(std::string("site/") + c.blocker, "not a folder");
+        const auto before = snapshot(site());
+        RunResult result = run({"--site", site().string(), "--move", "news", "--to", "archive/2024"});
+        EXPECT_NE(result.status, 0) << result.out;
+        EXPECT_NE(result.err.find(std::string(c.blocker)), std::string::npos) << result.err;
+        EXPECT_EQ(snapshot(site()), before) << result.out;
+    }
+}
+
+// A move that would replace a file, or leaves the site, is refused before anything is written.
+TEST_F(CliSiteTest, WrongMovesAreRefused) {
+    writeSite();
+    write("site/archive/article2.html", "mine");
+    const auto before = snapshot(site());
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const std::string s = site().string();
+    for (const Case& c : {Case{{"--site", s, "--move", "news", "--to", "archive"}, "already exists"},
+                          Case{{"--site", s, "--move", "news", "--to", "news/old"}, "inside the folder moved"},
+                          Case{{"--site", s, "--move", "news", "--to", "../outside"}, "outside the site"},
+                          Case{{"--site", s, "--move", "nothing", "--to", "x"}, "no folder"},
+                          Case{{"--site", s, "--copy-site", s + "/copy"}, "inside the site"}}) {
+        RunResult result = run(c.args);
+        EXPECT_NE(result.status, 0) << c.args[3];
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_EQ(snapshot(site()), before) << c.args[3];
+    }
+    EXPECT_FALSE(exists("outside"));
+    EXPECT_EQ(run({"--site", s, "--move", "news"}).status, 2);
+    EXPECT_EQ(run({"index.html", "--site", s, "--copy-site", "x"}).status, 2);
+}
+
+// A page saved into a sub-folder as a process: every relative link of the page written
+// (attributes, style data, roll-over, image map) still resolves; the input is untouched.
+TEST_F(CliSiteTest, SaveAsIntoASubFolderKeepsTheLinksResolving) {
+    writeSite();
+    write("site/news/deeper/.keep", "");
+    const std::string input = read("site/news/article1.html");
+    RunResult result = run({"site/news/article1.html", "--site", site().string(), "--save-as",
+                            "site/news/deeper/out.html"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    EXPECT_EQ(read("site/news/article1.html"), input);
+    link_check::Report report;
+    link_check::Checker(site()).checkPage(site() / "news/deeper/out.html", report);
+    EXPECT_TRUE(report.problems.empty()) << listProblems(report) << read("site/news/deeper/out.html");
+    EXPECT_GE(report.links, 8);
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// A link checker of the tests' own, over libxml2 (not the library's code): every link of
+// every page, frame and style sheet under a folder is listed from the parsed page
+// (htmlReadFile) and resolved with xmlBuildURI, then its file (and, for a fragment, its
+// anchor) is looked for on disk.
+#pragma once
+
+#include <libxml/HTMLparser.h>
+#include <libxml/uri.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace link_check {
+
+namespace fs = std::filesystem;
+
+struct Report {
+    int links = 0;                      // links resolved to a local file
+    int external = 0;                   // links to other machines (not followed)
+    std::vector<std::string> problems;  // "page: link: why"
+};
+
+inline std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+inline std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Bytes a URI may not hold raw (non-ASCII, blanks) percent-encoded; escapes already there stay.
+inline std::string uriSafe(const std::string& text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x80 || c <= 0x20) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+// The references of a piece of style data: url(...) and @import "...".
+inline std::vector<std::string> cssReferences(const std::string& css) {
+    std::vector<std::string> refs;
+    static const std::regex url(R"(url\(\s*['"]?([^'")]+?)['"]?\s*\))", std::regex::icase);
+    static const std::regex import(R"(@import\s+['"]([^'"]+)['"])", std::regex::icase);
+    for (const std::regex* re : {&url, &import})
+        for (auto it = std::sregex_iterator(css.begin(), css.end(), *re); it != std::sregex_iterator(); ++it)
+            refs.push_back((*it)[1].str());
+    return refs;
+}
+
+inline std::string attr(xmlNode* node, const char* name) {
+    for (xmlAttr* a = node->properties; a; a = a->next) {
+        if (lower(reinterpret_cast<const char*>(a->name)) != name) continue;
+        xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNode*>(a));
+        std::string out = value ? reinterpret_cast<const char*>(value) : "";
+        xmlFree(value);
+        return out;
+    }
+    return {};
+}
+
+inline bool isPage(const fs::path& p) {
+    const std::string ext = lower(p.extension().string());
+    return ext == ".html" || ext == ".htm";
+}
+
+class Checker {
+public:
+    // root: the folder checked; root-relative links ("/a.html") are read from it, as the
+    // site's server would. forbidden: a folder no link may lead into (empty: none).
+    Checker(const fs::path& root, const fs::path& forbidden = {}) : root_(root), forbidden_(forbidden) {}
+
+    Report checkAll() {
+        Report report;
+        for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+            if (!entry.is_regular_file()) continue;
+            const fs::path path = entry.path();
+            if (isPage(path)) checkPage(path, report);
+            else if (lower(path.extension().string()) == ".css") checkSheet(path, report);
+        }
+        return report;
+    }
+
+    void checkPage(const fs::path& page, Report& report) {
+        htmlDocPtr doc = htmlReadFile(page.c_str(), nullptr,
+                                      HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+        if (!doc) {
+            report.problems.push_back(page.string() + ": not readable as HTML");
+            return;
+        }
+        walk(xmlDocGetRootElement(doc), page, report);
+        xmlFreeDoc(doc);
+    }
+
+    void checkSheet(const fs::path& sheet, Report& report) {
+        for (const std::string& ref : cssReferences(readBytes(sheet))) follow(ref, sheet, report);
+    }
+
+private:
+    void walk(xmlNode* node, const fs::path& page, Report& report) {
+        static const std::regex swap(R"(zynRoSwap\(\s*'[^']*'\s*,\s*'([^']*)'\s*\))");
+        for (; node; node = node->next) {
+            if (node->type != XML_ELEMENT_NODE) continue;
+            const std::string name = lower(reinterpret_cast<const char*>(node->name));
+            for (const char* a : {"href", "src", "background"}) {
+                const std::string value = attr(node, a);
+                if (!value.empty()) follow(value, page, report);
+            }
+            const std::string map = attr(node, "usemap");
+            if (!map.empty()) follow(map, page, report);
+            for (const char* event : {"onmouseover", "onmouseout"}) {
+                const std::string handler = attr(node, event);
+                for (auto it = std::sregex_iterator(handler.begin(), handler.end(), swap); it != std::sregex_iterator(); ++it)
+                    follow((*it)[1].str(), page, report);
+            }
+            for (const std::string& ref : cssReferences(attr(node, "style"))) follow(ref, page, report);
+            if (name == "style") {
+                xmlChar* text = xmlNodeGetContent(node);
+                for (const std::string& ref : cssReferences(text ? reinterpret_cast<const char*>(text) : ""))
+                    follow(ref, page, report);
+                xmlFree(text);
+            }
+            walk(node->children, page, report);
+        }
+    }
+
+    // The anchors of a page: NAME of A and MAP, ID of any element.
+    const std::set<std::string>& anchorsOf(const fs::path& page) {
+        auto found = anchors_.find(page.string());
+        if (found != anchors_.end()) return found->second;
+        std::set<std::string>& names = anchors_[page.string()];
+        htmlDocPtr doc = htmlReadFile(page.c_str(), nullptr,
+                                      HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+        if (!doc) return names;
+        std::vector<xmlNode*> stack{xmlDocGetRootElement(doc)};
+        while (!stack.empty()) {
+            xmlNode* n = stack.back();
+            stack.pop_back();
+            for (; n; n = n->next) {
+                if (n->type != XML_ELEMENT_NODE) continue;
+                const std::string tag = lower(reinterpret_cast<const char*>(n->name));
+                if (!attr(n, "id").empty()) names.insert(attr(n, "id"));
+                if ((tag == "a" || tag == "map") && !attr(n, "name").empty()) names.insert(attr(n, "name"));
+                if (n->children) stack.push_back(n->children);
+            }
+        }
+        xmlFreeDoc(doc);
+        return names;
+    }
+
+    void follow(const std::string& link, const fs::path& owner, Report& report) {
+        const std::string where = fs::relative(owner, root_).string() + ": \"" + link + "\": ";
+        const std::string scheme = lower(link.substr(0, link.find(':') + 1));
+        if (scheme == "http:" || scheme == "https:" || scheme == "mailto:" || scheme == "javascript:") {
+            ++report.external;
+            return;
+        }
+        std::string text = uriSafe(link);
+        std::string base = "file://" + uriSafe(owner.string());
+        if (text.size() > 1 && text[0] == '/' && text[1] != '/') {
+            base = "file://" + uriSafe(root_.string()) + "/";
+            text = text.substr(1);
+        }
+        xmlChar* built = xmlBuildURI(reinterpret_cast<const xmlChar*>(text.c_str()),
+                                     reinterpret_cast<const xmlChar*>(base.c_str()));
+        xmlURIPtr uri = built ? xmlParseURI(reinterpret_cast<const char*>(built)) : nullptr;
+        xmlFree(built);
+        if (!uri || !uri->scheme || lower(uri->scheme) != "file" || !uri->path) {
+            report.problems.push_back(where + "does not resolve to a local file");
+            if (uri) xmlFreeURI(uri);
+            return;
+        }
+        const fs::path target = fs::path(uri->path).lexically_normal();
+        const std::string fragment = uri->fragment ? uri->fragment : "";
+        xmlFreeURI(uri);
+        ++report.links;
+        if (!forbidden_.empty()) {
+            const std::string f = forbidden_.lexically_normal().string();
+            if (target.string().compare(0, f.size() + 1, f + "/") == 0) {
+                report.problems.push_back(where + "leads back into " + f);
+                return;
+            }
+        }
+        if (!fs::is_regular_file(target)) {
+            report.problems.push_back(where + "no file " + target.string());
+            return;
+        }
+        if (!fragment.empty() && isPage(target) && !anchorsOf(target).count(fragment))
+            report.problems.push_back(where + "no anchor \"" + fragment + "\" in " + target.string());
+    }
+
+    fs::path root_;
+    fs::path forbidden_;
+    std::map<std::string, std::set<std::string>> anchors_;
+};
+
+}  // namespace link_check

@@ -1,0 +1,43 @@
+// Site-wide runs of the command-line host: a folder of pages moved to another folder of the
+// site, or the whole site copied to another folder, every link still leading where it led.
+//
+// Each run is one write run (platform/files/FileRun.h): the rewritten pages and style
+// sheets, the copies and the removals of the old places land together at the end, or, on
+// any failure, nothing of the site changes (the folders the run made are taken away
+// again). Pages are read and rewritten by the page rewriter of the links library, one at a
+// time; style-sheet files are rewritten once each, on their own.
+#pragma once
+
+#include "platform/windows/CString.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zynedit {
+
+struct SiteRunReport {
+    std::vector<std::string> moved;      // "old -> new"
+    std::vector<std::string> copied;     // "old -> new"
+    std::vector<std::string> rewritten;  // "file (n links)"
+    std::vector<std::string> refused;    // "file: why"
+    std::string error;                   // one line naming the file, when the run failed
+};
+
+// Moves the folder `from` of the site at `siteFolder` to `to` (both inside the site; a
+// relative path is taken from the site's folder): every file under `from` goes to the same
+// place under `to`, the moved pages and sheets are rewritten for their new places, and every
+// other page and sheet of the site that links into `from` is rewritten to link to the new
+// places. Nothing is replaced: a file already at a new place fails the run. False, with
+// report.error, when the run failed and nothing changed.
+bool moveSiteFolder(const CString& siteFolder, const CString& from, const CString& to, SiteRunReport& report);
+
+// Copies every file of the site into `dest` (a folder outside the site, made when missing)
+// keeping its folders, and rewrites the copies so that no link leads back into the site:
+// links between the site's files lead to the copies. The site itself is not written.
+bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& report);
+
+// Prints a report: one line per moved, copied, rewritten and refused file.
+void printSiteReport(const SiteRunReport& report, std::ostream& out);
+
+}  // namespace zynedit
