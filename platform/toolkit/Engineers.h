@@ -24,6 +24,7 @@ class CView;
 class CQelView;
 class CZynViewManager;
 class CWnd;
+class CZynBlogIF;
 class CZynCoreAdapterIF;
 class CZynThemeXmlData;
 class CZynTmplWzLayoutXmlData;
@@ -345,6 +346,12 @@ public:
     // flag is taken for callers of the host's wider interface and not used: this host keeps
     // one current page, which it sets in currentAdapter as pages are activated.
     virtual CZynCoreAdapterIF* getCurrentAdapterIF(bool /*flag*/) const { return currentAdapter; }
+    // The blog the user works on, or null when there is none; its number goes to
+    // *blogNumber (when given) either way. The host sets both fields as blogs are activated.
+    virtual CZynBlogIF* getActiveBlog(int* blogNumber) const {
+        if (blogNumber) *blogNumber = activeBlogNumber;
+        return activeBlog;
+    }
 
     // Starting other programs, through the installed launcher; non-zero on success. The
     // flag and the parent window are taken for callers and not used: nothing waits for the
@@ -382,6 +389,9 @@ public:
     SiteIF* outStandingSite = nullptr;
     // Set by the host, which keeps the page's interface alive while it is set.
     CZynCoreAdapterIF* currentAdapter = nullptr;
+    // Set by the host, which keeps the blog alive while it is set.
+    CZynBlogIF* activeBlog = nullptr;
+    int activeBlogNumber = 0;
 };
 
 // The application's palette: the editor's windows select it into their drawing contexts
