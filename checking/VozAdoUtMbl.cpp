@@ -227,9 +227,14 @@ bool VozAdoUtMbl::isExempt(const Element* element, bool listing) const {
 void VozAdoUtMbl::collect(Node* start, bool recurse, bool listing, std::vector<Finding>& out) const {
     // Pre-order with an explicit stack: pages may nest deeper than the call stack allows.
     std::vector<Node*> pending{start};
+    constexpr std::size_t kAhead = 4;
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
+        // A large page does not stay in the cache: ask early for the nodes checked next (the
+        // first child, else the next one waiting) so that their reads overlap this check.
+        if (Node* first = recurse ? node->getFirstChild() : nullptr) __builtin_prefetch(first);
+        if (pending.size() >= kAhead) __builtin_prefetch(pending[pending.size() - kAhead]);
         Problems problems;
         const bool allowed = checkMobileNode(node, problems);
         bool visitChildren = recurse;
@@ -243,7 +248,12 @@ void VozAdoUtMbl::collect(Node* start, bool recurse, bool listing, std::vector<F
                 visitChildren = false;
         }
         if (!visitChildren) continue;
-        for (Node* child = node->getLastChild(); child; child = child->getPreviousSibling()) pending.push_back(child);
+        // Through the parent's child array, last first: the children themselves are read only
+        // when their turn comes, so a long run of siblings is not brought in twice (on a large
+        // page the first read has left the cache by the time the child is checked).
+        const int count = node->getChildLength();
+        for (int i = count - 1; i >= 0; --i) pending.push_back(node->getChildNode(i));
+        for (int i = 1; i < count && i < int(kAhead); ++i) __builtin_prefetch(node->getChildNode(i));
     }
 }
 
