@@ -68,7 +68,11 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
             // A link of a page that stays, to a file that stays, is left exactly as written;
             // so is a link to another machine, and one to a local file that does not exist
             // (there is nothing to keep it leading to).
-            if (!pageMoves || !existingLocalFile(r->getTargetUrl())) r->flags |= URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS;
+            // A link found inside a linked file (a feed) that changes place is written for
+            // the file's new place like a link of a page that moves.
+            const bool ownerMoves = !r->getOwnerPath().IsEmpty() && !placeOf(r->getOwnerPath()).IsEmpty();
+            if ((!pageMoves && !ownerMoves) || !existingLocalFile(r->getTargetUrl()))
+                r->flags |= URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS;
             continue;
         }
         auto* item = new SiteIFNS::URL_ITEM;

@@ -366,6 +366,8 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, SiteRunReport& repor
             if (!run.refused().empty()) why = "'" + run.refused().back().toUtf8() + "' changed meanwhile or could not be written";
             throw RunFailure{"nothing written: " + why};
         }
+        // What the library declined to write for the run (a linked file it may not replace).
+        for (const CString& path : run.refused()) report.refused.push_back(path.toUtf8() + ": not written");
     } catch (const RunFailure& failure) {
         run.discard();
         plan.removeMadeFolders();

@@ -231,3 +231,23 @@ TEST_F(CliSiteTest, SaveAsIntoASubFolderKeepsTheLinksResolving) {
 }
 
 }  // namespace
+
+// Links on disk are not followed: a symbolic link inside the site (here to a file outside
+// it) is neither moved nor copied, and the run says so.
+TEST_F(CliSiteTest, SymbolicLinksAreLeftAlone) {
+    writeSite();
+    write("secret.txt", "outside the site");
+    fs::create_symlink(dir / "secret.txt", site() / "news/secret.txt");
+    const fs::path copy = dir / "copy";
+    RunResult copied = run({"--site", site().string(), "--copy-site", copy.string()});
+    ASSERT_EQ(copied.status, 0) << copied.err;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(copy / "news/secret.txt")));
+    EXPECT_NE(copied.out.find("refused: news/secret.txt: a symbolic link"), std::string::npos) << copied.out;
+
+    RunResult moved = run({"--site", site().string(), "--move", "news", "--to", "archive/2024"});
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    EXPECT_TRUE(fs::is_symlink(site() / "news/secret.txt"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(site() / "archive/2024/secret.txt")));
+    EXPECT_TRUE(exists("site/archive/2024/article1.html"));
+    EXPECT_EQ(read("secret.txt"), "outside the site");
+}
