@@ -44,7 +44,6 @@ void CZynCopyPaste::processDropBGFile(const CString&, CPoint, bool, bool, CZynCo
 void CZynCopyPaste::processDropFile(const CString&, CPoint, bool, bool, CZynCoreAdapterIF*) {}
 void CZynCopyPaste::disablePopupMenu(CMenu*, CZynCoreAdapterIF*) {}
 void CZynCopyPaste::dropColorPopup(CMenu*, Element*, Element*, Element*, Element*, CZynCoreAdapterIF*) {}
-bool CZynCopyPaste::insertSampleApplet(const char16_t*, CZynCoreAdapterIF*) { return false; }
 Element* CZynCopyPaste::insertVideoByPath(const CString&, bool, CZynCoreAdapterIF*) { return nullptr; }
 bool CZynCopyPaste::getVideoSize(CSize&, const CString&, bool) const { return false; }
 bool CZynCopyPaste::getMediaDuration(double&, const CString&, bool) const { return false; }

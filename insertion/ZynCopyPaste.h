@@ -6,6 +6,7 @@
 //   the object, its folders and the shared conventions    ZynCopyPaste.cpp
 //   paste by clipboard format                              ZynCopyPastePaste.cpp
 //   links to dropped files                                 ZynCopyPasteLink.cpp
+//   Java applets, beans and sample applets                 ZynCopyPasteJava.cpp
 #pragma once
 
 #include "insertion/ZynCopyPasteIF.h"
@@ -63,6 +64,25 @@ public:
     // product folder 66) first inside the link, ALT = linkText; the caret back where it was.
     void addOfficeIcon(Element* link, const CString& url, const CString& linkText, CZynCoreAdapterIF* adapter);
 
+    // ---- Java applets, beans and sample applets ----------------------------------------------
+    // A dropped class file or archive, as COptionEngineer::javaDropMode and the page's JSP
+    // version decide: an APPLET, a JSP plug-in or bean element, or a link.
+    bool dropJavaClass(const CString& path, const CString& url, bool isJar, bool notify,
+                       CZynCoreAdapterIF* adapter);
+    // A dropped JSP file: the JSP bean element of the page's JSP version.
+    bool dropJsp(const CString& path, const CString& url, bool notify, CZynCoreAdapterIF* adapter);
+    // The Java drop menu (1317) at the drop point; the chosen element or link goes in.
+    bool javaMenu(const CString& path, const CString& url, bool isJar, CPoint point, bool notify,
+                  CZynCoreAdapterIF* adapter);
+    // A file the toolkit's drop dialog (106) serves; without that dialog, a Java class drop.
+    bool dropWithToolkitDialog(const CString& url, bool notify, CZynCoreAdapterIF* adapter);
+    // The class a dropped class file or archive stands for ("com.acme.MyBean"). A relative
+    // path is read as the class's package path; for a full path the class file's own
+    // declared name, else the file's name without extension; "Object" when nothing is left.
+    static CString javaClassName(const CString& path);
+    // The bean id of a class: its simple name with the first letter lowered ("myBean").
+    static CString beanIdOf(const CString& className);
+
     bool isSiteMode() const { return siteMode; }
     // The layout-part folders: product folder 18 with sub-folders 112 and 120 (the parts'
     // style sheets), product folders 70 and 69.
@@ -90,6 +110,11 @@ protected:
     void dropListedFile(const CString& path, bool notify, CZynCoreAdapterIF* adapter);
     // Moves an image's MAP next to the anchor (the new image's top under BODY).
     static void moveMapNear(Element* map, Element* anchor, DomUtil* toolbox);
+
+    // The element of a Java drop (1 link, 5 APPLET, 121, 130, 131 the JSP elements) for the
+    // class file or archive, inserted at the caret.
+    bool doDropJava(const CString& path, const CString& url, bool isJar, int elementKind, bool notify,
+                    CZynCoreAdapterIF* adapter);
 
 private:
     // Types the text at the caret; one beep when nothing could be typed.

@@ -198,6 +198,10 @@ public:
     // Photo-box images and the drop behaviour bits, read by the drop handlers.
     int photoBoxImages = 0;
     DWORD dropFlags = 0;
+    // What a dropped Java class or archive becomes: 0 an APPLET; 1 and 2 an APPLET on a page
+    // that is no JSP page, else a JSP element (1 the plug-in element, 2 the bean element,
+    // on JSP 0.91 pages; other JSP versions the bean element); 3 a link.
+    int javaDropMode = 0;
 
     // ---- Insert dialogs.
     // Non-zero: an image path's browse button offers a menu of image file or sample image.
