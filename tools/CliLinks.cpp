@@ -119,8 +119,9 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
                                  kDocRootMode);
     rewriter.enumNodeUrls(site, nullptr);
     rewriter.enumCssUrls(host.pageUrl());
+    // Roll-over images travel with the page; a style sheet copied along is written with
+    // its references for its new place (by the CSS library, inside the write run).
     rewriter.enumRolloverUrls(site);
-    keepSheetFiles(rewriter);
     report.links = rewriter.getUrlRecs().GetSize();
     SiteIFNS::URL_ITEM_LIST list;
     rewriter.GetSaveListMember(site, list, destUrl, true);

@@ -251,3 +251,34 @@ TEST_F(CliSiteTest, SymbolicLinksAreLeftAlone) {
     EXPECT_TRUE(exists("site/archive/2024/article1.html"));
     EXPECT_EQ(read("secret.txt"), "outside the site");
 }
+
+// With --copy-files the page's roll-over images and the files its style data names travel
+// with it, and a style sheet copied along is written for its new place: the page, its STYLE
+// element and attributes and the copied sheet all lead to the copies; the source is untouched.
+TEST_F(CliSiteTest, SaveAsWithCopyFilesTakesRolloversAndStyleFilesAlong) {
+    writeSite();
+    const auto before = snapshot(site());
+    write("other/pages/.keep", "");
+    RunResult result = run({"site/news/article1.html", "--site", (dir / "other").string(), "--save-as",
+                            (dir / "other/pages/a1.html").string(), "--copy-files"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    EXPECT_EQ(snapshot(site()), before);
+    link_check::Report report;
+    link_check::Checker checker(dir / "other");
+    checker.checkPage(dir / "other/pages/a1.html", report);
+    EXPECT_TRUE(report.problems.empty()) << listProblems(report) << read("other/pages/a1.html");
+    int sheets = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "other"))
+        if (entry.path().extension() == ".css") {
+            checker.checkSheet(entry.path(), report);
+            ++sheets;
+        }
+    EXPECT_GE(sheets, 1) << result.out;
+    EXPECT_TRUE(report.problems.empty()) << listProblems(report) << result.out;
+    const std::string page = read("other/pages/a1.html");
+    for (const char* image : {"on.gif", "off.gif", "bg.gif"}) {
+        const std::size_t at = page.find(image);
+        ASSERT_NE(at, std::string::npos) << image << "\n" << page;
+        EXPECT_EQ(page.substr(at - 6, 6).find(".."), std::string::npos) << page;  // a copy, not the source
+    }
+}
