@@ -4,13 +4,14 @@
 #include "browsers/ContentsBMDlg.h"
 #include "browsers/ZynActiveDocFiles.h"
 #include "browsers/ZynBlogFiles.h"
+#include "browsers/ZynContentsFolder.h"
 #include "platform/site/ZynSiteFiles.h"
 
 #include <new>
 
 CVykContentsPluginIF* CZynContentsPluginProvider::getIF(UINT type, CZynActiveDocProviderIF* provider, int baseKey,
-                                                        bool followingAllowed, bool /*showBookmarkRoot*/,
-                                                        bool /*showProductFolders*/, bool /*showSnippets*/,
+                                                        bool followingAllowed, bool showBookmarkRoot,
+                                                        bool showProductFolders, bool showSnippets,
                                                         CVykContentsPluginUpdaterIF* updater) const {
     const DWORD key = static_cast<DWORD>(baseKey);
     // A plug-in that cannot be made never saw the provider object: it stays the caller's,
@@ -20,6 +21,8 @@ CVykContentsPluginIF* CZynContentsPluginProvider::getIF(UINT type, CZynActiveDoc
         return new (std::nothrow) CZynActiveDocFiles(key, updater, followingAllowed, provider);
     case TYPE_SITE_FILES:
         return new (std::nothrow) CZynSiteFiles(key, updater, provider);
+    case TYPE_CONTENTS_FOLDER:
+        return new (std::nothrow) CZynContentsFolder(key, showProductFolders, showBookmarkRoot, showSnippets);
     case TYPE_BLOG_FILES:
         return new (std::nothrow) CZynBlogFiles(key, updater, followingAllowed, provider);
     default:

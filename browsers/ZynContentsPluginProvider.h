@@ -14,7 +14,7 @@ public:
     enum PluginType : UINT {
         TYPE_ACTIVE_DOCUMENT_FILES = 1,  // CZynActiveDocFiles
         TYPE_SITE_FILES = 2,             // CZynSiteFiles
-        TYPE_CONTENTS_FOLDER = 3,        // the contents folder
+        TYPE_CONTENTS_FOLDER = 3,        // CZynContentsFolder
         TYPE_BLOG_FILES = 4,             // CZynBlogFiles
     };
 

@@ -13,7 +13,7 @@
 class CZynSiteFiles : public CVykContentsPluginIF {
 public:
     // Host string of the root's caption.
-    static constexpr UINT kTitleStringId = 2131;
+    static constexpr UINT kTitleStringId = 2133;
     // Levels of sub-folders the tree adds below the site folder.
     static constexpr int kFolderDepth = 10;
 

@@ -4,6 +4,7 @@
 #include "browsers/ContentsBookmarkFilters.h"
 #include "browsers/ZynActiveDocFiles.h"
 #include "browsers/ZynBlogFiles.h"
+#include "browsers/ZynContentsFolder.h"
 #include "browsers/ZynContentsPluginProvider.h"
 #include "platform/common/Registry.h"
 #include "platform/site/ZynSiteFiles.h"
@@ -92,6 +93,32 @@ TEST(ContentsPluginProvider, FileListingTypesGetTheirArgumentsAndOwnTheProvider)
     EXPECT_NE(dynamic_cast<CZynBlogFiles*>(blog.get()), nullptr);
 }
 
+TEST(ContentsPluginProvider, ContentsFolderIgnoresProviderUpdaterAndFollowing) {
+    const CZynContentsPluginProvider factory;
+    Log log;
+    bool deleted = false;
+    auto* provider = new RecordingProvider(&log, &deleted);
+    CountingUpdater updater;
+    // Product folders off, bookmark root on, Videdaru off: the root's children are the
+    // external-material root and the bookmark root only.
+    std::unique_ptr<CVykContentsPluginIF> p(factory.getIF(3, provider, 2000, true, true, false, false, &updater));
+    auto* folder = dynamic_cast<CZynContentsFolder*>(p.get());
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(p->getRootKey(), 2000u);
+    std::vector<CVykContentsChildItem> children;
+    p->getChildItems(2000, children);
+    ASSERT_FALSE(children.empty());
+    EXPECT_EQ(children.back().key, folder->getBookmarkRootKey());
+    bool refresh = false;
+    p->execMenuCommand(folder->getBookmarkRootKey(), ContentsCommand::Refresh, &refresh);
+    p->execMenuCommand(2000, ContentsCommand::StartFollowing, &refresh);
+    p.reset();
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(updater.requests, 0);
+    delete provider;
+}
+
 class ProviderBookmarkDialog : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -120,4 +147,35 @@ TEST_F(ProviderBookmarkDialog, OpensWithThePathAndKindAndAnswersTheResult) {
     EXPECT_EQ(CZynContentsPluginProvider::showContentsBMDlg(CString(), 0), IDCANCEL);
     EXPECT_EQ(storedEntry(1), "/data/pics|/data/pics|0");
     EXPECT_TRUE(CRegistryBase(contentsBookmarkEntryKey(2)).GetValueString(u"Path").IsEmpty());
+}
+
+TEST_F(ProviderBookmarkDialog, EmptyOpeningIsTheBookmarkRootsEditCommand) {
+    // The same answers given to the bookmark root's edit command and to the provider's
+    // dialog opened with no folder and no kind have the same outcome.
+    auto answer = [](bool ok) {
+        ZynScriptBuilder script = ZynScript::when(CContentsBMDlg::IDD);
+        script.setText(CContentsBMDlg::kTitleEditId, u"Pics")
+            .setText(CContentsBMDlg::kPathEditId, u"/pics/")
+            .pick(CContentsBMDlg::kFilterComboId, 1)
+            .click(CContentsBMDlg::kAddId);
+        if (ok) script.ok();
+        else script.cancel();
+    };
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        CZynContentsFolder folder(1000, false, true, false);
+        answer(ok);
+        bool refresh = false;
+        EXPECT_EQ(folder.execMenuCommand(folder.getBookmarkRootKey(), ContentsCommand::EditBookmarks, &refresh), ok);
+        const std::string viaCommand = storedEntry(1);
+        ZynProcessState::resetAll();
+        SetUp();
+
+        answer(ok);
+        EXPECT_EQ(CZynContentsPluginProvider::showContentsBMDlg(CString(), 0), ok ? IDOK : IDCANCEL);
+        EXPECT_EQ(storedEntry(1), viaCommand);
+        if (ok) EXPECT_EQ(viaCommand, "Pics|/pics/|1");
+        ZynProcessState::resetAll();
+        SetUp();
+    }
 }
