@@ -39,9 +39,10 @@ void ZynUndoLog::recordText(CharacterData* node, int offset, const std::u16strin
     r.kind = TEXT;
     r.node = NodeRef(node);
     r.offset = offset;
-    r.removed = removed;
-    r.inserted = inserted;
-    if (oldSource) r.source = std::make_unique<std::u16string>(*oldSource);
+    r.detail = std::make_unique<Detail>();
+    r.detail->removed = removed;
+    r.detail->inserted = inserted;
+    if (oldSource) r.detail->source = std::make_unique<std::u16string>(*oldSource);
     add(std::move(r));
 }
 
@@ -50,9 +51,10 @@ void ZynUndoLog::recordAttr(Element* element, const AttrState& before, const Att
     Record r;
     r.kind = ATTR;
     r.node = NodeRef(element);
-    r.before = before;
-    r.after = after;
-    if (rawStartBefore) r.source = std::make_unique<std::u16string>(*rawStartBefore);
+    r.detail = std::make_unique<Detail>();
+    r.detail->before = before;
+    r.detail->after = after;
+    if (rawStartBefore) r.detail->source = std::make_unique<std::u16string>(*rawStartBefore);
     add(std::move(r));
 }
 
@@ -162,8 +164,9 @@ void ZynUndoLog::replay(Record& r, bool backwards) {
     }
     case TEXT: {
         auto* cd = static_cast<CharacterData*>(node);
-        const std::u16string& now = backwards ? r.inserted : r.removed;
-        const std::u16string& then = backwards ? r.removed : r.inserted;
+        const Detail& d = *r.detail;
+        const std::u16string& now = backwards ? d.inserted : d.removed;
+        const std::u16string& then = backwards ? d.removed : d.inserted;
         int len = cd->getLength();
         int at = std::clamp(r.offset, 0, len);
         int count = std::min(int(now.size()), len - at);
@@ -171,7 +174,7 @@ void ZynUndoLog::replay(Record& r, bool backwards) {
         cd->data_.replace(size_t(at), size_t(count), then);
         if (node->getNodeType() == Node::TEXT_NODE) {
             auto* t = static_cast<Text*>(node);
-            if (backwards && r.source) t->source_ = std::make_unique<std::u16string>(*r.source);
+            if (backwards && d.source) t->source_ = std::make_unique<std::u16string>(*d.source);
             else t->source_.reset();
         }
         doc_->markChanged(node, Node::UPDATE_DATA_MODIFIED);
@@ -179,9 +182,10 @@ void ZynUndoLog::replay(Record& r, bool backwards) {
     }
     case ATTR: {
         auto* e = static_cast<Element*>(node);
-        applyAttr(e, backwards ? r.before : r.after);
-        if (backwards && r.source) {
-            e->extras().rawStart = *r.source;
+        const Detail& d = *r.detail;
+        applyAttr(e, backwards ? d.before : d.after);
+        if (backwards && d.source) {
+            e->extras().rawStart = *d.source;
             e->eflags_ |= Element::EF_RAW_START;
         } else if (!backwards) {
             e->dropRawStart();

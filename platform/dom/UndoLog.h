@@ -54,15 +54,23 @@ public:
 
 private:
     enum Kind : uint8_t { INSERT, REMOVE, TEXT, ATTR, TAGS };
-    struct Record {
-        Kind kind = INSERT;
-        NodeRef node;    // the child, the text or the element
-        NodeRef parent;  // INSERT, REMOVE
-        int offset = 0;  // child index or text offset
+    // What a text or attribute change keeps besides the node; the moves of children, by far
+    // the most common records, carry none of it.
+    struct Detail {
         std::u16string removed, inserted;       // TEXT
         std::unique_ptr<std::u16string> source; // TEXT: the source the text had; ATTR: raw start
         AttrState before, after;                // ATTR
+    };
+    // Kept small: an edit of a large table writes a record for every cell it moves, and a
+    // log of large records costs more per record the longer it grows (its memory no longer
+    // stays in the caches).
+    struct Record {
+        Kind kind = INSERT;
         uint16_t flagsBefore = 0, flagsAfter = 0;  // TAGS
+        int offset = 0;  // child index or text offset
+        NodeRef node;    // the child, the text or the element
+        NodeRef parent;  // INSERT, REMOVE
+        std::unique_ptr<Detail> detail;  // TEXT, ATTR
     };
     struct Step {
         std::vector<Record> records;
