@@ -5,9 +5,11 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/Node.h"
+#include "platform/dom/Serializer.h"
 #include "platform/domutil/DomUtBaseCore.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -26,10 +28,50 @@ bool hasPiece(const Node* node) {
 
 bool isElement(const Node* node) { return node && node->getNodeType() == Node::ELEMENT_NODE; }
 
+// The piece of a node, appended to `out`: an element's start tag (as written when it
+// keeps it), the text of a character node, the source of a processing instruction or a
+// document type; inside a META-like element a comment or CDATA section is its whole markup.
+void appendNodeSource(const Node* node, std::u16string& out) {
+    if (!node) return;
+    switch (node->getNodeType()) {
+    case Node::ELEMENT_NODE: {
+        const auto* element = static_cast<const Element*>(node);
+        ZynSerializer::appendStartTag(element, element->keepsSource(), out);
+        return;
+    }
+    case Node::TEXT_NODE:
+        out += static_cast<const CharacterData*>(node)->data();
+        return;
+    case Node::PROCESSING_INSTRUCTION_NODE:
+    case Node::DOCUMENT_TYPE_NODE:
+        out += node->getNodeValue();
+        return;
+    case Node::CDATA_SECTION_NODE:
+    case Node::COMMENT_NODE:
+        if (node->hasAncestorMetaElement())
+            out += static_cast<const CharacterData*>(node)->getMetaSource();
+        else
+            out += node->getNodeValue();
+        return;
+    default:
+        return;
+    }
+}
+
+// An element's end tag (as written when it keeps it), appended to `out`.
+void appendEndSource(const Element* element, std::u16string& out) {
+    if (element) ZynSerializer::appendEndTag(element, element->keepsSource(), out);
+}
+
 // The source view shows no line feeds, so they take no position.
 std::u16string withoutLineFeeds(std::u16string text) {
     text.erase(std::remove(text.begin(), text.end(), u'\n'), text.end());
     return text;
+}
+
+// Drops the line feeds of `text` from `from` on, in place.
+void dropLineFeeds(std::u16string& text, size_t from) {
+    text.erase(std::remove(text.begin() + std::ptrdiff_t(from), text.end(), u'\n'), text.end());
 }
 
 // Visits the subtree under `root` (root itself excluded) depth first: `open` at each node
@@ -57,38 +99,76 @@ void walkPieces(Node* root, Open open, Close close) {
 }
 
 // Builds both tables (and the source when `source` is given) for the subtree under root.
+// Each piece is written straight onto the end of the source (of a scratch buffer without
+// one) and its line feeds dropped there, so that a row costs no string of its own.
 void buildTables(Document* document, ZynSrcNodeArray& nodes, ZynSrcRowArray& rows, Node* root,
                  std::u16string* source) {
-    CZynSrcManager::detachHtml(nodes);
+    // A rebuild is usually of the same page after a few edits: the old tables tell how
+    // much room the new ones take.
+    const size_t oldLength = rows.IsEmpty() ? 0 : size_t(rows.GetData()[rows.GetSize() - 1].end);
     rows.RemoveAll();
+    // The list is rebuilt in place: a node listed again at the same place keeps the
+    // reference it holds; the nodes it replaces and the ones past the new end are released
+    // once the new list stands, so a rebuild neither touches every node of the page twice
+    // more nor lists a node it has let go.
+    std::vector<Node*>& list = nodes.vector();
+    const size_t oldCount = list.size();
+    std::vector<Node*> leftOver;
+    size_t listed = 0;
+    auto finish = [&] {
+        leftOver.insert(leftOver.end(), list.begin() + std::ptrdiff_t(listed), list.end());
+        list.resize(listed);
+        for (Node* node : leftOver)
+            if (node) node->releaseRef();
+    };
     Node* top = root ? root : document;
-    if (!top->hasChildNodes()) return;
+    if (!top->hasChildNodes()) {
+        finish();
+        return;
+    }
+    if (source) source->reserve(std::max(kSourceReserve, oldLength + oldLength / 8));
+    std::u16string scratch;
+    std::u16string& out = source ? *source : scratch;
     long position = 0;
-    auto addRow = [&](Node* node, const std::u16string& piece, bool isStartTag) {
+    // Appends the row of the piece written from `from` to the end of `out`.
+    auto addRow = [&](Node* node, size_t from, bool isStartTag) {
+        dropLineFeeds(out, from);
         ZYNSRCMGRINFO_EX row;
         row.node = node;
         row.start = position;
-        row.end = position + long(piece.size());
+        row.end = position + long(out.size() - from);
         row.isStartTag = isStartTag;
         position = row.end;
         rows.Add(row);
-        if (source) *source += piece;
+        if (!source) scratch.clear();
     };
     walkPieces(
         top,
         [&](Node* node) {
             if (!hasPiece(node)) return true;
-            std::u16string piece = withoutLineFeeds(CZynSrcManager::getNodeSource(node).str());
-            node->addRef();
-            nodes.Add(node);
-            addRow(node, piece, true);
+            const size_t from = out.size();
+            appendNodeSource(node, out);
+            if (listed < oldCount) {
+                if (list[listed] != node) {
+                    leftOver.push_back(list[listed]);
+                    node->addRef();
+                    list[listed] = node;
+                }
+            } else {
+                node->addRef();
+                list.push_back(node);
+            }
+            ++listed;
+            addRow(node, from, true);
             return true;
         },
         [&](Element* element) {
-            std::u16string piece = withoutLineFeeds(CZynSrcManager::getEndSource(element).str());
-            if (!piece.empty()) addRow(element, piece, false);
+            const size_t from = out.size();
+            appendEndSource(element, out);
+            if (out.size() > from) addRow(element, from, false);
             return true;
         });
+    finish();
 }
 
 // The row's kind agrees with the one asked for; any row of a node that is no element.
@@ -118,30 +198,15 @@ CZynSrcManager::~CZynSrcManager() { delete domUtil; }
 // ---- Source pieces -------------------------------------------------------------------------
 
 CString CZynSrcManager::getNodeSource(const Node* node) {
-    if (!node) return CString();
-    switch (node->getNodeType()) {
-    case Node::ELEMENT_NODE: {
-        const auto* element = static_cast<const Element*>(node);
-        return element->keepsSource() ? element->getStartSource() : element->getStartTag();
-    }
-    case Node::TEXT_NODE:
-    case Node::PROCESSING_INSTRUCTION_NODE:
-    case Node::DOCUMENT_TYPE_NODE:
-        return node->getNodeValue();
-    case Node::CDATA_SECTION_NODE:
-    case Node::COMMENT_NODE:
-        // Inside a META-like element the whole markup is the piece.
-        if (node->hasAncestorMetaElement())
-            return static_cast<const CharacterData*>(node)->getMetaSource();
-        return node->getNodeValue();
-    default:
-        return CString();
-    }
+    std::u16string out;
+    appendNodeSource(node, out);
+    return CString(std::move(out));
 }
 
 CString CZynSrcManager::getEndSource(const Element* element) {
-    if (!element) return CString();
-    return element->keepsSource() ? element->getEndSource() : element->getEndTag();
+    std::u16string out;
+    appendEndSource(element, out);
+    return CString(std::move(out));
 }
 
 // ---- Building the tables -------------------------------------------------------------------
@@ -155,7 +220,6 @@ CString CZynSrcManager::getHtmlSource(ZynSrcNodeArray& nodes, ZynSrcRowArray& ro
                                       Node* root) const {
     if (!document) return CString();
     std::u16string source;
-    source.reserve(kSourceReserve);
     buildTables(document, nodes, rows, root, &source);
     return CString(std::move(source));
 }

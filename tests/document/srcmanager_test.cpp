@@ -200,4 +200,34 @@ TEST_F(SrcManagerTest, EachNodeOfTheListHoldsOneReference) {
     CZynSrcManager::ChangeRef(nullptr, 3, false);
 }
 
+TEST_F(SrcManagerTest, ARebuildAfterEditsListsEachNodeOnceWithOneReference) {
+    load(u"<body><p id=a>one</p><p id=b>two</p><p id=c>three</p></body>");
+    Element* b = byId(u"b");
+    Element* c = byId(u"c");
+    manager->updateSrcInfo(nodes, rows, nullptr);
+    // Every later node moves up the list; the deleted one lives until the rebuild lets it go.
+    doc->deleteNodes(byId(u"a"));
+    b->appendChild(doc->createElement(u"BR"));
+    manager->getHtmlSource(nodes, rows, nullptr);
+
+    // The same list as a first build, and one reference each: a second list adds one more.
+    ZynSrcNodeArray fresh;
+    ZynSrcRowArray freshRows;
+    const int bListed = b->getRefCount();
+    manager->updateSrcInfo(fresh, freshRows, nullptr);
+    EXPECT_EQ(b->getRefCount(), bListed + 1);
+    ASSERT_EQ(nodes.GetSize(), fresh.GetSize());
+    for (int i = 0; i < nodes.GetSize(); ++i) EXPECT_EQ(nodes.GetAt(i), fresh.GetAt(i)) << i;
+    CZynSrcManager::detachHtml(fresh);
+
+    // A smaller page: the nodes past the new end are let go too.
+    doc->deleteNodes(c);
+    const int bBefore = b->getRefCount();
+    manager->updateSrcInfo(nodes, rows, nullptr);
+    EXPECT_EQ(b->getRefCount(), bBefore);
+    for (int i = 0; i < nodes.GetSize(); ++i) EXPECT_NE(nodes.GetAt(i), static_cast<Node*>(c));
+    CZynSrcManager::detachHtml(nodes);
+    EXPECT_EQ(b->getRefCount(), bBefore - 1);
+}
+
 }  // namespace
