@@ -224,10 +224,11 @@ bool VozAdoUtMbl::isExempt(const Element* element, bool listing) const {
     return false;
 }
 
-void VozAdoUtMbl::collect(Node* start, bool recurse, bool listing, std::vector<Finding>& out) const {
+int VozAdoUtMbl::collect(Node* start, bool recurse, bool listing, std::vector<Finding>* out) const {
     // Pre-order with an explicit stack: pages may nest deeper than the call stack allows.
     std::vector<Node*> pending{start};
     constexpr std::size_t kAhead = 4;
+    int found = 0;
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
@@ -239,10 +240,16 @@ void VozAdoUtMbl::collect(Node* start, bool recurse, bool listing, std::vector<F
         const bool allowed = checkMobileNode(node, problems);
         bool visitChildren = recurse;
         if (allowed) {
-            for (Problem& problem : problems) out.push_back({node, std::move(problem.first), std::move(problem.second)});
+            found += int(problems.size());
+            if (out)
+                for (Problem& problem : problems)
+                    out->push_back({node, std::move(problem.first), std::move(problem.second)});
         } else {
             const Element* element = asElement(node);
-            if (!element || !isExempt(element, listing)) out.push_back({node, {}, {}});
+            if (!element || !isExempt(element, listing)) {
+                ++found;
+                if (out) out->push_back({node, {}, {}});
+            }
             if (element && (element->getElementGroup() & ELEMGROUP_OPAQUE) &&
                 !isFrameOrParagraph(element->getElementID()) && !isDeviceTypeMeta(element))
                 visitChildren = false;
@@ -255,6 +262,7 @@ void VozAdoUtMbl::collect(Node* start, bool recurse, bool listing, std::vector<F
         for (int i = count - 1; i >= 0; --i) pending.push_back(node->getChildNode(i));
         for (int i = 1; i < count && i < int(kAhead); ++i) __builtin_prefetch(node->getChildNode(i));
     }
+    return found;
 }
 
 CString VozAdoUtMbl::messageOf(const Finding& finding) const {
@@ -275,12 +283,15 @@ int VozAdoUtMbl::listNonMobileTag(CListCtrl* list, Node* node, bool self, bool r
     if (!m_pDocType) return 0;
     if (!node) node = getDocument();
     if (!node) return 0;
+    // Without a list only the count is wanted: nothing found is kept.
     std::vector<Finding> findings;
+    std::vector<Finding>* keep = list ? &findings : nullptr;
+    int found = 0;
     if (self) {
-        collect(node, recurse, true, findings);
+        found = collect(node, recurse, true, keep);
     } else {
         for (Node* child = node->getFirstChild(); child; child = child->getNextSibling())
-            collect(child, recurse, true, findings);
+            found += collect(child, recurse, true, keep);
     }
     if (list) {
         for (const Finding& finding : findings) {
@@ -291,13 +302,13 @@ int VozAdoUtMbl::listNonMobileTag(CListCtrl* list, Node* node, bool self, bool r
             list->SetItemData(row, reinterpret_cast<std::uintptr_t>(finding.node));
         }
     }
-    return static_cast<int>(findings.size());
+    return found;
 }
 
 void VozAdoUtMbl::RemoveNonMobileTag(Node* node) {
     if (!m_pDocType || !node) return;
     std::vector<Finding> findings;
-    collect(node, true, false, findings);
+    collect(node, true, false, &findings);
     // The Delete handler merges blocks and may free nodes found later in the walk: hold them
     // all, and repair only those still under the root they were found under.
     const NodeRef root(topOf(node));

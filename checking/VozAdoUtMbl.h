@@ -95,8 +95,9 @@ private:
         std::u16string attribute;
         std::u16string value;
     };
-    // Walks node (and its subtree) as listing or collection for repair does.
-    void collect(Node* node, bool recurse, bool listing, std::vector<Finding>& out) const;
+    // Walks node (and its subtree) as listing or collection for repair does; answers how
+    // many it found, kept in `out` unless that is null (a count only).
+    int collect(Node* node, bool recurse, bool listing, std::vector<Finding>* out) const;
     // A node the definition refuses that is still not reported as a problem.
     bool isExempt(const Element* element, bool listing) const;
     bool isDeviceTypeMeta(const Element* element) const;
