@@ -7,34 +7,73 @@
 #include "platform/files/FolderListing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A path with its case-folded form, folded once so that sorting compares plain strings.
-struct Keyed {
-    CString path;
-    std::u16string key;
-};
-
-std::u16string foldedKey(const CString& text) {
-    std::u16string key(text.GetString(), static_cast<std::size_t>(text.GetLength()));
-    for (auto& c : key) c = zynToLower(c);
-    return key;
+// -1, 0 or 1 as a compares with b without case, code unit by code unit (what comparing
+// their lower-cased copies gives), without making those copies: a listing of thousands of
+// entries would otherwise allocate a key for each and compare the keys' long common head.
+int compareFolded(const CString& a, const CString& b) {
+    const char16_t* pa = a.GetString();
+    const char16_t* pb = b.GetString();
+    const int na = a.GetLength(), nb = b.GetLength();
+    const int n = std::min(na, nb);
+    for (int i = 0; i < n; ++i) {
+        if (pa[i] == pb[i]) continue;
+        const char16_t la = zynToLower(pa[i]), lb = zynToLower(pb[i]);
+        if (la != lb) return la < lb ? -1 : 1;
+    }
+    return na == nb ? 0 : (na < nb ? -1 : 1);
 }
 
 bool listIsOrdered(const CStringList& list) {
     POSITION p = list.GetHeadPosition();
     if (!p) return true;
-    std::u16string prev = foldedKey(list.GetNext(p));
+    const CString* prev = &list.GetNext(p);
     while (p) {
-        std::u16string cur = foldedKey(list.GetNext(p));
-        if (cur < prev) return false;
-        prev = std::move(cur);
+        const CString* cur = &list.GetNext(p);
+        if (compareFolded(*cur, *prev) < 0) return false;
+        prev = cur;
     }
     return true;
+}
+
+// Sorts `order` (indexes into paths) by the paths compared without case, equal paths in
+// the order of their indexes: what a stable sort of the paths gives. The paths share their
+// folder, so each is keyed by the eight case-folded code units after their common head;
+// the sort compares those keys in place and reads the paths only on a tie, so that a
+// listing of thousands of entries is not sorted by chasing pointers to its texts.
+void sortFolded(const std::vector<CString>& paths, std::vector<std::uint32_t>& order) {
+    int common = paths[0].GetLength();
+    for (const CString& p : paths) {
+        const int n = std::min(common, p.GetLength());
+        int i = 0;
+        while (i < n && p[i] == paths[0][i]) ++i;
+        common = i;
+    }
+    struct Key {
+        std::uint64_t high, low;
+        std::uint32_t index;
+    };
+    std::vector<Key> keys(paths.size());
+    for (std::uint32_t k = 0; k < keys.size(); ++k) {
+        const char16_t* s = paths[k].GetString() + common;
+        const int n = paths[k].GetLength() - common;
+        std::uint64_t part[2] = {0, 0};
+        for (int i = 0; i < 8; ++i) part[i / 4] = (part[i / 4] << 16) | (i < n ? zynToLower(s[i]) : 0u);
+        keys[k] = {part[0], part[1], k};
+    }
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        const int c = compareFolded(paths[a.index], paths[b.index]);
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
+    for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].index;
 }
 
 // Inserts each path where the browsers' one-by-one insertion puts it: from the head,
@@ -46,23 +85,20 @@ bool listIsOrdered(const CStringList& list) {
 void insertOrdered(CStringList& out, const std::vector<CString>& paths, bool fromHead) {
     if (paths.empty()) return;
     if (listIsOrdered(out)) {
-        std::vector<Keyed> items;
-        items.reserve(paths.size());
-        for (const CString& p : paths) items.push_back({p, foldedKey(p)});
+        std::vector<std::uint32_t> order(paths.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
         // Listings mostly arrive in order already.
-        if (!std::is_sorted(items.begin(), items.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; }))
-            std::stable_sort(items.begin(), items.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        bool ordered = true;
+        for (std::size_t i = 1; i < paths.size() && ordered; ++i) ordered = compareFolded(paths[i - 1], paths[i]) <= 0;
+        if (!ordered) sortFolded(paths, order);
         POSITION at = out.GetHeadPosition();
-        std::u16string atKey = at ? foldedKey(out.GetAt(at)) : std::u16string();
-        for (const Keyed& item : items) {
-            while (at && !(item.key < atKey)) {
-                out.GetNext(at);
-                if (at) atKey = foldedKey(out.GetAt(at));
-            }
+        for (std::uint32_t i : order) {
+            const CString& item = paths[i];
+            while (at && compareFolded(item, out.GetAt(at)) >= 0) out.GetNext(at);
             if (at)
-                out.InsertBefore(at, item.path);
+                out.InsertBefore(at, item);
             else
-                out.AddTail(item.path);
+                out.AddTail(item);
         }
         return;
     }
@@ -106,16 +142,20 @@ void forEachEntry(const CString& folder, Visit visit) {
         more = find.FindNextFile();
         const CString name = find.GetFileName();
         if (name == u"." || name == u"..") continue;
-        visit(prefix + name, name, find.IsDirectory() != FALSE);
+        visit(CString(prefix + name), name, find.IsDirectory() != FALSE);
     }
     find.Close();
 }
 
 void collectSubFolders(const CString& folder, bool recursive, std::vector<CString>& found) {
-    forEachEntry(folder, [&](const CString& path, const CString&, bool directory) {
+    forEachEntry(folder, [&](CString&& path, const CString&, bool directory) {
         if (!directory) return;
+        if (!recursive) {
+            found.push_back(std::move(path));
+            return;
+        }
         found.push_back(path);
-        if (recursive) collectSubFolders(path, true, found);
+        collectSubFolders(path, true, found);
     });
 }
 
@@ -132,10 +172,10 @@ bool enumSubFolders(const CString& folder, CStringList& out, bool recursive) {
 void enumFiles(CStringList& out, CString folder, bool sorted) {
     if (folder.IsEmpty()) return;
     std::vector<CString> found;
-    forEachEntry(folder, [&](const CString& path, const CString& name, bool directory) {
+    forEachEntry(folder, [&](CString&& path, const CString& name, bool directory) {
         if (isHiddenName(name)) return;
         if (directory && !isAppletFolder(path)) return;
-        found.push_back(path);
+        found.push_back(std::move(path));
     });
     if (sorted) {
         insertOrdered(out, found, false);

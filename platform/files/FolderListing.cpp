@@ -38,6 +38,35 @@ struct RawEntry {
     std::int64_t size;
 };
 
+// Sorts the entries by name (code unit order). Each is keyed by its first eight code units,
+// packed into two numbers that order as the names do (a shorter name is padded with zeros,
+// below any code unit of a name); the sort compares the keys in place and reads the names
+// only on a tie, so that a folder of thousands of entries is not sorted by chasing
+// pointers to its names and moving whole entries.
+void sortByName(std::vector<RawEntry>& entries) {
+    struct Key {
+        std::uint64_t high, low;
+        std::uint32_t index;
+    };
+    std::vector<Key> keys(entries.size());
+    for (std::uint32_t k = 0; k < keys.size(); ++k) {
+        const char16_t* s = entries[k].name.GetString();
+        const int n = entries[k].name.GetLength();
+        std::uint64_t part[2] = {0, 0};
+        for (int i = 0; i < 8; ++i) part[i / 4] = (part[i / 4] << 16) | (i < n ? s[i] : 0u);
+        keys[k] = {part[0], part[1], k};
+    }
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return entries[a.index].name < entries[b.index].name;
+    });
+    std::vector<RawEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const Key& key : keys) sorted.push_back(std::move(entries[key.index]));
+    entries.swap(sorted);
+}
+
 std::vector<RawEntry> readFolder(const CString& folder, bool withDots) {
     std::vector<RawEntry> out;
     std::string native = zynNativePath(folder.GetString());
@@ -66,8 +95,7 @@ std::vector<RawEntry> readFolder(const CString& folder, bool withDots) {
         out.push_back({zynFromNativePath(name), isDir, size});
     }
     ::closedir(dir);
-    std::sort(out.begin(), out.end(),
-              [](const RawEntry& a, const RawEntry& b) { return a.name < b.name; });
+    sortByName(out);
     return out;
 }
 
@@ -95,7 +123,7 @@ BOOL CVykFileFind::FindFile(const char16_t* pattern) {
     folder_ = folder;
     for (auto& e : readFolder(folder, true)) {
         if (zynMatchWildcard(mask.GetString(), e.name.GetString()))
-            entries_.push_back({e.name, e.directory, e.size});
+            entries_.push_back({std::move(e.name), e.directory, e.size});
     }
     next_ = 0;
     return entries_.empty() ? FALSE : TRUE;

@@ -52,6 +52,19 @@ TEST(SampleFolderListing, SubFoldersInCaseInsensitiveOrder) {
                                                   root + u"b", root + u"zz"}));
 }
 
+// Names alike in their first eight characters, told apart later or only by case, and a
+// name that is the start of another: the order is still the case-blind one, ties in the
+// listing's own (code unit) order.
+TEST(SampleFolderListing, LongNamesAlikeAtTheStart) {
+    TempFolder dir;
+    makeFolders(dir, {"material-b", "MATERIAL-a", "material-A", "Material", "material-a-2", "materiaL-b"});
+    const CString root = dir / "";
+    CStringList out;
+    EXPECT_TRUE(enumSubFolders(root, out, false));
+    EXPECT_EQ(items(out), (std::vector<CString>{root + u"Material", root + u"MATERIAL-a", root + u"material-A",
+                                                root + u"material-a-2", root + u"materiaL-b", root + u"material-b"}));
+}
+
 TEST(SampleFolderListing, ListOutOfOrderGetsOneByOneInsertion) {
     TempFolder dir;
     makeFolders(dir, {"m"});
