@@ -108,6 +108,15 @@ public:
     // The text a place gets for its old text: root form for "/...", or old when that form is
     // empty; the document form without a scheme; the site form with one.
     static CString valueRuleText(const CNodeRec* node, const CUrlRec* record, const CString& old);
+    // The text a plain place (an attribute, or the text of an element of a linked XML file)
+    // gets for its old text in the write-back: the value rule, with absMode the absolute
+    // form, and for a place of a linked feed or XML file written without a scheme the
+    // published site form, or the document form against the file's new place when the site
+    // form is only a local file URL.
+    CString newPlaceText(const CNodeRec* node, const CUrlRec* record, const CString& old, bool absMode) const;
+    // Writes the text of an element of a linked XML file or feed (the element's first child
+    // when it is a text) and sets the written mark when it changed.
+    int updateLinkedTextRec(CNodeRec* node, CUrlRec* record, bool absMode);
     // The value an attribute gets for a new URL text: inside its "zynflcconfig=" or
     // "zyniptitle(...)" wrapper when it has one (PARAM and EMBED, IMG), else the text.
     static CString wrappedValue(Element* element, const std::u16string& name, const CString& text);

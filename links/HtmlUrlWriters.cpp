@@ -12,6 +12,7 @@
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
 #include "platform/dom/Attr.h"
+#include "platform/dom/CharacterData.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
@@ -93,7 +94,9 @@ int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CS
 
     switch (kind) {
     case NODE_ATTRIBUTE: {
-        if (!node->element || !node->attribute) return 0;
+        if (!node->element) return 0;
+        // The text of an element of a linked XML file or feed (an RSS LINK, an image URL).
+        if (!node->attribute) return node->ownerPath.IsEmpty() ? 0 : updateLinkedTextRec(node, record, absMode);
         if (record->flags & (URLREC_APPLET_CODE | URLREC_APPLET_ARCHIVE)) {
             // CODE and ARCHIVE depend on CODEBASE: the applet writers handle them as a whole.
             if (record->flags & URLREC_APPLET_FILE) updateAppletParamRec(node, record, destPath, docRoot, absMode);
@@ -103,24 +106,7 @@ int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CS
         }
         const CString value(node->attribute->getValue());
         const CString old = unwrappedValue(node->element, value);
-        CString text;
-        if (absMode) {
-            text = absoluteText(node, record, old);
-        } else if (beginsWithSlash(old)) {
-            text = rootFormOf(node, record);
-            if (text.IsEmpty()) text = old;
-        } else if (!hasScheme(old)) {
-            const CString owner = record->getOwnerPath();
-            const int ownerKind = owner.IsEmpty() ? -1 : CZynTktUtil::whatKindOfFile(owner, false);
-            // A URL of a linked feed or XML file is read by others from anywhere: the site
-            // form. Any other place in a linked file has its own forms (relative to that
-            // file's new place).
-            text = ownerKind == TKT_XML || ownerKind == TKT_FEED ? siteFormOf(node, record) : docFormOf(node, record);
-        } else {
-            CString path = Url(old).get_element(zyn::URL_PATH);
-            conv_pc_path(path);
-            text = siteAdapter_ && siteAdapter_->inSite(path) ? docFormOf(node, record) : siteFormOf(node, record);
-        }
+        const CString text = newPlaceText(node, record, old, absMode);
         const std::u16string name = node->attribute->getName();
         if (name.empty() || text.IsEmpty()) return 0;
         const CString written = wrappedValue(node->element, name, text);
@@ -213,6 +199,45 @@ int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CS
     }
     default: return 0;
     }
+}
+
+CString CHtmlUrlManipulator::newPlaceText(const CNodeRec* node, const CUrlRec* record, const CString& old,
+                                       bool absMode) const {
+    if (absMode) return absoluteText(node, record, old);
+    if (beginsWithSlash(old)) {
+        const CString root = rootFormOf(node, record);
+        return root.IsEmpty() ? old : root;
+    }
+    if (!hasScheme(old)) {
+        const CString owner = record->getOwnerPath();
+        const int ownerKind = owner.IsEmpty() ? -1 : CZynTktUtil::whatKindOfFile(owner, false);
+        if (ownerKind != TKT_XML && ownerKind != TKT_FEED) return docFormOf(node, record);
+        // A URL of a linked feed or XML file is read by others from anywhere: the site
+        // form, where the site has a published place. A site form that is only a local
+        // file URL would lead readers of the published file nowhere (and name the local
+        // disk): the document form, relative to the file's new place, instead.
+        const CString site = siteFormOf(node, record);
+        if (!site.IsEmpty() && !Url(site).isfilescheme()) return site;
+        const CString doc = docFormOf(node, record);
+        return doc.IsEmpty() ? site : doc;
+    }
+    CString path = Url(old).get_element(zyn::URL_PATH);
+    conv_pc_path(path);
+    return siteAdapter_ && siteAdapter_->inSite(path) ? docFormOf(node, record) : siteFormOf(node, record);
+}
+
+int CHtmlUrlManipulator::updateLinkedTextRec(CNodeRec* node, CUrlRec* record, bool absMode) {
+    // Only an element whose first child is a text holds its URL there (as the file's own
+    // rewriter writes it); an element of mixed content is left alone.
+    Node* first = node->element->getChildNode(0);
+    if (!first || first->getNodeType() != Node::TEXT_NODE) return 0;
+    auto* textNode = static_cast<Text*>(first);
+    const CString old(textNode->getData());
+    const CString text = newPlaceText(node, record, old, absMode);
+    if (text.IsEmpty() || !differs(text, old)) return 0;
+    textNode->setData(text.str());
+    record->written = true;
+    return 0;
 }
 
 int CHtmlUrlManipulator::updateNodeRec(SiteIF* /*site*/, CNodeRec* node, CUrlRec* record, const CString& /*destPath*/) {

@@ -1,11 +1,17 @@
 // The process around the command-line host.
 #include "tools/CliEnvironment.h"
 
+#include "links/XmlUrlRecs.h"
 #include "platform/css/CCSSBaseEngineer.h"
+#include "platform/files/FileStatus.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 #include "tools/CliSave.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
 
 namespace zynedit {
 
@@ -19,6 +25,21 @@ void installTexts() {
     ZynResources::setString(1631, u"Errors of the page were corrected.");
     ZynResources::setString(2073, u"A newer autosaved copy of this page exists. Open it instead?");
     ZynResources::setString(2650, u"This image is part of a roll-over.");
+}
+
+// The toolkit's answer to "which kind of feed is this file": a feed whose links are
+// rewritten with the page is read in its own form, so that the places only RSS 2.0 has
+// (ENCLOSURE, COMMENTS, SOURCE) are followed too. An RSS root is RSS 2.0, or the iTunes form
+// when it declares the iTunes names; anything else keeps the caller's answer (RDF).
+void feedKindOf(const char16_t* localPath, int* kind) {
+    if (!localPath || !kind) return;
+    pugi::xml_document doc;
+    if (!doc.load_file(zynNativePath(localPath).c_str(), pugi::parse_default)) return;
+    const pugi::xml_node root = doc.document_element();
+    if (std::strcmp(root.name(), "rss") != 0) return;
+    *kind = FEED_RSS;
+    for (const pugi::xml_attribute a : root.attributes())
+        if (std::strcmp(a.name(), "xmlns:itunes") == 0) *kind = FEED_ITUNES;
 }
 
 }  // namespace
@@ -45,7 +66,7 @@ CliEnvironment::CliEnvironment(const CliSettings& settings, std::ostream& out) :
     CInputModeEngineer::install().currentMode = 1;
     CMobileEngineer::install();
     CParamEngineer::install();
-    CZynDllFunctionEngineer::install();
+    CZynDllFunctionEngineer::install().registerFunction(kFeedKindFunction, reinterpret_cast<void*>(&feedKindOf));
     CZynTktDialogEngineer::install();
     // The style data of pages (STYLE elements, STYLE attributes, linked sheets) is read and
     // its references rewritten with the pages' links.

@@ -97,6 +97,31 @@ TEST(HtmlWriters, LinkedFeedPlacesGetTheSiteForm) {
     EXPECT_EQ(p.attr(EID_A, u"href", 1), "../../x.html");
 }
 
+// A place of a linked feed that is an element's text is written as an attribute is; where
+// the site has no published place (its site form only a local file URL) the place gets the
+// document form. An element of mixed content, and an element text of the page itself, stay.
+TEST(HtmlWriters, LinkedFeedTextsAndUnpublishedSites) {
+    Page p("<html><body><a href=\"item.html\">1</a><p>item.html</p><div><b>x</b>item.html</div>"
+           "<span>item.html</span></body></html>");
+    p.forms("item.html", u"/item.html", u"../../item.html", u"file:///site/item.html");
+    CUrlRec* r = p.record("item.html");
+    r->setOwnerPath(u"/site/news.rss");
+    Element* text = nth(p.doc.get(), EID_P, 0);
+    Element* mixed = nth(p.doc.get(), EID_DIV, 0);
+    Element* own = nth(p.doc.get(), EID_SPAN, 0);
+    for (Element* e : {text, mixed, own}) {
+        auto* place = new CNodeRec(e, nullptr);
+        if (e != own) place->ownerPath = u"/site/news.rss";
+        r->nodeRecs.Add(place);
+    }
+    p.write();
+    EXPECT_EQ(p.attr(EID_A, u"href"), "../../item.html");
+    EXPECT_EQ(u8(text->getText()), "../../item.html");
+    EXPECT_EQ(u8(mixed->getText()), "xitem.html");
+    EXPECT_EQ(u8(own->getText()), "item.html");
+    EXPECT_TRUE(r->written);
+}
+
 TEST(HtmlWriters, WrappersKeepTheirCallAndEscapeTheScriptString) {
     Page p("<html><body><embed src=\"m.swf\" flashvars=\"zynflcconfig=data/x.xml\">"
            "<img src=\"i.gif\" onload=\"zyniptitle('t.xml', this)\"></body></html>");

@@ -109,7 +109,13 @@ protected:
         put("news/news.css", "@import \"../css/fonts.css\";\nh2 { background: url(img/on.gif); }\n");
         put("news/feed.rss",
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel><title>News</title>"
-            "<link>http://example.com/news/</link><description>d</description></channel></rss>\n");
+            "<link>http://example.com/news/</link><description>d</description>\n"
+            "<image><url>../images/logo.gif</url><title>News</title><link>index.html</link></image>\n"
+            "<item><title>One</title><link>article1.html#sec2</link><comments>../about/contact.html</comments>"
+            "<enclosure url=\"img/map.gif\" length=\"6\" type=\"image/gif\"/></item>\n"
+            "<item><title>About</title><link>../about/about.html</link>"
+            "<enclosure url=\"../images/bg.gif\" length=\"6\" type=\"image/gif\"/></item>\n"
+            "</channel></rss>\n");
         for (const char* image : {"images/logo.gif", "images/bg.gif", "news/img/bg.gif", "news/img/on.gif",
                                   "news/img/off.gif", "news/img/map.gif"})
             put(image, "GIF89a");
@@ -146,6 +152,14 @@ TEST_F(CliSiteTest, MovingAFolderKeepsEveryLinkResolving) {
     // nowhere into it are left exactly as they were.
     EXPECT_NE(read("site/index.html").find("href=\"/archive/2024/article2.html\""), std::string::npos)
         << read("site/index.html");
+    // The moved feed's links are written for its new place, relative as they were; its
+    // link to another machine stays as written.
+    const std::string feed = read("site/archive/2024/feed.rss");
+    for (const char* text : {"<link>http://example.com/news/</link>", "<link>../../about/about.html</link>",
+                             "<comments>../../about/contact.html</comments>", "url=\"../../images/bg.gif\"",
+                             "<link>article1.html#sec2</link>", "url=\"img/map.gif\""})
+        EXPECT_NE(feed.find(text), std::string::npos) << text << "\n" << feed;
+    EXPECT_EQ(feed.find("file:"), std::string::npos) << feed;
     EXPECT_EQ(read("site/css/fonts.css"), before.at("css/fonts.css"));
     EXPECT_EQ(read("site/images/logo.gif"), before.at("images/logo.gif"));
     for (const char* line : {"moved: news/article1.html -> archive/2024/article1.html", "rewrote: index.html",

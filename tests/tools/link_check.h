@@ -1,10 +1,11 @@
 // A link checker of the tests' own, over libxml2 (not the library's code): every link of
-// every page, frame and style sheet under a folder is listed from the parsed page
-// (htmlReadFile) and resolved with xmlBuildURI, then its file (and, for a fragment, its
-// anchor) is looked for on disk.
+// every page, frame, style sheet and feed under a folder is listed from the parsed page
+// (htmlReadFile) or feed (xmlReadFile) and resolved with xmlBuildURI, then its file (and,
+// for a fragment, its anchor) is looked for on disk.
 #pragma once
 
 #include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
 #include <libxml/uri.h>
 
 #include <filesystem>
@@ -81,6 +82,11 @@ inline bool isPage(const fs::path& p) {
     return ext == ".html" || ext == ".htm";
 }
 
+inline bool isFeed(const fs::path& p) {
+    const std::string ext = lower(p.extension().string());
+    return ext == ".rss" || ext == ".rdf" || ext == ".atom";
+}
+
 class Checker {
 public:
     // root: the folder checked; root-relative links ("/a.html") are read from it, as the
@@ -94,6 +100,7 @@ public:
             const fs::path path = entry.path();
             if (isPage(path)) checkPage(path, report);
             else if (lower(path.extension().string()) == ".css") checkSheet(path, report);
+            else if (isFeed(path)) checkFeed(path, report);
         }
         return report;
     }
@@ -111,6 +118,37 @@ public:
 
     void checkSheet(const fs::path& sheet, Report& report) {
         for (const std::string& ref : cssReferences(readBytes(sheet))) follow(ref, sheet, report);
+    }
+
+    // A feed's links: the text of LINK, URL and COMMENTS elements, and the URL and HREF
+    // attributes (ENCLOSURE, SOURCE, atom:link, media:content), resolved against the feed.
+    void checkFeed(const fs::path& feed, Report& report) {
+        xmlDocPtr doc = xmlReadFile(feed.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        if (!doc) {
+            report.problems.push_back(feed.string() + ": not readable as XML");
+            return;
+        }
+        std::vector<xmlNode*> stack{xmlDocGetRootElement(doc)};
+        while (!stack.empty()) {
+            xmlNode* n = stack.back();
+            stack.pop_back();
+            for (; n; n = n->next) {
+                if (n->type != XML_ELEMENT_NODE) continue;
+                const std::string tag = lower(reinterpret_cast<const char*>(n->name));
+                if (tag == "link" || tag == "url" || tag == "comments") {
+                    xmlChar* text = xmlNodeGetContent(n);
+                    const std::string value = text ? reinterpret_cast<const char*>(text) : "";
+                    xmlFree(text);
+                    if (!value.empty()) follow(value, feed, report);
+                }
+                for (const char* a : {"url", "href"}) {
+                    const std::string value = attr(n, a);
+                    if (!value.empty()) follow(value, feed, report);
+                }
+                if (n->children) stack.push_back(n->children);
+            }
+        }
+        xmlFreeDoc(doc);
     }
 
 private:
