@@ -1,6 +1,6 @@
 // The paste and drop service: its folders, the site-mode refusal and the redraw that skips
-// selection-only changes. The drop, media, applet, text and layout operations answer false
-// or null until their handlers are built.
+// selection-only changes. The drop routing and applet operations answer false or null until
+// their handlers are built.
 #include "insertion/ZynCopyPaste.h"
 
 #include "platform/common/VykCommon.h"
@@ -34,17 +34,7 @@ void CZynCopyPaste::updateViewsIfChanged(CZynCoreAdapterIF* adapter, CView* send
 
 // ---- Built by the drop, media, applet and file-opening handlers -----------------------------
 
-bool CZynCopyPaste::processOpenText(const char16_t*, bool, CZynCoreAdapterIF*) { return false; }
-bool CZynCopyPaste::processOpenText(const char16_t*, UINT, bool, CZynCoreAdapterIF*) { return false; }
-bool CZynCopyPaste::canProcessOpenLayout(const char16_t*, bool, CZynCoreAdapterIF*) const { return false; }
-bool CZynCopyPaste::processOpenLayout(const char16_t*, bool, CZynCoreAdapterIF*) { return false; }
-Element* CZynCopyPaste::insertEmbedPlugin(const CString&, bool, CZynCoreAdapterIF*) { return nullptr; }
-Element* CZynCopyPaste::createEmbedPlugin(const CString&, CZynCoreAdapterIF*) { return nullptr; }
 void CZynCopyPaste::processDropBGFile(const CString&, CPoint, bool, bool, CZynCoreAdapterIF*) {}
 void CZynCopyPaste::processDropFile(const CString&, CPoint, bool, bool, CZynCoreAdapterIF*) {}
 void CZynCopyPaste::disablePopupMenu(CMenu*, CZynCoreAdapterIF*) {}
 void CZynCopyPaste::dropColorPopup(CMenu*, Element*, Element*, Element*, Element*, CZynCoreAdapterIF*) {}
-Element* CZynCopyPaste::insertVideoByPath(const CString&, bool, CZynCoreAdapterIF*) { return nullptr; }
-bool CZynCopyPaste::getVideoSize(CSize&, const CString&, bool) const { return false; }
-bool CZynCopyPaste::getMediaDuration(double&, const CString&, bool) const { return false; }
-bool CZynCopyPaste::getWordHtml(const CString&, CString&) const { return false; }

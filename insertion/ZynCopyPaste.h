@@ -7,6 +7,9 @@
 //   paste by clipboard format                              ZynCopyPastePaste.cpp
 //   links to dropped files                                 ZynCopyPasteLink.cpp
 //   Java applets, beans and sample applets                 ZynCopyPasteJava.cpp
+//   image, sound, video, style-sheet, script and icon drops ZynCopyPasteMedia.cpp
+//   access-control and snippet files                       ZynCopyPasteSiteFiles.cpp
+//   opening text and layout files into the page            ZynCopyPasteOpenText.cpp
 #pragma once
 
 #include "insertion/ZynCopyPasteIF.h"
@@ -83,6 +86,40 @@ public:
     // The bean id of a class: its simple name with the first letter lowered ("myBean").
     static CString beanIdOf(const CString& className);
 
+    // ---- Media, style-sheet, script and site-file drops -----------------------------------------
+    // Each answers whether the drop was taken; notify redraws the views afterwards.
+    // An image at the caret, or in place of the selected image; asBackground makes it the
+    // page's background instead. With photo-box images on, the image takes the selected
+    // image's photo-box treatment.
+    bool insertDroppedImage(const CString& url, bool notify, bool asBackground, CZynCoreAdapterIF* adapter);
+    bool replaceDroppedImage(const CString& url, bool notify, bool asBackground, CZynCoreAdapterIF* adapter);
+    // A background sound (refused in site mode).
+    bool dropSound(const CString& url, bool notify, CZynCoreAdapterIF* adapter);
+    Element* insertBackgroundSound(const CString& url, bool notify, CZynCoreAdapterIF* adapter);
+    // A video: an FLV file through the FLV player, any other as an EMBED.
+    bool dropVideo(const CString& url, bool notify, CZynCoreAdapterIF* adapter);
+    // WIDTH and HEIGHT of the element from the video's picture; false when it tells no size.
+    bool setSizeFromVideo(Element* element, const CString& path) const;
+    // FLV files answer allowFlv; others whether their kind is video (20).
+    static bool isVideoFile(const CString& path, bool allowFlv);
+    static bool isSoundFile(const CString& path);
+    // A LINK to the style sheet in HEAD (refused in site mode); a remote sheet is reported
+    // to the host.
+    bool dropStyleSheet(const CString& url, bool notify, CZynCoreAdapterIF* adapter);
+    // The script's code in a SCRIPT at the caret (refused in site mode).
+    bool dropScript(const CString& path, bool notify, CZynCoreAdapterIF* adapter);
+    // The page's icon links (refused in site mode).
+    bool dropIcon(const CString& url, bool notify, CZynCoreAdapterIF* adapter);
+    // An access-control file: copied beside the page when the page's folder has none.
+    bool dropAccessFile(const CString& url, bool notify, CZynCoreAdapterIF* adapter);
+    bool copyAccessFile(const CString& url, CZynCoreAdapterIF* adapter);
+    static bool isAccessFileFree(const CString& pagePath);
+    // The access-control file beside the page; empty for a page without a folder.
+    static CString accessFilePath(const CString& pagePath);
+    // A snippet file handed to the toolkit's snippet function; a remote one is fetched first
+    // and kept in the product's snippet folder.
+    bool dropSnippet(const CString& url, bool notify, CZynCoreAdapterIF* adapter);
+
     bool isSiteMode() const { return siteMode; }
     // The layout-part folders: product folder 18 with sub-folders 112 and 120 (the parts'
     // style sheets), product folders 70 and 69.
@@ -115,6 +152,13 @@ protected:
     // class file or archive, inserted at the caret.
     bool doDropJava(const CString& path, const CString& url, bool isJar, int elementKind, bool notify,
                     CZynCoreAdapterIF* adapter);
+
+    // With the insert-dialog option the new element is shown in the host's attribute dialog
+    // first; an element refused there is deleted (false). True when it may go in.
+    static bool passInsertDialog(Element* element, CZynCoreAdapterIF* adapter);
+    // The source a dropped image takes: url, or with photo-box images on and one image
+    // selected, what that image's photo-box treatment makes of it.
+    static CString photoBoxSource(const CString& url, CZynCoreAdapterIF* adapter);
 
 private:
     // Types the text at the caret; one beep when nothing could be typed.

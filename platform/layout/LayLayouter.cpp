@@ -206,6 +206,32 @@ bool LayLayouter::setCursorSafely(Node* node, int offset, bool clampOffset, CRec
     return true;
 }
 
+const CPoint* LayLayouter::getIconPointOfNearestLayoutMaterial(const CPoint& point, bool insideOnly) {
+    if (!document_) return nullptr;
+    bool found = false;
+    long long best = 0;
+    std::vector<Node*> pending{document_};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        for (Node* child = node->getLastChild(); child; child = child->getPreviousSibling()) pending.push_back(child);
+        if (!node->isElement() || !static_cast<Element*>(node)->isLayoutMaterial()) continue;
+        CRect box;
+        if (getNodeRect(node, &box) != 0) continue;
+        if (insideOnly && !box.PtInRect(point)) continue;
+        // The distance from the point to the box (0 inside it), squared.
+        const long long dx = point.x < box.left ? box.left - point.x : point.x >= box.right ? point.x - box.right + 1 : 0;
+        const long long dy = point.y < box.top ? box.top - point.y : point.y >= box.bottom ? point.y - box.bottom + 1 : 0;
+        const long long distance = dx * dx + dy * dy;
+        if (!found || distance <= best) {
+            found = true;
+            best = distance;
+            iconPoint_ = box.TopLeft();
+        }
+    }
+    return found ? &iconPoint_ : nullptr;
+}
+
 void LayLayouter::ensureLayout() {
     if (valid_ && layoutStamp_ == document_->getChangeCount()) return;
     layout();

@@ -86,6 +86,14 @@ public:
     // caret's rectangle in page pixels is answered (empty when the node has no box).
     bool setCursorSafely(Node* node, int offset, bool clampOffset, CRect* caretRect);
 
+    // The icon point of the layout part (Element::isLayoutMaterial) nearest to `point` (page
+    // pixels): the top-left corner of the part's box, where the view draws the part's icon.
+    // With `insideOnly` only a part whose box holds the point answers. Parts without a box
+    // are passed over; of parts at the same distance the later one in the page wins (a part
+    // inside another before it). Null when no part
+    // answers; the point answered stays valid until the next question.
+    const CPoint* getIconPointOfNearestLayoutMaterial(const CPoint& point, bool insideOnly);
+
     // Rectangles set by the host win over the computed ones. The node is kept alive while
     // its rectangle is set.
     void setNodeRect(Node* node, const CRect& rect);
@@ -138,4 +146,5 @@ private:
     };
     std::map<const Node*, HostRect> hostRects_;
     Data data_;
+    CPoint iconPoint_;  // the answer of getIconPointOfNearestLayoutMaterial
 };

@@ -559,6 +559,14 @@ public:
     // brought up to date. Counted here.
     virtual void onSiteRebuild(bool /*changed*/) { ++siteRebuilds; }
     int siteRebuilds = 0;
+    // A file was added to a folder of the site (or changed there) outside the site
+    // manager's own operations: the manager records it. Recorded here.
+    virtual void onSiteFileAdded(const CString& path, int flags) { siteFilesAdded.push_back({path, flags}); }
+    struct SiteFileNotice {
+        CString path;
+        int flags = 0;
+    };
+    std::vector<SiteFileNotice> siteFilesAdded;
 
     // Which outside accessibility checker writes the problem list: 2 the checker's own
     // "output.xml", 3 the checker plug-in of another tool.

@@ -42,7 +42,8 @@ const ExtensionKind kExtensions[] = {
     {u"doc", TKT_WORD}, {u"docx", TKT_WORD}, {u"odt", TKT_WORD}, {u"rtf", TKT_WORD},
     {u"ppt", TKT_PRESENTATION}, {u"pptx", TKT_PRESENTATION}, {u"odp", TKT_PRESENTATION},
     {u"xls", TKT_SPREADSHEET}, {u"xlsx", TKT_SPREADSHEET}, {u"ods", TKT_SPREADSHEET},
-    {u"pdf", TKT_PDF}, {u"prq", TKT_PROJECT},
+    {u"pdf", TKT_PDF}, {u"wpd", TKT_WP_PERFECT}, {u"wps", TKT_WP_WORKS}, {u"sxw", TKT_WP_WRITER},
+    {u"prq", TKT_PROJECT},
 };
 
 // The first bytes of a local file (at most n); empty when it cannot be read.

@@ -35,6 +35,10 @@ enum TktFileKind {
     TKT_PRESENTATION = 32,  // .ppt .pptx .odp
     TKT_SPREADSHEET = 33,   // .xls .xlsx .ods
     TKT_PDF = 34,           // .pdf
+    // Word-processor documents that only the toolkit's word converter reads.
+    TKT_WP_PERFECT = 35,    // .wpd
+    TKT_WP_WORKS = 36,      // .wps
+    TKT_WP_WRITER = 37,     // .sxw
     TKT_PROJECT = 41,       // .prq (a project file, read through the host's project reader)
 };
 

@@ -218,3 +218,39 @@ TEST(LayLayouter, DrawAreaOriginIsTheHostsScroll) {
 }
 
 }  // namespace
+
+TEST(LayLayouter, IconPointOfTheNearestLayoutPart) {
+    DocPtr doc = parseDoc(
+        "<body><p>x</p>"
+        "<div id=ZYN_LPT_A style=\"position:absolute; left:10px; top:100px; width:100px; height:50px\">"
+        "<div id=ZYN_LPT_IN style=\"position:absolute; left:5px; top:5px; width:20px; height:20px\"></div></div>"
+        "<div id=ZYN_LPT_B style=\"position:absolute; left:400px; top:100px; width:100px; height:50px\"></div>"
+        "<div id=ZYN_LPT_HIDDEN style=\"display:none\"></div></body>");
+    LayLayouter lay(doc.get());
+    struct Case {
+        const char* name;
+        CPoint point;
+        bool insideOnly;
+        bool found;
+        CPoint icon;
+    } cases[] = {
+        {"left of A", {0, 120}, false, true, {10, 100}},
+        {"nearer B", {390, 0}, false, true, {400, 100}},
+        {"inside the inner part", {16, 106}, false, true, {15, 105}},
+        {"inside A only", {100, 140}, true, true, {10, 100}},
+        {"outside every part", {300, 0}, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CPoint* icon = lay.getIconPointOfNearestLayoutMaterial(c.point, c.insideOnly);
+        ASSERT_EQ(icon != nullptr, c.found);
+        if (icon) {
+            EXPECT_EQ(*icon, c.icon);
+        }
+    }
+    DocPtr plain = parseDoc("<body><p>x</p></body>");
+    LayLayouter none(plain.get());
+    EXPECT_EQ(none.getIconPointOfNearestLayoutMaterial(CPoint(0, 0), false), nullptr);
+    LayLayouter empty;
+    EXPECT_EQ(empty.getIconPointOfNearestLayoutMaterial(CPoint(0, 0), false), nullptr);
+}

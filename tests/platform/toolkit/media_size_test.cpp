@@ -2,6 +2,7 @@
 // of FLV videos; files that are no such thing give no size.
 #include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/FlvData.h"
+#include "platform/toolkit/MediaInfo.h"
 #include "platform/toolkit/SwfMeasure.h"
 #include "platform/windows/ProcessState.h"
 #include "support/SwfFiles.h"
@@ -9,6 +10,8 @@
 #include "../files/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using zyntest::TempFolder;
 
@@ -60,4 +63,27 @@ TEST(FlvData, TheVideoStreamsSize) {
     EXPECT_EQ(video.getWidth(), 0);
     EXPECT_FALSE(video.read(dir / "missing.flv"));
     EXPECT_FALSE(video.read(CString()));
+}
+
+TEST(MediaModule, PictureSizeOfVideosAndTheModuleInPlace) {
+    TempFolder dir;
+    CZynAvMedia media;
+    // Told by the file's content, whatever its name says.
+    EXPECT_EQ(media.size(dir.write("v.mp4", zyntest::flvWithMetadata(320, 176))), CSize(320, 176));
+    EXPECT_EQ(media.size(u"file://" + (dir / "v.mp4")), CSize(320, 176));
+    EXPECT_GE(media.duration(dir / "v.mp4"), 0.0);
+    // No container of sound or video, no file, no name.
+    EXPECT_EQ(media.size(dir.write("m.swf", zyntest::swfMovie(550, 400, 9))), CSize(0, 0));
+    EXPECT_EQ(media.size(dir.write("list.m3u8", "#EXTM3U\n#EXTINF:1,\nv.mp4\n")), CSize(0, 0));
+    EXPECT_EQ(media.size(dir / "missing.avi"), CSize(0, 0));
+    EXPECT_EQ(media.duration(dir / "missing.avi"), 0.0);
+    EXPECT_EQ(media.size(CString()), CSize(0, 0));
+
+    std::unique_ptr<CZynMediaIF> builtIn(ZynMediaModule::getMediaIF());
+    EXPECT_NE(dynamic_cast<CZynAvMedia*>(builtIn.get()), nullptr);
+    ZynMediaModule::setFactory([] { return static_cast<CZynMediaIF*>(nullptr); });
+    EXPECT_EQ(ZynMediaModule::getMediaIF(), nullptr);
+    ZynProcessState::resetAll();
+    std::unique_ptr<CZynMediaIF> again(ZynMediaModule::getMediaIF());
+    EXPECT_NE(again, nullptr);
 }
