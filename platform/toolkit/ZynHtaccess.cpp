@@ -27,7 +27,6 @@ bool CZynHtaccess::setAccessControl(CWnd* parent) {
     CZynTktDialogEngineer* dialogs = CZynTktDialogEngineer::getInstance();
     if (!dialogs || !zynIsRegularFile(getFilePath().GetString())) return false;
     std::map<CString, CString> out;
-    (void)parent;
     if (dialogs->runDialog(kAccessSettingsDialog, {{u"folder", folder_}, {u"file", getFilePath()}}, out) != IDOK)
         return false;
     updateSiteInfo(0, parent);
