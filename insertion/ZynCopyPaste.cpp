@@ -1,6 +1,5 @@
 // The paste and drop service: its folders, the site-mode refusal and the redraw that skips
-// selection-only changes. The drop routing and applet operations answer false or null until
-// their handlers are built.
+// selection-only changes.
 #include "insertion/ZynCopyPaste.h"
 
 #include "platform/common/VykCommon.h"
@@ -31,10 +30,3 @@ void CZynCopyPaste::updateViewsIfChanged(CZynCoreAdapterIF* adapter, CView* send
     if ((document->getUpdateFlags() & ~static_cast<unsigned>(Node::UPDATE_SELECTION_CHANGED)) == 0) return;
     adapter->updateAllViews(sender, hint, object);
 }
-
-// ---- Built by the drop, media, applet and file-opening handlers -----------------------------
-
-void CZynCopyPaste::processDropBGFile(const CString&, CPoint, bool, bool, CZynCoreAdapterIF*) {}
-void CZynCopyPaste::processDropFile(const CString&, CPoint, bool, bool, CZynCoreAdapterIF*) {}
-void CZynCopyPaste::disablePopupMenu(CMenu*, CZynCoreAdapterIF*) {}
-void CZynCopyPaste::dropColorPopup(CMenu*, Element*, Element*, Element*, Element*, CZynCoreAdapterIF*) {}

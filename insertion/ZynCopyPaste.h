@@ -10,6 +10,8 @@
 //   image, sound, video, style-sheet, script and icon drops ZynCopyPasteMedia.cpp
 //   access-control and snippet files                       ZynCopyPasteSiteFiles.cpp
 //   opening text and layout files into the page            ZynCopyPasteOpenText.cpp
+//   drop menus and their pruning                           ZynCopyPasteMenus.cpp
+//   drop routing by file kind                              ZynCopyPasteRouting.cpp
 #pragma once
 
 #include "insertion/ZynCopyPasteIF.h"
@@ -120,6 +122,42 @@ public:
     // and kept in the product's snippet folder.
     bool dropSnippet(const CString& url, bool notify, CZynCoreAdapterIF* adapter);
 
+    // ---- Drop menus ----------------------------------------------------------------------------
+    // What the drop routing worked out for one dropped file.
+    struct DroppedFile {
+        CString path;              // as dropped
+        CString url;               // the URL the handlers insert
+        CString text;              // a link text (a shortcut's or site page's name), or empty
+        int kind = 0;              // TktFileKind
+        bool remote = false;       // a URL of another scheme than "file"
+        bool isFolder = false;
+        bool hasShortcut = false;  // a shortcut or a site page was resolved
+    };
+    // The host's menu of the file's kind at the drop point (screen coordinates); the chosen
+    // command runs, a plug-in's entry through its plug-in. True when a command was chosen.
+    bool imageMenu(const DroppedFile& dropped, CPoint point, bool notify, CZynCoreAdapterIF* adapter);
+    bool soundMenu(const DroppedFile& dropped, CPoint point, bool notify, CZynCoreAdapterIF* adapter);
+    bool videoMenu(const DroppedFile& dropped, CPoint point, bool notify, CZynCoreAdapterIF* adapter);
+    bool pageMenu(const DroppedFile& dropped, CPoint point, bool notify, CZynCoreAdapterIF* adapter);
+    // Word-processor documents: any outcome but inserting the content links the file.
+    bool officeMenu(const DroppedFile& dropped, CPoint point, bool notify, CZynCoreAdapterIF* adapter);
+    // Other files; with no command left the file is linked without a menu.
+    bool linkMenu(const DroppedFile& dropped, CPoint point, bool notify, CZynCoreAdapterIF* adapter);
+    bool scriptMenu(const DroppedFile& dropped, CPoint point, bool notify, CZynCoreAdapterIF* adapter);
+    bool feedMenu(const DroppedFile& dropped, CPoint point, bool notify, CZynCoreAdapterIF* adapter);
+    bool accessFileMenu(const DroppedFile& dropped, CPoint point, bool notify, CZynCoreAdapterIF* adapter);
+    bool styleSheetMenu(const DroppedFile& dropped, CPoint point, bool notify, CZynCoreAdapterIF* adapter);
+    bool toolkitDialogMenu(const DroppedFile& dropped, CPoint point, bool notify, CZynCoreAdapterIF* adapter);
+    // Removal of the background commands of the table, row and cell (a missing element
+    // takes its commands out; an attribute the page's type lacks greys its command), of
+    // the image commands (insert over a selected image, replace elsewhere) and of the DIV
+    // background commands. Pop-ups that end empty are taken out.
+    void pruneBackgroundItems(CMenu* menu, Element* table, Element* row, Element* cell, CZynCoreAdapterIF* adapter);
+    static void pruneImageItems(CMenu* menu, Element* image);
+    void pruneDivItems(CMenu* menu, Element* layoutDiv, Element* cssDiv, CZynCoreAdapterIF* adapter);
+    // A pop-up at the position is taken out and destroyed; anything else deleted.
+    static bool removeMenuItem(CMenu* menu, UINT position, UINT flags);
+
     bool isSiteMode() const { return siteMode; }
     // The layout-part folders: product folder 18 with sub-folders 112 and 120 (the parts'
     // style sheets), product folders 70 and 69.
@@ -159,6 +197,17 @@ protected:
     // The source a dropped image takes: url, or with photo-box images on and one image
     // selected, what that image's photo-box treatment makes of it.
     static CString photoBoxSource(const CString& url, CZynCoreAdapterIF* adapter);
+
+    // The dropped file linked at the caret with its text.
+    void linkDroppedFile(const DroppedFile& dropped, int kind, CZynCoreAdapterIF* adapter);
+    // The dropped path as a URL: a folder's file URL, a remote URL as it stands, a local
+    // path's file URL; a shortcut resolved to its address and name.
+    void resolveDroppedPath(DroppedFile& dropped, CZynCoreAdapterIF* adapter) const;
+    // The link text is kept only for a resolved shortcut or site page, whose URL is then
+    // told remote, or made a file URL in standard form.
+    void settleResolvedUrl(DroppedFile& dropped) const;
+    // The kind's default action (left drop) or its menu at the point (right drop).
+    void routeDroppedFile(DroppedFile& dropped, CPoint point, bool popup, bool notify, CZynCoreAdapterIF* adapter);
 
 private:
     // Types the text at the caret; one beep when nothing could be typed.
