@@ -90,7 +90,7 @@ void CZynCopyPaste::processDropFile(const CString& path, CPoint point, bool popu
 
     // A folder that holds a sample applet goes in at once, whichever button dropped it.
     if (is_directory(path.GetString()) && CZynTktUtil::isAppletFile(path)) {
-        CString page = path;
+        CString page = is_protocol(path.GetString(), u"file") ? strip_file_colon(path.GetString()) : path;
         addLastYenMark(page);
         CString name;
         CZynTktUtil::contGetBasename(path, name);
