@@ -10,10 +10,10 @@
 #include "platform/host/ViewHints.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
-#include "platform/toolkit/DropFunctions.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/ShortCutUtil.h"
 #include "platform/toolkit/TktUtil.h"
+#include "platform/toolkit/ToolkitDropFeatures.h"
 #include "platform/toolkit/ZynExtPlugin.h"
 #include "platform/toolkit/ZynRonv.h"
 #include "platform/windows/UiHandler.h"
@@ -226,12 +226,12 @@ void CZynCopyPaste::routeDroppedFile(DroppedFile& dropped, CPoint point, bool po
         return;
     case TKT_PDF: {
         CZynDllFunctionEngineer* functions = CZynDllFunctionEngineer::getInstance();
-        auto handle = functions ? reinterpret_cast<HandleDocumentFunction>(
-                                      functions->GetFunctionAddr(kHandleDocumentFunction))
+        auto handle = functions ? reinterpret_cast<ZynHandleDocumentFunction>(
+                                      functions->GetFunctionAddr(ZYN_FUNCTION_HANDLE_DOCUMENT))
                                 : nullptr;
         if (!handle) {
             link(kind);
-        } else if (handle(adapter, dropped.url) == kLinkDocument) {
+        } else if (handle(adapter, dropped.url) == ZYN_HANDLE_DOCUMENT_LINK) {
             link(TKT_IMAGE);
         }
         return;
