@@ -81,6 +81,7 @@ protected:
         util.coreAdapter = nullptr;
         domUtil.reset();
         if (doc) DOMImpl::deleteDocument(doc);
+        doc = nullptr;
         ZynScript::clear();
         ZynProcessState::resetAll();
     }
