@@ -32,6 +32,9 @@ bool matchFrom(const char16_t* p, const char16_t* n) {
     return *p == 0;
 }
 
+// The size of a plain file not read yet (see CVykFileFind::GetLength).
+constexpr std::int64_t kUnreadSize = -1;
+
 struct RawEntry {
     CString name;
     bool directory;
@@ -84,6 +87,10 @@ std::vector<RawEntry> readFolder(const CString& folder, bool withDots) {
             // A folder has no size to read: the entry's own type says enough, and large
             // material folders list thousands of them.
             isDir = true;
+        } else if (!dots && e->d_type == DT_REG) {
+            // A plain file: its size is read when it is asked for (kUnreadSize), as most
+            // listings only want the names.
+            size = kUnreadSize;
         } else if (!dots) {
             // Relative to the open folder, so the kernel resolves one name, not the path.
             struct stat st {};
@@ -158,7 +165,11 @@ CString CVykFileFind::GetFileTitle() const {
 }
 
 std::int64_t CVykFileFind::GetLength() const {
-    return current_ < 0 ? 0 : entries_[static_cast<size_t>(current_)].size;
+    if (current_ < 0) return 0;
+    const std::int64_t size = entries_[static_cast<size_t>(current_)].size;
+    if (size != kUnreadSize) return size;
+    ZynFileStatus status;
+    return zyn_stat(GetFilePath().GetString(), &status) && status.isRegular ? status.size : 0;
 }
 
 BOOL CVykFileFind::IsDirectory() const {
