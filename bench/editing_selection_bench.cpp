@@ -1,6 +1,6 @@
 // Cost of the caret and selection commands on small and large pages: typing a character,
-// inserting a tag at the caret, selecting a paragraph, asking what the selection carries and
-// running the dispatcher over it, on pages of 100 and 10,000 paragraphs. The work of a command should follow what it
+// inserting a tag at the caret, selecting a paragraph, asking what the selection carries,
+// running the dispatcher over it, and making it bold, centred or indented (with undo), on pages of 100 and 10,000 paragraphs. The work of a command should follow what it
 // touches, not the size of the page: after the timings the program prints, per operation,
 // the time on the large page over the time on the small one (at most 2 is the goal).
 //
@@ -95,7 +95,41 @@ void BM_CollectIndentOverParagraph(benchmark::State& state) {
     DOMImpl::deleteDocument(doc);
 }
 
+// The formatting commands over the selected paragraph, each undone again so that every
+// iteration starts from the same page: bold, centring and indenting.
+template <typename Command>
+void formatParagraph(benchmark::State& state, Command&& command) {
+    Document* doc = makePage(int(state.range(0)));
+    Element* p = middleParagraph(doc);
+    DomUtil du(doc);
+    for (auto _ : state) {
+        du.selectAllEx(true, p);
+        command(du);
+        doc->closeUndoStep();
+        doc->undo();
+    }
+    DOMImpl::deleteDocument(doc);
+}
+
+void BM_BoldParagraph(benchmark::State& state) {
+    formatParagraph(state, [](DomUtil& du) { benchmark::DoNotOptimize(du.insertTag2Selection(EID_B, true)); });
+}
+
+void BM_AlignParagraph(benchmark::State& state) {
+    formatParagraph(state, [](DomUtil& du) {
+        Node* found = nullptr;
+        benchmark::DoNotOptimize(du.chgAlign(DomUtil::ALIGN_CENTER, false, &found, true, nullptr, 0));
+    });
+}
+
+void BM_IndentParagraph(benchmark::State& state) {
+    formatParagraph(state, [](DomUtil& du) { benchmark::DoNotOptimize(du.chgIndent(true, nullptr, 0)); });
+}
+
 BENCHMARK(BM_TypeCharacter)->Arg(100)->Arg(10000);
+BENCHMARK(BM_BoldParagraph)->Arg(100)->Arg(10000);
+BENCHMARK(BM_AlignParagraph)->Arg(100)->Arg(10000);
+BENCHMARK(BM_IndentParagraph)->Arg(100)->Arg(10000);
 BENCHMARK(BM_InsertTagAtCaret)->Arg(100)->Arg(10000);
 BENCHMARK(BM_SelectParagraph)->Arg(100)->Arg(10000);
 BENCHMARK(BM_CanInsertElementToSelection)->Arg(100)->Arg(10000);
@@ -106,5 +140,6 @@ BENCHMARK(BM_CollectIndentOverParagraph)->Arg(100)->Arg(10000);
 int main(int argc, char** argv) {
     return zynbench::runWithRatios(argc, argv, "operation",
                                    {"BM_TypeCharacter", "BM_InsertTagAtCaret", "BM_SelectParagraph",
-                                   "BM_CanInsertElementToSelection", "BM_CollectIndentOverParagraph"});
+                                   "BM_CanInsertElementToSelection", "BM_CollectIndentOverParagraph",
+                                   "BM_BoldParagraph", "BM_AlignParagraph", "BM_IndentParagraph"});
 }

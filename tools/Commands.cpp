@@ -5,6 +5,7 @@
 #include "platform/common/CodeConv.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementTable.h"
+#include "platform/dom/Serializer.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 
 namespace zynedit {
 
@@ -43,7 +45,10 @@ std::string tagName(int elementId) { return toUtf8(zynElementNameFromId(elementI
 
 class Runner {
 public:
-    Runner(const CommandLine& line, std::ostream& out) : line_(line), out_(out) {}
+    Runner(const CommandLine& line, std::ostream& out, bool exiting) : line_(line), out_(out), exiting_(exiting) {}
+    ~Runner() {
+        if (exiting_) static_cast<void>(host_.release());
+    }
 
     int run();
 
@@ -65,20 +70,45 @@ private:
     void dressDoctype(const Step& step);
 
     std::u16string source() const;
+    // Whether the page is written back exactly as its text was read.
+    bool writesAsRead() const;
     Document* document() const { return host_->getDocument(); }
     DomUtil& toolbox() const { return *host_->getDomUtil(); }
 
     const CommandLine& line_;
     std::ostream& out_;
+    const bool exiting_;
     std::string bytes_;           // the page file as read
-    std::u16string readText_;     // its text in the charset the load settled on
+    std::unique_ptr<CodeConv> readConverter_;  // holds readText_
+    std::u16string_view readText_;  // the page's text in the charset the load settled on
+    int readCharset_ = -1;        // the charset readText_ was read in first
+    int readInvalid_ = 0;         // ill-formed sequences met then
     bool readWithBom_ = false;
     std::unique_ptr<CliEnvironment> environment_;
     std::unique_ptr<CliHost> host_;
 };
 
 std::u16string Runner::source() const {
-    return host_->getDomUtil() ? toolbox().getSource(nullptr, false, false).str() : std::u16string();
+    // The whole page, as the toolbox gives it, without copying it once more.
+    return host_->getDomUtil() && document() ? document()->getSource() : std::u16string();
+}
+
+bool Runner::writesAsRead() const {
+    // Compared piece by piece as the page is written: a page that comes back as it was read
+    // is never held as text a second time.
+    std::size_t at = 0;
+    const std::u16string_view read = readText_;
+    try {
+        const bool whole = document() && ZynSerializer::writeInPieces(document(), true, std::size_t(1) << 16,
+                                                                   [&](std::u16string_view piece) {
+            if (read.substr(at, piece.size()) != piece) return false;
+            at += piece.size();
+            return true;
+        });
+        return whole && at == read.size();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 void Runner::printChange(const std::u16string& before, const std::u16string& after, const std::string& indent) {
@@ -100,12 +130,17 @@ void Runner::readPage() {
     readWithBom_ = bytes_.size() >= 3 && bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0;
 
     // A page is text in some charset; bytes that are none are refused before the load.
-    CodeConv converter;
+    auto converter = std::make_unique<CodeConv>();
     const int charset = line_.settings.inputCharset ? line_.settings.inputCharset : int(CodeConv::CHARSET_NONE);
-    const char16_t* text = converter.Import(bytes_.data(), static_cast<unsigned long>(bytes_.size()), charset, false);
+    const char16_t* text = converter->Import(bytes_.data(), static_cast<unsigned long>(bytes_.size()), charset, false);
     if (!text) throw Failure{name + "no charset could be found for its bytes (not a text page?)"};
-    if (std::u16string_view(text, converter.GetLength()).find(u'\0') != std::u16string_view::npos)
+    if (std::u16string_view(text, converter->GetLength()).find(u'\0') != std::u16string_view::npos)
         throw Failure{name + "it holds binary data, not a page"};
+    // Kept: the load nearly always settles on the same charset, and then this is its text.
+    readText_ = std::u16string_view(text, converter->GetLength());
+    readCharset_ = converter->GetCharset();
+    readInvalid_ = converter->GetInvalidCount();
+    readConverter_ = std::move(converter);
     if (!line_.site.empty() && !zynIsFolder(CString::fromUtf8(line_.site).GetString()))
         throw Failure{"the site folder '" + line_.site + "' does not exist"};
 }
@@ -127,17 +162,25 @@ void Runner::openPage() {
     // The bytes must read cleanly in the charset the load settled on: characters that came
     // out as U+FFFD would be written back as that character, the page's bytes lost.
     const int charset = host_->foundCharset();
-    CodeConv converter;
-    const char16_t* text = nullptr;
-    if (charset != CodeConv::CHARSET_EMPTY)
-        text = converter.Import(bytes_.data(), static_cast<unsigned long>(bytes_.size()), charset, false);
-    if (text) {
-        readText_.assign(text, converter.GetLength());
-        if (converter.GetInvalidCount() > 0)
-            throw Failure{"cannot open '" + line_.page + "': " + std::to_string(converter.GetInvalidCount()) +
-                          " byte sequences are not valid " + charsetLabel(charset) +
-                          " (name the page's charset with --input-charset)"};
+    bool decoded = false;
+    int invalid = 0;
+    if (charset != CodeConv::CHARSET_EMPTY && charset == readCharset_) {
+        decoded = true;
+        invalid = readInvalid_;
+    } else if (charset != CodeConv::CHARSET_EMPTY) {
+        auto converter = std::make_unique<CodeConv>();
+        if (const char16_t* text =
+                converter->Import(bytes_.data(), static_cast<unsigned long>(bytes_.size()), charset, false)) {
+            readText_ = std::u16string_view(text, converter->GetLength());
+            invalid = converter->GetInvalidCount();
+            decoded = true;
+        }
+        readConverter_ = std::move(converter);
     }
+    if (!decoded) readText_ = std::u16string_view();
+    if (invalid > 0)
+        throw Failure{"cannot open '" + line_.page + "': " + std::to_string(invalid) + " byte sequences are not valid " +
+                      charsetLabel(charset) + " (name the page's charset with --input-charset)"};
 
     const char* how = charset == CodeConv::CHARSET_EMPTY ? "" : line_.settings.inputCharset ? " (as given)" : " (detected)";
     out_ << "  charset: " << charsetLabel(charset) << how
@@ -154,13 +197,16 @@ void Runner::openPage() {
         if (static_cast<int>(found.size()) > kErrorsListed)
             out_ << "    ... (" << found.size() - kErrorsListed << " more)\n";
     }
-    const std::u16string loaded = source();
-    if (readText_ == loaded || charset == CodeConv::CHARSET_EMPTY) {
+    if (charset == CodeConv::CHARSET_EMPTY || writesAsRead()) {
         out_ << "  source: as read\n";
     } else {
         out_ << "  source: changed on opening (error correction, HEAD dressing)\n";
-        printChange(readText_, loaded, "  ");
+        printChange(std::u16string(readText_), source(), "  ");
     }
+    // From here on the page is its tree: the file's bytes and text are let go.
+    readText_ = std::u16string_view();
+    readConverter_.reset();
+    std::string().swap(bytes_);
 }
 
 // ---- commands ---------------------------------------------------------------------------
@@ -434,7 +480,7 @@ int Runner::runSite() {
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool exiting) {
     try {
         CommandLine line;
         std::string error;
@@ -446,7 +492,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             printHelp(out);
             return kExitOk;
         }
-        Runner runner(line, out);
+        Runner runner(line, out, exiting);
         try {
             return runner.run();
         } catch (const Failure& failure) {

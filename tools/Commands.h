@@ -15,6 +15,8 @@ constexpr int kExitUsage = 2;   // a wrong command line
 
 // Runs zynedit with the arguments after the program name. Progress goes to `out`, the one
 // line that says why a run stopped goes to `err`. Never throws.
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `exiting`: the process ends right after the run, so the page is left for the end of the
+// process to reclaim instead of being taken apart node by node.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool exiting = false);
 
 }  // namespace zynedit

@@ -12,5 +12,12 @@ int main(int argc, char** argv) {
         std::cerr << "zynedit: no page given (see --help)\n";
         return zynedit::kExitUsage;
     }
-    return zynedit::run(args, std::cout, std::cerr);
+    // The page is left to the end of the process, except where the leak checker of a
+    // sanitizer build would take it for a leak.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool exiting = false;
+#else
+    constexpr bool exiting = true;
+#endif
+    return zynedit::run(args, std::cout, std::cerr, exiting);
 }

@@ -1,6 +1,14 @@
 // Parse and serialise speed of the DOM on real pages of a few MB, beside libxml2's HTML
 // parser on the same bytes in the same run, and the memory each keeps per node. After the
-// timings the program prints the speed ratios and the bytes per node of both.
+// timings the program prints the speed ratios (medians of the repetitions, CPU time; run
+// with --benchmark_repetitions=N) and the bytes per node of both.
+//
+// Like with like: each side's tree of one iteration is freed outside the timed region and
+// the freed memory is given back (malloc_trim) before the next, so neither side pays in its
+// timed parse for the deferred freeing of the other's or its own previous tree; saving is
+// timed on both sides as the text written and encoded to UTF-8 bytes.
+#include "bench/RatioReporter.h"
+#include "platform/common/CodeConv.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
 #include "platform/windows/CString.h"
@@ -114,6 +122,7 @@ void BM_ZynParse(benchmark::State& state) {
         benchmark::DoNotOptimize(doc);
         state.PauseTiming();
         DOMImpl::deleteDocument(doc);
+        malloc_trim(0);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(p.bytes.size()));
@@ -130,6 +139,7 @@ void BM_ZynDecodeAndParse(benchmark::State& state) {
         benchmark::DoNotOptimize(doc);
         state.PauseTiming();
         DOMImpl::deleteDocument(doc);
+        malloc_trim(0);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(p.bytes.size()));
@@ -142,8 +152,11 @@ void BM_ZynSerialize(benchmark::State& state) {
     Document* doc = DOMImpl::createDocument(u"HTML");
     doc->parse(p.text.c_str(), int(p.text.size()));
     for (auto _ : state) {
+        // Written and encoded, as a save does (libxml2's dump encodes too).
         std::u16string out = doc->getSource();
-        benchmark::DoNotOptimize(out.data());
+        CodeConv converter(CodeConv::CHARSET_UTF8);
+        const char* bytes = converter.Export(out.c_str(), long(out.size()), CodeConv::CHARSET_UTF8);
+        benchmark::DoNotOptimize(bytes);
     }
     DOMImpl::deleteDocument(doc);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(p.bytes.size()));
@@ -162,6 +175,7 @@ void BM_Libxml2Parse(benchmark::State& state) {
         benchmark::DoNotOptimize(doc);
         state.PauseTiming();
         xmlFreeDoc(doc);
+        malloc_trim(0);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(p.bytes.size()));
@@ -203,18 +217,6 @@ long countXmlNodes(xmlDocPtr doc) {
     return n;
 }
 #endif
-
-// The real time of each benchmark, for the ratios printed at the end.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nsPerIteration;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                nsPerIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 void printMemory() {
     const Page& p = page(0);
@@ -261,16 +263,15 @@ int main(int argc, char** argv) {
     xmlInitParser();
 #endif
     benchmark::Initialize(&argc, argv);
-    CollectingReporter reporter;
+    zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.nsPerIteration;
-    std::printf("\nratios (zyn time / libxml2 time; below 1 is faster):\n");
+    std::printf("\nratios (zyn time / libxml2 time, medians; below 1 is faster):\n");
     for (int i = 0; i < 3; ++i) {
-        std::string suffix = "/" + std::to_string(i);
+        const std::string suffix = "/" + std::to_string(i);
         auto ratio = [&](const char* a, const char* b) {
-            auto x = t.find(std::string(a) + suffix), y = t.find(std::string(b) + suffix);
-            if (x == t.end() || y == t.end() || y->second <= 0) return;
-            std::printf("  %-28s %-30s %.2f\n", kPages[i], (std::string(a) + " / " + b).c_str(), x->second / y->second);
+            const double r = reporter.ratio(std::string(a) + suffix, std::string(b) + suffix);
+            if (r < 0) return;
+            std::printf("  %-28s %-30s %.2f\n", kPages[i], (std::string(a) + " / " + b).c_str(), r);
         };
         ratio("BM_ZynParse", "BM_Libxml2Parse");
         ratio("BM_ZynDecodeAndParse", "BM_Libxml2Parse");

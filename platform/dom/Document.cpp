@@ -1,6 +1,7 @@
 #include "platform/dom/Document.h"
 
 #include "platform/dom/DOMImpl.h"
+#include "platform/dom/ElementIndex.h"
 #include "platform/dom/DocumentType.h"
 #include "platform/dom/ElementTable.h"
 #include "platform/dom/HtmlParser.h"
@@ -36,6 +37,9 @@ bool validTagName(const std::u16string& name) {
 
 Document::Document(const std::u16string& typeName, int jspVersion)
     : DocumentFragment(this, DOCUMENT_NODE), typeName_(typeName), jspVersion_(jspVersion) {
+    // A new page may stand where a destroyed one stood: lists of elements kept for that
+    // address are not its.
+    ZynElementIndex::structureChanged();
     html_ = equalsNoCase(typeName, u"HTML") || equalsNoCase(typeName, u"XHTML");
     if (equalsNoCase(typeName, u"XHTML")) {
         wellFormed_ = true;
@@ -45,6 +49,7 @@ Document::Document(const std::u16string& typeName, int jspVersion)
 }
 
 Document::~Document() {
+    ZynElementIndex::structureChanged();
     tearingDown_ = true;
     undo_->clear();
     selections_.clear();

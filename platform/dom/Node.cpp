@@ -3,6 +3,7 @@
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
+#include "platform/dom/ElementIndex.h"
 #include "platform/dom/ElementTable.h"
 #include "platform/dom/NodeList.h"
 #include "platform/dom/TreeOps.h"
@@ -139,6 +140,7 @@ void Node::kidsInsert(uint32_t at, Node* child) {
     ++gap_;
     ++count_;
     child->index_ = at;
+    ZynElementIndex::structureChanged();
 }
 
 void Node::kidsErase(uint32_t at) {
@@ -146,6 +148,7 @@ void Node::kidsErase(uint32_t at) {
     // The child stands right after the gap, which takes its slot.
     moveGap(at);
     --count_;
+    ZynElementIndex::structureChanged();
 }
 
 // ---- names and links ----------------------------------------------------------------------

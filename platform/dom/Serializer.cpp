@@ -265,13 +265,19 @@ void close(const Node* n, std::u16string& out, const Node* root) {
 
 }  // namespace
 
-void ZynSerializer::write(const Node* root, bool self, std::u16string& out) {
-    if (!root) return;
+namespace {
+
+// The walk of write and writeInPieces: `written` is told after each node's tags or text
+// went out, and stops the walk by answering false.
+template <typename Written>
+bool walk(const Node* root, bool self, std::u16string& out, Written&& written) {
+    if (!root) return true;
     if (self) open(root, out, root);
     const Node* n = root->getFirstChild();
     if (n) {
         for (;;) {
             open(n, out, root);
+            if (!written()) return false;
             if (const Node* child = n->getFirstChild()) {
                 n = child;
                 continue;
@@ -294,6 +300,27 @@ void ZynSerializer::write(const Node* root, bool self, std::u16string& out) {
         }
     }
     if (self) close(root, out, root);
+    return true;
+}
+
+}  // namespace
+
+void ZynSerializer::write(const Node* root, bool self, std::u16string& out) {
+    walk(root, self, out, [] { return true; });
+}
+
+bool ZynSerializer::writeInPieces(const Node* root, bool self, std::size_t piece,
+                                  const std::function<bool(std::u16string_view)>& take) {
+    std::u16string out;
+    out.reserve(piece + piece / 4);
+    const bool whole = walk(root, self, out, [&] {
+        if (out.size() < piece) return true;
+        const bool more = take(out);
+        out.clear();
+        return more;
+    });
+    if (!whole) return false;
+    return out.empty() || take(out);
 }
 
 // ---- Node and Element entry points ------------------------------------------------------

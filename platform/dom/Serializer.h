@@ -2,7 +2,10 @@
 // were read; changed and new nodes are written from their data. Every walk is iterative.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 class Element;
 class Node;
@@ -11,6 +14,11 @@ class ZynSerializer {
 public:
     // Appends the markup of `root` (with `self`, the node's own tags too).
     static void write(const Node* root, bool self, std::u16string& out);
+    // The same markup handed out in pieces of about `piece` characters as it is written, so
+    // that a whole page need not be held as text at once; `take` answering false stops the
+    // writing. Answers whether the whole markup was handed out.
+    static bool writeInPieces(const Node* root, bool self, std::size_t piece,
+                              const std::function<bool(std::u16string_view)>& take);
     // The start tag of an element from its attributes, or as written when `asWritten` and
     // the element keeps it.
     static void appendStartTag(const Element* e, bool asWritten, std::u16string& out);

@@ -2,6 +2,7 @@
 
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
+#include "platform/dom/ElementIndex.h"
 #include "platform/domutil/DomUtStatic.h"
 
 namespace {
@@ -128,6 +129,20 @@ std::vector<Element*> CVozAdoUtHead::inScope(const Node* scope,
     return out;
 }
 
+std::vector<Element*> CVozAdoUtHead::inScope(const Node* scope, int elementId,
+                                             const std::function<bool(const Element*)>& test) const {
+    auto ofKind = [&](const Element* e) { return e->getElementID() == elementId && test(e); };
+    if (scope || !doc_) return inScope(scope, ofKind);
+    std::vector<Element*> out;
+    if (Element* head = doc_->getHEADElement(nullptr, false)) S::collect(head, ofKind, out);
+    if (!out.empty()) return out;
+    // The whole page from the kept list of that kind: the loader and the dressing ask for
+    // many a META that the page does not hold, one whole walk each otherwise.
+    for (Element* e : ZynElementIndex::elementsOfKind(doc_, elementId))
+        if (test(e)) out.push_back(e);
+    return out;
+}
+
 Element* CVozAdoUtHead::firstInScope(const Node* scope, const std::function<bool(const Element*)>& test) const {
     std::vector<Element*> all = inScope(scope, test);
     return all.empty() ? nullptr : all.front();
@@ -146,7 +161,8 @@ Element* CVozAdoUtHead::newElement(int elementId) const { return doc_ ? doc_->cr
 // ---- TITLE ----------------------------------------------------------------------------------
 
 Element* CVozAdoUtHead::findTitle(const Node* scope) const {
-    return firstInScope(scope, [](const Element* e) { return e->getElementID() == EID_TITLE; });
+    std::vector<Element*> all = inScope(scope, EID_TITLE, [](const Element*) { return true; });
+    return all.empty() ? nullptr : all.front();
 }
 
 bool CVozAdoUtHead::createTitleString(CString& out, Node* scope) const {
@@ -270,7 +286,7 @@ bool CVozAdoUtHead::setPI(const std::u16string& text, const std::u16string& root
 std::vector<Element*> CVozAdoUtHead::findMetas(const std::u16string& attrName, const std::u16string& key,
                                                const Node* scope) const {
     if (attrName.empty() || key.empty()) return {};
-    return inScope(scope, [&](const Element* e) {
+    return inScope(scope, EID_META, [&](const Element* e) {
         return e->getElementID() == EID_META && e->hasAttribute(attrName) &&
                S::equalsNoCase(S::trimBlanks(e->getAttribute(attrName)), key);
     });
@@ -351,7 +367,8 @@ std::vector<std::u16string> CVozAdoUtHead::getMetaRobotLists() const {
 // ---- BASE -----------------------------------------------------------------------------------
 
 Element* CVozAdoUtHead::findBase(const Node* scope) const {
-    return firstInScope(scope, [](const Element* e) { return e->getElementID() == EID_BASE; });
+    std::vector<Element*> all = inScope(scope, EID_BASE, [](const Element*) { return true; });
+    return all.empty() ? nullptr : all.front();
 }
 
 Element* CVozAdoUtHead::setBase(const CString& value, const CString& attrName, Node* scope) {
@@ -418,7 +435,7 @@ Element* CVozAdoUtHead::setIsIndex(const std::u16string& prompt, Element* head) 
 
 std::vector<Element*> CVozAdoUtHead::findFeedLinks(const CString& href, const CString& title,
                                                    const CString& type, const Node* scope) const {
-    return inScope(scope, [&](const Element* e) {
+    return inScope(scope, EID_LINK, [&](const Element* e) {
         if (e->getElementID() != EID_LINK) return false;
         if (!S::equalsNoCase(S::trimBlanks(e->getAttribute(u"REL")), u"alternate")) return false;
         if (!isFeedType(S::trimBlanks(e->getAttribute(u"TYPE")), type)) return false;
@@ -474,7 +491,7 @@ bool CVozAdoUtHead::setIcon(int kinds, const CString& url) {
     for (int bit = ICON_SHORTCUT; bit <= ICON_TOUCH; bit <<= 1) {
         if (!(kinds & bit)) continue;
         const char16_t* rel = iconRel(bit);
-        std::vector<Element*> links = inScope(nullptr, [&](const Element* e) {
+        std::vector<Element*> links = inScope(nullptr, EID_LINK, [&](const Element* e) {
             return e->getElementID() == EID_LINK && S::equalsNoCase(S::trimBlanks(e->getAttribute(u"REL")), rel);
         });
         if (url.IsEmpty()) {

@@ -126,6 +126,9 @@ private:
     // The elements that pass the test: in the scope's subtree, or with a null scope in the
     // HEAD, else in the whole page.
     std::vector<Element*> inScope(const Node* scope, const std::function<bool(const Element*)>& test) const;
+    // The same for elements of one kind only (`test` still decides).
+    std::vector<Element*> inScope(const Node* scope, int elementId,
+                                  const std::function<bool(const Element*)>& test) const;
     Element* firstInScope(const Node* scope, const std::function<bool(const Element*)>& test) const;
     std::u16string attrNameFor(const std::u16string& name) const;
     Element* newElement(int elementId) const;

@@ -311,6 +311,15 @@ TEST_F(CliTest, ParseErrorsFoundAndCorrectedAreReported) {
     EXPECT_NE(result.out.find("message: Errors of the page were corrected."), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("source: changed on opening"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("not saved"), std::string::npos) << result.out;
+
+    // The page is compared as it is written, piece by piece: a correction far into a long
+    // page is still seen, and one at its very end too.
+    std::string paragraphs;
+    for (int i = 0; i < 20000; ++i) paragraphs += "<p>paragraph " + std::to_string(i) + "</p>\r\n";
+    write("long.html", page("UTF-8", paragraphs + "<table><tr><td>x</td></tr><p>外</p></table>\r\n"));
+    EXPECT_NE(run({"long.html"}).out.find("source: changed on opening"), std::string::npos);
+    write("long.html", page("UTF-8", paragraphs));
+    EXPECT_NE(run({"long.html"}).out.find("source: as read"), std::string::npos);
 }
 
 TEST_F(CliTest, HelpListsEveryCommand) {
@@ -370,6 +379,7 @@ TEST_F(CliTest, RealPagesOpenedAndSavedComeBackByteForByte) {
         std::stringstream original;
         original << in.rdbuf();
         EXPECT_TRUE(read("out.html") == original.str()) << "saved bytes differ";
+        EXPECT_NE(result.out.find("source: as read"), std::string::npos) << result.out;
         if (file.filename() == "python3.11-genindex-all.html") {
             // All ASCII for 1.6 MB, one UTF-8 character near the end.
             EXPECT_NE(result.out.find("charset: UTF-8"), std::string::npos) << result.out;
