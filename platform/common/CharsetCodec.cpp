@@ -196,6 +196,7 @@ bool encodeIcu(const char* name, const char16_t* text, std::size_t length, bool 
     ucnv_setFromUCallBack(conv.get(), recordingFromU, &ctx, nullptr, nullptr, &status);
     if (U_FAILURE(status)) return false;
     out.clear();
+    out.reserve(length + 64);  // at least a byte a unit in every charset written here
     if (offsets) offsets->clear();
     // With offsets the whole text goes in one pass (bytes carried over between passes
     // lose their offsets): room for the worst case, a reference of 10 bytes per unit.

@@ -5,6 +5,7 @@
 #include "platform/windows/ProcessState.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -101,7 +102,7 @@ namespace {
 
 // text with every line end turned into the kind (1-3); map, when given, receives for each
 // character of the result the index of the character of text it comes from.
-std::u16string convertNewlinesMapped(const std::u16string& text, int newline, std::vector<long>* map) {
+std::u16string convertNewlinesMapped(std::u16string_view text, int newline, std::vector<long>* map) {
     const char16_t* end;
     switch (newline) {
         case CodeConv::NEWLINE_CRLF: end = u"\r\n"; break;
@@ -111,6 +112,22 @@ std::u16string convertNewlinesMapped(const std::u16string& text, int newline, st
     }
     std::u16string out;
     out.reserve(text.size() + text.size() / 16);
+    if (!map) {
+        // Runs between line ends go across whole.
+        if (!end) return std::u16string(text);
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const std::size_t at = text.find_first_of(u"\r\n", i);
+            if (at == std::u16string_view::npos) {
+                out.append(text.substr(i));
+                break;
+            }
+            out.append(text.substr(i, at - i));
+            out += end;
+            i = at + (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1);
+        }
+        return out;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::size_t from = i;
         const std::size_t before = out.size();
@@ -121,7 +138,7 @@ std::u16string convertNewlinesMapped(const std::u16string& text, int newline, st
         } else {
             out += c;
         }
-        if (map) map->insert(map->end(), out.size() - before, static_cast<long>(from));
+        map->insert(map->end(), out.size() - before, static_cast<long>(from));
     }
     return out;
 }
@@ -196,13 +213,19 @@ const char* CodeConv::Export(const char16_t* text, long length, int charset, int
     if (!isCharsetCode(use)) use = GetDefaultCharset();
     int nl = (newline == NEWLINE_OWN || newline == NEWLINE_AS_SET) ? newline_ : newline;
 
-    std::u16string source(text, len);
+    // The text is encoded where it stands unless its line ends change.
+    const std::u16string_view source(text, len);
+    const bool changesLines = nl == NEWLINE_CRLF || nl == NEWLINE_LF || nl == NEWLINE_CR;
+    std::u16string converted;
+    std::u16string_view encoded = source;
+    if (changesLines) {
+        converted = convertNewlinesMapped(source, nl, nullptr);
+        encoded = converted;
+    }
     std::vector<long> positions;
-    std::u16string converted = convertNewlinesMapped(source, nl, nullptr);
     std::string out;
-    bool ok = ZynCharsetCodec::encode(use, converted.data(), converted.size(), asReference_, out,
-                                      &positions);
-    if (!positions.empty()) {
+    bool ok = ZynCharsetCodec::encode(use, encoded.data(), encoded.size(), asReference_, out, &positions);
+    if (!positions.empty() && changesLines) {
         // Positions are reported in the text as given, before its line ends changed.
         std::vector<long> map;
         convertNewlinesMapped(source, nl, &map);
@@ -212,10 +235,16 @@ const char* CodeConv::Export(const char16_t* text, long length, int charset, int
     unmappable_ = positions;
     if (!ok || (!positions.empty() && !asReference_)) return nullptr;
 
-    bool textHasBom = !converted.empty() && converted[0] == 0xFEFF;
-    if (use == CHARSET_UTF8 && bom_ && !textHasBom) bytes_ = "\xEF\xBB\xBF";
-    if (use == CHARSET_UTF16LE && !textHasBom) bytes_ = "\xFF\xFE";
-    if (use == CHARSET_UTF16BE && !textHasBom) bytes_ = "\xFE\xFF";
-    bytes_ += out;
+    bool textHasBom = !encoded.empty() && encoded[0] == 0xFEFF;
+    const char* mark = "";
+    if (use == CHARSET_UTF8 && bom_ && !textHasBom) mark = "\xEF\xBB\xBF";
+    if (use == CHARSET_UTF16LE && !textHasBom) mark = "\xFF\xFE";
+    if (use == CHARSET_UTF16BE && !textHasBom) mark = "\xFE\xFF";
+    if (*mark) {
+        bytes_ = mark;
+        bytes_ += out;
+    } else {
+        bytes_ = std::move(out);
+    }
     return bytes_.c_str();
 }

@@ -109,6 +109,7 @@ TEST(CodeConv, NewlineKindsAreFoundAndConverted) {
     const char16_t* mixed = u"1\r\n2\n3\r4";
     EXPECT_EQ(exported(conv, mixed, 4, CodeConv::NEWLINE_LF), "1\n2\n3\n4");
     EXPECT_EQ(exported(conv, mixed, 4, CodeConv::NEWLINE_CRLF), "1\r\n2\r\n3\r\n4");
+    EXPECT_EQ(exported(conv, u"\n1\r", 4, CodeConv::NEWLINE_CRLF), "\r\n1\r\n");  // at both ends
     conv.SetNewline(CodeConv::NEWLINE_CR);
     EXPECT_EQ(exported(conv, mixed, 4, CodeConv::NEWLINE_AS_SET), "1\r2\r3\r4");
     conv.SetNewline(CodeConv::NEWLINE_OWN);
