@@ -6,6 +6,7 @@
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementTable.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zynedit {
@@ -19,6 +20,14 @@ struct ShownChar {
     Node* node;
     int from;  // offset of the character (of its ESC mark for a reference)
     int to;    // offset after it
+};
+
+// The shown characters from `start` on come from `node` (null: a break between runs of
+// text). One record per text node, not per character: a large page's text is searched
+// without a record for each of its characters.
+struct Run {
+    Node* node;
+    std::size_t start;
 };
 
 bool isOpaque(const Node* node) {
@@ -40,25 +49,24 @@ bool breaksText(const Node* node) {
 // Stands between runs of text; no text searched for holds it.
 constexpr char16_t kBreak = 0;
 
-void addBreak(std::u16string& shown, std::vector<ShownChar>& places) {
+void addBreak(std::u16string& shown, std::vector<Run>& runs) {
     if (!shown.empty() && shown.back() == kBreak) return;
+    runs.push_back({nullptr, shown.size()});
     shown += kBreak;
-    places.push_back({nullptr, 0, 0});
 }
 
-void collect(Node* root, std::u16string& shown, std::vector<ShownChar>& places) {
+void collect(Node* root, std::u16string& shown, std::vector<Run>& runs) {
     Node* node = root->getFirstChild();
     while (node) {
         if (node->getNodeType() == Node::TEXT_NODE) {
             const std::u16string& data = static_cast<CharacterData*>(node)->data();
-            for (int i = 0; i < static_cast<int>(data.size()); ++i) {
-                const int from = i;
-                if (data[size_t(i)] == kEsc && i + 1 < static_cast<int>(data.size())) ++i;
-                shown += data[size_t(i)];
-                places.push_back({node, from, i + 1});
+            runs.push_back({node, shown.size()});
+            for (std::size_t i = 0; i < data.size(); ++i) {
+                if (data[i] == kEsc && i + 1 < data.size()) ++i;
+                shown += data[i];
             }
         } else if (breaksText(node)) {
-            addBreak(shown, places);
+            addBreak(shown, runs);
         }
         if (Node* child = isOpaque(node) ? nullptr : node->getFirstChild()) {
             node = child;
@@ -66,7 +74,7 @@ void collect(Node* root, std::u16string& shown, std::vector<ShownChar>& places) 
         }
         // Leave the node (and the parents it ends) for the next node in document order.
         while (node && node != root) {
-            if (breaksText(node)) addBreak(shown, places);
+            if (breaksText(node)) addBreak(shown, runs);
             if (Node* next = node->getNextSibling()) {
                 node = next;
                 break;
@@ -83,17 +91,36 @@ bool sameChar(char16_t page, char16_t wanted) {
     return page == wanted;
 }
 
-// The page's shown text with the place of each character.
+// The page's shown text with the runs its characters come from.
 struct Shown {
     std::u16string text;
-    std::vector<ShownChar> places;
+    std::vector<Run> runs;
+
+    // The text node and offsets of shown character `index`.
+    ShownChar place(std::size_t index) const {
+        // The last run starting at or before the index holds it (empty text nodes before it
+        // start at the same place and hold nothing).
+        auto after = std::upper_bound(runs.begin(), runs.end(), index,
+                                      [](std::size_t i, const Run& run) { return i < run.start; });
+        if (after == runs.begin()) return {nullptr, 0, 0};
+        const Run& run = *(after - 1);
+        if (!run.node) return {nullptr, 0, 0};
+        const std::u16string& data = static_cast<CharacterData*>(run.node)->data();
+        std::size_t left = index - run.start;
+        for (std::size_t i = 0; i < data.size(); ++i, --left) {
+            const std::size_t from = i;
+            if (data[i] == kEsc && i + 1 < data.size()) ++i;
+            if (left == 0) return {run.node, static_cast<int>(from), static_cast<int>(i + 1)};
+        }
+        return {nullptr, 0, 0};
+    }
 };
 
 Shown shownText(Document* document) {
     Shown shown;
     Node* root = document->getBODYElement(nullptr, false);
     if (!root) root = document;
-    collect(root, shown.text, shown.places);
+    collect(root, shown.text, shown.runs);
     return shown;
 }
 
@@ -120,8 +147,8 @@ bool findText(Document* document, const std::u16string& text, int nth, TextHit& 
     const Shown shown = shownText(document);
     const std::size_t found = occurrence(shown.text, text, 0, nth, hit.occurrences);
     if (found == std::u16string::npos) return false;
-    const ShownChar& first = shown.places[found];
-    const ShownChar& last = shown.places[found + text.size() - 1];
+    const ShownChar first = shown.place(found);
+    const ShownChar last = shown.place(found + text.size() - 1);
     hit.startNode = first.node;
     hit.startOffset = first.from;
     hit.endNode = last.node;
@@ -147,10 +174,12 @@ bool findRange(Document* document, const std::u16string& from, const std::u16str
         return false;
     }
     hit.occurrences = 1;
-    hit.startNode = shown.places[start].node;
-    hit.startOffset = shown.places[start].from;
-    hit.endNode = shown.places[end + to.size() - 1].node;
-    hit.endOffset = shown.places[end + to.size() - 1].to;
+    const ShownChar first = shown.place(start);
+    const ShownChar last = shown.place(end + to.size() - 1);
+    hit.startNode = first.node;
+    hit.startOffset = first.from;
+    hit.endNode = last.node;
+    hit.endOffset = last.to;
     return true;
 }
 
