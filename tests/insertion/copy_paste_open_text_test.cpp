@@ -126,6 +126,9 @@ protected:
         ZynProcessState::resetAll();
     }
     void load(const std::u16string& html) {
+        // A test that loads a second page lets the first one go here.
+        domUtil.reset();
+        if (doc) DOMImpl::deleteDocument(doc);
         doc = DOMImpl::createDocument(u"HTML");
         doc->parse(html.c_str(), static_cast<int>(html.size()));
         domUtil = std::make_unique<DomUtil>(doc);
