@@ -45,6 +45,18 @@ void discard(Element* element) {
         if (Document* document = element->getOwnerDocument()) document->deleteNodes(element);
 }
 
+// Puts a new element in at the caret; one the page does not take goes again.
+Element* insertAtCaret(Element* element, bool notify, CZynCoreAdapterIF* adapter) {
+    CQelHTMLDocUtil* docUtil = adapter->getDocUtil();
+    Element* inserted = docUtil ? docUtil->insertElement(element, false, nullptr) : nullptr;
+    if (!inserted) {
+        discard(element);
+        return nullptr;
+    }
+    if (notify) redraw(adapter);
+    return inserted;
+}
+
 // SRC, TYPE by the extension and the video's size of a new EMBED.
 void fillEmbed(const CZynCopyPaste& service, Element* embed, const CString& path, CZynCoreAdapterIF* adapter) {
     embed->setAttribute(u"SRC", path.str());
@@ -143,14 +155,7 @@ Element* CZynCopyPaste::insertBackgroundSound(const CString& url, bool notify, C
     CQelHTMLInsFile insertion(adapter);
     Element* sound = insertion.createBGM(url);
     if (!sound || !passInsertDialog(sound, adapter)) return nullptr;
-    CQelHTMLDocUtil* docUtil = adapter->getDocUtil();
-    Element* inserted = docUtil ? docUtil->insertElement(sound, false, nullptr) : nullptr;
-    if (!inserted) {
-        discard(sound);
-        return nullptr;
-    }
-    if (notify) redraw(adapter);
-    return inserted;
+    return insertAtCaret(sound, notify, adapter);
 }
 
 // ---- Videos and plug-in media ------------------------------------------------------------------
@@ -171,14 +176,7 @@ Element* CZynCopyPaste::insertVideoByPath(const CString& path, bool notify, CZyn
     Element* embed = document->createDefElement(EID_EMBED);
     if (!embed) return nullptr;
     fillEmbed(*this, embed, path, adapter);
-    CQelHTMLDocUtil* docUtil = adapter->getDocUtil();
-    Element* inserted = docUtil ? docUtil->insertElement(embed, false, nullptr) : nullptr;
-    if (!inserted) {
-        discard(embed);
-        return nullptr;
-    }
-    if (notify) redraw(adapter);
-    return inserted;
+    return insertAtCaret(embed, notify, adapter);
 }
 
 Element* CZynCopyPaste::createEmbedPlugin(const CString& path, CZynCoreAdapterIF* adapter) {
@@ -193,14 +191,7 @@ Element* CZynCopyPaste::createEmbedPlugin(const CString& path, CZynCoreAdapterIF
 Element* CZynCopyPaste::insertEmbedPlugin(const CString& path, bool notify, CZynCoreAdapterIF* adapter) {
     Element* embed = createEmbedPlugin(path, adapter);
     if (!embed) return nullptr;
-    CQelHTMLDocUtil* docUtil = adapter->getDocUtil();
-    Element* inserted = docUtil ? docUtil->insertElement(embed, false, nullptr) : nullptr;
-    if (!inserted) {
-        discard(embed);
-        return nullptr;
-    }
-    if (notify) redraw(adapter);
-    return inserted;
+    return insertAtCaret(embed, notify, adapter);
 }
 
 bool CZynCopyPaste::setSizeFromVideo(Element* element, const CString& path) const {

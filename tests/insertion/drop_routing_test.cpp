@@ -22,6 +22,7 @@
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
 #include "support/RecordingHost.h"
+#include "DropTestEnvironment.h"
 
 #include "../platform/files/TempFolder.h"
 
@@ -66,24 +67,11 @@ struct DropPlugin : CZynExtPlugin {
     void dropMenuEntries(const CString&, CStringArray& labels) override { labels.Add(u"Plug-in entry"); }
 };
 
-struct RoutingHost : zyntest::RecordingHost {
-    CWnd* view = nullptr;
-    CWnd* getViewWnd() override { return view; }
-};
-
 class DropRouting : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZynProcessState::resetAll();
-        CParamEngineer::install().tempDirectory = dir / "work/";
-        COptionEngineer::install();
-        CDOMEngineer::install();
-        CZynDllFunctionEngineer::install();
-        CVykCommon::setProductRoot(dir / "product");
-        CString error;
-        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
-            << error.toUtf8();
-        ZynResources::setString(1694, u"Link to %s");
+        zyntest::installDropEnvironment(dir);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(view.CreateEx(0, u"ZynWnd", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
         host.view = &view;
         ZynScript::ui().clear();
@@ -132,7 +120,7 @@ protected:
     Document* doc = nullptr;
     std::unique_ptr<DomUtil> domUtil;
     CQelHTMLDocUtil util;
-    RoutingHost host;
+    zyntest::ViewHost host;
     std::unique_ptr<RoutedService> service;
 };
 

@@ -21,6 +21,7 @@
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
 #include "support/RecordingHost.h"
+#include "DropTestEnvironment.h"
 
 #include "../platform/files/TempFolder.h"
 
@@ -66,16 +67,8 @@ CString attr(Element* element, const char16_t* name) {
 class JavaDrop : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZynProcessState::resetAll();
-        CParamEngineer::install().tempDirectory = dir / "work/";
-        COptionEngineer::install();
-        CDOMEngineer::install();
-        CZynDllFunctionEngineer::install();
-        CVykCommon::setProductRoot(dir / "product");
-        CString error;
-        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
-            << error.toUtf8();
-        ZynResources::setString(1694, u"Link to %s");
+        zyntest::installDropEnvironment(dir);
+        if (HasFatalFailure()) return;
     }
     void TearDown() override {
         util.coreAdapter = nullptr;
