@@ -190,12 +190,17 @@ bool CZynTableLayoutUtil::mirrorLeftRight(Element* section) {
     ZynElementArray rows;
     if (!qualifies(section, rows)) return false;
     bool done = false;
+    // Kept across the rows, so that each row does not allocate its own.
+    std::vector<Element*> order;
+    std::unordered_set<const Element*> seen;
+    std::unordered_set<const Element*> moving;
     for (int r = 0; r < rows.GetSize(); ++r) {
         Element* row = rows[r];
         // The row's own cells from the right. Moving each after the row's last cell in turn
         // leaves them in this order after the cell that was last; they are moved so at once.
-        std::vector<Element*> order;
-        std::unordered_set<const Element*> seen;
+        order.clear();
+        seen.clear();
+        moving.clear();
         for (int c = cellMatrix->getColCount(r) - 1; c >= 0; --c) {
             Element* cell = cellMatrix->getIndex(c, r);
             if (cell && cell->getParentNode() == row && seen.insert(cell).second) order.push_back(cell);
@@ -203,7 +208,6 @@ bool CZynTableLayoutUtil::mirrorLeftRight(Element* section) {
         done = true;
         Element* last = lastCellOf(row);
         if (!last || order.empty()) continue;
-        std::unordered_set<const Element*> moving;
         for (Element* cell : order)
             if (cell != last) moving.insert(cell);
         if (moving.empty()) continue;
