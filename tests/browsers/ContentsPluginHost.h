@@ -3,6 +3,7 @@
 // document, and an updater that counts its requests.
 #pragma once
 
+#include "browsers/VykContentsPluginIF.h"
 #include "platform/dom/Document.h"
 #include "platform/host/ActiveDocProviderIF.h"
 #include "platform/host/CZynCoreAdapterIF.h"
@@ -12,6 +13,17 @@
 #include <vector>
 
 namespace zyntest {
+
+using Log = std::vector<std::string>;
+
+// The commands a plug-in offers for an item, as a list.
+inline std::vector<UINT> menuOf(CVykContentsPluginIF& plugin, DWORD key) {
+    CUIntArray ids;
+    plugin.getMenuCommands(key, &ids);
+    std::vector<UINT> out;
+    for (int i = 0; i < ids.GetSize(); ++i) out.push_back(ids[i]);
+    return out;
+}
 
 class CountingUpdater : public CVykContentsPluginUpdaterIF {
 public:

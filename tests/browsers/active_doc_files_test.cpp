@@ -19,16 +19,6 @@ using namespace zyntest;
 
 namespace {
 
-using Log = std::vector<std::string>;
-
-std::vector<UINT> menuOf(CVykContentsPluginIF& plugin, DWORD key) {
-    CUIntArray ids;
-    plugin.getMenuCommands(key, &ids);
-    std::vector<UINT> out;
-    for (int i = 0; i < ids.GetSize(); ++i) out.push_back(ids[i]);
-    return out;
-}
-
 std::vector<std::string> listOf(const CStringList& list) {
     std::vector<std::string> out;
     for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos).toUtf8());

@@ -22,16 +22,6 @@ using namespace zyntest;
 
 namespace {
 
-using Log = std::vector<std::string>;
-
-std::vector<UINT> menuOf(CVykContentsPluginIF& plugin, DWORD key) {
-    CUIntArray ids;
-    plugin.getMenuCommands(key, &ids);
-    std::vector<UINT> out;
-    for (int i = 0; i < ids.GetSize(); ++i) out.push_back(ids[i]);
-    return out;
-}
-
 }  // namespace
 
 TEST(ContentsPluginProvider, UnknownTypesMakeNothingAndLeaveTheProvider) {
