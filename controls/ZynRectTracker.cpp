@@ -166,19 +166,7 @@ void CZynRectTracker::GetHandleRect(int handle, CRect* rect) const {
     CRect r = m_rect;
     r.NormalizeRect();
     r.InflateRect(1, 1);
-    handle = NormalizeHit(handle);
-    if (!isHandle(handle)) {
-        rect->SetRectEmpty();
-        return;
-    }
-    int size = GetHandleSize();
-    if (m_nStyle & rtResizeOutside) r.InflateRect(size - 1, size - 1);
-    const ZynTrackerHandles::Info& info = kHandles[handle];
-    int x = r.*info.x + size * info.shiftX;
-    int y = r.*info.y + size * info.shiftY;
-    if (info.centerX) x += (r.Width() - size) / 2;
-    if (info.centerY) y += (r.Height() - size) / 2;
-    rect->SetRect(x, y, x + size, y + size);
+    *rect = ZynTrackerHandles::handleRect(r, NormalizeHit(handle), GetHandleSize(), (m_nStyle & rtResizeOutside) != 0);
 }
 
 int CZynRectTracker::HitTestHandles(CPoint point) const {

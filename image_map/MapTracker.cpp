@@ -122,19 +122,7 @@ void CMapTracker::GetHandleRect(int handle, CRect* rect) const {
     CRect r = m_rect;
     r.NormalizeRect();
     if (m_nStyle & (mtSolidLine | mtDottedLine)) r.InflateRect(1, 1);
-    handle = NormalizeHit(handle);
-    if (!isHandle(handle)) {
-        rect->SetRectEmpty();
-        return;
-    }
-    int size = GetHandleSize();
-    if (m_nStyle & mtResizeOutside) r.InflateRect(size - 1, size - 1);
-    const ZynTrackerHandles::Info& info = kHandles[handle];
-    int x = r.*info.x + size * info.shiftX;
-    int y = r.*info.y + size * info.shiftY;
-    if (info.centerX) x += (r.Width() - size) / 2;
-    if (info.centerY) y += (r.Height() - size) / 2;
-    rect->SetRect(x, y, x + size, y + size);
+    *rect = ZynTrackerHandles::handleRect(r, NormalizeHit(handle), GetHandleSize(), (m_nStyle & mtResizeOutside) != 0);
 }
 
 int CMapTracker::HitTestHandles(POINT point) const {

@@ -38,6 +38,19 @@ inline const Info kHandles[8] = {
 
 inline bool isHandle(int h) { return h >= 0 && h < 8; }
 
+// The square of `size` of handle `handle` on `r` (normalised, with the trackers' outline
+// already added); `outside` puts the handles outside the rectangle instead of inside.
+inline CRect handleRect(CRect r, int handle, int size, bool outside) {
+    if (!isHandle(handle)) return CRect();
+    if (outside) r.InflateRect(size - 1, size - 1);
+    const Info& info = kHandles[handle];
+    int x = r.*info.x + size * info.shiftX;
+    int y = r.*info.y + size * info.shiftY;
+    if (info.centerX) x += (r.Width() - size) / 2;
+    if (info.centerY) y += (r.Height() - size) / 2;
+    return CRect(x, y, x + size, y + size);
+}
+
 // Width and height without sign, safe from overflow on extreme coordinates.
 inline long long absWidth(const CRect& r) { return std::llabs(static_cast<long long>(r.right) - r.left); }
 inline long long absHeight(const CRect& r) { return std::llabs(static_cast<long long>(r.bottom) - r.top); }
