@@ -79,10 +79,8 @@ private:
     std::ostream& out_;
     const bool exiting_;
     std::string bytes_;           // the page file as read
-    std::unique_ptr<CodeConv> readConverter_;  // holds readText_
+    std::unique_ptr<CodeConv> readConverter_;  // holds readText_ and the charset it was read in
     std::u16string_view readText_;  // the page's text in the charset the load settled on
-    int readCharset_ = -1;        // the charset readText_ was read in first
-    int readInvalid_ = 0;         // ill-formed sequences met then
     bool readWithBom_ = false;
     std::unique_ptr<CliEnvironment> environment_;
     std::unique_ptr<CliHost> host_;
@@ -138,8 +136,6 @@ void Runner::readPage() {
         throw Failure{name + "it holds binary data, not a page"};
     // Kept: the load nearly always settles on the same charset, and then this is its text.
     readText_ = std::u16string_view(text, converter->GetLength());
-    readCharset_ = converter->GetCharset();
-    readInvalid_ = converter->GetInvalidCount();
     readConverter_ = std::move(converter);
     if (!line_.site.empty() && !zynIsFolder(CString::fromUtf8(line_.site).GetString()))
         throw Failure{"the site folder '" + line_.site + "' does not exist"};
@@ -162,22 +158,18 @@ void Runner::openPage() {
     // The bytes must read cleanly in the charset the load settled on: characters that came
     // out as U+FFFD would be written back as that character, the page's bytes lost.
     const int charset = host_->foundCharset();
-    bool decoded = false;
-    int invalid = 0;
-    if (charset != CodeConv::CHARSET_EMPTY && charset == readCharset_) {
-        decoded = true;
-        invalid = readInvalid_;
-    } else if (charset != CodeConv::CHARSET_EMPTY) {
+    if (charset == CodeConv::CHARSET_EMPTY) {
+        readConverter_.reset();
+        readText_ = std::u16string_view();
+    } else if (!readConverter_ || readConverter_->GetCharset() != charset) {
         auto converter = std::make_unique<CodeConv>();
-        if (const char16_t* text =
-                converter->Import(bytes_.data(), static_cast<unsigned long>(bytes_.size()), charset, false)) {
-            readText_ = std::u16string_view(text, converter->GetLength());
-            invalid = converter->GetInvalidCount();
-            decoded = true;
-        }
-        readConverter_ = std::move(converter);
+        const char16_t* text =
+            converter->Import(bytes_.data(), static_cast<unsigned long>(bytes_.size()), charset, false);
+        readText_ = text ? std::u16string_view(text, converter->GetLength()) : std::u16string_view();
+        if (text) readConverter_ = std::move(converter);
+        else readConverter_.reset();
     }
-    if (!decoded) readText_ = std::u16string_view();
+    const int invalid = readConverter_ ? readConverter_->GetInvalidCount() : 0;
     if (invalid > 0)
         throw Failure{"cannot open '" + line_.page + "': " + std::to_string(invalid) + " byte sequences are not valid " +
                       charsetLabel(charset) + " (name the page's charset with --input-charset)"};
