@@ -158,7 +158,7 @@ std::string iso2022ToEuc(const char* bytes, std::size_t length) {
 // ---- encoding ----
 
 struct FromUContext {
-    const UChar* base = nullptr;
+    const UChar* base = nullptr;  // the start of the piece being encoded
     std::vector<long>* unmappable = nullptr;
     bool asReference = false;
 };
@@ -179,110 +179,149 @@ void recordingFromU(const void* context, UConverterFromUnicodeArgs* args, const 
                     UErrorCode* err) {
     if (reason > UCNV_IRREGULAR) return;
     auto* ctx = static_cast<FromUContext*>(const_cast<void*>(context));
+    // A pair begun in the piece before gives -1 here: its lead was that piece's last unit.
     if (ctx->unmappable) ctx->unmappable->push_back(static_cast<long>(args->source - ctx->base) - length);
     *err = U_ZERO_ERROR;
     if (ctx->asReference) writeReference(args, codePoint, err);
 }
 
-bool encodeIcu(const char* name, const char16_t* text, std::size_t length, bool asReference,
-               std::string& out, std::vector<long>* unmappable, std::vector<int32_t>* offsets) {
-    ConverterPtr conv = openConverter(name);
-    if (!conv) return false;
-    FromUContext ctx;
-    ctx.base = reinterpret_cast<const UChar*>(text);
-    ctx.unmappable = unmappable;
-    ctx.asReference = asReference;
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(conv.get(), recordingFromU, &ctx, nullptr, nullptr, &status);
-    if (U_FAILURE(status)) return false;
-    out.clear();
-    out.reserve(length + 64);  // at least a byte a unit in every charset written here
-    if (offsets) offsets->clear();
-    // With offsets the whole text goes in one pass (bytes carried over between passes
-    // lose their offsets): room for the worst case, a reference of 10 bytes per unit.
-    std::string buffer(offsets ? length * 10 + 64 : std::min<std::size_t>(length * 3 + 64, kChunk), '\0');
-    std::vector<int32_t> offsetBuffer(offsets ? buffer.size() : 0);
-    const UChar* source = reinterpret_cast<const UChar*>(text);
-    const UChar* sourceLimit = source + length;
-    for (;;) {
-        char* target = buffer.data();
-        const UChar* chunkStart = source;
-        status = U_ZERO_ERROR;
-        ucnv_fromUnicode(conv.get(), &target, buffer.data() + buffer.size(), &source, sourceLimit,
-                         offsets ? offsetBuffer.data() : nullptr, true, &status);
-        std::size_t produced = static_cast<std::size_t>(target - buffer.data());
-        out.append(buffer.data(), produced);
-        if (offsets) {
-            // Offsets count from the source position where this pass started.
-            int32_t shift = static_cast<int32_t>(chunkStart - reinterpret_cast<const UChar*>(text));
-            for (std::size_t k = 0; k < produced; ++k)
-                offsets->push_back(offsetBuffer[k] < 0 ? -1 : offsetBuffer[k] + shift);
-        }
-        if (status == U_BUFFER_OVERFLOW_ERROR) continue;
-        if (U_FAILURE(status)) return false;
-        break;
-    }
-    return true;
-}
-
-// ISO-2022-JP from the EUC-JP bytes of the text: runs of JIS X 0208 after ESC $ B,
-// half-width katakana after ESC ( I, ASCII after ESC ( B; ends in ASCII. JIS X 0212
-// characters (EUC-JP SS3) have no place in ISO-2022-JP and count as unmappable.
-bool encodeIso2022(const char16_t* text, std::size_t length, bool asReference, std::string& out,
-                   std::vector<long>* unmappable) {
-    std::string euc;
-    std::vector<int32_t> offsets;
-    if (!encodeIcu("euc-jp-2007", text, length, asReference, euc, unmappable, &offsets))
-        return false;
-    enum Mode { Ascii, Kana, Jis0208 } mode = Ascii;
-    auto switchTo = [&](Mode m) {
-        if (mode == m) return;
-        if (m == Ascii) out += "\x1B(B";
-        else if (m == Kana) out += "\x1B(I";
-        else out += "\x1B$B";
-        mode = m;
-    };
-    out.clear();
-    const auto* p = reinterpret_cast<const unsigned char*>(euc.data());
-    std::size_t n = euc.size();
-    for (std::size_t i = 0; i < n;) {
-        unsigned char b = p[i];
-        if (b < 0x80) {
-            switchTo(Ascii);
-            out += static_cast<char>(b);
-            ++i;
-        } else if (b == 0x8E && i + 1 < n) {
-            switchTo(Kana);
-            out += static_cast<char>(p[i + 1] & 0x7F);
-            i += 2;
-        } else if (b == 0x8F && i + 2 < n) {
-            long at = offsets[i];
-            if (at >= 0 && unmappable) unmappable->push_back(at);
-            if (asReference && at >= 0) {
-                char32_t cp = text[at];
-                if (cp >= 0xD800 && cp <= 0xDBFF && static_cast<std::size_t>(at) + 1 < length)
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (text[at + 1] - 0xDC00);
-                switchTo(Ascii);
-                char ref[16];
-                std::snprintf(ref, sizeof ref, "&#%d;", static_cast<int>(cp));
-                out += ref;
-            }
-            i += 3;
-        } else if (i + 1 < n) {
-            switchTo(Jis0208);
-            out += static_cast<char>(b & 0x7F);
-            out += static_cast<char>(p[i + 1] & 0x7F);
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
-    switchTo(Ascii);
-    if (unmappable) std::sort(unmappable->begin(), unmappable->end());
-    return true;
-}
+enum class JisMode { Ascii, Kana, Jis0208 };
 
 }  // namespace
+
+// ISO-2022-JP is written from the EUC-JP bytes of the text: runs of JIS X 0208 after
+// ESC $ B, half-width katakana after ESC ( I, ASCII after ESC ( B; the text ends in ASCII.
+// JIS X 0212 characters (EUC-JP SS3) have no place in ISO-2022-JP and count as unmappable.
+struct ZynCharsetCodec::Encoder::State {
+    ConverterPtr conv;
+    FromUContext ctx;
+    bool iso2022 = false;
+    JisMode mode = JisMode::Ascii;
+    std::string buffer;            // the converter's output, a pass at a time
+    std::vector<int32_t> offsets;  // ISO-2022-JP: the source index of each EUC-JP byte
+
+    // ISO-2022-JP: the EUC-JP bytes of one pass, whose source began at `from` in the piece.
+    void writeJis(const char16_t* text, std::size_t length, std::size_t from, std::size_t produced,
+                  std::string& out) {
+        auto switchTo = [&](JisMode m) {
+            if (mode == m) return;
+            if (m == JisMode::Ascii) out += "\x1B(B";
+            else if (m == JisMode::Kana) out += "\x1B(I";
+            else out += "\x1B$B";
+            mode = m;
+        };
+        const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
+        const std::size_t n = produced;
+        for (std::size_t i = 0; i < n;) {
+            unsigned char b = p[i];
+            if (b < 0x80) {
+                switchTo(JisMode::Ascii);
+                out += static_cast<char>(b);
+                ++i;
+            } else if (b == 0x8E && i + 1 < n) {
+                switchTo(JisMode::Kana);
+                out += static_cast<char>(p[i + 1] & 0x7F);
+                i += 2;
+            } else if (b == 0x8F && i + 2 < n) {
+                // JIS X 0212 holds BMP characters only, so the character is in this piece.
+                const long at = offsets[i] < 0 ? -1 : long(from) + offsets[i];
+                if (at >= 0 && ctx.unmappable) ctx.unmappable->push_back(at);
+                if (ctx.asReference && at >= 0) {
+                    char32_t cp = text[at];
+                    if (cp >= 0xD800 && cp <= 0xDBFF && static_cast<std::size_t>(at) + 1 < length)
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (text[at + 1] - 0xDC00);
+                    switchTo(JisMode::Ascii);
+                    char ref[16];
+                    std::snprintf(ref, sizeof ref, "&#%d;", static_cast<int>(cp));
+                    out += ref;
+                }
+                i += 3;
+            } else if (i + 1 < n) {
+                switchTo(JisMode::Jis0208);
+                out += static_cast<char>(b & 0x7F);
+                out += static_cast<char>(p[i + 1] & 0x7F);
+                i += 2;
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    void endJis(std::string& out) {
+        if (mode != JisMode::Ascii) out += "\x1B(B";
+        mode = JisMode::Ascii;
+    }
+};
+
+ZynCharsetCodec::Encoder::Encoder() = default;
+ZynCharsetCodec::Encoder::~Encoder() = default;
+
+bool ZynCharsetCodec::Encoder::open(int charset, bool asReference) {
+    state_.reset();
+    const bool iso2022 = charset == kIso2022Jp;
+    const char* name = iso2022 ? "euc-jp-2007" : icuName(charset);
+    if (!name) return false;
+    auto state = std::make_unique<State>();
+    state->conv = openConverter(name);
+    if (!state->conv) return false;
+    state->iso2022 = iso2022;
+    state->ctx.asReference = asReference;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(state->conv.get(), recordingFromU, &state->ctx, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) return false;
+    state->buffer.assign(kChunk, '\0');
+    if (iso2022) state->offsets.assign(kChunk, 0);
+    state_ = std::move(state);
+    return true;
+}
+
+bool ZynCharsetCodec::Encoder::encode(const char16_t* text, std::size_t length, bool last, std::string& out,
+                                      std::vector<long>* unmappable) {
+    if (!state_) return false;
+    State& s = *state_;
+    if (!text) {
+        text = u"";
+        length = 0;
+    }
+    const std::size_t listed = unmappable ? unmappable->size() : 0;
+    s.ctx.base = reinterpret_cast<const UChar*>(text);
+    s.ctx.unmappable = unmappable;
+    const UChar* source = reinterpret_cast<const UChar*>(text);
+    const UChar* const sourceLimit = source + length;
+    char* const bufferStart = s.buffer.data();
+    char* const bufferLimit = bufferStart + s.buffer.size();
+    if (!s.iso2022) {
+        for (;;) {
+            char* target = bufferStart;
+            UErrorCode status = U_ZERO_ERROR;
+            ucnv_fromUnicode(s.conv.get(), &target, bufferLimit, &source, sourceLimit, nullptr, last, &status);
+            out.append(bufferStart, static_cast<std::size_t>(target - bufferStart));
+            if (status == U_BUFFER_OVERFLOW_ERROR) continue;
+            if (U_FAILURE(status)) return false;
+            return true;
+        }
+    }
+    // ISO-2022-JP: passes small enough that their EUC-JP bytes (a reference of at most 10
+    // bytes a unit, and a pair held from the pass before) never overflow the buffer, so
+    // every byte keeps the source index it came from.
+    const std::size_t passUnits = s.buffer.size() / 10 - 16;
+    std::size_t from = 0;
+    do {
+        const std::size_t count = std::min(length - from, passUnits);
+        const bool flush = last && from + count == length;
+        char* target = bufferStart;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_fromUnicode(s.conv.get(), &target, bufferLimit, &source, source + count, s.offsets.data(), flush,
+                         &status);
+        if (U_FAILURE(status)) return false;
+        s.writeJis(text, length, from, static_cast<std::size_t>(target - bufferStart), out);
+        from += count;
+    } while (from < length);
+    if (last) s.endJis(out);
+    // References and JIS X 0212 characters were listed in two runs.
+    if (unmappable) std::sort(unmappable->begin() + long(listed), unmappable->end());
+    return true;
+}
 
 namespace ZynCharsetCodec {
 
@@ -316,12 +355,10 @@ bool encode(int charset, const char16_t* text, std::size_t length, bool asRefere
             std::string& out, std::vector<long>* unmappable) {
     if (unmappable) unmappable->clear();
     out.clear();
-    if (!text) length = 0;
-    if (charset == kIso2022Jp)
-        return encodeIso2022(text ? text : u"", length, asReference, out, unmappable);
-    const char* name = icuName(charset);
-    if (!name) return false;
-    return encodeIcu(name, text ? text : u"", length, asReference, out, unmappable, nullptr);
+    Encoder encoder;
+    if (!encoder.open(charset, asReference)) return false;
+    out.reserve(length + 64);  // at least a byte a unit in every charset written here
+    return encoder.encode(text, text ? length : 0, true, out, unmappable);
 }
 
 }  // namespace ZynCharsetCodec

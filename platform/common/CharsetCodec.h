@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,29 @@ bool encode(int charset, const char16_t* text, std::size_t length, bool asRefere
 
 // The ICU converter name used for a charset; null for codes without one.
 const char* icuName(int charset);
+
+// encode() for text given in pieces: one converter is kept from the first piece to the
+// last (a surrogate pair split between two pieces is one character, and ISO-2022-JP's
+// shift state carries on), so the pieces' bytes together are those of the whole text.
+class Encoder {
+public:
+    Encoder();
+    ~Encoder();
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+
+    // Starts a text in a charset (1-5, 8, 9); false for an unknown charset.
+    bool open(int charset, bool asReference);
+    // Appends the bytes of the next piece to out (last: the text ends with it, and what
+    // the converter still holds is written). Characters the charset cannot hold are
+    // appended to *unmappable as indexes into this piece; -1 is the last unit of the
+    // piece before (a pair split between them). False when the converter fails.
+    bool encode(const char16_t* text, std::size_t length, bool last, std::string& out,
+                std::vector<long>* unmappable);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace ZynCharsetCodec

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -100,45 +101,28 @@ int CodeConv::FindNewline(const char16_t* text, std::size_t length) {
 
 namespace {
 
-// text with every line end turned into the kind (1-3); map, when given, receives for each
-// character of the result the index of the character of text it comes from.
-std::u16string convertNewlinesMapped(std::u16string_view text, int newline, std::vector<long>* map) {
+// text with every line end turned into the kind (1-3).
+std::u16string convertNewlines(std::u16string_view text, int newline) {
     const char16_t* end;
     switch (newline) {
         case CodeConv::NEWLINE_CRLF: end = u"\r\n"; break;
         case CodeConv::NEWLINE_LF: end = u"\n"; break;
         case CodeConv::NEWLINE_CR: end = u"\r"; break;
-        default: end = nullptr; break;
+        default: return std::u16string(text);
     }
     std::u16string out;
     out.reserve(text.size() + text.size() / 16);
-    if (!map) {
-        // Runs between line ends go across whole.
-        if (!end) return std::u16string(text);
-        std::size_t i = 0;
-        while (i < text.size()) {
-            const std::size_t at = text.find_first_of(u"\r\n", i);
-            if (at == std::u16string_view::npos) {
-                out.append(text.substr(i));
-                break;
-            }
-            out.append(text.substr(i, at - i));
-            out += end;
-            i = at + (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1);
+    // Runs between line ends go across whole.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t at = text.find_first_of(u"\r\n", i);
+        if (at == std::u16string_view::npos) {
+            out.append(text.substr(i));
+            break;
         }
-        return out;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t from = i;
-        const std::size_t before = out.size();
-        char16_t c = text[i];
-        if (end && (c == u'\r' || c == u'\n')) {
-            out += end;
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        } else {
-            out += c;
-        }
-        map->insert(map->end(), out.size() - before, static_cast<long>(from));
+        out.append(text.substr(i, at - i));
+        out += end;
+        i = at + (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1);
     }
     return out;
 }
@@ -146,7 +130,7 @@ std::u16string convertNewlinesMapped(std::u16string_view text, int newline, std:
 }  // namespace
 
 std::u16string CodeConv::ConvertNewlines(const std::u16string& text, int newline) {
-    return convertNewlinesMapped(text, newline, nullptr);
+    return convertNewlines(text, newline);
 }
 
 int CodeConv::detectCharset(const char* bytes, std::size_t length) {
@@ -203,48 +187,196 @@ const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int ch
     return text_.c_str();
 }
 
+// The state of a piecewise export.
+struct CodeConv::ExportRun {
+    ZynCharsetCodec::Encoder encoder;
+    ByteSink sink;
+    std::string* into = nullptr;  // Export: the bytes go straight into bytes_
+    std::string pending;          // bytes not yet handed to the sink
+    std::string dropped;          // bytes made after the export failed
+    const char16_t* lineEnd = nullptr;  // what every line end becomes; null: left as it is
+    std::u16string converted;           // a piece with its line ends changed
+    // Where the converted piece and the whole text line up again after each line end:
+    // (index in the converted piece, index in the whole text).
+    std::vector<std::pair<long, long>> joints;
+    std::vector<long> found;  // unmappable characters of a piece, as indexes into it
+    long at = 0;              // index in the whole text of the next piece
+    int charset = 0;
+    bool bom = false;
+    bool afterCr = false;  // the piece before ended with a CR that became a line end
+    bool marked = false;   // the byte-order mark is decided (and written if due)
+    bool refused = false;  // a character could not be held: the export has failed
+    bool broken = false;   // the converter or the sink failed
+
+    std::string& out() {
+        if (refused) {
+            dropped.clear();
+            return dropped;
+        }
+        return into ? *into : pending;
+    }
+
+    // Export's rule: UTF-16 always starts with a mark, UTF-8 when asked, unless the text
+    // starts with U+FEFF itself.
+    void mark(bool textHasBom) {
+        marked = true;
+        if (textHasBom) return;
+        if (charset == CHARSET_UTF8 && bom) out() += "\xEF\xBB\xBF";
+        else if (charset == CHARSET_UTF16LE) out() += "\xFF\xFE";
+        else if (charset == CHARSET_UTF16BE) out() += "\xFE\xFF";
+    }
+};
+
+CodeConv::CodeConv() = default;
+CodeConv::CodeConv(int charset, int newline) : charset_(charset), newline_(newline) {}
+CodeConv::~CodeConv() = default;
+
+namespace {
+
+// The sink gets the bytes in pieces of about this size; longer texts are read in pieces of
+// as many characters.
+constexpr std::size_t kSinkPiece = 64 * 1024;
+
+}  // namespace
+
+bool CodeConv::beginRun(ByteSink sink, int charset, int newline, std::string* into) {
+    unmappable_.clear();
+    run_.reset();
+    int use = (charset == CHARSET_AUTO || charset == CHARSET_NONE) ? charset_ : charset;
+    if (!isCharsetCode(use)) use = GetDefaultCharset();
+    const int nl = (newline == NEWLINE_OWN || newline == NEWLINE_AS_SET) ? newline_ : newline;
+    auto run = std::make_unique<ExportRun>();
+    if (!run->encoder.open(use, asReference_)) return false;
+    run->sink = std::move(sink);
+    run->into = into;
+    run->charset = use;
+    run->bom = bom_;
+    switch (nl) {
+        case NEWLINE_CRLF: run->lineEnd = u"\r\n"; break;
+        case NEWLINE_LF: run->lineEnd = u"\n"; break;
+        case NEWLINE_CR: run->lineEnd = u"\r"; break;
+        default: break;
+    }
+    if (!into) run->pending.reserve(kSinkPiece * 2);
+    run_ = std::move(run);
+    return true;
+}
+
+bool CodeConv::BeginExport(ByteSink sink, int charset, int newline) {
+    bytes_.clear();
+    return beginRun(std::move(sink), charset, newline, nullptr);
+}
+
+bool CodeConv::ExportPiece(const char16_t* text, std::size_t length) {
+    if (!run_ || run_->broken) return false;
+    if (!text) length = 0;
+    if (run_->into) return exportOne(text, length);
+    // Read in pieces so that the bytes held before the sink takes them stay few.
+    std::size_t from = 0;
+    do {
+        const std::size_t count = std::min(length - from, kSinkPiece);
+        if (!exportOne(text + from, count) || !handOut()) return false;
+        from += count;
+    } while (from < length);
+    return true;
+}
+
+bool CodeConv::exportOne(const char16_t* text, std::size_t length) {
+    ExportRun& r = *run_;
+    const long start = r.at;
+    r.at += static_cast<long>(length);
+    if (length == 0) return true;
+    std::size_t skip = 0;
+    if (r.afterCr) {
+        r.afterCr = false;
+        if (text[0] == u'\n') skip = 1;  // the LF of a CR LF split between two pieces
+    }
+    if (!r.marked) r.mark(text[0] == 0xFEFF);
+    const char16_t* piece = text + skip;
+    const std::size_t count = length - skip;
+    const long base = start + static_cast<long>(skip);
+    r.found.clear();
+    bool ok;
+    if (!r.lineEnd) {
+        ok = r.encoder.encode(piece, count, false, r.out(), &r.found);
+        for (long p : r.found) unmappable_.push_back(base + p);
+    } else {
+        // Runs between line ends go across whole.
+        const std::u16string_view source(piece, count);
+        r.converted.clear();
+        r.joints.clear();
+        r.joints.emplace_back(0, base);
+        std::size_t i = 0;
+        while (i < count) {
+            const std::size_t found = source.find_first_of(u"\r\n", i);
+            if (found == std::u16string_view::npos) {
+                r.converted.append(source.substr(i));
+                break;
+            }
+            r.converted.append(source.substr(i, found - i));
+            r.converted += r.lineEnd;
+            i = found + 1;
+            if (source[found] == u'\r') {
+                if (i < count && source[i] == u'\n') ++i;
+                else if (i == count) r.afterCr = true;
+            }
+            r.joints.emplace_back(static_cast<long>(r.converted.size()), base + static_cast<long>(i));
+        }
+        ok = r.encoder.encode(r.converted.data(), r.converted.size(), false, r.out(), &r.found);
+        std::size_t j = 0;
+        for (long p : r.found) {
+            if (p < 0) {  // the last unit of the piece before
+                unmappable_.push_back(base + p);
+                continue;
+            }
+            while (j + 1 < r.joints.size() && r.joints[j + 1].first <= p) ++j;
+            unmappable_.push_back(r.joints[j].second + (p - r.joints[j].first));
+        }
+    }
+    if (!r.found.empty() && !asReference_) r.refused = true;
+    if (!ok) r.broken = true;
+    return ok;
+}
+
+bool CodeConv::handOut() {
+    ExportRun& r = *run_;
+    if (r.into || r.pending.size() < kSinkPiece) return true;
+    if (!r.refused && !r.broken && !r.pending.empty() && r.sink && !r.sink(r.pending.data(), r.pending.size()))
+        r.broken = true;
+    r.pending.clear();
+    return !r.broken;
+}
+
+bool CodeConv::EndExport() {
+    if (!run_) return false;
+    ExportRun& r = *run_;
+    if (!r.broken) {
+        if (!r.marked) r.mark(false);
+        r.found.clear();
+        if (!r.encoder.encode(nullptr, 0, true, r.out(), &r.found)) r.broken = true;
+        // Only a lone lead surrogate at the very end is found here.
+        for (long p : r.found) unmappable_.push_back(r.at + p);
+        if (!r.found.empty() && !asReference_) r.refused = true;
+    }
+    if (!r.into && !r.refused && !r.broken && !r.pending.empty() && r.sink &&
+        !r.sink(r.pending.data(), r.pending.size()))
+        r.broken = true;
+    const bool whole = !r.refused && !r.broken;
+    if (r.into && !whole) r.into->clear();
+    run_.reset();
+    return whole;
+}
+
 const char* CodeConv::Export(const char16_t* text, long length, int charset, int newline) {
     bytes_.clear();
     unmappable_.clear();
+    run_.reset();
     if (!text) return nullptr;
-    std::size_t len = length < 0 ? std::char_traits<char16_t>::length(text)
-                                 : static_cast<std::size_t>(length);
-    int use = (charset == CHARSET_AUTO || charset == CHARSET_NONE) ? charset_ : charset;
-    if (!isCharsetCode(use)) use = GetDefaultCharset();
-    int nl = (newline == NEWLINE_OWN || newline == NEWLINE_AS_SET) ? newline_ : newline;
-
-    // The text is encoded where it stands unless its line ends change.
-    const std::u16string_view source(text, len);
-    const bool changesLines = nl == NEWLINE_CRLF || nl == NEWLINE_LF || nl == NEWLINE_CR;
-    std::u16string converted;
-    std::u16string_view encoded = source;
-    if (changesLines) {
-        converted = convertNewlinesMapped(source, nl, nullptr);
-        encoded = converted;
-    }
-    std::vector<long> positions;
-    std::string out;
-    bool ok = ZynCharsetCodec::encode(use, encoded.data(), encoded.size(), asReference_, out, &positions);
-    if (!positions.empty() && changesLines) {
-        // Positions are reported in the text as given, before its line ends changed.
-        std::vector<long> map;
-        convertNewlinesMapped(source, nl, &map);
-        for (long& p : positions)
-            if (p >= 0 && static_cast<std::size_t>(p) < map.size()) p = map[static_cast<std::size_t>(p)];
-    }
-    unmappable_ = positions;
-    if (!ok || (!positions.empty() && !asReference_)) return nullptr;
-
-    bool textHasBom = !encoded.empty() && encoded[0] == 0xFEFF;
-    const char* mark = "";
-    if (use == CHARSET_UTF8 && bom_ && !textHasBom) mark = "\xEF\xBB\xBF";
-    if (use == CHARSET_UTF16LE && !textHasBom) mark = "\xFF\xFE";
-    if (use == CHARSET_UTF16BE && !textHasBom) mark = "\xFE\xFF";
-    if (*mark) {
-        bytes_ = mark;
-        bytes_ += out;
-    } else {
-        bytes_ = std::move(out);
-    }
-    return bytes_.c_str();
+    const std::size_t len = length < 0 ? std::char_traits<char16_t>::length(text)
+                                       : static_cast<std::size_t>(length);
+    if (!beginRun(nullptr, charset, newline, &bytes_)) return nullptr;
+    // At least a byte a unit in every charset written here, and the mark.
+    bytes_.reserve(len + 64);
+    exportOne(text, len);
+    return EndExport() ? bytes_.c_str() : nullptr;
 }

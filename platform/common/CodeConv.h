@@ -11,6 +11,9 @@
 
 #include "platform/windows/CString.h"
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,9 +39,9 @@ public:
         NEWLINE_AS_SET = 4, // Export: the converter's own, as NEWLINE_OWN
     };
 
-    CodeConv() = default;
-    explicit CodeConv(int charset, int newline = NEWLINE_OWN) : charset_(charset), newline_(newline) {}
-    virtual ~CodeConv() = default;
+    CodeConv();
+    explicit CodeConv(int charset, int newline = NEWLINE_OWN);
+    virtual ~CodeConv();
     CodeConv(const CodeConv&) = delete;
     CodeConv& operator=(const CodeConv&) = delete;
 
@@ -63,6 +66,22 @@ public:
     const char* Export(const char16_t* text, long length = -1, int charset = 0, int newline = 0);
     // Bytes of the last export (without the terminating NUL).
     unsigned long GetExportLength() const { return static_cast<unsigned long>(bytes_.size()); }
+
+    // Export of a text given in pieces, its bytes handed to `sink` in pieces as they are
+    // made, so that neither the whole text nor its bytes need be held at once: BeginExport
+    // (charset and newline as for Export), ExportPiece for each piece in order, EndExport.
+    // The bytes together are exactly Export's for the whole text (line ends, byte-order
+    // mark and all; a CR ending one piece and an LF starting the next are one line end),
+    // and GetUnmappable lists the same indexes into the whole text. A character the
+    // charset cannot hold fails the export unless references are asked for: from then on
+    // no bytes go to the sink, but the pieces are still read so that every such character
+    // is listed. The sink answers false to stop the export.
+    using ByteSink = std::function<bool(const char* bytes, std::size_t length)>;
+    bool BeginExport(ByteSink sink, int charset = 0, int newline = 0);
+    // False once the export cannot go on (the converter or the sink failed).
+    bool ExportPiece(const char16_t* text, std::size_t length);
+    // Writes what is still held; true when the whole text went to the sink.
+    bool EndExport();
 
     int GetCharset() const { return charset_; }
     void SetCharset(int charset) { charset_ = charset; }
@@ -106,6 +125,12 @@ protected:
     virtual int detectCharset(const char* bytes, std::size_t length);
 
 private:
+    struct ExportRun;
+    bool beginRun(ByteSink sink, int charset, int newline, std::string* into);
+    bool exportOne(const char16_t* text, std::size_t length);
+    bool handOut();
+
+    std::unique_ptr<ExportRun> run_;
     std::u16string text_;
     std::string bytes_;
     std::vector<long> unmappable_;
