@@ -9,6 +9,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/dom/ProcessingInstruction.h"
+#include "platform/dom/Serializer.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileStatus.h"
 #include "platform/toolkit/Engineers.h"
@@ -16,6 +17,8 @@
 #include "tools/CliText.h"
 
 #include <cstdio>
+#include <new>
+#include <string_view>
 
 namespace zynedit {
 
@@ -108,31 +111,64 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
     }
 
     declareCharset(host, charset, kOccasionSave, false, result.notes);
-    const CString source = toolbox->getSource(nullptr, false, false);
 
+    // The page is written, encoded and put in the file a piece at a time: neither its whole
+    // text nor its whole bytes are ever held.
     CodeConv converter(charset, CodeConv::NEWLINE_OWN);
     const bool ownCharset = charset == host.foundCharset();
     converter.SetBom(charset == CodeConv::CHARSET_UTF8 &&
                      (request.bom == 1 || (request.bom == -1 && ownCharset && readWithBom)));
-    const char* bytes = converter.Export(source.GetString(), source.GetLength(), charset, request.newline);
-    if (!bytes) {
-        const std::vector<long>& missing = converter.GetUnmappable();
-        result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": ";
-        if (missing.empty()) {
-            result.error += "the converter cannot write this charset";
-        } else {
-            result.error += std::to_string(missing.size()) +
-                            (missing.size() == 1 ? " character has" : " characters have") + " no " +
-                            charsetLabel(charset) + " form (first: " + describePlace(source.str(), missing.front()) +
-                            ")";
-        }
+    CZynAtomicFile file(path);
+    bool writeFailed = !file.isOpen();
+    unsigned long written = 0;
+    bool whole = converter.BeginExport(
+        [&](const char* bytes, std::size_t length) {
+            // Without a file the text is still encoded, so that characters the charset
+            // cannot hold are reported first, as they would be for any file.
+            if (writeFailed) return true;
+            if (!file.write(bytes, length)) {
+                writeFailed = true;
+                return false;
+            }
+            written += static_cast<unsigned long>(length);
+            return true;
+        },
+        charset, request.newline);
+    try {
+        whole = whole && ZynSerializer::writeInPieces(host.getDocument(), true, std::size_t(1) << 16,
+                                                      [&](std::u16string_view piece) {
+                                                          return converter.ExportPiece(piece.data(), piece.size());
+                                                      });
+    } catch (const std::bad_alloc&) {
+        // Never an empty or cut page in place of the page.
+        converter.EndExport();
+        result.error = "cannot write '" + target + "': out of memory";
         return false;
     }
-    if (!zynWriteFileAtomic(path.GetString(), bytes, converter.GetExportLength())) {
+    whole = converter.EndExport() && whole;
+    if (!whole) {
+        const std::vector<long>& missing = converter.GetUnmappable();
+        if (!missing.empty()) {
+            // Only now is the whole text needed: to tell the line of the first one.
+            const CString source = toolbox->getSource(nullptr, false, false);
+            result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": " +
+                           std::to_string(missing.size()) +
+                           (missing.size() == 1 ? " character has" : " characters have") + " no " +
+                           charsetLabel(charset) + " form (first: " + describePlace(source.str(), missing.front()) +
+                           ")";
+            return false;
+        }
+        if (!writeFailed) {
+            result.error = "cannot write '" + target + "' in " + charsetLabel(charset) +
+                           ": the converter cannot write this charset";
+            return false;
+        }
+    }
+    if (writeFailed || !file.commit(true)) {
         result.error = "cannot write '" + target + "' (no permission, or the disk refused it)";
         return false;
     }
-    result.bytes = converter.GetExportLength();
+    result.bytes = written;
     return true;
 }
 

@@ -179,6 +179,40 @@ TEST_F(CliTest, FailuresGiveOneLineAndLeaveThePageAlone) {
     }
 }
 
+// A page larger than the pieces it is saved in: the bytes written before a failure never
+// reach the target, and no temporary file stays; a save that succeeds is the whole page.
+TEST_F(CliTest, BigPagesAreSavedWholeOrNotAtAll) {
+    std::string body;
+    for (int i = 0; i < 6000; ++i) body += "<p>晴れ line " + std::to_string(i) + "</p>\r\n";
+    const std::string plain = page("UTF-8", body);
+    const std::string emoji = page("UTF-8", body + "<p>\xF0\x9F\x98\x80</p>\r\n");
+    const std::vector<std::string> only{"in.html"};
+    auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        return names;
+    };
+
+    write("in.html", emoji);
+    RunResult result = run({"in.html", "--charset", "Shift_JIS", "--save"});
+    EXPECT_EQ(result.status, 1);
+    expectOneLineReason(result, "1 character has no Shift_JIS form (first: U+1F600 in line 6008)");
+    EXPECT_EQ(read("in.html"), emoji);
+    EXPECT_EQ(entries(), only);
+
+    // As read, in its own charset, the page comes back byte for byte; line ends changed
+    // across the pieces, every CR LF becomes one LF.
+    write("in.html", plain);
+    result = run({"in.html", "--save-as", "out.html"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(read("out.html") == plain);
+    result = run({"in.html", "--save-as", "lf.html", "--newline", "lf"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::string lf = plain;
+    for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+    EXPECT_TRUE(read("lf.html") == lf);
+}
+
 TEST_F(CliTest, EachEditingCommandReachesThePage) {
     const std::string body =
         "<h2>見出し</h2>\r\n<p>今日は良い天気です。</p>\r\n<p>second line</p>\r\n";

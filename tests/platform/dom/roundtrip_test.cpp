@@ -3,6 +3,7 @@
 #include "DomTestUtil.h"
 
 #include "platform/dom/ElementTable.h"
+#include "platform/dom/Serializer.h"
 #include "platform/dom/TreeDump.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,31 @@ TEST(RoundTrip, TheTreesReadAreTheEditorsTrees) {
     // The late </p> takes the DIV back into its paragraph, as written.
     Element* div = first(broken.get(), EID_DIV);
     EXPECT_EQ(div->getParentElement()->getElementID(), EID_P);
+}
+
+// A page saved in pieces is the page the toolbox gives whole: pieces of any size, changed
+// elements written from their data, raw content left without its end tag.
+TEST(RoundTrip, WritingInPiecesGivesTheWholeMarkup) {
+    DocPtr doc = parseDoc(std::string(kTablesAndFont) + kJapanese + "<script>if (a < b) x();");
+    first(doc.get(), EID_TABLE)->setAttribute(u"ALIGN", u"center");
+    const std::u16string whole = doc->getSource();
+    for (std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(4096)}) {
+        std::u16string joined;
+        std::size_t calls = 0;
+        EXPECT_TRUE(ZynSerializer::writeInPieces(doc.get(), true, piece, [&](std::u16string_view p) {
+            joined += p;
+            ++calls;
+            return true;
+        }));
+        EXPECT_TRUE(joined == whole) << piece;
+        if (piece == 1) {
+            EXPECT_GT(calls, 50u);  // a piece a node at least
+        }
+    }
+    // The taker stops the writing.
+    std::size_t calls = 0;
+    EXPECT_FALSE(ZynSerializer::writeInPieces(doc.get(), true, 16, [&](std::u16string_view) { return ++calls < 3; }));
+    EXPECT_EQ(calls, 3u);
 }
 
 TEST(RoundTrip, OnlyTheTagCaseFollowsTheFormatOption) {
