@@ -11,6 +11,7 @@
 #include "platform/common/CodeConv.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
+#include "platform/dom/Serializer.h"
 #include "platform/windows/CString.h"
 
 #include <benchmark/benchmark.h>
@@ -152,11 +153,21 @@ void BM_ZynSerialize(benchmark::State& state) {
     Document* doc = DOMImpl::createDocument(u"HTML");
     doc->parse(p.text.c_str(), int(p.text.size()));
     for (auto _ : state) {
-        // Written and encoded, as a save does (libxml2's dump encodes too).
-        std::u16string out = doc->getSource();
+        // Written and encoded as a save does it: the markup in pieces through the converter
+        // into the bytes (libxml2's dump encodes too), never the whole page as text.
+        std::string bytes;
+        bytes.reserve(p.bytes.size() + p.bytes.size() / 8);
         CodeConv converter(CodeConv::CHARSET_UTF8);
-        const char* bytes = converter.Export(out.c_str(), long(out.size()), CodeConv::CHARSET_UTF8);
-        benchmark::DoNotOptimize(bytes);
+        converter.BeginExport([&](const char* b, std::size_t n) {
+            bytes.append(b, n);
+            return true;
+        });
+        ZynSerializer::writeInPieces(doc, true, std::size_t(1) << 16, [&](std::u16string_view piece) {
+            return converter.ExportPiece(piece.data(), piece.size());
+        });
+        const bool whole = converter.EndExport();
+        benchmark::DoNotOptimize(whole);
+        benchmark::DoNotOptimize(bytes.data());
     }
     DOMImpl::deleteDocument(doc);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(p.bytes.size()));
