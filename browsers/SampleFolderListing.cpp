@@ -45,8 +45,7 @@ bool listIsOrdered(const CStringList& list) {
 // Sorts `order` (indexes into paths) by the paths compared without case, equal paths in
 // the order of their indexes: what a stable sort of the paths gives. The paths share their
 // folder, so each is keyed by the eight case-folded code units after their common head;
-// the sort compares those keys in place and reads the paths only on a tie, so that a
-// listing of thousands of entries is not sorted by chasing pointers to its texts.
+// the paths themselves are read only where those are alike.
 void sortFolded(const std::vector<CString>& paths, std::vector<std::uint32_t>& order) {
     int common = paths[0].GetLength();
     for (const CString& p : paths) {
@@ -55,23 +54,12 @@ void sortFolded(const std::vector<CString>& paths, std::vector<std::uint32_t>& o
         while (i < n && p[i] == paths[0][i]) ++i;
         common = i;
     }
-    struct Key {
-        std::uint64_t high, low;
-        std::uint32_t index;
-    };
-    std::vector<Key> keys(paths.size());
-    for (std::uint32_t k = 0; k < keys.size(); ++k) {
-        const char16_t* s = paths[k].GetString() + common;
-        const int n = paths[k].GetLength() - common;
-        std::uint64_t part[2] = {0, 0};
-        for (int i = 0; i < 8; ++i) part[i / 4] = (part[i / 4] << 16) | (i < n ? zynToLower(s[i]) : 0u);
-        keys[k] = {part[0], part[1], k};
-    }
-    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
-        const int c = compareFolded(paths[a.index], paths[b.index]);
-        return c != 0 ? c < 0 : a.index < b.index;
+    std::vector<ZynNameKey> keys(paths.size());
+    for (std::uint32_t k = 0; k < keys.size(); ++k)
+        keys[k] = zynMakeNameKey(paths[k].GetString() + common, paths[k].GetLength() - common, k, true);
+    // The keys arrive in index order and both sorts keep it among equals.
+    zynSortNameKeys(keys, [&](const ZynNameKey& a, const ZynNameKey& b) {
+        return compareFolded(paths[a.index], paths[b.index]) < 0;
     });
     for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].index;
 }

@@ -41,32 +41,19 @@ struct RawEntry {
     std::int64_t size;
 };
 
-// Sorts the entries by name (code unit order). Each is keyed by its first eight code units,
-// packed into two numbers that order as the names do (a shorter name is padded with zeros,
-// below any code unit of a name); the sort compares the keys in place and reads the names
-// only on a tie, so that a folder of thousands of entries is not sorted by chasing
-// pointers to its names and moving whole entries.
+// Sorts the entries by name (code unit order): on packed keys of their first eight code
+// units, reading the names only where those are alike, so that a folder of thousands of
+// entries is not sorted by chasing pointers to its names and moving whole entries.
 void sortByName(std::vector<RawEntry>& entries) {
-    struct Key {
-        std::uint64_t high, low;
-        std::uint32_t index;
-    };
-    std::vector<Key> keys(entries.size());
-    for (std::uint32_t k = 0; k < keys.size(); ++k) {
-        const char16_t* s = entries[k].name.GetString();
-        const int n = entries[k].name.GetLength();
-        std::uint64_t part[2] = {0, 0};
-        for (int i = 0; i < 8; ++i) part[i / 4] = (part[i / 4] << 16) | (i < n ? s[i] : 0u);
-        keys[k] = {part[0], part[1], k};
-    }
-    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
+    std::vector<ZynNameKey> keys(entries.size());
+    for (std::uint32_t k = 0; k < keys.size(); ++k)
+        keys[k] = zynMakeNameKey(entries[k].name.GetString(), entries[k].name.GetLength(), k, false);
+    zynSortNameKeys(keys, [&](const ZynNameKey& a, const ZynNameKey& b) {
         return entries[a.index].name < entries[b.index].name;
     });
     std::vector<RawEntry> sorted;
     sorted.reserve(entries.size());
-    for (const Key& key : keys) sorted.push_back(std::move(entries[key.index]));
+    for (const ZynNameKey& key : keys) sorted.push_back(std::move(entries[key.index]));
     entries.swap(sorted);
 }
 
@@ -107,6 +94,47 @@ std::vector<RawEntry> readFolder(const CString& folder, bool withDots) {
 }
 
 }  // namespace
+
+ZynNameKey zynMakeNameKey(const char16_t* s, int n, std::uint32_t index, bool fold) {
+    std::uint64_t part[2] = {0, 0};
+    for (int i = 0; i < 8; ++i) {
+        const std::uint64_t unit = i < n ? (fold ? zynToLower(s[i]) : s[i]) : 0u;
+        part[i / 4] = (part[i / 4] << 16) | unit;
+    }
+    return {part[0], part[1], index};
+}
+
+void zynSortNameKeys(std::vector<ZynNameKey>& keys) {
+    // A stable radix sort, least significant byte first, over the sixteen bytes of the
+    // two numbers; a byte that is the same in every key (the high byte of plain ASCII
+    // names, a shared extension dot) needs no pass.
+    const std::size_t n = keys.size();
+    if (n < 2) return;
+    constexpr int kBytes = 16;
+    auto byteOf = [](const ZynNameKey& k, int b) {
+        const std::uint64_t word = b < 8 ? k.low : k.high;
+        return static_cast<unsigned>((word >> ((b % 8) * 8)) & 0xFF);
+    };
+    std::vector<std::uint32_t> counts(kBytes * 256, 0);
+    for (const ZynNameKey& k : keys)
+        for (int b = 0; b < kBytes; ++b) ++counts[b * 256 + byteOf(k, b)];
+    std::vector<ZynNameKey> other(n);
+    std::vector<ZynNameKey>* from = &keys;
+    std::vector<ZynNameKey>* to = &other;
+    for (int b = 0; b < kBytes; ++b) {
+        std::uint32_t* count = &counts[b * 256];
+        if (count[byteOf(keys[0], b)] == n) continue;
+        std::uint32_t at = 0;
+        for (int d = 0; d < 256; ++d) {
+            const std::uint32_t c = count[d];
+            count[d] = at;
+            at += c;
+        }
+        for (const ZynNameKey& k : *from) (*to)[count[byteOf(k, b)]++] = k;
+        std::swap(from, to);
+    }
+    if (from != &keys) keys.swap(*from);
+}
 
 bool zynMatchWildcard(const char16_t* pattern, const char16_t* name) {
     if (!pattern || !name) return false;

@@ -4,6 +4,8 @@
 
 #include "platform/windows/CString.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +46,35 @@ private:
     int current_ = -1;
     int next_ = 0;
 };
+
+// A name's place in a sort: its first eight code units (as they stand, or folded) packed
+// into two numbers that order as the names do (a shorter name padded with zeros, below any
+// code unit), and the entry it stands for.
+struct ZynNameKey {
+    std::uint64_t high, low;
+    std::uint32_t index;
+};
+
+// The key of the eight code units from s (n of them; fewer are padded). fold lowers each.
+ZynNameKey zynMakeNameKey(const char16_t* s, int n, std::uint32_t index, bool fold);
+
+// Sorts keys by their numbers, equal keys keeping their order, in time linear in their
+// number: a listing of thousands of entries costs its size, not its size times a log, and
+// no comparison branches that only a repeated listing teaches the processor to foresee.
+void zynSortNameKeys(std::vector<ZynNameKey>& keys);
+
+// The same, then each run of equal keys (names alike in their first eight code units)
+// ordered by tieLess(a, b), stably.
+template <class TieLess>
+void zynSortNameKeys(std::vector<ZynNameKey>& keys, TieLess tieLess) {
+    zynSortNameKeys(keys);
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t j = i + 1;
+        while (j < keys.size() && keys[j].high == keys[i].high && keys[j].low == keys[i].low) ++j;
+        if (j - i > 1) std::stable_sort(keys.begin() + i, keys.begin() + j, tieLess);
+        i = j;
+    }
+}
 
 // The names (not paths) of the entries of folder that match pattern ("*" for all), in name
 // order, without "." and "..". withFiles / withFolders choose which kinds are listed.

@@ -57,3 +57,53 @@ TEST(FolderListing, ListFolderChoosesKinds) {
     EXPECT_EQ(zynListFolder(dir.path().GetString(), u"*", false, true), std::vector<CString>{u"images"});
     EXPECT_TRUE(zynListFolder((dir / "none").GetString(), u"*").empty());
 }
+
+// The finder's order is code unit order, also for names alike in their first eight units,
+// names that are the start of others and units above one byte.
+TEST(FolderListing, NameOrderBeyondTheKey) {
+    TempFolder dir;
+    for (const char* name : {"abcdefgh2", "\xE6\x97\xA5\xE6\x9C\xAC", "abcdefgh10", "zeta", "Zeta", "abcdefgh1", "\xC3\xA9" "a", "ea"})
+        dir.write(name, "");
+    EXPECT_EQ(zynListFolder(dir.path().GetString(), u"*"),
+              (std::vector<CString>{u"Zeta", u"abcdefgh1", u"abcdefgh10", u"abcdefgh2", u"ea", u"zeta", u"\u00E9a",
+                                    u"\u65E5\u672C"}));
+}
+
+// The key sort gives what a stable sort on the two numbers gives: every byte of both may
+// decide, equal keys keep their order.
+TEST(FolderListing, NameKeysSortStably) {
+    std::vector<ZynNameKey> keys;
+    const std::uint64_t values[] = {0, 1, 0xFF, 0x100, 0xFFFF0000, 0x0001000000000000ull, 0xFF00000000000000ull, ~0ull};
+    std::uint32_t index = 0;
+    for (std::uint64_t high : values)
+        for (std::uint64_t low : values) keys.push_back({high, low, index++});
+    // Pseudo-random keys with many repeats, so that runs of equal keys are common.
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 500; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        keys.push_back({values[(seed >> 33) % 8], (seed >> 40) % 7, index++});
+    }
+    std::vector<ZynNameKey> reverse(keys.rbegin(), keys.rend());
+    for (auto input : {keys, reverse}) {
+        std::vector<ZynNameKey> expected = input;
+        std::stable_sort(expected.begin(), expected.end(), [](const ZynNameKey& a, const ZynNameKey& b) {
+            return a.high != b.high ? a.high < b.high : a.low < b.low;
+        });
+        zynSortNameKeys(input);
+        ASSERT_EQ(input.size(), expected.size());
+        for (std::size_t i = 0; i < input.size(); ++i) EXPECT_EQ(input[i].index, expected[i].index) << i;
+    }
+    std::vector<ZynNameKey> none, one{{5, 5, 0}};
+    zynSortNameKeys(none);
+    zynSortNameKeys(one);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(one[0].index, 0u);
+    // Folded keys order names without case; the tie order then decides.
+    const char16_t* names[] = {u"Bx", u"a", u"bX", u"A"};
+    std::vector<ZynNameKey> folded;
+    for (std::uint32_t k = 0; k < 4; ++k) folded.push_back(zynMakeNameKey(names[k], static_cast<int>(std::char_traits<char16_t>::length(names[k])), k, true));
+    zynSortNameKeys(folded, [&](const ZynNameKey& a, const ZynNameKey& b) { return CString(names[a.index]) < CString(names[b.index]); });
+    std::vector<std::uint32_t> order;
+    for (const ZynNameKey& k : folded) order.push_back(k.index);
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{3, 1, 0, 2}));
+}
