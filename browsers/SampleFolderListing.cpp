@@ -130,7 +130,13 @@ void forEachEntry(const CString& folder, Visit visit) {
         more = find.FindNextFile();
         const CString name = find.GetFileName();
         if (name == u"." || name == u"..") continue;
-        visit(CString(prefix + name), name, find.IsDirectory() != FALSE);
+        // Made at its full length at once: joined the plain way, the folder's copy would
+        // be grown again for the name, for every entry of the folder.
+        CString path;
+        path.str().reserve(static_cast<std::size_t>(prefix.GetLength() + name.GetLength()));
+        path += prefix;
+        path += name;
+        visit(std::move(path), name, find.IsDirectory() != FALSE);
     }
     find.Close();
 }
@@ -159,17 +165,18 @@ bool enumSubFolders(const CString& folder, CStringList& out, bool recursive) {
 
 void enumFiles(CStringList& out, CString folder, bool sorted) {
     if (folder.IsEmpty()) return;
+    // Unsorted, each path goes straight to the list's end; sorted, they are gathered first
+    // and inserted in order.
     std::vector<CString> found;
     forEachEntry(folder, [&](CString&& path, const CString& name, bool directory) {
         if (isHiddenName(name)) return;
         if (directory && !isAppletFolder(path)) return;
-        found.push_back(std::move(path));
+        if (sorted)
+            found.push_back(std::move(path));
+        else
+            out.AddTail(path);
     });
-    if (sorted) {
-        insertOrdered(out, found, false);
-    } else {
-        for (const CString& p : found) out.AddTail(p);
-    }
+    if (sorted) insertOrdered(out, found, false);
 }
 
 void makeSampleFileInfoList(CObList& out, const CStringList& paths, HGLOBAL* block) {

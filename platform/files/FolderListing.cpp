@@ -35,30 +35,15 @@ bool matchFrom(const char16_t* p, const char16_t* n) {
 // The size of a plain file not read yet (see CVykFileFind::GetLength).
 constexpr std::int64_t kUnreadSize = -1;
 
-struct RawEntry {
-    CString name;
-    bool directory;
-    std::int64_t size;
-};
+using RawEntry = CVykFileFind::Entry;
 
-// Sorts the entries by name (code unit order): on packed keys of their first eight code
-// units, reading the names only where those are alike, so that a folder of thousands of
+// Reads the entries of the folder in name order (code unit order). Each is keyed by its
+// first eight code units as it is read, while its name is at hand; the keys are sorted and
+// the names read again only where those are alike, so that a folder of thousands of
 // entries is not sorted by chasing pointers to its names and moving whole entries.
-void sortByName(std::vector<RawEntry>& entries) {
-    std::vector<ZynNameKey> keys(entries.size());
-    for (std::uint32_t k = 0; k < keys.size(); ++k)
-        keys[k] = zynMakeNameKey(entries[k].name.GetString(), entries[k].name.GetLength(), k, false);
-    zynSortNameKeys(keys, [&](const ZynNameKey& a, const ZynNameKey& b) {
-        return entries[a.index].name < entries[b.index].name;
-    });
-    std::vector<RawEntry> sorted;
-    sorted.reserve(entries.size());
-    for (const ZynNameKey& key : keys) sorted.push_back(std::move(entries[key.index]));
-    entries.swap(sorted);
-}
-
 std::vector<RawEntry> readFolder(const CString& folder, bool withDots) {
     std::vector<RawEntry> out;
+    std::vector<ZynNameKey> keys;
     std::string native = zynNativePath(folder.GetString());
     if (native.empty()) return out;
     DIR* dir = ::opendir(native.c_str());
@@ -87,10 +72,15 @@ std::vector<RawEntry> readFolder(const CString& folder, bool withDots) {
             }
         }
         out.push_back({zynFromNativePath(name), isDir, size});
+        const CString& added = out.back().name;
+        keys.push_back(zynMakeNameKey(added.GetString(), added.GetLength(), static_cast<std::uint32_t>(keys.size()), false));
     }
     ::closedir(dir);
-    sortByName(out);
-    return out;
+    zynSortNameKeys(keys, [&](const ZynNameKey& a, const ZynNameKey& b) { return out[a.index].name < out[b.index].name; });
+    std::vector<RawEntry> sorted;
+    sorted.reserve(out.size());
+    for (const ZynNameKey& key : keys) sorted.push_back(std::move(out[key.index]));
+    return sorted;
 }
 
 }  // namespace
@@ -156,10 +146,11 @@ BOOL CVykFileFind::FindFile(const char16_t* pattern) {
     }
     if (folder.IsEmpty() || folder[folder.GetLength() - 1] != u'/') folder += u'/';
     folder_ = folder;
-    for (auto& e : readFolder(folder, true)) {
-        if (zynMatchWildcard(mask.GetString(), e.name.GetString()))
-            entries_.push_back({std::move(e.name), e.directory, e.size});
-    }
+    // Read straight into the finder, without a copy of a folder of thousands of entries;
+    // "*" takes every name, and is not asked of each.
+    entries_ = readFolder(folder, true);
+    if (mask != u"*")
+        std::erase_if(entries_, [&](const Entry& e) { return !zynMatchWildcard(mask.GetString(), e.name.GetString()); });
     next_ = 0;
     return entries_.empty() ? FALSE : TRUE;
 }

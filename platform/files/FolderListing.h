@@ -35,12 +35,14 @@ public:
     BOOL IsDirectory() const;
     BOOL IsDots() const;
 
-private:
+    // One entry as the folder is read.
     struct Entry {
         CString name;
         bool directory = false;
         std::int64_t size = 0;
     };
+
+private:
     CString folder_;  // ends with "/"
     std::vector<Entry> entries_;
     int current_ = -1;
