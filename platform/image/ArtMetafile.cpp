@@ -1,12 +1,12 @@
 // Metafile art objects. A metafile comes from the user's site, so its header and every
 // record are checked against what is left of the bytes before anything is read from them:
 // a record running past the end, or a file ending before its end record, is refused whole.
-// Placeable WMFs draw through the picture library's metafile reader; EMFs give their size
+// Placeable WMFs draw through the picture codec module's metafile reader; EMFs give their size
 // from their header record and are refused where pixels are needed.
 #include "platform/image/ArtObject.h"
 
-#include "platform/image/MagickSetup.h"
-#include "platform/image/PicoMagick.h"
+#include "platform/image/PictureCodec.h"
+#include "platform/image/PictureCodecLoader.h"
 
 #include "platform/files/FileStatus.h"
 
@@ -148,25 +148,10 @@ bool CArtMetafile::Resize(int width, int height, int /*mode*/) {
 
 bool CArtMetafile::Render(picoImage& out) const {
     if (kind_ != METAFILE_WMF) return false;
-    ZynImage::ensureMagick();
-    try {
-        Magick::Blob blob(bytes_.data(), bytes_.size());
-        Magick::Image image;
-        image.quiet(true);
-        image.magick("WMF");
-        image.density(Magick::Geometry(96, 96));
-        image.read(blob);
-        if (image.columns() == 0 || image.rows() == 0) return false;
-        if (static_cast<int>(image.columns()) != size_.cx || static_cast<int>(image.rows()) != size_.cy) {
-            Magick::Geometry exact(static_cast<unsigned int>(size_.cx), static_cast<unsigned int>(size_.cy));
-            exact.aspect(true);
-            image.resize(exact);
-        }
-        std::vector<std::uint8_t> rgba = ZynImage::rgbaOfImage(image);
-        return out.set_rgba(size_.cx, size_.cy, rgba);
-    } catch (const Magick::Exception&) {
-        return false;
-    }
+    ZynImage::PictureCodec* codec = ZynImage::pictureCodec();
+    std::vector<std::uint8_t> rgba;
+    return codec && codec->renderMetafile(bytes_.data(), bytes_.size(), size_.cx, size_.cy, rgba) &&
+           out.set_rgba(size_.cx, size_.cy, rgba);
 }
 
 std::unique_ptr<CArtObj> CArtMetafile::Clone() const {

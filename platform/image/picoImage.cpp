@@ -1,11 +1,11 @@
-// picoImage: reading (all formats, all frames, within the pixel limit), the questions asked
-// of a read picture, and drawing. The writers are in picoImageWrite.cpp, the edits in
+// picoImage: reading (all formats, all frames, within the pixel limit, decoded by the picture
+// codec module), the questions asked of a read picture, and drawing. The writers are in picoImageWrite.cpp, the edits in
 // picoImageEdit.cpp.
 #include "platform/image/picoImage.h"
 
 #include "platform/image/ArtObject.h"
-#include "platform/image/MagickSetup.h"
-#include "platform/image/PicoMagick.h"
+#include "platform/image/PictureCodec.h"
+#include "platform/image/PictureCodecLoader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,13 +18,15 @@
 
 namespace {
 
-const char* magickName(int format) {
+// The codec's format of a picture format it decodes; false for the others (metafiles are the
+// art-object library's to draw).
+bool codecFormatOf(int format, ZynImage::CodecFormat& out) {
     switch (format) {
-        case PICO_FORMAT_PNG: return "PNG";
-        case PICO_FORMAT_GIF: return "GIF";
-        case PICO_FORMAT_JPEG: return "JPEG";
-        case PICO_FORMAT_BMP: return "BMP";
-        default: return nullptr;  // metafiles are the art-object library's to draw
+        case PICO_FORMAT_PNG: out = ZynImage::CodecFormat::Png; return true;
+        case PICO_FORMAT_GIF: out = ZynImage::CodecFormat::Gif; return true;
+        case PICO_FORMAT_JPEG: out = ZynImage::CodecFormat::Jpeg; return true;
+        case PICO_FORMAT_BMP: out = ZynImage::CodecFormat::Bmp; return true;
+        default: return false;
     }
 }
 
@@ -66,35 +68,6 @@ bool readFile(const std::string& path, std::vector<unsigned char>& out) {
 bool withinLimits(std::uint64_t w, std::uint64_t h, std::uint64_t frames = 1) {
     return w > 0 && h > 0 && w <= picoImage::kMaxSide && h <= picoImage::kMaxSide &&
            w * h * 4 * frames <= picoImage::kMaxBytes;
-}
-
-// The C interface of GraphicsMagick reads a whole frame list; these hold its objects.
-struct InfoHolder {
-    MagickLib::ImageInfo* info = MagickLib::CloneImageInfo(nullptr);
-    ~InfoHolder() { MagickLib::DestroyImageInfo(info); }
-};
-struct ExceptionHolder {
-    MagickLib::ExceptionInfo ex;
-    ExceptionHolder() { MagickLib::GetExceptionInfo(&ex); }
-    ~ExceptionHolder() { MagickLib::DestroyExceptionInfo(&ex); }
-    // Decoders report a corrupt stream or a colour index outside the table as a warning
-    // or an error: either is a failed read.
-    bool failed() const { return ex.severity != MagickLib::UndefinedException; }
-};
-struct ListHolder {
-    MagickLib::Image* list = nullptr;
-    ~ListHolder() { reset(nullptr); }
-    void reset(MagickLib::Image* l) {
-        if (list) MagickLib::DestroyImageList(list);
-        list = l;
-    }
-};
-
-// The decoder named by the signature, whatever the image information would guess.
-void forceDecoder(MagickLib::ImageInfo* info, const char* name) {
-    std::snprintf(info->magick, sizeof(info->magick), "%s", name);
-    std::snprintf(info->filename, sizeof(info->filename), "%s:", name);
-    info->affirm = 1;
 }
 
 }  // namespace
@@ -176,61 +149,25 @@ bool picoImage::decode(const unsigned char* data, std::size_t size) {
         format_ = PICO_FORMAT_ARTOBJ_LIST;
         return true;
     }
-    const char* name = magickName(format);
-    if (!name) return false;
-    ZynImage::ensureMagick();
+    ZynImage::CodecFormat codecFormat = ZynImage::CodecFormat::Png;
+    if (!codecFormatOf(format, codecFormat)) return false;
+    ZynImage::PictureCodec* codec = ZynImage::pictureCodec();
+    if (!codec) return false;
     report(0);
-    InfoHolder info;
-    forceDecoder(info.info, name);
-    {
-        // The headers of every frame first: a declared size over the limits is refused
-        // before any pixel memory is taken.
-        ExceptionHolder ex;
-        ListHolder pinged;
-        pinged.reset(MagickLib::PingBlob(info.info, data, size, &ex.ex));
-        if (ex.failed() || !pinged.list) return false;
-        std::uint64_t frames = MagickLib::GetImageListLength(pinged.list);
-        std::uint64_t canvasW = 0, canvasH = 0;
-        for (const MagickLib::Image* f = pinged.list; f; f = f->next) {
-            if (!withinLimits(f->columns, f->rows)) return false;
-            canvasW = std::max<std::uint64_t>({canvasW, f->columns, f->page.width});
-            canvasH = std::max<std::uint64_t>({canvasH, f->rows, f->page.height});
-        }
-        if (!withinLimits(canvasW, canvasH, frames)) return false;
+    ZynImage::CodecPicture picture;
+    if (!codec->decode(data, size, codecFormat, picture) || picture.frames.empty() ||
+        !withinLimits(static_cast<std::uint64_t>(picture.width), static_cast<std::uint64_t>(picture.height),
+                      picture.frames.size()))
+        return false;
+    std::vector<Frame> frames(picture.frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (picture.frames[i].rgba.size() != static_cast<std::size_t>(picture.width) * picture.height * 4) return false;
+        frames[i].rgba = std::move(picture.frames[i].rgba);
+        frames[i].delay = picture.frames[i].delay;
     }
-    ExceptionHolder ex;
-    ListHolder list;
-    list.reset(MagickLib::BlobToImage(info.info, data, size, &ex.ex));
-    if (ex.failed() || !list.list) return false;
-    if (list.list->next) {
-        // The frames of an animation as the viewer sees them: each on the whole canvas.
-        MagickLib::Image* whole = MagickLib::CoalesceImages(list.list, &ex.ex);
-        if (ex.failed() || !whole) {
-            if (whole) MagickLib::DestroyImageList(whole);
-            return false;
-        }
-        list.reset(whole);
-    }
-    std::vector<Frame> frames;
-    unsigned long w = list.list->columns, h = list.list->rows;
-    if (!withinLimits(w, h, MagickLib::GetImageListLength(list.list))) return false;
-    for (MagickLib::Image* f = list.list; f; f = f->next) {
-        if (f->columns != w || f->rows != h) return false;
-        // CMYK and grey pictures are turned into RGB before the pixels are taken.
-        if (f->colorspace != MagickLib::RGBColorspace && !MagickLib::TransformColorspace(f, MagickLib::RGBColorspace))
-            return false;
-        Frame frame;
-        frame.rgba.resize(static_cast<std::size_t>(w) * h * 4);
-        if (!MagickLib::DispatchImage(f, 0, 0, w, h, "RGBA", MagickLib::CharPixel, frame.rgba.data(), &ex.ex) || ex.failed())
-            return false;
-        if (!f->matte)
-            for (std::size_t i = 3; i < frame.rgba.size(); i += 4) frame.rgba[i] = 255;
-        frame.delay = static_cast<int>(f->delay);
-        frames.push_back(std::move(frame));
-    }
-    loops_ = static_cast<int>(list.list->iterations);
+    loops_ = picture.loops;
     format_ = format;
-    setFrames(std::move(frames), static_cast<int>(w), static_cast<int>(h));
+    setFrames(std::move(frames), picture.width, picture.height);
     report(100);
     return true;
 }
@@ -255,7 +192,7 @@ int picoImage::image_type() const {
 int picoImage::alpha_hint() const {
     if (image_type() != 1) return 0;
     for (const Frame& f : frames_)
-        if (!ZynImage::isOpaque(f.rgba)) return 0;
+        if (!ZynImage::isOpaqueRgba(f.rgba)) return 0;
     return 1;
 }
 

@@ -2,8 +2,9 @@
 // JPEG, BMP, and an art-object list file as its combined picture; the format is told by the bytes' signature, never by the name), held as 8-bit
 // RGBA frames of one canvas size, drawn stretched into a window through its device context,
 // edited (colour reduction, resizing, quarter turns, mirroring, cropping) and written as
-// GIF, JPEG or PNG into a file or a CFile. Every decode and encode goes through Magick++,
-// whose headers no other folder sees. Pictures come from pages and sites the user opens, so
+// GIF, JPEG or PNG into a file or a CFile. Every decode, encode and edit goes through the
+// picture codec module (PictureCodec.h, GraphicsMagick), loaded on the first of them; where it
+// cannot be loaded, they all fail as they would on a bad picture. Pictures come from pages and sites the user opens, so
 // a read refuses anything over 16,384 pixels on a side or 256 MiB of decoded pixels (all
 // frames together) before decoding it, and any error of the decoders is a failed read that
 // leaves an empty picture.
@@ -16,6 +17,10 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace ZynImage {
+struct CodecEdit;
+}
 
 // Picture file formats (picoUtils::get_fileformat, picoImage::filetype). 0 is no picture
 // this library knows; 10 and 11 are the art-object library's files: a list file reads as
@@ -208,9 +213,8 @@ private:
     int writeTo(CFile* file, const std::vector<unsigned char>& bytes) const;
     int writeTo(const CString& path, const std::vector<unsigned char>& bytes) const;
     void setFrames(std::vector<Frame> frames, int width, int height);
-    // Runs a Magick edit on every frame; all frames must come out of one size.
-    template <class Edit>
-    bool editFrames(Edit edit);
+    // Has the picture codec apply edit to every frame; all frames must come out of one size.
+    bool editFrames(const ZynImage::CodecEdit& edit);
 
     int width_ = 0;
     int height_ = 0;

@@ -1,9 +1,9 @@
 // picoImage's edits: colour reduction, resizing, quarter turns, mirroring and cropping of
-// every frame, through Magick++ (black and white is a threshold of our own).
+// every frame, by the picture codec module (black and white is a threshold of our own).
 #include "platform/image/picoImage.h"
 
-#include "platform/image/MagickSetup.h"
-#include "platform/image/PicoMagick.h"
+#include "platform/image/PictureCodec.h"
+#include "platform/image/PictureCodecLoader.h"
 
 namespace {
 
@@ -40,32 +40,34 @@ void toBlackAndWhite(std::vector<std::uint8_t>& px, int w, int h, bool dither) {
 
 }  // namespace
 
-template <class Edit>
-bool picoImage::editFrames(Edit edit) {
+bool picoImage::editFrames(const ZynImage::CodecEdit& edit) {
     if (empty()) return false;
-    ZynImage::ensureMagick();
-    std::vector<Frame> out;
-    int w = 0, h = 0;
-    try {
-        for (const Frame& f : frames_) {
-            Magick::Image image = ZynImage::imageOfRgba(f.rgba, width_, height_, !ZynImage::isOpaque(f.rgba));
-            edit(image);
-            // The edit's offsets (a crop keeps its place on the old canvas) are dropped.
-            image.page(Magick::Geometry(0, 0, 0, 0));
-            int fw = static_cast<int>(image.columns()), fh = static_cast<int>(image.rows());
-            if (fw <= 0 || fh <= 0 || (!out.empty() && (fw != w || fh != h))) return false;
-            w = fw;
-            h = fh;
-            Frame frame;
-            frame.rgba = ZynImage::rgbaOfImage(image);
-            frame.delay = f.delay;
-            out.push_back(std::move(frame));
-        }
-    } catch (...) {
-        return false;
+    ZynImage::PictureCodec* codec = ZynImage::pictureCodec();
+    if (!codec) return false;
+    // The frames cross to the codec and back; the picture is changed only when every frame
+    // came out of the edit.
+    ZynImage::CodecPicture in;
+    in.width = width_;
+    in.height = height_;
+    in.frames.resize(frames_.size());
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        in.frames[i].rgba = std::move(frames_[i].rgba);
+        in.frames[i].delay = frames_[i].delay;
     }
-    setFrames(std::move(out), w, h);
-    return true;
+    ZynImage::CodecPicture out;
+    bool done = codec->edit(in, edit, out) && out.frames.size() == frames_.size() && out.width > 0 && out.height > 0;
+    for (const ZynImage::CodecFrame& f : out.frames)
+        done = done && f.rgba.size() == static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4;
+    ZynImage::CodecPicture& kept = done ? out : in;
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        frames_[i].rgba = std::move(kept.frames[i].rgba);
+        frames_[i].delay = kept.frames[i].delay;
+    }
+    if (done) {
+        width_ = out.width;
+        height_ = out.height;
+    }
+    return done;
 }
 
 bool picoImage::quantize_colors(int colors, int colorMapKind, int /*reduction*/, bool dither, double /*weight1*/,
@@ -76,23 +78,23 @@ bool picoImage::quantize_colors(int colors, int colorMapKind, int /*reduction*/,
         return true;
     }
     if ((colorMapKind != MAP_ADAPTIVE && colorMapKind != MAP_GREY) || colors < 2 || colors > 256) return false;
-    return editFrames([&](Magick::Image& image) {
-        image.quantizeColors(static_cast<unsigned int>(colors));
-        image.quantizeColorSpace(colorMapKind == MAP_GREY ? Magick::GRAYColorspace : Magick::RGBColorspace);
-        image.quantizeDither(dither);
-        image.quantize();
-    });
+    ZynImage::CodecEdit edit;
+    edit.kind = ZynImage::CodecEdit::Quantize;
+    edit.colors = colors;
+    edit.grey = colorMapKind == MAP_GREY;
+    edit.dither = dither;
+    return editFrames(edit);
 }
 
 bool picoImage::resize(int width, int height, int /*mode*/) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
     if (static_cast<std::uint64_t>(width) * height * 4 * frames_.size() > kMaxBytes) return false;
     if (width == width_ && height == height_) return !empty();
-    return editFrames([&](Magick::Image& image) {
-        Magick::Geometry size(static_cast<unsigned int>(width), static_cast<unsigned int>(height));
-        size.aspect(true);  // exactly this size, whatever the proportions
-        image.resize(size);
-    });
+    ZynImage::CodecEdit edit;
+    edit.kind = ZynImage::CodecEdit::Resize;
+    edit.width = width;
+    edit.height = height;
+    return editFrames(edit);
 }
 
 bool picoImage::rotate(int degrees) {
@@ -100,25 +102,35 @@ bool picoImage::rotate(int degrees) {
     if (degrees < 0) degrees += 360;
     if (degrees % 90 != 0) return false;
     if (degrees == 0) return !empty();
-    return editFrames([&](Magick::Image& image) { image.rotate(degrees); });
+    ZynImage::CodecEdit edit;
+    edit.kind = ZynImage::CodecEdit::Rotate;
+    edit.degrees = degrees;
+    return editFrames(edit);
 }
 
 bool picoImage::mirror_h() {
-    return editFrames([](Magick::Image& image) { image.flop(); });
+    ZynImage::CodecEdit edit;
+    edit.kind = ZynImage::CodecEdit::MirrorH;
+    return editFrames(edit);
 }
 
 bool picoImage::mirror_v() {
-    return editFrames([](Magick::Image& image) { image.flip(); });
+    ZynImage::CodecEdit edit;
+    edit.kind = ZynImage::CodecEdit::MirrorV;
+    return editFrames(edit);
 }
 
 bool picoImage::crop(int x, int y, int width, int height) {
     if (empty() || width <= 0 || height <= 0) return false;
     CRect part(x, y, x + width, y + height);
     if (!part.IntersectRect(part, CRect(0, 0, width_, height_))) return false;
-    return editFrames([&](Magick::Image& image) {
-        image.crop(Magick::Geometry(static_cast<unsigned int>(part.Width()), static_cast<unsigned int>(part.Height()),
-                                    part.left, part.top));
-    });
+    ZynImage::CodecEdit edit;
+    edit.kind = ZynImage::CodecEdit::Crop;
+    edit.x = part.left;
+    edit.y = part.top;
+    edit.width = part.Width();
+    edit.height = part.Height();
+    return editFrames(edit);
 }
 
 std::unique_ptr<picoPseudoImage> picoImage::extract_pimage() const {

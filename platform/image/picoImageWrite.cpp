@@ -1,12 +1,10 @@
-// picoImage's writers: PNG, JPEG and GIF streams made by Magick++ and written into a CFile
-// or, whole or not at all, to a path.
+// picoImage's writers: PNG, JPEG and GIF streams made by the picture codec module and written
+// into a CFile or, whole or not at all, to a path.
 #include "platform/image/picoImage.h"
 
 #include "platform/files/AtomicFile.h"
-#include "platform/image/MagickSetup.h"
-#include "platform/image/PicoMagick.h"
-
-#include <list>
+#include "platform/image/PictureCodec.h"
+#include "platform/image/PictureCodecLoader.h"
 
 namespace {
 
@@ -14,17 +12,12 @@ std::uint8_t over(std::uint8_t c, std::uint8_t matte, std::uint8_t alpha) {
     return static_cast<std::uint8_t>((c * alpha + matte * (255 - alpha) + 127) / 255);
 }
 
-std::vector<unsigned char> bytesOf(Magick::Blob& blob) {
-    const auto* b = static_cast<const unsigned char*>(blob.data());
-    if (!b || blob.length() == 0 || blob.length() > 0x7FFFFFFF) return {};
-    return std::vector<unsigned char>(b, b + blob.length());
-}
-
 }  // namespace
 
 std::vector<unsigned char> picoImage::encode(int format, const vImageProp* props) const {
     if (empty()) return {};
-    ZynImage::ensureMagick();
+    ZynImage::PictureCodec* codec = ZynImage::pictureCodec();
+    if (!codec) return {};
     const auto* gifProps = dynamic_cast<const vGifProp*>(props);
     const auto* jpegProps = dynamic_cast<const vJpegProp*>(props);
     // The frames to write, prepared for the format: GIF has one bit of transparency and
@@ -54,49 +47,36 @@ std::vector<unsigned char> picoImage::encode(int format, const vImageProp* props
     if (gifProps && gifProps->flag && format != PICO_FORMAT_JPEG && work.num_colors() > gifProps->colors &&
         !work.quantize_colors(gifProps->colors, gifProps->colorMapKind, 3, false, 0.9, 0.0, 1))
         return {};
-    try {
-        std::list<Magick::Image> images;
-        for (const Frame& f : work.frames_) {
-            bool alpha = format != PICO_FORMAT_JPEG && !ZynImage::isOpaque(f.rgba);
-            Magick::Image image = ZynImage::imageOfRgba(f.rgba, width_, height_, alpha);
-            switch (format) {
-                case PICO_FORMAT_PNG:
-                    image.magick("PNG");
-                    if (props && props->compression >= 0 && props->compression <= 9)
-                        image.quality(static_cast<unsigned int>(props->compression * 10 + 5));
-                    break;
-                case PICO_FORMAT_JPEG: {
-                    image.magick("JPEG");
-                    int quality = jpegProps ? jpegProps->quality : 85;
-                    if (quality < 1 || quality > 100) quality = 75;
-                    image.quality(static_cast<unsigned int>(quality));
-                    if (jpegProps && jpegProps->hSampling > 0 && jpegProps->vSampling > 0) {
-                        std::string factors = std::to_string(jpegProps->hSampling) + "x" + std::to_string(jpegProps->vSampling);
-                        image.defineValue("jpeg", "sampling-factor", factors);
-                    }
-                    break;
-                }
-                default:
-                    image.magick("GIF");
-                    image.animationDelay(static_cast<unsigned int>(f.delay));
-                    image.animationIterations(static_cast<unsigned int>(loops_));
-                    // Every frame is a whole canvas: nothing of the one before shows through.
-                    if (work.frames_.size() > 1) image.gifDisposeMethod(2);
-                    break;
+    ZynImage::CodecWriteOptions options;
+    switch (format) {
+        case PICO_FORMAT_PNG:
+            options.format = ZynImage::CodecFormat::Png;
+            if (props && props->compression >= 0 && props->compression <= 9) options.pngCompression = props->compression;
+            break;
+        case PICO_FORMAT_JPEG:
+            options.format = ZynImage::CodecFormat::Jpeg;
+            options.jpegQuality = jpegProps ? jpegProps->quality : 85;
+            if (options.jpegQuality < 1 || options.jpegQuality > 100) options.jpegQuality = 75;
+            if (jpegProps && jpegProps->hSampling > 0 && jpegProps->vSampling > 0) {
+                options.jpegHSampling = jpegProps->hSampling;
+                options.jpegVSampling = jpegProps->vSampling;
             }
-            if (props && props->interlace) image.interlaceType(Magick::LineInterlace);
-            images.push_back(std::move(image));
-        }
-        Magick::Blob blob;
-        if (images.size() > 1)
-            Magick::writeImages(images.begin(), images.end(), &blob, true);
-        else
-            images.front().write(&blob);
-        return bytesOf(blob);
-    } catch (...) {
-        // Magick++ reports every failure, warnings too, by exception.
-        return {};
+            break;
+        default: options.format = ZynImage::CodecFormat::Gif; break;
     }
+    options.interlace = props && props->interlace;
+    ZynImage::CodecPicture picture;
+    picture.width = work.width_;
+    picture.height = work.height_;
+    picture.loops = loops_;
+    picture.frames.resize(work.frames_.size());
+    for (std::size_t i = 0; i < work.frames_.size(); ++i) {
+        picture.frames[i].rgba = std::move(work.frames_[i].rgba);
+        picture.frames[i].delay = work.frames_[i].delay;
+    }
+    std::vector<unsigned char> bytes;
+    if (!codec->encode(picture, options, bytes)) return {};
+    return bytes;
 }
 
 int picoImage::writeTo(CFile* file, const std::vector<unsigned char>& bytes) const {

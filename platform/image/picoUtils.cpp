@@ -1,6 +1,4 @@
-// Picture formats told from a file's first bytes, and the bridge between RGBA frames and
-// Magick images that the picture's readers, writers and edits share.
-#include "platform/image/PicoMagick.h"
+// Picture formats told from a file's first bytes.
 #include "platform/image/picoImage.h"
 
 #include "platform/image/ArtObject.h"
@@ -67,31 +65,3 @@ int picoUtils::get_fileformat(const wchar_t* path) {
     }
     return get_fileformat(p.c_str());
 }
-
-namespace ZynImage {
-
-Magick::Image imageOfRgba(const std::vector<std::uint8_t>& rgba, int width, int height, bool alpha) {
-    Magick::Image image(static_cast<unsigned int>(width), static_cast<unsigned int>(height), "RGBA", Magick::CharPixel,
-                        rgba.data());
-    image.matte(alpha);
-    image.depth(8);
-    return image;
-}
-
-std::vector<std::uint8_t> rgbaOfImage(Magick::Image& image) {
-    unsigned int w = image.columns(), h = image.rows();
-    if (image.colorSpace() != Magick::RGBColorspace) image.colorSpace(Magick::RGBColorspace);
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
-    image.write(0, 0, w, h, "RGBA", Magick::CharPixel, px.data());
-    if (!image.matte())
-        for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
-    return px;
-}
-
-bool isOpaque(const std::vector<std::uint8_t>& rgba) {
-    for (std::size_t i = 3; i < rgba.size(); i += 4)
-        if (rgba[i] != 255) return false;
-    return true;
-}
-
-}  // namespace ZynImage

@@ -3,7 +3,6 @@
 // edits, copies and the progress monitor; picoUtils::get_fileformat.
 #include "platform/image/picoImage.h"
 
-#include "platform/image/MagickSetup.h"
 #include "platform/windows/MemFile.h"
 
 #include <Magick++.h>
@@ -11,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 
 #include <unistd.h>
@@ -18,6 +18,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The sample pictures are made with GraphicsMagick here, beside the library's own module.
+void initMagick() {
+    static std::once_flag once;
+    std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+}
 
 using Pixels = std::vector<unsigned char>;
 
@@ -42,7 +48,7 @@ Pixels gradient(int w, int h) {
 }
 
 Pixels encode(const char* format, const Pixels& rgba, int w, int h, bool alpha = false, int paletteColours = 0) {
-    ZynImage::ensureMagick();
+    initMagick();
     Magick::Image image(static_cast<unsigned>(w), static_cast<unsigned>(h), "RGBA", Magick::CharPixel, rgba.data());
     image.matte(alpha);
     if (paletteColours) {
@@ -58,7 +64,7 @@ Pixels encode(const char* format, const Pixels& rgba, int w, int h, bool alpha =
 }
 
 Pixels twoFrameGif() {
-    ZynImage::ensureMagick();
+    initMagick();
     Pixels blue = kSmall;
     for (std::size_t i = 0; i < blue.size(); i += 4) { blue[i] = 0; blue[i + 1] = 0; blue[i + 2] = 255; }
     std::vector<Magick::Image> frames;

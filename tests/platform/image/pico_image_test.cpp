@@ -2,7 +2,6 @@
 // a window's raster and writing PNG into a memory file.
 #include "platform/image/picoImage.h"
 
-#include "platform/image/MagickSetup.h"
 #include "platform/windows/MemFile.h"
 
 #include <Magick++.h>
@@ -11,12 +10,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The sample pictures are made with GraphicsMagick here, beside the library's own module.
+void initMagick() {
+    static std::once_flag once;
+    std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+}
 
 // The 3 x 2 test picture, RGBA.
 const std::vector<unsigned char> kPixels = {
@@ -26,7 +32,7 @@ const std::vector<unsigned char> kPixels = {
 
 std::vector<unsigned char> encode(const char* format, const std::vector<unsigned char>& rgba, int w, int h,
                                   bool alpha = false, const char* colorspace = nullptr) {
-    ZynImage::ensureMagick();
+    initMagick();
     Magick::Image image(static_cast<unsigned>(w), static_cast<unsigned>(h), "RGBA", Magick::CharPixel, rgba.data());
     image.matte(alpha);
     image.magick(format);
@@ -196,7 +202,7 @@ TEST(picoImage, SidesOverTheLimitAreRefused) {
 }
 
 TEST(picoImage, AnimatedGifGivesItsFirstFrame) {
-    ZynImage::ensureMagick();
+    initMagick();
     std::vector<unsigned char> blue = kPixels;
     for (std::size_t i = 0; i < blue.size(); i += 4) { blue[i] = 0; blue[i + 1] = 0; blue[i + 2] = 255; }
     std::vector<Magick::Image> frames;
