@@ -74,7 +74,8 @@ public:
     // Reads every frame of data (told to be of format, whatever it would guess), each on the
     // whole canvas and in RGB; false for a stream that is corrupt, truncated, of a declared
     // size over the limits (refused before any pixel memory is taken) or unreadable.
-    virtual bool decode(const unsigned char* data, std::size_t size, CodecFormat format, CodecPicture& out) noexcept = 0;
+    virtual bool decode(const unsigned char* data, std::size_t size, CodecFormat format,
+                        CodecPicture& out) noexcept = 0;
     // Writes every frame (GIF: an animation; PNG and JPEG take one) into out.
     virtual bool encode(const CodecPicture& picture, const CodecWriteOptions& options,
                         std::vector<unsigned char>& out) noexcept = 0;

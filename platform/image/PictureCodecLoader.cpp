@@ -101,7 +101,8 @@ PictureCodec* loadFirst(std::string& problem) {
     else if (!gOnlyPath.empty())
         problem = gOnlyPath + ": not found";
     else
-        problem = std::string(ZYN_IMAGE_MODULE_NAME) + " found neither beside the program, nor in the build tree, nor in the library folder";
+        problem = std::string(ZYN_IMAGE_MODULE_NAME) +
+                  " found neither beside the program, nor in the build tree, nor in the library folder";
     return nullptr;
 }
 

@@ -51,7 +51,8 @@ std::vector<unsigned char> picoImage::encode(int format, const vImageProp* props
     switch (format) {
         case PICO_FORMAT_PNG:
             options.format = ZynImage::CodecFormat::Png;
-            if (props && props->compression >= 0 && props->compression <= 9) options.pngCompression = props->compression;
+            if (props && props->compression >= 0 && props->compression <= 9)
+                options.pngCompression = props->compression;
             break;
         case PICO_FORMAT_JPEG:
             options.format = ZynImage::CodecFormat::Jpeg;

@@ -43,7 +43,8 @@ TEST(PictureCodecLoader, FoundWithNoSettingAndLoadedOnceForEveryThread) {
     ZynImage::setPictureCodecModuleForTesting("");
     std::vector<ZynImage::PictureCodec*> seen(4, nullptr);
     std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&seen, i] { seen[i] = ZynImage::pictureCodec(); });
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = ZynImage::pictureCodec(); });
     for (std::thread& t : threads) t.join();
     ASSERT_NE(seen[0], nullptr) << ZynImage::pictureCodecProblem();
     EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [&](auto* c) { return c == seen[0]; }));
