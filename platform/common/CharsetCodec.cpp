@@ -197,8 +197,19 @@ struct ZynCharsetCodec::Encoder::State {
     FromUContext ctx;
     bool iso2022 = false;
     JisMode mode = JisMode::Ascii;
-    std::string buffer;            // the converter's output, a pass at a time
-    std::vector<int32_t> offsets;  // ISO-2022-JP: the source index of each EUC-JP byte
+    // The converter's output, a pass at a time, and for ISO-2022-JP the source index of each
+    // EUC-JP byte; as large as the pieces need, up to kChunk (short texts are common).
+    std::unique_ptr<char[]> buffer;
+    std::unique_ptr<int32_t[]> offsets;
+    std::size_t bufferSize = 0;
+
+    void reserve(std::size_t want) {
+        want = std::min(want, kChunk);
+        if (want <= bufferSize) return;
+        buffer.reset(new char[want]);
+        if (iso2022) offsets.reset(new int32_t[want]);
+        bufferSize = want;
+    }
 
     // ISO-2022-JP: the EUC-JP bytes of one pass, whose source began at `from` in the piece.
     void writeJis(const char16_t* text, std::size_t length, std::size_t from, std::size_t produced,
@@ -210,7 +221,7 @@ struct ZynCharsetCodec::Encoder::State {
             else out += "\x1B$B";
             mode = m;
         };
-        const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
+        const auto* p = reinterpret_cast<const unsigned char*>(buffer.get());
         const std::size_t n = produced;
         for (std::size_t i = 0; i < n;) {
             unsigned char b = p[i];
@@ -269,8 +280,6 @@ bool ZynCharsetCodec::Encoder::open(int charset, bool asReference) {
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setFromUCallBack(state->conv.get(), recordingFromU, &state->ctx, nullptr, nullptr, &status);
     if (U_FAILURE(status)) return false;
-    state->buffer.assign(kChunk, '\0');
-    if (iso2022) state->offsets.assign(kChunk, 0);
     state_ = std::move(state);
     return true;
 }
@@ -288,9 +297,10 @@ bool ZynCharsetCodec::Encoder::encode(const char16_t* text, std::size_t length, 
     s.ctx.unmappable = unmappable;
     const UChar* source = reinterpret_cast<const UChar*>(text);
     const UChar* const sourceLimit = source + length;
-    char* const bufferStart = s.buffer.data();
-    char* const bufferLimit = bufferStart + s.buffer.size();
     if (!s.iso2022) {
+        s.reserve(length * 3 + 64);  // UTF-8's most a unit; more goes in further passes
+        char* const bufferStart = s.buffer.get();
+        char* const bufferLimit = bufferStart + s.bufferSize;
         for (;;) {
             char* target = bufferStart;
             UErrorCode status = U_ZERO_ERROR;
@@ -304,14 +314,17 @@ bool ZynCharsetCodec::Encoder::encode(const char16_t* text, std::size_t length, 
     // ISO-2022-JP: passes small enough that their EUC-JP bytes (a reference of at most 10
     // bytes a unit, and a pair held from the pass before) never overflow the buffer, so
     // every byte keeps the source index it came from.
-    const std::size_t passUnits = s.buffer.size() / 10 - 16;
+    s.reserve((length + 32) * 10);
+    char* const bufferStart = s.buffer.get();
+    char* const bufferLimit = bufferStart + s.bufferSize;
+    const std::size_t passUnits = s.bufferSize / 10 - 16;
     std::size_t from = 0;
     do {
         const std::size_t count = std::min(length - from, passUnits);
         const bool flush = last && from + count == length;
         char* target = bufferStart;
         UErrorCode status = U_ZERO_ERROR;
-        ucnv_fromUnicode(s.conv.get(), &target, bufferLimit, &source, source + count, s.offsets.data(), flush,
+        ucnv_fromUnicode(s.conv.get(), &target, bufferLimit, &source, source + count, s.offsets.get(), flush,
                          &status);
         if (U_FAILURE(status)) return false;
         s.writeJis(text, length, from, static_cast<std::size_t>(target - bufferStart), out);

@@ -64,7 +64,8 @@ public:
     // the NUL-terminated bytes, or null when a character cannot be held (see GetUnmappable)
     // or the charset is unknown.
     const char* Export(const char16_t* text, long length = -1, int charset = 0, int newline = 0);
-    // Bytes of the last export (without the terminating NUL).
+    // Bytes of the last Export (without the terminating NUL); 0 after a piecewise export,
+    // whose bytes went to its sink.
     unsigned long GetExportLength() const { return static_cast<unsigned long>(bytes_.size()); }
 
     // Export of a text given in pieces, its bytes handed to `sink` in pieces as they are

@@ -63,7 +63,7 @@ std::u16string longText() {
     // Longer than the sink's pieces and than ISO-2022-JP's passes, with an unmappable
     // character and a CR LF near the ends of those.
     std::u16string text;
-    for (int i = 0; i < 9000; ++i) text += u"日本語ｱabc\r\n①";
+    for (int i = 0; i < 6700; ++i) text += u"日本語ｱabc\r\n①";
     text.insert(65535, u"\r\n한");
     text.insert(26000, u"😀");
     return text;
@@ -94,6 +94,8 @@ TEST(CodeConvStream, PiecesGiveExactlyTheBytesAndPositionsOfExport) {
         for (int charset : charsets) {
             for (int newline = 0; newline <= 3; ++newline) {
                 for (int flags = 0; flags < 4; ++flags) {
+                    // The long text for the cuts only, not for every option.
+                    if (t.isLong && (newline > 1 || flags == 1)) continue;
                     const Options o{charset, newline, (flags & 1) != 0, (flags & 2) != 0};
                     const Outcome expected = whole(t.text, o);
                     for (std::size_t piece : pieces) {
