@@ -9,13 +9,14 @@
 #include "platform/layout/LayLayouter.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 namespace {
 
 constexpr int kSectionKinds[] = {EID_THEAD, EID_TFOOT, EID_TBODY};
 constexpr int kRowKind[] = {EID_TR};
+// The bit of a node's mark that names a cell about to leave its row.
+constexpr uint8_t kMoving = 0x80;
 
 bool isCellElement(const Node* node) {
     if (!node || !node->isElement()) return false;
@@ -66,23 +67,25 @@ bool CZynTableLayoutUtil::qualifies(Element* section, ZynElementArray& rows) {
     return count == cellMatrix->getRowCount();
 }
 
-void CZynTableLayoutUtil::detachCells(ZynElementArray& rows, const std::unordered_set<const Element*>& cells) {
-    // Each row is walked from its end, so that every removal is at the end of what is left.
+void CZynTableLayoutUtil::detachCells(Element* row, const std::vector<Element*>& cells) {
+    // The cells are marked, then the row is walked from its end, so that every removal is at
+    // the end of what is left and no set of cells is searched per child.
+    for (Element* cell : cells) cell->setMark(uint8_t(cell->getMark() | kMoving));
     std::size_t removed = 0;
-    for (int i = 0; i < rows.GetSize(); ++i) {
-        Element* row = rows[i];
-        for (int k = row->getChildLength() - 1; k >= 0; --k) {
-            Node* child = row->getChildNode(k);
-            if (child->isElement() && cells.count(static_cast<Element*>(child))) {
-                row->removeChild(child);
-                ++removed;
-            }
-        }
+    for (int k = row->getChildLength() - 1; k >= 0; --k) {
+        Node* child = row->getChildNode(k);
+        if (!(child->getMark() & kMoving)) continue;
+        child->setMark(uint8_t(child->getMark() & ~kMoving));
+        row->removeChild(child);
+        ++removed;
     }
     if (removed == cells.size()) return;
     // Cells standing inside a formatting element of the row.
-    for (const Element* cell : cells)
-        if (Node* parent = cell->getParentNode()) parent->removeChild(const_cast<Element*>(cell));
+    for (Element* cell : cells) {
+        if (!(cell->getMark() & kMoving)) continue;
+        cell->setMark(uint8_t(cell->getMark() & ~kMoving));
+        if (Node* parent = cell->getParentNode()) parent->removeChild(cell);
+    }
 }
 
 // ---- Turning -------------------------------------------------------------------------------
@@ -118,43 +121,28 @@ bool CZynTableLayoutUtil::rotateSection(Element* section, bool clockwise) {
         getChildElementEx(rows, section, kRowKind, 1, true);
         if (rows.GetSize() < C) return false;
     }
-    // Every cell is appended once to its new row, in the order of its new column. The moves
-    // are planned on the matrix of the table before the turn, then the cells are taken out
-    // of their rows all at once and appended: the same rows as moving them one by one, at a
-    // cost that grows with the cells rather than with the cells times the row length.
-    std::vector<std::vector<Element*>> plan(std::size_t(std::max(R, C)));
-    std::unordered_set<const Element*> moving;
-    auto take = [&](Element* cell, int to) {
-        const int colspan = getColSpan(cell), rowspan = getRowSpan(cell);
-        if (colspan > 1 || rowspan > 1) {
-            setRowSpan(cell, colspan);
-            setColSpan(cell, rowspan);
-        }
-        plan[std::size_t(to)].push_back(cell);
-        moving.insert(cell);
-    };
-    for (int c = 0; c < C; ++c) {
-        if (clockwise) {
-            for (int r = R - 1; r >= 0; --r) {
-                Element* cell = cellMatrix->getIndex(c, r);
-                int top = -1, left = -1;
-                if (!cell || !cellMatrix->getPosition(cell, top, left) || top != r || left != c) continue;
-                if (cell->getParentNode()) take(cell, c);
+    // Every cell moves once, straight to the end of its new row, from the slot of its corner
+    // that leads the turn (top-left clockwise, bottom-right counter-clockwise). The matrix is
+    // read row by row, the way the cells lie in memory (a column would meet every cell on
+    // another memory page), each row from its last slot, so that a cell leaves its row at
+    // the end of the cells still there. Taking the rows from the bottom (clockwise) or from
+    // the top fills each new row in its order.
+    for (int i = 0; i < R; ++i) {
+        const int r = clockwise ? R - 1 - i : i;
+        for (int c = cellMatrix->getColCount(r) - 1; c >= 0; --c) {
+            Element* cell = cellMatrix->getIndex(c, r);
+            int cornerRow = -1, cornerCol = -1;
+            if (!cell || !cellMatrix->getPosition(cell, cornerRow, cornerCol, clockwise, clockwise) ||
+                cornerRow != r || cornerCol != c || !cell->getParentNode())
+                continue;
+            const int colspan = getColSpan(cell), rowspan = getRowSpan(cell);
+            if (colspan > 1 || rowspan > 1) {
+                setRowSpan(cell, colspan);
+                setColSpan(cell, rowspan);
             }
-        } else {
-            for (int r = 0; r < R; ++r) {
-                Element* cell = cellMatrix->getIndex(c, r);
-                int bottom = -1, right = -1;
-                if (!cell || !cellMatrix->getPosition(cell, bottom, right, false, false) || bottom != r ||
-                    right != c)
-                    continue;
-                if (cell->getParentNode()) take(cell, C - 1 - c);
-            }
+            rows[clockwise ? c : C - 1 - c]->appendChild(cell);
         }
     }
-    detachCells(rows, moving);
-    for (std::size_t to = 0; to < plan.size(); ++to)
-        for (Element* cell : plan[to]) rows[int(to)]->appendChild(cell);
     if (C < R) {
         for (int i = C; i < R; ++i) {
             Element* row = rows[i];
@@ -173,47 +161,45 @@ bool CZynTableLayoutUtil::mirrorTable(Element* element, bool leftRight, bool tes
     ZynElementArray sections;
     collectSections(sections, table);
     std::vector<Element*> passing;
-    for (int i = 0; i < sections.GetSize(); ++i) {
-        ZynElementArray rows;
+    ZynElementArray rows;
+    for (int i = 0; i < sections.GetSize(); ++i)
         if (qualifies(sections[i], rows)) passing.push_back(sections[i]);
-    }
     if (testOnly || passing.empty()) return !passing.empty();
-    // The matrix of each group is built afresh: mirroring one group moves no cell of another.
-    for (Element* section : passing) {
-        if (leftRight) mirrorLeftRight(section);
-        else mirrorTopBottom(section);
+    // Mirroring one group moves no cell of another, so the groups may go in any order: the
+    // last one checked goes first, on the matrix and rows its check left; every other group
+    // has its matrix built afresh.
+    for (std::size_t i = passing.size(); i-- > 0;) {
+        Element* section = passing[i];
+        const bool built = i + 1 == passing.size() && section == sections[sections.GetSize() - 1];
+        if (!built && !qualifies(section, rows)) continue;
+        if (leftRight) mirrorLeftRight(rows);
+        else mirrorTopBottom(rows);
     }
     return true;
 }
 
-bool CZynTableLayoutUtil::mirrorLeftRight(Element* section) {
-    ZynElementArray rows;
-    if (!qualifies(section, rows)) return false;
-    bool done = false;
+void CZynTableLayoutUtil::mirrorLeftRight(ZynElementArray& rows) {
     // Kept across the rows, so that each row does not allocate its own.
-    std::vector<Element*> order;
-    std::unordered_set<const Element*> seen;
-    std::unordered_set<const Element*> moving;
+    std::vector<Element*> order, moving;
     for (int r = 0; r < rows.GetSize(); ++r) {
         Element* row = rows[r];
         // The row's own cells from the right. Moving each after the row's last cell in turn
         // leaves them in this order after the cell that was last; they are moved so at once.
+        // The slots of one cell in its own row come one after another (its neighbours in the
+        // row were placed before and after it), so a cell met again is the one just taken.
         order.clear();
-        seen.clear();
         moving.clear();
         for (int c = cellMatrix->getColCount(r) - 1; c >= 0; --c) {
             Element* cell = cellMatrix->getIndex(c, r);
-            if (cell && cell->getParentNode() == row && seen.insert(cell).second) order.push_back(cell);
+            if (cell && (order.empty() || order.back() != cell) && cell->getParentNode() == row)
+                order.push_back(cell);
         }
-        done = true;
         Element* last = lastCellOf(row);
         if (!last || order.empty()) continue;
         for (Element* cell : order)
-            if (cell != last) moving.insert(cell);
+            if (cell != last) moving.push_back(cell);
         if (moving.empty()) continue;
-        ZynElementArray one;
-        one.Add(row);
-        detachCells(one, moving);
+        detachCells(row, moving);
         Element* after = last;
         for (Element* cell : order) {
             if (cell == last) continue;
@@ -221,12 +207,9 @@ bool CZynTableLayoutUtil::mirrorLeftRight(Element* section) {
             after = cell;
         }
     }
-    return done;
 }
 
-bool CZynTableLayoutUtil::mirrorTopBottom(Element* section) {
-    ZynElementArray rows;
-    if (!qualifies(section, rows)) return false;
+void CZynTableLayoutUtil::mirrorTopBottom(ZynElementArray& rows) {
     const int R = rows.GetSize();
     // A cell spanning rows moves to its last row first, so that after the rows are reversed
     // it stands in the first row of its span.
@@ -257,5 +240,4 @@ bool CZynTableLayoutUtil::mirrorTopBottom(Element* section) {
         placedParent->insertAfter(rows[i], placed);
         placed = rows[i];
     }
-    return true;
 }

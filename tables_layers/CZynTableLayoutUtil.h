@@ -12,7 +12,7 @@
 
 #include "editing/DomUtil.h"
 
-#include <unordered_set>
+#include <vector>
 
 class Document;
 class Element;
@@ -58,10 +58,11 @@ private:
     // Builds the section's matrix; true when its TR count equals the matrix's row count.
     bool qualifies(Element* section, ZynElementArray& rows);
     bool rotateSection(Element* section, bool clockwise);
-    bool mirrorLeftRight(Element* section);
-    bool mirrorTopBottom(Element* section);
-    // Takes the cells out of their rows (or of the formatting elements in the rows).
-    static void detachCells(ZynElementArray& rows, const std::unordered_set<const Element*>& cells);
+    // Mirror the row group whose rows (TRs) and matrix are built.
+    void mirrorLeftRight(ZynElementArray& rows);
+    void mirrorTopBottom(ZynElementArray& rows);
+    // Takes the cells out of the row (or of the formatting elements in it).
+    static void detachCells(Element* row, const std::vector<Element*>& cells);
     // 2 x (BORDER + CELLPADDING) of the table.
     int frameSize(Element* table) const;
 

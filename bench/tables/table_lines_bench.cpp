@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -109,6 +111,15 @@ BENCHMARK(BM_RemoveEmptyTr)->Arg(100)->Arg(200);
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Like with like: the undo log of a 200 x 200 edit and the pages made between iterations
+    // run to megabytes, which by default the allocator maps afresh (its large-block
+    // threshold) and hands back to the kernel when freed (its trim threshold), so the large
+    // runs paid for the kernel zeroing fresh pages while the small ones mostly did not. An
+    // editor with pages open keeps such a heap; here both sizes keep theirs.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
     benchmark::Initialize(&argc, argv);
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -27,23 +27,27 @@ const DomUtTblMatrix::Origin* DomUtTblMatrix::findOrigin(const Element* cell) co
     }
 }
 
-void DomUtTblMatrix::addOrigin(const Element* cell, int row, int col) {
+void DomUtTblMatrix::addOrigin(const Element* cell, int row, int col, int lastRow, int lastCol) {
     if ((originCount_ + 1) * 4 > origins_.size() * 3) {
         std::vector<Origin> old;
         old.swap(origins_);
         origins_.assign(std::max<std::size_t>(64, old.size() * 2), Origin());
         originCount_ = 0;
         for (const Origin& o : old)
-            if (o.cell) addOrigin(o.cell, o.row, o.col);
+            if (o.cell) addOrigin(o.cell, o.row, o.col, o.lastRow, o.lastCol);
     }
     // One probe finds the cell or the free slot it goes to: the first placement stays.
     std::size_t mask = origins_.size() - 1;
     std::size_t i = slotOf(cell, mask);
     while (origins_[i].cell) {
-        if (origins_[i].cell == cell) return;
+        if (origins_[i].cell == cell) {
+            // Placed again: its slots are no longer one rectangle for certain.
+            origins_[i].lastRow = origins_[i].lastCol = -1;
+            return;
+        }
         i = (i + 1) & mask;
     }
-    origins_[i] = Origin{cell, row, col};
+    origins_[i] = Origin{cell, row, col, lastRow, lastCol};
     ++originCount_;
 }
 
@@ -69,23 +73,30 @@ void DomUtTblMatrix::makeRegion(int col, int row, int colspan, int rowspan, Elem
     // Keep coordinates far from int overflow.
     if (col > INT_MAX - colspan || row > INT_MAX - rowspan) return;
 
+    bool whole = true;
     for (int r = row; r < row + rowspan; ++r) {
         // Rows and slots the rectangle adds; stop at the budget (the rest of an absurd span
         // is left out rather than exhausting memory).
         long long addRows = r >= int(rows_.size()) ? (long long)r - (long long)rows_.size() + 1 : 0;
         long long have = r < int(rows_.size()) ? (long long)rows_[size_t(r)].size() : 0;
         long long addSlots = std::max(0LL, (long long)col + colspan - have);
-        if (slots_ + addSlots + addRows > kMaxSlots) break;
+        if (slots_ + addSlots + addRows > kMaxSlots) {
+            whole = false;
+            break;
+        }
         if (addRows) rows_.resize(size_t(r) + 1);
         std::vector<Element*>& slots = rows_[size_t(r)];
         if (addSlots) {
             slots.resize(size_t(col + colspan), nullptr);
             slots_ += addSlots;
         }
-        for (int c = col; c < col + colspan; ++c)
+        for (int c = col; c < col + colspan; ++c) {
             if (!slots[size_t(c)]) slots[size_t(c)] = cell;
+            else whole = false;
+        }
     }
-    addOrigin(cell, row, col);
+    if (whole) addOrigin(cell, row, col, row + rowspan - 1, col + colspan - 1);
+    else addOrigin(cell, row, col, -1, -1);
 }
 
 Element* DomUtTblMatrix::getIndex(int col, int row) const {
@@ -98,6 +109,12 @@ bool DomUtTblMatrix::getPosition(const Element* cell, int& row, int& col, bool t
     if (!cell) return false;
     const Origin* origin = findOrigin(cell);
     if (!origin) return false;
+    if (origin->lastRow >= 0) {
+        // The cell holds its whole rectangle.
+        row = top ? origin->row : origin->lastRow;
+        col = left ? origin->col : origin->lastCol;
+        return true;
+    }
     if (top && left) {
         int r = origin->row, c = origin->col;
         if (getIndex(c, r) == cell) {

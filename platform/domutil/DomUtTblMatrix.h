@@ -64,14 +64,18 @@ public:
 private:
     // Where each cell's region was first placed, to find cells without a scan. An open
     // table of cells (linear probing) that keeps its storage from one build to the next, so
-    // a rebuild allocates nothing per cell.
+    // a rebuild allocates nothing per cell. When the cell holds every slot of its rectangle
+    // (no slot was another cell's, none was cut by the budget) the far corner is kept too,
+    // so both corners are known without a scan; otherwise lastRow is -1.
     struct Origin {
         const Element* cell = nullptr;
         int row = 0;
         int col = 0;
+        int lastRow = -1;
+        int lastCol = -1;
     };
     const Origin* findOrigin(const Element* cell) const;
-    void addOrigin(const Element* cell, int row, int col);
+    void addOrigin(const Element* cell, int row, int col, int lastRow, int lastCol);
 
     std::vector<std::vector<Element*>> rows_;
     std::vector<Origin> origins_;

@@ -125,6 +125,41 @@ TEST(TableLayoutRotate, OnlyTheGroupOfTheCellTurns) {
     EXPECT_EQ(grid(tbody(doc.get())), "a | b");
 }
 
+// Spans, white space between the cells and a cell the matrix meets twice: the tree after
+// each transform, and undo and redo of it as one step.
+TEST(TableLayoutRotate, MixedTableAndItsUndo) {
+    const char* table = "<table><tr> <td>a</td> <td colspan=2>b</td><td rowspan=2>c</td></tr>\n"
+                        "<tr><td>d</td><td rowspan=2>e</td><td>f</td></tr>\n"
+                        "<tr><td colspan=2>g</td><td>h</td><td>i</td></tr>\n"
+                        "<tr><td>j</td><td>k</td><td>l</td><td>m</td></tr></table>";
+    struct Case {
+        const char* name;
+        bool rotate, clockwise;
+        const char* after;
+    } cases[] = {
+        {"clockwise", true, true, "j g(rs2) d a | k e(cs2) b(rs2) | l h f | m i c(cs2)"},
+        {"counter-clockwise", true, false, "c(cs2) i m | b(rs2) f h l | e(cs2) k | a d g(rs2) j"},
+        {"left-right", false, true, "c(rs2) b(cs2) a | f e(rs2) d | i h g(cs2) | m l k j"},
+        {"top-bottom", false, false, "j k l m | g(cs2) e(rs2) h i | d f c(rs2) | a b(cs2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocPtr doc = page(table);
+        Layout l(doc.get());
+        const std::string before = source(doc.get());
+        doc->closeUndoStep();
+        EXPECT_TRUE(c.rotate ? l.util.rotateTable(cell(doc.get(), 0), c.clockwise, false)
+                             : l.util.mirrorTable(cell(doc.get(), 0), c.clockwise, false));
+        EXPECT_EQ(grid(tbody(doc.get())), c.after);
+        const std::string after = source(doc.get());
+        doc->closeUndoStep();
+        EXPECT_TRUE(doc->undo());
+        EXPECT_EQ(source(doc.get()), before);
+        EXPECT_TRUE(doc->redo());
+        EXPECT_EQ(source(doc.get()), after);
+    }
+}
+
 TEST(TableLayoutMirror, LeftRightAndTopBottom) {
     struct Case {
         const char* name;

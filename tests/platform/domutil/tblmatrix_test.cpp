@@ -136,6 +136,13 @@ TEST_F(TblMatrixTest, OverlappingRegionKeepsTheFirstCell) {
     EXPECT_TRUE(m.getPosition(b, row, col, true, true));
     EXPECT_EQ(row, 1);
     EXPECT_EQ(col, 0);
+    // b's far corner is that of the slots it holds; a's is that of its whole rectangle.
+    EXPECT_TRUE(m.getPosition(b, row, col, false, false));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 2);
+    EXPECT_TRUE(m.getPosition(a, row, col, false, true));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 1);
     // b lost the slot it was placed at: its position comes from the slots it holds.
     Element* c = cell();
     m.makeRegion(1, 1, 2, 1, c);  // (1,1) belongs to a, (2,1) to b: c holds nothing
