@@ -131,10 +131,7 @@ bool CZynTableLayoutUtil::rotateSection(Element* section, bool clockwise) {
         const int r = clockwise ? R - 1 - i : i;
         for (int c = cellMatrix->getColCount(r) - 1; c >= 0; --c) {
             Element* cell = cellMatrix->getIndex(c, r);
-            int cornerRow = -1, cornerCol = -1;
-            if (!cell || !cellMatrix->getPosition(cell, cornerRow, cornerCol, clockwise, clockwise) ||
-                cornerRow != r || cornerCol != c || !cell->getParentNode())
-                continue;
+            if (!cell || !cellMatrix->isCorner(c, r, clockwise, clockwise) || !cell->getParentNode()) continue;
             const int colspan = getColSpan(cell), rowspan = getRowSpan(cell);
             if (colspan > 1 || rowspan > 1) {
                 setRowSpan(cell, colspan);
@@ -212,13 +209,15 @@ void CZynTableLayoutUtil::mirrorLeftRight(ZynElementArray& rows) {
 void CZynTableLayoutUtil::mirrorTopBottom(ZynElementArray& rows) {
     const int R = rows.GetSize();
     // A cell spanning rows moves to its last row first, so that after the rows are reversed
-    // it stands in the first row of its span.
+    // it stands in the first row of its span. While every cell holds its whole rectangle,
+    // only a cell that also covers the slot below its corner spans rows: the others are
+    // passed over on the matrix alone.
+    const bool whole = cellMatrix->allRegionsWhole();
     for (int r = 0; r < R; ++r) {
         for (int c = 0; c < cellMatrix->getColCount(r); ++c) {
             Element* cell = cellMatrix->getIndex(c, r);
-            int top = -1, left = -1;
-            if (!cell || cell->getParentNode() != rows[r]) continue;
-            if (!cellMatrix->getPosition(cell, top, left) || top != r || left != c) continue;
+            if (!cell || (whole && cellMatrix->getIndex(c, r + 1) != cell)) continue;
+            if (!cellMatrix->isCorner(c, r) || cell->getParentNode() != rows[r]) continue;
             const int span = getRowSpan(cell);
             if (span <= 1 || r + span - 1 >= R) continue;
             Element* target = rows[r + span - 1];

@@ -42,11 +42,8 @@ CString CZynTableLayoutUtil::getCsvText(Element* element) {
         if (r > 0) text += u"\r\n";
         for (int c = 0; c < cols; ++c) {
             if (c > 0) text += u',';
-            Element* cell = cellMatrix->getIndex(c, r);
-            if (!cell) continue;
-            int top = -1, left = -1;
-            if (cellMatrix->getPosition(cell, top, left) && top == r && left == c)
-                appendField(text, getSource(cell, false, false).str());
+            if (cellMatrix->isCorner(c, r))
+                appendField(text, getSource(cellMatrix->getIndex(c, r), false, false).str());
         }
     }
     return CString(text);

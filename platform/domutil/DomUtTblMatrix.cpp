@@ -43,6 +43,7 @@ void DomUtTblMatrix::addOrigin(const Element* cell, int row, int col, int lastRo
         if (origins_[i].cell == cell) {
             // Placed again: its slots are no longer one rectangle for certain.
             origins_[i].lastRow = origins_[i].lastCol = -1;
+            allWhole_ = false;
             return;
         }
         i = (i + 1) & mask;
@@ -57,6 +58,7 @@ void DomUtTblMatrix::free() {
     std::fill(origins_.begin(), origins_.end(), Origin());
     originCount_ = 0;
     slots_ = 0;
+    allWhole_ = true;
 }
 
 void DomUtTblMatrix::findSpace(int& col, int row) const {
@@ -95,8 +97,12 @@ void DomUtTblMatrix::makeRegion(int col, int row, int colspan, int rowspan, Elem
             else whole = false;
         }
     }
-    if (whole) addOrigin(cell, row, col, row + rowspan - 1, col + colspan - 1);
-    else addOrigin(cell, row, col, -1, -1);
+    if (whole) {
+        addOrigin(cell, row, col, row + rowspan - 1, col + colspan - 1);
+    } else {
+        allWhole_ = false;
+        addOrigin(cell, row, col, -1, -1);
+    }
 }
 
 Element* DomUtTblMatrix::getIndex(int col, int row) const {
@@ -139,6 +145,18 @@ bool DomUtTblMatrix::getPosition(const Element* cell, int& row, int& col, bool t
     row = top ? minRow : maxRow;
     col = left ? minCol : maxCol;
     return true;
+}
+
+bool DomUtTblMatrix::isCorner(int col, int row, bool top, bool left) const {
+    const Element* cell = getIndex(col, row);
+    if (!cell) return false;
+    if (allWhole_) {
+        // Every region is a rectangle of its own cell: the slot is on the edge the corner
+        // names when the slot beyond that edge is another cell's.
+        return getIndex(col, top ? row - 1 : row + 1) != cell && getIndex(left ? col - 1 : col + 1, row) != cell;
+    }
+    int r = -1, c = -1;
+    return getPosition(cell, r, c, top, left) && r == row && c == col;
 }
 
 int DomUtTblMatrix::getColCount(int row) const {

@@ -53,6 +53,17 @@ public:
     // in the matrix; otherwise false and both outputs are left as they were.
     bool getPosition(const Element* cell, int& row, int& col, bool top = true, bool left = true) const;
 
+    // Whether the slot (col, row) is a corner of the region of the cell covering it: the
+    // region's top (or, with `top` false, bottom) row and its left (or right) column, as
+    // getPosition answers them. False for an empty slot or one outside the matrix. While
+    // every cell holds its whole rectangle this looks at the neighbouring slots only.
+    bool isCorner(int col, int row, bool top = true, bool left = true) const;
+
+    // True while every cell holds the whole rectangle of its spans (no overlapping spans, no
+    // region cut by the budget): then a cell covers the slot below (beside) one of its slots
+    // exactly when its ROWSPAN (COLSPAN) reaches that far.
+    bool allRegionsWhole() const { return allWhole_; }
+
     int getRowCount() const { return int(rows_.size()); }
     // The number of slots of a row; 0 for a row outside the matrix.
     int getColCount(int row) const;
@@ -81,4 +92,6 @@ private:
     std::vector<Origin> origins_;
     std::size_t originCount_ = 0;
     long long slots_ = 0;
+    // No region lost a slot to another cell or to the budget, and no cell was placed twice.
+    bool allWhole_ = true;
 };

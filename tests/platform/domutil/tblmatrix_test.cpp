@@ -151,6 +151,40 @@ TEST_F(TblMatrixTest, OverlappingRegionKeepsTheFirstCell) {
     EXPECT_EQ(row, -1);
 }
 
+TEST_F(TblMatrixTest, CornersOfWholeAndOverlappedRegions) {
+    Element* a = cell();
+    Element* b = cell();
+    m.makeRegion(0, 0, 2, 2, a);  // columns 0-1 of rows 0-1
+    m.makeRegion(2, 0, 1, 2, b);  // column 2 of rows 0-1
+    EXPECT_TRUE(m.allRegionsWhole());
+    EXPECT_TRUE(m.isCorner(0, 0, true, true));
+    EXPECT_FALSE(m.isCorner(1, 0, true, true));
+    EXPECT_TRUE(m.isCorner(1, 0, true, false));
+    EXPECT_TRUE(m.isCorner(1, 1, false, false));
+    EXPECT_FALSE(m.isCorner(0, 1, false, false));
+    EXPECT_TRUE(m.isCorner(2, 0, true, false));
+    EXPECT_TRUE(m.isCorner(2, 1, false, true));
+    EXPECT_FALSE(m.isCorner(3, 0));  // past the row
+    EXPECT_FALSE(m.isCorner(0, -1));
+
+    // c runs over d's slot in row 2: c holds columns 0 and 2, not a rectangle, and its
+    // corners are those of the slots it holds.
+    Element* c = cell();
+    Element* d = cell();
+    m.makeRegion(1, 2, 1, 1, d);
+    m.makeRegion(0, 2, 3, 1, c);
+    EXPECT_FALSE(m.allRegionsWhole());
+    EXPECT_TRUE(m.isCorner(0, 2, true, true));
+    EXPECT_FALSE(m.isCorner(0, 2, false, false));
+    EXPECT_TRUE(m.isCorner(2, 2, false, false));
+    EXPECT_TRUE(m.isCorner(1, 2, false, false));  // d's only slot
+    EXPECT_TRUE(m.isCorner(0, 0, true, true));
+    EXPECT_FALSE(m.isCorner(1, 1, true, true));
+
+    m.free();
+    EXPECT_TRUE(m.allRegionsWhole());
+}
+
 TEST_F(TblMatrixTest, RefusedRegionsChangeNothing) {
     Element* a = cell();
     m.makeRegion(-1, 0, 1, 1, a);
