@@ -6,9 +6,25 @@
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
 
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace zynbench {
+
+// Reads through a buffer larger than the processor's caches, so that the page an edit meets
+// next lies in memory only, on both sizes alike. Otherwise the work done just before (making
+// the page, outside the timing, or the previous iteration) leaves all of a 100 x 100 page in
+// the cache but only part of a 200 x 200 one, and the ratio of the two measures the cache
+// rather than the edit.
+inline void coolCaches() {
+    static std::vector<unsigned char> buffer(std::size_t(64) << 20, 1);
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < buffer.size(); i += 64) sum += buffer[i];
+    benchmark::DoNotOptimize(sum);
+}
 
 // A page holding one n x n table, every cell with a short text; with `shortRows` each row
 // lacks its last cell.

@@ -12,6 +12,7 @@ using zynbench::middleCell;
 
 // Each iteration meets a freshly parsed page (made outside the timing), recording undo as
 // the editor does: a page put back by undo would time the undo log's replay order instead.
+// The page is out of the cache when the edit starts (zynbench::coolCaches), on both sizes.
 template <class Edit>
 void timeEdit(benchmark::State& state, Edit edit) {
     const int n = int(state.range(0));
@@ -20,6 +21,7 @@ void timeEdit(benchmark::State& state, Edit edit) {
         Document* doc = makeTablePage(n);
         Element* cell = middleCell(doc, n);
         CZynTableLayoutUtil util(nullptr, doc);
+        zynbench::coolCaches();
         state.ResumeTiming();
         benchmark::DoNotOptimize(edit(util, cell));
         state.PauseTiming();
@@ -45,7 +47,12 @@ void BM_CsvText(benchmark::State& state) {
     Document* doc = makeTablePage(n);
     Element* cell = middleCell(doc, n);
     CZynTableLayoutUtil util(nullptr, doc);
-    for (auto _ : state) benchmark::DoNotOptimize(util.getCsvText(cell));
+    for (auto _ : state) {
+        state.PauseTiming();
+        zynbench::coolCaches();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(util.getCsvText(cell));
+    }
     DOMImpl::deleteDocument(doc);
 }
 
