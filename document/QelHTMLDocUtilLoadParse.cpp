@@ -13,6 +13,7 @@
 #include "platform/toolkit/Engineers.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -113,7 +114,7 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
     ++job.parses;
 
     // The text: the skeleton asked for, the caller's UTF-16, or the converted bytes.
-    CodeConv conv;
+    auto conv = std::make_unique<CodeConv>();
     const char16_t* text = nullptr;
     std::size_t textLength = 0;
     job.undecodable = false;
@@ -127,13 +128,13 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
         const char* data = nullptr;
         unsigned long length = 0;
         pageBytes(job.bytes, job.length, data, length);
-        text = conv.Import(data, length, charset, true);
+        text = conv->Import(data, length, charset, true);
         // The whole text: characters after a NUL in the page are kept too.
-        textLength = text ? conv.GetLength() : 0;
+        textLength = text ? conv->GetLength() : 0;
         job.undecodable = !text && length > 0;
         if (coreAdapter) {
-            coreAdapter->setCharset(conv.GetCharset());
-            coreAdapter->setNewline(conv.GetNewline());
+            coreAdapter->setCharset(conv->GetCharset());
+            coreAdapter->setNewline(conv->GetNewline());
         }
     }
 
@@ -184,6 +185,7 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
     }
 
     setDocument(document);
+    if (coreAdapter && !job.skeleton && !job.wideText) coreAdapter->keepReadText(std::move(conv));
     return CodeConv::Charset(coreAdapter ? coreAdapter->getCharset() : 0);
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CCSSDataManager;
+class CodeConv;
 class Document;
 class DomUtil;
 class SiteIF;
@@ -49,6 +50,9 @@ public:
     const std::vector<std::u16string>& errorsFound() const { return errorsFound_; }
     int errorsLeft() const { return errorsLeft_; }
     int viewUpdates() const { return viewUpdates_; }
+    // The converter that read the page's text for the last load (its text, charset and
+    // ill-formed count), handed over to the caller; null when the load read no bytes.
+    std::unique_ptr<CodeConv> takeReadText() { return std::move(readText_); }
 
     // Dresses the HEAD with CQelDocUtilCore::dressUp for the occasions; the charset items
     // name the page's own charset. False without a page.
@@ -85,6 +89,7 @@ public:
     void setCharset(int charset) override;
     int getCharset() override { return charset_; }
     void setNewline(int newline) override { newline_ = newline; }
+    void keepReadText(std::unique_ptr<CodeConv> converter) override { readText_ = std::move(converter); }
     int getInputCharset() override { return inputCharset_; }
     void setInputCharset(int charset) override { inputCharset_ = charset; }
     int getOutCharset() override { return outCharset_; }
@@ -131,6 +136,7 @@ private:
     int openFileMode_ = 0;
     bool modified_ = false;
     int viewUpdates_ = 0;
+    std::unique_ptr<CodeConv> readText_;
     std::vector<std::u16string> errorsFound_;
     int errorsLeft_ = 0;
 };

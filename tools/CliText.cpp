@@ -78,10 +78,23 @@ std::u16string shorten(std::u16string_view text, std::size_t width) {
 
 namespace {
 
+std::vector<std::u16string_view> lineViews(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
 // The part of a line shown when it is longer than the width: a window that starts a third
 // of the width before the column of the first change.
-std::u16string window(const std::u16string& line, std::size_t column, std::size_t width) {
-    if (line.size() <= width) return line;
+std::u16string window(std::u16string_view line, std::size_t column, std::size_t width) {
+    if (line.size() <= width) return std::u16string(line);
     std::size_t from = column > width / 3 ? column - width / 3 : 0;
     std::u16string out;
     if (from > 0) {
@@ -99,7 +112,7 @@ std::u16string window(const std::u16string& line, std::size_t column, std::size_
     return out;
 }
 
-void listRun(std::vector<std::string>& out, const char* mark, const std::vector<std::u16string>& lines,
+void listRun(std::vector<std::string>& out, const char* mark, const std::vector<std::u16string_view>& lines,
              std::size_t from, std::size_t to, std::size_t column, std::size_t maxLines, std::size_t width) {
     std::size_t shown = 0;
     for (std::size_t i = from; i < to; ++i) {
@@ -118,8 +131,9 @@ std::vector<std::string> describeChange(std::u16string_view before, std::u16stri
                                         std::size_t maxLines, std::size_t maxWidth) {
     std::vector<std::string> out;
     if (before == after) return out;
-    const std::vector<std::u16string> a = splitLines(before);
-    const std::vector<std::u16string> b = splitLines(after);
+    // Lines as views into the texts: a whole page is compared without copying its lines.
+    const std::vector<std::u16string_view> a = lineViews(before);
+    const std::vector<std::u16string_view> b = lineViews(after);
     std::size_t head = 0;
     while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
     std::size_t tail = 0;
@@ -127,8 +141,8 @@ std::vector<std::string> describeChange(std::u16string_view before, std::u16stri
         ++tail;
     std::size_t column = 0;
     if (head < a.size() && head < b.size()) {
-        const std::u16string& x = a[head];
-        const std::u16string& y = b[head];
+        const std::u16string_view x = a[head];
+        const std::u16string_view y = b[head];
         while (column < x.size() && column < y.size() && x[column] == y[column]) ++column;
     }
     if (head == a.size() - tail && head == b.size() - tail) {

@@ -61,9 +61,18 @@ void collect(Node* root, std::u16string& shown, std::vector<Run>& runs) {
         if (node->getNodeType() == Node::TEXT_NODE) {
             const std::u16string& data = static_cast<CharacterData*>(node)->data();
             runs.push_back({node, shown.size()});
-            for (std::size_t i = 0; i < data.size(); ++i) {
-                if (data[i] == kEsc && i + 1 < data.size()) ++i;
-                shown += data[i];
+            // Runs between reference marks go across whole; a mark shows the character
+            // after it (a mark at the very end shows itself).
+            std::size_t i = 0;
+            while (i < data.size()) {
+                const std::size_t mark = data.find(kEsc, i);
+                if (mark == std::u16string::npos || mark + 1 >= data.size()) {
+                    shown.append(data, i, std::u16string::npos);
+                    break;
+                }
+                shown.append(data, i, mark - i);
+                shown += data[mark + 1];
+                i = mark + 2;
             }
         } else if (breaksText(node)) {
             addBreak(shown, runs);
@@ -130,7 +139,16 @@ std::size_t occurrence(const std::u16string& shown, const std::u16string& text, 
                        int& count) {
     count = 0;
     std::size_t found = std::u16string::npos;
+    if (text.empty()) return found;
+    // Only a space stands for another character (a no-break space): any other first
+    // character is looked for directly.
+    const char16_t first = text[0];
+    const bool anySpace = first == u' ' || first == 0xA0;
     for (std::size_t at = from; at + text.size() <= shown.size(); ++at) {
+        if (!anySpace) {
+            at = shown.find(first, at);
+            if (at == std::u16string::npos || at + text.size() > shown.size()) break;
+        }
         std::size_t k = 0;
         while (k < text.size() && sameChar(shown[at + k], text[k])) ++k;
         if (k != text.size()) continue;

@@ -12,6 +12,7 @@
 #include "platform/files/MappedFile.h"
 #include "platform/host/ViewHints.h"
 #include "platform/site/SiteIF.h"
+#include "tools/CliChangedBlock.h"
 #include "tools/CliEnvironment.h"
 #include "tools/CliHost.h"
 #include "tools/CliLinks.h"
@@ -41,6 +42,28 @@ struct Failure {
 
 std::string quoted(const std::u16string& text) { return "\"" + toUtf8(shorten(text, 60)) + "\""; }
 
+// Commands that change the page around the selection or the caret, through recorded edits.
+bool changesLocally(Op op) {
+    switch (op) {
+    case Op::Wrap:
+    case Op::Unwrap:
+    case Op::Larger:
+    case Op::Smaller:
+    case Op::Color:
+    case Op::Align:
+    case Op::Indent:
+    case Op::Outdent:
+    case Op::Delete:
+    case Op::Backspace:
+    case Op::Enter:
+    case Op::ShiftEnter:
+    case Op::Type:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string tagName(int elementId) { return toUtf8(zynElementNameFromId(elementId)); }
 
 class Runner {
@@ -61,7 +84,7 @@ private:
     // Runs an edit of the page and prints what it changed under `header`.
     template <typename Edit>
     void edit(const Step& step, Edit&& change);
-    void printChange(const std::u16string& before, const std::u16string& after, const std::string& indent);
+    void printChange(std::u16string_view before, std::u16string_view after, const std::string& indent);
 
     void needSelection(const Step& step) const;
     void needPlace(const Step& step) const;
@@ -78,7 +101,6 @@ private:
     const CommandLine& line_;
     std::ostream& out_;
     const bool exiting_;
-    std::string bytes_;           // the page file as read
     std::unique_ptr<CodeConv> readConverter_;  // holds readText_ and the charset it was read in
     std::u16string_view readText_;  // the page's text in the charset the load settled on
     bool readWithBom_ = false;
@@ -109,34 +131,23 @@ bool Runner::writesAsRead() const {
     }
 }
 
-void Runner::printChange(const std::u16string& before, const std::u16string& after, const std::string& indent) {
+void Runner::printChange(std::u16string_view before, std::u16string_view after, const std::string& indent) {
     for (const std::string& line : describeChange(before, after)) out_ << indent << line << "\n";
 }
 
 // ---- opening ------------------------------------------------------------------------------
 
 void Runner::readPage() {
+    // Only looked at here: the load reads the file itself, and its reading is kept.
     const CString path = CString::fromUtf8(line_.page);
     const std::string name = "cannot open '" + line_.page + "': ";
-    MappedFile file;
-    const int status = file.open(path.GetString());
+    std::string head;
+    const int status = zynReadFileHead(path.GetString(), 3, head);
     if (status == ENOENT || status == ENOTDIR) throw Failure{name + "no such file"};
     if (status == EACCES) throw Failure{name + "permission denied"};
     if (status == EINVAL) throw Failure{name + "not a regular file"};
     if (status != 0) throw Failure{name + std::strerror(status)};
-    bytes_.assign(file.getData(), file.getSize());
-    readWithBom_ = bytes_.size() >= 3 && bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0;
-
-    // A page is text in some charset; bytes that are none are refused before the load.
-    auto converter = std::make_unique<CodeConv>();
-    const int charset = line_.settings.inputCharset ? line_.settings.inputCharset : int(CodeConv::CHARSET_NONE);
-    const char16_t* text = converter->Import(bytes_.data(), static_cast<unsigned long>(bytes_.size()), charset, false);
-    if (!text) throw Failure{name + "no charset could be found for its bytes (not a text page?)"};
-    if (std::u16string_view(text, converter->GetLength()).find(u'\0') != std::u16string_view::npos)
-        throw Failure{name + "it holds binary data, not a page"};
-    // Kept: the load nearly always settles on the same charset, and then this is its text.
-    readText_ = std::u16string_view(text, converter->GetLength());
-    readConverter_ = std::move(converter);
+    readWithBom_ = head == "\xEF\xBB\xBF";
     if (!line_.site.empty() && !zynIsFolder(CString::fromUtf8(line_.site).GetString()))
         throw Failure{"the site folder '" + line_.site + "' does not exist"};
 }
@@ -148,11 +159,17 @@ void Runner::openPage() {
 
     // Messages the load shows come under this line.
     out_ << "open: " << line_.page << "\n";
+    const std::string name = "cannot open '" + line_.page + "': ";
     const int messagesBefore = environment_->ui().messageCount();
-    if (!host_->load() || !document()) {
+    const bool loaded = host_->load() && document();
+    readConverter_ = host_->takeReadText();
+    if (!loaded) {
+        // A page is text in some charset; bytes that are none are refused by the load.
+        if (readConverter_ && readConverter_->GetCharset() == CodeConv::CHARSET_NONE)
+            throw Failure{name + "no charset could be found for its bytes (not a text page?)"};
         std::string why = "the library loaded nothing";
         if (environment_->ui().messageCount() > messagesBefore) why = environment_->ui().lastMessage();
-        throw Failure{"cannot open '" + line_.page + "': " + why};
+        throw Failure{name + why};
     }
 
     // The bytes must read cleanly in the charset the load settled on: characters that came
@@ -160,19 +177,22 @@ void Runner::openPage() {
     const int charset = host_->foundCharset();
     if (charset == CodeConv::CHARSET_EMPTY) {
         readConverter_.reset();
-        readText_ = std::u16string_view();
     } else if (!readConverter_ || readConverter_->GetCharset() != charset) {
-        auto converter = std::make_unique<CodeConv>();
-        const char16_t* text =
-            converter->Import(bytes_.data(), static_cast<unsigned long>(bytes_.size()), charset, false);
-        readText_ = text ? std::u16string_view(text, converter->GetLength()) : std::u16string_view();
-        if (text) readConverter_ = std::move(converter);
-        else readConverter_.reset();
+        // The load settled on a charset it did not read the page in: read it so once more.
+        readConverter_.reset();
+        MappedFile file;
+        if (file.open(CString::fromUtf8(line_.page).GetString()) == 0) {
+            auto converter = std::make_unique<CodeConv>();
+            if (converter->Import(file.getData(), file.getSize(), charset, false)) readConverter_ = std::move(converter);
+        }
     }
+    readText_ = readConverter_ ? std::u16string_view(readConverter_->GetText(), readConverter_->GetLength())
+                               : std::u16string_view();
+    if (readText_.find(u'\0') != std::u16string_view::npos) throw Failure{name + "it holds binary data, not a page"};
     const int invalid = readConverter_ ? readConverter_->GetInvalidCount() : 0;
     if (invalid > 0)
-        throw Failure{"cannot open '" + line_.page + "': " + std::to_string(invalid) + " byte sequences are not valid " +
-                      charsetLabel(charset) + " (name the page's charset with --input-charset)"};
+        throw Failure{name + std::to_string(invalid) + " byte sequences are not valid " + charsetLabel(charset) +
+                      " (name the page's charset with --input-charset)"};
 
     const char* how = charset == CodeConv::CHARSET_EMPTY ? "" : line_.settings.inputCharset ? " (as given)" : " (detected)";
     out_ << "  charset: " << charsetLabel(charset) << how
@@ -193,12 +213,11 @@ void Runner::openPage() {
         out_ << "  source: as read\n";
     } else {
         out_ << "  source: changed on opening (error correction, HEAD dressing)\n";
-        printChange(std::u16string(readText_), source(), "  ");
+        printChange(readText_, source(), "  ");
     }
-    // From here on the page is its tree: the file's bytes and text are let go.
+    // From here on the page is its tree: the text it was read as is let go.
     readText_ = std::u16string_view();
     readConverter_.reset();
-    std::string().swap(bytes_);
 }
 
 // ---- commands ---------------------------------------------------------------------------
@@ -216,9 +235,23 @@ void Runner::needPlace(const Step& step) const {
 
 template <typename Edit>
 void Runner::edit(const Step& step, Edit&& change) {
-    const std::u16string before = source();
+    // A command on the selection or the caret is listed from the block that holds what it
+    // changed (found from the changes the undo log recorded, and read as it stood before
+    // from the log): a large page is not written out twice for it.
+    const bool fromBlock = changesLocally(step.op) && document()->isRecordEnabled();
+    std::u16string before = fromBlock ? std::u16string() : source();
     const std::string what = change();
-    const std::u16string after = source();
+    std::u16string after;
+    if (fromBlock) {
+        std::vector<Node*> changed;
+        document()->getOpenStepNodes(changed);
+        if (Node* block = changedBlock(document(), changed)) {
+            after = block->getSource();
+            document()->lookBeforeOpenStep([&] { before = block->getSource(); });
+        }
+    } else {
+        after = source();
+    }
     document()->closeUndoStep();
     if (before == after) {
         out_ << step.name << ": no change\n";

@@ -55,6 +55,8 @@ public:
                            bool detectNewline = true);
     // Characters of the last imported text (without the terminating NUL).
     unsigned long GetLength() const { return static_cast<unsigned long>(text_.size()); }
+    // The last imported text (NUL-terminated; empty before any import).
+    const char16_t* GetText() const { return text_.c_str(); }
 
     // Encodes length characters of text (-1: up to its NUL). charset 0 or 7: the
     // converter's own (GetCharset; when that is no charset code, 6 or 7, the default

@@ -511,6 +511,8 @@ void Document::enableRecord(bool on) {
 void Document::suspendRecord(bool on) { undo_->setSuspended(on); }
 bool Document::isRecordSuspended() const { return undo_->isSuspended(); }
 void Document::closeUndoStep() { undo_->closeStep(); }
+void Document::getOpenStepNodes(std::vector<Node*>& nodes) const { undo_->openStepNodes(nodes); }
+void Document::lookBeforeOpenStep(const std::function<void()>& look) { undo_->lookBeforeOpenStep(look); }
 bool Document::canUndo() const { return undo_->canUndo(); }
 bool Document::canRedo() const { return undo_->canRedo(); }
 bool Document::undo() { return undo_->undo(); }

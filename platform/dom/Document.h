@@ -28,6 +28,7 @@
 #include "platform/dom/NodeList.h"
 #include "platform/dom/ProcessingInstruction.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -188,6 +189,11 @@ public:
     void suspendRecord(bool on);
     bool isRecordSuspended() const;
     void closeUndoStep();
+    // The nodes the open step changed so far (the parent of each child moved), and a look
+    // at the tree as it stood before the open step: `look` runs with the step undone, and
+    // the step is replayed after it. A host lists what a command changed with them.
+    void getOpenStepNodes(std::vector<Node*>& nodes) const;
+    void lookBeforeOpenStep(const std::function<void()>& look);
     bool canUndo() const;
     bool canRedo() const;
     bool undo();

@@ -84,6 +84,30 @@ void ZynUndoLog::closeStep() {
     openSuspended_ = false;
 }
 
+void ZynUndoLog::openStepNodes(std::vector<Node*>& nodes) const {
+    nodes.clear();
+    nodes.reserve(open_.records.size());
+    for (const Record& r : open_.records) {
+        Node* node = (r.kind == INSERT || r.kind == REMOVE) ? r.parent.get() : r.node.get();
+        if (node) nodes.push_back(node);
+    }
+}
+
+void ZynUndoLog::lookBeforeOpenStep(const std::function<void()>& look) {
+    const bool wasReplaying = replaying_;
+    replaying_ = true;
+    for (auto it = open_.records.rbegin(); it != open_.records.rend(); ++it) replay(*it, true);
+    struct Forward {
+        ZynUndoLog* log;
+        bool wasReplaying;
+        ~Forward() {
+            for (auto& r : log->open_.records) log->replay(r, false);
+            log->replaying_ = wasReplaying;
+        }
+    } forward{this, wasReplaying};
+    look();
+}
+
 bool ZynUndoLog::undo() {
     closeStep();
     if (undo_.empty()) return false;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ public:
     bool isReplaying() const { return replaying_; }
 
     void closeStep();
+    // The nodes the open step changed: each text, attribute or tag change's node and the
+    // parent of each child moved (some may have left the tree since).
+    void openStepNodes(std::vector<Node*>& nodes) const;
+    // Runs `look` on the tree as it stood before the open step, then replays the step: the
+    // tree and the log are left as they were.
+    void lookBeforeOpenStep(const std::function<void()>& look);
     bool canUndo() const { return !open_.records.empty() || !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
     bool undo();

@@ -8,23 +8,61 @@
 
 #include <cerrno>
 #include <new>
+#include <string>
 
 MappedFile::~MappedFile() { close(); }
+
+namespace {
+
+// Opens a regular file for reading: 0 and the descriptor and status, or the error number
+// (folders, devices and pipes give EINVAL).
+int openRegular(const char16_t* path, int& fd, struct stat& st) {
+    fd = -1;
+    std::string native = zynNativePath(path);
+    if (native.empty()) return ENOENT;
+    // O_NONBLOCK keeps a FIFO at the path from blocking the open; it is refused below.
+    int opened = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (opened < 0) return errno ? errno : EIO;
+    if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int err = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(opened);
+        return err ? err : EIO;
+    }
+    fd = opened;
+    return 0;
+}
+
+}  // namespace
+
+int zynReadFileHead(const char16_t* path, std::size_t count, std::string& head) {
+    head.clear();
+    int fd = -1;
+    struct stat st {};
+    if (int err = openRegular(path, fd, st)) return err;
+    head.resize(count);
+    std::size_t done = 0;
+    int readError = 0;
+    while (done < count) {
+        ssize_t n = ::read(fd, head.data() + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            readError = errno ? errno : EIO;
+            break;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    head.resize(readError ? 0 : done);
+    return readError;
+}
 
 int MappedFile::open(const char16_t* path, int mode) {
     close();
     if (mode != 0) return EINVAL;
-    std::string native = zynNativePath(path);
-    if (native.empty()) return ENOENT;
-    // O_NONBLOCK keeps a FIFO at the path from blocking the open; it is refused below.
-    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno ? errno : EIO;
+    int fd = -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int err = S_ISREG(st.st_mode) ? errno : EINVAL;
-        ::close(fd);
-        return err ? err : EIO;
-    }
+    if (int err = openRegular(path, fd, st)) return err;
     std::size_t size = static_cast<std::size_t>(st.st_size);
     char* buffer = new (std::nothrow) char[size + 1];
     if (!buffer) {

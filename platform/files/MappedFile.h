@@ -4,6 +4,9 @@
 // file gives an empty block.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "platform/windows/CString.h"
 
 class MappedFile {
@@ -29,3 +32,7 @@ private:
     char* buffer_ = nullptr;
     bool open_ = false;
 };
+
+// Opens the file as MappedFile::open does and reads only its first `count` bytes (fewer
+// when it is shorter) into head: 0, or the error number open would answer.
+int zynReadFileHead(const char16_t* path, std::size_t count, std::string& head);

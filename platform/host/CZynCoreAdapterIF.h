@@ -6,6 +6,7 @@
 // implements what it supports and the rest answers as "not available".
 #pragma once
 
+#include "platform/common/CodeConv.h"
 #include "platform/host/ViewHints.h"
 #include "platform/windows/Handles.h"
 #include "platform/windows/Arrays.h"
@@ -14,6 +15,7 @@
 #include "platform/windows/Geometry.h"
 #include "platform/windows/Lists.h"
 
+#include <memory>
 #include <vector>
 
 class Document;
@@ -90,6 +92,11 @@ public:
     virtual void setCharset(int /*charset*/) {}
     virtual int getCharset() { return 0; }
     virtual void setNewline(int /*newline*/) {}
+    // The converter that decoded the page's bytes, handed over once the text is parsed
+    // (its text, charset and count of ill-formed bytes as read). A host that wants to
+    // compare the page with what it read keeps it; the default lets it go. A load that
+    // reads the bytes again (another charset declared) hands over the later reading.
+    virtual void keepReadText(std::unique_ptr<CodeConv> /*converter*/) {}
     virtual int getInputCharset() { return 0; }
     virtual void setInputCharset(int /*charset*/) {}
     virtual int getOutCharset() { return 0; }

@@ -3,8 +3,10 @@
 #include "cli_fixture.h"
 
 #include "support/TestData.h"
+#include "tools/CliText.h"
 
 #include <algorithm>
+#include <sstream>
 
 using cli_test::CliTest;
 using cli_test::encode;
@@ -259,6 +261,21 @@ TEST_F(CliTest, EachEditingCommandReachesThePage) {
         for (const char* piece : c.gone) EXPECT_EQ(saved.find(piece), std::string::npos) << piece << "\n" << saved;
         EXPECT_NE(saved.find("charset=UTF-8"), std::string::npos) << saved;
         EXPECT_EQ(result.out.find(": no change"), std::string::npos) << result.out;
+
+        // The change is listed from the block that holds it: the same lines as a comparison
+        // of the whole page before and after.
+        const int edits = int(std::count_if(c.commands.begin(), c.commands.end(), [](const std::string& a) {
+            return a.rfind("--", 0) == 0 && a.rfind("--select", 0) != 0 && a.rfind("--caret", 0) != 0;
+        }));
+        if (edits == 1 && result.out.find("source: as read") != std::string::npos) {
+            std::vector<std::string> listed;
+            std::istringstream lines(result.out);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("  - ", 0) == 0 || line.rfind("  + ", 0) == 0 || line == "  (line ends only)")
+                    listed.push_back(line);
+            EXPECT_EQ(listed, zynedit::describeChange(zynedit::fromUtf8(page("UTF-8", body)), zynedit::fromUtf8(saved)))
+                << result.out;
+        }
     }
 }
 

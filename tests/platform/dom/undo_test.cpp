@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 using namespace zyntest;
 
 namespace {
@@ -44,6 +47,43 @@ TEST(Undo, EveryKindOfChangeGoesBackAndForth) {
     EXPECT_TRUE(doc->undo());
     EXPECT_EQ(source(doc.get()), page);  // kept source comes back too
     EXPECT_FALSE(doc->undo());
+}
+
+TEST(Undo, LookBeforeTheOpenStepSeesThePageAsItWasAndLeavesItChanged) {
+    const char* page = "<div id=d class=x><p>hello</p><br></div>";
+    DocPtr doc = editable(page);
+    Element* div = first(doc.get(), EID_DIV);
+    Element* p = first(div, EID_P);
+    auto* t = static_cast<Text*>(p->getFirstChild());
+    t->insert(5, u" world");
+    div->removeAttribute(u"class");
+    Element* span = doc->createDefElement(EID_SPAN);
+    div->insertBefore(span, p);
+    span->appendChild(doc->createTextNode(u"new"));
+    const std::string after = source(doc.get());
+
+    std::vector<Node*> changed;
+    doc->getOpenStepNodes(changed);
+    // The text, the DIV (attribute and child), the SPAN (child): nothing outside the DIV.
+    ASSERT_FALSE(changed.empty());
+    for (Node* n : changed) EXPECT_TRUE(n == div || div->isAncestorOf(n)) << n->getNodeName().size();
+
+    std::string seen;
+    doc->lookBeforeOpenStep([&] { seen = source(doc.get()); });
+    EXPECT_EQ(seen, page);
+    EXPECT_EQ(source(doc.get()), after);
+    // The step is still open and whole: it is undone and redone as one.
+    doc->closeUndoStep();
+    EXPECT_EQ(doc->getUndoStepCount(), 1);
+    EXPECT_TRUE(doc->undo());
+    EXPECT_EQ(source(doc.get()), page);
+    EXPECT_TRUE(doc->redo());
+    EXPECT_EQ(source(doc.get()), after);
+
+    // A look that throws still leaves the page changed.
+    t->insert(0, u"x");
+    EXPECT_THROW(doc->lookBeforeOpenStep([] { throw std::runtime_error("look"); }), std::runtime_error);
+    EXPECT_EQ(source(doc.get()), "<div id=d><SPAN>new</SPAN><p>xhello world</p><br></div>");
 }
 
 TEST(Undo, StepsAreUndoneOneAtATime) {
