@@ -6,6 +6,7 @@
 #include "document/QelHTMLDocUtil.h"
 #include "platform/dom/DOMError.h"
 #include "platform/dom/Node.h"
+#include "platform/files/MappedFile.h"
 #include "platform/site/SiteTime.h"
 
 #include <cstring>
@@ -43,6 +44,11 @@ struct CQelHTMLDocUtil::LoadJob {
     const char* bytes = nullptr;   // the bytes, without wideText
     unsigned long length = 0;      // bytes (characters are in `wide`)
     bool wideText = false;
+    // The page file the path loader read `bytes` from: its bytes are let go once decoded
+    // (the page is then its text and its tree), and read again only when the page turns out
+    // to declare another charset.
+    MappedFile* file = nullptr;
+    CString filePath;
     bool reload = false;
     bool makeFrameset = false;
     bool skipErrorCheck = false;

@@ -188,6 +188,8 @@ bool CQelHTMLDocUtil::loadHtmlDocument(const CString& url, const char16_t* path,
             } else {
                 job.bytes = file.getData();
                 job.length = file.getSize();
+                job.file = &file;
+                job.filePath = local;
             }
         } else {
             // No bytes: the project's text, else the skeleton page of the document's kind

@@ -132,6 +132,12 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
         // The whole text: characters after a NUL in the page are kept too.
         textLength = text ? conv->GetLength() : 0;
         job.undecodable = !text && length > 0;
+        if (text && job.file) {
+            // Decoded: the bytes are not kept beside the text and the tree made from it.
+            job.file->close();
+            job.bytes = nullptr;
+            job.length = 0;
+        }
         if (coreAdapter) {
             coreAdapter->setCharset(conv->GetCharset());
             coreAdapter->setNewline(conv->GetNewline());
@@ -210,6 +216,12 @@ void CQelHTMLDocUtil::_redetectCharset(LoadJob& job) {
         if (result != current()) {
             // A declaration that the bytes do not fit is not followed: reading them in it
             // would turn the page's text into replacement characters or escape codes.
+            if (job.file && !job.file->isOpen()) {
+                // Let go after decoding: read again (a file gone since keeps the reading).
+                if (job.file->open(job.filePath.GetString()) != 0) return;
+                job.bytes = job.file->getData();
+                job.length = job.file->getSize();
+            }
             const char* data = nullptr;
             unsigned long length = 0;
             pageBytes(job.bytes, job.length, data, length);

@@ -27,6 +27,28 @@ protected:
     }
 };
 
+TEST_F(PathLoad, PageDeclaringAnotherCharsetIsReadAgainFromItsFile) {
+    // Hiragana whose EUC-JP bytes are also valid Shift_JIS: detected as EUC-JP, declared
+    // Shift_JIS. The file's bytes are let go once decoded and read again for the second
+    // reading.
+    const char* kana = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみ";
+    const std::string bytes = encode(std::string("<html><head><meta http-equiv=\"Content-Type\" "
+                                                 "content=\"text/html; charset=X-SJIS\"><title>t</title></head>"
+                                                 "<body><p>") + kana + "</p></body></html>",
+                                     CodeConv::CHARSET_EUC_JP);
+    fs::path file = tempFolder() / "declared.html";
+    writeFile(file, bytes);
+    hostDocument();
+    ASSERT_TRUE(loadPath(file));
+    ASSERT_EQ(host.charsets.front(), CodeConv::CHARSET_EUC_JP) << "the sample must be detected as EUC-JP";
+    EXPECT_EQ(host.charset, CodeConv::CHARSET_SHIFT_JIS);
+    const std::string kanaBytes = encode(kana, CodeConv::CHARSET_EUC_JP);
+    CodeConv sjis;
+    const char16_t* expected = sjis.Import(kanaBytes.data(), (unsigned long)kanaBytes.size(), CodeConv::CHARSET_SHIFT_JIS);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(bodyText(), std::u16string(expected));
+}
+
 TEST_F(PathLoad, FileIsReadWithItsTimeAndMadeTheHostsPage) {
     fs::path file = tempFolder() / "page.html";
     writeFile(file, encode(kPage, CodeConv::CHARSET_EUC_JP));
