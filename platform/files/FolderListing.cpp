@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -37,20 +39,29 @@ constexpr std::int64_t kUnreadSize = -1;
 
 using RawEntry = CVykFileFind::Entry;
 
-// Reads the entries of the folder in name order (code unit order). Each is keyed by its
-// first eight code units as it is read, while its name is at hand; the keys are sorted and
-// the names read again only where those are alike, so that a folder of thousands of
-// entries is not sorted by chasing pointers to its names and moving whole entries.
+// Reads the entries of the folder in name order (code unit order). The names are gathered
+// one after another in one buffer as they are read, each keyed by its first eight code
+// units; the keys are sorted (the names read again only where those are alike) and the
+// entries made at once in that order. A folder of thousands of entries so costs no string
+// and no growing vector of entries per entry read, and its names lie in memory in the
+// order they are then read.
 std::vector<RawEntry> readFolder(const CString& folder, bool withDots) {
+    struct Read {
+        std::uint32_t at, length;
+        bool directory;
+        std::int64_t size;
+    };
     std::vector<RawEntry> out;
-    std::vector<ZynNameKey> keys;
     std::string native = zynNativePath(folder.GetString());
     if (native.empty()) return out;
     DIR* dir = ::opendir(native.c_str());
     if (!dir) return out;
     const int dirFd = ::dirfd(dir);
+    std::u16string units;
+    std::vector<Read> read;
+    std::vector<ZynNameKey> keys;
     while (dirent* e = ::readdir(dir)) {
-        std::string name = e->d_name;
+        const std::string_view name = e->d_name;
         bool dots = name == "." || name == "..";
         if (dots && !withDots) continue;
         bool isDir = dots;
@@ -71,16 +82,18 @@ std::vector<RawEntry> readFolder(const CString& folder, bool withDots) {
                 size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
             }
         }
-        out.push_back({zynFromNativePath(name), isDir, size});
-        const CString& added = out.back().name;
-        keys.push_back(zynMakeNameKey(added.GetString(), added.GetLength(), static_cast<std::uint32_t>(keys.size()), false));
+        const auto at = static_cast<std::uint32_t>(units.size());
+        units += zynUtf8ToUtf16(name);
+        const auto length = static_cast<std::uint32_t>(units.size() - at);
+        keys.push_back(zynMakeNameKey(units.data() + at, static_cast<int>(length), static_cast<std::uint32_t>(read.size()), false));
+        read.push_back({at, length, isDir, size});
     }
     ::closedir(dir);
-    zynSortNameKeys(keys, [&](const ZynNameKey& a, const ZynNameKey& b) { return out[a.index].name < out[b.index].name; });
-    std::vector<RawEntry> sorted;
-    sorted.reserve(out.size());
-    for (const ZynNameKey& key : keys) sorted.push_back(std::move(out[key.index]));
-    return sorted;
+    auto nameOf = [&](std::uint32_t k) { return std::u16string_view(units.data() + read[k].at, read[k].length); };
+    zynSortNameKeys(keys, [&](const ZynNameKey& a, const ZynNameKey& b) { return nameOf(a.index) < nameOf(b.index); });
+    out.reserve(read.size());
+    for (const ZynNameKey& key : keys) out.push_back({CString(nameOf(key.index)), read[key.index].directory, read[key.index].size});
+    return out;
 }
 
 }  // namespace
