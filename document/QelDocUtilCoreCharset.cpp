@@ -7,6 +7,7 @@
 #include "platform/common/CodeConv.h"
 #include "platform/common/NLSUtil.h"
 #include "platform/dom/Document.h"
+#include "platform/dom/ElementIndex.h"
 #include "platform/toolkit/Engineers.h"
 
 namespace {
@@ -18,22 +19,11 @@ bool isWhiteSpaceText(Node* node) {
 }  // namespace
 
 ProcessingInstruction* CQelDocUtilCoreUtil::findXmlDeclaration(Document* document) {
-    Node* node = document ? document->getFirstChild() : nullptr;
-    while (node) {
-        if (node->getNodeType() == Node::PROCESSING_INSTRUCTION_NODE) {
-            auto* pi = static_cast<ProcessingInstruction*>(node);
-            if (CQelDocUtilCore::isXml(pi->getSource().c_str())) return pi;
-        }
-        if (Node* child = node->getFirstChild()) {
-            node = child;
-            continue;
-        }
-        while (node && !node->getNextSibling()) {
-            node = node->getParentNode();
-            if (node == document) node = nullptr;
-        }
-        if (node) node = node->getNextSibling();
-    }
+    if (!document) return nullptr;
+    // The page's processing instructions are kept between changes of its tree: the loader,
+    // the dressing and every save ask for the declaration.
+    for (ProcessingInstruction* pi : ZynElementIndex::processingInstructions(document))
+        if (CQelDocUtilCore::isXml(pi->getSource().c_str())) return pi;
     return nullptr;
 }
 

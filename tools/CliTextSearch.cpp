@@ -22,8 +22,7 @@ struct ShownChar {
     int to;    // offset after it
 };
 
-// The shown characters from `start` on come from `node` (null: a break between runs of
-// text). One record per text node, not per character: a large page's text is searched
+// The shown characters from `start` on come from `node`. One record per text node, not per character: a large page's text is searched
 // without a record for each of its characters.
 struct Run {
     Node* node;
@@ -46,61 +45,13 @@ bool breaksText(const Node* node) {
     return (zynElementTypeClass(id) & inlineClasses) == 0;
 }
 
-// Stands between runs of text; no text searched for holds it.
-constexpr char16_t kBreak = 0;
-
-void addBreak(std::u16string& shown, std::vector<Run>& runs) {
-    if (!shown.empty() && shown.back() == kBreak) return;
-    runs.push_back({nullptr, shown.size()});
-    shown += kBreak;
-}
-
-void collect(Node* root, std::u16string& shown, std::vector<Run>& runs) {
-    Node* node = root->getFirstChild();
-    while (node) {
-        if (node->getNodeType() == Node::TEXT_NODE) {
-            const std::u16string& data = static_cast<CharacterData*>(node)->data();
-            runs.push_back({node, shown.size()});
-            // Runs between reference marks go across whole; a mark shows the character
-            // after it (a mark at the very end shows itself).
-            std::size_t i = 0;
-            while (i < data.size()) {
-                const std::size_t mark = data.find(kEsc, i);
-                if (mark == std::u16string::npos || mark + 1 >= data.size()) {
-                    shown.append(data, i, std::u16string::npos);
-                    break;
-                }
-                shown.append(data, i, mark - i);
-                shown += data[mark + 1];
-                i = mark + 2;
-            }
-        } else if (breaksText(node)) {
-            addBreak(shown, runs);
-        }
-        if (Node* child = isOpaque(node) ? nullptr : node->getFirstChild()) {
-            node = child;
-            continue;
-        }
-        // Leave the node (and the parents it ends) for the next node in document order.
-        while (node && node != root) {
-            if (breaksText(node)) addBreak(shown, runs);
-            if (Node* next = node->getNextSibling()) {
-                node = next;
-                break;
-            }
-            node = node->getParentNode();
-        }
-        if (node == root) node = nullptr;
-    }
-}
-
 bool sameChar(char16_t page, char16_t wanted) {
     if (page == 0xA0) page = u' ';
     if (wanted == 0xA0) wanted = u' ';
     return page == wanted;
 }
 
-// The page's shown text with the runs its characters come from.
+// A run of the page's shown text between breaks, with the text nodes its characters come from.
 struct Shown {
     std::u16string text;
     std::vector<Run> runs;
@@ -125,12 +76,57 @@ struct Shown {
     }
 };
 
-Shown shownText(Document* document) {
-    Shown shown;
+// Hands the shown text of the page to `block` one run between breaks at a time (a text is
+// never found across a break), so that a large page is searched without its whole text
+// held at once. `block` answers false to stop.
+template <typename Block>
+void eachBlock(Document* document, Block&& block) {
     Node* root = document->getBODYElement(nullptr, false);
     if (!root) root = document;
-    collect(root, shown.text, shown.runs);
-    return shown;
+    Shown shown;
+    bool more = true;
+    auto flush = [&] {
+        if (!shown.text.empty()) more = block(static_cast<const Shown&>(shown));
+        shown.text.clear();
+        shown.runs.clear();
+    };
+    Node* node = root->getFirstChild();
+    while (node && more) {
+        if (node->getNodeType() == Node::TEXT_NODE) {
+            const std::u16string& data = static_cast<CharacterData*>(node)->data();
+            shown.runs.push_back({node, shown.text.size()});
+            // Runs between reference marks go across whole; a mark shows the character
+            // after it (a mark at the very end shows itself).
+            std::size_t i = 0;
+            while (i < data.size()) {
+                const std::size_t mark = data.find(kEsc, i);
+                if (mark == std::u16string::npos || mark + 1 >= data.size()) {
+                    shown.text.append(data, i, std::u16string::npos);
+                    break;
+                }
+                shown.text.append(data, i, mark - i);
+                shown.text += data[mark + 1];
+                i = mark + 2;
+            }
+        } else if (breaksText(node)) {
+            flush();
+        }
+        if (Node* child = isOpaque(node) ? nullptr : node->getFirstChild()) {
+            node = child;
+            continue;
+        }
+        // Leave the node (and the parents it ends) for the next node in document order.
+        while (node && node != root && more) {
+            if (breaksText(node)) flush();
+            if (Node* next = node->getNextSibling()) {
+                node = next;
+                break;
+            }
+            node = node->getParentNode();
+        }
+        if (node == root) node = nullptr;
+    }
+    if (more) flush();
 }
 
 // Where `text` occurs in the shown text from `from` on: the place of its `nth` occurrence
@@ -162,16 +158,25 @@ std::size_t occurrence(const std::u16string& shown, const std::u16string& text, 
 bool findText(Document* document, const std::u16string& text, int nth, TextHit& hit) {
     hit = TextHit();
     if (!document || text.empty() || nth < 1) return false;
-    const Shown shown = shownText(document);
-    const std::size_t found = occurrence(shown.text, text, 0, nth, hit.occurrences);
-    if (found == std::u16string::npos) return false;
-    const ShownChar first = shown.place(found);
-    const ShownChar last = shown.place(found + text.size() - 1);
-    hit.startNode = first.node;
-    hit.startOffset = first.from;
-    hit.endNode = last.node;
-    hit.endOffset = last.to;
-    return true;
+    bool found = false;
+    int count = 0;
+    eachBlock(document, [&](const Shown& block) {
+        int here = 0;
+        const std::size_t at = occurrence(block.text, text, 0, found ? 0 : nth - count, here);
+        if (at != std::u16string::npos) {
+            const ShownChar first = block.place(at);
+            const ShownChar last = block.place(at + text.size() - 1);
+            hit.startNode = first.node;
+            hit.startOffset = first.from;
+            hit.endNode = last.node;
+            hit.endOffset = last.to;
+            found = true;
+        }
+        count += here;
+        return true;  // every occurrence is counted
+    });
+    hit.occurrences = count;
+    return found;
 }
 
 bool findRange(Document* document, const std::u16string& from, const std::u16string& to, TextHit& hit,
@@ -179,25 +184,33 @@ bool findRange(Document* document, const std::u16string& from, const std::u16str
     hit = TextHit();
     missing = from.empty() ? 1 : to.empty() ? 2 : 0;
     if (!document || missing) return false;
-    const Shown shown = shownText(document);
-    int count = 0;
-    const std::size_t start = occurrence(shown.text, from, 0, 1, count);
-    if (start == std::u16string::npos) {
-        missing = 1;
+    bool started = false, ended = false;
+    eachBlock(document, [&](const Shown& block) {
+        int count = 0;
+        std::size_t searchFrom = 0;
+        if (!started) {
+            const std::size_t start = occurrence(block.text, from, 0, 1, count);
+            if (start == std::u16string::npos) return true;
+            const ShownChar first = block.place(start);
+            hit.startNode = first.node;
+            hit.startOffset = first.from;
+            started = true;
+            searchFrom = start + from.size();
+        }
+        const std::size_t end = occurrence(block.text, to, searchFrom, 1, count);
+        if (end == std::u16string::npos) return true;
+        const ShownChar last = block.place(end + to.size() - 1);
+        hit.endNode = last.node;
+        hit.endOffset = last.to;
+        ended = true;
         return false;
-    }
-    const std::size_t end = occurrence(shown.text, to, start + from.size(), 1, count);
-    if (end == std::u16string::npos) {
-        missing = 2;
+    });
+    if (!started || !ended) {
+        missing = started ? 2 : 1;
+        hit = TextHit();
         return false;
     }
     hit.occurrences = 1;
-    const ShownChar first = shown.place(start);
-    const ShownChar last = shown.place(end + to.size() - 1);
-    hit.startNode = first.node;
-    hit.startOffset = first.from;
-    hit.endNode = last.node;
-    hit.endOffset = last.to;
     return true;
 }
 

@@ -1,5 +1,7 @@
 // Searches below a node, in document order.
+#include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
+#include "platform/dom/ElementIndex.h"
 #include "platform/dom/MarkupChars.h"
 #include "platform/dom/NodeList.h"
 
@@ -41,6 +43,12 @@ NodeList Node::getElementsByAttr(const std::u16string& name, const std::u16strin
 }
 
 NodeList Node::getFamilyElementsByID(int elementId) const {
+    // A whole page is looked up in its kept lists: the loader, the checks and the savers
+    // ask a page for its elements of a kind again and again between its changes.
+    if (getNodeType() == DOCUMENT_NODE) {
+        const std::vector<Element*>& kept = ZynElementIndex::elementsOfKind(static_cast<const Document*>(this), elementId);
+        return NodeList(std::vector<Node*>(kept.begin(), kept.end()));
+    }
     return collect(this, [&](Element* e) { return e->getElementID() == elementId; });
 }
 

@@ -54,4 +54,46 @@ TEST(ElementIndex, APageMadeAfterAnotherWasDestroyedHasItsOwnLists) {
     EXPECT_TRUE(ZynElementIndex::elementsOfKind(nullptr, EID_META).empty());
 }
 
+// What a whole walk finds: the oracle of the kept lists.
+std::vector<Node*> walked(const Document* doc, int elementId, bool instructions) {
+    std::vector<Node*> out;
+    for (Node* n = doc->getFirstChild(); n; n = n->nextInTree(doc)) {
+        if (instructions ? n->getNodeType() == Node::PROCESSING_INSTRUCTION_NODE
+                         : n->isElement() && static_cast<Element*>(n)->getElementID() == elementId)
+            out.push_back(n);
+    }
+    return out;
+}
+
+void expectKept(const Document* doc) {
+    for (int kind : {EID_TITLE, EID_META, EID_P, EID_BODY}) {
+        SCOPED_TRACE(kind);
+        const auto& kept = ZynElementIndex::elementsOfKind(doc, kind);
+        EXPECT_EQ(std::vector<Node*>(kept.begin(), kept.end()), walked(doc, kind, false));
+        EXPECT_EQ(doc->getFamilyElementsByID(kind).nodes(), walked(doc, kind, false));
+    }
+    const auto& instructions = ZynElementIndex::processingInstructions(doc);
+    EXPECT_EQ(std::vector<Node*>(instructions.begin(), instructions.end()), walked(doc, 0, true));
+}
+
+TEST(ElementIndex, EveryKindAskedAndTheProcessingInstructionsFollowTheTree) {
+    DocPtr doc = parseDoc("<?xml version=\"1.0\"?><html><head><title>t</title><meta name=a></head>"
+                          "<body><?php echo 1; ?><p>one</p><p>two</p></body></html>");
+    ASSERT_FALSE(walked(doc.get(), 0, true).empty()) << "the page must hold processing instructions";
+    expectKept(doc.get());
+
+    // A kind asked for the first time between changes, and changes of every sort.
+    EXPECT_TRUE(ZynElementIndex::elementsOfKind(doc.get(), EID_TABLE).empty());
+    Element* body = doc->getBODYElement();
+    Element* p = doc->createElement(u"P");
+    body->insertBefore(p, body->getFirstChild());
+    expectKept(doc.get());
+    body->removeChild(body->getLastChild());
+    doc->getHEADElement()->removeChild(doc->getHEADElement()->getFirstChild());
+    expectKept(doc.get());
+    doc->closeUndoStep();
+    doc->undo();
+    expectKept(doc.get());
+}
+
 }  // namespace
