@@ -57,27 +57,9 @@ std::string newlineLabel(int newline) {
     }
 }
 
-std::vector<std::u16string> splitLines(std::u16string_view text) {
-    std::vector<std::u16string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n') continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
-    return lines;
-}
-
-std::u16string shorten(std::u16string_view text, std::size_t width) {
-    if (text.size() <= width) return std::u16string(text);
-    if (width <= 3) return std::u16string(text.substr(0, width));
-    return std::u16string(text.substr(0, width - 3)) + u"...";
-}
-
 namespace {
 
+// Lines as views into the text (see splitLines).
 std::vector<std::u16string_view> lineViews(std::u16string_view text) {
     std::vector<std::u16string_view> lines;
     std::size_t start = 0;
@@ -90,6 +72,21 @@ std::vector<std::u16string_view> lineViews(std::u16string_view text) {
     if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
 }
+
+}  // namespace
+
+std::vector<std::u16string> splitLines(std::u16string_view text) {
+    const std::vector<std::u16string_view> views = lineViews(text);
+    return std::vector<std::u16string>(views.begin(), views.end());
+}
+
+std::u16string shorten(std::u16string_view text, std::size_t width) {
+    if (text.size() <= width) return std::u16string(text);
+    if (width <= 3) return std::u16string(text.substr(0, width));
+    return std::u16string(text.substr(0, width - 3)) + u"...";
+}
+
+namespace {
 
 // The part of a line shown when it is longer than the width: a window that starts a third
 // of the width before the column of the first change.
