@@ -39,26 +39,20 @@ constexpr std::int64_t kUnreadSize = -1;
 
 using RawEntry = CVykFileFind::Entry;
 
-// Reads the entries of the folder in name order (code unit order). The names are gathered
-// one after another in one buffer as they are read, each keyed by its first eight code
-// units; the keys are sorted (the names read again only where those are alike) and the
-// entries made at once in that order. A folder of thousands of entries so costs no string
-// and no growing vector of entries per entry read, and its names lie in memory in the
-// order they are then read.
-std::vector<RawEntry> readFolder(const CString& folder, bool withDots) {
-    struct Read {
-        std::uint32_t at, length;
-        bool directory;
-        std::int64_t size;
-    };
-    std::vector<RawEntry> out;
+// Reads the entries of the folder in name order (code unit order): their names one after
+// another in `names`, each ended by a zero, and the entries that point into it. Each name
+// is keyed by its first eight code units as it is read; the keys are sorted (the names read
+// again only where those are alike) and the entries set in that order. A folder of
+// thousands of entries so costs no string and no moving of entries apiece.
+void readFolder(const CString& folder, bool withDots, std::u16string& names, std::vector<RawEntry>& entries) {
+    names.clear();
+    entries.clear();
     std::string native = zynNativePath(folder.GetString());
-    if (native.empty()) return out;
+    if (native.empty()) return;
     DIR* dir = ::opendir(native.c_str());
-    if (!dir) return out;
+    if (!dir) return;
     const int dirFd = ::dirfd(dir);
-    std::u16string units;
-    std::vector<Read> read;
+    std::vector<RawEntry> read;
     std::vector<ZynNameKey> keys;
     while (dirent* e = ::readdir(dir)) {
         const std::string_view name = e->d_name;
@@ -82,18 +76,18 @@ std::vector<RawEntry> readFolder(const CString& folder, bool withDots) {
                 size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
             }
         }
-        const auto at = static_cast<std::uint32_t>(units.size());
-        units += zynUtf8ToUtf16(name);
-        const auto length = static_cast<std::uint32_t>(units.size() - at);
-        keys.push_back(zynMakeNameKey(units.data() + at, static_cast<int>(length), static_cast<std::uint32_t>(read.size()), false));
+        const auto at = static_cast<std::uint32_t>(names.size());
+        names += zynUtf8ToUtf16(name);
+        const auto length = static_cast<std::uint32_t>(names.size() - at);
+        names += u'\0';
+        keys.push_back(zynMakeNameKey(names.data() + at, static_cast<int>(length), static_cast<std::uint32_t>(read.size()), false));
         read.push_back({at, length, isDir, size});
     }
     ::closedir(dir);
-    auto nameOf = [&](std::uint32_t k) { return std::u16string_view(units.data() + read[k].at, read[k].length); };
+    auto nameOf = [&](std::uint32_t k) { return std::u16string_view(names.data() + read[k].at, read[k].length); };
     zynSortNameKeys(keys, [&](const ZynNameKey& a, const ZynNameKey& b) { return nameOf(a.index) < nameOf(b.index); });
-    out.reserve(read.size());
-    for (const ZynNameKey& key : keys) out.push_back({CString(nameOf(key.index)), read[key.index].directory, read[key.index].size});
-    return out;
+    entries.reserve(read.size());
+    for (const ZynNameKey& key : keys) entries.push_back(read[key.index]);
 }
 
 }  // namespace
@@ -159,11 +153,10 @@ BOOL CVykFileFind::FindFile(const char16_t* pattern) {
     }
     if (folder.IsEmpty() || folder[folder.GetLength() - 1] != u'/') folder += u'/';
     folder_ = folder;
-    // Read straight into the finder, without a copy of a folder of thousands of entries;
     // "*" takes every name, and is not asked of each.
-    entries_ = readFolder(folder, true);
+    readFolder(folder, true, names_, entries_);
     if (mask != u"*")
-        std::erase_if(entries_, [&](const Entry& e) { return !zynMatchWildcard(mask.GetString(), e.name.GetString()); });
+        std::erase_if(entries_, [&](const Entry& e) { return !zynMatchWildcard(mask.GetString(), names_.data() + e.at); });
     next_ = 0;
     return entries_.empty() ? FALSE : TRUE;
 }
@@ -176,6 +169,7 @@ BOOL CVykFileFind::FindNextFile() {
 
 void CVykFileFind::Close() {
     entries_.clear();
+    names_.clear();
     folder_.Empty();
     current_ = -1;
     next_ = 0;
@@ -183,11 +177,13 @@ void CVykFileFind::Close() {
 
 CString CVykFileFind::GetFilePath() const {
     if (current_ < 0) return CString();
-    return folder_ + entries_[static_cast<size_t>(current_)].name;
+    return folder_ + GetFileName();
 }
 
 CString CVykFileFind::GetFileName() const {
-    return current_ < 0 ? CString() : entries_[static_cast<size_t>(current_)].name;
+    if (current_ < 0) return CString();
+    const Entry& e = entries_[static_cast<size_t>(current_)];
+    return CString(std::u16string_view(names_.data() + e.at, e.length));
 }
 
 CString CVykFileFind::GetFileTitle() const {
@@ -218,9 +214,13 @@ std::vector<CString> zynListFolder(const char16_t* folder, const char16_t* patte
     std::vector<CString> out;
     if (!folder || !*folder) return out;
     const char16_t* mask = pattern && *pattern ? pattern : u"*";
-    for (auto& e : readFolder(CString(folder), false)) {
+    std::u16string names;
+    std::vector<RawEntry> entries;
+    readFolder(CString(folder), false, names, entries);
+    for (const RawEntry& e : entries) {
         if (e.directory ? !withFolders : !withFiles) continue;
-        if (zynMatchWildcard(mask, e.name.GetString())) out.push_back(e.name);
+        const char16_t* name = names.data() + e.at;
+        if (zynMatchWildcard(mask, name)) out.emplace_back(std::u16string_view(name, e.length));
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // True when name matches a pattern of "*" (any run) and "?" (one character); letters are
@@ -35,15 +36,18 @@ public:
     BOOL IsDirectory() const;
     BOOL IsDots() const;
 
-    // One entry as the folder is read.
+    // One entry as the folder is read. Its name lies in the finder's buffer of names (at
+    // `at`, `length` code units, ended by a zero), so that a folder of thousands of
+    // entries is not a string apiece.
     struct Entry {
-        CString name;
+        std::uint32_t at = 0, length = 0;
         bool directory = false;
         std::int64_t size = 0;
     };
 
 private:
     CString folder_;  // ends with "/"
+    std::u16string names_;
     std::vector<Entry> entries_;
     int current_ = -1;
     int next_ = 0;
