@@ -66,6 +66,10 @@ ZynUndoLog::AttrState stateOf(const Element* e, int index) {
 
 // ---- construction -----------------------------------------------------------------------
 
+// A page of a few MB holds a hundred thousand elements: their size decides the allocator's
+// size class they take.
+static_assert(sizeof(void*) != 8 || sizeof(Element) <= 96, "an element outgrew its size class");
+
 Element::Element(Document* doc, int id) : Node(doc, ELEMENT_NODE), id_(int16_t(id)) {}
 
 Element::~Element() {

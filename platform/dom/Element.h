@@ -155,8 +155,9 @@ private:
     void putAttribute(const std::u16string& name, const std::u16string& raw, char16_t quote,
                       bool noValue, bool hasRefs, int position);
 
-    std::vector<std::unique_ptr<Attr>> attrs_;
-    std::unique_ptr<Extras> extras_;
+    // The kind and the tag flags first: they fill the node's last bytes.
     int16_t id_ = 0;
     uint16_t eflags_ = 0;
+    std::vector<std::unique_ptr<Attr>> attrs_;
+    std::unique_ptr<Extras> extras_;
 };

@@ -208,7 +208,10 @@ private:
     uint32_t gap_ = 0;  // index where the free slots of kids_ begin (0..count_)
     mutable uint32_t index_ = 0;  // hint of the position among the parent's children
     int32_t refs_ = 0;
-    uint32_t update_ = 0;
+    // The small fields last and packed: an element keeps its kind and tag flags in the
+    // bytes after them, so that a node of a large page stays in the allocator's smaller
+    // size class.
+    uint16_t update_ = 0;  // UPDATE_* (nine flags)
     uint8_t type_;
     uint8_t errorLevel_ = 0;
     uint16_t flags_ = 0;
