@@ -16,14 +16,20 @@ DocPtr editable(const char* page) {
     doc->clearUndo();
     return doc;
 }
-}  // namespace
 
-TEST(Undo, EveryKindOfChangeGoesBackAndForth) {
+// A DIV with a P of text and a BR, recording, and its parts.
+struct DivPage {
     const char* page = "<div id=d class=x><p>hello</p><br></div>";
     DocPtr doc = editable(page);
     Element* div = first(doc.get(), EID_DIV);
     Element* p = first(div, EID_P);
-    auto* t = static_cast<Text*>(p->getFirstChild());
+    Text* t = static_cast<Text*>(p->getFirstChild());
+};
+}  // namespace
+
+TEST(Undo, EveryKindOfChangeGoesBackAndForth) {
+    DivPage f;
+    auto& [page, doc, div, p, t] = f;
     std::string before = source(doc.get());
 
     t->insert(5, u" world");
@@ -50,11 +56,8 @@ TEST(Undo, EveryKindOfChangeGoesBackAndForth) {
 }
 
 TEST(Undo, LookBeforeTheOpenStepSeesThePageAsItWasAndLeavesItChanged) {
-    const char* page = "<div id=d class=x><p>hello</p><br></div>";
-    DocPtr doc = editable(page);
-    Element* div = first(doc.get(), EID_DIV);
-    Element* p = first(div, EID_P);
-    auto* t = static_cast<Text*>(p->getFirstChild());
+    DivPage f;
+    auto& [page, doc, div, p, t] = f;
     t->insert(5, u" world");
     div->removeAttribute(u"class");
     Element* span = doc->createDefElement(EID_SPAN);
