@@ -19,6 +19,7 @@
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/UiHandler.h"
+#include "support/HostedPage.h"
 #include "support/RecordingHost.h"
 
 #include "../platform/files/TempFolder.h"
@@ -75,21 +76,13 @@ protected:
         ZynMediaModule::setFactory([] { return static_cast<CZynMediaIF*>(new FakeMedia); });
     }
     void TearDown() override {
-        util.coreAdapter = nullptr;
-        domUtil.reset();
-        if (doc) DOMImpl::deleteDocument(doc);
+        zyntest::releasePage(doc, domUtil, util);
         ZynUi::setHandler(nullptr);
         ZynProcessState::resetAll();
     }
     void load(const std::u16string& html) {
-        doc = DOMImpl::createDocument(u"HTML");
-        doc->parse(html.c_str(), static_cast<int>(html.size()));
-        domUtil = std::make_unique<DomUtil>(doc);
-        host.document = doc;
-        host.domUtil = domUtil.get();
-        host.docUtil = &util;
+        zyntest::hostPage(doc, domUtil, util, host, html);
         host.absUrl = ZOZUtil::PCPathtoURL(dir / "page.html");
-        util.coreAdapter = &host;
         domUtil->setLayoutCursor(element(EID_P)->getFirstChild(), 0);
     }
     Element* element(int id, int n = 0) { return static_cast<Element*>(doc->getFamilyElementsByID(id).item(n)); }

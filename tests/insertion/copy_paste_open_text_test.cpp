@@ -21,6 +21,7 @@
 #include "platform/windows/Script.h"
 #include "platform/windows/Services.h"
 #include "platform/windows/UiHandler.h"
+#include "support/HostedPage.h"
 #include "support/RecordingHost.h"
 
 #include "../platform/files/TempFolder.h"
@@ -119,9 +120,7 @@ protected:
         load(u"<html><head><title>t</title></head><body><div id=\"d\"><p>a</p><p>b</p></div></body></html>");
     }
     void TearDown() override {
-        util.coreAdapter = nullptr;
-        domUtil.reset();
-        if (doc) DOMImpl::deleteDocument(doc);
+        zyntest::releasePage(doc, domUtil, util);
         ZynUi::setHandler(nullptr);
         ZynProcessState::resetAll();
     }
@@ -129,14 +128,8 @@ protected:
         // A test that loads a second page lets the first one go here.
         domUtil.reset();
         if (doc) DOMImpl::deleteDocument(doc);
-        doc = DOMImpl::createDocument(u"HTML");
-        doc->parse(html.c_str(), static_cast<int>(html.size()));
-        domUtil = std::make_unique<DomUtil>(doc);
-        host.document = doc;
-        host.domUtil = domUtil.get();
-        host.docUtil = &util;
+        zyntest::hostPage(doc, domUtil, util, host, html);
         host.absUrl = ZOZUtil::PCPathtoURL(dir / "page.html");
-        util.coreAdapter = &host;
         domUtil->setLayoutCursor(div(), 1);
     }
     Element* div() { return doc->getElementByID(u"d"); }

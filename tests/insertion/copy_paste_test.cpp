@@ -21,6 +21,7 @@
 #include "platform/windows/UiHandler.h"
 #include "platform/windows/WindowMessages.h"
 #include "platform/site/ZynSiteMgr.h"
+#include "support/HostedPage.h"
 #include "support/RecordingHost.h"
 
 #include "../platform/files/TempFolder.h"
@@ -142,24 +143,12 @@ protected:
     }
     void TearDown() override {
         for (HGLOBAL h : blocks) GlobalFree(h);
-        util.coreAdapter = nullptr;
-        domUtil.reset();
-        if (doc) DOMImpl::deleteDocument(doc);
+        zyntest::releasePage(doc, domUtil, util);
         ZynUi::setHandler(nullptr);
         ZynProcessState::resetAll();
     }
     void load(const std::u16string& html) {
-        // A test may load a second page: the first goes with its toolbox.
-        util.coreAdapter = nullptr;
-        domUtil.reset();
-        if (doc) DOMImpl::deleteDocument(doc);
-        doc = DOMImpl::createDocument(u"HTML");
-        doc->parse(html.c_str(), static_cast<int>(html.size()));
-        domUtil = std::make_unique<DomUtil>(doc);
-        host.document = doc;
-        host.domUtil = domUtil.get();
-        host.docUtil = &util;
-        util.coreAdapter = &host;
+        zyntest::hostPage(doc, domUtil, util, host, html);
     }
     HGLOBAL keep(HGLOBAL h) {
         blocks.push_back(h);

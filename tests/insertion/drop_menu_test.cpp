@@ -20,6 +20,7 @@
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
+#include "support/HostedPage.h"
 #include "support/RecordingHost.h"
 #include "DropTestEnvironment.h"
 
@@ -66,9 +67,7 @@ protected:
         ZynScript::ui().clear();
     }
     void TearDown() override {
-        util.coreAdapter = nullptr;
-        domUtil.reset();
-        if (doc) DOMImpl::deleteDocument(doc);
+        zyntest::releasePage(doc, domUtil, util);
         view.DestroyWindow();
         ZynScript::clear();
         ZynProcessState::resetAll();
@@ -79,16 +78,10 @@ protected:
             ASSERT_NE(checked, nullptr);
             CDOMEngineer::getInstance()->setTagChkDtd(checked);
         }
-        doc = DOMImpl::createDocument(u"HTML", jsp);
         const std::u16string html = u"<html><body>" + body + u"</body></html>";
-        doc->parse(html.c_str(), static_cast<int>(html.size()));
-        domUtil = std::make_unique<DomUtil>(doc);
-        host.document = doc;
-        host.domUtil = domUtil.get();
-        host.docUtil = &util;
+        zyntest::hostPage(doc, domUtil, util, host, html, jsp);
         host.pathName = dir / "site/page.html";
         host.absUrl = ZOZUtil::PCPathtoURL(host.pathName);
-        util.coreAdapter = &host;
         if (count(EID_P) > 0) caretIn(EID_P);
     }
     Element* element(int id, int n = 0) { return static_cast<Element*>(doc->getFamilyElementsByID(id).item(n)); }

@@ -21,6 +21,7 @@
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
+#include "support/HostedPage.h"
 #include "support/RecordingHost.h"
 #include "DropTestEnvironment.h"
 
@@ -79,24 +80,16 @@ protected:
         load();
     }
     void TearDown() override {
-        util.coreAdapter = nullptr;
-        domUtil.reset();
-        if (doc) DOMImpl::deleteDocument(doc);
+        zyntest::releasePage(doc, domUtil, util);
         view.DestroyWindow();
         ZynScript::clear();
         ZynProcessState::resetAll();
     }
     void load() {
-        doc = DOMImpl::createDocument(u"HTML");
         const std::u16string html = u"<html><head></head><body><p>xy</p></body></html>";
-        doc->parse(html.c_str(), static_cast<int>(html.size()));
-        domUtil = std::make_unique<DomUtil>(doc);
-        host.document = doc;
-        host.domUtil = domUtil.get();
-        host.docUtil = &util;
+        zyntest::hostPage(doc, domUtil, util, host, html);
         host.pathName = dir / "site/page.html";
         host.absUrl = ZOZUtil::PCPathtoURL(host.pathName);
-        util.coreAdapter = &host;
         domUtil->setLayoutCursor(element(EID_P)->getFirstChild(), 1);
     }
     Element* element(int id, int n = 0) { return static_cast<Element*>(doc->getFamilyElementsByID(id).item(n)); }

@@ -16,6 +16,7 @@
 #include "platform/toolkit/ZynHttp.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
+#include "support/HostedPage.h"
 #include "support/RecordingHost.h"
 
 #include "../platform/files/TempFolder.h"
@@ -53,20 +54,12 @@ protected:
         });
     }
     void TearDown() override {
-        util.coreAdapter = nullptr;
-        domUtil.reset();
-        if (doc) DOMImpl::deleteDocument(doc);
+        zyntest::releasePage(doc, domUtil, util);
         ZynProcessState::resetAll();
     }
     void load(const std::u16string& html) {
-        doc = DOMImpl::createDocument(u"HTML");
-        doc->parse(html.c_str(), static_cast<int>(html.size()));
-        domUtil = std::make_unique<DomUtil>(doc);
-        host.document = doc;
-        host.domUtil = domUtil.get();
-        host.docUtil = &util;
+        zyntest::hostPage(doc, domUtil, util, host, html);
         host.absUrl = ZOZUtil::PCPathtoURL(dir / "page.html");
-        util.coreAdapter = &host;
     }
     Element* element(int id, int n = 0) { return static_cast<Element*>(doc->getFamilyElementsByID(id).item(n)); }
     std::string body() { return CString(doc->getBODYElement(nullptr, true)->getMarkup()).toUtf8(); }

@@ -23,6 +23,7 @@
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
+#include "support/HostedPage.h"
 #include "support/RecordingHost.h"
 
 #include "../platform/files/TempFolder.h"
@@ -102,21 +103,13 @@ protected:
         ZynUi::setHandler(&ZynScript::ui());
     }
     void TearDown() override {
-        util.coreAdapter = nullptr;
-        domUtil.reset();
-        if (doc) DOMImpl::deleteDocument(doc);
+        zyntest::releasePage(doc, domUtil, util);
         ZynUi::setHandler(nullptr);
         ZynProcessState::resetAll();
     }
     void load(const std::u16string& html) {
-        doc = DOMImpl::createDocument(u"HTML");
-        doc->parse(html.c_str(), static_cast<int>(html.size()));
-        domUtil = std::make_unique<DomUtil>(doc);
-        host.document = doc;
+        zyntest::hostPage(doc, domUtil, util, host, html);
         host.updates.clear();
-        host.domUtil = domUtil.get();
-        host.docUtil = &util;
-        util.coreAdapter = &host;
     }
     Element* img(int n = 0) { return static_cast<Element*>(doc->getFamilyElementsByID(EID_IMG).item(n)); }
     void select(Element* e) { domUtil->setLayoutCursor(e, 0); }

@@ -20,6 +20,7 @@
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
+#include "support/HostedPage.h"
 #include "support/RecordingHost.h"
 #include "DropTestEnvironment.h"
 
@@ -71,10 +72,7 @@ protected:
         if (HasFatalFailure()) return;
     }
     void TearDown() override {
-        util.coreAdapter = nullptr;
-        domUtil.reset();
-        if (doc) DOMImpl::deleteDocument(doc);
-        doc = nullptr;
+        zyntest::releasePage(doc, domUtil, util);
         ZynScript::clear();
         ZynProcessState::resetAll();
     }
@@ -85,15 +83,9 @@ protected:
             ASSERT_NE(checked, nullptr);
             CDOMEngineer::getInstance()->setTagChkDtd(checked);
         }
-        doc = DOMImpl::createDocument(u"HTML", jsp);
         const std::u16string html = u"<html><body><p>xy</p></body></html>";
-        doc->parse(html.c_str(), static_cast<int>(html.size()));
-        domUtil = std::make_unique<DomUtil>(doc);
-        host.document = doc;
-        host.domUtil = domUtil.get();
-        host.docUtil = &util;
+        zyntest::hostPage(doc, domUtil, util, host, html, jsp);
         host.absUrl = ZOZUtil::PCPathtoURL(dir / "page.html");
-        util.coreAdapter = &host;
         domUtil->setLayoutCursor(element(EID_P)->getFirstChild(), 1);
     }
     Element* element(int id, int n = 0) { return static_cast<Element*>(doc->getFamilyElementsByID(id).item(n)); }
