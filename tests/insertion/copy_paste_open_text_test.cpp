@@ -126,8 +126,6 @@ protected:
     }
     void load(const std::u16string& html) {
         // A test that loads a second page lets the first one go here.
-        domUtil.reset();
-        if (doc) DOMImpl::deleteDocument(doc);
         zyntest::hostPage(doc, domUtil, util, host, html);
         host.absUrl = ZOZUtil::PCPathtoURL(dir / "page.html");
         domUtil->setLayoutCursor(div(), 1);

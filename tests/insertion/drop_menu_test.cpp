@@ -362,10 +362,7 @@ TEST_F(DropMenus, TheJavaMenuFollowsTheJspVersion) {
         EXPECT_FALSE(service.javaMenu(u"Foo.class", u"file:///x/Foo.class", false, CPoint(), false, &host));
         for (UINT id : c.offeredIds) EXPECT_TRUE(offered(id)) << c.label << " " << id;
         for (UINT id : c.absentIds) EXPECT_FALSE(offered(id)) << c.label << " " << id;
-        util.coreAdapter = nullptr;
-        domUtil.reset();
-        DOMImpl::deleteDocument(doc);
-        doc = nullptr;
+        zyntest::releasePage(doc, domUtil, util);
     }
     load(u"<p>x</p>", u"HTML 4.01 Strict");
     ZynScript::steps().menuPick(53387);

@@ -175,10 +175,7 @@ TEST_F(JavaDrop, AnArchiveDroppedAsAnAppletNamesItsClassAndArchive) {
         EXPECT_EQ(attr(applet, u"CODE").toUtf8(), c.code) << c.label;
         EXPECT_EQ(attr(applet, u"ARCHIVE").toUtf8(), c.archive) << c.label;
         EXPECT_EQ(attr(applet, u"CODEBASE"), ZOZUtil::PCPathtoURL(dir / "lib/")) << c.label;
-        util.coreAdapter = nullptr;
-        domUtil.reset();
-        DOMImpl::deleteDocument(doc);
-        doc = nullptr;
+        zyntest::releasePage(doc, domUtil, util);
     }
 }
 
@@ -204,10 +201,7 @@ TEST_F(JavaDrop, TheOptionAndTheJspVersionChooseTheElement) {
         EXPECT_TRUE(service.dropJavaClass(u"com/acme/MyBean.class", url, false, false, &host)) << c.label;
         EXPECT_EQ(count(c.element), 1) << c.label << ": " << body();
         if (c.element == EID_A) EXPECT_EQ(attr(element(EID_A), u"HREF"), url);
-        util.coreAdapter = nullptr;
-        domUtil.reset();
-        DOMImpl::deleteDocument(doc);
-        doc = nullptr;
+        zyntest::releasePage(doc, domUtil, util);
     }
     load();
     options().javaDropMode = 4;
