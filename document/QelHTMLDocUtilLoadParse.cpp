@@ -163,7 +163,18 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
     if (document->getFirstChild()) toolbox.deleteAllChild(document, false);
     // Errors of an earlier reading name nodes that are gone.
     document->getErrorList().clear();
-    if (text && textLength > 0) document->createNodes(text, int(textLength), nullptr, true);
+    // The text is looked at before it is parsed: the decoded text goes as the tree is made
+    // of it, so that a large page is not held twice (as text and as its tree).
+    const bool phpText = isPHPFragment(text);
+    const bool decoded = text && text == conv->GetText();
+    if (text && textLength > 0) {
+        if (decoded)
+            document->createNodes(text, int(textLength), nullptr, true,
+                                  [&conv](std::size_t at) { conv->DiscardTextBefore(static_cast<unsigned long>(at)); });
+        else
+            document->createNodes(text, int(textLength), nullptr, true);
+    }
+    if (decoded) conv->ReleaseText();
     if (keepWellFormed) document->wellFormed(*keepWellFormed);
 
     // A PHP page that is a single PHP block: the block goes into BODY, whose tags (and
@@ -171,7 +182,7 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
     CString extension = getBaseExt(getPathName());
     if (extension.IsEmpty()) extension = getBaseExt(job.url);
     Node* fragment = nullptr;
-    if (extension.CompareNoCase(u"php") == 0 && isPHPFragment(text)) fragment = getPHPFragmentNode(document);
+    if (extension.CompareNoCase(u"php") == 0 && phpText) fragment = getPHPFragmentNode(document);
     if (dressUp) dressUp = fragment == nullptr;
     phpFragment = fragment != nullptr;
 

@@ -16,6 +16,7 @@
 #include "tools/CliEnvironment.h"
 #include "tools/CliHost.h"
 #include "tools/CliLinks.h"
+#include "tools/CliReadBack.h"
 #include "tools/CliSave.h"
 #include "tools/CliSite.h"
 #include "tools/CliText.h"
@@ -80,6 +81,8 @@ private:
     int runSite();
     void readPage();
     void openPage();
+    // Reads the page's file as text in the charset (readText_; empty when it cannot be read).
+    void readAgain(int charset);
     void runStep(const Step& step);
     // Runs an edit of the page and prints what it changed under `header`.
     template <typename Edit>
@@ -101,8 +104,8 @@ private:
     const CommandLine& line_;
     std::ostream& out_;
     const bool exiting_;
-    std::unique_ptr<CodeConv> readConverter_;  // holds readText_ and the charset it was read in
-    std::u16string_view readText_;  // the page's text in the charset the load settled on
+    std::unique_ptr<CodeConv> readConverter_;  // how the page was read (and readText_ when read again)
+    std::u16string_view readText_;  // the page's text in the charset the load settled on, when read again
     bool readWithBom_ = false;
     std::unique_ptr<CliEnvironment> environment_;
     std::unique_ptr<CliHost> host_;
@@ -173,21 +176,21 @@ void Runner::openPage() {
     }
 
     // The bytes must read cleanly in the charset the load settled on: characters that came
-    // out as U+FFFD would be written back as that character, the page's bytes lost.
+    // out as U+FFFD would be written back as that character, the page's bytes lost. The
+    // load's text went into the tree as it was made; the page is read as text once more
+    // only where the text is wanted: bytes to report, or a change made on opening to list.
     const int charset = host_->foundCharset();
-    if (charset == CodeConv::CHARSET_EMPTY) {
+    bool asRead = charset == CodeConv::CHARSET_EMPTY;
+    if (asRead) {
         readConverter_.reset();
-    } else if (!readConverter_ || readConverter_->GetCharset() != charset) {
-        // The load settled on a charset it did not read the page in: read it so once more.
-        readConverter_.reset();
-        MappedFile file;
-        if (file.open(CString::fromUtf8(line_.page).GetString()) == 0) {
-            auto converter = std::make_unique<CodeConv>();
-            if (converter->Import(file.getData(), file.getSize(), charset, false)) readConverter_ = std::move(converter);
-        }
+    } else if (!readConverter_ || readConverter_->GetCharset() != charset || readConverter_->GetInvalidCount() > 0) {
+        // Settled on a charset the load did not read the page in, or bytes to report.
+        readAgain(charset);
+    } else {
+        const ReadBack back = compareWithFile(document(), line_.page, charset, readWithBom_);
+        if (back.verdict == ReadBack::SAME && !back.holdsNul) asRead = true;
+        else readAgain(charset);
     }
-    readText_ = readConverter_ ? std::u16string_view(readConverter_->GetText(), readConverter_->GetLength())
-                               : std::u16string_view();
     if (readText_.find(u'\0') != std::u16string_view::npos) throw Failure{name + "it holds binary data, not a page"};
     const int invalid = readConverter_ ? readConverter_->GetInvalidCount() : 0;
     if (invalid > 0)
@@ -209,7 +212,7 @@ void Runner::openPage() {
         if (static_cast<int>(found.size()) > kErrorsListed)
             out_ << "    ... (" << found.size() - kErrorsListed << " more)\n";
     }
-    if (charset == CodeConv::CHARSET_EMPTY || writesAsRead()) {
+    if (asRead || writesAsRead()) {
         out_ << "  source: as read\n";
     } else {
         out_ << "  source: changed on opening (error correction, HEAD dressing)\n";
@@ -218,6 +221,17 @@ void Runner::openPage() {
     // From here on the page is its tree: the text it was read as is let go.
     readText_ = std::u16string_view();
     readConverter_.reset();
+}
+
+void Runner::readAgain(int charset) {
+    readConverter_.reset();
+    readText_ = std::u16string_view();
+    MappedFile file;
+    if (file.open(CString::fromUtf8(line_.page).GetString()) != 0) return;
+    auto converter = std::make_unique<CodeConv>();
+    if (!converter->Import(file.getData(), file.getSize(), charset, false)) return;
+    readConverter_ = std::move(converter);
+    readText_ = std::u16string_view(readConverter_->GetText(), readConverter_->GetLength());
 }
 
 // ---- commands ---------------------------------------------------------------------------

@@ -4,9 +4,14 @@
 #include "platform/common/CharsetDetector.h"
 #include "platform/windows/ProcessState.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -140,6 +145,7 @@ int CodeConv::detectCharset(const char* bytes, std::size_t length) {
 const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int charset,
                                  bool detectNewline) {
     text_.clear();
+    discarded_ = 0;
     invalid_ = 0;
     bom_ = false;
     const char* data = static_cast<const char*>(bytes);
@@ -185,6 +191,19 @@ const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int ch
     }
     if (detectNewline) newline_ = FindNewline(text_.data(), text_.size());
     return text_.c_str();
+}
+
+void CodeConv::DiscardTextBefore(unsigned long position) {
+    if (position > text_.size()) position = static_cast<unsigned long>(text_.size());
+    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    // Only whole pages inside the text go: the allocator's own bytes before and after it
+    // are left alone, and the memory is still the text's (it is freed with it).
+    const auto base = reinterpret_cast<std::uintptr_t>(text_.data());
+    const std::uintptr_t first = (base + page - 1) / page * page;
+    const std::uintptr_t from = std::max(first, base + discarded_);
+    const std::uintptr_t to = (base + position * sizeof(char16_t)) / page * page;
+    if (to <= from) return;
+    if (madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0) discarded_ = to - base;
 }
 
 // The state of a piecewise export.

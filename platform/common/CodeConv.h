@@ -57,6 +57,17 @@ public:
     unsigned long GetLength() const { return static_cast<unsigned long>(text_.size()); }
     // The last imported text (NUL-terminated; empty before any import).
     const char16_t* GetText() const { return text_.c_str(); }
+    // For a reader that goes through the text once, front to back (the parser of a page):
+    // the memory of the text before `position` is given back to the system, so that a large
+    // page is not held whole beside what is made of it. That part must not be read again
+    // (it reads as NULs); the rest of the text stays as it is.
+    void DiscardTextBefore(unsigned long position);
+    // Lets the imported text go (GetText is then empty); the charset, newline, mark and
+    // count of ill-formed bytes of the import are kept.
+    void ReleaseText() {
+        std::u16string().swap(text_);
+        discarded_ = 0;
+    }
 
     // Encodes length characters of text (-1: up to its NUL). charset 0 or 7: the
     // converter's own (GetCharset; when that is no charset code, 6 or 7, the default
@@ -135,6 +146,7 @@ private:
 
     std::unique_ptr<ExportRun> run_;
     std::u16string text_;
+    std::size_t discarded_ = 0;  // bytes at the front of text_'s memory given back
     std::string bytes_;
     std::vector<long> unmappable_;
     int charset_ = CHARSET_AUTO;

@@ -260,7 +260,8 @@ bool Document::parse(const char16_t* text, int length) {
     return ok;
 }
 
-Node* Document::createNodes(const char16_t* text, int length, Node* parent, bool html) {
+Node* Document::createNodes(const char16_t* text, int length, Node* parent, bool html,
+                            const std::function<void(std::size_t)>& consumed) {
     if (!text && length != 0) return nullptr;
     Node* target = parent ? parent : this;
     if (ZynTreeOps::docOf(target) != this) return nullptr;
@@ -271,7 +272,7 @@ Node* Document::createNodes(const char16_t* text, int length, Node* parent, bool
     size_t len = length < 0 ? std::char_traits<char16_t>::length(text) : size_t(length);
     try {
         ZynHtmlParser parser(this, html && html_);
-        return parser.parse(text, len, target);
+        return parser.parse(text, len, target, consumed);
     } catch (...) {
         return nullptr;
     }

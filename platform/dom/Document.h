@@ -111,8 +111,10 @@ public:
     // Parses markup into `parent` (null: the document, as a whole page), in the context of
     // the parent's elements: "<td>x" inside a TR gives a TD. `html` false reads plain markup
     // (XML-like: no implied elements, names kept as written). Answers the first node added,
-    // null when nothing was added.
-    Node* createNodes(const char16_t* text, int length, Node* parent, bool html);
+    // null when nothing was added. `consumed`, when given, is told now and then how far the
+    // reading has got: the text before that position is not read again (its memory can go).
+    Node* createNodes(const char16_t* text, int length, Node* parent, bool html,
+                      const std::function<void(std::size_t)>& consumed = {});
 
     // Making nodes (they start detached).
     Element* createElement(const std::u16string& tagName);

@@ -68,7 +68,8 @@ ZynHtmlParser::ZynHtmlParser(Document* doc, bool html) : doc_(doc), html_(html),
 
 // ---- entry --------------------------------------------------------------------------------
 
-Node* ZynHtmlParser::parse(const char16_t* text, size_t length, Node* target) {
+Node* ZynHtmlParser::parse(const char16_t* text, size_t length, Node* target,
+                           const std::function<void(size_t)>& consumed) {
     s_ = text;
     n_ = text ? length : 0;
     pos_ = 0;
@@ -93,7 +94,14 @@ Node* ZynHtmlParser::parse(const char16_t* text, size_t length, Node* target) {
             break;
         }
 
+    // Each round reads on from pos_ and never looks back before it.
+    constexpr size_t kConsumedStep = size_t(1) << 16;
+    size_t nextConsumed = consumed ? kConsumedStep : SIZE_MAX;
     while (pos_ < n_) {
+        if (pos_ >= nextConsumed) {
+            consumed(pos_);
+            nextConsumed = pos_ + kConsumedStep;
+        }
         if (s_[pos_] == u'<' && tryMarkup()) continue;
         readText();
     }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,8 +22,10 @@ class ZynHtmlParser {
 public:
     ZynHtmlParser(Document* doc, bool html);
     // Parses text into `target` (the document, a fragment or an element of the document);
-    // answers the first node put into `target`, null when none was.
-    Node* parse(const char16_t* text, size_t length, Node* target);
+    // answers the first node put into `target`, null when none was. `consumed` is told,
+    // every so often, the position before which the text will not be read again.
+    Node* parse(const char16_t* text, size_t length, Node* target,
+                const std::function<void(size_t)>& consumed = {});
 
 private:
     struct PendingAttr {

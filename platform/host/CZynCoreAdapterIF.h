@@ -93,9 +93,10 @@ public:
     virtual int getCharset() { return 0; }
     virtual void setNewline(int /*newline*/) {}
     // The converter that decoded the page's bytes, handed over once the text is parsed
-    // (its text, charset and count of ill-formed bytes as read). A host that wants to
-    // compare the page with what it read keeps it; the default lets it go. A load that
-    // reads the bytes again (another charset declared) hands over the later reading.
+    // (the charset, newline and count of ill-formed bytes as read; the text itself went as
+    // the tree was made of it). A host that wants to know how the page was read keeps it;
+    // the default lets it go. A load that reads the bytes again (another charset declared)
+    // hands over the later reading.
     virtual void keepReadText(std::unique_ptr<CodeConv> /*converter*/) {}
     virtual int getInputCharset() { return 0; }
     virtual void setInputCharset(int /*charset*/) {}

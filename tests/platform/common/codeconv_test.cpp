@@ -201,3 +201,28 @@ TEST(CodeConv, LongTextsConvertInPiecesWithoutLosingPositions) {
         EXPECT_TRUE(std::u16string(again) == expected) << charset;
     }
 }
+
+TEST(CodeConv, ATextReadOnceCanBeLetGoAsItIsRead) {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 300000; ++i) bytes += "<p>行 " + std::to_string(i) + "</p>\n";
+    CodeConv converter;
+    ASSERT_NE(converter.Import(bytes.data(), static_cast<unsigned long>(bytes.size()), CodeConv::CHARSET_UTF8), nullptr);
+    const std::u16string whole(converter.GetText(), converter.GetLength());
+    // Given back from the front in steps, the rest reads as it was, to its last character.
+    for (unsigned long at : {0ul, 1ul, 5000ul, 70000ul, 69000ul, 150001ul}) {
+        converter.DiscardTextBefore(at);
+        EXPECT_TRUE(std::u16string_view(converter.GetText() + 150001, converter.GetLength() - 150001) ==
+                    std::u16string_view(whole).substr(150001));
+    }
+    converter.DiscardTextBefore(converter.GetLength() + 10);  // past the end: the whole text
+    EXPECT_EQ(converter.GetLength(), whole.size());
+
+    // Let go: no text, but how it was read is still known; the next import reads anew.
+    converter.ReleaseText();
+    EXPECT_EQ(converter.GetLength(), 0u);
+    EXPECT_EQ(converter.GetText()[0], u'\0');
+    EXPECT_EQ(converter.GetCharset(), CodeConv::CHARSET_UTF8);
+    EXPECT_EQ(converter.GetNewline(), CodeConv::NEWLINE_LF);
+    ASSERT_NE(converter.Import(bytes.data(), static_cast<unsigned long>(bytes.size()), CodeConv::CHARSET_UTF8), nullptr);
+    EXPECT_TRUE(std::u16string_view(converter.GetText(), converter.GetLength()) == whole);
+}

@@ -5,11 +5,14 @@
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
+#include "platform/dom/TreeDump.h"
 #include "platform/windows/CString.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 namespace zyntest {
 
@@ -103,6 +106,26 @@ inline Text* textIn(const Node* root, std::u16string_view data) {
     for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root))
         if (n->isText() && static_cast<Text*>(n)->data() == data) return static_cast<Text*>(n);
     return nullptr;
+}
+
+// Parses `text` as a whole page while the part of it the parser reports as read is
+// overwritten with '<' (what a discarded text gives back is not the page's): the tree and
+// markup must be those of a plain parse. Answers how often the parser reported.
+inline int expectReadsForwardOnly(const std::u16string& text, const std::string& label) {
+    DocPtr plain = newDoc();
+    plain->createNodes(text.c_str(), int(text.size()), nullptr, true);
+    std::u16string spoilt = text;
+    std::size_t spoiltTo = 0;
+    int reports = 0;
+    DocPtr forward = newDoc();
+    forward->createNodes(spoilt.c_str(), int(spoilt.size()), nullptr, true, [&](std::size_t at) {
+        EXPECT_GE(at, spoiltTo) << label;
+        for (; spoiltTo < at && spoiltTo < spoilt.size(); ++spoiltTo) spoilt[spoiltTo] = u'<';
+        ++reports;
+    });
+    EXPECT_TRUE(zynDumpTree(forward.get()) == zynDumpTree(plain.get())) << label;
+    EXPECT_TRUE(forward->getSource() == plain->getSource()) << label;
+    return reports;
 }
 
 }  // namespace zyntest

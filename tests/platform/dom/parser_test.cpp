@@ -41,3 +41,20 @@ TEST(Parser, OmittedTbodyExistsButIsNotWritten) {
     EXPECT_EQ(first(tbody, EID_TR)->getParentNode(), tbody);
     EXPECT_EQ(source(doc.get()), page);
 }
+
+TEST(Parser, ReadsTheTextOnceFrontToBack) {
+    // Markup of every kind, cut at every place by the points the parser reports: unclosed
+    // comments and tags, raw content, references and server blocks across those points.
+    const std::string pieces[] = {
+        "<p class=a title='x>y'>text &amp; more &#39;q&#39; &lt;b&gt;</p>\n",
+        "<!-- a comment <p> inside -->\n<script>if (a < b) { c = '</p>'; }</script>\n",
+        "<table><tr><td>1<td>2</table><ul><li>a<li>b</ul>\n",
+        "<b>bold <i>both</b> italic</i> a < b and c<d\n",
+        "<%= server %> <?php echo 1; ?> <![CDATA[ x ]]>\n",
+        "<div <p>broken</div> <textarea><b>kept</b></textarea> &nbsp;&copy;&unknown;\n",
+    };
+    std::string page = "<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n";
+    for (int i = 0; page.size() < 300000; ++i) page += pieces[std::size_t(i) % std::size(pieces)];
+    page += "<!-- left open at the end <p>";
+    EXPECT_GT(expectReadsForwardOnly(u16(page), "mixed markup"), 2);
+}

@@ -87,6 +87,26 @@ TEST(RealPages, Utf8PagesComeBackByteForByte) {
     EXPECT_GT(seen, 0);
 }
 
+TEST(RealPages, TheParserNeverReadsBackBeforeWhatItReported) {
+    // Every real page, and the html5lib inputs run together into one long page of odd
+    // markup: a reader may let go of the text the parser is past.
+    auto dir = testdataDir() / "pages";
+    ZYN_REQUIRE_TESTDATA(dir);
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".html") continue;
+        std::u16string text = latin1(readBytes(entry.path()));
+        if (text.size() > (std::size_t(1) << 17))
+            EXPECT_GT(expectReadsForwardOnly(text, entry.path().filename().string()), 0);
+    }
+    auto inputs = testdataDir() / "html5lib" / "tree-construction";
+    if (!std::filesystem::exists(inputs)) return;
+    std::u16string all;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(inputs))
+        if (entry.path().extension() == ".dat")
+            for (const std::string& data : datInputs(entry.path())) all += latin1(data) + u"\n";
+    EXPECT_GT(expectReadsForwardOnly(all, "html5lib inputs"), 0);
+}
+
 TEST(RealPages, OtherCharsetsReadAsLatin1StillComeBack) {
     auto dir = testdataDir() / "pages";
     ZYN_REQUIRE_TESTDATA(dir);

@@ -1,0 +1,98 @@
+// The host's check that a page comes back as it was read, made against the file's bytes.
+#include "platform/common/CodeConv.h"
+#include "platform/dom/DOMImpl.h"
+#include "platform/dom/Document.h"
+#include "tools/CliReadBack.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using zynedit::compareWithFile;
+using zynedit::ReadBack;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReadBackTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zyn-readback-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (doc) DOMImpl::deleteDocument(doc);
+        fs::remove_all(dir);
+    }
+    void load(const std::u16string& text) {
+        if (doc) DOMImpl::deleteDocument(doc);
+        doc = DOMImpl::createDocument(u"HTML");
+        doc->parse(text.c_str(), static_cast<int>(text.size()));
+    }
+    std::string file(const std::string& bytes) {
+        const fs::path path = dir / "page.html";
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    static std::string bytesOf(const std::u16string& text, int charset, bool bom) {
+        CodeConv converter(charset, CodeConv::NEWLINE_OWN);
+        converter.SetBom(bom);
+        const char* bytes = converter.Export(text.c_str(), long(text.size()), charset, CodeConv::NEWLINE_OWN);
+        return bytes ? std::string(bytes, converter.GetExportLength()) : std::string();
+    }
+    fs::path dir;
+    Document* doc = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ReadBackTest, OnlyTheFilesOwnBytesAreTheSame) {
+    // A page longer than one piece, so that a difference after the first is looked for.
+    std::u16string page = u"<html><head><title>雪</title></head><body>\r\n";
+    for (int i = 0; page.size() < 200000; ++i) page += u"<p>段落 " + std::u16string(1, char16_t(u'a' + i % 26)) + u"</p>\r\n";
+    page += u"</body></html>\r\n";
+    load(page);
+    const std::string utf8 = bytesOf(page, CodeConv::CHARSET_UTF8, false);
+    std::string changedLate = utf8;
+    changedLate[utf8.size() - 40] = 'X';
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int charset;
+        bool bom;
+        ReadBack::Verdict verdict;
+    } cases[] = {
+        {"as read", utf8, CodeConv::CHARSET_UTF8, false, ReadBack::SAME},
+        {"a byte changed in a later piece", changedLate, CodeConv::CHARSET_UTF8, false, ReadBack::DIFFERS},
+        {"the file goes on", utf8 + "\n", CodeConv::CHARSET_UTF8, false, ReadBack::DIFFERS},
+        {"the file ends early", utf8.substr(0, utf8.size() - 1), CodeConv::CHARSET_UTF8, false, ReadBack::DIFFERS},
+        {"a mark the file has", bytesOf(page, CodeConv::CHARSET_UTF8, true), CodeConv::CHARSET_UTF8, true,
+         ReadBack::SAME},
+        {"a mark the file lacks", utf8, CodeConv::CHARSET_UTF8, true, ReadBack::DIFFERS},
+        {"UTF-16", bytesOf(page, CodeConv::CHARSET_UTF16LE, false), CodeConv::CHARSET_UTF16LE, false,
+         ReadBack::SAME},
+        // Shift_JIS bytes can stand for more than one text: left to a comparison of texts.
+        {"Shift_JIS", bytesOf(page, CodeConv::CHARSET_SHIFT_JIS, false), CodeConv::CHARSET_SHIFT_JIS, false,
+         ReadBack::DIFFERS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadBack back = compareWithFile(doc, file(c.bytes), c.charset, c.bom);
+        EXPECT_EQ(back.verdict, c.verdict);
+        EXPECT_FALSE(back.holdsNul);
+    }
+    EXPECT_EQ(compareWithFile(doc, (dir / "none.html").string(), CodeConv::CHARSET_UTF8, false).verdict,
+              ReadBack::DIFFERS);
+}
+
+TEST_F(ReadBackTest, ANulInThePageIsReported) {
+    const std::u16string page(u"<p>a\0b</p>", 10);
+    load(page);
+    const ReadBack back = compareWithFile(doc, file(bytesOf(page, CodeConv::CHARSET_UTF8, false)),
+                                          CodeConv::CHARSET_UTF8, false);
+    EXPECT_EQ(back.verdict, ReadBack::SAME);
+    EXPECT_TRUE(back.holdsNul);
+}
