@@ -8,6 +8,9 @@
 
 #include <algorithm>
 
+// Most nodes of a page are texts: their size decides the allocator's size class they take.
+static_assert(sizeof(void*) != 8 || sizeof(Text) <= 96, "a text outgrew its size class");
+
 namespace {
 using zynmarkup::isBlank;
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }

@@ -155,7 +155,7 @@ private:
     void putAttribute(const std::u16string& name, const std::u16string& raw, char16_t quote,
                       bool noValue, bool hasRefs, int position);
 
-    // The kind and the tag flags first: they fill the node's last bytes.
+    // The kind and the tag flags first, beside each other in one word.
     int16_t id_ = 0;
     uint16_t eflags_ = 0;
     std::vector<std::unique_ptr<Attr>> attrs_;

@@ -79,7 +79,7 @@ void ZynTreeOps::orphan(Node* root) {
 
 // ---- construction and children array ------------------------------------------------------
 
-Node::Node(Document* doc, NodeType type) : doc_(doc), type_(uint8_t(type)) {}
+Node::Node(Document* doc, NodeType type) : doc_(doc), type_(uint16_t(type)) {}
 
 Node::~Node() { delete[] kids_; }
 

@@ -128,7 +128,7 @@ public:
 
     // Parse errors: the highest level of the errors recorded on this node.
     unsigned getErrorLevel() const { return errorLevel_; }
-    void setErrorLevel(unsigned level) { errorLevel_ = uint8_t(level); }
+    void setErrorLevel(unsigned level) { errorLevel_ = uint16_t(level < 7 ? level : 7); }
 
     // Positioned and floated elements (from the inline style; setAbsolute marks one).
     bool isAbsolute() const { return (flags_ & NF_ABSOLUTE) != 0; }
@@ -163,7 +163,7 @@ public:
     Node* previousInTree(const Node* boundary) const;
 
 protected:
-    enum NodeFlag : uint16_t {
+    enum NodeFlag : uint8_t {
         NF_PENDING_DELETE = 0x1,  // deleted while referenced; freed at the last releaseRef
         NF_ABSOLUTE = 0x2,
         NF_FLOATED = 0x4,
@@ -208,13 +208,12 @@ private:
     uint32_t gap_ = 0;  // index where the free slots of kids_ begin (0..count_)
     mutable uint32_t index_ = 0;  // hint of the position among the parent's children
     int32_t refs_ = 0;
-    // The small fields last and packed: an element keeps its kind and tag flags in the
-    // bytes after them, so that a node of a large page stays in the allocator's smaller
-    // size class.
-    uint16_t update_ = 0;  // UPDATE_* (nine flags)
-    uint8_t type_;
-    uint8_t errorLevel_ = 0;
-    uint16_t flags_ = 0;
+    // The small fields last and packed into one word, so that a node is 56 bytes and an
+    // element or a text of a large page stays in the allocator's 96-byte size class.
+    uint16_t update_ : 9 = 0;      // UPDATE_* (nine flags)
+    uint16_t errorLevel_ : 3 = 0;  // ErrorLevel
+    uint16_t type_ : 4;            // NodeType
+    uint8_t flags_ = 0;            // NF_*
     uint8_t mark_ = 0;
 };
 
