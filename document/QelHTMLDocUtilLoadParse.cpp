@@ -13,6 +13,7 @@
 #include "platform/toolkit/Engineers.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -167,13 +168,9 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
     // of it, so that a large page is not held twice (as text and as its tree).
     const bool phpText = isPHPFragment(text);
     const bool decoded = text && text == conv->GetText();
-    if (text && textLength > 0) {
-        if (decoded)
-            document->createNodes(text, int(textLength), nullptr, true,
-                                  [&conv](std::size_t at) { conv->DiscardTextBefore(static_cast<unsigned long>(at)); });
-        else
-            document->createNodes(text, int(textLength), nullptr, true);
-    }
+    std::function<void(std::size_t)> consumed;
+    if (decoded) consumed = [&conv](std::size_t at) { conv->DiscardTextBefore(static_cast<unsigned long>(at)); };
+    if (text && textLength > 0) document->createNodes(text, int(textLength), nullptr, true, consumed);
     if (decoded) conv->ReleaseText();
     if (keepWellFormed) document->wellFormed(*keepWellFormed);
 
