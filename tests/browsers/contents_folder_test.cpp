@@ -12,6 +12,7 @@
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
 
+#include "ContentsPluginHost.h"
 #include "SampleTreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -53,13 +54,6 @@ protected:
         plugin.getChildItems(key, children);
         Keys out;
         for (const auto& child : children) out.push_back(child.key);
-        return out;
-    }
-    static std::vector<UINT> menu(CZynContentsFolder& plugin, DWORD key) {
-        CUIntArray ids;
-        plugin.getMenuCommands(key, &ids);
-        std::vector<UINT> out;
-        for (int i = 0; i < ids.GetSize(); ++i) out.push_back(ids[i]);
         return out;
     }
     CString userSnippets() const { return product->make(70, "SnippetsParts"); }
@@ -139,7 +133,7 @@ TEST_F(ContentsFolder, FoldersKindsAndMenusFollowTheItemTable) {
         EXPECT_EQ(plugin.getItemFolder(c.key, &depth), c.folder) << c.name;
         EXPECT_EQ(depth, c.depth) << c.name;
         EXPECT_EQ(plugin.getItemKind(c.key), c.kind) << c.name;
-        EXPECT_EQ(menu(plugin, c.key), c.menu) << c.name;
+        EXPECT_EQ(zyntest::menuOf(plugin, c.key), c.menu) << c.name;
     }
     CStringList files;
     files.AddTail(u"kept");
