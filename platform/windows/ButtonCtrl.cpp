@@ -120,6 +120,10 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (isRadio(k)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
         if (k == BS_GROUPBOX) return DLGC_STATIC;
         return DLGC_BUTTON;
+    case WM_NCHITTEST:
+        // A group box only frames its buttons: the mouse goes through to them.
+        if (k == BS_GROUPBOX) return HTTRANSPARENT;
+        return CWnd::DefWindowProc(message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         HWND self = m_hWnd;

@@ -1,6 +1,7 @@
 // CButton: push buttons, check boxes, radio buttons, group boxes and owner-drawn buttons
 // as a data model (check state, the pushed bit 0x4, focus, image), sending BN_CLICKED to
-// the parent when clicked by mouse, key, BM_CLICK or the script. CBitmapButton draws
+// the parent when clicked by mouse, key, BM_CLICK or the script; a group box lets the mouse
+// through (HTTRANSPARENT) to the buttons it frames. CBitmapButton draws
 // itself from four bitmaps (up, down, focused, disabled).
 #pragma once
 

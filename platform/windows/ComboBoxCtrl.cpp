@@ -25,6 +25,7 @@ struct ComboModel : ZynStringItemList<Item> {
     int limit = 0;
     int itemHeight = 16;
     int droppedWidth = 0;
+    bool extendedUi = false;
     CImageList* images = nullptr;
 };
 CString& windowText(const CWnd* w) {
@@ -126,6 +127,11 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case CB_GETITEMHEIGHT:
         return m.itemHeight;
+    case CB_SETEXTENDEDUI:
+        m.extendedUi = wParam != 0;
+        return CB_OKAY;
+    case CB_GETEXTENDEDUI:
+        return m.extendedUi;
     case WM_SETTEXT: {
         if ((GetStyle() & 0x3) == CBS_DROPDOWNLIST) {
             // A fixed field shows only an item: the text picks the item that has it.
@@ -151,6 +157,10 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN: {
         int count = static_cast<int>(m.items.size());
+        if (wParam == VK_DOWN && m.extendedUi && !m.dropped && (GetStyle() & 0x3) != CBS_SIMPLE) {
+            SendMessage(CB_SHOWDROPDOWN, TRUE);
+            return 0;
+        }
         if (count == 0 || (wParam != VK_DOWN && wParam != VK_UP)) return 0;
         int at = std::clamp(m.current + (wParam == VK_DOWN ? 1 : -1), 0, count - 1);
         if (at != m.current) {

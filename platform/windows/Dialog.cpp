@@ -99,7 +99,9 @@ BOOL CDialog::zynCreateFromTemplate(const ZynDialogTemplate& t, CWnd* parent, bo
         frame.OffsetRect(origin.x, origin.y);
     }
     CString className = t.className.IsEmpty() ? CString(u"#32770") : t.className;
-    if (!CreateEx(t.exStyle, className, t.caption, style, frame, parent, 0)) return FALSE;
+    // A dialog inside another (DS_CONTROL) lends its controls to the outer one's Tab order.
+    const DWORD exStyle = t.exStyle | ((t.style & DS_CONTROL) ? WS_EX_CONTROLPARENT : 0);
+    if (!CreateEx(exStyle, className, t.caption, style, frame, parent, 0)) return FALSE;
     HWND self = m_hWnd;
     m_defId = 0;
     for (const ZynDialogItem& item : t.items) {
@@ -291,17 +293,62 @@ BOOL CDialog::PreTranslateMessage(MSG* m) {
     return FALSE;
 }
 
-// Tab order: children in z-order with WS_TABSTOP, visible and enabled, wrapping round.
+namespace {
+
+// The controls of a dialog in tab order: its children in z-order, where a visible and
+// enabled child that is a control parent (a property page, a child dialog with DS_CONTROL)
+// stands for its own controls rather than for itself.
+void dialogControls(const CWnd* parent, std::vector<CWnd*>& out) {
+    for (CWnd* c = parent->GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+        if ((c->GetExStyle() & WS_EX_CONTROLPARENT) && c->IsWindowVisible() && c->IsWindowEnabled()) dialogControls(c, out);
+        else out.push_back(c);
+    }
+}
+
+bool isRadio(CWnd* c) { return (c->SendMessage(WM_GETDLGCODE) & DLGC_RADIOBUTTON) != 0; }
+
+// The siblings of c's group: from the group's first control (WS_GROUP) to the next group's.
+std::vector<CWnd*> groupOf(CWnd* c) {
+    std::vector<CWnd*> items;
+    CWnd* parent = c->GetParent();
+    if (!parent) return {c};
+    for (CWnd* o = parent->GetWindow(GW_CHILD); o; o = o->GetWindow(GW_HWNDNEXT)) items.push_back(o);
+    auto at = std::find(items.begin(), items.end(), c);
+    if (at == items.end()) return {c};
+    auto first = at;
+    while (first != items.begin() && !((*first)->GetStyle() & WS_GROUP)) --first;
+    auto last = at + 1;
+    while (last != items.end() && !((*last)->GetStyle() & WS_GROUP)) ++last;
+    return std::vector<CWnd*>(first, last);
+}
+
+bool inGroup(const std::vector<CWnd*>& group, CWnd* c) { return std::find(group.begin(), group.end(), c) != group.end(); }
+
+// Tabbing into a group of radio buttons lands on the one that is checked.
+CWnd* checkedInGroup(CWnd* c) {
+    if (!isRadio(c) || c->SendMessage(BM_GETCHECK) == BST_CHECKED) return c;
+    for (CWnd* o : groupOf(c))
+        if (o->IsWindowVisible() && o->IsWindowEnabled() && isRadio(o) && o->SendMessage(BM_GETCHECK) == BST_CHECKED) return o;
+    return c;
+}
+
+}  // namespace
+
+// Tab order: the dialog's controls with WS_TABSTOP, visible and enabled, wrapping round. A
+// group of radio buttons is one stop, whichever of them has the focus.
 CWnd* CWnd::GetNextDlgTabItem(CWnd* control, BOOL previous) const {
     std::vector<CWnd*> items;
-    for (CWnd* c = GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) items.push_back(c);
+    dialogControls(this, items);
     if (items.empty()) return nullptr;
     auto at = std::find(items.begin(), items.end(), control);
     int n = static_cast<int>(items.size());
     int start = at == items.end() ? (previous ? 0 : n - 1) : static_cast<int>(at - items.begin());
+    const std::vector<CWnd*> own = control && isRadio(control) ? groupOf(control) : std::vector<CWnd*>();
     for (int step = 1; step <= n; ++step) {
         int i = previous ? (start - step + n * 2) % n : (start + step) % n;
-        if (tabbable(items[static_cast<size_t>(i)])) return items[static_cast<size_t>(i)];
+        CWnd* c = items[static_cast<size_t>(i)];
+        if (!tabbable(c) || (isRadio(c) && inGroup(own, c))) continue;
+        return checkedInGroup(c);
     }
     return nullptr;
 }
@@ -360,8 +407,9 @@ BOOL CWnd::IsDialogMessage(LPMSG m) {
     case VK_RIGHT:
     case VK_DOWN:
         if (code & DLGC_WANTARROWS) return dispatch();
-        if (target && target != this) {
-            CWnd* next = GetNextDlgGroupItem(target, m->wParam == VK_LEFT || m->wParam == VK_UP);
+        if (target && target != this && target->GetParent()) {
+            // The group is the focused control's own, in a property page as in the dialog.
+            CWnd* next = target->GetParent()->GetNextDlgGroupItem(target, m->wParam == VK_LEFT || m->wParam == VK_UP);
             if (next && next != target) {
                 next->SetFocus();
                 if (next->SendMessage(WM_GETDLGCODE) & DLGC_RADIOBUTTON) next->SendMessage(BM_CLICK);

@@ -123,6 +123,8 @@ bool CPropertySheet::zynShowPage(int index) {
     if (!page->m_hWnd) {
         const ZynDialogTemplate* t = page->zynFindTemplate();
         if (!t || !page->zynCreateFromTemplate(*t, this, true)) return false;
+        // Tab and the arrow keys reach the page's controls as if they were the sheet's.
+        page->ModifyStyleEx(0, WS_EX_CONTROLPARENT);
         CRect area;
         m_tab.GetWindowRect(&area);
         ScreenToClient(&area);

@@ -492,3 +492,20 @@ bool ZynScript::nextMessage(CWnd* context, MSG& out) {
         apply(s, contextHandle && IsWindow(contextHandle) ? CWnd::FromHandle(contextHandle) : nullptr);
     }
 }
+
+ZynScript::DragEnd ZynScript::runDrag(CWnd* wnd, const std::function<void(const MSG&)>& onMouse) {
+    const HWND self = wnd ? wnd->m_hWnd : nullptr;
+    for (;;) {
+        MSG msg;
+        if (!self || !nextMessage(wnd, msg)) return DragEnd::CaptureLost;
+        if (::GetCapture() != self) return DragEnd::CaptureLost;
+        if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
+            onMouse(msg);
+            if (msg.message == WM_LBUTTONUP) return DragEnd::Released;
+        } else if ((msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) || msg.message == WM_RBUTTONDOWN) {
+            return DragEnd::Cancelled;
+        } else if (msg.message != WM_KEYDOWN) {
+            DispatchMessage(&msg);
+        }
+    }
+}

@@ -125,6 +125,16 @@ public:
     // or at WM_QUIT (left queued).
     static bool nextMessage(CWnd* context, MSG& out);
     static void push(const CString& key, const ZynStep& step);
+
+    // The modal drag loop every tracker runs while wnd holds the mouse capture. Each mouse
+    // move and the release of the left button go to onMouse; the release then ends the drag
+    // (Released). Escape or a press of the right button cancels it (Cancelled). The capture
+    // going to another window ends it (CaptureLost), and so does a script that runs out (or
+    // WM_QUIT): no further input can end the drag, so it ends as on a loss of capture, the
+    // shape kept where the last input left it. Other messages are dispatched; other keys go
+    // nowhere.
+    enum class DragEnd { Released, Cancelled, CaptureLost };
+    static DragEnd runDrag(CWnd* wnd, const std::function<void(const MSG&)>& onMouse);
 };
 
 // A loop key as the script stores it.

@@ -36,6 +36,10 @@ LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(m.bitmap);
     case WM_GETDLGCODE:
         return DLGC_STATIC;
+    case WM_NCHITTEST:
+        // A label that tells nobody of clicks lets the mouse through to what lies beneath.
+        if (!(GetStyle() & SS_NOTIFY)) return HTTRANSPARENT;
+        return CWnd::DefWindowProc(message, wParam, lParam);
     case WM_SETTEXT: {
         LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
         Invalidate();

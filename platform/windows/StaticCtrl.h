@@ -1,5 +1,6 @@
 // CStatic: a label, icon or bitmap; with SS_NOTIFY a click reaches the parent as
-// STN_CLICKED.
+// STN_CLICKED, without it the static answers HTTRANSPARENT to hit tests and the mouse goes
+// to the window beneath.
 #pragma once
 
 #include "platform/windows/Wnd.h"

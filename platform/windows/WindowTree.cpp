@@ -144,12 +144,28 @@ CRect screenRect(const ZynWindow& w) {
     return r;
 }
 
+// Whether a window lets the mouse through to what lies beneath it (a label, a group box).
+static bool transparentAt(ZynWindow* w, const CPoint& screen) {
+    HWND h = w->hwnd;
+    LRESULT hit = ::SendMessage(h, WM_NCHITTEST, 0, zynPointToLParam(screen));
+    return hit == HTTRANSPARENT && find(h);
+}
+
+// The topmost window under the point among w's children, in z-order: a child that answers
+// HTTRANSPARENT is passed over and the next one beneath is tried, as is a child whose own
+// children under the point all let it through and that lets it through itself.
 static ZynWindow* childAt(ZynWindow* w, const CPoint& screen) {
-    for (ZynWindow* c : w->children) {
-        if (!c->visible() || c->finalPending || !screenRect(*c).PtInRect(screen)) continue;
+    // Copied: a hit test may create or destroy windows.
+    std::vector<HWND> order;
+    for (ZynWindow* c : w->children) order.push_back(c->hwnd);
+    for (HWND h : order) {
+        ZynWindow* c = find(h);
+        if (!c || !c->visible() || !screenRect(*c).PtInRect(screen)) continue;
         if (!c->enabled() && c->isChild()) continue;
-        ZynWindow* deeper = childAt(c, screen);
-        return deeper ? deeper : c;
+        if (ZynWindow* deeper = childAt(c, screen)) return deeper;
+        if (!find(h)) continue;
+        if (c->isChild() && transparentAt(c, screen)) continue;
+        return find(h);
     }
     return nullptr;
 }
