@@ -1,10 +1,9 @@
-// The rectangle tracker's modal drag: the mouse captured, the thread's messages read until
-// the left button is released, Escape or the right button cancels, or the capture is lost.
-// Each mouse step is snapped by the host, sized by the minimum and the aspect ratio, shown
-// to the host and to the tracking window, and drawn as an inverted drag frame that the
-// next step (or the end) erases. Headless, the messages come from the window layer's
-// script; a script that runs out mid-drag cancels the drag as Escape would, since no
-// further input can end it.
+// The rectangle tracker's modal drag: the mouse captured and the window layer's drag loop
+// run (ZynScript::runDrag: the release ends it, Escape or the right button cancels it, a
+// loss of capture or a script that runs out ends it where the last input left it). Each
+// mouse step is snapped by the host, sized by the minimum and the aspect ratio, shown to
+// the host and to the tracking window, and drawn as an inverted drag frame that the next
+// step (or the end) erases.
 #include "controls/ZynRectTracker.h"
 
 #include "platform/host/CZynCoreAdapterIF.h"
@@ -139,67 +138,51 @@ BOOL CZynRectTracker::TrackHandle(int handle, CWnd* wnd, CPoint point, CWnd* cli
         grabY = point.y - grabY;
 
         CClientDC dc(clipTo ? clipTo : wnd);
-        enum class End { released, cancelled, captureLost } end = End::captureLost;
-        for (;;) {
-            MSG msg;
-            if (!ZynScript::nextMessage(wnd, msg)) {
-                end = End::cancelled;
-                break;
+        using End = ZynScript::DragEnd;
+        const End end = ZynScript::runDrag(wnd, [&](const MSG& msg) {
+            CPoint mouse(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+            if (host) host->alignTrackerPoint(&mouse);
+            CRect before = m_rect;
+            if (px) *px = clampToInt(static_cast<long long>(mouse.x) - grabX);
+            if (py) *py = clampToInt(static_cast<long long>(mouse.y) - grabY);
+            if (handle == hitMiddle) {
+                m_rect.right = clampToInt(static_cast<long long>(m_rect.left) + width);
+                m_rect.bottom = clampToInt(static_cast<long long>(m_rect.top) + height);
             }
-            if (::GetCapture() != wnd->m_hWnd) break;
-            if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
-                CPoint mouse(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
-                if (host) host->alignTrackerPoint(&mouse);
-                CRect before = m_rect;
-                if (px) *px = clampToInt(static_cast<long long>(mouse.x) - grabX);
-                if (py) *py = clampToInt(static_cast<long long>(mouse.y) - grabY);
-                if (handle == hitMiddle) {
-                    m_rect.right = clampToInt(static_cast<long long>(m_rect.left) + width);
-                    m_rect.bottom = clampToInt(static_cast<long long>(m_rect.top) + height);
-                }
-                AdjustRect(handle, &m_rect);
-                if (host) {
-                    CPoint shown = handle == hitMiddle ? m_rect.TopLeft() : mouse;
-                    CSize size(-1, -1);
-                    if (handle != hitMiddle)
-                        size = CSize(clampToInt(static_cast<long long>(m_rect.right) - m_rect.left),
-                                     clampToInt(static_cast<long long>(m_rect.bottom) - m_rect.top));
-                    wnd->ClientToScreen(&shown);
-                    host->showTrackerInfo(shown.x, shown.y, &size);
-                }
-                const bool release = msg.message == WM_LBUTTONUP;
-                m_bFinalErase = release;
-                if (m_rect != before || release) {
-                    if (moved) {
-                        m_bErase = TRUE;
-                        DrawTrackerRect(&before, clipTo, &dc, wnd);
-                    }
-                    OnChangedRect(wnd, before);
-                    if (!release) moved = true;
-                }
-                if (release) {
-                    end = End::released;
-                    break;
-                }
-                if (m_rect != before) {
-                    m_bErase = FALSE;
-                    DrawTrackerRect(&m_rect, clipTo, &dc, wnd);
-                }
-            } else if ((msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) || msg.message == WM_RBUTTONDOWN) {
-                end = End::cancelled;
-                break;
-            } else if (msg.message != WM_KEYDOWN) {
-                DispatchMessage(&msg);
+            AdjustRect(handle, &m_rect);
+            if (host) {
+                CPoint shown = handle == hitMiddle ? m_rect.TopLeft() : mouse;
+                CSize size(-1, -1);
+                if (handle != hitMiddle)
+                    size = CSize(clampToInt(static_cast<long long>(m_rect.right) - m_rect.left),
+                                 clampToInt(static_cast<long long>(m_rect.bottom) - m_rect.top));
+                wnd->ClientToScreen(&shown);
+                host->showTrackerInfo(shown.x, shown.y, &size);
             }
-        }
-        if (end == End::cancelled) {
+            const bool release = msg.message == WM_LBUTTONUP;
+            m_bFinalErase = release;
+            if (m_rect != before || release) {
+                if (moved) {
+                    m_bErase = TRUE;
+                    DrawTrackerRect(&before, clipTo, &dc, wnd);
+                }
+                OnChangedRect(wnd, before);
+                if (!release) moved = true;
+            }
+            if (release) return;
+            if (m_rect != before) {
+                m_bErase = FALSE;
+                DrawTrackerRect(&m_rect, clipTo, &dc, wnd);
+            }
+        });
+        if (end == End::Cancelled) {
             if (moved) {
                 m_bErase = TRUE;
                 m_bFinalErase = TRUE;
                 DrawTrackerRect(&m_rect, clipTo, &dc, wnd);
             }
             m_rect = saved;
-        } else if (end == End::captureLost && moved && m_sizeLast != CSize(0, 0)) {
+        } else if (end == End::CaptureLost && moved && m_sizeLast != CSize(0, 0)) {
             // The frame would otherwise stay inverted on the window until it repaints.
             m_bFinalErase = TRUE;
             DrawTrackerRect(&m_rect, clipTo, &dc, wnd);

@@ -1,8 +1,7 @@
-// The image-map tracker's modal drag: the mouse captured, the thread's messages read until
-// the left button is released, Escape or the right button cancels, or the capture is lost;
-// the outline drawn as feedback by inversion and erased by drawing it again. Headless, the
-// messages come from the window layer's script; a script that runs out mid-drag cancels
-// the drag as Escape would, since no further input can end it.
+// The image-map tracker's modal drag: the mouse captured and the window layer's drag loop
+// run (ZynScript::runDrag: the release ends it, Escape or the right button cancels it, a
+// loss of capture or a script that runs out ends it where the last input left it); the
+// outline drawn as feedback by inversion and erased by drawing it again.
 #include "image_map/MapTracker.h"
 
 #include "platform/windows/CaptureScope.h"
@@ -108,57 +107,41 @@ BOOL CMapTracker::TrackHandle(int handle, CWnd* wnd, POINT point, CWnd* clipTo) 
         grabY = point.y - grabY;
 
         CClientDC dc(clipTo ? clipTo : wnd);
-        enum class End { released, cancelled, captureLost } end = End::captureLost;
-        for (;;) {
-            MSG msg;
-            if (!ZynScript::nextMessage(wnd, msg)) {
-                end = End::cancelled;
-                break;
+        using End = ZynScript::DragEnd;
+        const End end = ZynScript::runDrag(wnd, [&](const MSG& msg) {
+            CRect before = m_rect;
+            if (px) *px = GET_X_LPARAM(msg.lParam) - grabX;
+            if (py) *py = GET_Y_LPARAM(msg.lParam) - grabY;
+            if (handle == hitMiddle) {
+                m_rect.right = m_rect.left + width;
+                m_rect.bottom = m_rect.top + height;
             }
-            if (::GetCapture() != wnd->m_hWnd) break;
-            if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
-                CRect before = m_rect;
-                if (px) *px = GET_X_LPARAM(msg.lParam) - grabX;
-                if (py) *py = GET_Y_LPARAM(msg.lParam) - grabY;
-                if (handle == hitMiddle) {
-                    m_rect.right = m_rect.left + width;
-                    m_rect.bottom = m_rect.top + height;
+            AdjustRect(handle, &m_rect);
+            pinCorner(handle, m_rect, before);
+            bool release = msg.message == WM_LBUTTONUP;
+            m_bFinalErase = release;
+            if (m_rect != before || release) {
+                if (moved) {
+                    m_bErase = TRUE;
+                    DrawTrackerRect(&before, clipTo, &dc, wnd);
                 }
-                AdjustRect(handle, &m_rect);
-                pinCorner(handle, m_rect, before);
-                bool release = msg.message == WM_LBUTTONUP;
-                m_bFinalErase = release;
-                if (m_rect != before || release) {
-                    if (moved) {
-                        m_bErase = TRUE;
-                        DrawTrackerRect(&before, clipTo, &dc, wnd);
-                    }
-                    OnChangedRect(before);
-                    if (!release) moved = true;
-                }
-                if (release) {
-                    end = End::released;
-                    break;
-                }
-                if (m_rect != before) {
-                    m_bErase = FALSE;
-                    DrawTrackerRect(&m_rect, clipTo, &dc, wnd);
-                }
-            } else if ((msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) || msg.message == WM_RBUTTONDOWN) {
-                end = End::cancelled;
-                break;
-            } else if (msg.message != WM_KEYDOWN) {
-                DispatchMessage(&msg);
+                OnChangedRect(before);
+                if (!release) moved = true;
             }
-        }
-        if (end == End::cancelled) {
+            if (release) return;
+            if (m_rect != before) {
+                m_bErase = FALSE;
+                DrawTrackerRect(&m_rect, clipTo, &dc, wnd);
+            }
+        });
+        if (end == End::Cancelled) {
             if (moved) {
                 m_bErase = TRUE;
                 m_bFinalErase = TRUE;
                 DrawTrackerRect(&m_rect, clipTo, &dc, wnd);
             }
             m_rect = saved;
-        } else if (end == End::captureLost && moved && m_sizeLast != CSize(0, 0)) {
+        } else if (end == End::CaptureLost && moved && m_sizeLast != CSize(0, 0)) {
             // The outline would otherwise stay inverted on the window until it repaints.
             m_bFinalErase = TRUE;
             DrawTrackerRect(&m_rect, clipTo, &dc, wnd);

@@ -443,6 +443,18 @@ TEST_F(RectTrackerWindow, AnotherWindowsCaptureRefusesTheDrag) {
     ReleaseCapture();
 }
 
+TEST_F(RectTrackerWindow, AScriptThatRunsOutMidDragEndsItAsALossOfCaptureWould) {
+    CZynAppEngineer::getInstance()->currentAdapter = nullptr;
+    std::vector<COLORREF> before = raster().pixels();
+    CZynRectTracker t = trackerOf(CRect(50, 50, 150, 150), T::rtHatchedBorder, 4);
+    ZynScript::steps().mouseMove(at(120, 120), MK_LBUTTON);
+    EXPECT_TRUE(t.Track(&wnd, CPoint(100, 100)));
+    EXPECT_EQ(t.m_rect, CRect(70, 70, 170, 170));
+    EXPECT_TRUE(raster().pixels() == before);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(t.m_bFinalErase);
+}
+
 TEST_F(RectTrackerWindow, WithoutAHostTheRawPointsAreUsed) {
     CZynAppEngineer::getInstance()->currentAdapter = nullptr;
     CZynRectTracker t = trackerOf(CRect(50, 50, 150, 100));

@@ -432,11 +432,11 @@ TEST(TrackerCaptureLoss, EndsTheDragAndErasesTheFeedback) {
     ZynScript::clear();
 }
 
-TEST_F(TrackerWindow, AScriptThatRunsOutMidDragCancelsIt) {
+TEST_F(TrackerWindow, AScriptThatRunsOutMidDragEndsItAsALossOfCaptureWould) {
     CMapTracker t = trackerOf(CRect(50, 50, 150, 150));
     ZynScript::steps().mouseMove(CPoint(120, 120), MK_LBUTTON);
-    EXPECT_FALSE(t.Track(&wnd, CPoint(100, 100)));
-    EXPECT_EQ(t.m_rect, CRect(50, 50, 150, 150));
+    EXPECT_TRUE(t.Track(&wnd, CPoint(100, 100)));
+    EXPECT_EQ(t.m_rect, CRect(70, 70, 170, 170));
     EXPECT_EQ(black(), 0);
     EXPECT_EQ(GetCapture(), nullptr);
 }
