@@ -296,6 +296,7 @@ void CVykSampleComboBox::initViewList() {
 
 void CVykSampleComboBox::initControl() {
     initViewList();
+    SetExtendedUI(TRUE);
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
     AddImageItem(false);
     AddPluginItem(nullptr);

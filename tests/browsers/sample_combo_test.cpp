@@ -111,7 +111,9 @@ TEST(SampleCombo, DefaultListFoldersAndHeldIndexes) {
     TestCombo combo;
     ASSERT_TRUE(combo.create());
     combo.setPlugins(&plugins);
+    EXPECT_FALSE(combo.GetExtendedUI());
     combo.initControl();
+    EXPECT_TRUE(combo.GetExtendedUI());
     // The plug-in asking for position 4 went in front of everything: every held index
     // moved with it.
     EXPECT_EQ(combo.getItemText(0), u"Front");
