@@ -186,6 +186,9 @@ BOOL CZynImgMap::OnInitDialog() {
     m_pCanvas->CreateCanvas(this, place);
     m_pCanvas->SetWindowText(ZynResources::getString(2901).GetString());
     m_pCanvas->SetTool(m_nCurTool);
+    m_pCanvas->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    // Right behind the frame that it lies on; the frame lets the mouse through to it.
+    m_pCanvas->SetWindowPos(&m_stcFrame, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     PrepareListCtrl(&m_list, -10, 0, 80, 100);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);

@@ -286,6 +286,7 @@ LRESULT CZynImgMap::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     else if (CZynImgMapMessages::is(message, m_msgs.list)) handleListMessage(wParam, lParam);
     else if (CZynImgMapMessages::is(message, m_msgs.listPosChange)) handlePosChangeMessage(wParam, lParam);
     else if (CZynImgMapMessages::is(message, m_msgs.listDel)) OnMenuitemDel();
+    else if (CZynImgMapMessages::is(message, m_msgs.listAttr)) _configUrl(false);
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
@@ -350,6 +351,8 @@ void CZynImgMap::handleListMessage(WPARAM wParam, LPARAM lParam) {
     int pos = n;
     modifyAddPos(pos);
     AddListItem(pos, GetRowLabel(kind), text, CString(), CString(), CString(), nullptr, 1);
+    // A new shape asks for its link at once.
+    _configUrl(true);
 }
 
 void CZynImgMap::handlePosChangeMessage(WPARAM wParam, LPARAM lParam) {
