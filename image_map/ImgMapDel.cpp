@@ -1,4 +1,5 @@
-// Removing a picture's image map from the page or from the disk.
+// Removing a picture's image map from the page or from the disk (a map file of the site
+// only).
 #include "image_map/ImgMapDel.h"
 
 #include "editing/DomUtil.h"
@@ -125,6 +126,13 @@ bool CZynImgMapDel::removeMapFile() {
     std::error_code ec;
     const bool present = fs::exists(fs::symlink_status(path, ec));
     if (present) {
+        // Only the site's own files are the editor's to remove.
+        SiteIF* site = m_pHost ? m_pHost->getmysif() : nullptr;
+        const CString docUrl = m_pHost ? m_pHost->getmyabsurl() : CString();
+        if (!ZOZUtil::InSite(site, ZOZUtil::PCPathtoURL(m_strMap), docUrl, this, false)) {
+            AfxMessageBox(u"サイトの外にあるマップファイルは削除しません。", MB_ICONEXCLAMATION | MB_OK);
+            return false;
+        }
         if (!isMapFile(path)) {
             AfxMessageBox(u"指定されたファイルはマップファイルではないため、削除しません。", MB_ICONEXCLAMATION | MB_OK);
             return false;

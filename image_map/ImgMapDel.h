@@ -2,7 +2,7 @@
 // MAP, and USEMAP of every IMG that names it) or from the disk (the server map file, and
 // MAPFILE and ISMAP of every IMG whose map file is that same file). A map file is resolved
 // against the page's address and BASE before anything is removed, and only a regular file
-// that reads as a map file is removed.
+// inside the page's site that reads as a map file is removed.
 #pragma once
 
 #include "platform/windows/ButtonCtrl.h"

@@ -1,8 +1,10 @@
 // Removing a picture's image map through its dialog: a client map from the page, a server
-// map file from the disk after it was resolved and recognised as a map file.
+// map file from the disk after it was resolved, found inside the page's site and recognised
+// as a map file.
 #include "image_map/ImgMapDel.h"
 
 #include "platform/dom/DomTestUtil.h"
+#include "platform/site/SiteIF.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
 #include "support/RecordingHost.h"
@@ -27,6 +29,7 @@ protected:
     fs::path dir;
     RecordingHost host;
     DocPtr doc;
+    SiteIF* site = nullptr;
 
     void SetUp() override {
         CString error;
@@ -35,8 +38,14 @@ protected:
         dir = fs::temp_directory_path() / ("zyn_mapdel_" + std::to_string(::getpid()) + "_" +
                                            testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir / "maps");
+        // The page's site is its folder.
+        site = new SiteIF(CString::fromUtf8(dir.string() + "/"), CString());
+        site->addRef();
+        host.site = site;
     }
     void TearDown() override {
+        host.site = nullptr;
+        site->release();
         std::error_code ec;
         fs::permissions(dir / "maps", fs::perms::owner_all, ec);
         fs::remove_all(dir, ec);
@@ -117,6 +126,38 @@ TEST_F(MapRemoval, OnlyAMapFileIsEverRemoved) {
         }
     }
     EXPECT_TRUE(fs::exists(dir / "maps/real.map"));
+}
+
+TEST_F(MapRemoval, AMapFileOutsideTheSiteIsNeverRemoved) {
+    // A map file beside the site's folder, and the same page without a site at all.
+    const fs::path outside = dir.parent_path() / (dir.filename().string() + "_outside.map");
+    std::ofstream(outside, std::ios::binary) << "#%# Style:NCSA\nrect a.html 0,0 5,5\n";
+    write("maps/inside.map", "rect a.html 0,0 5,5\n");
+    struct {
+        const char* name;
+        std::string mapfile;
+        bool withSite;
+        fs::path kept;
+    } cases[] = {
+        {"beside the site", "../" + outside.filename().string(), true, outside},
+        {"by its full path", outside.string(), true, outside},
+        {"no site", "maps/inside.map", false, dir / "maps/inside.map"},
+    };
+    ZynScriptedUiHandler& ui = ZynScript::ui();
+    int boxes = 0;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.site = c.withSite ? site : nullptr;
+        page("<img id=a src=a.png ismap mapfile='" + c.mapfile + "'>");
+        EXPECT_EQ(removeFor(u"a"), IDCANCEL);
+        EXPECT_EQ(ui.boxes().GetSize(), ++boxes);
+        EXPECT_TRUE(fs::exists(c.kept));
+        EXPECT_TRUE(byId(u"a")->hasAttribute(u"MAPFILE"));
+        EXPECT_TRUE(byId(u"a")->hasAttribute(u"ISMAP"));
+    }
+    host.site = site;
+    std::error_code ec;
+    fs::remove(outside, ec);
 }
 
 TEST_F(MapRemoval, AFileAlreadyGoneCountsAsRemovedButOneThatStaysDoesNot) {
