@@ -295,6 +295,29 @@ TEST_F(FontDialog, ThePreviewShowsTheSampleWithItsStyles) {
     }
 }
 
+TEST_F(FontDialog, TheShippedResourcesGiveThePreviewItsTexts) {
+    CString error;
+    ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error));
+    for (UINT id : {CZynInsFontDialog::kNoSelectionSample, CZynInsFontDialog::kNoSelectionNote, CZynInsFontDialog::kSampleLabel}) {
+        ASSERT_NE(ZynResources::findString(id), nullptr) << id;
+        EXPECT_FALSE(ZynResources::findString(id)->IsEmpty()) << id;
+    }
+    load(u"<body><p id=q>q</p></body>");
+    auto dlg = dialog(u"q");
+    std::u16string sample;
+    CString label;
+    dlg->beforeOk = [&](CZynInsFontDialog& d) {
+        ASSERT_NE(d.previewFont(), nullptr);
+        sample = d.previewFont()->getText();
+        d.GetDlgItemText(CZynInsFontDialog::kSampleLabelId, label);
+    };
+    ZynScript::when(CZynInsFontDialog::IDD).ok();
+    ASSERT_EQ(dlg->DoModal(), IDOK);
+    EXPECT_EQ(CString(sample.c_str()), ZynResources::getString(CZynInsFontDialog::kNoSelectionSample));
+    EXPECT_EQ(label, ZynResources::getString(CZynInsFontDialog::kSampleLabel) + ZynResources::getString(CZynInsFontDialog::kNoSelectionNote));
+    EXPECT_EQ(label.Find(u'#'), -1);
+}
+
 TEST_F(FontDialog, DisabledCodesAndThePositionChoice) {
     load(u"<body><p><span id=n>t</span></p></body>");
     auto dlg = dialog(u"n", nullptr, nullptr, u"b011");

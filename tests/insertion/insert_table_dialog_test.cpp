@@ -14,6 +14,7 @@
 #include "platform/scriptdata/CZynTableXmlData.h"
 #include "platform/thumbnail/CZynPreviewWnd2.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/ListBoxCtrl.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
@@ -257,6 +258,29 @@ TEST_F(TableDialog, ThePreviewLinksTheStyleSheetsAndTheTableCssOnce) {
         if (!noDefault) expected.push_back(u"file://" + (folder / "product/tablestyles.css").str() + u"|ZYN_TABLE_CSS_ID_");
         EXPECT_EQ(links, expected);
     }
+}
+
+TEST_F(TableDialog, TheShippedResourcesNameTheCatalogueAndItsStyleSheet) {
+    CString error;
+    ZynResources::clear();
+    ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error));
+    ASSERT_NE(ZynResources::findString(CInsertTableDlg::kCatalogueName), nullptr);
+    ASSERT_NE(ZynResources::findString(CInsertTableDlg::kStyleSheetName), nullptr);
+    Probed<CInsertTableDlg> dlg;
+    dlg.m_nRows = 2;
+    dlg.m_nCols = 2;
+    int styles = -1;
+    std::vector<std::u16string> links;
+    dlg.beforeOk = [&](CInsertTableDlg& d) {
+        styles = static_cast<int>(d.SendDlgItemMessage(CInsertTableDlg::kStyleListId, LB_GETCOUNT));
+        NodeList list = d.previewWindow()->getDomDocument()->getElementsByTagName(u"LINK");
+        for (int i = 0; i < list.getLength(); ++i) links.push_back(static_cast<Element*>(list.item(i))->getAttribute(u"HREF"));
+    };
+    ZynScript::when(CInsertTableDlg::IDD).ok();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(styles, 2) << "Plain and Blue; Broken lacks a class";
+    const std::u16string sheet = u"file://" + (folder / "product").str() + u"/" + ZynResources::getString(CInsertTableDlg::kStyleSheetName).GetString();
+    EXPECT_EQ(links, std::vector<std::u16string>{sheet});
 }
 
 TEST_F(TableDialog, EzwebModeClearsAndDisablesTheStyleOptions) {

@@ -281,6 +281,61 @@ TEST(DialogResources, TheShippedResourceFileLoads) {
     EXPECT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error)) << error.toUtf8();
 }
 
+namespace {
+// Whether a text holds a missing string's placeholder, "#" and digits.
+bool hasPlaceholder(const CString& text) {
+    for (int i = 0; i + 1 < text.GetLength(); ++i)
+        if (text[i] == u'#' && text[i + 1] >= u'0' && text[i + 1] <= u'9') return true;
+    return false;
+}
+
+// Notes the caption and the text of every control when it opens.
+class TextProbe : public CDialog {
+public:
+    explicit TextProbe(UINT id) : CDialog(id) {}
+    std::vector<CString> texts;
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        CString text;
+        GetWindowText(text);
+        texts.push_back(text);
+        for (CWnd* c = GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+            c->GetWindowText(text);
+            texts.push_back(text);
+        }
+        return TRUE;
+    }
+};
+}  // namespace
+
+TEST(DialogResources, EveryShippedDialogOpensWithoutAMissingText) {
+    CString error;
+    ZynResources::clear();
+    ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error)) << error.toUtf8();
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, u"ZynWnd", u"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0));
+    int opened = 0;
+    for (UINT id = 1; id <= 0xFFFF; ++id) {
+        const ZynDialogTemplate* t = ZynResources::findDialog(id);
+        if (!t) continue;
+        SCOPED_TRACE(id);
+        TextProbe dlg(id);
+        if (t->style & WS_CHILD) {
+            // A page or a panel opens inside a window of its host.
+            ASSERT_TRUE(dlg.Create(id, &frame));
+            dlg.DestroyWindow();
+        } else {
+            ZynScript::when(id).cancel();
+            EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+            ZynScript::clear();
+        }
+        ASSERT_FALSE(dlg.texts.empty());
+        for (const CString& text : dlg.texts) EXPECT_FALSE(hasPlaceholder(text)) << text.toUtf8();
+        ++opened;
+    }
+    EXPECT_GT(opened, 30);
+}
+
 TEST(DialogExchange, ComboBoxTextsGoInByPrefixAndComeBackAsShown) {
     ZynDialogTemplate t;
     t.id = 1579;
