@@ -9,6 +9,8 @@ include(CMakePackageConfigHelpers)
 set(ZYN_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/zynedit)
 set(ZYN_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/zynedit)
 set(ZYN_INSTALL_PRODUCTDIR ${CMAKE_INSTALL_DATADIR}/zynedit/product)
+# The resource file (dialog templates, strings, ...) that hosts load with ZynResources::loadFile.
+set(ZYN_INSTALL_RESOURCEFILE ${CMAKE_INSTALL_DATADIR}/zynedit/zynedit.xml)
 
 # zyn_outside_package(<key> [FIND <find_dependency arguments...>] [PKG_CONFIG <modules...>]
 #                     [LIBS <linker flags...>])
@@ -181,6 +183,9 @@ function(zyn_install_package)
           FILE_SET HEADERS DESTINATION ${ZYN_INSTALL_INCLUDEDIR}
           INCLUDES DESTINATION ${ZYN_INSTALL_INCLUDEDIR})
   install(EXPORT zyneditTargets NAMESPACE zynedit:: DESTINATION ${ZYN_INSTALL_CMAKEDIR})
+  # The resource file goes with the product data (and with its component).
+  get_filename_component(resource_dir ${ZYN_INSTALL_RESOURCEFILE} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/zynedit.xml DESTINATION ${resource_dir} COMPONENT product_data)
 
   # What the libraries link from outside the project, each package once, in link order.
   set(keys "")
@@ -231,7 +236,7 @@ function(zyn_install_package)
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/zyneditConfig.cmake.in
       ${PROJECT_BINARY_DIR}/package/zyneditConfig.cmake
       INSTALL_DESTINATION ${ZYN_INSTALL_CMAKEDIR}
-      PATH_VARS ZYN_INSTALL_INCLUDEDIR ZYN_INSTALL_PRODUCTDIR)
+      PATH_VARS ZYN_INSTALL_INCLUDEDIR ZYN_INSTALL_PRODUCTDIR ZYN_INSTALL_RESOURCEFILE)
   write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/zyneditConfigVersion.cmake
       VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/package/zyneditConfig.cmake
@@ -250,7 +255,7 @@ function(zyn_install_package)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
     set(ZYN_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
   endif()
-  foreach(dir LIBDIR INCLUDEDIR PRODUCTDIR)
+  foreach(dir LIBDIR INCLUDEDIR PRODUCTDIR RESOURCEFILE)
     if(dir STREQUAL "LIBDIR")
       set(path "${CMAKE_INSTALL_LIBDIR}")
     else()

@@ -1,7 +1,9 @@
 // A small host of the zynedit library. It opens a page through the per-document helper
 // (charset detected, parse errors corrected), makes the first occurrence of a text bold,
 // prints the line that changed and writes the page, in the charset it was read in, whole
-// or not at all.
+// or not at all. Built with ZYNEDIT_RESOURCE_FILE (the package's resource file, as
+// zynedit_resource_file or pkg-config's resourcefile give it), it loads the library's
+// dialog templates and strings from there first.
 //   zynedit-host PAGE TEXT OUT
 #include "document/QelHTMLDocUtil.h"
 #include "editing/DomUtil.h"
@@ -19,6 +21,7 @@
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/ProcessState.h"
+#include "platform/windows/Resources.h"
 
 #include <iostream>
 #include <memory>
@@ -178,6 +181,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     setUpProcess();
+#ifdef ZYNEDIT_RESOURCE_FILE
+    CString error;
+    if (!ZynResources::loadFile(CString::fromUtf8(ZYNEDIT_RESOURCE_FILE), &error)) {
+        std::cerr << "zynedit-host: " << error.toUtf8() << "\n";
+        return 1;
+    }
+    std::cout << "resources: " << ZYNEDIT_RESOURCE_FILE << "\n";
+#endif
     const int result = edit(argv[1], argv[2], argv[3]);
     ZynProcessState::resetAll();
     return result;
