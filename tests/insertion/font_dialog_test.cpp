@@ -297,6 +297,7 @@ TEST_F(FontDialog, ThePreviewShowsTheSampleWithItsStyles) {
 
 TEST_F(FontDialog, TheShippedResourcesGiveThePreviewItsTexts) {
     CString error;
+    ZynResources::clear();
     ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error));
     for (UINT id : {CZynInsFontDialog::kNoSelectionSample, CZynInsFontDialog::kNoSelectionNote, CZynInsFontDialog::kSampleLabel}) {
         ASSERT_NE(ZynResources::findString(id), nullptr) << id;
