@@ -39,6 +39,8 @@ enum TktFileKind {
     TKT_WP_PERFECT = 35,    // .wpd
     TKT_WP_WORKS = 36,      // .wps
     TKT_WP_WRITER = 37,     // .sxw
+    TKT_PROGRAMME = 39,     // .tvpi .tvpid .epg, and the guides' programme pages
+                            // "gigapocket.php3", "iepg.php" and "tvpi.epg" (CZynRonv reads them)
     TKT_PROJECT = 41,       // .prq (a project file, read through the host's project reader)
 };
 

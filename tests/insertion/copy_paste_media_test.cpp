@@ -283,3 +283,36 @@ TEST_F(CopyPasteMedia, DroppedImageTakesTheSelectedImagesPhotoBox) {
     EXPECT_EQ(attr(element(EID_IMG), u"src"), "plain.gif");
     EXPECT_FALSE(service.insertDroppedImage(u"plain.gif", false, false, nullptr));
 }
+
+// The TYPE written for a media file is the library's own, whatever the machine's media-types
+// table says (it says other things for several of these, or is missing).
+TEST_F(CopyPasteMedia, MediaTypesAreTheSameOnEveryMachine) {
+    load(u"<body><p>x</p></body>");
+    options->dialogOnInsert = 0;
+    struct Case {
+        const char16_t* file;
+        const char* type;
+    } cases[] = {
+        {u"a.swf", "application/x-shockwave-flash"}, {u"a.flv", "video/x-flv"},
+        {u"a.mp4", "video/mp4"},        {u"a.avi", "video/x-msvideo"},  {u"a.mov", "video/quicktime"},
+        {u"a.wmv", "video/x-ms-wmv"},   {u"a.asf", "video/x-ms-asf"},   {u"a.MPG", "video/mpeg"},
+        {u"a.mpeg", "video/mpeg"},      {u"a.wav", "audio/wav"},        {u"a.mid", "audio/midi"},
+        {u"a.midi", "audio/midi"},      {u"a.mp3", "audio/mpeg"},       {u"a.wma", "audio/x-ms-wma"},
+        {u"a.au", "audio/basic"},       {u"a.aiff", "audio/x-aiff"},    {u"a.ogg", "audio/ogg"},
+        {u"a.m4a", "audio/mp4"},        {u"a.rm", "application/vnd.rn-realmedia"},
+        {u"a.ram", "audio/x-pn-realaudio"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.file).toUtf8());
+        Element* embed = service.createEmbedPlugin(dir / c.file, &host);
+        ASSERT_NE(embed, nullptr);
+        EXPECT_EQ(attr(embed, u"TYPE"), c.type);
+        doc->deleteNodes(embed);
+    }
+
+    // A dropped video gets its type the same way.
+    const CString video = dir / "site/clip.wmv";
+    service.processDropFile(video, CPoint(), false, false, &host);
+    ASSERT_EQ(count(EID_EMBED), 1);
+    EXPECT_EQ(attr(element(EID_EMBED), u"TYPE"), "video/x-ms-wmv");
+}

@@ -255,6 +255,31 @@ TEST_F(DropRouting, EachKindGoesToItsAction) {
     EXPECT_EQ(href(1), ZOZUtil::PCPathtoURL(doc));
 }
 
+TEST_F(DropRouting, AProgrammeFileIsLinkedUnderItsProgrammeTitle) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* contents;
+        const char* text;
+    } cases[] = {
+        {"guide extension", "site/tonight.tvpi", "station: 1\r\nprogram-title: Evening News\r\n\r\nx", "Evening News"},
+        {"guide page name", "site/IEPG.php", "program-title: Late Film\r\n", "Late Film"},
+        {"no title: the file name", "site/empty.tvpi", "station: 1\r\n", "Link to empty.tvpi"},
+    };
+    ZynResources::setString(1694, u"Link to %s");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = count(EID_A);
+        const CString file = dir.write(c.file, c.contents);
+        for (bool popup : {false, true}) {
+            drop(file, popup);  // the same for either button: no menu
+            ASSERT_EQ(count(EID_A), before + 1) << body();
+            EXPECT_EQ(href(before), ZOZUtil::PCPathtoURL(file));
+            EXPECT_EQ(CString(element(EID_A, before)->getText()).toUtf8(), c.text);
+        }
+    }
+}
+
 TEST_F(DropRouting, AShortcutIsLinkedToItsAddressUnderItsName) {
     const CString shortcut = dir.write("Home/News.url", "[InternetShortcut]\r\nURL=http://news.example/\r\n");
     drop(shortcut);
