@@ -66,6 +66,8 @@ public:
 protected:
     // Tells the window tracker that the title changed.
     void titleUpdated();
+    // The toolkit's top-window question (CQelAdapter::topWndMessage): the window itself.
+    LRESULT OnTopWndQuery(WPARAM, LPARAM);
 
     DECLARE_MESSAGE_MAP()
 
