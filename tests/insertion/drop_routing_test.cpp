@@ -268,14 +268,17 @@ TEST_F(DropRouting, AProgrammeFileIsLinkedUnderItsProgrammeTitle) {
     };
     ZynResources::setString(1694, u"Link to %s");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const int before = count(EID_A);
-        const CString file = dir.write(c.file, c.contents);
-        for (bool popup : {false, true}) {
-            drop(file, popup);  // the same for either button: no menu
+        for (bool popup : {false, true}) {  // the same for either button: no menu
+            SCOPED_TRACE(std::string(c.name) + (popup ? ", right" : ", left"));
+            const int before = count(EID_A);
+            const CString file = dir.write(((popup ? "right/" : "left/") + std::string(c.file)).c_str(), c.contents);
+            drop(file, popup);
             ASSERT_EQ(count(EID_A), before + 1) << body();
-            EXPECT_EQ(href(before), ZOZUtil::PCPathtoURL(file));
-            EXPECT_EQ(CString(element(EID_A, before)->getText()).toUtf8(), c.text);
+            Element* link = nullptr;
+            for (int i = 0; i < count(EID_A); ++i)
+                if (href(i) == ZOZUtil::PCPathtoURL(file)) link = element(EID_A, i);
+            ASSERT_NE(link, nullptr) << body();
+            EXPECT_EQ(CString(link->getText()).toUtf8(), c.text);
         }
     }
 }

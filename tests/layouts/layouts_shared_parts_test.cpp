@@ -239,3 +239,19 @@ TEST_F(SharedParts, ImageTitlesBroughtOrTakenKeepTheirScriptsInStep) {
     ASSERT_TRUE(engineer.updatePagePart(u"/site/page.html", doc.get(), parts[0], u"/site/src.html", true));
     EXPECT_EQ(scripts(doc.get()), (std::vector<std::string>{"other.js"}));
 }
+
+// A page of the open site: the application finds the site for it, so a part's site-rooted
+// URL names the site's file from wherever the part is written; outside the site the
+// application's outstanding site (here none) is used instead.
+TEST_F(SharedParts, APagesSiteIsTheOneTheApplicationFindsForIt) {
+    CZynAppEngineer::install();
+    const CString top = dir.write("site/index.html", "<html><body><div id=\"header\"><img src=\"/img/logo.gif\"></div></body></html>");
+    const CString target = dir.write("site/sub/page.html", "<html><body><div id=\"header\">old</div></body></html>");
+    ASSERT_TRUE(ZynSiteMgr::openSite(dir / "site/", u"http://example.jp/"));
+    Parts parts{{u"header", u""}};
+    ASSERT_TRUE(engineer.loadPageParts(top, &parts.list, nullptr, u""));
+    DocPtr doc = parseDoc("<html><body><div id=\"header\">old</div></body></html>");
+    ASSERT_TRUE(engineer.updatePagePart(target, doc.get(), parts[0], top, false));
+    EXPECT_EQ(source(doc->getBODYElement()), "<body><div id=\"header\"><img src=\"/img/logo.gif\"></div></body>");
+    ZynSiteMgr::closeSite();
+}

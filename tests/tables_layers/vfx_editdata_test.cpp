@@ -1,12 +1,20 @@
-// The visual effect of a layout DIV read, given and taken away through the page's script data.
+// The visual effect of a layout DIV read, given and taken away through the unseen effect
+// sheet over the shipped effect database, and left alone when that database cannot be read.
 #include "tables_layers/CZynVfxEditData.h"
 
+#include "platform/common/VykCommon.h"
 #include "platform/dom/DomTestUtil.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/scriptdata/CZynScrSvsData.h"
+#include "platform/windows/ProcessState.h"
+#include "platform/windows/Resources.h"
+#include "support/TestData.h"
+
+#include "../platform/files/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 using namespace zyntest;
@@ -23,9 +31,26 @@ std::string onload(Document* doc) { return u8(doc->getBODYElement()->getAttribut
 bool hasCode(Document* doc) { return doc->getElementByID(CZynScrSvsData::kScriptId) != nullptr; }
 Element* div(Document* doc, const char16_t* id) { return doc->getElementByID(id); }
 
+// The shipped effect database in the script folder of a product root of the test's own.
+class VfxEditData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZynProcessState::resetAll();
+        CString error;
+        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
+            << error.toUtf8();
+        std::filesystem::create_directories(root.native("folder39"));
+        std::filesystem::copy_file(zyntest::sourceDir() / "platform/scriptdata/data/zyn_vfx.xml",
+                                   root.native("folder39/zyn_vfx.xml"));
+        CVykCommon::setProductRoot(root.path());
+    }
+    void TearDown() override { ZynProcessState::resetAll(); }
+    zyntest::TempFolder root;
+};
+
 }  // namespace
 
-TEST(VfxEditData, GivingAndTakingAnEffectKeepsTheUsersStatements) {
+TEST_F(VfxEditData, GivingAndTakingAnEffectKeepsTheUsersStatements) {
     DocPtr doc = page("init();");
     CZynVfxEditData layer1(doc.get(), div(doc.get(), u"Layer1"), nullptr);
     ASSERT_TRUE(layer1.zynVedSetEffect(u"1203", true));
@@ -54,7 +79,7 @@ TEST(VfxEditData, GivingAndTakingAnEffectKeepsTheUsersStatements) {
     EXPECT_FALSE(hasCode(doc.get()));
 }
 
-TEST(VfxEditData, ADivWithoutAnEffectLeavesThePageAlone) {
+TEST_F(VfxEditData, ADivWithoutAnEffectLeavesThePageAlone) {
     DocPtr doc = page("init(); zynVfxStart('Layer2', 'Fade', '2301', 100, 200, 0);",
                       "<script id=\"ZYN_VFX_SCRIPT\">function zynVfxStart() {}</script>");
     const std::string before = source(doc.get());
@@ -74,7 +99,7 @@ TEST(VfxEditData, ADivWithoutAnEffectLeavesThePageAlone) {
                                  "'Layer1', 'Fade', '2011', 100, 200, 0);");
 }
 
-TEST(VfxEditData, RefusesWhatCannotCarryAnEffect) {
+TEST_F(VfxEditData, RefusesWhatCannotCarryAnEffect) {
     DocPtr doc = page("");
     const std::string before = source(doc.get());
     Element* anonymous = doc->getBODYElement()->getLastChild()->isElement()
@@ -87,4 +112,27 @@ TEST(VfxEditData, RefusesWhatCannotCarryAnEffect) {
     EXPECT_FALSE(CZynVfxEditData(doc.get(), nullptr, nullptr).zynVedSetEffect(u"1203", false));
     CZynVfxEditData(doc.get(), nullptr, nullptr).zynVedClearEffect();
     EXPECT_EQ(source(doc.get()), before);
+}
+
+// Without the effect database the sheet cannot save: nothing is written, and a wish to give
+// or take an effect is not reported as done. The effect is still read from the page.
+TEST(VfxEditDataWithoutDatabase, NothingIsWritten) {
+    ZynProcessState::resetAll();
+    zyntest::TempFolder empty;
+    CVykCommon::setProductRoot(empty.path());
+    DocPtr doc = page("init(); zynVfxStart('Layer2', 'Fade', '2301', 100, 200, 1);",
+                      "<script id=\"ZYN_VFX_SCRIPT\">function zynVfxStart() {}</script>");
+    const std::string before = source(doc.get());
+    CZynVfxEditData layer1(doc.get(), div(doc.get(), u"Layer1"), nullptr);
+    EXPECT_FALSE(layer1.zynVedSetEffect(u"1203", true));
+    CZynVfxEditData layer2(doc.get(), div(doc.get(), u"Layer2"), nullptr);
+    EXPECT_FALSE(layer2.zynVedSetEffect(u"0000", false));
+    layer2.zynVedClearEffect();
+    EXPECT_EQ(source(doc.get()), before);
+    CString parameter;
+    bool loop = false;
+    ASSERT_TRUE(layer2.zynVedGetEffect(parameter, loop));
+    EXPECT_EQ(parameter.toUtf8(), "2301");
+    EXPECT_TRUE(loop);
+    ZynProcessState::resetAll();
 }
