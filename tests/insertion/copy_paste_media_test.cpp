@@ -290,20 +290,20 @@ TEST_F(CopyPasteMedia, MediaTypesAreTheSameOnEveryMachine) {
     load(u"<body><p>x</p></body>");
     options->dialogOnInsert = 0;
     struct Case {
-        const char16_t* file;
+        const char* file;
         const char* type;
     } cases[] = {
-        {u"a.swf", "application/x-shockwave-flash"}, {u"a.flv", "video/x-flv"},
-        {u"a.mp4", "video/mp4"},        {u"a.avi", "video/x-msvideo"},  {u"a.mov", "video/quicktime"},
-        {u"a.wmv", "video/x-ms-wmv"},   {u"a.asf", "video/x-ms-asf"},   {u"a.MPG", "video/mpeg"},
-        {u"a.mpeg", "video/mpeg"},      {u"a.wav", "audio/wav"},        {u"a.mid", "audio/midi"},
-        {u"a.midi", "audio/midi"},      {u"a.mp3", "audio/mpeg"},       {u"a.wma", "audio/x-ms-wma"},
-        {u"a.au", "audio/basic"},       {u"a.aiff", "audio/x-aiff"},    {u"a.ogg", "audio/ogg"},
-        {u"a.m4a", "audio/mp4"},        {u"a.rm", "application/vnd.rn-realmedia"},
-        {u"a.ram", "audio/x-pn-realaudio"},
+        {"a.swf", "application/x-shockwave-flash"}, {"a.flv", "video/x-flv"},
+        {"a.mp4", "video/mp4"},        {"a.avi", "video/x-msvideo"},  {"a.mov", "video/quicktime"},
+        {"a.wmv", "video/x-ms-wmv"},   {"a.asf", "video/x-ms-asf"},   {"a.MPG", "video/mpeg"},
+        {"a.mpeg", "video/mpeg"},      {"a.wav", "audio/wav"},        {"a.mid", "audio/midi"},
+        {"a.midi", "audio/midi"},      {"a.mp3", "audio/mpeg"},       {"a.wma", "audio/x-ms-wma"},
+        {"a.au", "audio/basic"},       {"a.aiff", "audio/x-aiff"},    {"a.ogg", "audio/ogg"},
+        {"a.m4a", "audio/mp4"},        {"a.rm", "application/vnd.rn-realmedia"},
+        {"a.ram", "audio/x-pn-realaudio"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(CString(c.file).toUtf8());
+        SCOPED_TRACE(c.file);
         Element* embed = service.createEmbedPlugin(dir / c.file, &host);
         ASSERT_NE(embed, nullptr);
         EXPECT_EQ(attr(embed, u"TYPE"), c.type);

@@ -409,7 +409,8 @@ TEST(TableDialogStock, TheShippedStylesAreListedAndTheirClassesAttached) {
         }
         if (d.previewTable()) previewClass = d.previewTable()->getAttribute(u"class");
     };
-    ZynScript::when(CInsertTableDlg::IDD).click(CInsertTableDlg::kUseStyleId).pick(CInsertTableDlg::kStyleListId, 1).ok();
+    COptionEngineer::install().tableUseStyle = 1;
+    ZynScript::when(CInsertTableDlg::IDD).pick(CInsertTableDlg::kStyleListId, 1).ok();
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(listed, shipped.GetTblNumber());
     ASSERT_EQ(tableCss.size(), 1u);
