@@ -54,7 +54,7 @@ bool scormOn(Document* doc) {
 DocPtr effectPage(const std::string& bodyContent) {
     return zyntest::parseDoc(
         "<html><head><title>t</title><script id=\"ZYN_VFX_SCRIPT\">function zynVfxStart() {}</script>"
-        "</head><body onload=\"init(); zynVfxStart('Layer1', 'ZynVfxFade', '1203', 0, 1000, 0);\">" +
+        "</head><body onload=\"init(); zynVfxStart('Layer1', 'ZynVfxFade', '1223', 0, 1000, 0);\">" +
         bodyContent + "</body></html>");
 }
 
@@ -211,10 +211,10 @@ TEST(CopyLayoutDiv, TheCopyGetsAFreeLayerIdAndTheSameEffect) {
     EXPECT_EQ(copy->getParentNode(), nullptr);  // not inserted anywhere
     EXPECT_EQ(u8(copy->getAttribute(u"id")), "Layer3");  // "layer3" differs in case
     EXPECT_EQ(u8(copy->getText()), "x");
-    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1203', 0, 1000, 0, "
-                                 "'Layer3', 'ZynVfxFade', '1203', 0, 1000, 0);");
+    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1223', 0, 1000, 0, "
+                                 "'Layer3', 'ZynVfxFade', '1223', 0, 1000, 0);");
     du.deleteVfxRO(copy);  // its effect goes with it
-    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1203', 0, 1000, 0);");
+    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1223', 0, 1000, 0);");
 
     // A DIV without an effect is copied without one.
     Element* plain = du.copyLayoutDiv(doc->getElementByID(u"Layer2"));
