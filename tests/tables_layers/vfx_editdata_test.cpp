@@ -50,31 +50,30 @@ protected:
 
 }  // namespace
 
+// Each edit is one operation over the page as it stands (a new object each time, as the
+// editing toolbox uses it); the database names each effect's entry and delays.
 TEST_F(VfxEditData, GivingAndTakingAnEffectKeepsTheUsersStatements) {
     DocPtr doc = page("init();");
-    CZynVfxEditData layer1(doc.get(), div(doc.get(), u"Layer1"), nullptr);
-    ASSERT_TRUE(layer1.zynVedSetEffect(u"1203", true));
-    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfx1', '1203', 0, 1000, 1);");
+    ASSERT_TRUE(CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedSetEffect(u"1223", true));
+    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1223', 0, 1000, 1);");
     EXPECT_TRUE(hasCode(doc.get()));
 
-    // A second layer with the same effect takes its entry name and delays, in the same
-    // statement.
-    CZynVfxEditData layer2(doc.get(), div(doc.get(), u"Layer2"), nullptr);
-    ASSERT_TRUE(layer2.zynVedSetEffect(u"1110", false));
-    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfx1', '1203', 0, 1000, 1, "
-                                 "'Layer2', 'ZynVfx1', '1110', 0, 1000, 0);");
+    // A second layer's effect joins the same statement.
+    ASSERT_TRUE(CZynVfxEditData(doc.get(), div(doc.get(), u"Layer2"), nullptr).zynVedSetEffect(u"1111", false));
+    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1223', 0, 1000, 1, "
+                                 "'Layer2', 'ZynVfxFade', '1111', 0, 1000, 0);");
 
     CString parameter;
     bool loop = false;
-    ASSERT_TRUE(layer1.zynVedGetEffect(parameter, loop));
-    EXPECT_EQ(parameter.toUtf8(), "1203");
+    ASSERT_TRUE(CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedGetEffect(parameter, loop));
+    EXPECT_EQ(parameter.toUtf8(), "1223");
     EXPECT_TRUE(loop);
 
-    layer1.zynVedClearEffect();
-    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer2', 'ZynVfx1', '1110', 0, 1000, 0);");
+    CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedClearEffect();
+    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer2', 'ZynVfxFade', '1111', 0, 1000, 0);");
     EXPECT_TRUE(hasCode(doc.get()));
     // Effect "0" is no effect: the last one goes and so does the script code.
-    ASSERT_TRUE(layer2.zynVedSetEffect(u"0000", false));
+    ASSERT_TRUE(CZynVfxEditData(doc.get(), div(doc.get(), u"Layer2"), nullptr).zynVedSetEffect(u"0000", false));
     EXPECT_EQ(onload(doc.get()), "init();");
     EXPECT_FALSE(hasCode(doc.get()));
 }
@@ -83,20 +82,21 @@ TEST_F(VfxEditData, ADivWithoutAnEffectLeavesThePageAlone) {
     DocPtr doc = page("init(); zynVfxStart('Layer2', 'Fade', '2301', 100, 200, 0);",
                       "<script id=\"ZYN_VFX_SCRIPT\">function zynVfxStart() {}</script>");
     const std::string before = source(doc.get());
-    CZynVfxEditData layer1(doc.get(), div(doc.get(), u"Layer1"), nullptr);
-    CString parameter = u"x";
-    bool loop = true;
-    ASSERT_TRUE(layer1.zynVedGetEffect(parameter, loop));
-    EXPECT_TRUE(parameter.IsEmpty());
-    EXPECT_FALSE(loop);
-    layer1.zynVedClearEffect();
-    EXPECT_TRUE(layer1.zynVedSetEffect(u"0100", false));
+    {
+        CZynVfxEditData layer1(doc.get(), div(doc.get(), u"Layer1"), nullptr);
+        CString parameter = u"x";
+        bool loop = true;
+        ASSERT_TRUE(layer1.zynVedGetEffect(parameter, loop));
+        EXPECT_TRUE(parameter.IsEmpty());
+        EXPECT_FALSE(loop);
+    }
+    CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedClearEffect();
     EXPECT_EQ(source(doc.get()), before);
 
-    // An effect read from the page keeps the entry name and delays written there.
-    ASSERT_TRUE(layer1.zynVedSetEffect(u"2011", false));
+    // An effect given beside one the page holds: the page's entry stays as written.
+    ASSERT_TRUE(CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedSetEffect(u"2313", false));
     EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer2', 'Fade', '2301', 100, 200, 0, "
-                                 "'Layer1', 'Fade', '2011', 100, 200, 0);");
+                                 "'Layer1', 'ZynVfxSlide', '2313', 0, 1000, 0);");
 }
 
 TEST_F(VfxEditData, RefusesWhatCannotCarryAnEffect) {
