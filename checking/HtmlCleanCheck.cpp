@@ -46,6 +46,9 @@ void CHtmlCleanCheck::Check(Document* doc, CAccArray* list) {
 }
 
 void CHtmlCleanCheck::checkCharacterNode(Node* n, CAccArray* list) {
+    // Office conditional markup is the stronger finding; its data ("[if ...]") would also
+    // read as a bracketed comment.
+    if (checkWordCommentHigh(n, list)) return;
     checkWordCommentLow(n, list);
     checkWordHeadStyle(n, list);
 }

@@ -82,7 +82,9 @@ private:
     bool checkTableBgcolor(Element* e, CAccArray* list);
     bool checkWordInlineStyle(Element* e, CAccArray* list);
     bool checkWordHeadStyle(Node* n, CAccArray* list);
-    bool checkWordCommentHigh(Element* e, CAccArray* list);
+    // An element whose start tag is "<![...]>", or the office conditional markup the DOM
+    // keeps as a comment of its own kind.
+    bool checkWordCommentHigh(Node* n, CAccArray* list);
     bool checkWordCommentLow(Node* n, CAccArray* list);
     bool checkWordXml(Element* e, CAccArray* list);
     bool checkWordXmlns(Element* e, CAccArray* list);

@@ -198,11 +198,16 @@ bool CHtmlCleanCheck::checkWordHeadStyle(Node* n, CAccArray* list) {
     return false;
 }
 
-bool CHtmlCleanCheck::checkWordCommentHigh(Element* e, CAccArray* list) {
+bool CHtmlCleanCheck::checkWordCommentHigh(Node* n, CAccArray* list) {
     if (!m_bGroup[GROUP_WORD]) return false;
-    const std::u16string tag = e->getStartSource();
-    if (!beginsWith(tag, u"<![") || !endsWith(tag, u"]>")) return false;
-    addFinding(list, CLEAN_WORD_COMMENT_HIGH, e);
+    if (n->getNodeType() == Node::COMMENT_NODE) {
+        if (!static_cast<Comment*>(n)->isConditionalMarkup()) return false;
+    } else {
+        if (!n->isElement()) return false;
+        const std::u16string tag = static_cast<Element*>(n)->getStartSource();
+        if (!beginsWith(tag, u"<![") || !endsWith(tag, u"]>")) return false;
+    }
+    addFinding(list, CLEAN_WORD_COMMENT_HIGH, n);
     return true;
 }
 

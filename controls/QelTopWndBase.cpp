@@ -6,12 +6,20 @@
 #include "platform/site/SiteIF.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/toolkit/QelAdapter.h"
 #include "platform/toolkit/TopWindowTracker.h"
 
 IMPLEMENT_DYNAMIC(CQelTopWndBase, CWnd)
 
+namespace {
+const UINT kTopWndMessage = CQelAdapter::topWndMessage();
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CQelTopWndBase, CWnd)
+    ON_REGISTERED_MESSAGE(kTopWndMessage, &CQelTopWndBase::OnTopWndQuery)
 END_MESSAGE_MAP()
+
+LRESULT CQelTopWndBase::OnTopWndQuery(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(this); }
 
 CQelTopWndBase::CQelTopWndBase() = default;
 

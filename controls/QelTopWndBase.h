@@ -62,6 +62,8 @@ public:
     void viewActivated(CQelView& view) { setActiveView(&view, true); }
     // Forgets the view when it is the active one; no view is told.
     void viewDestroyed(CQelView& view);
+    // The toolkit's top-window question (CQelAdapter::topWndMessage): the window itself.
+    LRESULT OnTopWndQuery(WPARAM, LPARAM);
 
 protected:
     // Tells the window tracker that the title changed.

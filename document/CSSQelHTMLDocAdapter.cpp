@@ -1,10 +1,13 @@
 #include "document/CSSQelHTMLDocAdapter.h"
 
+#include "controls/QelTopWndBase.h"
 #include "document/QelHTMLDocUtil.h"
 #include "platform/host/CZynCoreAdapterIF.h"
+#include "platform/host/HostViews.h"
 #include "platform/host/ViewHints.h"
 #include "platform/layout/LayLayouter.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/toolkit/QelAdapter.h"
 
 namespace {
 // The layout engine of the page the user works on, or null.
@@ -50,4 +53,11 @@ void* CCSSQelHTMLDocAdapter::getLayouterData() {
     return layouter ? layouter->getData() : nullptr;
 }
 
-CString CCSSQelHTMLDocAdapter::getPreviewFilePath() { return CString(); }
+CString CCSSQelHTMLDocAdapter::getPreviewFilePath() {
+    CZynCoreAdapterIF* host = util ? util->getCoreAdapter() : nullptr;
+    CQelHTMLView* view = host ? host->getQelHTMLView() : nullptr;
+    CQelTopWndBase* window = CQelAdapter::getQelTopWndBase(view);
+    if (!window) return CString();
+    CStringArray files;
+    return window->createPreviewFiles(files, false);
+}

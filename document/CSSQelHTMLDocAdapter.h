@@ -26,8 +26,8 @@ public:
     // data block; 0 and null without an active page or engine.
     int getUsedColorSize() override;
     void* getLayouterData() override;
-    // The page's preview files are made by the host's top window, which this library does
-    // not reach yet: empty.
+    // The file a preview of the page shows, as the top-level window of the page's HTML view
+    // writes it (CQelTopWndBase::createPreviewFiles); empty without a view in such a window.
     CString getPreviewFilePath() override;
 
 private:

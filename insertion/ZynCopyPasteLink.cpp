@@ -28,10 +28,8 @@
 
 namespace {
 
-constexpr int kProgrammeKind = 39;
 constexpr int kIconFolder = 66;
 constexpr UINT kUntitledLinkMessage = 1694;
-const char16_t* const kProgrammeNames[] = {u"gigapocket.php3", u"iepg.php", u"tvpi.epg"};
 
 struct OfficeIcon {
     int kind;
@@ -50,20 +48,11 @@ Element* asA(Node* node) {
     return element->getElementID() == EID_A ? element : nullptr;
 }
 
-// The file name of a URL, without its query and fragment.
-CString nameOf(const CString& url) {
-    CString plain = url;
-    const int cut = plain.FindOneOf(u"?#");
-    if (cut >= 0) plain = plain.Left(cut);
-    return getBaseName(plain.GetString());
-}
-
-bool isProgramme(const CString& path, const CString& url) {
-    if (CZynTktUtil::whatKindOfFile(path, false) == kProgrammeKind) return true;
-    const CString name = nameOf(url);
-    for (const char16_t* programme : kProgrammeNames)
-        if (name.CompareNoCase(programme) == 0) return true;
-    return false;
+// The cached file, or the URL it was fetched from, is a programme (the guides' programme
+// pages are known by their names, which the cache file does not keep).
+bool isProgramme(const CString& cached, const CString& url) {
+    return CZynTktUtil::whatKindOfFile(cached, false) == TKT_PROGRAMME ||
+           CZynTktUtil::whatKindOfFile(url, false) == TKT_PROGRAMME;
 }
 
 // The programme's title for url, fetched again when it comes from a server; empty when url
@@ -83,7 +72,7 @@ CString programmeTitle(const CString& url) {
         CString error;
         if (!CZynHttp::getHttpData(url, data, status, size, redirects, true, error, true, false)) return CString();
         programmePath = CZynHttp::getCachePath(url, false);
-    } else if (CZynTktUtil::whatKindOfFile(url, false) == kProgrammeKind) {
+    } else if (CZynTktUtil::whatKindOfFile(url, false) == TKT_PROGRAMME) {
         programmePath = ZOZUtil::URLtoPCPath(url);
         if (programmePath.IsEmpty()) programmePath = url;
     }
@@ -101,6 +90,28 @@ CString pageTitle(const CString& url, int kind, CZynCoreAdapterIF* adapter) {
     getDocumentTitleFromProperty(property, title);
     property->release();
     return title;
+}
+
+bool isOfficeKind(int kind) { return kind == TKT_WORD || kind == TKT_PRESENTATION || kind == TKT_SPREADSHEET; }
+
+// The URL of the icon of the office document url names, by the file's own kind; empty when
+// the file is not there or is no office document, or the icon folder is unknown.
+CString officeIconUrl(const CString& url) {
+    if (!is_file(url.GetString())) return CString();
+    const int kind = CZynTktUtil::whatKindOfFile(url, false);
+    const OfficeIcon* icon = nullptr;
+    for (const OfficeIcon& candidate : kOfficeIcons)
+        if (candidate.kind == kind) icon = &candidate;
+    if (!icon) return CString();
+    const CString folder = CVykCommon::getProductFolder(kIconFolder, 0);
+    if (folder.IsEmpty()) return CString();
+    CRegistryBase settings(CVykCommon::getHKCUDedazorSettings(), HKEY_CURRENT_USER, 0, 0);
+    CString name = settings.HasValue(icon->setting) ? settings.GetValueString(icon->setting, icon->defaultName)
+                                                    : CString(icon->defaultName);
+    // Only a plain file name of that folder.
+    name = getBaseName(name.GetString());
+    if (name.IsEmpty()) return CString();
+    return ZOZUtil::PCPathtoURL(concat_path(folder.GetString(), name.GetString()));
 }
 
 // The site's title of the file, else message 1694 with its name.
@@ -150,8 +161,7 @@ Element* CZynCopyPaste::insertDroppedFileLink(const CString& url, CString& text,
     if (!result) {
         text = fallbackTitle(url);
         result = insertLinkAtCaret(url, text, false, adapter);
-        if (kind == TKT_WORD || kind == TKT_PRESENTATION || kind == TKT_SPREADSHEET)
-            addOfficeIcon(result, url, text, adapter);
+        if (isOfficeKind(kind)) addOfficeIcon(result, url, text, adapter);
     }
     return result;
 }
@@ -166,7 +176,18 @@ Element* CZynCopyPaste::createDroppedFileLink(const CString& url, CString& text,
         return createLinkElement(url, text, adapter);
     }
     text = fallbackTitle(url);
-    return createLinkElement(url, text, adapter);
+    Element* link = createLinkElement(url, text, adapter);
+    if (link && isOfficeKind(kind)) {
+        // The link is not in the page yet: the icon goes straight in front of its text.
+        const CString icon = officeIconUrl(url);
+        CQelHTMLInsFile insertion(adapter);
+        Element* image = icon.IsEmpty() ? nullptr : insertion.createImage(icon, 0);
+        if (image) {
+            if (!text.IsEmpty()) image->setAttribute(u"alt", text.str());
+            link->insertBefore(image, link->getFirstChild());
+        }
+    }
+    return link;
 }
 
 Element* CZynCopyPaste::createLinkElement(const CString& url, const CString& text, CZynCoreAdapterIF* adapter) {
@@ -218,21 +239,9 @@ Element* CZynCopyPaste::insertLinkAtCaret(const CString& url, const CString& tex
 void CZynCopyPaste::addOfficeIcon(Element* link, const CString& url, const CString& linkText,
                                   CZynCoreAdapterIF* adapter) {
     DomUtil* toolbox = adapter ? adapter->getDomUtil() : nullptr;
-    if (!link || !toolbox || !is_file(url.GetString())) return;
-    const int kind = CZynTktUtil::whatKindOfFile(url, false);
-    const OfficeIcon* icon = nullptr;
-    for (const OfficeIcon& candidate : kOfficeIcons)
-        if (candidate.kind == kind) icon = &candidate;
-    if (!icon) return;
-    const CString folder = CVykCommon::getProductFolder(kIconFolder, 0);
-    if (folder.IsEmpty()) return;
-    CRegistryBase settings(CVykCommon::getHKCUDedazorSettings(), HKEY_CURRENT_USER, 0, 0);
-    CString name = settings.HasValue(icon->setting) ? settings.GetValueString(icon->setting, icon->defaultName)
-                                                    : CString(icon->defaultName);
-    // Only a plain file name of that folder.
-    name = getBaseName(name.GetString());
-    if (name.IsEmpty()) return;
-    const CString iconUrl = ZOZUtil::PCPathtoURL(concat_path(folder.GetString(), name.GetString()));
+    if (!link || !toolbox) return;
+    const CString iconUrl = officeIconUrl(url);
+    if (iconUrl.IsEmpty()) return;
 
     int offset = 0;
     Node* caret = toolbox->getLayoutCursor(&offset);

@@ -28,7 +28,6 @@ const char16_t* const kSiteMenuTable = u"ZynSitemenu/zynsitemenutable";
 
 // Kinds the routing tells apart beyond the toolkit's named ones.
 constexpr int kToolkitDialogKind = 25;
-constexpr int kProgrammeKind = 39;
 
 bool hasOtherScheme(const CString& url) {
     const CString scheme = Url(url).getScheme();
@@ -236,7 +235,7 @@ void CZynCopyPaste::routeDroppedFile(DroppedFile& dropped, CPoint point, bool po
         }
         return;
     }
-    case kProgrammeKind: {
+    case TKT_PROGRAMME: {
         CZynRonv programme;
         if (programme.loadFile(localOrUrl(dropped.url))) {
             const CString title = programme.getTitleText();

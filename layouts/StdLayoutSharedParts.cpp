@@ -29,18 +29,15 @@ CString urlOf(const CString& path) {
     return url.IsEmpty() ? path : url;
 }
 
-// The site a page belongs to, held for one conversion: the open site when the page lies in
-// it, else the application's outstanding site (none when neither is there).
+// The site a page belongs to, held for one conversion: the site the application finds for
+// the page, else its outstanding site (none when neither is there).
 class PageSite {
 public:
     explicit PageSite(const CString& url) {
-        site_ = ZynSiteMgr::getCurrentSite();
-        if (site_ && (site_->isNullSite() || !site_->contains(url))) {
-            site_->release();
-            site_ = nullptr;
+        if (CZynAppEngineer* app = CZynAppEngineer::getInstance()) {
+            site_ = app->getMySiteIF(url);
+            if (!site_) site_ = app->getOutStandingSiteIF(nullptr);
         }
-        if (!site_)
-            if (CZynAppEngineer* app = CZynAppEngineer::getInstance()) site_ = app->getOutStandingSiteIF(nullptr);
     }
     ~PageSite() {
         if (site_) site_->release();

@@ -8,11 +8,10 @@
 // z-indexes stay as they are.
 //
 // The effect lives in the page's script data (CZynScrSvsData): the effect entry whose layer id
-// equals the DIV's ID. Changing it rebuilds the event entries from the effect entries and
-// writes them into BODY's load handler (the user's own statements stay in front); the page's
-// effect script code is added with the first effect and removed with the last. When the
-// effect database cannot be read, the script data is read and written directly, with the
-// page form's own texts, so that copying and deleting DIVs keep their effects in step.
+// equals the DIV's ID. The effect page's save is the one writer of it: it rebuilds the event
+// entries and BODY's load handler (the user's own statements stay in front) and adds or
+// removes the page's effect script code. When the effect database cannot be read the page
+// cannot save, and nothing is written: the effect is still read from the script data.
 //
 // Built on the stack over a document, the DIV and the page's CSS manager for one operation.
 #pragma once
@@ -42,17 +41,14 @@ public:
     // The DIV's effect: its four-character parameter and whether it repeats; an empty
     // parameter (and loop false) when the DIV has none. Changes nothing. True.
     bool zynVedGetEffect(CString& parameter, bool& loop);
-    // Gives the DIV the effect. A parameter whose effect id is "0" takes the DIV's effect
-    // away. The entry name and delays of a new effect are those of another layer of the page
-    // with the same effect, else defaults. False (page unchanged) without a document, for a
-    // DIV without ID or for a parameter that is not four characters long.
+    // Gives the DIV the effect through the effect page. A parameter whose effect id is "0"
+    // takes the DIV's effect away. False (page unchanged) without a document, for a DIV
+    // without ID, for a parameter that is not four characters long and when the effect
+    // database cannot be read.
     bool zynVedSetEffect(const CString& parameter, bool loop);
-    // Takes the DIV's effect away; nothing changes when it has none.
+    // Takes the DIV's effect away; nothing changes when it has none or when the effect
+    // database cannot be read.
     void zynVedClearEffect();
-
-    // The defaults of a new effect when no layer of the page has the same one.
-    static constexpr unsigned kDefaultFirstDelay = 0;
-    static constexpr unsigned kDefaultNextDelay = 1000;
 
     // The unseen sheet (null for a null document or DIV).
     CZynVfxPropSheet* sheet() const { return sheet_.get(); }
@@ -61,13 +57,9 @@ private:
     CString layerId() const;
     // The sheet opened and its effect page read the effect database.
     bool sheetReady() const;
-    // Rebuilds the event entries from the effect entries, writes them into the page, and
-    // adds or removes the effect script code.
-    void commit(CZynScrSvsData& data) const;
 
     Document* doc_;
     NodeRef div_;
-    CCSSDataManager* css_;
     std::unique_ptr<CZynVfxPropSheet> sheet_;
     HWND focus_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // CZynMimeUtility: clipboard, mail-format and media-type helpers of the common library.
-// The media type of a file extension comes from the system's media-types table
-// (/etc/mime.types, Debian package media-types). The split of the published HTML clipboard
+// The media type of a file extension comes from the library's own table for every extension
+// it writes into pages, else from the system's media-types table (/etc/mime.types, Debian
+// package media-types). The split of the published HTML clipboard
 // format: narrow UTF-8 data opening with header lines
 // ("Version:", "StartHTML:", "EndHTML:", "StartFragment:", "EndFragment:", "SourceURL:")
 // whose numbers are byte offsets into the data. The player class ids of extensions are in
@@ -31,9 +32,12 @@ public:
     static bool getSelectedString(std::string_view data, CString& fragment, CString& sourceUrl, CString& document);
 
     // The media type ("text/css") of a file extension ("css"; a leading dot and the letter
-    // case do not matter) in the system's media-types table; empty for an extension the
-    // table does not know and when the table is missing.
+    // case do not matter): the library's own type (below), else the system's media-types
+    // table's; empty for an extension neither knows and when the system table is missing.
     static CString getMimeTypeOfExtension(const CString& extension);
+    // The library's own type of an extension it inserts (movies, videos, sounds, style
+    // sheets, scripts, feeds, pages, pictures), the same on every machine; empty for others.
+    static CString getOwnMimeTypeOfExtension(const CString& extension);
     // The same over another table of that form (one "type ext ext..." per line, "#" starts
     // a comment); the first type listing the extension wins.
     static CString getMimeTypeOfExtension(const CString& extension, const char* tablePath);

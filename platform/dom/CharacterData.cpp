@@ -152,7 +152,7 @@ Node* Text::shallowCopy(Document* doc) const {
 // ---- Comment and CDATA ------------------------------------------------------------------
 
 void Comment::setKind(int kind) {
-    if (kind >= COMMENT_PLAIN && kind <= COMMENT_RAW) kind_ = uint8_t(kind);
+    if (kind >= COMMENT_PLAIN && kind <= COMMENT_CONDITIONAL) kind_ = uint8_t(kind);
 }
 
 std::u16string Comment::getSource() const {
@@ -163,6 +163,7 @@ std::u16string Comment::getSource() const {
         if (!unterminated_) out += JSP_CLOSE_TAG;
         break;
     case COMMENT_BOGUS:
+    case COMMENT_CONDITIONAL:
         out = u"<!" + data_;
         if (!unterminated_) out += u'>';
         break;

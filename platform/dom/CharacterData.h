@@ -100,6 +100,8 @@ public:
         COMMENT_BOGUS = 2,  // <! ... > (conditional-comment marks and other declarations)
         COMMENT_RAW = 3,    // markup that makes no node, kept as written (its data): an end tag
                             // that closes nothing, a tag the page ends inside
+        COMMENT_CONDITIONAL = 4,  // <![if ...]> and <![endif]>: office conditional markup,
+                                  // written back as <! ... > like a bogus one
     };
     static constexpr const char16_t* OPEN_TAG = u"<!--";
     static constexpr const char16_t* CLOSE_TAG = u"-->";
@@ -110,6 +112,7 @@ public:
     int getKind() const { return kind_; }
     void setKind(int kind);
     bool isRawMarkup() const { return kind_ == COMMENT_RAW; }
+    bool isConditionalMarkup() const { return kind_ == COMMENT_CONDITIONAL; }
     // The page ended inside the comment: it is written back without its close.
     bool isUnterminated() const { return unterminated_; }
     void setUnterminated(bool on) { unterminated_ = on; }

@@ -601,7 +601,10 @@ void ZynHtmlParser::readComment() {
 
 void ZynHtmlParser::readBogusComment() {
     readDelimited(2, u">", u"<!", [this](std::u16string text) {
-        return new Comment(doc_, std::move(text), Comment::COMMENT_BOGUS);
+        // "<![if ...]>" and "<![endif]>" are the office's conditional markup, kept apart from
+        // other declarations so that the clean-up can tell it.
+        const bool conditional = text.size() >= 2 && text.front() == u'[' && text.back() == u']';
+        return new Comment(doc_, std::move(text), conditional ? Comment::COMMENT_CONDITIONAL : Comment::COMMENT_BOGUS);
     });
 }
 

@@ -236,7 +236,8 @@ void open(const Node* n, std::u16string& out, const Node* root) {
             switch (c->getKind()) {
             case Comment::COMMENT_PLAIN: out += Comment::CLOSE_TAG; break;
             case Comment::COMMENT_JSP: out += Comment::JSP_CLOSE_TAG; break;
-            case Comment::COMMENT_BOGUS: out += u'>'; break;
+            case Comment::COMMENT_BOGUS:
+            case Comment::COMMENT_CONDITIONAL: out += u'>'; break;
             default: break;
             }
         }

@@ -146,6 +146,8 @@ public:
     virtual bool getFileString(CString& /*text*/, const char16_t* /*filter*/) { return false; }
 
     // Views.
+    // The view that shows the page's HTML; null when none does.
+    virtual CQelHTMLView* getQelHTMLView() { return nullptr; }
     virtual POSITION getFirstViewPosition() { return nullptr; }
     virtual CQelView* getNextView(POSITION& position) {
         position = nullptr;

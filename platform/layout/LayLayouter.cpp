@@ -397,101 +397,207 @@ void LayLayouter::placeObject(Element* element, Flow& flow) {
     flow.lineHeight = std::max(flow.lineHeight, height);
 }
 
+// One row group of a table on its cell matrix: a THEAD, TBODY or TFOOT, or a run of rows
+// straight in the TABLE. Each cell holds the slots from its origin over its spans.
+struct LayLayouter::TableGroup {
+    struct Cell {
+        Element* element;
+        int row;
+        int col;
+        int rowSpan;
+        int colSpan;
+    };
+    Element* element = nullptr;  // the row-group element; null for rows straight in the TABLE
+    std::vector<Element*> rows;
+    std::vector<Cell> cells;  // in row order, each row's cells left to right
+    int colCount = 0;
+
+    // Gives every cell its slots: the first column free in its row (slots held by a cell
+    // above with a ROWSPAN, or to the left with a COLSPAN, are passed over).
+    void buildMatrix() {
+        std::vector<std::vector<bool>> taken(rows.size());
+        const int rowCount = int(rows.size());
+        for (int r = 0; r < rowCount; ++r) {
+            int col = 0;
+            for (Node* child = rows[r]->getFirstChild(); child; child = child->getNextSibling()) {
+                if (child->getNodeType() != Node::ELEMENT_NODE) continue;
+                auto* cell = static_cast<Element*>(child);
+                const int id = cell->getElementID();
+                if ((id != EID_TD && id != EID_TH) || isHidden(cell)) continue;
+                while (col < int(taken[r].size()) && taken[r][col]) ++col;
+                const int colSpan = spanOf(cell, u"COLSPAN", kMaxColSpan);
+                // A ROWSPAN reaches no further than the group's last row.
+                const int rowSpan = std::min(spanOf(cell, u"ROWSPAN", kMaxRowSpan), rowCount - r);
+                for (int rr = r; rr < r + rowSpan; ++rr) {
+                    if (int(taken[rr].size()) < col + colSpan) taken[rr].resize(col + colSpan, false);
+                    for (int cc = col; cc < col + colSpan; ++cc) taken[rr][cc] = true;
+                }
+                cells.push_back({cell, r, col, rowSpan, colSpan});
+                col += colSpan;
+                colCount = std::max(colCount, col);
+            }
+        }
+    }
+
+    // HTML's limits of a span; a missing, bad or smaller value is 1.
+    static constexpr int kMaxColSpan = 1000;
+    static constexpr int kMaxRowSpan = 65534;
+    static int spanOf(const Element* cell, const char16_t* name, int limit) {
+        int span = 1;
+        if (!leadingNumber(cell->getAttribute(name), span) || span < 1) return 1;
+        return std::min(span, limit);
+    }
+};
+
 void LayLayouter::placeTable(Element* table, Flow& flow, const Base& base) {
     closeLine(flow);
     int width = flow.width;
     std::u16string w = table->getAttribute(u"WIDTH");
     if (!w.empty() && !lengthOf(w, flow.width, width)) width = flow.width;
     width = std::max(width, 0);
-    int top = flow.y;
-    int y = top;
+
+    // The table's captions and row groups, in the order they stand.
+    std::vector<TableGroup> groups;
+    std::vector<Element*> captions;
+    std::vector<int> order;  // >= 0: a group index; < 0: caption -1 - index
     for (Node* child = table->getFirstChild(); child; child = child->getNextSibling()) {
         if (child->getNodeType() != Node::ELEMENT_NODE) continue;
         auto* part = static_cast<Element*>(child);
         if (isHidden(part)) continue;
-        int id = part->getElementID();
+        const int id = part->getElementID();
         if (id == EID_CAPTION) {
-            Flow caption;
-            caption.left = flow.left;
-            caption.width = width;
-            caption.y = y;
-            placeChildren(part, caption, base);
-            closeLine(caption);
-            record(part, CRect(flow.left, y, flow.left + width, caption.y));
-            y = caption.y;
+            captions.push_back(part);
+            order.push_back(-int(captions.size()));
         } else if (id == EID_TR) {
-            y = placeRow(part, flow.left, y, width, base);
-        } else if (isRowGroup(id)) {
-            int groupTop = y;
-            for (Node* row = part->getFirstChild(); row; row = row->getNextSibling()) {
-                if (row->getNodeType() == Node::ELEMENT_NODE &&
-                    static_cast<Element*>(row)->getElementID() == EID_TR)
-                    y = placeRow(static_cast<Element*>(row), flow.left, y, width, base);
+            // Rows straight in the TABLE, one after another, make one group.
+            if (order.empty() || order.back() < 0 || groups[order.back()].element) {
+                groups.emplace_back();
+                order.push_back(int(groups.size()) - 1);
             }
-            record(part, CRect(flow.left, groupTop, flow.left + width, y));
+            groups.back().rows.push_back(part);
+        } else if (isRowGroup(id)) {
+            TableGroup group;
+            group.element = part;
+            for (Node* row = part->getFirstChild(); row; row = row->getNextSibling())
+                if (row->getNodeType() == Node::ELEMENT_NODE && static_cast<Element*>(row)->getElementID() == EID_TR)
+                    group.rows.push_back(static_cast<Element*>(row));
+            groups.push_back(std::move(group));
+            order.push_back(int(groups.size()) - 1);
         }
+    }
+
+    // The grid's columns over every group: a column takes the largest WIDTH of a cell that
+    // stands in it alone; the others share what is left evenly (the last one takes the odd
+    // pixels).
+    int colCount = 0;
+    for (TableGroup& group : groups) {
+        group.buildMatrix();
+        colCount = std::max(colCount, group.colCount);
+    }
+    std::vector<int> colWidths(colCount, -1);
+    for (const TableGroup& group : groups) {
+        for (const TableGroup::Cell& cell : group.cells) {
+            if (cell.colSpan != 1) continue;
+            const std::u16string given = cell.element->getAttribute(u"WIDTH");
+            int value = 0;
+            if (!given.empty() && lengthOf(given, width, value))
+                colWidths[cell.col] = std::max(colWidths[cell.col], std::max(value, 0));
+        }
+    }
+    long long given = 0;
+    int unsized = 0;
+    for (int c = 0; c < colCount; ++c) {
+        if (colWidths[c] >= 0) given += colWidths[c];
+        else ++unsized;
+    }
+    const int rest = sat(std::max<long long>(width - given, 0));
+    const int share = unsized ? rest / unsized : 0;
+    int lastUnsized = -1;
+    for (int c = 0; c < colCount; ++c)
+        if (colWidths[c] < 0) {
+            colWidths[c] = share;
+            lastUnsized = c;
+        }
+    if (lastUnsized >= 0) colWidths[lastUnsized] += rest - share * unsized;
+    std::vector<int> colLefts(colCount + 1, flow.left);
+    for (int c = 0; c < colCount; ++c) colLefts[c + 1] = sat(static_cast<long long>(colLefts[c]) + colWidths[c]);
+
+    const int top = flow.y;
+    int y = top;
+    for (int entry : order) {
+        if (entry < 0) {
+            Element* caption = captions[-1 - entry];
+            Flow inner;
+            inner.left = flow.left;
+            inner.width = width;
+            inner.y = y;
+            placeChildren(caption, inner, base);
+            closeLine(inner);
+            record(caption, CRect(flow.left, y, flow.left + width, inner.y));
+            y = inner.y;
+            continue;
+        }
+        const TableGroup& group = groups[entry];
+        const int groupTop = y;
+        y = placeRowGroup(group, colLefts, flow.left, y, width, base);
+        if (group.element) record(group.element, CRect(flow.left, groupTop, flow.left + width, y));
     }
     record(table, CRect(flow.left, top, sat(static_cast<long long>(flow.left) + width), y));
     flow.y = y;
 }
 
-int LayLayouter::placeRow(Element* row, int left, int top, int width, const Base& base) {
-    std::vector<Element*> cells;
-    for (Node* child = row->getFirstChild(); child; child = child->getNextSibling()) {
-        if (child->getNodeType() != Node::ELEMENT_NODE) continue;
-        int id = static_cast<Element*>(child)->getElementID();
-        if ((id == EID_TD || id == EID_TH) && !isHidden(static_cast<Element*>(child)))
-            cells.push_back(static_cast<Element*>(child));
+int LayLayouter::placeRowGroup(const TableGroup& group, const std::vector<int>& colLefts, int left, int top,
+                               int width, const Base& base) {
+    const int rowCount = int(group.rows.size());
+    // A row is as tall as its tallest cell, at least a line or its HEIGHT; a row no cell
+    // stands in (not even one from above) has no height.
+    std::vector<int> heights(rowCount, 0);
+    std::vector<bool> held(rowCount, false);
+    for (const TableGroup::Cell& cell : group.cells)
+        for (int r = cell.row; r < cell.row + cell.rowSpan; ++r) held[r] = true;
+    for (int r = 0; r < rowCount; ++r) {
+        if (!held[r]) continue;
+        heights[r] = kLineHeight;
+        int rowHeight = 0;
+        if (leadingNumber(group.rows[r]->getAttribute(u"HEIGHT"), rowHeight)) heights[r] = std::max(heights[r], rowHeight);
     }
-    // Widths: given ones first, the rest of the table shared evenly by the others.
-    std::vector<int> widths(cells.size(), -1);
-    long long given = 0;
-    int unsized = 0;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        std::u16string w = cells[i]->getAttribute(u"WIDTH");
-        int value = 0;
-        if (!w.empty() && lengthOf(w, width, value)) {
-            widths[i] = std::max(value, 0);
-            given += widths[i];
-        } else {
-            ++unsized;
-        }
-    }
-    int rest = sat(std::max<long long>(width - given, 0));
-    int share = unsized ? rest / unsized : 0;
-    int lastUnsized = -1;
-    for (size_t i = 0; i < cells.size(); ++i)
-        if (widths[i] < 0) {
-            widths[i] = share;
-            lastUnsized = int(i);
-        }
-    if (lastUnsized >= 0) widths[lastUnsized] += rest - share * unsized;
 
-    int height = kLineHeight;
-    int rowHeight = 0;
-    if (leadingNumber(row->getAttribute(u"HEIGHT"), rowHeight)) height = std::max(height, rowHeight);
-    int x = left;
-    std::vector<int> lefts(cells.size());
-    for (size_t i = 0; i < cells.size(); ++i) {
-        lefts[i] = x;
-        Flow inner;
-        inner.left = x;
-        inner.width = widths[i];
-        inner.y = top;
-        placeChildren(cells[i], inner, base);
-        closeLine(inner);
-        height = std::max(height, inner.y - top);
-        int cellHeight = 0;
-        if (leadingNumber(cells[i]->getAttribute(u"HEIGHT"), cellHeight))
-            height = std::max(height, cellHeight);
-        x = sat(static_cast<long long>(x) + widths[i]);
+    // Row by row: the cells that start in a row are laid out at its top; a cell over several
+    // rows makes its last row taller when the rows it covers are too short for it.
+    std::vector<int> rowTops(rowCount + 1, top);
+    std::vector<int> needed(group.cells.size(), 0);
+    size_t next = 0;
+    for (int r = 0; r < rowCount; ++r) {
+        for (; next < group.cells.size() && group.cells[next].row == r; ++next) {
+            const TableGroup::Cell& cell = group.cells[next];
+            Flow inner;
+            inner.left = colLefts[cell.col];
+            inner.width = colLefts[cell.col + cell.colSpan] - colLefts[cell.col];
+            inner.y = rowTops[r];
+            placeChildren(cell.element, inner, base);
+            closeLine(inner);
+            int height = inner.y - rowTops[r];
+            int cellHeight = 0;
+            if (leadingNumber(cell.element->getAttribute(u"HEIGHT"), cellHeight)) height = std::max(height, cellHeight);
+            needed[next] = height;
+            if (cell.rowSpan == 1) heights[r] = std::max(heights[r], height);
+        }
+        for (size_t i = 0; i < next; ++i) {
+            const TableGroup::Cell& cell = group.cells[i];
+            if (cell.rowSpan == 1 || cell.row + cell.rowSpan - 1 != r) continue;
+            long long covered = 0;
+            for (int k = cell.row; k <= r; ++k) covered += heights[k];
+            if (needed[i] > covered) heights[r] = sat(heights[r] + (needed[i] - covered));
+        }
+        rowTops[r + 1] = sat(static_cast<long long>(rowTops[r]) + heights[r]);
     }
-    int bottom = sat(static_cast<long long>(top) + height);
-    for (size_t i = 0; i < cells.size(); ++i)
-        record(cells[i], CRect(lefts[i], top, sat(static_cast<long long>(lefts[i]) + widths[i]), bottom));
-    if (cells.empty()) bottom = top;
-    record(row, CRect(left, top, sat(static_cast<long long>(left) + width), bottom));
-    return bottom;
+
+    for (const TableGroup::Cell& cell : group.cells)
+        record(cell.element, CRect(colLefts[cell.col], rowTops[cell.row], colLefts[cell.col + cell.colSpan],
+                                   rowTops[cell.row + cell.rowSpan]));
+    for (int r = 0; r < rowCount; ++r)
+        record(group.rows[r], CRect(left, rowTops[r], sat(static_cast<long long>(left) + width), rowTops[r + 1]));
+    return rowTops[rowCount];
 }
 
 void LayLayouter::placePositioned(Element* element, const Base& base) {

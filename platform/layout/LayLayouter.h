@@ -21,10 +21,16 @@
 //   - IMG and the other replaced objects are their WIDTH and HEIGHT attributes in pixels
 //     (kDefaultObjectSize for a missing one).
 //   - TABLE is as wide as its WIDTH (pixels, or a percentage of its container) or else its
-//     container. Its rows stack downwards; a row's cells divide the table's width: a cell
-//     with a WIDTH gets it (pixels or a percentage of the table), the others share what is
-//     left evenly (the last one takes the odd pixels). A row is as tall as its tallest cell,
-//     at least kLineHeight or its HEIGHT; every cell of the row gets the row's height.
+//     container. Its cells stand on a matrix of slots, as in HTML: each row group (THEAD,
+//     TBODY, TFOOT, or rows straight in the TABLE) is its own matrix, and a cell takes the
+//     first free slot of its row and holds COLSPAN columns and ROWSPAN rows (cut at the
+//     group's end), so a cell never lies over one that spans into its row. The grid's
+//     columns divide the table's width: a column takes the largest WIDTH (pixels or a
+//     percentage of the table) of a cell that stands in it alone, the others share what is
+//     left evenly (the last one takes the odd pixels). Rows stack downwards; a row is as
+//     tall as its tallest one-row cell, at least kLineHeight or its HEIGHT, and a cell over
+//     several rows makes its last row taller when they are too short for it; a row that no
+//     cell stands in has no height. A cell's box covers its columns and rows.
 //   - An element whose inline "position" is absolute or fixed leaves the flow and is placed
 //     at its inline left and top (whole pixels; a missing value or "auto" is 0) from the
 //     top-left of the enclosing positioned element, or of BODY. Its inline width is pixels or
@@ -44,6 +50,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 class Document;
 
@@ -126,8 +133,10 @@ private:
     void placeInlineElement(Element* element, Flow& flow, const Base& base);
     void placeText(Node* text, Flow& flow);
     void placeObject(Element* element, Flow& flow);
+    struct TableGroup;
     void placeTable(Element* table, Flow& flow, const Base& base);
-    int placeRow(Element* row, int left, int top, int width, const Base& base);
+    int placeRowGroup(const TableGroup& group, const std::vector<int>& colLefts, int left, int top, int width,
+                      const Base& base);
     void placePositioned(Element* element, const Base& base);
     void closeLine(Flow& flow);
     void record(const Node* node, const CRect& rect);

@@ -3,9 +3,12 @@
 // (CQelHTMLDoc::getCoreAdapter); a null document, or one without an interface, answers null.
 #pragma once
 
+#include "platform/windows/ZynTypes.h"
+
 class CCSSDataManager;
 class CQelHTMLDoc;
 class CQelHTMLDocUtil;
+class CQelTopWndBase;
 class CQelView;
 class Document;
 class Node;
@@ -23,4 +26,11 @@ public:
     }
     // Shows the node in the view as a parse error's position is shown; nothing without a view.
     static void showErrorPosition(CQelView* view, Node& node);
+
+    // The editor's top-level window that holds the view: the view's nearest window, itself
+    // or a parent, that answers topWndMessage. Null without a view or such a window.
+    static CQelTopWndBase* getQelTopWndBase(CQelView* view);
+    // The registered message ("ZynQelTopWndBase") a top-level editor window answers with its
+    // own address as a CQelTopWndBase*; other windows answer 0.
+    static UINT topWndMessage();
 };

@@ -44,7 +44,12 @@ const ExtensionKind kExtensions[] = {
     {u"xls", TKT_SPREADSHEET}, {u"xlsx", TKT_SPREADSHEET}, {u"ods", TKT_SPREADSHEET},
     {u"pdf", TKT_PDF}, {u"wpd", TKT_WP_PERFECT}, {u"wps", TKT_WP_WORKS}, {u"sxw", TKT_WP_WRITER},
     {u"prq", TKT_PROJECT},
+    {u"tvpi", TKT_PROGRAMME}, {u"tvpid", TKT_PROGRAMME}, {u"epg", TKT_PROGRAMME},
 };
+
+// Programme guides serve a programme from a page of these names, whatever their extension
+// says.
+const char16_t* const kProgrammeNames[] = {u"gigapocket.php3", u"iepg.php", u"tvpi.epg"};
 
 // The first bytes of a local file (at most n); empty when it cannot be read.
 std::string headOf(const CString& path, std::size_t n) {
@@ -100,6 +105,8 @@ int CZynTktUtil::whatKindOfFile(const CString& path, bool lookInside) {
     CString name = getBaseName(part.GetString());
     if (name.CompareNoCase(u".htaccess") == 0 || name.CompareNoCase(u".htpasswd") == 0)
         return TKT_ACCESS_CONTROL;
+    for (const char16_t* programme : kProgrammeNames)
+        if (name.CompareNoCase(programme) == 0) return TKT_PROGRAMME;
     CString ext = getBaseExt(part.GetString());
     int kind = TKT_UNKNOWN;
     for (const auto& e : kExtensions)

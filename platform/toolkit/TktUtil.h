@@ -28,6 +28,9 @@ enum TktFileKind {
     TKT_TAB_TEXT = 22,      // .tsv .tab
     TKT_FLASH = 23,         // .swf
     TKT_ARCHIVE = 24,       // .zip .lzh .gz .tgz .tar .7z .exe
+    // 25 is the kind the host's drop dialog (toolkit dialog 106) serves. This toolkit has no
+    // such dialog and gives the kind to no file: without the dialog a file of kind 25 would be
+    // dropped as an applet's class, which only class files and archives (4, 14) are.
     TKT_XML = 28,           // .xml (other than feeds)
     TKT_FEED = 29,          // .rss .rdf .atom, and .xml files that are RSS or Atom
     TKT_ACCESS_CONTROL = 30,// .htaccess .htpasswd
@@ -39,6 +42,8 @@ enum TktFileKind {
     TKT_WP_PERFECT = 35,    // .wpd
     TKT_WP_WORKS = 36,      // .wps
     TKT_WP_WRITER = 37,     // .sxw
+    TKT_PROGRAMME = 39,     // .tvpi .tvpid .epg, and the guides' programme pages
+                            // "gigapocket.php3", "iepg.php" and "tvpi.epg" (CZynRonv reads them)
     TKT_PROJECT = 41,       // .prq (a project file, read through the host's project reader)
 };
 

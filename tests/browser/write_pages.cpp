@@ -30,6 +30,7 @@
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/CString.h"
+#include "platform/windows/Resources.h"
 #include "tables_layers/CZynVfxEditData.h"
 
 #include <cstdio>
@@ -144,9 +145,13 @@ bool visualEffects(const fs::path& folder) {
                       "<DIV id=\"Blink\" style=\"position:absolute; left:0px; top:40px\">blink</DIV>",
                       " onload=\"window.pageLoaded = true;\"");
     CCSSDataManager css(doc.get(), CString::fromUtf8((folder / "vfx.html").string()));
-    CZynVfxEditData fade(doc.get(), doc->getElementByID(u"Fade"), &css);
-    CZynVfxEditData blink(doc.get(), doc->getElementByID(u"Blink"), &css);
-    if (!fade.zynVedSetEffect(u"1203", false) || !blink.zynVedSetEffect(u"1110", true))
+    // The effects are given through the unseen effect sheet, built from the shipped dialog
+    // templates over the installed effect database; each edit is one operation.
+    CString error;
+    if (!ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
+        return fail("the resource file could not be read");
+    if (!CZynVfxEditData(doc.get(), doc->getElementByID(u"Fade"), &css).zynVedSetEffect(u"1223", false) ||
+        !CZynVfxEditData(doc.get(), doc->getElementByID(u"Blink"), &css).zynVedSetEffect(u"1111", true))
         return fail("the visual effects could not be given");
     return writePage(folder, "vfx.html", doc.get());
 }

@@ -2,12 +2,14 @@
 // hints of a style change, the page's address, the active page's layout engine, and the
 // layout id read through the host document.
 #include "document/CSSQelHTMLDocAdapter.h"
+#include "controls/QelTopWndBase.h"
 #include "document/QelHTMLDocUtil.h"
 #include "layouts/CssLayoutUtil.h"
 #include "layouts/ZynCSSLayoutEngineer.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
 #include "platform/host/HostDocuments.h"
+#include "platform/host/HostViews.h"
 #include "platform/layout/LayLayouter.h"
 #include "platform/toolkit/Engineers.h"
 #include "support/RecordingHost.h"
@@ -132,4 +134,60 @@ TEST(CssDocAdapter, LayoutIdOfAHostDocument) {
     EXPECT_EQ(CCssLayoutUtil(&empty).getDocument(), nullptr);
     EXPECT_FALSE(CCssLayoutUtil(&empty).isCssLayoutApplied());
     DOMImpl::deleteDocument(page);
+}
+
+namespace {
+
+// The host's top-level editor window showing one view.
+struct EditorWindow : CQelTopWndBase {
+    CQelView* current = nullptr;
+    bool onCreate(CQelDoc*) override { return true; }
+    CQelView* getCurrentView() override { return current; }
+    bool closeView(CQelView*) override { return true; }
+    void refreshWindow() override {}
+};
+
+struct PageView : CQelHTMLView {
+    CQelDoc* doc = nullptr;
+    CQelDoc* GetDocument() const override { return doc; }
+};
+
+class ViewHost : public zyntest::RecordingHost {
+public:
+    CQelHTMLView* view = nullptr;
+    CQelHTMLView* getQelHTMLView() override { return view; }
+};
+
+}  // namespace
+
+TEST(CssDocAdapter, ThePreviewFileComesFromTheViewsTopWindow) {
+    ViewHost host;
+    CQelHTMLDocUtil util;
+    util.coreAdapter = &host;
+    CCSSQelHTMLDocAdapter adapter(&util, CString());
+    EXPECT_TRUE(adapter.getPreviewFilePath().IsEmpty());  // no view
+
+    EditorWindow window;
+    ASSERT_TRUE(window.CreateEx(0, u"ZynWnd", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    PageView view;
+    ASSERT_TRUE(view.CreateEx(0, u"ZynWnd", u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &window, 1));
+    CQelDoc page;
+    page.SetPathName(u"/site/pages/index.html");
+    view.doc = &page;
+    window.current = &view;
+    host.view = &view;
+    EXPECT_EQ(adapter.getPreviewFilePath(), CString(u"/site/pages/index.html"));
+
+    // A view that no editor window holds has no preview.
+    CWnd plain;
+    ASSERT_TRUE(plain.CreateEx(0, u"ZynWnd", u"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    PageView loose;
+    ASSERT_TRUE(loose.CreateEx(0, u"ZynWnd", u"", WS_CHILD, CRect(0, 0, 10, 10), &plain, 1));
+    loose.doc = &page;
+    host.view = &loose;
+    EXPECT_TRUE(adapter.getPreviewFilePath().IsEmpty());
+    loose.DestroyWindow();
+    plain.DestroyWindow();
+    view.DestroyWindow();
+    window.DestroyWindow();
 }

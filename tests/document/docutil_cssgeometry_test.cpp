@@ -8,7 +8,15 @@
 #include "platform/dom/ElementIDDef.h"
 #include "platform/domutil/DomUtBaseCore.h"
 #include "platform/scriptdata/CZynRollOverSvc.h"
+#include "platform/common/VykCommon.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/ProcessState.h"
+#include "platform/windows/Resources.h"
+#include "support/TestData.h"
+
+#include "../platform/files/TempFolder.h"
+
+#include <filesystem>
 
 #include <climits>
 #include <memory>
@@ -252,6 +260,15 @@ TEST_F(CssGeometryTest, UpdateCssReadsTheStylesAgainAndRefreshesThePane) {
 }
 
 TEST_F(CssGeometryTest, DeletingALayoutDivTakesItsEffectAndRollOversAlong) {
+    // The effect goes through the effect sheet over the shipped effect database.
+    zyntest::TempFolder root;
+    CString error;
+    ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
+        << error.toUtf8();
+    std::filesystem::create_directories(root.native("folder39"));
+    std::filesystem::copy_file(zyntest::sourceDir() / "platform/scriptdata/data/zyn_vfx.xml",
+                               root.native("folder39/zyn_vfx.xml"));
+    CVykCommon::setProductRoot(root.path());
     page(u"<html><head><title>t</title>"
          u"<script id=\"ZYN_VFX_SCRIPT\">function zynVfxStart() {}</script></head>"
          u"<body onload=\"init(); zynVfxStart('Layer1', 'ZynVfxFade', '1203', 0, 1000, 0);\">"
@@ -274,6 +291,7 @@ TEST_F(CssGeometryTest, DeletingALayoutDivTakesItsEffectAndRollOversAlong) {
     ASSERT_TRUE(util.deleteLayoutDiv(byId(u"e"), false));
     EXPECT_EQ(byId(u"e"), nullptr);
     EXPECT_TRUE(host.updates.empty());
+    CVykCommon::setProductRoot(CString());
 }
 
 TEST_F(CssGeometryTest, DeletingALayoutDivNeedsTheDivTheManagerAndTheToolbox) {

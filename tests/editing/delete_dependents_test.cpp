@@ -9,8 +9,13 @@
 #include "platform/scriptdata/CZynRollOverSvc.h"
 #include "platform/scriptdata/CZynScrSvsData.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/ProcessState.h"
+#include "platform/windows/Resources.h"
 #include "support/TestData.h"
 
+#include "../platform/files/TempFolder.h"
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,9 +54,26 @@ bool scormOn(Document* doc) {
 DocPtr effectPage(const std::string& bodyContent) {
     return zyntest::parseDoc(
         "<html><head><title>t</title><script id=\"ZYN_VFX_SCRIPT\">function zynVfxStart() {}</script>"
-        "</head><body onload=\"init(); zynVfxStart('Layer1', 'ZynVfxFade', '1203', 0, 1000, 0);\">" +
+        "</head><body onload=\"init(); zynVfxStart('Layer1', 'ZynVfxFade', '1223', 0, 1000, 0);\">" +
         bodyContent + "</body></html>");
 }
+
+// The shipped effect database and the resources the effect sheet is built from, for one test:
+// the effect page is the one writer of a DIV's effect.
+struct ShippedEffects {
+    ShippedEffects() {
+        ZynProcessState::resetAll();
+        CString error;
+        EXPECT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
+            << error.toUtf8();
+        std::filesystem::create_directories(root.native("folder39"));
+        std::filesystem::copy_file(zyntest::sourceDir() / "platform/scriptdata/data/zyn_vfx.xml",
+                                   root.native("folder39/zyn_vfx.xml"));
+        CVykCommon::setProductRoot(root.path());
+    }
+    ~ShippedEffects() { ZynProcessState::resetAll(); }
+    zyntest::TempFolder root;
+};
 
 }  // namespace
 
@@ -104,6 +126,7 @@ TEST(DeleteDependents, ScormStaysWhileAButtonRemainsOrWhenThePageHadNone) {
 }
 
 TEST(DeleteDependents, ALayoutDivTakesItsEffectAlong) {
+    ShippedEffects effects;
     for (bool clean : {true, false}) {
         DocPtr doc = effectPage("<div id=\"Layer1\" style=\"position:absolute;left:10px\">x</div><p>y</p>");
         CCSSDataManager css(doc.get(), u"/site/a.html");
@@ -178,6 +201,7 @@ TEST_F(DeleteImageTitle, NothingWithoutThePagesAddressOrTheOption) {
 }
 
 TEST(CopyLayoutDiv, TheCopyGetsAFreeLayerIdAndTheSameEffect) {
+    ShippedEffects effects;
     DocPtr doc = effectPage("<div id=\"Layer1\" style=\"position:absolute\">x</div>"
                             "<div id=\"Layer2\">y</div><div id=\"layer3\">z</div>");
     CCSSDataManager css(doc.get(), u"/site/a.html");
@@ -187,10 +211,10 @@ TEST(CopyLayoutDiv, TheCopyGetsAFreeLayerIdAndTheSameEffect) {
     EXPECT_EQ(copy->getParentNode(), nullptr);  // not inserted anywhere
     EXPECT_EQ(u8(copy->getAttribute(u"id")), "Layer3");  // "layer3" differs in case
     EXPECT_EQ(u8(copy->getText()), "x");
-    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1203', 0, 1000, 0, "
-                                 "'Layer3', 'ZynVfxFade', '1203', 0, 1000, 0);");
+    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1223', 0, 1000, 0, "
+                                 "'Layer3', 'ZynVfxFade', '1223', 0, 1000, 0);");
     du.deleteVfxRO(copy);  // its effect goes with it
-    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1203', 0, 1000, 0);");
+    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1223', 0, 1000, 0);");
 
     // A DIV without an effect is copied without one.
     Element* plain = du.copyLayoutDiv(doc->getElementByID(u"Layer2"));

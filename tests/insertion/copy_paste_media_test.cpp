@@ -283,3 +283,36 @@ TEST_F(CopyPasteMedia, DroppedImageTakesTheSelectedImagesPhotoBox) {
     EXPECT_EQ(attr(element(EID_IMG), u"src"), "plain.gif");
     EXPECT_FALSE(service.insertDroppedImage(u"plain.gif", false, false, nullptr));
 }
+
+// The TYPE written for a media file is the library's own, whatever the machine's media-types
+// table says (it says other things for several of these, or is missing).
+TEST_F(CopyPasteMedia, MediaTypesAreTheSameOnEveryMachine) {
+    load(u"<body><p>x</p></body>");
+    options->dialogOnInsert = 0;
+    struct Case {
+        const char* file;
+        const char* type;
+    } cases[] = {
+        {"a.swf", "application/x-shockwave-flash"}, {"a.flv", "video/x-flv"},
+        {"a.mp4", "video/mp4"},        {"a.avi", "video/x-msvideo"},  {"a.mov", "video/quicktime"},
+        {"a.wmv", "video/x-ms-wmv"},   {"a.asf", "video/x-ms-asf"},   {"a.MPG", "video/mpeg"},
+        {"a.mpeg", "video/mpeg"},      {"a.wav", "audio/wav"},        {"a.mid", "audio/midi"},
+        {"a.midi", "audio/midi"},      {"a.mp3", "audio/mpeg"},       {"a.wma", "audio/x-ms-wma"},
+        {"a.au", "audio/basic"},       {"a.aiff", "audio/x-aiff"},    {"a.ogg", "audio/ogg"},
+        {"a.m4a", "audio/mp4"},        {"a.rm", "application/vnd.rn-realmedia"},
+        {"a.ram", "audio/x-pn-realaudio"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Element* embed = service.createEmbedPlugin(dir / c.file, &host);
+        ASSERT_NE(embed, nullptr);
+        EXPECT_EQ(attr(embed, u"TYPE"), c.type);
+        doc->deleteNodes(embed);
+    }
+
+    // A dropped video gets its type the same way.
+    const CString video = dir / "site/clip.wmv";
+    service.processDropFile(video, CPoint(), false, false, &host);
+    ASSERT_EQ(count(EID_EMBED), 1);
+    EXPECT_EQ(attr(element(EID_EMBED), u"TYPE"), "video/x-ms-wmv");
+}

@@ -255,6 +255,34 @@ TEST_F(DropRouting, EachKindGoesToItsAction) {
     EXPECT_EQ(href(1), ZOZUtil::PCPathtoURL(doc));
 }
 
+TEST_F(DropRouting, AProgrammeFileIsLinkedUnderItsProgrammeTitle) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* contents;
+        const char* text;
+    } cases[] = {
+        {"guide extension", "site/tonight.tvpi", "station: 1\r\nprogram-title: Evening News\r\n\r\nx", "Evening News"},
+        {"guide page name", "site/IEPG.php", "program-title: Late Film\r\n", "Late Film"},
+        {"no title: the file name", "site/empty.tvpi", "station: 1\r\n", "Link to empty.tvpi"},
+    };
+    ZynResources::setString(1694, u"Link to %s");
+    for (const Case& c : cases) {
+        for (bool popup : {false, true}) {  // the same for either button: no menu
+            SCOPED_TRACE(std::string(c.name) + (popup ? ", right" : ", left"));
+            const int before = count(EID_A);
+            const CString file = dir.write(((popup ? "right/" : "left/") + std::string(c.file)).c_str(), c.contents);
+            drop(file, popup);
+            ASSERT_EQ(count(EID_A), before + 1) << body();
+            Element* link = nullptr;
+            for (int i = 0; i < count(EID_A); ++i)
+                if (href(i) == ZOZUtil::PCPathtoURL(file)) link = element(EID_A, i);
+            ASSERT_NE(link, nullptr) << body();
+            EXPECT_EQ(CString(link->getText()).toUtf8(), c.text);
+        }
+    }
+}
+
 TEST_F(DropRouting, AShortcutIsLinkedToItsAddressUnderItsName) {
     const CString shortcut = dir.write("Home/News.url", "[InternetShortcut]\r\nURL=http://news.example/\r\n");
     drop(shortcut);

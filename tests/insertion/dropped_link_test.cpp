@@ -184,3 +184,45 @@ TEST_F(DroppedLink, ASpreadsheetGetsItsIconFirstInsideTheLink) {
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(b->getFirstChild() && b->getFirstChild()->isElement());
 }
+
+TEST_F(DroppedLink, AMadeLinkToAnOfficeDocumentCarriesItsIconToo) {
+    load(u"<html><body><p>xy</p></body></html>");
+    dir.write("product/folder66/zyn_icon_document.gif", kGif);
+    dir.write("product/folder66/zyn_icon_presentation.gif", kGif);
+    dir.write("product/folder66/zyn_icon_spreadsheet.gif", kGif);
+    const std::string before = body();
+    struct Case {
+        const char* file;
+        int kind;
+        const char* icon;  // empty: no icon
+    } cases[] = {
+        {"docs/letter.docx", TKT_WORD, "zyn_icon_document.gif"},
+        {"docs/talk.ppt", TKT_PRESENTATION, "zyn_icon_presentation.gif"},
+        {"docs/budget.xlsx", TKT_SPREADSHEET, "zyn_icon_spreadsheet.gif"},
+        {"docs/notes.txt", TKT_TEXT, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CString url = ZOZUtil::PCPathtoURL(dir.write(c.file, "PK"));
+        CString text;
+        Element* made = service.createDroppedFileLink(url, text, c.kind, &host);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->getParentNode(), nullptr);
+        EXPECT_EQ(CString(made->getAttribute(u"href")), url);
+        EXPECT_EQ(CString(made->getText()), text);
+        Node* first = made->getFirstChild();
+        ASSERT_NE(first, nullptr);
+        if (!*c.icon) {
+            EXPECT_FALSE(first->isElement());
+        } else {
+            ASSERT_TRUE(first->isElement());
+            auto* icon = static_cast<Element*>(first);
+            EXPECT_EQ(icon->getElementID(), EID_IMG);
+            EXPECT_NE(CString(icon->getAttribute(u"src")).Find(CString::fromUtf8(c.icon)), -1);
+            EXPECT_EQ(CString(icon->getAttribute(u"alt")), text);
+        }
+        doc->deleteNodes(made);
+    }
+    EXPECT_EQ(body(), before);  // made, never inserted
+    EXPECT_TRUE(host.updates.empty());
+}

@@ -28,6 +28,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -393,3 +395,51 @@ TEST(TableCatalogue, StylesNeedANameAndTenClasses) {
 }
 
 }  // namespace
+
+// A stock install: the product data put into an empty product root by the install step and
+// the resource file as it ships, nothing set by hand. The dialog lists the shipped styles,
+// the preview links the shipped style sheet and the style's classes go on the table.
+TEST(TableDialogStock, TheShippedStylesAreListedAndTheirClassesAttached) {
+    ZynProcessState::resetAll();
+    TempFolder root;
+    const std::string install = "'" ZYN_SOURCE_DIR "/scripts/install-product-data' '" + root.path().toUtf8() + "' >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    CVykCommon::setProductRoot(root.path());
+    CString error;
+    ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
+        << error.toUtf8();
+    CParamEngineer::install().tempDirectory = root / "tmp/";
+    std::filesystem::create_directories(root.native("tmp"));
+
+    const CZynTableXmlData shipped(CVykCommon::getProductFolder(44, 0) + ZynResources::getString(2435));
+    ASSERT_TRUE(shipped.IsOK());
+    ASSERT_GT(shipped.GetTblNumber(), 1);
+    CStringArray second;
+    ASSERT_TRUE(shipped.GetAllTblClass(1, second));
+
+    Probed<CInsertTableDlg> dlg;
+    dlg.m_nRows = 3;
+    dlg.m_nCols = 2;
+    int listed = 0;
+    std::vector<std::u16string> tableCss;
+    std::u16string previewClass;
+    dlg.beforeOk = [&](CInsertTableDlg& d) {
+        listed = static_cast<CListBox*>(d.GetDlgItem(CInsertTableDlg::kStyleListId))->GetCount();
+        NodeList links = d.previewWindow()->getDomDocument()->getElementsByTagName(u"LINK");
+        for (int i = 0; i < links.getLength(); ++i) {
+            auto* link = static_cast<Element*>(links.item(i));
+            if (link->getAttribute(u"ID") == u"ZYN_TABLE_CSS_ID_") tableCss.push_back(link->getAttribute(u"HREF"));
+        }
+        if (d.previewTable()) previewClass = d.previewTable()->getAttribute(u"class");
+    };
+    COptionEngineer::install().tableUseStyle = 1;
+    ZynScript::when(CInsertTableDlg::IDD).pick(CInsertTableDlg::kStyleListId, 1).ok();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(listed, shipped.GetTblNumber());
+    ASSERT_EQ(tableCss.size(), 1u);
+    EXPECT_EQ(CString(tableCss[0]), u"file://" + (root / "folder44/tablestyles.css"));
+    EXPECT_EQ(CString(previewClass), second[0]);
+    EXPECT_EQ(dlg.m_strTableId, shipped.GetTableID(1));
+    EXPECT_EQ(toVector(dlg.m_tableClasses), toVector(second));
+    ZynProcessState::resetAll();
+}

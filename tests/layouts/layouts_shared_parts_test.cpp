@@ -11,6 +11,8 @@
 #include "platform/dom/DomTestUtil.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/host/HostDocuments.h"
+#include "platform/site/SiteIF.h"
+#include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
 #include "support/RecordingHost.h"
@@ -238,4 +240,25 @@ TEST_F(SharedParts, ImageTitlesBroughtOrTakenKeepTheirScriptsInStep) {
     parts[0]->setFragment(u"<div id=\"header\">plain</div>");
     ASSERT_TRUE(engineer.updatePagePart(u"/site/page.html", doc.get(), parts[0], u"/site/src.html", true));
     EXPECT_EQ(scripts(doc.get()), (std::vector<std::string>{"other.js"}));
+}
+
+// A page of the open site: its site is the one the application finds for it, and the part's
+// URLs name the same files from the page it is written into.
+TEST_F(SharedParts, APageOfTheOpenSiteIsConvertedWithItsSite) {
+    CZynAppEngineer::install();
+    const CString top = dir.write("site/index.html", "<html><body><div id=\"header\"><img src=\"img/logo.gif\"></div></body></html>");
+    const CString target = dir.write("site/sub/page.html", "<html><body><div id=\"header\">old</div></body></html>");
+    ASSERT_TRUE(ZynSiteMgr::openSite(dir / "site/", u"http://example.jp/"));
+    SiteIF* site = CZynAppEngineer::getInstance()->getMySiteIF(ZOZUtil::PCPathtoURL(target));
+    ASSERT_NE(site, nullptr);
+    site->release();
+    Parts parts{{u"header", u""}};
+    ASSERT_TRUE(engineer.loadPageParts(top, &parts.list, nullptr, u""));
+    EXPECT_EQ(parts.fragments(), (std::vector<std::string>{"<div id=\"header\"><img src=\"" +
+                                                           cat_file_colon((dir / "site/img/logo.gif").GetString()).toUtf8() +
+                                                           "\"></div>"}));
+    DocPtr doc = parseDoc("<html><body><div id=\"header\">old</div></body></html>");
+    ASSERT_TRUE(engineer.updatePagePart(target, doc.get(), parts[0], top, false));
+    EXPECT_EQ(source(doc->getBODYElement()), "<body><div id=\"header\"><img src=\"../img/logo.gif\"></div></body>");
+    ZynSiteMgr::closeSite();
 }

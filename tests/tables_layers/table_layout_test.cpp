@@ -228,6 +228,22 @@ TEST(TableLayoutSizes, FixWritesLaidOutSizesLessTheFrame) {
     EXPECT_FALSE(l.util.fixTable(nth(doc.get(), EID_BODY)));
 }
 
+TEST(TableLayoutSizes, FixWritesOneWidthPerGridColumn) {
+    // Laid out by the engine itself: the cells under the tall one stand in its neighbours'
+    // columns, so each column is fixed at one width.
+    DocPtr doc = page("<table width=300><tr><td rowspan=2>a</td><td>b</td><td>c</td></tr>"
+                      "<tr><td>d</td><td>e</td></tr><tr><td colspan=2>f</td><td>g</td></tr></table>");
+    Layout l(doc.get());
+    ASSERT_TRUE(l.util.fixTable(cell(doc.get(), 0)));
+    const char* widths[] = {"100", "100", "100", "100", "100", "200", "100"};
+    const char* heights[] = {"40", "20", "20", "20", "20", "20", "20"};
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(u8(cell(doc.get(), i)->getAttribute(u"width")), widths[i]);
+        EXPECT_EQ(u8(cell(doc.get(), i)->getAttribute(u"height")), heights[i]);
+    }
+}
+
 TEST(TableLayoutSizes, FreeRemovesEverySize) {
     DocPtr doc = page("<table width=300 height=90><tr height=40><td width=10 height=5>a</td>"
                       "<td width=\"50%\">b</td></tr></table>");

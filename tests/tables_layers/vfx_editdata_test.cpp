@@ -1,12 +1,20 @@
-// The visual effect of a layout DIV read, given and taken away through the page's script data.
+// The visual effect of a layout DIV read, given and taken away through the unseen effect
+// sheet over the shipped effect database, and left alone when that database cannot be read.
 #include "tables_layers/CZynVfxEditData.h"
 
+#include "platform/common/VykCommon.h"
 #include "platform/dom/DomTestUtil.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/scriptdata/CZynScrSvsData.h"
+#include "platform/windows/ProcessState.h"
+#include "platform/windows/Resources.h"
+#include "support/TestData.h"
+
+#include "../platform/files/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 using namespace zyntest;
@@ -23,58 +31,75 @@ std::string onload(Document* doc) { return u8(doc->getBODYElement()->getAttribut
 bool hasCode(Document* doc) { return doc->getElementByID(CZynScrSvsData::kScriptId) != nullptr; }
 Element* div(Document* doc, const char16_t* id) { return doc->getElementByID(id); }
 
+// The shipped effect database in the script folder of a product root of the test's own.
+class VfxEditData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZynProcessState::resetAll();
+        CString error;
+        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
+            << error.toUtf8();
+        std::filesystem::create_directories(root.native("folder39"));
+        std::filesystem::copy_file(zyntest::sourceDir() / "platform/scriptdata/data/zyn_vfx.xml",
+                                   root.native("folder39/zyn_vfx.xml"));
+        CVykCommon::setProductRoot(root.path());
+    }
+    void TearDown() override { ZynProcessState::resetAll(); }
+    zyntest::TempFolder root;
+};
+
 }  // namespace
 
-TEST(VfxEditData, GivingAndTakingAnEffectKeepsTheUsersStatements) {
+// Each edit is one operation over the page as it stands (a new object each time, as the
+// editing toolbox uses it); the database names each effect's entry and delays.
+TEST_F(VfxEditData, GivingAndTakingAnEffectKeepsTheUsersStatements) {
     DocPtr doc = page("init();");
-    CZynVfxEditData layer1(doc.get(), div(doc.get(), u"Layer1"), nullptr);
-    ASSERT_TRUE(layer1.zynVedSetEffect(u"1203", true));
-    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfx1', '1203', 0, 1000, 1);");
+    ASSERT_TRUE(CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedSetEffect(u"1223", true));
+    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1223', 0, 1000, 1);");
     EXPECT_TRUE(hasCode(doc.get()));
 
-    // A second layer with the same effect takes its entry name and delays, in the same
-    // statement.
-    CZynVfxEditData layer2(doc.get(), div(doc.get(), u"Layer2"), nullptr);
-    ASSERT_TRUE(layer2.zynVedSetEffect(u"1110", false));
-    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfx1', '1203', 0, 1000, 1, "
-                                 "'Layer2', 'ZynVfx1', '1110', 0, 1000, 0);");
+    // A second layer's effect joins the same statement.
+    ASSERT_TRUE(CZynVfxEditData(doc.get(), div(doc.get(), u"Layer2"), nullptr).zynVedSetEffect(u"1111", false));
+    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1223', 0, 1000, 1, "
+                                 "'Layer2', 'ZynVfxFade', '1111', 0, 1000, 0);");
 
     CString parameter;
     bool loop = false;
-    ASSERT_TRUE(layer1.zynVedGetEffect(parameter, loop));
-    EXPECT_EQ(parameter.toUtf8(), "1203");
+    ASSERT_TRUE(CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedGetEffect(parameter, loop));
+    EXPECT_EQ(parameter.toUtf8(), "1223");
     EXPECT_TRUE(loop);
 
-    layer1.zynVedClearEffect();
-    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer2', 'ZynVfx1', '1110', 0, 1000, 0);");
+    CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedClearEffect();
+    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer2', 'ZynVfxFade', '1111', 0, 1000, 0);");
     EXPECT_TRUE(hasCode(doc.get()));
     // Effect "0" is no effect: the last one goes and so does the script code.
-    ASSERT_TRUE(layer2.zynVedSetEffect(u"0000", false));
+    ASSERT_TRUE(CZynVfxEditData(doc.get(), div(doc.get(), u"Layer2"), nullptr).zynVedSetEffect(u"0000", false));
     EXPECT_EQ(onload(doc.get()), "init();");
     EXPECT_FALSE(hasCode(doc.get()));
 }
 
-TEST(VfxEditData, ADivWithoutAnEffectLeavesThePageAlone) {
+TEST_F(VfxEditData, ADivWithoutAnEffectLeavesThePageAlone) {
     DocPtr doc = page("init(); zynVfxStart('Layer2', 'Fade', '2301', 100, 200, 0);",
                       "<script id=\"ZYN_VFX_SCRIPT\">function zynVfxStart() {}</script>");
     const std::string before = source(doc.get());
-    CZynVfxEditData layer1(doc.get(), div(doc.get(), u"Layer1"), nullptr);
-    CString parameter = u"x";
-    bool loop = true;
-    ASSERT_TRUE(layer1.zynVedGetEffect(parameter, loop));
-    EXPECT_TRUE(parameter.IsEmpty());
-    EXPECT_FALSE(loop);
-    layer1.zynVedClearEffect();
-    EXPECT_TRUE(layer1.zynVedSetEffect(u"0100", false));
+    {
+        CZynVfxEditData layer1(doc.get(), div(doc.get(), u"Layer1"), nullptr);
+        CString parameter = u"x";
+        bool loop = true;
+        ASSERT_TRUE(layer1.zynVedGetEffect(parameter, loop));
+        EXPECT_TRUE(parameter.IsEmpty());
+        EXPECT_FALSE(loop);
+    }
+    CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedClearEffect();
     EXPECT_EQ(source(doc.get()), before);
 
-    // An effect read from the page keeps the entry name and delays written there.
-    ASSERT_TRUE(layer1.zynVedSetEffect(u"2011", false));
+    // An effect given beside one the page holds: the page's entry stays as written.
+    ASSERT_TRUE(CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedSetEffect(u"2313", false));
     EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer2', 'Fade', '2301', 100, 200, 0, "
-                                 "'Layer1', 'Fade', '2011', 100, 200, 0);");
+                                 "'Layer1', 'ZynVfxSlide', '2313', 0, 1000, 0);");
 }
 
-TEST(VfxEditData, RefusesWhatCannotCarryAnEffect) {
+TEST_F(VfxEditData, RefusesWhatCannotCarryAnEffect) {
     DocPtr doc = page("");
     const std::string before = source(doc.get());
     Element* anonymous = doc->getBODYElement()->getLastChild()->isElement()
@@ -87,4 +112,27 @@ TEST(VfxEditData, RefusesWhatCannotCarryAnEffect) {
     EXPECT_FALSE(CZynVfxEditData(doc.get(), nullptr, nullptr).zynVedSetEffect(u"1203", false));
     CZynVfxEditData(doc.get(), nullptr, nullptr).zynVedClearEffect();
     EXPECT_EQ(source(doc.get()), before);
+}
+
+// Without the effect database the sheet cannot save: nothing is written, and a wish to give
+// or take an effect is not reported as done. The effect is still read from the page.
+TEST(VfxEditDataWithoutDatabase, NothingIsWritten) {
+    ZynProcessState::resetAll();
+    zyntest::TempFolder empty;
+    CVykCommon::setProductRoot(empty.path());
+    DocPtr doc = page("init(); zynVfxStart('Layer2', 'Fade', '2301', 100, 200, 1);",
+                      "<script id=\"ZYN_VFX_SCRIPT\">function zynVfxStart() {}</script>");
+    const std::string before = source(doc.get());
+    CZynVfxEditData layer1(doc.get(), div(doc.get(), u"Layer1"), nullptr);
+    EXPECT_FALSE(layer1.zynVedSetEffect(u"1203", true));
+    CZynVfxEditData layer2(doc.get(), div(doc.get(), u"Layer2"), nullptr);
+    EXPECT_FALSE(layer2.zynVedSetEffect(u"0000", false));
+    layer2.zynVedClearEffect();
+    EXPECT_EQ(source(doc.get()), before);
+    CString parameter;
+    bool loop = false;
+    ASSERT_TRUE(layer2.zynVedGetEffect(parameter, loop));
+    EXPECT_EQ(parameter.toUtf8(), "2301");
+    EXPECT_TRUE(loop);
+    ZynProcessState::resetAll();
 }

@@ -104,3 +104,19 @@ TEST(MimeUtility, MediaTypeOfAnExtension) {
     EXPECT_EQ(CZynMimeUtility::getMimeTypeOfExtension(u"HTML"), CString(u"text/html"));
     EXPECT_TRUE(CZynMimeUtility::getMimeTypeOfExtension(u"zzqqxx").IsEmpty());
 }
+
+// The extensions the library writes into pages take its own types before the system's
+// table, which names some of them otherwise (or is missing); others still come from it.
+TEST(MimeUtility, OwnTypesComeBeforeTheSystemTable) {
+    struct Case {
+        const char16_t* extension;
+        const char16_t* expected;
+    } cases[] = {{u"swf", u"application/x-shockwave-flash"}, {u".WAV", u"audio/wav"}, {u"mid", u"audio/midi"},
+                 {u"rss", u"application/rss+xml"}, {u"ico", u"image/x-icon"}, {u"css", u"text/css"},
+                 {u"zzqqxx", u""}, {u"", u""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.extension).toUtf8());
+        EXPECT_EQ(CZynMimeUtility::getOwnMimeTypeOfExtension(c.extension), CString(c.expected));
+        if (*c.expected) EXPECT_EQ(CZynMimeUtility::getMimeTypeOfExtension(c.extension), CString(c.expected));
+    }
+}

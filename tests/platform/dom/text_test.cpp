@@ -154,6 +154,36 @@ TEST(Text, CommentsInstructionsAndDeclarationsKeepTheirForm) {
     EXPECT_EQ(u8(pi->getSource()), "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>");
 }
 
+TEST(Text, OfficeConditionalMarkupIsItsOwnKindAndWrittenBackAsItStands) {
+    const struct {
+        const char* name;
+        const char* markup;
+        int kind;  // of the first comment of the paragraph
+    } cases[] = {
+        {"if and endif", "<p><![if !supportLists]><span>1.</span><![endif]>item</p>", Comment::COMMENT_CONDITIONAL},
+        {"spaces and case kept", "<p><![IF  !vml ]>x<![EndIf]></p>", Comment::COMMENT_CONDITIONAL},
+        {"a plain comment", "<p><!--[if IE]>x<![endif]--></p>", Comment::COMMENT_PLAIN},
+        {"another declaration", "<p><!ENTITY e>x</p>", Comment::COMMENT_BOGUS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string page = std::string("<html><body>") + c.markup + "</body></html>";
+        DocPtr doc = parseDoc(page);
+        EXPECT_EQ(source(doc.get()), page);
+        Node* p = doc->getBODYElement()->getFirstChild();
+        ASSERT_NE(p, nullptr);
+        Node* first = p->getFirstChild();
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(first->getNodeType(), Node::COMMENT_NODE);
+        EXPECT_EQ(static_cast<Comment*>(first)->getKind(), c.kind);
+        // A copy keeps the kind.
+        Node* cloned = first->cloneNode(false);
+        ASSERT_NE(cloned, nullptr);
+        EXPECT_EQ(static_cast<Comment*>(cloned)->getKind(), c.kind);
+        doc->deleteNodes(cloned);
+    }
+}
+
 TEST(Text, KeptSourceNeverJoinsWhatComesAfterItIntoMarkup) {
     // "a<" and "x&am" are kept as written while a tag follows them; once text follows
     // instead, they are written escaped.

@@ -95,12 +95,42 @@ TEST(LayLayouter, TableRowsStackAndCellsShareTheWidth) {
     expectRect(rectOf(lay, byId(doc.get(), u"a")), 0, 0, 100, L);
     expectRect(rectOf(lay, byId(doc.get(), u"b")), 100, 0, 250, L);
     expectRect(rectOf(lay, byId(doc.get(), u"c")), 250, 0, 400, L);
-    // The row is as tall as its tallest cell, and every cell gets that height.
+    // The row is as tall as its tallest cell, and every cell gets that height; a short row
+    // leaves the grid's last column empty.
     expectRect(rectOf(lay, byId(doc.get(), u"d")), 0, L, 100, 4 * L);
-    expectRect(rectOf(lay, byId(doc.get(), u"e")), 100, L, 400, 4 * L);
+    expectRect(rectOf(lay, byId(doc.get(), u"e")), 100, L, 250, 4 * L);
     expectRect(rectOf(lay, byId(doc.get(), u"r2")), 0, L, 400, 4 * L);
     expectRect(rectOf(lay, byId(doc.get(), u"t")), 0, 0, 400, 4 * L);
     expectRect(rectOf(lay, byId(doc.get(), u"after")), 0, 4 * L, W, 5 * L);
+}
+
+TEST(LayLayouter, TableCellsStandOnTheCellMatrix) {
+    DocPtr doc = parseDoc("<body><table width=300>"
+                          "<tr><td id=a rowspan=2>1<br>2<br>3</td><td id=b>b</td><td id=c>c</td></tr>"
+                          "<tr id=r2><td id=d>d</td><td id=e>e</td></tr>"
+                          "<tr><td id=f colspan=2>f</td><td id=g>g</td></tr>"
+                          "<tr><td id=h>h</td><td id=i colspan=2>i</td></tr>"
+                          "</table>"
+                          "<table width=300><tbody id=body1><tr><td id=j rowspan=9>j</td><td id=k>k</td></tr></tbody>"
+                          "<tbody><tr><td id=l>l</td><td id=m>m</td></tr></tbody></table></body>");
+    LayLayouter lay(doc.get());
+    const struct {
+        const char16_t* id;
+        int left, top, right, bottom;
+    } cases[] = {
+        // The tall cell holds the first column of the second row, which grows to its height.
+        {u"a", 0, 0, 100, 3 * L},       {u"b", 100, 0, 200, L},        {u"c", 200, 0, 300, L},
+        {u"d", 100, L, 200, 3 * L},     {u"e", 200, L, 300, 3 * L},    {u"r2", 0, L, 300, 3 * L},
+        {u"f", 0, 3 * L, 200, 4 * L},   {u"g", 200, 3 * L, 300, 4 * L},
+        {u"h", 0, 4 * L, 100, 5 * L},   {u"i", 100, 4 * L, 300, 5 * L},
+        // A ROWSPAN ends with its row group; both groups share the grid's columns.
+        {u"j", 0, 5 * L, 150, 6 * L},   {u"k", 150, 5 * L, 300, 6 * L}, {u"body1", 0, 5 * L, 300, 6 * L},
+        {u"l", 0, 6 * L, 150, 7 * L},   {u"m", 150, 6 * L, 300, 7 * L},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(CString(c.id).toUtf8()));
+        expectRect(rectOf(lay, byId(doc.get(), c.id)), c.left, c.top, c.right, c.bottom);
+    }
 }
 
 TEST(LayLayouter, NodesWithoutABoxAnswerNegative) {

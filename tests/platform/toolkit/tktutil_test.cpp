@@ -22,6 +22,12 @@ TEST(CZynTktUtil, KindsByExtension) {
         {u"slides.ppt", TKT_PRESENTATION},   {u"sheet.xlsx", TKT_SPREADSHEET},
         {u"noext", TKT_UNKNOWN},             {u"", TKT_UNKNOWN},
         {u"/s/data.xml", TKT_XML},
+        // Programme files: by the guides' extensions, and by the names of the guides'
+        // programme pages whatever their extension says.
+        {u"/tv/tonight.tvpi", TKT_PROGRAMME}, {u"week.TVPID", TKT_PROGRAMME},
+        {u"guide.epg", TKT_PROGRAMME},       {u"http://tv.example/iepg.php?id=7", TKT_PROGRAMME},
+        {u"/g/GigaPocket.PHP3", TKT_PROGRAMME}, {u"file:///g/tvpi.epg", TKT_PROGRAMME},
+        {u"/g/index.php3", TKT_PHP},         {u"/g/iepg.php.bak", TKT_UNKNOWN},
     };
     for (const Row& r : rows) EXPECT_EQ(CZynTktUtil::whatKindOfFile(r.path, false), r.kind) << CString(r.path).toUtf8();
 }
