@@ -188,8 +188,7 @@ int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CS
             text = rootFormOf(node, record);
             if (text.IsEmpty()) text = old;
         } else if (hasScheme(old)) {
-            CString path = Url(old).get_element(zyn::URL_PATH);
-            conv_pc_path(path);
+            const CString path = ZOZUtil::localPathOrUrl(old);
             text = siteAdapter_ && siteAdapter_->inSite(path) ? docFormOf(node, record) : siteFormOf(node, record);
         } else {
             text = docFormOf(node, record);
@@ -221,8 +220,7 @@ CString CHtmlUrlManipulator::newPlaceText(const CNodeRec* node, const CUrlRec* r
         const CString doc = docFormOf(node, record);
         return doc.IsEmpty() ? site : doc;
     }
-    CString path = Url(old).get_element(zyn::URL_PATH);
-    conv_pc_path(path);
+    const CString path = ZOZUtil::localPathOrUrl(old);
     return siteAdapter_ && siteAdapter_->inSite(path) ? docFormOf(node, record) : siteFormOf(node, record);
 }
 
@@ -279,7 +277,7 @@ bool CHtmlUrlManipulator::updatePasswordRec(CHtmlNodeRec* node, const CString& d
 bool CHtmlUrlManipulator::updateFlvRec(CHtmlNodeRec* node, const CString& oldUrl, const CString& newUrl,
                                        const CString& targetUrl) {
     if (!node || !node->element || !node->attribute || node->itemType < 0) return false;
-    if (!differs(newUrl, oldUrl)) return false;
+    if (newUrl.CompareNoCase(oldUrl) == 0) return false;
     const CString value = VozAdoUtFlv::setFLVItemPath(CString(node->attribute->getValue()), node->itemType, newUrl,
                                                       targetUrl);
     if (!value.IsEmpty()) node->element->setAttribute(node->attribute->getName(), value.str());
