@@ -277,7 +277,7 @@ bool CHtmlUrlManipulator::updatePasswordRec(CHtmlNodeRec* node, const CString& d
 bool CHtmlUrlManipulator::updateFlvRec(CHtmlNodeRec* node, const CString& oldUrl, const CString& newUrl,
                                        const CString& targetUrl) {
     if (!node || !node->element || !node->attribute || node->itemType < 0) return false;
-    if (newUrl.CompareNoCase(oldUrl) == 0) return false;
+    if (!differs(newUrl, oldUrl)) return false;
     const CString value = VozAdoUtFlv::setFLVItemPath(CString(node->attribute->getValue()), node->itemType, newUrl,
                                                       targetUrl);
     if (!value.IsEmpty()) node->element->setAttribute(node->attribute->getName(), value.str());
@@ -396,7 +396,7 @@ bool CHtmlUrlManipulator::updateRollOverUrls() {
 
 bool CHtmlUrlManipulator::updateRollOverRec(CHtmlNodeRec* node, const CString& oldUrl, const CString& newUrl) {
     if (!node || !node->element || node->targetIndex < 0 || node->targetIndex > 2) return false;
-    if (newUrl.CompareNoCase(oldUrl) == 0) return false;
+    if (!differs(newUrl, oldUrl)) return false;
     bool changed = false;
     for (int a = 0; a < targetArrays_.GetSize(); ++a) {
         RovrTargetArray* targets = targetArrays_[a];
