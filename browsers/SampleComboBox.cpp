@@ -4,6 +4,7 @@
 
 #include "platform/common/PathFunctions.h"
 #include "platform/common/VykCommon.h"
+#include "platform/files/FolderListing.h"
 #include "platform/scriptdata/CZynContXmlStrData.h"
 #include "platform/scriptdata/CZynThemeXmlData.h"
 #include "platform/toolkit/ZynMenuUtil.h"
@@ -485,6 +486,11 @@ void CVykSampleComboBox::_addSubItem(int item, CVykContentsPluginIF* plugin, DWO
 }
 
 void CVykSampleComboBox::AddFolderStructure(const CString& folder, int parent, int depth, bool) {
+    CZynFolderWalk walk;
+    if (walk.enter(folder)) addFolderStructure(folder, parent, depth, walk);
+}
+
+void CVykSampleComboBox::addFolderStructure(const CString& folder, int parent, int depth, CZynFolderWalk& walk) {
     if (depth <= 0) return;
     CStringList subs;
     if (!enumSubFolders(folder, subs, false)) return;
@@ -497,7 +503,9 @@ void CVykSampleComboBox::AddFolderStructure(const CString& folder, int parent, i
             lastUsedItem = item;
             lastUsedFound_ = true;
         }
-        AddFolderStructure(sub, item, depth - 1);
+        // A folder shown already on this branch (a link back up) or elsewhere in the walk is
+        // listed but not opened again.
+        if (walk.enter(sub)) addFolderStructure(sub, item, depth - 1, walk);
     }
 }
 

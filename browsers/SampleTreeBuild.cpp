@@ -4,6 +4,7 @@
 
 #include "platform/common/PathFunctions.h"
 #include "platform/common/VykCommon.h"
+#include "platform/files/FolderListing.h"
 #include "platform/scriptdata/CZynContXmlStrData.h"
 #include "platform/scriptdata/CZynThemeXmlData.h"
 #include "platform/windows/Resources.h"
@@ -274,6 +275,12 @@ void CVykSampleTreeCtrl::AddMygallery(HTREEITEM target) {
 }
 
 void CVykSampleTreeCtrl::AddFolderStructure(const CString& folder, HTREEITEM parent, int depth, bool layoutNames) {
+    CZynFolderWalk walk;
+    if (walk.enter(folder)) addFolderStructure(folder, parent, depth, layoutNames, walk);
+}
+
+void CVykSampleTreeCtrl::addFolderStructure(const CString& folder, HTREEITEM parent, int depth, bool layoutNames,
+                                            CZynFolderWalk& walk) {
     if (depth <= 0) return;
     CStringList subs;
     if (!enumSubFolders(folder, subs, false)) return;
@@ -294,7 +301,9 @@ void CVykSampleTreeCtrl::AddFolderStructure(const CString& folder, HTREEITEM par
         HTREEITEM item = insertItem(name, 6, 6 + selectedImageOffset, parent, TVI_LAST);
         if (!item) continue;
         if (_isLastUsedFolder(sub)) lastUsedItem = item;
-        AddFolderStructure(sub, item, depth - 1, layoutNames);
+        // A folder shown already (a link back up the tree, a second link to it) is listed but
+        // not opened again.
+        if (walk.enter(sub)) addFolderStructure(sub, item, depth - 1, layoutNames, walk);
     }
 }
 

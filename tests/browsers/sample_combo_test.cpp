@@ -11,6 +11,8 @@
 
 #include <fstream>
 
+#include <unistd.h>
+
 using zyntest::MapPlugin;
 using zyntest::SampleProduct;
 
@@ -150,6 +152,28 @@ TEST(SampleCombo, DefaultListFoldersAndHeldIndexes) {
     runSteps(&combo.parent);
     EXPECT_EQ(front.executed, std::vector<UINT>{5630});
     ZynScript::clear();
+}
+
+// A material folder holding two links to itself is shown to depth 100: each folder is
+// opened once.
+TEST(SampleCombo, FolderLinksBackUpAreShownButNotOpened) {
+    SampleProduct product;
+    product.makeAll();
+    CString loop = product.make(40, "Loop/real");
+    loop = loop.Left(loop.GetLength() - 4);  // ".../Loop/"
+    ASSERT_EQ(::symlink(".", (loop + u"a").toUtf8().c_str()), 0);
+    ASSERT_EQ(::symlink(".", (loop + u"b").toUtf8().c_str()), 0);
+    CRegistryBase reg(CZynExtMaterial::contentsKey() + u"\\File1");
+    reg.SetValueString(u"Path", loop);
+    reg.SetValueString(u"Title", u"Looped");
+    TestCombo combo;
+    ASSERT_TRUE(combo.create());
+    combo.initControl();
+    const int looped = combo.indexOf(u"Looped");
+    ASSERT_GE(looped, 0);
+    const std::vector<CString> all = combo.all();
+    const std::vector<CString> after(all.begin() + looped + 1, all.end());
+    EXPECT_EQ(after, (std::vector<CString>{u"a", u"b", u"real"}));
 }
 
 TEST(SampleCombo, RefreshDropsKeysOfDeletedItems) {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <map>
 
+#include <unistd.h>
+
 using zyntest::SampleProduct;
 using zyntest::MapPlugin;
 using zyntest::TestTree;
@@ -126,6 +128,35 @@ TEST(SampleTree, FolderStructureDepthOrderAndLayoutNames) {
     HTREEITEM again = tree.InsertItem(u"again");
     tree.AddFolderStructure(layouts, again, 1, true);
     EXPECT_EQ(tree.children(again), (std::vector<CString>{u"A", u"b", u"c"}));
+}
+
+// Folders that link back up: each folder is opened once, so the tree stays small and a
+// material of that shape (shown to depth 100) does not freeze the panel.
+TEST(SampleTree, FolderLinksBackUpAreShownButNotOpened) {
+    SampleProduct product;
+    product.makeAll();
+    CString loop = product.make(40, "Loop/real");
+    loop = loop.Left(loop.GetLength() - 4);  // ".../Loop/"
+    ASSERT_EQ(::symlink(".", (loop + u"a").toUtf8().c_str()), 0);
+    ASSERT_EQ(::symlink(".", (loop + u"b").toUtf8().c_str()), 0);
+    ASSERT_EQ(::symlink("..", (loop + u"real/up").toUtf8().c_str()), 0);
+    {
+        TestTree tree;
+        ASSERT_TRUE(tree.create());
+        HTREEITEM root = tree.InsertItem(u"root");
+        tree.AddFolderStructure(loop, root, 8, false);
+        EXPECT_EQ(tree.children(root), (std::vector<CString>{u"a", u"b", u"real"}));
+        EXPECT_EQ(tree.GetChildItem(tree.find(u"a")), nullptr);
+        EXPECT_EQ(tree.children(tree.find(u"real")), std::vector<CString>{u"up"});
+        EXPECT_EQ(tree.GetCount(), 5u);
+        tree.DestroyWindow();
+    }
+    registerMaterial(1, loop, u"Looped", 1);
+    TestTree tree;
+    ASSERT_TRUE(tree.create());
+    tree.initControl();
+    EXPECT_EQ(tree.children(tree.find(u"Looped")), (std::vector<CString>{u"a", u"b", u"real"}));
+    tree.DestroyWindow();
 }
 
 TEST(SampleTree, LastUsedFolderAndInitialSelection) {
