@@ -18,20 +18,18 @@ bool isLinkElement(const Element* element) {
     return id == EID_A || id == EID_AREA;
 }
 
-// The resolved URL of an image collector's attribute in its normalised file-URL form, or
-// empty when it names no existing local file.
-CString existingFileUrl(const CString& resolved) {
+}  // namespace
+
+CString CImgUrlManipulator::existingFileUrl(const CString& resolved) {
     const CString local = ZOZUtil::URLtoPCPath(resolved);
     if (local.IsEmpty() || !is_file(local.GetString())) return CString();
     const CString url = ZOZUtil::PCPathtoURL(local);
     return is_protocol(url.GetString(), u"file") ? url : CString();
 }
 
-bool isImageFile(const CString& localPath) {
+bool CImgUrlManipulator::isImageFile(const CString& localPath) {
     return CZynTktUtil::whatKindOfFile(localPath, false) == TKT_IMAGE;
 }
-
-}  // namespace
 
 // ---- CImgUrlRec -------------------------------------------------------------------------
 

@@ -21,19 +21,6 @@
 
 namespace {
 
-// The normalised file URL of a resolved URL that names an existing local file; else empty.
-CString existingFileUrl(const CString& resolved) {
-    if (resolved.IsEmpty()) return CString();
-    const CString local = ZOZUtil::URLtoPCPath(resolved);
-    if (local.IsEmpty() || !is_file(local.GetString())) return CString();
-    const CString url = ZOZUtil::PCPathtoURL(local);
-    return is_protocol(url.GetString(), u"file") ? url : CString();
-}
-
-bool isImageFile(const CString& localPath) {
-    return CZynTktUtil::whatKindOfFile(localPath, false) == TKT_IMAGE;
-}
-
 // One of WIDTH and HEIGHT: absent, a plain pixel number (blanks around it allowed), or
 // something else ("50%", "auto") that only the browser can turn into pixels.
 struct Dimension {
