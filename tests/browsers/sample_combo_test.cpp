@@ -11,7 +11,6 @@
 
 #include <fstream>
 
-#include <unistd.h>
 
 using zyntest::MapPlugin;
 using zyntest::SampleProduct;
@@ -154,15 +153,13 @@ TEST(SampleCombo, DefaultListFoldersAndHeldIndexes) {
     ZynScript::clear();
 }
 
-// A material folder holding two links to itself is shown to depth 100: each folder is
-// opened once.
+// A material folder holding two links to itself and one back up from below is shown to
+// depth 100: each folder is opened once.
 TEST(SampleCombo, FolderLinksBackUpAreShownButNotOpened) {
     SampleProduct product;
     product.makeAll();
-    CString loop = product.make(40, "Loop/real");
-    loop = loop.Left(loop.GetLength() - 4);  // ".../Loop/"
-    ASSERT_EQ(::symlink(".", (loop + u"a").toUtf8().c_str()), 0);
-    ASSERT_EQ(::symlink(".", (loop + u"b").toUtf8().c_str()), 0);
+    const CString loop = product.makeLooped(40);
+    ASSERT_FALSE(loop.IsEmpty());
     CRegistryBase reg(CZynExtMaterial::contentsKey() + u"\\File1");
     reg.SetValueString(u"Path", loop);
     reg.SetValueString(u"Title", u"Looped");
@@ -173,7 +170,7 @@ TEST(SampleCombo, FolderLinksBackUpAreShownButNotOpened) {
     ASSERT_GE(looped, 0);
     const std::vector<CString> all = combo.all();
     const std::vector<CString> after(all.begin() + looped + 1, all.end());
-    EXPECT_EQ(after, (std::vector<CString>{u"a", u"b", u"real"}));
+    EXPECT_EQ(after, (std::vector<CString>{u"a", u"b", u"real", u"up"}));
 }
 
 TEST(SampleCombo, RefreshDropsKeysOfDeletedItems) {

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 
-#include <unistd.h>
 
 using zyntest::SampleProduct;
 using zyntest::MapPlugin;
@@ -135,11 +134,8 @@ TEST(SampleTree, FolderStructureDepthOrderAndLayoutNames) {
 TEST(SampleTree, FolderLinksBackUpAreShownButNotOpened) {
     SampleProduct product;
     product.makeAll();
-    CString loop = product.make(40, "Loop/real");
-    loop = loop.Left(loop.GetLength() - 4);  // ".../Loop/"
-    ASSERT_EQ(::symlink(".", (loop + u"a").toUtf8().c_str()), 0);
-    ASSERT_EQ(::symlink(".", (loop + u"b").toUtf8().c_str()), 0);
-    ASSERT_EQ(::symlink("..", (loop + u"real/up").toUtf8().c_str()), 0);
+    const CString loop = product.makeLooped(40);
+    ASSERT_FALSE(loop.IsEmpty());
     {
         TestTree tree;
         ASSERT_TRUE(tree.create());
