@@ -286,9 +286,7 @@ void CVykSampleTreeCtrl::addFolderStructure(const CString& folder, HTREEITEM par
     if (!enumSubFolders(folder, subs, false)) return;
     std::unique_ptr<CZynContXmlStrData> map;
     if (layoutNames) {
-        CString mapPath = folder;
-        if (!endsWithSeparator(mapPath.GetString())) mapPath += u"/";
-        map = std::make_unique<CZynContXmlStrData>(mapPath + u"laymap.xml");
+        map = std::make_unique<CZynContXmlStrData>(concat_path(folder, u"laymap.xml"));
     }
     for (POSITION p = subs.GetHeadPosition(); p;) {
         const CString& sub = subs.GetNext(p);
@@ -308,19 +306,7 @@ void CVykSampleTreeCtrl::addFolderStructure(const CString& folder, HTREEITEM par
 }
 
 CString CVykSampleTreeCtrl::_getLayoutFolderName(CZynContXmlStrData* map, const CString& name, bool toDisplayName) {
-    if (!map || map->getCount() == 0) return CString();
-    CStringList folders, names;
-    map->GetStrMap(folders, names);
-    const CStringList& from = toDisplayName ? folders : names;
-    const CStringList& to = toDisplayName ? names : folders;
-    POSITION a = from.GetHeadPosition();
-    POSITION b = to.GetHeadPosition();
-    while (a && b) {
-        const CString& key = from.GetNext(a);
-        const CString& value = to.GetNext(b);
-        if (key.CompareNoCase(name) == 0) return value;
-    }
-    return CString();
+    return map ? map->lookUp(name, toDisplayName) : CString();
 }
 
 void CVykSampleTreeCtrl::AddPluginItem(CVykContentsPluginArray* array) {
