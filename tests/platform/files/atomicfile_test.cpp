@@ -66,7 +66,9 @@ TEST(AtomicFile, WritingThroughASymbolicLinkReplacesTheFileItLeadsTo) {
     dir.write("real/page.html", "old");
     ::chmod(dir.native("real/page.html").c_str(), 0640);
     const bool root = ::geteuid() == 0;
-    if (root) ASSERT_EQ(::chown(dir.native("real/page.html").c_str(), 1234, 2345), 0);
+    if (root) {
+        ASSERT_EQ(::chown(dir.native("real/page.html").c_str(), 1234, 2345), 0);
+    }
     dir.write("pages/.keep", "");
     ASSERT_EQ(::symlink("../real/page.html", dir.native("pages/page.html").c_str()), 0);
 
