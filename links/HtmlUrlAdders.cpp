@@ -74,7 +74,7 @@ std::vector<CHtmlUrlManipulator::LinkedKind> CHtmlUrlManipulator::linkedKinds(El
     std::vector<LinkedKind> kinds;
     const int id = element->getElementID();
     const std::u16string value = attr->getValue();
-    const auto kindOfFile = [&] { return CZynTktUtil::whatKindOfFile(strip_file_colon(url.GetString()), false); };
+    const auto kindOfFile = [&] { return CZynTktUtil::whatKindOfFile(ZOZUtil::localPathOrUrl(url), false); };
     if (follow_[FOLLOW_FEEDS] && (id == EID_A || id == EID_LINK) && kindOfFile() == TKT_FEED)
         kinds.push_back(LinkedKind::Feed);
     if (follow_[FOLLOW_CHANNELS] && id == EID_A && kindOfFile() == TKT_CHANNEL)

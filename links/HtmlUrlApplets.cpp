@@ -177,8 +177,7 @@ int CHtmlUrlManipulator::getAppletFolderMember(SiteIF* /*site*/, CUrlRec* record
         // a page names.
         CString folder = ZOZUtil::getAbsUrl(codebase, srcPath_, baseUrl_, docRoot);
         addLastYenMark(folder);
-        if (is_protocol(folder, u"file")) folder = strip_file_colon(folder);
-        conv_pc_path(folder);
+        folder = ZOZUtil::localPathOrUrl(folder);
         if (productApplets.IsEmpty() || !is_full_path(folder) || !under_root_p(folder, productApplets)) continue;
         std::error_code ec;
         for (std::filesystem::directory_iterator it(folder.toUtf8(), ec), end; !ec && it != end; it.increment(ec)) {

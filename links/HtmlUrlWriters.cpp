@@ -319,7 +319,7 @@ void moveOwner(const CString& oldOwner, const CString& newOwner, std::vector<CCS
         if (ZOZUtil::CompareURLs(object.ownerPath, oldOwner) != 0) continue;
         object.newOwnerPath = newOwner;
         if (object.action == CCSSControl::action_nop)
-            object.action = CZynTktUtil::whatKindOfFile(strip_file_colon(object.ownerPath), false) == TKT_HTML
+            object.action = CZynTktUtil::whatKindOfFile(ZOZUtil::localPathOrUrl(object.ownerPath), false) == TKT_HTML
                                 ? CCSSControl::action_auto_updatenow
                                 : CCSSControl::action_auto_updatelater;
     }
@@ -341,7 +341,7 @@ bool CHtmlUrlManipulator::updateCssRec(CHtmlNodeRec* node, const CString& orgUrl
     moveOwner(orgUrl, targetUrl, cssSecond_);
     CCSSUrlObject& object = set[node->objectIndex];
     object.newUrl = targetUrl;
-    object.action = CZynTktUtil::whatKindOfFile(strip_file_colon(object.ownerPath), false) == TKT_HTML
+    object.action = CZynTktUtil::whatKindOfFile(ZOZUtil::localPathOrUrl(object.ownerPath), false) == TKT_HTML
                         ? CCSSControl::action_auto_updatenow
                         : CCSSControl::action_auto_updatelater;
     return true;

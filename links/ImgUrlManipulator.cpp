@@ -64,7 +64,7 @@ int CImgUrlRec::sourceKindOfDataType(int dataType) {
 }
 
 bool CImgUrlRec::createPicoImage(const CString& url) {
-    const CString path = conv_pc_path(strip_file_colon(url.GetString()));
+    const CString path = ZOZUtil::localPathOrUrl(url);
     releasePicoImage();
     image = new picoImage();
     if (!image->read(path.GetString())) {
