@@ -4,6 +4,7 @@
 
 #include "platform/common/PathFunctions.h"
 #include "platform/common/VykCommon.h"
+#include "platform/files/FolderListing.h"
 #include "platform/scriptdata/CZynContXmlStrData.h"
 #include "platform/scriptdata/CZynThemeXmlData.h"
 #include "platform/toolkit/ZynMenuUtil.h"
@@ -32,18 +33,6 @@ namespace {
 constexpr std::size_t kMaxAppendHints = 8;
 
 CString caption(UINT id) { return ZynResources::getString(id); }
-
-bool isSep(char16_t c) { return c == u'/' || c == u'\\'; }
-
-CString withoutTrailingSeparator(CString path) {
-    while (path.GetLength() > 1 && isSep(path[path.GetLength() - 1])) path = path.Left(path.GetLength() - 1);
-    return path;
-}
-
-CString joinPath(const CString& folder, const CString& name) {
-    if (folder.IsEmpty()) return name;
-    return withoutTrailingSeparator(folder) + u"/" + name;
-}
 
 void appendWhenFolder(CStringArray& paths, const CString& path) {
     if (isFolder(path)) paths.Add(path);
@@ -263,11 +252,11 @@ int CVykSampleComboBox::insertItem(const char16_t* text, int image, int selected
 // ---- Building.
 
 void CVykSampleComboBox::loadLastUsedFolder(const CString& registryKey, CVykFileType::FileType type) {
-    lastUsedFolder = withoutTrailingSeparator(CVykSampleItem(registryKey, type).getLastFolderName());
+    lastUsedFolder = without_end_yen_mark(CVykSampleItem(registryKey, type).getLastFolderName());
 }
 
 bool CVykSampleComboBox::_isLastUsedFolder(const CString& folder) const {
-    return !lastUsedFolder.IsEmpty() && withoutTrailingSeparator(folder).CompareNoCase(lastUsedFolder) == 0;
+    return !lastUsedFolder.IsEmpty() && without_end_yen_mark(folder).CompareNoCase(lastUsedFolder) == 0;
 }
 
 void CVykSampleComboBox::_checkLastUsedItem(int item, int parent) {
@@ -486,6 +475,11 @@ void CVykSampleComboBox::_addSubItem(int item, CVykContentsPluginIF* plugin, DWO
 }
 
 void CVykSampleComboBox::AddFolderStructure(const CString& folder, int parent, int depth, bool) {
+    CZynFolderWalk walk;
+    if (walk.enter(folder)) addFolderStructure(folder, parent, depth, walk);
+}
+
+void CVykSampleComboBox::addFolderStructure(const CString& folder, int parent, int depth, CZynFolderWalk& walk) {
     if (depth <= 0) return;
     CStringList subs;
     if (!enumSubFolders(folder, subs, false)) return;
@@ -498,7 +492,9 @@ void CVykSampleComboBox::AddFolderStructure(const CString& folder, int parent, i
             lastUsedItem = item;
             lastUsedFound_ = true;
         }
-        AddFolderStructure(sub, item, depth - 1);
+        // A folder shown already on this branch (a link back up) or elsewhere in the walk is
+        // listed but not opened again.
+        if (walk.enter(sub)) addFolderStructure(sub, item, depth - 1, walk);
     }
 }
 
@@ -518,13 +514,13 @@ void CVykSampleComboBox::getFolderPath(int item, int parent, CStringArray& folde
                                                      {group11Item, &sampleFolders.groupFolder11}};
     for (const auto& [kept, folder] : groups)
         if (matches(kept)) {
-            if (parent == kept) appendWhenFolder(folders, joinPath(*folder, base));
+            if (parent == kept) appendWhenFolder(folders, concat_path(*folder, base));
             return;
         }
     if (matches(pictureRootItem)) {
         if (parent == pictureRootItem) {
-            appendWhenFolder(folders, joinPath(sampleFolders.materialFolder, base));
-            appendWhenFolder(folders, joinPath(sampleFolders.materialFolder3, base));
+            appendWhenFolder(folders, concat_path(sampleFolders.materialFolder, base));
+            appendWhenFolder(folders, concat_path(sampleFolders.materialFolder3, base));
         }
         return;
     }
@@ -539,14 +535,14 @@ void CVykSampleComboBox::getFolderPath(int item, int parent, CStringArray& folde
         return;
     }
     if (matches(manualItem)) {
-        folders.Add(withoutTrailingSeparator(sampleFolders.manualFolder));
+        folders.Add(without_end_yen_mark(sampleFolders.manualFolder));
         return;
     }
     if (matches(group29Item)) {
         const CString sub = CVykCommon::getProductSubFolder(29);
         for (const CString* folder :
              {&sampleFolders.materialFolder, &sampleFolders.materialFolder2, &sampleFolders.materialFolder3})
-            appendWhenFolder(folders, joinPath(*folder, sub));
+            appendWhenFolder(folders, concat_path(*folder, sub));
     }
 }
 
@@ -582,7 +578,7 @@ int CVykSampleComboBox::_getFolderItem(const CString& folder, int item, bool rec
         CStringArray paths;
         getFolderPath(item, parent < 0 ? ROOT : parent, paths);
         for (int i = 0; i < paths.GetSize(); ++i)
-            if (withoutTrailingSeparator(paths[i]).CompareNoCase(withoutTrailingSeparator(folder)) == 0) return item;
+            if (without_end_yen_mark(paths[i]).CompareNoCase(without_end_yen_mark(folder)) == 0) return item;
     }
     if (recursive && (item >= 0 || item == ROOT))
         for (int child = getChildItem(item); child >= 0; child = getNextSiblingItem(child))
@@ -599,20 +595,7 @@ bool CVykSampleComboBox::showMaterialFolder(const CString& folder) {
 }
 
 CString CVykSampleComboBox::_getLayoutFolderName(const CString& folder, const CString& text, bool toDisplayName) {
-    CZynContXmlStrData map(joinPath(folder, u"laymap.xml"));
-    if (map.getCount() == 0) return CString();
-    CStringList folders, names;
-    map.GetStrMap(folders, names);
-    const CStringList& from = toDisplayName ? folders : names;
-    const CStringList& to = toDisplayName ? names : folders;
-    POSITION a = from.GetHeadPosition();
-    POSITION b = to.GetHeadPosition();
-    while (a && b) {
-        const CString& key = from.GetNext(a);
-        const CString& value = to.GetNext(b);
-        if (key.CompareNoCase(text) == 0) return value;
-    }
-    return CString();
+    return CZynContXmlStrData(concat_path(folder, u"laymap.xml")).lookUp(text, toDisplayName);
 }
 
 // ---- Plug-ins and the popup menu.
@@ -658,15 +641,7 @@ void CVykSampleComboBox::_showPopupMenu(CPoint point) {
     if (ids.GetSize() == 0) return;
     CMenu menu;
     if (!menu.CreatePopupMenu()) return;
-    bool anyCommand = false;
-    for (int i = 0; i < ids.GetSize(); ++i) {
-        if (ids[i]) {
-            menu.AppendMenu(MF_STRING, ids[i], CZynMenuUtil::getShortDesc(ids[i]));
-            anyCommand = true;
-        } else if (anyCommand) {
-            menu.AppendMenu(MF_SEPARATOR);
-        }
-    }
+    CZynMenuUtil::appendCommands(menu, ids);
     const UINT command =
         static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, this));
     if (command > 0) {

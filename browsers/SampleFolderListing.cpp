@@ -141,7 +141,9 @@ void forEachEntry(const CString& folder, Visit visit) {
     find.Close();
 }
 
-void collectSubFolders(const CString& folder, bool recursive, std::vector<CString>& found) {
+// A recursive listing names every sub-folder it meets but enters each folder once: a link
+// back up the tree is listed and not followed.
+void collectSubFolders(const CString& folder, bool recursive, std::vector<CString>& found, CZynFolderWalk* walk) {
     forEachEntry(folder, [&](CString&& path, const CString&, bool directory) {
         if (!directory) return;
         if (!recursive) {
@@ -149,7 +151,7 @@ void collectSubFolders(const CString& folder, bool recursive, std::vector<CStrin
             return;
         }
         found.push_back(path);
-        collectSubFolders(path, true, found);
+        if (walk->enter(path)) collectSubFolders(path, true, found, walk);
     });
 }
 
@@ -158,7 +160,9 @@ void collectSubFolders(const CString& folder, bool recursive, std::vector<CStrin
 bool enumSubFolders(const CString& folder, CStringList& out, bool recursive) {
     if (folder.IsEmpty()) return false;
     std::vector<CString> found;
-    collectSubFolders(folder, recursive, found);
+    CZynFolderWalk walk;
+    walk.enter(folder);
+    collectSubFolders(folder, recursive, found, &walk);
     insertOrdered(out, found, true);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/common/PathFunctions.h"
 #include "platform/common/VykCommon.h"
+#include "platform/files/FolderListing.h"
 #include "platform/scriptdata/CZynContXmlStrData.h"
 #include "platform/scriptdata/CZynThemeXmlData.h"
 #include "platform/windows/Resources.h"
@@ -274,14 +275,18 @@ void CVykSampleTreeCtrl::AddMygallery(HTREEITEM target) {
 }
 
 void CVykSampleTreeCtrl::AddFolderStructure(const CString& folder, HTREEITEM parent, int depth, bool layoutNames) {
+    CZynFolderWalk walk;
+    if (walk.enter(folder)) addFolderStructure(folder, parent, depth, layoutNames, walk);
+}
+
+void CVykSampleTreeCtrl::addFolderStructure(const CString& folder, HTREEITEM parent, int depth, bool layoutNames,
+                                            CZynFolderWalk& walk) {
     if (depth <= 0) return;
     CStringList subs;
     if (!enumSubFolders(folder, subs, false)) return;
     std::unique_ptr<CZynContXmlStrData> map;
     if (layoutNames) {
-        CString mapPath = folder;
-        if (!endsWithSeparator(mapPath.GetString())) mapPath += u"/";
-        map = std::make_unique<CZynContXmlStrData>(mapPath + u"laymap.xml");
+        map = std::make_unique<CZynContXmlStrData>(concat_path(folder, u"laymap.xml"));
     }
     for (POSITION p = subs.GetHeadPosition(); p;) {
         const CString& sub = subs.GetNext(p);
@@ -294,24 +299,14 @@ void CVykSampleTreeCtrl::AddFolderStructure(const CString& folder, HTREEITEM par
         HTREEITEM item = insertItem(name, 6, 6 + selectedImageOffset, parent, TVI_LAST);
         if (!item) continue;
         if (_isLastUsedFolder(sub)) lastUsedItem = item;
-        AddFolderStructure(sub, item, depth - 1, layoutNames);
+        // A folder shown already (a link back up the tree, a second link to it) is listed but
+        // not opened again.
+        if (walk.enter(sub)) addFolderStructure(sub, item, depth - 1, layoutNames, walk);
     }
 }
 
 CString CVykSampleTreeCtrl::_getLayoutFolderName(CZynContXmlStrData* map, const CString& name, bool toDisplayName) {
-    if (!map || map->getCount() == 0) return CString();
-    CStringList folders, names;
-    map->GetStrMap(folders, names);
-    const CStringList& from = toDisplayName ? folders : names;
-    const CStringList& to = toDisplayName ? names : folders;
-    POSITION a = from.GetHeadPosition();
-    POSITION b = to.GetHeadPosition();
-    while (a && b) {
-        const CString& key = from.GetNext(a);
-        const CString& value = to.GetNext(b);
-        if (key.CompareNoCase(name) == 0) return value;
-    }
-    return CString();
+    return map ? map->lookUp(name, toDisplayName) : CString();
 }
 
 void CVykSampleTreeCtrl::AddPluginItem(CVykContentsPluginArray* array) {

@@ -3,6 +3,7 @@
 // the mouse or the keyboard, and the release of its data when the window goes.
 #include "browsers/VykSampleTreeCtrl.h"
 
+#include "platform/common/PathFunctions.h"
 #include "platform/common/VykCommon.h"
 #include "platform/host/ContentsIF.h"
 #include "platform/image/picoImage.h"
@@ -22,21 +23,6 @@ BEGIN_MESSAGE_MAP(CVykSampleTreeCtrl, CTreeCtrl)
 END_MESSAGE_MAP()
 
 namespace {
-
-bool isSep(char16_t c) { return c == u'/' || c == u'\\'; }
-
-CString joinPath(const CString& folder, const CString& name) {
-    CString f = folder;
-    while (f.GetLength() > 1 && isSep(f[f.GetLength() - 1])) f = f.Left(f.GetLength() - 1);
-    return f.IsEmpty() ? name : f + u"/" + name;
-}
-
-bool isPictureType(int type) {
-    switch (type) {
-    case 0: case 1: case 5: case 6: case 7: case 8: case 12: case 13: case 14: case 15: return true;
-    default: return false;
-    }
-}
 
 // The listings of DrawContents, into one list.
 struct Collector {
@@ -81,14 +67,14 @@ void CVykSampleTreeCtrl::DrawContents(int, CStringList&, int& typeIndex, bool so
     for (const auto& [kept, folder] : groups)
         if (matches(kept)) {
             const CString& root = parent == kept ? *folder : sampleFolders.materialFolder;
-            collect.deep(joinPath(root, getBase(sel)));
+            collect.deep(concat_path(root, getBase(sel)));
             typeIndex = combopos(SAMPLE_KIND_PICTURE);
             return;
         }
     auto threeMaterialFolders = [&](const CString& base) {
-        collect.deep(joinPath(sampleFolders.materialFolder, base));
-        collect.deep(joinPath(sampleFolders.materialFolder2, base));
-        collect.subFoldersFirst(joinPath(sampleFolders.materialFolder3, base));
+        collect.deep(concat_path(sampleFolders.materialFolder, base));
+        collect.deep(concat_path(sampleFolders.materialFolder2, base));
+        collect.subFoldersFirst(concat_path(sampleFolders.materialFolder3, base));
     };
     if (matches(pictureRootItem)) {
         if (sel != pictureRootItem) threeMaterialFolders(getBase(sel));
@@ -103,8 +89,7 @@ void CVykSampleTreeCtrl::DrawContents(int, CStringList&, int& typeIndex, bool so
     if (themeRootItem && grandparent == themeRootItem) {
         const auto* data = reinterpret_cast<const char16_t*>(GetItemData(sel));
         CString folder = data ? CString(data) : CString();
-        CString bare = folder;
-        while (bare.GetLength() > 1 && isSep(bare[bare.GetLength() - 1])) bare = bare.Left(bare.GetLength() - 1);
+        const CString bare = without_end_yen_mark(folder);
         CString head;
         if (splitPathTail(bare, head).CompareNoCase(u"layout") == 0) {
             collect.list(folder);
@@ -143,7 +128,7 @@ void CVykSampleTreeCtrl::DrawContents(int, CStringList&, int& typeIndex, bool so
         if (!kept || !(kept == sel || kept == parent || kept == grandparent)) continue;
         // The folder a caption stands for in folder X: its laymap.xml read backwards.
         auto folderName = [&](const CString& caption, const CString& in) {
-            CZynContXmlStrData map(joinPath(in, u"laymap.xml"));
+            CZynContXmlStrData map(concat_path(in, u"laymap.xml"));
             CString name = _getLayoutFolderName(&map, caption, false);
             return name.IsEmpty() ? caption : name;
         };
@@ -151,10 +136,10 @@ void CVykSampleTreeCtrl::DrawContents(int, CStringList&, int& typeIndex, bool so
         if (sel == kept) {
             folder = *layouts;
         } else if (parent == kept) {
-            folder = joinPath(*layouts, folderName(GetItemText(sel), *layouts));
+            folder = concat_path(*layouts, folderName(GetItemText(sel), *layouts));
         } else {
-            const CString p = joinPath(*layouts, folderName(GetItemText(parent), *layouts));
-            folder = joinPath(p, folderName(GetItemText(sel), p));
+            const CString p = concat_path(*layouts, folderName(GetItemText(parent), *layouts));
+            folder = concat_path(p, folderName(GetItemText(sel), p));
         }
         collect.list(folder);
         typeIndex = combopos(SAMPLE_KIND_PREVIEWED_HTML);
@@ -193,7 +178,7 @@ void CVykSampleTreeCtrl::DrawContents(int, CStringList&, int& typeIndex, bool so
 
 void CVykSampleTreeCtrl::GetSelectedImageFileType(CStringList& files, int filterIndex, CVykFileType::FileType type) {
     for (POSITION p = fileList.GetHeadPosition(); p;) files.AddTail(fileList.GetNext(p));
-    if (!isPictureType(type)) return;
+    if (!CVykFileType::isPictureType(type)) return;
     const int format = imageFilterFormat(filterIndex);
     if (format <= 0) return;  // every picture, all files, or no such row
     for (POSITION p = files.GetHeadPosition(); p;) {
@@ -280,16 +265,7 @@ void CVykSampleTreeCtrl::_showPopupMenu(CPoint point) {
     if (ids.GetSize() == 0) return;
     CMenu menu;
     if (!menu.CreatePopupMenu()) return;
-    bool anyCommand = false;
-    for (int i = 0; i < ids.GetSize(); ++i) {
-        const UINT id = ids[i];
-        if (id) {
-            menu.AppendMenu(MF_STRING, id, CZynMenuUtil::getShortDesc(id));
-            anyCommand = true;
-        } else if (anyCommand) {
-            menu.AppendMenu(MF_SEPARATOR);
-        }
-    }
+    CZynMenuUtil::appendCommands(menu, ids);
     const UINT command = static_cast<UINT>(
         menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD, point.x, point.y, this));
     if (command > 0) {

@@ -12,13 +12,6 @@ namespace {
 // The row of kind 7 (any other file): the answer for an index the rows do not hold.
 const SampleFileKindRow& otherFilesRow() { return SampleFileKindTable[0]; }
 
-bool isPictureType(int type) {
-    switch (type) {
-    case 0: case 1: case 5: case 6: case 7: case 8: case 12: case 13: case 14: case 15: return true;
-    default: return false;
-    }
-}
-
 }  // namespace
 
 void CVykSampleTreeCtrl::setupFTypeStrID() {
@@ -74,7 +67,7 @@ CString CVykSampleTreeCtrl::getFTypeString(int kind, const CString& path) const 
 void CVykSampleTreeCtrl::getFilter(CStringArray& labels, CVykFileType::FileType type, bool withoutAllFiles) const {
     const SampleFileTypeFilter* rows = nullptr;
     int count = 0;
-    if (isPictureType(type)) {
+    if (CVykFileType::isPictureType(type)) {
         rows = ImagefilterTable;
         count = withoutAllFiles ? 11 : 12;
     } else if (type == CVykFileType::Sound) {
@@ -93,7 +86,7 @@ void CVykSampleTreeCtrl::getFilter(CStringArray& labels, CVykFileType::FileType 
 }
 
 void CVykSampleTreeCtrl::getFType(CVykFileType::FileType type, int filterIndex, int& kind) const {
-    if (isPictureType(type)) {
+    if (CVykFileType::isPictureType(type)) {
         if (filterIndex < 0 || filterIndex >= 12) return;
         kind = ImagefilterTable[filterIndex].fileType == kAllFilesCode ? SAMPLE_KIND_OTHER : SAMPLE_KIND_PICTURE;
     } else if (type == CVykFileType::Sound) {

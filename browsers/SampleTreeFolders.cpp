@@ -8,25 +8,12 @@
 
 namespace {
 
-bool isSep(char16_t c) { return c == u'/' || c == u'\\'; }
-
-CString withoutTrailingSeparator(CString path) {
-    while (path.GetLength() > 1 && isSep(path[path.GetLength() - 1])) path = path.Left(path.GetLength() - 1);
-    return path;
-}
-
-// folder joined with a name by one separator.
-CString joinPath(const CString& folder, const CString& name) {
-    if (folder.IsEmpty()) return name;
-    return withoutTrailingSeparator(folder) + u"/" + name;
-}
-
 void appendWhenFolder(CStringArray& paths, const CString& path) {
     if (isFolder(path)) paths.Add(path);
 }
 
 bool sameFolder(const CString& a, const CString& b) {
-    return withoutTrailingSeparator(a).CompareNoCase(withoutTrailingSeparator(b)) == 0;
+    return without_end_yen_mark(a).CompareNoCase(without_end_yen_mark(b)) == 0;
 }
 
 }  // namespace
@@ -47,13 +34,13 @@ void CVykSampleTreeCtrl::getFolderPath(HTREEITEM item, HTREEITEM parent, CString
                                                            {type12Item, &sampleFolders.groupFolder12}};
     for (const auto& [kept, folder] : groups)
         if (matches(kept)) {
-            if (childOf(kept)) appendWhenFolder(paths, joinPath(*folder, base));
+            if (childOf(kept)) appendWhenFolder(paths, concat_path(*folder, base));
             return;
         }
     if (matches(pictureRootItem)) {
         if (childOf(pictureRootItem)) {
-            appendWhenFolder(paths, joinPath(sampleFolders.materialFolder, base));
-            appendWhenFolder(paths, joinPath(sampleFolders.materialFolder3, base));
+            appendWhenFolder(paths, concat_path(sampleFolders.materialFolder, base));
+            appendWhenFolder(paths, concat_path(sampleFolders.materialFolder3, base));
         }
         return;
     }
@@ -69,18 +56,18 @@ void CVykSampleTreeCtrl::getFolderPath(HTREEITEM item, HTREEITEM parent, CString
         return;
     }
     if (matches(manualItem)) {
-        paths.Add(withoutTrailingSeparator(sampleFolders.manualFolder));
+        paths.Add(without_end_yen_mark(sampleFolders.manualFolder));
         return;
     }
     if (matches(galleryItem)) {
-        paths.Add(withoutTrailingSeparator(sampleFolders.galleryFolder));
+        paths.Add(without_end_yen_mark(sampleFolders.galleryFolder));
         return;
     }
     if (matches(group29Item)) {
         const CString sub = CVykCommon::getProductSubFolder(29);
         for (const CString* folder :
              {&sampleFolders.materialFolder, &sampleFolders.materialFolder2, &sampleFolders.materialFolder3})
-            appendWhenFolder(paths, joinPath(*folder, sub));
+            appendWhenFolder(paths, concat_path(*folder, sub));
     }
 }
 
@@ -168,7 +155,7 @@ bool CVykSampleTreeCtrl::isMyGallerySelected(CString& folder) const {
             relative = GetItemText(at) + u"/" + relative;
         }
     }
-    folder = withoutTrailingSeparator(sampleFolders.galleryFolder + relative);
+    folder = without_end_yen_mark(sampleFolders.galleryFolder + relative);
     return inGallery;
 }
 

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+class CZynFolderWalk;
+
 class CVykSampleComboBox : public CComboBoxEx {
     DECLARE_DYNAMIC(CVykSampleComboBox)
 public:
@@ -106,6 +108,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // AddFolderStructure's walk below one folder, each folder entered once.
+    void addFolderStructure(const CString& folder, int parent, int depth, CZynFolderWalk& walk);
     int _getItemIndent(int item);
     bool _isLastUsedFolder(const CString& folder) const;
     void _checkLastUsedItem(int item, int parent);

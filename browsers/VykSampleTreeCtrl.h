@@ -24,6 +24,7 @@
 
 class CVykContentsIF;
 class CZynContXmlStrData;
+class CZynFolderWalk;
 
 using CVykContentsPluginArray = CTypedPtrArray<CPtrArray, CVykContentsPluginIF*>;
 
@@ -202,6 +203,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // AddFolderStructure's walk below one folder, each folder entered once.
+    void addFolderStructure(const CString& folder, HTREEITEM parent, int depth, bool layoutNames,
+                            CZynFolderWalk& walk);
     void _showPopupMenu(CPoint screenPoint);
     void _clearSubItem(HTREEITEM item);
     void _addSubItem(HTREEITEM parent, CVykContentsPluginIF* plugin, DWORD key);

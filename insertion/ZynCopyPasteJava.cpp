@@ -21,6 +21,7 @@
 #include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/ToolkitDropFeatures.h"
 #include "platform/toolkit/TktUtil.h"
+#include "platform/windows/NoCaseMatch.h"
 
 #include <cwctype>
 
@@ -29,11 +30,6 @@ namespace {
 constexpr LPARAM kEditHint = VIEWHINT_EDIT | VIEWHINT_CONTENT;
 // The JSP version value of JSP 0.91 pages.
 constexpr int kJsp091 = 91;
-
-bool endsWithNoCase(const CString& text, const char16_t* tail) {
-    const CString end(tail);
-    return text.GetLength() >= end.GetLength() && text.Right(end.GetLength()).CompareNoCase(end) == 0;
-}
 
 // The file name without its extension ("beans" for "/home/me/lib/beans.jar").
 CString bareFileName(const CString& path) {

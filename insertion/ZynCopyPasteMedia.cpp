@@ -33,12 +33,6 @@ void redraw(CZynCoreAdapterIF* adapter) {
 
 bool isFlv(const CString& path) { return getBaseExt(path.GetString()).CompareNoCase(u"flv") == 0; }
 
-// The local file a path or file URL names, else the text as given.
-CString localOf(const CString& path) {
-    const CString local = ZOZUtil::URLtoPCPath(path);
-    return local.IsEmpty() ? path : local;
-}
-
 // An element that was made and never put into the page goes again.
 void discard(Element* element) {
     if (element && !element->getParentNode())
@@ -206,7 +200,7 @@ bool CZynCopyPaste::setSizeFromVideo(Element* element, const CString& path) cons
 }
 
 bool CZynCopyPaste::getVideoSize(CSize& out, const CString& path, bool checkKind) const {
-    const CString local = localOf(path);
+    const CString local = ZOZUtil::localPathOrUrl(path);
     if (checkKind && !isVideoFile(local, false)) {
         out = CSize(0, 0);
         return false;
@@ -218,7 +212,7 @@ bool CZynCopyPaste::getVideoSize(CSize& out, const CString& path, bool checkKind
 }
 
 bool CZynCopyPaste::getMediaDuration(double& out, const CString& path, bool checkKind) const {
-    const CString local = localOf(path);
+    const CString local = ZOZUtil::localPathOrUrl(path);
     if (checkKind && !isVideoFile(local, false) && !isSoundFile(local)) {
         out = 0;
         return false;

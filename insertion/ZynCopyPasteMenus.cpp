@@ -155,13 +155,6 @@ bool hasCommands(const CMenu* menu) {
     return false;
 }
 
-// The local path of a dropped "file:" URL.
-CString localPathOf(const CString& url) {
-    CString path = strip_file_colon(url.GetString());
-    conv_pc_path(path);
-    return path;
-}
-
 void redraw(bool notify, CZynCoreAdapterIF* adapter) {
     if (notify && adapter) adapter->updateAllViews(nullptr, kEditHint, nullptr);
 }
@@ -457,7 +450,7 @@ bool CZynCopyPaste::linkMenu(const DroppedFile& dropped, CPoint point, bool noti
         command = menu.track(point, adapter);
     }
     switch (command) {
-    case kInsertContent: processOpenText(localPathOf(dropped.url).GetString(), false, adapter); break;
+    case kInsertContent: processOpenText(ZOZUtil::localPathOrUrl(dropped.url).GetString(), false, adapter); break;
     case kLink: linkDroppedFile(dropped, dropped.kind, adapter); break;
     case kFlash: CQelHTMLInsFile(adapter).insertShockwaveFlashByPath(dropped.url, false); break;
     case kEmbed: insertEmbedPlugin(dropped.url, false, adapter); break;

@@ -34,12 +34,6 @@ bool hasOtherScheme(const CString& url) {
     return !scheme.IsEmpty() && scheme.CompareNoCase(u"file") != 0;
 }
 
-// The local path of a URL, or the URL itself when it has none.
-CString localOrUrl(const CString& url) {
-    const CString local = ZOZUtil::URLtoPCPath(url);
-    return local.IsEmpty() ? url : local;
-}
-
 void redraw(bool notify, CZynCoreAdapterIF* adapter) {
     if (notify && adapter) adapter->updateAllViews(nullptr, kEditHint, nullptr);
 }
@@ -192,7 +186,7 @@ void CZynCopyPaste::routeDroppedFile(DroppedFile& dropped, CPoint point, bool po
         return;
     case TKT_CSV: case TKT_TAB_TEXT: case 35: case 36: case 37:
         if (popup) pageMenu(dropped, point, notify, adapter);
-        else processOpenText(localOrUrl(dropped.url).GetString(), false, adapter);
+        else processOpenText(ZOZUtil::localPathOrUrl(dropped.url).GetString(), false, adapter);
         return;
     case TKT_JSP:
         if (dropJsp(dropped.path, dropped.url, false, adapter)) redraw(notify, adapter);
@@ -237,7 +231,7 @@ void CZynCopyPaste::routeDroppedFile(DroppedFile& dropped, CPoint point, bool po
     }
     case TKT_PROGRAMME: {
         CZynRonv programme;
-        if (programme.loadFile(localOrUrl(dropped.url))) {
+        if (programme.loadFile(ZOZUtil::localPathOrUrl(dropped.url))) {
             const CString title = programme.getTitleText();
             if (!title.IsEmpty()) dropped.text = title;
         }

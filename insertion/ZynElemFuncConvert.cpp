@@ -19,6 +19,7 @@
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/TktUtil.h"
+#include "platform/windows/NoCaseMatch.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/UiHandler.h"
 
@@ -100,15 +101,6 @@ bool readPicture(picoImage& image, BasePropertyIF* source, const CString& full) 
     unsigned long size = source->getSize();
     if (!data || size == 0 || size > 0x7FFFFFFF) return false;
     return image.read(reinterpret_cast<const unsigned char*>(data.get()), static_cast<int>(size));
-}
-
-bool endsWithNoCase(const CString& text, const CString& end) {
-    return text.GetLength() >= end.GetLength() && text.Right(end.GetLength()).CompareNoCase(end.GetString()) == 0;
-}
-
-bool beginsWithNoCase(const CString& text, const CString& start) {
-    return !start.IsEmpty() && text.GetLength() >= start.GetLength() &&
-           text.Left(start.GetLength()).CompareNoCase(start.GetString()) == 0;
 }
 
 CString existingFolderOrEmpty(const CString& folder) {
@@ -211,7 +203,8 @@ BasePropertyIF* CZynElemFunc::convertImageFormatV5(SiteIF* site, BasePropertyIF*
         CString folder = getBasePath(full.GetString());
         if (!folder.IsEmpty()) {
             CString parent = getBasePath(folder.GetString());
-            if (endsWithNoCase(parent, kRecycledFolderName) && beginsWithNoCase(parent, work))
+            if (endsWithNoCase(parent, kRecycledFolderName) && !work.IsEmpty() &&
+                beginsWithNoCase(parent, work))
                 work = parent.Left(parent.GetLength() - CString(kRecycledFolderName).GetLength());
         }
     }

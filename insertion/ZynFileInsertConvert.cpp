@@ -16,6 +16,7 @@
 #include "platform/site/ZOZUtil.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/ZynHttp.h"
+#include "platform/windows/NoCaseMatch.h"
 
 #include <climits>
 #include <iterator>
@@ -27,11 +28,6 @@ const char16_t kFlashContentsPrefix[] = u"zynflcconfig=";
 const char16_t kTitleCallHead[] = u"zyniptitle";
 
 bool beginsWith(const CString& text, const char16_t* prefix) { return text.Find(prefix) == 0; }
-
-bool beginsWithNoCase(const CString& text, const char16_t* prefix) {
-    const CString head(prefix);
-    return text.GetLength() >= head.GetLength() && text.Left(head.GetLength()).CompareNoCase(head.GetString()) == 0;
-}
 
 bool isRemote(const CString& url) { return beginsWithNoCase(url, u"http://") || beginsWithNoCase(url, u"https://"); }
 

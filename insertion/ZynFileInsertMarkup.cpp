@@ -34,18 +34,10 @@ struct DocumentDeleter {
     void operator()(Document* doc) const { DOMImpl::deleteDocument(doc); }
 };
 
-// The local path of a file URL or path; empty for anything else.
-CString localPathOf(const CString& url) {
-    if (url.IsEmpty()) return CString();
-    if (is_protocol(url.GetString(), u"file")) return strip_file_colon(url.GetString());
-    if (is_full_path(url.GetString())) return url;
-    return CString();
-}
-
 bool underProductFolder(const CString& url, int type) {
     const CString root = CVykCommon::getProductFolder(type, 0);
     if (root.IsEmpty()) return false;
-    const CString local = localPathOf(url);
+    const CString local = ZOZUtil::URLtoPCPath(url);
     return under_root_p((local.IsEmpty() ? url : local).GetString(), root.GetString()) != 0;
 }
 
@@ -54,7 +46,7 @@ bool underProductFolder(const CString& url, int type) {
 // hidden part. Anything else that a page names (documents, keys, settings in a home
 // folder) stays where it is.
 bool isLinkedResource(const CString& url) {
-    const CString local = localPathOf(url);
+    const CString local = ZOZUtil::URLtoPCPath(url);
     if (local.IsEmpty()) return true;  // remote and relative addresses: the site layer refuses them
     const std::u16string& path = local.str();
     for (std::size_t at = 0; at < path.size();) {

@@ -28,14 +28,8 @@ CString attributeOf(const Element* element, const char16_t* name) {
     return element ? CString(element->getAttribute(name)) : CString();
 }
 
-// The local path of a URL or path, for the file tests.
-CString localPathOf(const CString& urlOrPath) {
-    const CString local = ZOZUtil::URLtoPCPath(urlOrPath);
-    return local.IsEmpty() ? urlOrPath : local;
-}
-
 bool fileExists(const CString& urlOrPath) {
-    const CString local = localPathOf(urlOrPath);
+    const CString local = ZOZUtil::localPathOrUrl(urlOrPath);
     return !local.IsEmpty() && is_file(local.GetString());
 }
 
@@ -80,7 +74,7 @@ std::vector<CHtmlUrlManipulator::LinkedKind> CHtmlUrlManipulator::linkedKinds(El
     std::vector<LinkedKind> kinds;
     const int id = element->getElementID();
     const std::u16string value = attr->getValue();
-    const auto kindOfFile = [&] { return CZynTktUtil::whatKindOfFile(strip_file_colon(url.GetString()), false); };
+    const auto kindOfFile = [&] { return CZynTktUtil::whatKindOfFile(ZOZUtil::localPathOrUrl(url), false); };
     if (follow_[FOLLOW_FEEDS] && (id == EID_A || id == EID_LINK) && kindOfFile() == TKT_FEED)
         kinds.push_back(LinkedKind::Feed);
     if (follow_[FOLLOW_CHANNELS] && id == EID_A && kindOfFile() == TKT_CHANNEL)
@@ -218,13 +212,13 @@ int CHtmlUrlManipulator::classifyAppletRecord(SiteIF* /*site*/, CUrlRec* record,
             CString file = ZOZUtil::getAbsUrl(record->getWrittenText(), base, srcPath_, docRoot);
             if (file.IsEmpty()) file = record->getWrittenText();
             const CString productFolder = CVykCommon::getProductFolder(18, 0);
-            if (!productFolder.IsEmpty() && under_root_p(localPathOf(file).GetString(), productFolder.GetString())) {
+            if (!productFolder.IsEmpty() && under_root_p(ZOZUtil::localPathOrUrl(file).GetString(), productFolder.GetString())) {
                 record->flags |= URLREC_APPLET_ARCHIVE;
                 continue;
             }
             record->flags |= URLREC_APPLET_CODE;
             if (fileExists(file) && attributeOf(element, u"name").CompareNoCase(u"Lumivox") == 0) {
-                const bool same = attributeOf(element, u"code").CompareNoCase(getBaseName(localPathOf(file).GetString())) == 0;
+                const bool same = attributeOf(element, u"code").CompareNoCase(getBaseName(ZOZUtil::localPathOrUrl(file).GetString())) == 0;
                 record->flags |= same ? URLREC_ACCEPT_LATER : (URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS);
                 record->element = element;
             }

@@ -93,7 +93,7 @@ int CHtmlUrlManipulator::updateAppletRec(CNodeRec* node, CUrlRec* record, const 
         if (!hasEndYenMark(codebase.GetString())) {
             // The files now lie in the page's own folder: no code base is needed.
             if (codebase.IsEmpty() || !hasScheme(codebase)) applet->removeAttribute(u"CODEBASE");
-        } else if (!codebase.IsEmpty() && codebase.CompareNoCase(old) != 0) {
+        } else if (!codebase.IsEmpty() && differs(codebase, old)) {
             if (absMode) codebase = ZOZUtil::getAbsUrl(codebase, destPath, baseUrl_, docRoot);
             applet->setAttribute(u"CODEBASE", codebase.str());
         }
@@ -134,7 +134,7 @@ int CHtmlUrlManipulator::updateAppletParamRec(CNodeRec* node, CUrlRec* record, c
     if (!html->element->getParentNode() || !html->element->getParentNode()->isElement()) return 0;
     const CString value(html->attribute->getValue());
     const CString text = getBaseName(rawForm(record, value).GetString());
-    if (!text.IsEmpty() && text.CompareNoCase(value) != 0) html->element->setAttribute(u"VALUE", text.str());
+    if (!text.IsEmpty() && differs(text, value)) html->element->setAttribute(u"VALUE", text.str());
     return 0;
 }
 
@@ -177,8 +177,7 @@ int CHtmlUrlManipulator::getAppletFolderMember(SiteIF* /*site*/, CUrlRec* record
         // a page names.
         CString folder = ZOZUtil::getAbsUrl(codebase, srcPath_, baseUrl_, docRoot);
         addLastYenMark(folder);
-        if (is_protocol(folder, u"file")) folder = strip_file_colon(folder);
-        conv_pc_path(folder);
+        folder = ZOZUtil::localPathOrUrl(folder);
         if (productApplets.IsEmpty() || !is_full_path(folder) || !under_root_p(folder, productApplets)) continue;
         std::error_code ec;
         for (std::filesystem::directory_iterator it(folder.toUtf8(), ec), end; !ec && it != end; it.increment(ec)) {

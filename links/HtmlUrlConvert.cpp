@@ -69,8 +69,7 @@ void CHtmlUrlManipulator::convertRecordForms(SiteIF* site, CUrlRec* r, const CSt
     } else if (beginsWithSlash(rootRel)) {
         root = rootRel;
     } else {
-        CString path = Url(t).get_element(zyn::URL_PATH);
-        conv_pc_path(path);
+        const CString path = ZOZUtil::localPathOrUrl(t);
         root = siteAdapter_ && siteAdapter_->inSite(path.GetString()) ? rootRel : written;
     }
     r->setRootRelForm(root);

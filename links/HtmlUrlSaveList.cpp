@@ -22,12 +22,11 @@ constexpr UINT kRolloverSlots[3] = {8, 16, 32};
 // A local path or a file URL lies under the folder (empty: never).
 bool underFolder(const CString& pathOrUrl, const CString& folder) {
     if (folder.IsEmpty() || pathOrUrl.IsEmpty()) return false;
-    const CString local = is_full_url(pathOrUrl.GetString()) ? strip_file_colon(pathOrUrl.GetString()) : pathOrUrl;
-    return under_root_p(local.GetString(), folder.GetString());
+    return under_root_p(ZOZUtil::localPathOrUrl(pathOrUrl).GetString(), folder.GetString());
 }
 
 bool movesFolder(const CString& from, const CString& to) {
-    return is_different_dir(strip_file_colon(from.GetString()).GetString(), strip_file_colon(to.GetString()).GetString());
+    return is_different_dir(ZOZUtil::localPathOrUrl(from).GetString(), ZOZUtil::localPathOrUrl(to).GetString());
 }
 
 CString schemeOf(const CString& text) { return Url(text).get_element(zyn::URL_SCHEME); }
@@ -80,8 +79,7 @@ int CHtmlUrlManipulator::GetSaveListMember(SiteIF* site, SiteIFNS::URL_ITEM_LIST
         const CString written = r->getWrittenText();
         const CString owner = r->getOwnerPath();
         const bool ownerMoves = !owner.IsEmpty() && movesFolder(owner, destPath);
-        CString localPart = Url(target).get_element(zyn::URL_PATH);
-        conv_pc_path(localPart);
+        const CString localPart = ZOZUtil::localPathOrUrl(target);
 
         // Without a site, a relative link of a page that stays in its folder needs no copy,
         // nor does a link from the document root; material files always travel.

@@ -44,10 +44,12 @@ constexpr int kFlashContentsHeadLength = 13;
 constexpr std::array<int, 5> kPlayerItems = {0, 1, 3, 4, 2};
 constexpr std::array<int, 4> kKeyedItems = {1, 3, 4, 2};
 
-// The LINK relations whose target is a page or file of the site.
+// The LINK relations whose target is a page or file of the site: the navigation links
+// that generated books carry on every page ("home" and "up" among them).
 constexpr const char16_t* kLinkRelTokens[] = {
-    u"start",   u"next",       u"prev",     u"previous", u"contents", u"index",  u"glossary",
-    u"copyright", u"chapter",  u"section",  u"subsection", u"appendix", u"help", u"bookmark"};
+    u"home",      u"up",      u"start",   u"first",      u"last",     u"next", u"prev",
+    u"previous",  u"contents", u"index",  u"glossary",   u"copyright", u"chapter",
+    u"section",   u"subsection", u"appendix", u"help",   u"bookmark"};
 
 Element* firstChildParam(Element* object, const char16_t* name) {
     for (Node* n = object->getFirstChild(); n; n = n->getNextSibling()) {

@@ -188,8 +188,7 @@ int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CS
             text = rootFormOf(node, record);
             if (text.IsEmpty()) text = old;
         } else if (hasScheme(old)) {
-            CString path = Url(old).get_element(zyn::URL_PATH);
-            conv_pc_path(path);
+            const CString path = ZOZUtil::localPathOrUrl(old);
             text = siteAdapter_ && siteAdapter_->inSite(path) ? docFormOf(node, record) : siteFormOf(node, record);
         } else {
             text = docFormOf(node, record);
@@ -221,8 +220,7 @@ CString CHtmlUrlManipulator::newPlaceText(const CNodeRec* node, const CUrlRec* r
         const CString doc = docFormOf(node, record);
         return doc.IsEmpty() ? site : doc;
     }
-    CString path = Url(old).get_element(zyn::URL_PATH);
-    conv_pc_path(path);
+    const CString path = ZOZUtil::localPathOrUrl(old);
     return siteAdapter_ && siteAdapter_->inSite(path) ? docFormOf(node, record) : siteFormOf(node, record);
 }
 
@@ -321,7 +319,7 @@ void moveOwner(const CString& oldOwner, const CString& newOwner, std::vector<CCS
         if (ZOZUtil::CompareURLs(object.ownerPath, oldOwner) != 0) continue;
         object.newOwnerPath = newOwner;
         if (object.action == CCSSControl::action_nop)
-            object.action = CZynTktUtil::whatKindOfFile(strip_file_colon(object.ownerPath), false) == TKT_HTML
+            object.action = CZynTktUtil::whatKindOfFile(ZOZUtil::localPathOrUrl(object.ownerPath), false) == TKT_HTML
                                 ? CCSSControl::action_auto_updatenow
                                 : CCSSControl::action_auto_updatelater;
     }
@@ -343,7 +341,7 @@ bool CHtmlUrlManipulator::updateCssRec(CHtmlNodeRec* node, const CString& orgUrl
     moveOwner(orgUrl, targetUrl, cssSecond_);
     CCSSUrlObject& object = set[node->objectIndex];
     object.newUrl = targetUrl;
-    object.action = CZynTktUtil::whatKindOfFile(strip_file_colon(object.ownerPath), false) == TKT_HTML
+    object.action = CZynTktUtil::whatKindOfFile(ZOZUtil::localPathOrUrl(object.ownerPath), false) == TKT_HTML
                         ? CCSSControl::action_auto_updatenow
                         : CCSSControl::action_auto_updatelater;
     return true;
@@ -398,7 +396,7 @@ bool CHtmlUrlManipulator::updateRollOverUrls() {
 
 bool CHtmlUrlManipulator::updateRollOverRec(CHtmlNodeRec* node, const CString& oldUrl, const CString& newUrl) {
     if (!node || !node->element || node->targetIndex < 0 || node->targetIndex > 2) return false;
-    if (newUrl.CompareNoCase(oldUrl) == 0) return false;
+    if (!differs(newUrl, oldUrl)) return false;
     bool changed = false;
     for (int a = 0; a < targetArrays_.GetSize(); ++a) {
         RovrTargetArray* targets = targetArrays_[a];

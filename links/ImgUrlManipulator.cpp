@@ -13,30 +13,23 @@
 
 namespace {
 
-CString localPathOf(const CString& urlOrPath) {
-    const CString local = ZOZUtil::URLtoPCPath(urlOrPath);
-    return local.IsEmpty() ? urlOrPath : local;
-}
-
 bool isLinkElement(const Element* element) {
     const int id = element->getElementID();
     return id == EID_A || id == EID_AREA;
 }
 
-// The resolved URL of an image collector's attribute in its normalised file-URL form, or
-// empty when it names no existing local file.
-CString existingFileUrl(const CString& resolved) {
+}  // namespace
+
+CString CImgUrlManipulator::existingFileUrl(const CString& resolved) {
     const CString local = ZOZUtil::URLtoPCPath(resolved);
     if (local.IsEmpty() || !is_file(local.GetString())) return CString();
     const CString url = ZOZUtil::PCPathtoURL(local);
     return is_protocol(url.GetString(), u"file") ? url : CString();
 }
 
-bool isImageFile(const CString& localPath) {
+bool CImgUrlManipulator::isImageFile(const CString& localPath) {
     return CZynTktUtil::whatKindOfFile(localPath, false) == TKT_IMAGE;
 }
-
-}  // namespace
 
 // ---- CImgUrlRec -------------------------------------------------------------------------
 
@@ -71,7 +64,7 @@ int CImgUrlRec::sourceKindOfDataType(int dataType) {
 }
 
 bool CImgUrlRec::createPicoImage(const CString& url) {
-    const CString path = conv_pc_path(strip_file_colon(url.GetString()));
+    const CString path = ZOZUtil::localPathOrUrl(url);
     releasePicoImage();
     image = new picoImage();
     if (!image->read(path.GetString())) {
@@ -116,7 +109,7 @@ int CImgUrlManipulator::addHtmlNodeUrl(SiteIF* /*site*/, Element* element, Attr*
     const CString url = existingFileUrl(ZOZUtil::getAbsUrl(written, srcPath_, baseUrl_, docRoot));
     if (url.IsEmpty()) return 0;
     if (isLinkElement(element)) {
-        const CString local = localPathOf(url);
+        const CString local = ZOZUtil::localPathOrUrl(url);
         if (!isImageFile(local)) return 0;
         if (!under_root_p(url.GetString(), ZOZUtil::URLtoPCPath(docRoot).GetString())) return 0;
     }
@@ -129,7 +122,7 @@ int CImgUrlManipulator::addCssObjectUrl(UINT index, bool firstSet) {
     const CCSSUrlObject& object = cssFirst_[index];
     const CString url = object.absUrl;
     if (url.IsEmpty()) return 0;
-    const CString local = localPathOf(url);
+    const CString local = ZOZUtil::localPathOrUrl(url);
     if (!is_file(local.GetString()) || !isImageFile(local)) return 0;
     return addCollectedUrl(url, object.writtenUrl, object.ownerPath, true, new CHtmlNodeRec(index, true));
 }
@@ -138,7 +131,7 @@ int CImgUrlManipulator::addEventUrl(Element* element, CStringArray& urls, int in
     if (index < 0 || index >= urls.GetSize()) return 0;
     const CString url = ZOZUtil::getAbsUrl(urls[index], srcPath_, baseUrl_, docRoot);
     if (url.IsEmpty()) return 0;
-    const CString local = localPathOf(url);
+    const CString local = ZOZUtil::localPathOrUrl(url);
     if (!is_file(local.GetString()) || !isImageFile(local)) return 0;
     return CHtmlUrlManipulator::addEventUrl(element, urls, index, docRoot);
 }
@@ -163,7 +156,7 @@ CUrlRec* CMscUrlManipulator::createUrlRec(const CString& url, const CString& wri
 
 bool CMscUrlManipulator::isTargetFile(const CString& absoluteUrl) const {
     if (rootFolder.IsEmpty()) return false;
-    const CString local = localPathOf(absoluteUrl);
+    const CString local = ZOZUtil::localPathOrUrl(absoluteUrl);
     if (local.IsEmpty() || !is_file(local.GetString())) return false;
     if (excludedFiles)
         for (int i = 0; i < excludedFiles->GetSize(); ++i)
@@ -173,7 +166,7 @@ bool CMscUrlManipulator::isTargetFile(const CString& absoluteUrl) const {
     for (const char16_t* name : {u"html", u"htm", u"gif", u"jpeg", u"jpg", u"png"})
         if (ext.CompareNoCase(name) == 0) known = true;
     if (!known) return false;
-    return under_root_p(local.GetString(), localPathOf(rootFolder).GetString()) != 0;
+    return under_root_p(local.GetString(), ZOZUtil::localPathOrUrl(rootFolder).GetString()) != 0;
 }
 
 int CMscUrlManipulator::addHtmlNodeUrl(SiteIF* /*site*/, Element* element, Attr* attr, const CString& docRoot,

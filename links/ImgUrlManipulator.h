@@ -53,6 +53,13 @@ public:
                        int feedIndex, int itemType) override;
     int addCssObjectUrl(UINT index, bool firstSet) override;
     int addEventUrl(Element* element, CStringArray& urls, int index, const CString& docRoot) override;
+
+protected:
+    // The normalised file URL of a resolved URL that names an existing local file; else
+    // empty.
+    static CString existingFileUrl(const CString& resolved);
+    // The local file is a picture (by its kind).
+    static bool isImageFile(const CString& localPath);
 };
 
 class CMscUrlRec : public CUrlRec {

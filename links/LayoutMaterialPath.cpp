@@ -3,14 +3,14 @@
 #include "platform/common/ExtMaterial.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/VykCommon.h"
+#include "platform/site/ZOZUtil.h"
 
 namespace {
 
 // path may be a local path or a file URL.
 bool under(const CString& path, const CString& folder) {
     if (folder.IsEmpty()) return false;
-    const CString local = is_full_url(path.GetString()) ? strip_file_colon(path.GetString()) : path;
-    return under_root_p(local.GetString(), folder.GetString());
+    return under_root_p(ZOZUtil::localPathOrUrl(path).GetString(), folder.GetString());
 }
 
 bool underPackageTops(const CString& path, const CZynExtMaterial& packages) {

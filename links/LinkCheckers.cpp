@@ -175,8 +175,8 @@ bool CBrokenLinkUrlManipulator::fileHasAnchor(const CString& path, const CString
 bool CBrokenLinkUrlManipulator::isTargetUrl(const CString& absoluteUrl) {
     if (is_protocol(absoluteUrl.GetString(), u"file")) {
         const Url url(absoluteUrl);
-        CString path = url.getPath();
-        conv_pc_path(path);
+        // The file's own name: "my%20file.html" names "my file.html".
+        const CString path = ZOZUtil::URLtoPCPath(absoluteUrl);
         const CString fragment = withoutHash(url.get_element(zyn::URL_FRAGMENT));
         bool found = DomUtil::checkPath(path.str(), std::u16string());
         if (found && !fragment.IsEmpty()) {

@@ -21,24 +21,6 @@
 
 namespace {
 
-CString localPathOf(const CString& urlOrPath) {
-    const CString local = ZOZUtil::URLtoPCPath(urlOrPath);
-    return local.IsEmpty() ? urlOrPath : local;
-}
-
-// The normalised file URL of a resolved URL that names an existing local file; else empty.
-CString existingFileUrl(const CString& resolved) {
-    if (resolved.IsEmpty()) return CString();
-    const CString local = ZOZUtil::URLtoPCPath(resolved);
-    if (local.IsEmpty() || !is_file(local.GetString())) return CString();
-    const CString url = ZOZUtil::PCPathtoURL(local);
-    return is_protocol(url.GetString(), u"file") ? url : CString();
-}
-
-bool isImageFile(const CString& localPath) {
-    return CZynTktUtil::whatKindOfFile(localPath, false) == TKT_IMAGE;
-}
-
 // One of WIDTH and HEIGHT: absent, a plain pixel number (blanks around it allowed), or
 // something else ("50%", "auto") that only the browser can turn into pixels.
 struct Dimension {
@@ -256,7 +238,7 @@ int CPvcImgUrlManipulator::judgeElementImage(Element* element, CPvcImgUrlRec* re
         v.attrWidth = attrW;
         v.attrHeight = attrH;
     }
-    const bool bytesTooMany = tooManyBytes(localPathOf(record->getOrgUrl()));
+    const bool bytesTooMany = tooManyBytes(ZOZUtil::localPathOrUrl(record->getOrgUrl()));
     if (!v.sizeNotAllowed && bytesTooMany && shown) {
         v.fit = CSize(shown->width(), shown->height());
         v.sizeNotAllowed = true;
@@ -293,7 +275,7 @@ int CPvcImgUrlManipulator::addHtmlNodeUrl(SiteIF* /*site*/, Element* element, At
     if (url.IsEmpty()) return 0;
     const int id = element->getElementID();
     if (id == EID_A || id == EID_AREA) {
-        if (!isImageFile(localPathOf(url))) return 0;
+        if (!isImageFile(ZOZUtil::localPathOrUrl(url))) return 0;
         if (!under_root_p(url.GetString(), ZOZUtil::URLtoPCPath(docRoot).GetString())) return 0;
     }
     CUrlRec* found = findUrlRec(url, false);
@@ -312,7 +294,7 @@ int CPvcImgUrlManipulator::addCssObjectUrl(UINT index, bool firstSet) {
     if (!firstSet || index >= cssFirst_.size()) return 0;
     const CCSSUrlObject& object = cssFirst_[index];
     if (object.absUrl.IsEmpty()) return 0;
-    const CString local = localPathOf(object.absUrl);
+    const CString local = ZOZUtil::localPathOrUrl(object.absUrl);
     if (!is_file(local.GetString()) || !isImageFile(local)) return 0;
     CUrlRec* found = findUrlRec(object.absUrl, false);
     auto* record = dynamic_cast<CPvcImgUrlRec*>(found);

@@ -2,6 +2,7 @@
 
 #include "platform/common/PathFunctions.h"
 #include "platform/files/TextDataFile.h"
+#include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/TktUtil.h"
 
@@ -53,7 +54,7 @@ void CJsUrlRec::closeLinkedFile() {
 }
 
 bool CJsUrlRec::isJsFileUrl(const char16_t* url) {
-    return url && CZynTktUtil::whatKindOfFile(strip_file_colon(url), false) == TKT_SCRIPT;
+    return url && CZynTktUtil::whatKindOfFile(ZOZUtil::localPathOrUrl(url), false) == TKT_SCRIPT;
 }
 
 // ---- JSON -------------------------------------------------------------------------------

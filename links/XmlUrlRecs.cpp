@@ -63,7 +63,7 @@ void CRssUrlRec::closeLinkedFile() {
 }
 
 bool CRssUrlRec::isRssFileUrl(const char16_t* url) {
-    return url && CZynTktUtil::whatKindOfFile(strip_file_colon(url), false) == TKT_FEED;
+    return url && CZynTktUtil::whatKindOfFile(ZOZUtil::localPathOrUrl(url), false) == TKT_FEED;
 }
 
 // ---- channel files ----------------------------------------------------------------------
@@ -91,7 +91,7 @@ void CCdfUrlRec::closeLinkedFile() {
 }
 
 bool CCdfUrlRec::isCdfFileUrl(const char16_t* url) {
-    return url && CZynTktUtil::whatKindOfFile(strip_file_colon(url), false) == TKT_CHANNEL;
+    return url && CZynTktUtil::whatKindOfFile(ZOZUtil::localPathOrUrl(url), false) == TKT_CHANNEL;
 }
 
 // ---- Flash-contents files ---------------------------------------------------------------

@@ -138,13 +138,9 @@ int CZynAPassword::FixProtectedPassword(Document* page, const CString& newPath, 
         ++fixed;
     }
 
-    // No clear password stays at rest: pairs no link of this page used get a key of their
-    // own (links elsewhere made under their old salt are then no longer found by a fix).
-    for (CZynBPassword::SideRecord& record : records) {
-        if (CZynBPassword::IsKeyRecord(record.second)) continue;
-        record.second = CZynBPassword::NewKeyRecord(record.second);
-        if (record.second.IsEmpty()) return fixed;  // the cipher failed: the file stays as it is
-    }
+    // Only the pairs this page's links used get their key. The others belong to links of
+    // other pages, enciphered under their own salt: they stay as they are until the page
+    // that uses them is fixed, or that page's links could never be fixed.
     if (records != original) CZynBPassword::WriteSideFile(sideFile, records);
     return fixed;
 }

@@ -4,9 +4,11 @@
 #include "platform/dom/Element.h"
 #include "platform/domutil/DomUtBase.h"
 #include "platform/scriptdata/CZynEnumObj.h"
+#include "platform/scriptdata/ScriptCalls.h"
 #include "platform/windows/Exceptions.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -30,23 +32,20 @@ bool equalsNoCase(const std::u16string& a, const char16_t* b) {
     return CString(a).CompareNoCase(b) == 0;
 }
 
-// The position of the first ";" that stands outside a quoted string ('...' or "...", in
-// which a backslash escapes the next character); -1 when there is none. A ";" inside a
-// string is part of the statement: splitting there would change the script when the
-// statements are joined again.
+// The position of the first ";" that stands outside a string or template literal ('...',
+// "..." or `...` with its ${...} parts); -1 when there is none. A ";" inside one is part of
+// the statement: splitting there would change the script when the statements are joined
+// again.
 int statementEnd(const CString& text) {
-    char16_t quote = 0;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const char16_t c = text[i];
-        if (quote) {
-            if (c == u'\\')
-                ++i;
-            else if (c == quote)
-                quote = 0;
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
+    const std::u16string_view t(text.str());
+    for (std::size_t i = 0; i < t.size();) {
+        const char16_t c = t[i];
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            i = zynscr::skipLiteral(t, i);
         } else if (c == u';') {
-            return i;
+            return static_cast<int>(i);
+        } else {
+            ++i;
         }
     }
     return -1;

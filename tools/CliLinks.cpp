@@ -2,6 +2,7 @@
 #include "tools/CliLinks.h"
 
 #include "links/HtmlUrlManipulator.h"
+#include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
 #include "platform/css/CssLocation.h"
 #include "platform/css/CssUrlWalk.h"
@@ -38,6 +39,20 @@ void keepSheetFiles(CHtmlUrlManipulator& rewriter) {
         for (CCSSUrlObject& o : *set)
             if (o.ownerKind == zyncss::OWNER_SHEET_FILE || missingLocal(zyncss::localPathOf(o.absUrl)))
                 o.ownerKind = 0;
+}
+
+// The page is written outside the site's folder: no root there.
+bool outsideSite(SiteIF* site, const CString& destPath) {
+    return site && !site->isNullSite() && !under_root_p(destPath.GetString(), site->getFolder().GetString());
+}
+
+// Outside the site a root-relative link ("/chapters/a.html") would be read from the root
+// of wherever the page is served: it is written relative to the page instead, so that it
+// still leads to its file. (The writers take a record's root form for every place where
+// its link is written root-relative.)
+void documentRelativeRootLinks(CHtmlUrlManipulator& rewriter) {
+    for (CUrlRec* r : rewriter.getUrlRecs())
+        if (r && !r->getDocRelForm().IsEmpty()) r->setRootRelForm(r->getDocRelForm());
 }
 
 }  // namespace
@@ -96,6 +111,7 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
     if (pageMoves || pointed > 0) {
         rewriter.SetSaveListMember(site, list);
         rewriter.ConvertAllUrl(site, destUrl, false);
+        if (outsideSite(site, ZOZUtil::URLtoPCPath(destUrl))) documentRelativeRootLinks(rewriter);
         rewriter.UpdateUrls(site, destUrl, false, false);
     }
     for (int k = 0; k < list.GetSize(); ++k) delete list[k];
@@ -131,6 +147,7 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
     if (copied) {
         rewriter.SetSaveListMember(site, list);
         rewriter.ConvertAllUrl(site, destUrl, false);
+        if (outsideSite(site, destPath)) documentRelativeRootLinks(rewriter);
         rewriter.UpdateUrls(site, destUrl, false, false);
     }
     for (int i = 0; i < list.GetSize(); ++i) delete list[i];

@@ -80,7 +80,10 @@ const char* const kHelp =
     "  --save-as FILE             write FILE; into another folder its links are rewritten\n"
     "                             for FILE's place, and the page is FILE from then on\n"
     "  --copy-files               with --save-as into another folder: the files the page\n"
-    "                             needs are copied along (all written together or none)\n"
+    "                             needs are copied along (all written together or none);\n"
+    "                             needs --site, the folder its root-relative links (/...)\n"
+    "                             start from; saved outside that folder, they are written\n"
+    "                             relative to the page\n"
     "  --charset NAME             write in NAME (UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP,\n"
     "                             GB18030, UTF-16LE, UTF-16BE); default: the page's charset\n"
     "  --newline crlf|lf|cr|keep  line ends written; default: keep\n"
@@ -404,6 +407,13 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
     }
     for (Step& step : line.steps) {
         if (step.op != Op::Save) continue;
+        // Without the site, the files a page names from the site's root ("/img/a.gif") would
+        // be looked for below the page's own folder: nothing would be found to copy.
+        if (step.save.copyFiles && line.site.empty()) {
+            error = "--copy-files needs --site DIR, the site's folder that the page's files and "
+                    "root-relative links (/...) belong to";
+            return false;
+        }
         if (step.target.empty()) step.target = line.page;
         step.save.path = CString::fromUtf8(step.target);
     }

@@ -246,9 +246,15 @@ CString addLastYenMark(CString& path) {
 }
 
 CString remove_end_yen_mark(CString& path) {
-    while (path.GetLength() > 1 && path[path.GetLength() - 1] == u'/')
-        path = path.Left(path.GetLength() - 1);
+    path = without_end_yen_mark(path.GetString());
     return path;
+}
+
+CString without_end_yen_mark(const char16_t* path) {
+    CString p = text(path);
+    int n = p.GetLength();
+    while (n > 1 && p[n - 1] == u'/') --n;
+    return n == p.GetLength() ? p : p.Left(n);
 }
 
 CString conv_std_path(CString& path) {

@@ -63,6 +63,8 @@ CString modifyExtention(const char16_t* path, const char16_t* ext);
 BOOL hasEndYenMark(const char16_t* path);
 CString addLastYenMark(CString& path);
 CString remove_end_yen_mark(CString& path);
+// The path without its trailing separators (not from "/"), leaving the path given as it is.
+CString without_end_yen_mark(const char16_t* path);
 
 // Separators turned into the URL form ("/") or this system's form (also "/"): both turn
 // backslashes into "/". The forms taking CString& change the string given.

@@ -25,4 +25,15 @@ public:
         CssLayout = 16,
     };
     static constexpr int kCount = 17;
+
+    // The numbers that pick pictures the browsers show as thumbnails (not the web-graphics
+    // tool's own group, 4).
+    static constexpr bool isPictureType(int type) {
+        switch (type) {
+        case Picture: case Group29Picture: case Group11Picture: case GalleryPicture: case Type8Picture:
+        case Type10Picture: case Type12Picture: case Gld85Picture: case Gld80Picture: case Gld79Picture:
+            return true;
+        default: return false;
+        }
+    }
 };

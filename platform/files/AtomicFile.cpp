@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -38,6 +39,21 @@ bool writeAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
+// A page kept as a symbolic link (to a shared copy, a checkout) is written where the link
+// leads: the temporary file goes beside the real file and is renamed over it, so the link
+// stays and the file it names gets the new bytes. A link that leads nowhere, or to no
+// regular file, is replaced like any other name.
+std::string fileBehindLink(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+}
+
 }  // namespace
 
 CZynAtomicFile::CZynAtomicFile(const CString& path)
@@ -45,6 +61,7 @@ CZynAtomicFile::CZynAtomicFile(const CString& path)
     // In a run the target must lie inside the run's roots, and the write goes to the file
     // itself, wherever links along the path lead.
     if (run_ && !target_.empty() && target_.back() != '/') target_ = run_->admit(target_);
+    else target_ = fileBehindLink(target_);
     if (!open() && run_) run_->fail();
 }
 
@@ -62,8 +79,10 @@ bool CZynAtomicFile::open() {
     fd_ = ::mkstemp(buf.data());
     if (fd_ < 0) return false;
     temp_ = buf.data();
-    // Keep the permissions of the file that is replaced; a new file gets the usual ones.
+    // Keep the permissions and owner of the file that is replaced (the owner only where this
+    // process may give it); a new file gets the usual ones.
     if (::stat(target_.c_str(), &st) == 0) {
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) (void)!::fchown(fd_, st.st_uid, st.st_gid);
         ::fchmod(fd_, st.st_mode & 07777);
     } else {
         mode_t mask = ::umask(0);

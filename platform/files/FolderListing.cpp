@@ -224,3 +224,12 @@ std::vector<CString> zynListFolder(const char16_t* folder, const char16_t* patte
     }
     return out;
 }
+
+bool CZynFolderWalk::enter(const CString& folder) {
+    const std::string path = zynNativePath(folder.GetString());
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    const std::pair<std::uint64_t, std::uint64_t> id{static_cast<std::uint64_t>(st.st_dev),
+                                                      static_cast<std::uint64_t>(st.st_ino)};
+    return entered_.insert(id).second;
+}

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // True when name matches a pattern of "*" (any run) and "?" (one character); letters are
@@ -86,3 +88,16 @@ void zynSortNameKeys(std::vector<ZynNameKey>& keys, TieLess tieLess) {
 // order, without "." and "..". withFiles / withFolders choose which kinds are listed.
 std::vector<CString> zynListFolder(const char16_t* folder, const char16_t* pattern,
                                    bool withFiles = true, bool withFolders = false);
+
+// The folders a walk down a tree has entered, each known by its device and inode (links
+// followed): a folder reached again, through a link back up or a second link to it, is not
+// entered twice, so that a walk over folders that link to themselves ends.
+class CZynFolderWalk {
+public:
+    // True, and the folder marked entered, when it is a folder this walk has not entered;
+    // false for one it has, and for anything that is no readable folder.
+    bool enter(const CString& folder);
+
+private:
+    std::set<std::pair<std::uint64_t, std::uint64_t>> entered_;  // device, inode
+};

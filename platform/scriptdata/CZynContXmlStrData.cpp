@@ -27,3 +27,11 @@ void CZynContXmlStrData::GetStrMap(CStringList& folderNames, CStringList& displa
         displayNames.AddTail(names_[i]);
     }
 }
+
+CString CZynContXmlStrData::lookUp(const CString& name, bool toDisplayName) const {
+    const std::vector<CString>& from = toDisplayName ? folders_ : names_;
+    const std::vector<CString>& to = toDisplayName ? names_ : folders_;
+    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i)
+        if (from[i].CompareNoCase(name) == 0) return to[i];
+    return CString();
+}

@@ -21,6 +21,9 @@ public:
     int getCount() const { return static_cast<int>(folders_.size()); }
     // Appends the folder names and, in parallel, their display names.
     void GetStrMap(CStringList& folderNames, CStringList& displayNames) const;
+    // The display name of a folder name (toDisplayName), or the folder name of a display
+    // name, the first entry matching without case; empty when none does.
+    CString lookUp(const CString& name, bool toDisplayName) const;
 
 private:
     std::vector<CString> folders_;

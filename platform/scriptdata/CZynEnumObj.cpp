@@ -3,6 +3,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/scriptdata/RollOverScript.h"
+#include "platform/scriptdata/ScriptCalls.h"
 
 namespace {
 
@@ -27,9 +28,8 @@ void CZynEnumObj::splitStatements(const std::u16string& text, CStringArray& stat
     for (size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
         if (c == u'\'' || c == u'"' || c == u'`') {
-            // A string literal: up to its closing quote, escapes skipped.
-            for (++i; i < n && text[i] != c; ++i)
-                if (text[i] == u'\\') ++i;
+            // A string or template literal, whole (the loop steps past its closing quote).
+            i = zynscr::skipLiteral(text, i) - 1;
         } else if (c == u'/' && i + 1 < n && text[i + 1] == u'/') {
             while (i < n && text[i] != u'\n' && text[i] != u'\r') ++i;
         } else if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {

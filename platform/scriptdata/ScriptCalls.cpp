@@ -51,8 +51,8 @@ std::size_t parseArgs(std::u16string_view t, std::size_t i, std::vector<std::u16
     std::size_t argStart = i + 1;
     for (std::size_t k = i; k < t.size();) {
         char16_t c = t[k];
-        if (c == u'\'' || c == u'"') {
-            k = skipString(t, k);
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            k = skipLiteral(t, k);
             continue;
         }
         if (c == u'/' && k + 1 < t.size() && (t[k + 1] == u'/' || t[k + 1] == u'*')) {
@@ -79,14 +79,60 @@ std::size_t parseArgs(std::u16string_view t, std::size_t i, std::vector<std::u16
 
 }  // namespace
 
+std::size_t skipLiteral(std::u16string_view t, std::size_t at) {
+    if (at >= t.size()) return t.size();
+    if (t[at] != u'`') return skipString(t, at);
+    // What is open, innermost last: -1 a template's text, n >= 0 the script of a ${...}
+    // holding n unclosed braces of its own.
+    std::vector<int> open{-1};
+    std::size_t i = at + 1;
+    while (i < t.size()) {
+        const char16_t c = t[i];
+        int& top = open.back();
+        if (top < 0) {
+            if (c == u'\\') {
+                i += 2;
+            } else if (c == u'`') {
+                open.pop_back();
+                ++i;
+                if (open.empty()) return i;
+            } else if (c == u'$' && i + 1 < t.size() && t[i + 1] == u'{') {
+                open.push_back(0);
+                i += 2;
+            } else {
+                ++i;
+            }
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            i = skipString(t, i);
+        } else if (c == u'`') {
+            open.push_back(-1);
+            ++i;
+        } else if (c == u'/' && i + 1 < t.size() && (t[i + 1] == u'/' || t[i + 1] == u'*')) {
+            i = skipComment(t, i);
+        } else if (c == u'{') {
+            ++top;
+            ++i;
+        } else if (c == u'}') {
+            if (top == 0) open.pop_back();
+            else --top;
+            ++i;
+        } else {
+            ++i;
+        }
+    }
+    return t.size();
+}
+
 std::vector<ScriptCall> findCalls(std::u16string_view text, std::u16string_view function) {
     std::vector<ScriptCall> out;
     if (function.empty()) return out;
     std::size_t i = 0;
     while (i < text.size()) {
         char16_t c = text[i];
-        if (c == u'\'' || c == u'"') {
-            i = skipString(text, i);
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            i = skipLiteral(text, i);
             continue;
         }
         if (c == u'/' && i + 1 < text.size() && (text[i + 1] == u'/' || text[i + 1] == u'*')) {

@@ -18,6 +18,13 @@ struct ScriptCall {
     std::vector<std::u16string> args;
 };
 
+// At an opening quote (', " or `): one past the closing one, or the text's end when there
+// is none. Backslash escapes are skipped; a '...' or "..." string ends at a line end; a
+// `...` template runs over lines, and the script of each ${...} in it (braces, strings,
+// comments and templates of its own) is skipped whole, so a quote or "`" inside it does not
+// end the template.
+std::size_t skipLiteral(std::u16string_view text, std::size_t at);
+
 // Every complete call of `function` in the text, in order. A name must stand on its own
 // (not part of a longer identifier, not after a "."); a call without its closing
 // parenthesis is not listed.

@@ -261,6 +261,11 @@ CString ZOZUtil::URLtoPCPath(const CString& url) {
     return path;
 }
 
+CString ZOZUtil::localPathOrUrl(const CString& url) {
+    const CString local = URLtoPCPath(url);
+    return local.IsEmpty() ? url : local;
+}
+
 int ZOZUtil::getJSPVersion(SiteIF* site, CWnd*) { return site ? site->getJSPVersion() : 0; }
 
 CString ZOZUtil::getLastFolderForOpen(SiteIF* site, int fileType) {

@@ -112,8 +112,13 @@ public:
     static CString PCPathtoURL(const CString& path);
     // The local path of a file URL, of a full local path, or of a published URL of the open
     // site; 0 and an empty path otherwise.
+    // The path is the URL's own, without query and fragment, percent-decoded: every
+    // rewriter, collector and checker finds a link's file through it.
     static int URLtoPCPath(CString& path, const CString& url);
     static CString URLtoPCPath(const CString& url);
+    // URLtoPCPath of url, or url itself when it names no local file (a relative or remote
+    // link), for the tests that take either form.
+    static CString localPathOrUrl(const CString& url);
 
     // Copies the files of the save list for a document at destPath into the site and says
     // in each item where its file went (path, a file URL; action left non-zero). Items

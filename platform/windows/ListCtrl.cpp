@@ -1,5 +1,6 @@
 #include "platform/windows/ListCtrl.h"
 
+#include "platform/windows/NoCaseMatch.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/WindowRecord.h"
 
@@ -50,10 +51,6 @@ struct ListModel {
         if (mark >= at) mark += delta;
     }
 };
-
-bool startsWithNoCase(const CString& text, const CString& prefix) {
-    return text.GetLength() >= prefix.GetLength() && text.Left(prefix.GetLength()).CompareNoCase(prefix) == 0;
-}
 
 }  // namespace
 
@@ -419,7 +416,7 @@ int CListCtrl::FindItem(LVFINDINFO* info, int start) const {
     CString wanted = (info->flags & (LVFI_STRING | LVFI_PARTIAL)) && info->psz ? CString(info->psz) : CString();
     auto matches = [&](const Row& r) {
         if (info->flags & LVFI_PARAM) return r.data == static_cast<std::uintptr_t>(info->lParam);
-        if (info->flags & LVFI_PARTIAL) return startsWithNoCase(r.texts[0], wanted);
+        if (info->flags & LVFI_PARTIAL) return beginsWithNoCase(r.texts[0], wanted);
         if (info->flags & LVFI_STRING) return r.texts[0].CompareNoCase(wanted) == 0;
         return false;
     };

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace zyntest {
 
 // Product folder n is root/folder<n>/; sample sub-folder n is named sub<n>.
@@ -38,6 +40,15 @@ public:
         std::string rel = "folder" + std::to_string(n) + "/" + inside;
         std::filesystem::create_directories(dir.native(rel.c_str()));
         return dir / rel.c_str();
+    }
+    // Folder n/Loop/ holding "a" and "b", links to itself, and "real", whose "up" links back
+    // to it; answers its path (ending with "/"), or empty when a link cannot be made.
+    CString makeLooped(int n) const {
+        make(n, "Loop/real");
+        const CString loop = make(n, "Loop/");
+        for (const auto& [name, target] : {std::pair<const char*, const char*>{"a", "."}, {"b", "."}, {"real/up", ".."}})
+            if (::symlink(target, (loop + CString::fromUtf8(name)).toUtf8().c_str()) != 0) return CString();
+        return loop;
     }
     // Every folder the default tree shows.
     void makeAll() const {

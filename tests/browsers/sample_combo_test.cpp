@@ -11,6 +11,7 @@
 
 #include <fstream>
 
+
 using zyntest::MapPlugin;
 using zyntest::SampleProduct;
 
@@ -152,6 +153,26 @@ TEST(SampleCombo, DefaultListFoldersAndHeldIndexes) {
     runSteps(&combo.parent);
     EXPECT_EQ(front.executed, std::vector<UINT>{5630});
     ZynScript::clear();
+}
+
+// A material folder holding two links to itself and one back up from below is shown to
+// depth 100: each folder is opened once.
+TEST(SampleCombo, FolderLinksBackUpAreShownButNotOpened) {
+    SampleProduct product;
+    product.makeAll();
+    const CString loop = product.makeLooped(40);
+    ASSERT_FALSE(loop.IsEmpty());
+    CRegistryBase reg(CZynExtMaterial::contentsKey() + u"\\File1");
+    reg.SetValueString(u"Path", loop);
+    reg.SetValueString(u"Title", u"Looped");
+    TestCombo combo;
+    ASSERT_TRUE(combo.create());
+    combo.initControl();
+    const int looped = combo.indexOf(u"Looped");
+    ASSERT_GE(looped, 0);
+    const std::vector<CString> all = combo.all();
+    const std::vector<CString> after(all.begin() + looped + 1, all.end());
+    EXPECT_EQ(after, (std::vector<CString>{u"a", u"b", u"real", u"up"}));
 }
 
 TEST(SampleCombo, RefreshDropsKeysOfDeletedItems) {

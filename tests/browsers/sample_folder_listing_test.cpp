@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <unistd.h>
+
 using zyntest::TempFolder;
 
 namespace {
@@ -208,4 +210,20 @@ TEST(SampleFolderListing, ExternalMaterials) {
     EXPECT_FALSE(getExtMaterialFileType(u"", u"/m/Clips", type));
     EXPECT_FALSE(getExtMaterialFileType(u"Clip art", u"", type));
     EXPECT_EQ(type, CVykFileType::CssLayout);
+}
+
+// A material folder holding two links back to itself: a recursive listing names each link
+// once and does not follow it, and a link to a folder met elsewhere is not entered again.
+TEST(SampleFolderListing, LinksBackUpTheTreeAreListedNotFollowed) {
+    TempFolder dir;
+    makeFolders(dir, {"m/real/inner"});
+    ASSERT_EQ(::symlink(".", dir.native("m/a").c_str()), 0);
+    ASSERT_EQ(::symlink(".", dir.native("m/b").c_str()), 0);
+    ASSERT_EQ(::symlink("..", dir.native("m/real/up").c_str()), 0);
+    ASSERT_EQ(::symlink("real/inner", dir.native("m/twice").c_str()), 0);
+    const CString root = dir / "m/";
+    CStringList out;
+    EXPECT_TRUE(enumSubFolders(root, out, true));
+    EXPECT_EQ(items(out), (std::vector<CString>{root + u"a", root + u"b", root + u"real", root + u"real/inner",
+                                                root + u"real/up", root + u"twice"}));
 }

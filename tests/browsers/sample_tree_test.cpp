@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 
+
 using zyntest::SampleProduct;
 using zyntest::MapPlugin;
 using zyntest::TestTree;
@@ -126,6 +127,32 @@ TEST(SampleTree, FolderStructureDepthOrderAndLayoutNames) {
     HTREEITEM again = tree.InsertItem(u"again");
     tree.AddFolderStructure(layouts, again, 1, true);
     EXPECT_EQ(tree.children(again), (std::vector<CString>{u"A", u"b", u"c"}));
+}
+
+// Folders that link back up: each folder is opened once, so the tree stays small and a
+// material of that shape (shown to depth 100) does not freeze the panel.
+TEST(SampleTree, FolderLinksBackUpAreShownButNotOpened) {
+    SampleProduct product;
+    product.makeAll();
+    const CString loop = product.makeLooped(40);
+    ASSERT_FALSE(loop.IsEmpty());
+    {
+        TestTree tree;
+        ASSERT_TRUE(tree.create());
+        HTREEITEM root = tree.InsertItem(u"root");
+        tree.AddFolderStructure(loop, root, 8, false);
+        EXPECT_EQ(tree.children(root), (std::vector<CString>{u"a", u"b", u"real"}));
+        EXPECT_EQ(tree.GetChildItem(tree.find(u"a")), nullptr);
+        EXPECT_EQ(tree.children(tree.find(u"real")), std::vector<CString>{u"up"});
+        EXPECT_EQ(tree.GetCount(), 5u);
+        tree.DestroyWindow();
+    }
+    registerMaterial(1, loop, u"Looped", 1);
+    TestTree tree;
+    ASSERT_TRUE(tree.create());
+    tree.initControl();
+    EXPECT_EQ(tree.children(tree.find(u"Looped")), (std::vector<CString>{u"a", u"b", u"real"}));
+    tree.DestroyWindow();
 }
 
 TEST(SampleTree, LastUsedFolderAndInitialSelection) {

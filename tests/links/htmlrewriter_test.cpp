@@ -306,6 +306,28 @@ TEST(HtmlRewriter, RolloverTargetsAndTheirImagesUnderAScope) {
     EXPECT_NE(p.record(fileUrl(dir, "site/o1.gif")), nullptr);
 }
 
+TEST(HtmlRewriter, RolloverImageRenamedInLetterCaseOnlyIsKept) {
+    TempFolder dir;
+    for (const char* f : {"site/n1.gif", "site/o1.gif", "site/n2.gif", "site/o2.gif"}) dir.write(f, "GIF");
+    Page p(dir, kTwoPastedRollovers);
+    p.m.enumRolloverUrls(nullptr);
+    p.m.enumRolloverUrlsEx(nullptr, nullptr);
+    CUrlRec* over = p.record(fileUrl(dir, "site/o1.gif"));
+    ASSERT_NE(over, nullptr);
+    CHtmlNodeRec* place = nullptr;
+    for (CNodeRec* n : over->nodeRecs)
+        if (static_cast<CHtmlNodeRec*>(n)->targetIndex >= 0) place = static_cast<CHtmlNodeRec*>(n);
+    ASSERT_NE(place, nullptr);
+    const CString renamed = ZOZUtil::PCPathtoURL(dir / "site/O1.gif");
+    EXPECT_TRUE(p.m.updateRollOverRec(place, over->getUrl(), renamed));
+    bool kept = false;
+    for (RovrTargetArray* targets : p.m.getTargetArrays())
+        for (int t = 0; t < targets->GetSize(); ++t)
+            for (const CString* image : {&(*targets)[t].new1, &(*targets)[t].new2, &(*targets)[t].new3})
+                if (*image == renamed) kept = true;
+    EXPECT_TRUE(kept);
+}
+
 TEST(HtmlRewriter, PastedRolloversWithOneClashingNameShareTheNewName) {
     TempFolder dir;
     Page p(dir, kTwoPastedRollovers);

@@ -176,6 +176,11 @@ TEST(HtmlScan, LinkRelations) {
         {"alternate feed", "rel=\"alternate\" type=\"application/atom+xml\" href=\"f.atom\"", {"f.atom 1 6"}},
         {"shortcut icon", "rel=\"shortcut icon\" href=\"favicon.ico\"", {"favicon.ico 1 0"}},
         {"unknown relation", "rel=\"author\" href=\"me.gif\"", {}},
+        {"home page of a book", "rel=\"home\" href=\"index.html\"", {"index.html 0 0"}},
+        {"page one level up", "rel=\"up\" href=\"../ch01.html\"", {"../ch01.html 0 0"}},
+        {"first page", "rel=\"first\" href=\"p1.html\"", {"p1.html 0 0"}},
+        {"last page", "rel=\"last\" href=\"p9.html\"", {"p9.html 0 0"}},
+        {"up among others", "rel=\"nofollow up\" href=\"u.html\"", {"u.html 0 0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -242,6 +242,26 @@ TEST(HtmlWriters, MediaAppletGetsACodebaseAndABareDataFileName) {
     EXPECT_EQ(p.attr(EID_APPLET, u"code"), "P.class");
 }
 
+// A file renamed only in its letter case is another name on this file system: the applet
+// writers write the new name (a PARAM's data file, the CODEBASE folder) like any other.
+TEST(HtmlWriters, CaseOnlyRenamesOfAppletFilesAreWritten) {
+    Page param("<html><body><applet name=\"Lumivox\" code=\"P.class\" codebase=\"media/\">"
+               "<param name=\"LVXFILE\" value=\"Song.lvx\"></applet></body></html>");
+    Element* data = nth(param.doc.get(), EID_PARAM);
+    CUrlRec song(u"file:///site/a/media/Song.lvx", u"Song.lvx", CString(), true);
+    song.flags = URLREC_APPLET_FILE | URLREC_APPLET_CODE;
+    song.setDocRelForm(u"media/song.lvx");
+    song.nodeRecs.Add(new CHtmlNodeRec(data, data->getAttributeNode(u"value"), -1, -1, -1, -1, -1));
+    param.m.updateAppletParamRec(song.nodeRecs[0], &song, u"/site/b/c/page.html", CString(), false);
+    EXPECT_EQ(param.attr(EID_PARAM, u"value"), "song.lvx");
+
+    Page codebase("<html><body><applet code=\"P.class\" codebase=\"Lib/\"></applet></body></html>");
+    for (CUrlRec* r : codebase.m.getUrlRecs()) r->setDocRelForm(u"lib/P.class");
+    codebase.write();
+    EXPECT_EQ(codebase.attr(EID_APPLET, u"codebase"), "lib/");
+    EXPECT_EQ(codebase.attr(EID_APPLET, u"code"), "P.class");
+}
+
 TEST(HtmlWriters, AppletFolderListedOnlyInsideTheProductsAppletFolder) {
     TempFolder dir;
     ZynProcessState::resetAll();

@@ -210,6 +210,25 @@ TEST(BrokenLinkChecker, LocalFilesFoldersAndFragments) {
                                  server.url("/gone")}));
 }
 
+// Names that a link must escape: the file is found under its decoded name, and the
+// fragment is then looked for in it.
+TEST(BrokenLinkChecker, EscapedNamesAndTheirFragments) {
+    TempFolder dir;
+    dir.write("site/my file.html", "<html><body><a name=\"top\">t</a></body></html>");
+    dir.write("site/\xE6\x97\xA5\xE6\x9C\xAC.html", "<html><body><p id=\"sec\">s</p></body></html>");
+    const std::string page =
+        "<html><body><a href=\"my%20file.html\">1</a><a href=\"my%20file.html#top\">2</a>"
+        "<a href=\"my%20file.html#gone\">3</a><a href=\"%E6%97%A5%E6%9C%AC.html\">4</a>"
+        "<a href=\"%E6%97%A5%E6%9C%AC.html#sec\">5</a><a href=\"%E6%97%A5%E6%9C%AC.html#none\">6</a>"
+        "<a href=\"my%20file.html?q=1#top\">7</a><a href=\"no%20file.html\">8</a></body></html>";
+    DocPtr doc = parseDoc(page);
+    CZynUrlManSiteAdapter adapter;
+    CBrokenLinkUrlManipulator m(adapter, ZOZUtil::PCPathtoURL(dir / "site/page.html"), CString(), nullptr, doc.get(),
+                                nullptr, 0);
+    m.enumNodeUrls(nullptr, nullptr);
+    EXPECT_EQ(written(m), (Texts{"my%20file.html#gone", "%E6%97%A5%E6%9C%AC.html#none", "no%20file.html"}));
+}
+
 TEST(BrokenLinkChecker, FragmentsOfLargeOrSpecialFilesNameNothing) {
     TempFolder dir;
     std::string big = "<html><body><a name=\"end\">e</a>";

@@ -136,25 +136,39 @@ TEST(WriteBack, SheetsAreWrittenOnlyInsideTheRunsRootsAndOnlyAsCss) {
 }
 
 TEST(WriteBack, FullUrlInsideTheOpenSiteGetsTheDocumentForm) {
-    TempFolder dir;
-    SiteHolder holder(dir, "site");
-    dir.write("site/a/in.html", "<p>");
-    dir.write("outside/out.html", "<p>");
-    const CString in = ZOZUtil::PCPathtoURL(dir / "site/a/in.html");
-    const CString out = ZOZUtil::PCPathtoURL(dir / "outside/out.html");
-    DocPtr doc = parseDoc("<html><body><a href=\"" + in.toUtf8() + "\">1</a><a href=\"" + out.toUtf8() +
-                          "\">2</a></body></html>");
-    CZynUrlManSiteAdapter adapter(holder.site);
-    CHtmlUrlManipulator m(adapter, ZOZUtil::PCPathtoURL(dir / "site/a/page.html"), CString(), nullptr, doc.get(), 0);
-    m.enumNodeUrls(holder.site, nullptr);
-    ASSERT_EQ(m.getUrlRecs().GetSize(), 2);
-    const CString dest = ZOZUtil::PCPathtoURL(dir / "site/b/c/page.html");
-    m.ConvertAllUrl(holder.site, dest, false);
-    for (CUrlRec* r : m.getUrlRecs())
-        for (CNodeRec* n : r->nodeRecs) m.updateNodeRec(n, r, dest, CString(), false);
-    EXPECT_EQ(u8(nth(doc.get(), EID_A, 0)->getAttribute(u"href")), "../../a/in.html");
-    // Outside the site: the site form, which for a file outside every site is its full URL.
-    EXPECT_EQ(u8(nth(doc.get(), EID_A, 1)->getAttribute(u"href")), out.toUtf8());
+    // A site folder whose name a URL must escape is the same site as any other.
+    struct Case {
+        const char* name;
+        const char* folder;
+    } cases[] = {
+        {"plain name", "site"},
+        {"name with a space", "my site"},
+        {"Japanese name", "\xE6\x97\xA5\xE6\x9C\xAC \xE3\x82\xB5\xE3\x82\xA4\xE3\x83\x88"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        SiteHolder holder(dir, c.folder);
+        const std::string site = c.folder;
+        dir.write((site + "/a/in.html").c_str(), "<p>");
+        dir.write("outside/out.html", "<p>");
+        const CString in = ZOZUtil::PCPathtoURL(dir / (site + "/a/in.html").c_str());
+        const CString out = ZOZUtil::PCPathtoURL(dir / "outside/out.html");
+        DocPtr doc = parseDoc("<html><body><a href=\"" + in.toUtf8() + "\">1</a><a href=\"" + out.toUtf8() +
+                              "\">2</a></body></html>");
+        CZynUrlManSiteAdapter adapter(holder.site);
+        CHtmlUrlManipulator m(adapter, ZOZUtil::PCPathtoURL(dir / (site + "/a/page.html").c_str()), CString(), nullptr,
+                              doc.get(), 0);
+        m.enumNodeUrls(holder.site, nullptr);
+        ASSERT_EQ(m.getUrlRecs().GetSize(), 2);
+        const CString dest = ZOZUtil::PCPathtoURL(dir / (site + "/b/c/page.html").c_str());
+        m.ConvertAllUrl(holder.site, dest, false);
+        for (CUrlRec* r : m.getUrlRecs())
+            for (CNodeRec* n : r->nodeRecs) m.updateNodeRec(n, r, dest, CString(), false);
+        EXPECT_EQ(u8(nth(doc.get(), EID_A, 0)->getAttribute(u"href")), "../../a/in.html");
+        // Outside the site: the site form, which for a file outside every site is its full URL.
+        EXPECT_EQ(u8(nth(doc.get(), EID_A, 1)->getAttribute(u"href")), out.toUtf8());
+    }
 }
 
 // Real pages rewritten for a folder two levels down, document-relative: every relative
@@ -185,11 +199,10 @@ TEST(WriteBack, ConvAndUpdateUrlOnRealPages) {
         for (Node* n = doc->getFirstChild(); n; n = n->nextInTree(doc.get())) {
             if (!n->isElement()) continue;
             auto* e = static_cast<Element*>(n);
-            // Links, pictures and style sheets (a LINK of another kind, "home" or "up", is
-            // not one the scan follows).
+            // Links, pictures, and LINKs of every relation the pages carry: the style sheet
+            // and the navigation of a book ("home", "up", "prev", "next").
             const int id = e->getElementID();
-            const bool sheet = id == EID_LINK && CString(e->getAttribute(u"rel")).CompareNoCase(u"stylesheet") == 0;
-            if (id != EID_A && id != EID_IMG && !sheet) continue;
+            if (id != EID_A && id != EID_IMG && id != EID_LINK) continue;
             for (const char16_t* attr : {u"href", u"src"}) {
                 Attr* a = e->getAttributeNode(attr);
                 if (!a) continue;

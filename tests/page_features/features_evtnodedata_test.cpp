@@ -60,6 +60,14 @@ TEST(EvtNodeDataStatements, SplitTable) {
         {"f('it\\'s;');g();", {"f('it\\'s;');", "g();"}},
         {"f(\"'\"); g(';')", {"f(\"'\");", "g(';');"}},
         {"f('open;", {"f('open;;"}},
+        // Template literals are quoted too, with the script of their ${...} parts.
+        {"f(`x;y`); g();", {"f(`x;y`);", "g();"}},
+        {"f(`a${b(';')}c;`); g()", {"f(`a${b(';')}c;`);", "g();"}},
+        {"f(`a${`in;${x}`}b;`);g()", {"f(`a${`in;${x}`}b;`);", "g();"}},
+        {"f(`${{a: 1}.a};`); g()", {"f(`${{a: 1}.a};`);", "g();"}},
+        {"f(`\\`;`); g()", {"f(`\\`;`);", "g();"}},
+        {"f(`line;\nnext`); g()", {"f(`line;\nnext`);", "g();"}},
+        {"f(`open;", {"f(`open;;"}},
     };
     for (const Case& c : cases) {
         CStringArray out;
@@ -77,7 +85,8 @@ TEST(EvtNodeDataStatements, JoinPutsOneBlankAfterEachAndTrimsTheEnd) {
 }
 
 TEST(EvtNodeDataStatements, QuotedSemicolonsSurviveSplitAndJoin) {
-    for (const char* text : {"alert('a;b'); c();", "f(\"x;y\"); g('\\';');"}) {
+    for (const char* text : {"alert('a;b'); c();", "f(\"x;y\"); g('\\';');", "f(`x;y`); g();",
+                             "f(`a${b(';')};`); g();"}) {
         CStringArray out;
         CZynEvtNodeData::splitStatements(CString(zyntest::u16(text)), out);
         EXPECT_EQ(out.GetSize(), 2) << text;

@@ -209,18 +209,49 @@ TEST_F(MovedPage, OlderSideFileWithClearPasswordsIsRewrittenWithKeys) {
     EXPECT_EQ(CZynAPassword::FixProtectedPassword(doc.get(), newPath, oldPath), 2);
     EXPECT_EQ(opened(nth(doc.get(), EID_A, 0)), u"../../s/one.html");
     const std::string bytes = dir.read("product/work/__ZYN_Recycled/CheckPassword80.pwd");
-    for (const char* secret : {kPasswordBytes, "other", "unused-secret"})
+    for (const char* secret : {kPasswordBytes, "other"})
         EXPECT_EQ(bytes.find(std::string("\n") + secret), std::string::npos) << secret;
     std::vector<CZynBPassword::SideRecord> records;
     ASSERT_TRUE(CZynBPassword::ReadSideFile(sideFile, records));
     ASSERT_EQ(records.size(), 3u);
-    for (const auto& record : records) EXPECT_TRUE(CZynBPassword::IsKeyRecord(record.second));
+    EXPECT_TRUE(CZynBPassword::IsKeyRecord(records[0].second));
+    EXPECT_TRUE(CZynBPassword::IsKeyRecord(records[1].second));
+    // The pair no link of this page used is left for the page that uses it.
+    EXPECT_EQ(records[2].second, u"unused-secret");
     struct stat st {};
     ASSERT_EQ(::stat(sideFile.toUtf8().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     // The rewritten file serves the next fix.
     EXPECT_EQ(CZynAPassword::FixProtectedPassword(doc.get(), dir / "site/page.html", newPath), 2);
     EXPECT_EQ(opened(nth(doc.get(), EID_A, 1), u"other"), u"a/two.html");
+}
+
+// Two pages whose links share an older installation's side file: fixing one page keeps
+// the other page's pairs usable, whichever page is fixed first.
+TEST_F(PasswordLinks, OlderSideFileServesEveryPageInEitherOrder) {
+    const CString oldPath = dir / "site/a/page.html";
+    const CString newPath = dir / "site/b/page.html";
+    for (const bool firstA : {true, false}) {
+        SCOPED_TRACE(firstA ? "page A first" : "page B first");
+        DocPtr a = parseDoc("<html><head></head><body><a href=x>1</a></body></html>");
+        DocPtr b = parseDoc("<html><head></head><body><a href=y>2</a></body></html>");
+        ASSERT_TRUE(CZynAPassword().SetOrReplacePassword(a.get(), nth(a.get(), EID_A, 0), u"x",
+                                                         dir / "site/s/one.html", kPassword, oldPath));
+        ASSERT_TRUE(CZynAPassword().SetOrReplacePassword(b.get(), nth(b.get(), EID_A, 0), u"y",
+                                                         dir / "site/s/two.html", u"other", oldPath));
+        std::ofstream(sideFile.toUtf8(), std::ios::binary | std::ios::trunc)
+            << (dir / "site/s/one.html").toUtf8() << "\r\n" << kPasswordBytes << "\r\n"
+            << (dir / "site/s/two.html").toUtf8() << "\r\nother\r\n";
+        Document* first = firstA ? a.get() : b.get();
+        Document* second = firstA ? b.get() : a.get();
+        EXPECT_EQ(CZynAPassword::FixProtectedPassword(first, newPath, oldPath), 1);
+        EXPECT_EQ(CZynAPassword::FixProtectedPassword(second, newPath, oldPath), 1);
+        EXPECT_EQ(opened(nth(a.get(), EID_A, 0)), u"../s/one.html");
+        EXPECT_EQ(opened(nth(b.get(), EID_A, 0), u"other"), u"../s/two.html");
+        std::vector<CZynBPassword::SideRecord> records;
+        ASSERT_TRUE(CZynBPassword::ReadSideFile(sideFile, records));
+        for (const auto& record : records) EXPECT_TRUE(CZynBPassword::IsKeyRecord(record.second));
+    }
 }
 
 // The checking script deciphers what the library enciphers, by WebCrypto and by the bundled

@@ -296,3 +296,119 @@ TEST_F(CliSiteTest, SaveAsWithCopyFilesTakesRolloversAndStyleFilesAlong) {
         EXPECT_EQ(page.substr(at - 6, 6).find(".."), std::string::npos) << page;  // a copy, not the source
     }
 }
+
+namespace {
+
+// A small book whose folders have names a URL must escape ("my pages", "日本語 フォルダ"):
+// every page carries the navigation LINKs of every relation, a style sheet LINK, a STYLE
+// element with @import and url(), BACKGROUND attributes, pictures and links written
+// relative, root-relative, escaped and raw.
+void writeBook(const fs::path& root) {
+    auto put = [&](const std::string& name, const std::string& bytes) {
+        fs::create_directories((root / name).parent_path());
+        std::ofstream(root / name, std::ios::binary) << bytes;
+    };
+    auto nav = [](const std::string& up, const std::string& home, const std::string& next, const std::string& last) {
+        return "<link rel=\"home\" href=\"" + home + "\">\n<link rel=\"up\" href=\"" + up + "\">\n"
+               "<link rel=\"start\" href=\"/index.html\">\n<link rel=\"first\" href=\"" + home + "\">\n"
+               "<link rel=\"last\" href=\"" + last + "\">\n<link rel=\"next\" href=\"" + next + "\">\n"
+               "<link rel=\"prev\" href=\"" + up + "\">\n<link rel=\"contents\" href=\"/index.html#toc\">\n"
+               "<link rel=\"index\" href=\"" + home + "\">\n<link rel=\"help\" href=\"/help.html\">\n"
+               "<link rel=\"copyright\" href=\"/help.html#c\">\n";
+    };
+    put("index.html",
+        page("Book",
+             "<link rel=\"stylesheet\" href=\"css/book.css\">\n<link rel=\"start\" href=\"my%20pages/ch01.html\">\n"
+             "<link rel=\"chapter\" href=\"my pages/ch02.html\">\n"
+             "<link rel=\"appendix\" href=\"%E6%97%A5%E6%9C%AC%E8%AA%9E%20%E3%83%95%E3%82%A9%E3%83%AB%E3%83%80/"
+             "%E4%BB%98%E9%8C%B2.html\">\n<link rel=\"glossary\" href=\"日本語 フォルダ/用語.html\">\n",
+             "<body background=\"img/bg.gif\">\n<a name=\"toc\"></a>\n<a href=\"my%20pages/ch01.html\">1</a>\n"
+             "<a href=\"my pages/ch02.html#s1\">2</a>\n<a href=\"日本語 フォルダ/付録.html\">A</a>\n"
+             "<img src=\"img/pic.gif\">\n</body>\n"));
+    put("help.html", page("Help", "", body("<a name=\"c\"></a><a href=\"index.html\">top</a>\n")));
+    put("my pages/ch01.html",
+        page("Chapter 1",
+             nav("../index.html", "../index.html", "ch02.html", "../日本語%20フォルダ/付録.html") +
+                 "<link rel=\"stylesheet\" href=\"../css/book.css\">\n"
+                 "<link rel=\"section\" href=\"ch02.html#s1\">\n<link rel=\"subsection\" href=\"/my%20pages/ch02.html#s1\">\n"
+                 "<link rel=\"glossary\" href=\"../日本語 フォルダ/用語.html\">\n"
+                 "<style type=\"text/css\">\n@import url(\"../css/extra.css\");\n"
+                 "h1 { background: url(../img/bg.gif); }\n</style>\n",
+             "<body background=\"/img/bg.gif\">\n<h1>1</h1>\n<table background=\"../img/bg.gif\"><tr><td>x</td></tr></table>\n"
+             "<p style=\"background: url('/img/pic.gif')\">p</p>\n<img src=\"../img/pic.gif\">\n"
+             "<a href=\"ch02.html#s1\">2</a> <a href=\"../日本語%20フォルダ/付録.html\">A</a>\n</body>\n"));
+    put("my pages/ch02.html",
+        page("Chapter 2",
+             nav("../index.html", "/index.html", "../日本語 フォルダ/付録.html", "../日本語 フォルダ/付録.html") +
+                 "<link rel=\"stylesheet\" href=\"/css/book.css\">\n",
+             body("<a name=\"s1\"></a><a href=\"ch01.html\">1</a> <img src=\"/img/pic.gif\">\n"
+                  "<a href=\"../日本語 フォルダ/用語.html\">G</a>\n")));
+    put("日本語 フォルダ/付録.html",
+        page("付録",
+             nav("../my%20pages/ch02.html", "../index.html", "用語.html", "付録.html") +
+                 "<link rel=\"stylesheet\" href=\"../css/book.css\">\n",
+             body("<a href=\"../my pages/ch01.html\">1</a> <a href=\"/my%20pages/ch02.html#s1\">2</a>\n"
+                  "<img src=\"../img/pic.gif\">\n")));
+    put("日本語 フォルダ/用語.html",
+        page("用語", nav("付録.html", "/index.html", "付録.html", "付録.html"),
+             body("<p style=\"background: url(../img/bg.gif)\">g</p>\n<a href=\"%E4%BB%98%E9%8C%B2.html\">A</a>\n")));
+    put("css/book.css", "@import \"extra.css\";\nbody { background: url(../img/bg.gif); }\n");
+    put("css/extra.css", "p { background: url(\"../img/pic.gif\"); }\n");
+    put("img/bg.gif", "GIF89a");
+    put("img/pic.gif", "GIF89a");
+}
+
+}  // namespace
+
+// A folder with a space and one with a Japanese name: a folder moved with the library's move,
+// and a page saved into another folder of the site, leave every link of every page (HREF,
+// SRC, BACKGROUND, url(), @import, LINKs of every relation) leading to an existing file, as
+// libxml2 reads and resolves them.
+TEST_F(CliSiteTest, BookWithEscapedFolderNamesKeepsEveryLinkThroughMoves) {
+    writeBook(site());
+    link_check::Report report = checkSite(site());
+    ASSERT_TRUE(report.problems.empty()) << listProblems(report);
+    const int links = report.links;
+    EXPECT_GE(links, 80);
+
+    RunResult moved = run({"--site", site().string(), "--move", "my pages", "--to", "日本語 フォルダ/章 一"});
+    ASSERT_EQ(moved.status, 0) << moved.err << moved.out;
+    EXPECT_TRUE(exists("site/日本語 フォルダ/章 一/ch01.html")) << moved.out;
+    EXPECT_FALSE(exists("site/my pages"));
+    report = checkSite(site());
+    EXPECT_TRUE(report.problems.empty()) << listProblems(report) << moved.out;
+    EXPECT_EQ(report.links, links);
+
+    write("site/my other/.keep", "");
+    RunResult saved = run({"site/日本語 フォルダ/付録.html", "--site", site().string(), "--save-as",
+                           "site/my other/付録.html"});
+    ASSERT_EQ(saved.status, 0) << saved.err << saved.out;
+    report = checkSite(site());
+    EXPECT_TRUE(report.problems.empty()) << listProblems(report) << saved.out << read("site/my other/付録.html");
+    EXPECT_GT(report.links, links);
+}
+
+// --copy-files reads the page's files and root-relative links from the site's folder:
+// without --site it says so and writes nothing. With it, a page saved outside the site
+// leads to every file it named, its root-relative links written relative to it.
+TEST_F(CliSiteTest, CopyFilesNeedsTheSiteAndKeepsRootRelativeLinksLeadingToTheirFiles) {
+    writeBook(site());
+    write("other/.keep", "");
+    const auto before = snapshot(site());
+    RunResult refused = run({"site/my pages/ch02.html", "--save-as", "other/ch02.html", "--copy-files"});
+    EXPECT_EQ(refused.status, 2) << refused.out;
+    EXPECT_NE(refused.err.find("--site"), std::string::npos) << refused.err;
+    EXPECT_FALSE(exists("other/ch02.html"));
+    EXPECT_EQ(snapshot(site()), before);
+
+    RunResult saved = run({"site/my pages/ch02.html", "--site", site().string(), "--save-as", "other/ch02.html",
+                           "--copy-files"});
+    ASSERT_EQ(saved.status, 0) << saved.err << saved.out;
+    EXPECT_EQ(snapshot(site()), before);
+    const std::string out = read("other/ch02.html");
+    EXPECT_EQ(out.find("=\"/"), std::string::npos) << out;
+    link_check::Report report;
+    link_check::Checker(dir / "other").checkPage(dir / "other/ch02.html", report);
+    EXPECT_TRUE(report.problems.empty()) << listProblems(report) << out << saved.out;
+    EXPECT_GE(report.links, 15);
+}

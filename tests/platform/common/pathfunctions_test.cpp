@@ -60,6 +60,12 @@ TEST(PathFunctions, YenMarksWorkOnTheLocalSeparator) {
     EXPECT_EQ(remove_end_yen_mark(p), u"/a/b");
     CString root = u"/";
     EXPECT_EQ(remove_end_yen_mark(root), u"/");
+    // The copying form leaves its argument alone.
+    const CString folder = u"/a/b//";
+    EXPECT_EQ(without_end_yen_mark(folder), u"/a/b");
+    EXPECT_EQ(folder, u"/a/b//");
+    EXPECT_EQ(without_end_yen_mark(u"//"), u"/");
+    EXPECT_EQ(without_end_yen_mark(nullptr), u"");
     CString empty;
     EXPECT_EQ(addLastYenMark(empty), u"");
     CString mixed = u"img\\sub\\a.gif";

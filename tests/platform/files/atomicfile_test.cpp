@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using zyntest::TempFolder;
 
@@ -56,4 +57,32 @@ TEST(AtomicFile, RefusesWhatCannotBeWrittenWhole) {
     EXPECT_EQ(dir.read("kept.txt"), "kept");
     EXPECT_TRUE(zynWriteNewFileAtomic((dir / "fresh.txt").GetString(), "", 0));
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"folder", "fresh.txt", "kept.txt"}));
+}
+
+// A page kept as a symbolic link: the file it leads to gets the bytes, the link stays, and
+// the real file keeps its permissions and owner.
+TEST(AtomicFile, WritingThroughASymbolicLinkReplacesTheFileItLeadsTo) {
+    TempFolder dir;
+    dir.write("real/page.html", "old");
+    ::chmod(dir.native("real/page.html").c_str(), 0640);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(dir.native("real/page.html").c_str(), 1234, 2345), 0);
+    }
+    dir.write("pages/.keep", "");
+    ASSERT_EQ(::symlink("../real/page.html", dir.native("pages/page.html").c_str()), 0);
+
+    ASSERT_TRUE(zynWriteFileAtomic((dir / "pages/page.html").GetString(), "new!", 4));
+    struct stat st {};
+    ASSERT_EQ(::lstat(dir.native("pages/page.html").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(dir.read("real/page.html"), "new!");
+    ASSERT_EQ(::stat(dir.native("real/page.html").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 2345u);
+    }
+    EXPECT_EQ(dir.entries("real"), std::vector<std::string>{"page.html"});
+    EXPECT_EQ(dir.entries("pages"), (std::vector<std::string>{".keep", "page.html"}));
 }

@@ -34,6 +34,8 @@ TEST(EnumObjStatements, SplitsAtSemicolonsOutsideStringsCommentsAndBrackets) {
     EXPECT_EQ(split("for (i = 0; i < 2; i++) f(i)"), (V{"for (i = 0; i < 2; i++) f(i);"}));
     EXPECT_EQ(split("a(); /* x; y */ b(); // c; d"), (V{"a();", "/* x; y */ b();", "// c; d;"}));
     EXPECT_EQ(split("'unclosed; x"), (V{"'unclosed; x;"}));
+    EXPECT_EQ(split("f(`a;${g(`b;`)};c`); h()"), (V{"f(`a;${g(`b;`)};c`);", "h();"}));
+    EXPECT_EQ(split("f(`a${'}'};b`); h()"), (V{"f(`a${'}'};b`);", "h();"}));
     EXPECT_EQ(split(""), V{});
     EXPECT_EQ(split(" ; ;"), V{});
 }

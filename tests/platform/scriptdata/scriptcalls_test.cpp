@@ -27,6 +27,28 @@ TEST(ScriptCalls, FindsCompleteCallsAndSkipsStringsCommentsMembersAndDefinitions
     EXPECT_TRUE(findCalls(u"f(1]", u"f").empty());
 }
 
+TEST(ScriptCalls, TemplateLiteralsAreSkippedWithTheirScriptParts) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::size_t end;  // skipLiteral from position 0
+    } cases[] = {
+        {"plain", u"`a;b` x", 5},
+        {"escaped backtick", u"`a\\`b` x", 6},
+        {"over lines", u"`a\nb` x", 5},
+        {"script part", u"`a${f(';')}b` x", 13},
+        {"braces in the script part", u"`${{a: '}'}.a}` x", 15},
+        {"template in the script part", u"`${`in${x}`}` x", 13},
+        {"comment in the script part", u"`${x /* } ` */}` x", 16},
+        {"unterminated", u"`a${b", 5},
+        {"single quotes end at a line end", u"'a\nb'", 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(skipLiteral(c.text, 0), c.end) << c.name;
+    // A name inside a template's text is no call; one in its script part is found.
+    EXPECT_TRUE(findCalls(u"x(`f(1)`)", u"f").empty());
+    EXPECT_EQ(findCalls(u"g(`f(`, 1); f(2)", u"f").size(), 1u);
+}
+
 TEST(ScriptCalls, QuoteAndUnquoteRoundTrip) {
     const std::u16string values[] = {u"", u"plain", u"it's", u"back\\slash", u"line\nend",
                                      u"</script>", u"画像.gif"};

@@ -65,4 +65,9 @@ TEST(LayoutNameMap, FolderAndDisplayNamesInParallel) {
     map.GetStrMap(folders, names);
     EXPECT_EQ(folders.GetTail(), u"a2");
     EXPECT_EQ(names.GetHead(), u"Blue");
+    // Looked up either way, without case.
+    EXPECT_EQ(map.lookUp(u"A2", true), u"Green");
+    EXPECT_EQ(map.lookUp(u"blue", false), u"a1");
+    EXPECT_EQ(map.lookUp(u"Blue", true), u"");
+    EXPECT_EQ(map.lookUp(u"no folder", false), u"");
 }

@@ -1,5 +1,6 @@
 #include "platform/windows/CString.h"
 #include "platform/windows/FormatStrings.h"
+#include "platform/windows/NoCaseMatch.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/WideNumbers.h"
 
@@ -84,6 +85,26 @@ TEST(CString, EditsInPlace) {
     EXPECT_EQ(CString(u"ÄBC").CompareNoCase(u"äbc"), 0);
     EXPECT_LT(CString(u"a").Compare(u"b"), 0);
     EXPECT_EQ(CString(u"xxaxx").Trim(u'x'), u"a");
+}
+
+TEST(CString, BeginsAndEndsWithoutCase) {
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        const char16_t* part;
+        bool begins, ends;
+    } cases[] = {
+        {"ASCII letters", u"HTTP://a/x.JAR", u"http://", true, false},
+        {"at the end", u"lib/x.JAR", u".jar", false, true},
+        {"letters beyond ASCII", u"ÄBC.Ö", u"äb", true, false},
+        {"the whole text", u"Abc", u"aBC", true, true},
+        {"longer than the text", u"ab", u"abc", false, false},
+        {"empty part", u"ab", u"", true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(beginsWithNoCase(c.text, c.part), c.begins) << c.name;
+        EXPECT_EQ(endsWithNoCase(c.text, c.part), c.ends) << c.name;
+    }
 }
 
 TEST(CString, Tokenize) {
