@@ -355,6 +355,48 @@ TEST(Drawing, TextMetricsComeFromTheFont) {
     EXPECT_EQ(raster.callsNamed("TextOut")[0].text, u"Hi");
 }
 
+// Each character is drawn as its own glyph, anti-aliased: two characters of one width never
+// come out as the same picture, and a glyph leaves most of its cell to the ground.
+TEST(Drawing, CharactersAreDrawnAsTheirOwnGlyphs) {
+    struct Case {
+        const char* label;
+        const char16_t* a;
+        const char16_t* b;
+    };
+    const std::vector<Case> cases = {
+        {"kanji", u"日", u"本"},
+        {"kana", u"あ", u"ア"},
+        {"latin", u"H", u"N"},
+        {"mixed text", u"表の挿入 OK", u"表の削除 OK"},
+    };
+    CFont font;
+    font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"MS UI Gothic");
+    auto draw = [&](const char16_t* text) {
+        ZynRaster raster(80, 20, kWhite);
+        CDC dc(raster);
+        dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(2, 2, CString(text));
+        return raster;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ZynRaster a = draw(c.a), b = draw(c.b);
+        EXPECT_NE(a.pixels(), b.pixels());
+        int dark = 0, grey = 0;
+        for (COLORREF p : a.pixels()) {
+            if (GetGValue(p) < 128) ++dark;
+            if (p != kWhite && p != kBlack) ++grey;
+        }
+        CDC measure(a);
+        measure.SelectObject(&font);
+        CSize cell = measure.GetTextExtent(c.a, -1);
+        EXPECT_GT(dark, 0);
+        EXPECT_LT(dark, cell.cx * cell.cy / 2) << "a glyph, not a block";
+        EXPECT_GT(grey, 0) << "anti-aliased";
+    }
+}
+
 TEST(Drawing, DrawTextCentresASingleLine) {
     ZynRaster raster(100, 40, kWhite);
     CDC dc(raster);
