@@ -432,7 +432,6 @@ bool textMetrics(const LOGFONT& font, TEXTMETRIC& tm) {
     auto scaledX = [&](long units) { return static_cast<int>(std::lround(FT_MulFix(units, xScale) / 64.0)); };
     tm.tmAveCharWidth = os2 && os2->xAvgCharWidth > 0 ? scaledX(os2->xAvgCharWidth) : (em + 1) / 2;
     tm.tmMaxCharWidth = scaledX(face->bbox.xMax - face->bbox.xMin);
-    bool bold = wantsBold(font);
     if (s->synthBold) {
         tm.tmAveCharWidth += 1;
         tm.tmMaxCharWidth += 1;
@@ -440,7 +439,6 @@ bool textMetrics(const LOGFONT& font, TEXTMETRIC& tm) {
     }
     if (s->synthItalic) tm.tmOverhang += em / 4;
     tm.tmWeight = font.lfWeight == FW_DONTCARE ? FW_NORMAL : font.lfWeight;
-    (void)bold;
     tm.tmItalic = font.lfItalic;
     tm.tmUnderlined = font.lfUnderline;
     tm.tmStruckOut = font.lfStrikeOut;

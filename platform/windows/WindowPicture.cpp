@@ -310,13 +310,13 @@ void drawListBox(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r, CDC& client) 
     if (!list || (w->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))) return;  // owner-drawn on WM_PAINT
     CRect c;
     wnd->GetClientRect(&c);
-    bool focused = hasFocus(w);
     for (int i = std::max(0, list->GetTopIndex()); i < list->GetCount(); ++i) {
         CRect row;
         if (list->GetItemRect(i, &row) == LB_ERR || row.top >= c.bottom) break;
         CString text;
         list->GetText(i, text);
-        selectionColours(client, row, list->GetSel(i) > 0, focused || true);
+        // A list box keeps its selection highlighted without the focus.
+        selectionColours(client, row, list->GetSel(i) > 0, true);
         CRect t = row;
         t.left += 2;
         client.DrawText(text, &t, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);

@@ -109,11 +109,14 @@ TEST_F(DialogPictures, TheTableDialogReadsBack) {
     zyntest::TempFolder folder;
     ZynResources::setString(2435, u"tablestyles.xml");
     ZynResources::setString(2445, u"tablestyles.css");
-    folder.write("product/tablestyles.xml",
-                 "<?xml version=\"1.0\"?>\n<tablestyles>\n"
-                 "  <style name=\"Plain\" id=\"plain\"><class>p0</class></style>\n"
-                 "  <style name=\"Blue lines\" id=\"blue\"><class>b0</class></style>\n"
-                 "  <style name=\"Green\" id=\"green\"><class>g0</class></style>\n</tablestyles>\n");
+    // A style of the catalogue names its ten classes.
+    auto style = [](const char* name, const char* id) {
+        std::string xml = std::string("  <style name=\"") + name + "\" id=\"" + id + "\">\n";
+        for (int i = 0; i < 10; ++i) xml += std::string("    <class>") + id + std::to_string(i) + "</class>\n";
+        return xml + "  </style>\n";
+    };
+    folder.write("product/tablestyles.xml", "<?xml version=\"1.0\"?>\n<tablestyles>\n" + style("Plain", "plain") +
+                                                 style("Blue lines", "blue") + style("Green", "green") + "</tablestyles>\n");
     CVykCommon::setProductFolder(44, folder / "product/");
     CParamEngineer::install().tempDirectory = folder / "tmp/";
     std::filesystem::create_directories(folder.native("tmp"));
