@@ -60,6 +60,17 @@ function(zyn_make_all_target)
       target_link_libraries(zyn_all INTERFACE ${lib})
     endif()
   endforeach()
+  # The outside packages of the libraries follow the group again: a program that also links a
+  # library outside the group (the tests' support links zyn_windows) would otherwise lose
+  # those the group's copy of it needs.
+  foreach(lib IN LISTS libs)
+    get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)
+    foreach(dep IN LISTS deps)
+      if(dep AND TARGET ${dep} AND NOT dep MATCHES "^zyn_")
+        target_link_libraries(zyn_all INTERFACE $<BUILD_INTERFACE:${dep}>)
+      endif()
+    endforeach()
+  endforeach()
   target_include_directories(zyn_all INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
   set_target_properties(zyn_all PROPERTIES EXPORT_NAME zynedit)
   add_library(zynedit::zynedit ALIAS zyn_all)

@@ -1,5 +1,5 @@
-// A window with its controls, drawn as frames and texts, written as a PNG file so that a
-// person can look at what a test drove.
+// A window with its controls, drawn as a person sees it (zynRenderWindowPicture), written as a
+// PNG file so that a person can look at what a test drove.
 #pragma once
 
 #include "platform/windows/CString.h"

@@ -1,5 +1,7 @@
 #include "platform/windows/ButtonCtrl.h"
 
+#include "platform/windows/PaintDC.h"
+
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/WindowRecord.h"
@@ -69,6 +71,9 @@ void CButton::zynDrawItem(UINT action) {
     dis.itemState = (m.pushed ? ODS_SELECTED : 0) | (m.focused ? ODS_FOCUS : 0) | (IsWindowEnabled() ? 0 : ODS_DISABLED);
     dis.hwndItem = m_hWnd;
     GetClientRect(&dis.rcItem);
+    // The owner draws on the button's own client area.
+    CClientDC dc(this);
+    dis.hDC = dc.GetSafeHdc();
     parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 

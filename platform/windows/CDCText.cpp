@@ -1,9 +1,10 @@
-// Text of the device context: measured with the fixed metrics of FontMetrics.h and drawn as
-// one block per visible character in the text colour (over the background colour when the
-// mode is opaque), so a picture of a window shows where each text went and how wide it is.
+// Text of the device context: measured with the font's metrics (FontMetrics.h) and drawn
+// with its glyphs (FontEngine.h), anti-aliased in the text colour over what lies beneath, or
+// over the background colour when the mode is opaque.
 #include "platform/windows/CDC.h"
 
 #include "platform/windows/DcRender.h"
+#include "platform/windows/FontEngine.h"
 #include "platform/windows/FontMetrics.h"
 
 #include <algorithm>
@@ -36,13 +37,25 @@ std::vector<int> advances(HDC dc, std::u16string_view text, const int* dx) {
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000 || c == u'\r' || c == u'\n'; }
 
+// Blends a glyph pixel of coverage (0..255) in colour fg over what is there.
+COLORREF blend(COLORREF fg, COLORREF under, int coverage) {
+    auto mix = [&](int shift) {
+        int a = (fg >> shift) & 0xFF, b = (under >> shift) & 0xFF;
+        return static_cast<COLORREF>((a * coverage + b * (255 - coverage) + 127) / 255) << shift;
+    };
+    return mix(0) | mix(8) | mix(16);
+}
+
 // Draws text with its top-left corner at device (x, y); underline marks the unit whose
-// glyph is underlined (-1: none). clip limits the drawing (device), when given.
+// glyph is underlined (-1: none). clip limits the drawing (device), when given. The glyphs
+// come from the font (anti-aliased over what lies beneath); without any font file, one
+// block per visible character stands in.
 void paintText(HDC dc, int x, int y, std::u16string_view text, const std::vector<int>& adv, int underline,
                const CRect* clip) {
     Painter p(dc);
     if (!p.valid()) return;
-    TEXTMETRIC tm = ZynGdi::textMetrics(fontLog(dc));
+    const LOGFONT& lf = fontLog(dc);
+    TEXTMETRIC tm = ZynGdi::textMetrics(lf);
     int width = 0;
     for (int a : adv) width += a;
     COLORREF fg = ZynDc::resolve(dc, dc->state.textColor), bg = ZynDc::resolve(dc, dc->state.bkColor);
@@ -53,17 +66,39 @@ void paintText(HDC dc, int x, int y, std::u16string_view text, const std::vector
     if (dc->state.bkMode == OPAQUE)
         for (int py = y; py < y + tm.tmHeight; ++py)
             for (int px = x; px < x + width; ++px) put(px, py, bg);
-    bool underlined = fontLog(dc).lfUnderline != 0;
-    int gx = x;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        int a = adv[i];
-        if (a > 1 && !isBlank(text[i]))
-            for (int py = y + tm.tmInternalLeading + 1; py < y + tm.tmAscent; ++py)
-                for (int px = gx; px < gx + a - 1; ++px) put(px, py, fg);
-        if (underlined || static_cast<int>(i) == underline)
-            for (int px = gx; px < gx + a; ++px) put(px, y + tm.tmAscent, fg);
-        gx += a;
+    std::vector<int> starts(text.size(), x);
+    for (std::size_t i = 1; i < text.size(); ++i) starts[i] = starts[i - 1] + adv[i - 1];
+    int baseline = y + tm.tmAscent;
+    ZynFonts::Lines lines;
+    if (ZynFonts::available(lf)) {
+        lines = ZynFonts::lines(lf);
+        ZynFonts::rasterise(lf, text, starts, [&](int gx, int gy, int coverage) {
+            int px = gx, py = baseline + gy;
+            if (clip && !clip->PtInRect(CPoint(px, py))) return;
+            if (!p.allowed(px, py)) return;
+            COLORREF under = p.get(px, py);
+            p.copy(px, py, coverage >= 255 || under == CLR_INVALID ? fg : blend(fg, under, coverage));
+        });
+    } else {
+        lines.underlineOffset = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            int a = adv[i];
+            if (a > 1 && !isBlank(text[i]))
+                for (int py = y + tm.tmInternalLeading + 1; py < y + tm.tmAscent; ++py)
+                    for (int px = starts[i]; px < starts[i] + a - 1; ++px) put(px, py, fg);
+        }
     }
+    // Lines stay within the character cell.
+    auto rule = [&](int from, int to, int offset, int thickness) {
+        offset = std::min<int>(offset, tm.tmDescent - thickness);
+        for (int py = baseline + offset; py < baseline + offset + thickness; ++py)
+            for (int px = from; px < to; ++px) put(px, py, fg);
+    };
+    if (lf.lfUnderline) rule(x, x + width, lines.underlineOffset, lines.underlineThickness);
+    else if (underline >= 0 && underline < static_cast<int>(text.size()))
+        rule(starts[static_cast<std::size_t>(underline)], starts[static_cast<std::size_t>(underline)] + adv[static_cast<std::size_t>(underline)],
+             lines.underlineOffset, lines.underlineThickness);
+    if (lf.lfStrikeOut) rule(x, x + width, lines.strikeOffset, lines.strikeThickness);
 }
 
 // Where text drawn at logical (x, y) with the alignment flags starts, in device pixels.

@@ -35,6 +35,16 @@ CString& windowText(const CWnd* w) {
 }
 }  // namespace
 
+int zynComboClosedHeight(CWnd* combo) {
+    ZynWindow* w = combo ? ZynWindows::find(combo->m_hWnd) : nullptr;
+    if (!w) return 0;
+    // The selection field holds one item with its border around it.
+    int item = static_cast<int>(combo->SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1)));
+    if (item <= 0) item = static_cast<int>(combo->SendMessage(CB_GETITEMHEIGHT, 0));
+    int closed = std::max(item, 14) + 6;
+    return std::min<int>(closed, w->rect.Height());
+}
+
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
     return CreateEx(0, u"ComboBox", u"", style | WS_CHILD, rect, parent, nID);
 }

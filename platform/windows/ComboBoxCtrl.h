@@ -83,6 +83,10 @@ protected:
     void zynNotify(UINT code);
 };
 
+// The height a closed combo box shows: its selection field, one item high with its border;
+// the list below it shows only while it is dropped. 0 for no window.
+int zynComboClosedHeight(CWnd* combo);
+
 // Extended combo box items: text, image, selected image, overlay and indent.
 constexpr UINT CBEIF_TEXT = 0x1;
 constexpr UINT CBEIF_IMAGE = 0x2;

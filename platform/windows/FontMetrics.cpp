@@ -1,5 +1,7 @@
 #include "platform/windows/FontMetrics.h"
 
+#include "platform/windows/FontEngine.h"
+
 #include <unicode/uchar.h>
 
 namespace {
@@ -22,6 +24,12 @@ namespace ZynGdi {
 
 TEXTMETRIC textMetrics(const LOGFONT& f) {
     TEXTMETRIC tm;
+    if (ZynFonts::textMetrics(f, tm)) return tm;
+    return fixedTextMetrics(f);
+}
+
+TEXTMETRIC fixedTextMetrics(const LOGFONT& f) {
+    TEXTMETRIC tm;
     int c = charHeight(f);
     tm.tmInternalLeading = internalLeading(f);
     tm.tmHeight = c + tm.tmInternalLeading;
@@ -42,6 +50,21 @@ TEXTMETRIC textMetrics(const LOGFONT& f) {
 }
 
 int charAdvance(const LOGFONT& f, char32_t ch) {
+    std::u16string one;
+    if (ch >= 0x10000) {
+        one += static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10));
+        one += static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF));
+    } else {
+        one += static_cast<char16_t>(ch);
+    }
+    int w = 0;
+    for (int a : unitAdvances(f, one)) w += a;
+    return w;
+}
+
+namespace {
+
+int fixedCharAdvance(const LOGFONT& f, char32_t ch) {
     auto cp = static_cast<UChar32>(ch);
     if (ch == 0x200D || ch == 0x200B || ch == u'\n' || ch == u'\r') return 0;
     int8_t type = u_charType(cp);
@@ -52,17 +75,25 @@ int charAdvance(const LOGFONT& f, char32_t ch) {
     return advance + (isBold(f) ? 1 : 0);
 }
 
+}  // namespace
+
 std::vector<int> unitAdvances(const LOGFONT& f, std::u16string_view text) {
+    std::vector<int> out;
+    if (ZynFonts::unitAdvances(f, text, out)) return out;
+    return fixedUnitAdvances(f, text);
+}
+
+std::vector<int> fixedUnitAdvances(const LOGFONT& f, std::u16string_view text) {
     std::vector<int> out(text.size(), 0);
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t ch = text[i];
         if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             ch = 0x10000 + ((ch - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            out[i] = charAdvance(f, ch);
+            out[i] = fixedCharAdvance(f, ch);
             ++i;
             continue;
         }
-        out[i] = charAdvance(f, ch);
+        out[i] = fixedCharAdvance(f, ch);
     }
     return out;
 }

@@ -224,3 +224,5 @@ constexpr int COLOR_MENUBAR = 30;
 constexpr COLORREF PALETTERGB(int r, int g, int b) { return 0x02000000u | RGB(r, g, b); }
 constexpr COLORREF PALETTEINDEX(int i) { return 0x01000000u | static_cast<COLORREF>(i & 0xffff); }
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
+constexpr COLORREF CLR_DEFAULT = 0xFF000000;

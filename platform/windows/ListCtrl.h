@@ -131,6 +131,14 @@ struct NMLISTVIEW {
     LPARAM lParam = 0;
 };
 using LPNMLISTVIEW = NMLISTVIEW*;
+// Custom drawing of a list: colours the parent may change for an item or sub-item.
+struct NMLVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText = 0;
+    COLORREF clrTextBk = 0;
+    int iSubItem = 0;
+};
+using LPNMLVCUSTOMDRAW = NMLVCUSTOMDRAW*;
 struct NMITEMACTIVATE {
     NMHDR hdr;
     int iItem = -1;

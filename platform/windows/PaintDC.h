@@ -1,8 +1,9 @@
 // Device contexts over windows: every top-level window has one RGB raster the size of its
 // window rectangle, and each window draws into its part of it (its client area for
 // CPaintDC and CClientDC, its whole rectangle for CWindowDC), clipped to what its parents
-// show. zynRenderWindowPicture draws a window with its controls as frames and texts, for a
-// person to look at what a test drove (the PNG writer is platform/image/WindowPng.h).
+// show. zynRenderWindowPicture (WindowPicture.cpp) draws a window with its controls as a
+// person would see it, for a person to look at what a test drove (the PNG writer is
+// platform/image/WindowPng.h).
 #pragma once
 
 #include "platform/windows/CDC.h"
@@ -34,8 +35,9 @@ ZynRaster* zynWindowRaster(CWnd* pWnd);
 // Where a window's client area (or, whole, its window rectangle) lies on that raster, and
 // the part of the raster it may draw.
 bool zynWindowSurface(CWnd* pWnd, bool whole, CPoint& origin, CRect& visible);
-// A fresh picture of a window and its visible descendants: the face colour, a frame for
-// each window and control, captions and texts.
+// A fresh picture of a window and its visible descendants: each draws its standard look,
+// then paints itself (WM_PAINT, owner and custom drawing by its parent). The window's own
+// pixels and pending update areas are left as they were.
 ZynRaster zynRenderWindowPicture(CWnd* pWnd);
 
 HDC GetDC(HWND hwnd);

@@ -24,6 +24,7 @@ constexpr DWORD TVS_EDITLABELS = 0x8;
 constexpr DWORD TVS_SHOWSELALWAYS = 0x20;
 constexpr DWORD TVS_SINGLEEXPAND = 0x400;
 constexpr DWORD TVS_FULLROWSELECT = 0x1000;
+constexpr DWORD TVS_CHECKBOXES = 0x100;
 
 constexpr UINT TVIF_TEXT = 0x1;
 constexpr UINT TVIF_IMAGE = 0x2;
@@ -38,6 +39,7 @@ constexpr UINT TVIS_DROPHILITED = 0x8;
 constexpr UINT TVIS_BOLD = 0x10;
 constexpr UINT TVIS_EXPANDED = 0x20;
 constexpr UINT TVIS_EXPANDEDONCE = 0x40;
+constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
 constexpr UINT TVE_COLLAPSE = 0x1;
 constexpr UINT TVE_EXPAND = 0x2;
 constexpr UINT TVE_TOGGLE = 0x3;
@@ -100,6 +102,14 @@ struct NMTREEVIEW {
     CPoint ptDrag;
 };
 using LPNMTREEVIEW = NMTREEVIEW*;
+// Custom drawing of a tree: colours the parent may change for an item, and its level.
+struct NMTVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText = 0;
+    COLORREF clrTextBk = 0;
+    int iLevel = 0;
+};
+using LPNMTVCUSTOMDRAW = NMTVCUSTOMDRAW*;
 struct TVHITTESTINFO {
     CPoint pt;
     UINT flags = 0;

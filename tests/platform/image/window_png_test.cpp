@@ -1,4 +1,4 @@
-// A whole dialog, its controls drawn as frames and texts, written as a PNG a person can
+// A whole dialog, its controls drawn as a person sees them, written as a PNG a person can
 // look at; the file is whole or absent.
 #include "platform/image/RasterPng.h"
 #include "platform/image/WindowPng.h"

@@ -311,7 +311,10 @@ TEST(Drawing, DragAndFocusRectanglesUndoThemselves) {
     EXPECT_EQ(raster.countPixels(kGrey), 3600);
 }
 
-TEST(Drawing, TextMetricsAreFixed) {
+// Text is measured with the font that draws it. The dialogs' faces are drawn with IPA P
+// Gothic, which scripts/setup installs (fonts-ipafont-gothic), so its metrics at 12 pixels
+// are the same on every machine set up by it.
+TEST(Drawing, TextMetricsComeFromTheFont) {
     ZynRaster raster(200, 40, kWhite);
     CDC dc(raster);
     CFont font, bold;
@@ -321,28 +324,77 @@ TEST(Drawing, TextMetricsAreFixed) {
     TEXTMETRIC tm;
     ASSERT_TRUE(dc.GetTextMetrics(&tm));
     EXPECT_EQ(tm.tmHeight, 13);
+    EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+    EXPECT_EQ(tm.tmInternalLeading, 1);  // the cell less the 12-pixel em
     EXPECT_EQ(tm.tmAveCharWidth, 6);
     EXPECT_EQ(tm.tmOverhang, 0);
-    EXPECT_EQ(dc.GetTextExtent(u"abc", 3), CSize(18, 13));
+    EXPECT_EQ(dc.GetTextExtent(u"abc", 3), CSize(21, 13));
+    // Japanese is full width, 12 pixels a character; mixed text is the sum of its parts.
     EXPECT_EQ(dc.GetTextExtent(u"日本", 2), CSize(24, 13));
+    EXPECT_EQ(dc.GetTextExtent(u"abc日本", 5).cx, 21 + 24);
+    EXPECT_EQ(dc.GetTextExtent(u"a\r\nb", 4).cx, dc.GetTextExtent(u"ab", 2).cx);
+    // The face has no bold: it is emboldened, one pixel more a character.
     dc.SelectObject(&bold);
     dc.GetTextMetrics(&tm);
     EXPECT_EQ(tm.tmOverhang, 1);
     SIZE s;
     ASSERT_TRUE(GetTextExtentPoint32W(dc.GetSafeHdc(), u"abc", 3, &s));
-    EXPECT_EQ(s, CSize(21, 13));
+    EXPECT_EQ(s, CSize(24, 13));
     // Drawn text stays within its extent and is recorded.
     dc.SetBkMode(TRANSPARENT);
     dc.TextOut(10, 5, CString(u"Hi"));
+    CSize hi = dc.GetTextExtent(u"Hi", 2);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 200; ++x) {
             if (raster.pixel(x, y) != kWhite) {
-                EXPECT_TRUE(CRect(10, 5, 24, 18).PtInRect(CPoint(x, y)));
+                EXPECT_TRUE(CRect(CPoint(10, 5), hi).PtInRect(CPoint(x, y))) << x << "," << y;
             }
         }
     EXPECT_GT(raster.countPixels(kBlack), 0);
     ASSERT_EQ(raster.callsNamed("TextOut").size(), 1u);
     EXPECT_EQ(raster.callsNamed("TextOut")[0].text, u"Hi");
+}
+
+// Each character is drawn as its own glyph, anti-aliased: two characters of one width never
+// come out as the same picture, and a glyph leaves most of its cell to the ground.
+TEST(Drawing, CharactersAreDrawnAsTheirOwnGlyphs) {
+    struct Case {
+        const char* label;
+        const char16_t* a;
+        const char16_t* b;
+    };
+    const std::vector<Case> cases = {
+        {"kanji", u"日", u"本"},
+        {"kana", u"あ", u"ア"},
+        {"latin", u"H", u"N"},
+        {"mixed text", u"表の挿入 OK", u"表の削除 OK"},
+    };
+    CFont font;
+    font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"MS UI Gothic");
+    auto draw = [&](const char16_t* text) {
+        ZynRaster raster(80, 20, kWhite);
+        CDC dc(raster);
+        dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(2, 2, CString(text));
+        return raster;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ZynRaster a = draw(c.a), b = draw(c.b);
+        EXPECT_NE(a.pixels(), b.pixels());
+        int dark = 0, grey = 0;
+        for (COLORREF p : a.pixels()) {
+            if (GetGValue(p) < 128) ++dark;
+            if (p != kWhite && p != kBlack) ++grey;
+        }
+        CDC measure(a);
+        measure.SelectObject(&font);
+        CSize cell = measure.GetTextExtent(c.a, -1);
+        EXPECT_GT(dark, 0);
+        EXPECT_LT(dark, cell.cx * cell.cy / 2) << "a glyph, not a block";
+        EXPECT_GT(grey, 0) << "anti-aliased";
+    }
 }
 
 TEST(Drawing, DrawTextCentresASingleLine) {
@@ -351,16 +403,26 @@ TEST(Drawing, DrawTextCentresASingleLine) {
     CFont font;
     font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"x");
     dc.SelectObject(&font);
+    const int ok = dc.GetTextExtent(u"OK", 2).cx;
+    ASSERT_GT(ok, 10);
     CRect r(0, 0, 100, 40);
     dc.SetBkColor(RGB(255, 255, 0));
     int h = dc.DrawText(u"&OK", -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     EXPECT_EQ(h, (40 - 13) / 2 + 13);
-    // "OK" is 12 pixels wide, centred: its cell is [44, 56) x [13, 26), painted yellow.
-    EXPECT_EQ(raster.countPixels(RGB(255, 255, 0)) + raster.countPixels(kBlack), 12 * 13);
-    EXPECT_EQ(raster.pixel(43, 20), kWhite);
+    // "OK" centred: its cell [left, left + ok) x [13, 26) is painted yellow under the glyphs,
+    // everything else stays white.
+    const CRect cell((100 - ok) / 2, 13, (100 - ok) / 2 + ok, 26);
+    EXPECT_EQ(raster.countPixels(kWhite), 100 * 40 - cell.Width() * cell.Height());
+    EXPECT_EQ(raster.countPixels(kWhite, &cell), 0);
+    EXPECT_GT(raster.countPixels(RGB(255, 255, 0), &cell), cell.Width() * cell.Height() / 2);
+    int dark = 0;
+    for (int y = cell.top; y < cell.bottom; ++y)
+        for (int x = cell.left; x < cell.right; ++x)
+            if (GetRValue(raster.pixel(x, y)) < 96 && GetBValue(raster.pixel(x, y)) < 96) ++dark;
+    EXPECT_GT(dark, 10);
     CRect calc(0, 0, 0, 0);
     dc.DrawText(u"ab\ncde", -1, &calc, DT_CALCRECT);
-    EXPECT_EQ(calc, CRect(0, 0, 18, 26));
+    EXPECT_EQ(calc, CRect(0, 0, dc.GetTextExtent(u"cde", 3).cx, 26));
 }
 
 TEST(Drawing, ExtTextOutOpaqueFillsItsRectangle) {

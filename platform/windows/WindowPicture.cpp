@@ -1,0 +1,607 @@
+// A picture of a window as a person would see it: each window from the back to the front
+// draws its standard look (frames, captions, buttons, the items of lists and trees, a combo
+// box closed at its field's height) and then paints itself, as on screen: its WM_PAINT
+// handler, the owner drawing (WM_DRAWITEM) and custom drawing (NM_CUSTOMDRAW) its parent
+// does for it. Everything is drawn into a fresh raster put in place of the top-level
+// window's for the while, so the live window's pixels and update areas stay as they were.
+#include "platform/windows/PaintDC.h"
+
+#include "platform/windows/ButtonCtrl.h"
+#include "platform/windows/ComboBoxCtrl.h"
+#include "platform/windows/EditCtrl.h"
+#include "platform/windows/ImageList.h"
+#include "platform/windows/ListBoxCtrl.h"
+#include "platform/windows/ListCtrl.h"
+#include "platform/windows/Services.h"
+#include "platform/windows/StaticCtrl.h"
+#include "platform/windows/TreeCtrl.h"
+#include "platform/windows/WindowRecord.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kShadow = RGB(128, 128, 128);
+const COLORREF kDark = RGB(64, 64, 64);
+
+ZynWindow* topOf(ZynWindow* w) {
+    while (w && w->isChild() && w->parent && w->parent != ZynWindows::desktop()) w = w->parent;
+    return w;
+}
+
+bool isClass(const ZynWindow* w, const char16_t* name) { return w->className.CompareNoCase(name) == 0; }
+
+// The font a window draws its text with: its own, else the dialogs' font.
+HFONT fontFor(const ZynWindow* w) { return w->font ? w->font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+void prepare(CDC& dc, const ZynWindow* w) {
+    ::SelectObject(dc.GetSafeHdc(), fontFor(w));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(w->enabled() ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT));
+}
+
+void sunken(CDC& dc, const CRect& r) {
+    dc.Draw3dRect(&r, kShadow, kWhite);
+    CRect in = r;
+    in.DeflateRect(1, 1);
+    dc.Draw3dRect(&in, kDark, GetSysColor(COLOR_3DFACE));
+}
+
+void raised(CDC& dc, const CRect& r, bool pushed) {
+    if (pushed) {
+        dc.Draw3dRect(&r, kDark, kWhite);
+        return;
+    }
+    dc.Draw3dRect(&r, kWhite, kDark);
+    CRect in = r;
+    in.DeflateRect(1, 1);
+    dc.Draw3dRect(&in, GetSysColor(COLOR_3DFACE), kShadow);
+}
+
+// A small solid triangle pointing up or down, centred in r.
+void arrow(CDC& dc, const CRect& r, bool up, COLORREF color) {
+    CPoint c = r.CenterPoint();
+    for (int i = 0; i < 4; ++i) {
+        int y = up ? c.y - 2 + i : c.y + 1 - i;
+        dc.FillSolidRect(c.x - i, y, 2 * i + 1, 1, color);
+    }
+}
+
+void checkBox(CDC& dc, const CRect& box, int state, bool enabled) {
+    dc.FillSolidRect(&box, enabled && state != BST_INDETERMINATE ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_3DFACE));
+    sunken(dc, box);
+    if (state == BST_UNCHECKED) return;
+    COLORREF mark = state == BST_INDETERMINATE ? kShadow : GetSysColor(COLOR_WINDOWTEXT);
+    // A tick: down to the right for two pixels, then up for four.
+    int x = box.left + 3, y = box.top + 5;
+    for (int i = 0; i < 7; ++i) {
+        int dy = i < 3 ? i : 4 - i;
+        dc.FillSolidRect(x + i, y + dy, 1, 3, mark);
+    }
+}
+
+void radio(CDC& dc, const CRect& box, bool checked, bool enabled) {
+    CBrush face(enabled ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_3DFACE));
+    CPen edge(PS_SOLID, 1, kShadow);
+    CBrush* oldBrush = dc.SelectObject(&face);
+    CPen* oldPen = dc.SelectObject(&edge);
+    dc.Ellipse(&box);
+    if (checked) {
+        CBrush dot(GetSysColor(COLOR_WINDOWTEXT));
+        CPen none(PS_NULL, 0, 0);
+        dc.SelectObject(&dot);
+        dc.SelectObject(&none);
+        CRect d = box;
+        d.DeflateRect(4, 4);
+        dc.Ellipse(&d);
+        dc.SelectObject(&face);
+    }
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
+
+void drawFrame(CDC& dc, ZynWindow* w, const CRect& r) {
+    dc.FillSolidRect(&r, GetSysColor(COLOR_3DFACE));
+    raised(dc, r, false);
+    CRect inset = ZynWindows::clientInset(*w);
+    if (inset.top > inset.left) {
+        CRect caption(r.left + inset.left, r.top + inset.left, r.right - inset.right, r.top + inset.top - 1);
+        dc.FillSolidRect(&caption, RGB(0, 0, 128));
+        dc.SetTextColor(kWhite);
+        CRect t = caption;
+        t.left += 4;
+        dc.DrawText(w->text, &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
+}
+
+// The scroll bars a window shows outside its client area.
+void drawScrollBars(CDC& dc, ZynWindow* w, const CRect& r) {
+    CRect inset = ZynWindows::clientInset(*w);
+    int border = inset.left;
+    if (w->style & WS_VSCROLL) {
+        int cx = GetSystemMetrics(SM_CXVSCROLL);
+        CRect bar(r.right - border - cx, r.top + inset.top, r.right - border, r.bottom - inset.bottom);
+        dc.FillSolidRect(&bar, RGB(224, 224, 224));
+        CRect upBox(bar.left, bar.top, bar.right, bar.top + cx), downBox(bar.left, bar.bottom - cx, bar.right, bar.bottom);
+        for (const CRect& b : {upBox, downBox}) {
+            dc.FillSolidRect(&b, GetSysColor(COLOR_3DFACE));
+            raised(dc, b, false);
+        }
+        arrow(dc, upBox, true, GetSysColor(COLOR_BTNTEXT));
+        arrow(dc, downBox, false, GetSysColor(COLOR_BTNTEXT));
+    }
+    if (w->style & WS_HSCROLL) {
+        int cy = GetSystemMetrics(SM_CYHSCROLL);
+        CRect bar(r.left + border, r.bottom - border - cy, r.right - inset.right, r.bottom - border);
+        dc.FillSolidRect(&bar, RGB(224, 224, 224));
+    }
+}
+
+void drawButton(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r) {
+    DWORD kind = w->style & BS_TYPEMASK;
+    bool enabled = w->enabled();
+    if (kind == BS_OWNERDRAW) return;  // the parent draws it on WM_DRAWITEM
+    const CString& text = w->text;
+    if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE ||
+        kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) {
+        int state = wnd ? static_cast<int>(wnd->SendMessage(BM_GETCHECK)) : 0;
+        CRect box(r.left, r.top + (r.Height() - 13) / 2, r.left + 13, r.top + (r.Height() - 13) / 2 + 13);
+        if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) radio(dc, box, state == BST_CHECKED, enabled);
+        else checkBox(dc, box, state, enabled);
+        CRect t(box.right + 4, r.top, r.right, r.bottom);
+        dc.DrawText(text, &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        return;
+    }
+    if (kind == BS_GROUPBOX) {
+        TEXTMETRIC tm;
+        dc.GetTextMetrics(&tm);
+        CRect frame(r.left, r.top + tm.tmHeight / 2, r.right, r.bottom);
+        dc.Draw3dRect(&frame, kShadow, kWhite);
+        CRect t(r.left + 8, r.top, r.right - 8, r.top + tm.tmHeight);
+        if (!text.IsEmpty()) {
+            CRect calc = t;
+            dc.DrawText(text, &calc, DT_SINGLELINE | DT_LEFT | DT_CALCRECT);
+            calc.InflateRect(2, 0);
+            dc.FillSolidRect(&calc, GetSysColor(COLOR_3DFACE));
+            dc.DrawText(text, &t, DT_SINGLELINE | DT_LEFT);
+        }
+        return;
+    }
+    bool pushed = wnd && (wnd->SendMessage(BM_GETSTATE) & BST_PUSHED);
+    dc.FillSolidRect(&r, GetSysColor(COLOR_3DFACE));
+    CRect face = r;
+    if (kind == BS_DEFPUSHBUTTON) {
+        dc.Draw3dRect(&face, RGB(0, 0, 0), RGB(0, 0, 0));
+        face.DeflateRect(1, 1);
+    }
+    raised(dc, face, pushed);
+    CRect t = face;
+    if (pushed) t.OffsetRect(1, 1);
+    if (enabled) {
+        dc.DrawText(text, &t, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    } else {
+        // Disabled: etched, a white copy under the grey.
+        CRect under = t;
+        under.OffsetRect(1, 1);
+        dc.SetTextColor(kWhite);
+        dc.DrawText(text, &under, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
+        dc.DrawText(text, &t, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    }
+}
+
+void drawStatic(CDC& dc, ZynWindow* w, const CRect& r) {
+    DWORD kind = w->style & SS_TYPEMASK;
+    CRect t = r;
+    if (w->style & SS_SUNKEN) {
+        dc.Draw3dRect(&r, kShadow, kWhite);
+        t.DeflateRect(1, 1);
+    }
+    switch (kind) {
+    case SS_BLACKRECT: dc.FillSolidRect(&t, RGB(0, 0, 0)); return;
+    case SS_GRAYRECT: dc.FillSolidRect(&t, kShadow); return;
+    case SS_WHITERECT: dc.FillSolidRect(&t, kWhite); return;
+    case SS_BLACKFRAME: dc.Draw3dRect(&t, RGB(0, 0, 0), RGB(0, 0, 0)); return;
+    case SS_GRAYFRAME: dc.Draw3dRect(&t, kShadow, kShadow); return;
+    case SS_WHITEFRAME: dc.Draw3dRect(&t, kWhite, kWhite); return;
+    case SS_ETCHEDHORZ:
+        dc.FillSolidRect(t.left, t.top, t.Width(), 1, kShadow);
+        dc.FillSolidRect(t.left, t.top + 1, t.Width(), 1, kWhite);
+        return;
+    case SS_ETCHEDVERT:
+        dc.FillSolidRect(t.left, t.top, 1, t.Height(), kShadow);
+        dc.FillSolidRect(t.left + 1, t.top, 1, t.Height(), kWhite);
+        return;
+    case SS_ETCHEDFRAME:
+        dc.Draw3dRect(&t, kShadow, kWhite);
+        return;
+    case SS_ICON:
+    case SS_BITMAP:
+    case SS_OWNERDRAW:
+        return;
+    default:
+        break;
+    }
+    UINT format = DT_LEFT | DT_WORDBREAK;
+    if (kind == SS_CENTER) format = DT_CENTER | DT_WORDBREAK;
+    else if (kind == SS_RIGHT) format = DT_RIGHT | DT_WORDBREAK;
+    else if (kind == SS_LEFTNOWORDWRAP || kind == SS_SIMPLE) format = DT_LEFT | DT_SINGLELINE;
+    if (w->style & SS_NOPREFIX) format |= DT_NOPREFIX;
+    if (w->style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+    dc.DrawText(w->text, &t, format);
+}
+
+void field(CDC& dc, ZynWindow* w, const CRect& r, bool white) {
+    dc.FillSolidRect(&r, white ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_3DFACE));
+    if ((w->style & WS_BORDER) || (w->exStyle & WS_EX_CLIENTEDGE) || isClass(w, u"ComboBox") || isClass(w, u"ComboBoxEx32"))
+        sunken(dc, r);
+}
+
+void drawEdit(CDC& dc, ZynWindow* w, const CRect& r) {
+    bool readOnly = (w->style & ES_READONLY) || !w->enabled();
+    field(dc, w, r, !readOnly);
+    CString text = w->text;
+    if (w->style & ES_PASSWORD) text = CString(u'*', text.GetLength());
+    CRect t = r;
+    t.DeflateRect(3, 2);
+    dc.SetTextColor(w->enabled() ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
+    if (w->style & ES_MULTILINE) dc.DrawText(text, &t, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    else dc.DrawText(text, &t, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+}
+
+void selectionColours(CDC& dc, CRect row, bool selected, bool focused) {
+    if (!selected) {
+        dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        return;
+    }
+    dc.FillSolidRect(&row, focused ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_3DFACE));
+    dc.SetTextColor(focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT));
+}
+
+bool hasFocus(const ZynWindow* w) { return ::GetFocus() == w->hwnd; }
+
+void drawComboBox(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r) {
+    auto* combo = dynamic_cast<CComboBox*>(wnd);
+    int closed = zynComboClosedHeight(wnd);
+    CRect box(r.left, r.top, r.right, r.top + std::min<int>(closed, r.Height()));
+    bool simple = (w->style & 0x3) == CBS_SIMPLE;
+    field(dc, w, box, w->enabled());
+    CRect button(box.right - 2 - GetSystemMetrics(SM_CXVSCROLL), box.top + 2, box.right - 2, box.bottom - 2);
+    if (!simple) {
+        dc.FillSolidRect(&button, GetSysColor(COLOR_3DFACE));
+        raised(dc, button, false);
+        arrow(dc, button, false, w->enabled() ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT));
+    }
+    CString text = w->text;
+    int current = combo ? combo->GetCurSel() : -1;
+    if (combo && current >= 0 && (w->style & 0x3) == CBS_DROPDOWNLIST) combo->GetLBText(current, text);
+    CRect t(box.left + 3, box.top + 2, simple ? box.right - 2 : button.left - 1, box.bottom - 2);
+    bool ownerDrawn = (w->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+    if (!ownerDrawn) {
+        if ((w->style & 0x3) == CBS_DROPDOWNLIST && hasFocus(w)) selectionColours(dc, t, true, true);
+        else dc.SetTextColor(w->enabled() ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
+        CRect inner = t;
+        inner.left += 1;
+        dc.DrawText(text, &inner, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+    }
+    // The list, below the field, while it is dropped (always, for a simple combo box).
+    if (!combo || !(simple || combo->GetDroppedState())) return;
+    CRect list(r.left, box.bottom, r.right, r.bottom);
+    if (list.IsRectEmpty()) return;
+    dc.FillSolidRect(&list, GetSysColor(COLOR_WINDOW));
+    dc.Draw3dRect(&list, RGB(0, 0, 0), RGB(0, 0, 0));
+    int height = std::max(1, combo->GetItemHeight(0));
+    for (int i = 0, y = list.top + 1; i < combo->GetCount() && y < list.bottom - 1; ++i, y += height) {
+        CString item;
+        combo->GetLBText(i, item);
+        CRect row(list.left + 1, y, list.right - 1, std::min<LONG>(y + height, list.bottom - 1));
+        selectionColours(dc, row, i == current, true);
+        CRect it = row;
+        it.left += 2;
+        dc.DrawText(item, &it, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+    }
+}
+
+void drawListBox(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r, CDC& client) {
+    field(dc, w, r, true);
+    auto* list = dynamic_cast<CListBox*>(wnd);
+    if (!list || (w->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))) return;  // owner-drawn on WM_PAINT
+    CRect c;
+    wnd->GetClientRect(&c);
+    for (int i = std::max(0, list->GetTopIndex()); i < list->GetCount(); ++i) {
+        CRect row;
+        if (list->GetItemRect(i, &row) == LB_ERR || row.top >= c.bottom) break;
+        CString text;
+        list->GetText(i, text);
+        // A list box keeps its selection highlighted without the focus.
+        selectionColours(client, row, list->GetSel(i) > 0, true);
+        CRect t = row;
+        t.left += 2;
+        client.DrawText(text, &t, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+    }
+}
+
+// Custom drawing: the parent answers NM_CUSTOMDRAW for the whole control and, when it asks
+// for them, for each item; an answer of CDRF_SKIPDEFAULT means it drew that part itself.
+LRESULT customDraw(CWnd* control, NMCUSTOMDRAW& nm, DWORD stage) {
+    CWnd* parent = control->GetParent();
+    if (!parent) return CDRF_DODEFAULT;
+    nm.hdr.hwndFrom = control->m_hWnd;
+    nm.hdr.idFrom = static_cast<UINT_PTR>(control->GetDlgCtrlID());
+    nm.hdr.code = NM_CUSTOMDRAW;
+    nm.dwDrawStage = stage;
+    return parent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+void drawListCtrl(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r, CDC& client) {
+    field(dc, w, r, true);
+    auto* list = dynamic_cast<CListCtrl*>(wnd);
+    if (!list) return;
+    CRect c;
+    wnd->GetClientRect(&c);
+    client.FillSolidRect(&c, list->GetBkColor() == CLR_NONE ? GetSysColor(COLOR_WINDOW) : list->GetBkColor());
+    NMLVCUSTOMDRAW cd;
+    cd.nmcd.hdc = client.GetSafeHdc();
+    cd.nmcd.rc = c;
+    LRESULT whole = customDraw(wnd, cd.nmcd, CDDS_PREPAINT);
+    if (whole & CDRF_SKIPDEFAULT) return;
+    bool report = (w->style & LVS_TYPEMASK) == LVS_REPORT;
+    int columns = std::max(1, list->zynColumnCount());
+    if (report && !(w->style & LVS_NOCOLUMNHEADER)) {
+        int x = 0;
+        for (int col = 0; col < list->zynColumnCount(); ++col) {
+            LVCOLUMN info;
+            info.mask = LVCF_TEXT | LVCF_WIDTH;
+            char16_t title[260] = {};
+            info.pszText = title;
+            info.cchTextMax = 260;
+            list->GetColumn(col, &info);
+            CRect h(x, 0, x + info.cx, ZYN_LIST_HEADER_HEIGHT);
+            client.FillSolidRect(&h, GetSysColor(COLOR_3DFACE));
+            raised(client, h, false);
+            client.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+            CRect t = h;
+            t.DeflateRect(6, 0);
+            client.DrawText(title, -1, &t, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+            x += info.cx;
+        }
+    }
+    bool checks = (list->GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
+    CImageList* small = list->GetImageList(LVSIL_SMALL);
+    bool focused = hasFocus(w);
+    bool showSel = focused || (w->style & LVS_SHOWSELALWAYS);
+    for (int i = std::max(0, list->GetTopIndex()); i < list->GetItemCount(); ++i) {
+        CRect row;
+        if (!list->GetItemRect(i, &row, LVIR_BOUNDS) || row.top >= c.bottom) break;
+        bool selected = showSel && (list->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED);
+        cd.nmcd.dwItemSpec = static_cast<std::uintptr_t>(i);
+        cd.nmcd.rc = row;
+        cd.nmcd.uItemState = selected ? CDIS_SELECTED : 0;
+        cd.nmcd.lItemlParam = static_cast<LPARAM>(list->GetItemData(i));
+        cd.iSubItem = 0;
+        cd.clrText = selected ? (focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT)) : GetSysColor(COLOR_WINDOWTEXT);
+        cd.clrTextBk = selected ? (focused ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_3DFACE)) : CLR_NONE;
+        LRESULT item = (whole & CDRF_NOTIFYITEMDRAW) ? customDraw(wnd, cd.nmcd, CDDS_ITEMPREPAINT) : CDRF_DODEFAULT;
+        if (item & CDRF_SKIPDEFAULT) continue;
+        int x = 0;
+        if (checks) {
+            CRect box(x + 2, row.top + (row.Height() - 13) / 2, x + 15, row.top + (row.Height() - 13) / 2 + 13);
+            checkBox(client, box, list->GetCheck(i) ? BST_CHECKED : BST_UNCHECKED, w->enabled());
+            x += 16;
+        }
+        if (small) {
+            LVITEM li;
+            li.mask = LVIF_IMAGE;
+            li.iItem = i;
+            if (list->GetItem(&li) && li.iImage >= 0) small->Draw(&client, li.iImage, CPoint(x, row.top), ILD_NORMAL);
+            x += 16;
+        }
+        for (int col = 0; col < (report ? columns : 1); ++col) {
+            int width = report && list->zynColumnCount() > 0 ? list->GetColumnWidth(col) : row.Width();
+            CRect cell(col == 0 ? x : x, row.top, (col == 0 ? 0 : x) + width, row.bottom);
+            if (col == 0) cell.right = std::max<LONG>(cell.left, width);
+            COLORREF text = cd.clrText, back = cd.clrTextBk;
+            if (item & CDRF_NOTIFYSUBITEMDRAW) {
+                cd.iSubItem = col;
+                cd.nmcd.rc = cell;
+                if (customDraw(wnd, cd.nmcd, CDDS_ITEMPREPAINT | CDDS_SUBITEM) & CDRF_SKIPDEFAULT) {
+                    x = col == 0 ? std::max<int>(x, width) : x + width;
+                    continue;
+                }
+                text = cd.clrText;
+                back = cd.clrTextBk;
+            }
+            bool fullRow = (list->GetExtendedStyle() & LVS_EX_FULLROWSELECT) != 0;
+            if (back != CLR_NONE && back != CLR_DEFAULT && (col == 0 || fullRow || !selected)) client.FillSolidRect(&cell, back);
+            client.SetTextColor(text == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : text);
+            CRect t = cell;
+            t.DeflateRect(col == 0 ? 2 : 6, 0);
+            client.DrawText(list->GetItemText(i, col), &t, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+            x = col == 0 ? std::max<int>(x, width) : x + width;
+        }
+        if (item & CDRF_NOTIFYPOSTPAINT) customDraw(wnd, cd.nmcd, CDDS_ITEMPOSTPAINT);
+    }
+    if (whole & CDRF_NOTIFYPOSTPAINT) {
+        cd.nmcd.rc = c;
+        customDraw(wnd, cd.nmcd, CDDS_POSTPAINT);
+    }
+}
+
+void drawTreeCtrl(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r, CDC& client) {
+    field(dc, w, r, true);
+    auto* tree = dynamic_cast<CTreeCtrl*>(wnd);
+    if (!tree) return;
+    CRect c;
+    wnd->GetClientRect(&c);
+    NMTVCUSTOMDRAW cd;
+    cd.nmcd.hdc = client.GetSafeHdc();
+    cd.nmcd.rc = c;
+    LRESULT whole = customDraw(wnd, cd.nmcd, CDDS_PREPAINT);
+    if (whole & CDRF_SKIPDEFAULT) return;
+    CImageList* images = tree->GetImageList(TVSIL_NORMAL);
+    CImageList* states = tree->GetImageList(TVSIL_STATE);
+    bool checks = (w->style & TVS_CHECKBOXES) != 0;
+    bool focused = hasFocus(w);
+    for (HTREEITEM item = tree->GetFirstVisibleItem(); item; item = tree->GetNextVisibleItem(item)) {
+        CRect row, label;
+        if (!tree->GetItemRect(item, &row, FALSE) || row.top >= c.bottom) break;
+        tree->GetItemRect(item, &label, TRUE);
+        UINT state = tree->GetItemState(item, 0xFFFF);
+        bool selected = (state & (TVIS_SELECTED | TVIS_DROPHILITED)) && (focused || (w->style & TVS_SHOWSELALWAYS) || (state & TVIS_DROPHILITED));
+        cd.nmcd.dwItemSpec = reinterpret_cast<std::uintptr_t>(item);
+        cd.nmcd.rc = row;
+        cd.nmcd.uItemState = selected ? CDIS_SELECTED : 0;
+        cd.nmcd.lItemlParam = static_cast<LPARAM>(tree->GetItemData(item));
+        // Without the focus a selection kept shown is grey.
+        cd.clrText = selected && focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT);
+        cd.clrTextBk = !selected ? GetSysColor(COLOR_WINDOW) : focused ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_3DFACE);
+        int level = 0;
+        for (HTREEITEM p = tree->GetParentItem(item); p; p = tree->GetParentItem(p)) ++level;
+        cd.iLevel = level;
+        LRESULT answer = (whole & CDRF_NOTIFYITEMDRAW) ? customDraw(wnd, cd.nmcd, CDDS_ITEMPREPAINT) : CDRF_DODEFAULT;
+        if (answer & CDRF_SKIPDEFAULT) continue;
+        int x = label.left - (images ? 18 : 0);
+        // The button that opens or closes an item with children.
+        if ((w->style & TVS_HASBUTTONS) && tree->GetChildItem(item) && (level > 0 || (w->style & TVS_LINESATROOT))) {
+            CRect b(x - ZYN_TREE_INDENT + 5, row.top + (row.Height() - 9) / 2, x - ZYN_TREE_INDENT + 14, row.top + (row.Height() - 9) / 2 + 9);
+            client.FillSolidRect(&b, GetSysColor(COLOR_WINDOW));
+            client.Draw3dRect(&b, kShadow, kShadow);
+            client.FillSolidRect(b.left + 2, b.top + 4, 5, 1, GetSysColor(COLOR_WINDOWTEXT));
+            if (!(state & TVIS_EXPANDED)) client.FillSolidRect(b.left + 4, b.top + 2, 1, 5, GetSysColor(COLOR_WINDOWTEXT));
+        }
+        int stateImage = static_cast<int>((state & TVIS_STATEIMAGEMASK) >> 12);
+        if (checks && stateImage > 0 && !states) {
+            CRect box(x - 16, row.top + (row.Height() - 13) / 2, x - 3, row.top + (row.Height() - 13) / 2 + 13);
+            checkBox(client, box, stateImage == 2 ? BST_CHECKED : BST_UNCHECKED, w->enabled());
+        } else if (states && stateImage > 0) {
+            states->Draw(&client, stateImage, CPoint(x - 16, row.top), ILD_NORMAL);
+        }
+        if (images) {
+            int image = 0, selectedImage = 0;
+            tree->GetItemImage(item, image, selectedImage);
+            images->Draw(&client, selected ? selectedImage : image, CPoint(x, row.top), ILD_NORMAL);
+        }
+        CString text = tree->GetItemText(item);
+        CRect t(label.left, row.top, label.left + client.GetTextExtent(text).cx + 4, row.bottom);
+        if (selected || cd.clrTextBk != GetSysColor(COLOR_WINDOW)) client.FillSolidRect(&t, cd.clrTextBk);
+        client.SetTextColor(cd.clrText);
+        CRect inner = t;
+        inner.left += 2;
+        client.DrawText(text, &inner, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+        if (answer & CDRF_NOTIFYPOSTPAINT) customDraw(wnd, cd.nmcd, CDDS_ITEMPOSTPAINT);
+    }
+    if (whole & CDRF_NOTIFYPOSTPAINT) {
+        cd.nmcd.rc = c;
+        customDraw(wnd, cd.nmcd, CDDS_POSTPAINT);
+    }
+}
+
+void drawUpDown(CDC& dc, const CRect& r) {
+    CRect up(r.left, r.top, r.right, r.top + r.Height() / 2), down(r.left, up.bottom, r.right, r.bottom);
+    for (const CRect& b : {up, down}) {
+        dc.FillSolidRect(&b, GetSysColor(COLOR_3DFACE));
+        raised(dc, b, false);
+    }
+    arrow(dc, up, true, GetSysColor(COLOR_BTNTEXT));
+    arrow(dc, down, false, GetSysColor(COLOR_BTNTEXT));
+}
+
+// The standard look of one window, in its window (dc) and client (client) coordinates.
+void drawLook(ZynWindow* w, CWnd* wnd, CDC& dc, CDC& client) {
+    CRect r(CPoint(0, 0), ZynWindows::screenRect(*w).Size());
+    prepare(dc, w);
+    prepare(client, w);
+    if (!w->isChild()) {
+        drawFrame(dc, w, r);
+    } else if (isClass(w, u"Button")) {
+        drawButton(dc, w, wnd, r);
+    } else if (isClass(w, u"Static")) {
+        drawStatic(dc, w, r);
+    } else if (isClass(w, u"Edit") || isClass(w, u"RichEdit20W") || isClass(w, u"RICHEDIT50W")) {
+        drawEdit(dc, w, r);
+    } else if (isClass(w, u"ComboBox") || isClass(w, u"ComboBoxEx32")) {
+        drawComboBox(dc, w, wnd, r);
+        return;  // its scroll bar belongs to the list
+    } else if (isClass(w, u"ListBox")) {
+        drawListBox(dc, w, wnd, r, client);
+    } else if (isClass(w, u"SysListView32")) {
+        drawListCtrl(dc, w, wnd, r, client);
+    } else if (isClass(w, u"SysTreeView32")) {
+        drawTreeCtrl(dc, w, wnd, r, client);
+    } else if (isClass(w, u"msctls_updown32")) {
+        drawUpDown(dc, r);
+    } else if (isClass(w, u"#32770")) {
+        dc.FillSolidRect(&r, GetSysColor(COLOR_3DFACE));
+    } else {
+        // A window of the application's own: its class's background, its border; its
+        // WM_PAINT draws the rest.
+        if (w->classBackground) {
+            CRect c;
+            wnd->GetClientRect(&c);
+            client.FillRect(&c, CBrush::FromHandle(w->classBackground));
+        }
+        if ((w->style & WS_BORDER) || (w->exStyle & WS_EX_CLIENTEDGE)) sunken(dc, r);
+    }
+    drawScrollBars(dc, w, r);
+}
+
+void paintTree(ZynWindow* w) {
+    if (!w || !w->visible()) return;
+    HWND self = w->hwnd;
+    CWnd* wnd = w->wnd ? w->wnd : CWnd::FromHandle(self);
+    if (!wnd) return;
+    {
+        CWindowDC dc(wnd);
+        CClientDC client(wnd);
+        if (dc.GetSafeHdc() && client.GetSafeHdc()) drawLook(w, wnd, dc, client);
+    }
+    if (!(w = ZynWindows::find(self))) return;
+    // Then it paints itself over its whole client area, as a window shown does; an update
+    // area it was waiting with is left waiting.
+    CRect pending = w->update;
+    bool erase = w->eraseBackground;
+    CRect c;
+    wnd->GetClientRect(&c);
+    w->update = c;
+    w->eraseBackground = false;
+    ::SendMessage(self, WM_PAINT, 0, 0);
+    if (!(w = ZynWindows::find(self))) return;
+    w->update = pending;
+    w->eraseBackground = erase;
+    // Children from the bottom of the z-order up, so the topmost is drawn last.
+    std::vector<HWND> children;
+    for (ZynWindow* child : w->children) children.push_back(child->hwnd);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) paintTree(ZynWindows::find(*it));
+}
+
+}  // namespace
+
+ZynRaster zynRenderWindowPicture(CWnd* wnd) {
+    ZynWindow* w = wnd ? ZynWindows::find(wnd->m_hWnd) : nullptr;
+    ZynWindow* top = topOf(w);
+    if (!w || !top) return ZynRaster();
+    CRect topRect = ZynWindows::screenRect(*top);
+    HWND self = w->hwnd, topHandle = top->hwnd;
+    // The picture stands in for the top-level window's raster while everything paints.
+    auto picture = std::make_unique<ZynRaster>(topRect.Width(), topRect.Height(), GetSysColor(COLOR_3DFACE));
+    std::unique_ptr<ZynRaster> live = std::move(top->raster);
+    top->raster = std::move(picture);
+    paintTree(top);
+    top = ZynWindows::find(topHandle);
+    if (!top) return ZynRaster();
+    picture = std::move(top->raster);
+    top->raster = std::move(live);
+    w = ZynWindows::find(self);
+    if (!w || w == top) return picture ? std::move(*picture) : ZynRaster();
+    // A child's picture: its part of the whole.
+    CRect part = ZynWindows::screenRect(*w);
+    part.OffsetRect(-topRect.left, -topRect.top);
+    ZynRaster out(part.Width(), part.Height(), GetSysColor(COLOR_3DFACE));
+    for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x)
+            if (COLORREF c = picture->pixel(part.left + x, part.top + y); c != CLR_INVALID) out.setPixel(x, y, c);
+    for (const ZynDrawCall& call : picture->calls()) out.record(call);
+    return out;
+}

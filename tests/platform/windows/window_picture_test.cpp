@@ -1,0 +1,342 @@
+// The picture of a window as a person sees it: closed combo boxes at their field's height,
+// the visible items of lists and trees with the selection, owner and custom drawing done by
+// the parent, a window's own painting, and the live window left as it was.
+#include "platform/windows/ButtonCtrl.h"
+#include "platform/windows/ComboBoxCtrl.h"
+#include "platform/windows/Dialog.h"
+#include "platform/windows/ListBoxCtrl.h"
+#include "platform/windows/ListCtrl.h"
+#include "platform/windows/PaintDC.h"
+#include "platform/windows/ProcessState.h"
+#include "platform/windows/Resources.h"
+#include "platform/windows/TreeCtrl.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The pixels of a part of two pictures that differ.
+int differing(const ZynRaster& a, const ZynRaster& b, const CRect& part) {
+    int n = 0;
+    for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++n;
+    return n;
+}
+
+// Where a control lies on its dialog's picture.
+CRect onPicture(CWnd& dialog, CWnd& control) {
+    CRect d, r;
+    dialog.GetWindowRect(&d);
+    control.GetWindowRect(&r);
+    r.OffsetRect(-d.left, -d.top);
+    return r;
+}
+
+bool drewText(const ZynRaster& picture, const std::u16string& text) {
+    for (const ZynDrawCall& c : picture.callsNamed("DrawText"))
+        if (c.text == text) return true;
+    return false;
+}
+
+class WindowPicture : public ::testing::Test {
+protected:
+    void SetUp() override { ZynProcessState::resetAll(); }
+    void TearDown() override { ZynProcessState::resetAll(); }
+};
+
+// Every combo box of every dialog template the library ships: closed, it shows its field
+// and, below the field, whatever lies under it, the same as with the combo box hidden.
+TEST_F(WindowPicture, AClosedComboBoxCoversNothingBelowItsField) {
+    CString error;
+    ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error)) << error.toUtf8();
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_file(ZYN_SOURCE_DIR "/resources/zynedit.xml"));
+    ZynDialogTemplate frame;
+    const UINT hostId = 1899;
+    frame.id = hostId;
+    frame.caption = u"host";
+    frame.style = WS_POPUP | WS_CAPTION;
+    frame.rect = CRect(0, 0, 400, 320);
+    ZynResources::addDialog(frame);
+    int checked = 0;
+    for (pugi::xml_node d : xml.child("resources").children("dialog")) {
+        bool combos = false;
+        for (pugi::xml_node c : d.children("control"))
+            combos |= std::string(c.attribute("class").value()).rfind("ComboBox", 0) == 0;
+        if (!combos) continue;
+        const UINT id = d.attribute("id").as_uint();
+        SCOPED_TRACE("dialog " + std::to_string(id));
+        // A child template (a page) opens inside a window of its own.
+        CDialog host, dlg;
+        const bool child = std::string(d.attribute("style").value()).find("WS_CHILD") != std::string::npos;
+        if (child) {
+            ASSERT_TRUE(host.Create(hostId));
+            host.ShowWindow(SW_SHOW);
+        }
+        ASSERT_TRUE(dlg.Create(id, child ? &host : nullptr));
+        dlg.ShowWindow(SW_SHOW);
+        std::vector<CComboBox*> boxes;
+        for (CWnd* c = dlg.GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT))
+            if (auto* box = dynamic_cast<CComboBox*>(c)) {
+                // Items enough to fill a list, were it drawn.
+                for (int i = 0; i < 20; ++i) box->AddString(CString::fromUtf8("item " + std::to_string(i)));
+                box->SetCurSel(0);
+                boxes.push_back(box);
+            }
+        ASSERT_FALSE(boxes.empty());
+        ZynRaster shown = zynRenderWindowPicture(&dlg);
+        for (CComboBox* box : boxes) {
+            SCOPED_TRACE("combo box " + std::to_string(box->GetDlgCtrlID()));
+            // What lies under it: the picture with it hidden.
+            box->ShowWindow(SW_HIDE);
+            ZynRaster hidden = zynRenderWindowPicture(&dlg);
+            box->ShowWindow(SW_SHOW);
+            CRect r = onPicture(dlg, *box);
+            const int field = zynComboClosedHeight(box);
+            ASSERT_GT(field, 0);
+            ASSERT_LE(field, r.Height());
+            EXPECT_EQ(differing(shown, hidden, CRect(r.left, r.top + field, r.right, r.bottom)), 0);
+            EXPECT_GT(differing(shown, hidden, CRect(r.left, r.top, r.right, r.top + field)), 0) << "its field is drawn";
+            ++checked;
+        }
+        EXPECT_TRUE(drewText(shown, u"item 0")) << "the selected item shows in the field";
+        EXPECT_FALSE(drewText(shown, u"item 1")) << "the list is not drawn";
+        dlg.DestroyWindow();
+        if (child) host.DestroyWindow();
+    }
+    EXPECT_GT(checked, 10);
+}
+
+ZynDialogTemplate oneControl(UINT id, const char16_t* className, DWORD style, const CRect& rect) {
+    ZynDialogTemplate t;
+    t.id = id;
+    t.caption = u"Lists";
+    t.style = WS_POPUP | WS_CAPTION;
+    t.rect = CRect(0, 0, 200, 120);
+    ZynDialogItem item;
+    item.id = 100;
+    item.className = className;
+    item.style = WS_CHILD | WS_VISIBLE | WS_BORDER | style;
+    item.rect = rect;
+    t.items = {item};
+    return t;
+}
+
+TEST_F(WindowPicture, ADroppedComboBoxShowsItsList) {
+    ZynResources::addDialog(oneControl(1901, u"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL, CRect(5, 5, 120, 100)));
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(1901));
+    dlg.ShowWindow(SW_SHOW);
+    auto* box = dynamic_cast<CComboBox*>(dlg.GetDlgItem(100));
+    ASSERT_NE(box, nullptr);
+    for (const char16_t* t : {u"red", u"green", u"blue"}) box->AddString(t);
+    box->SetCurSel(1);
+    ZynRaster closed = zynRenderWindowPicture(&dlg);
+    box->ShowDropDown(TRUE);
+    ZynRaster dropped = zynRenderWindowPicture(&dlg);
+    CRect r = onPicture(dlg, *box);
+    CRect below(r.left, r.top + zynComboClosedHeight(box), r.right, r.bottom);
+    EXPECT_GT(differing(closed, dropped, below), 0);
+    for (const char16_t* t : {u"red", u"green", u"blue"}) EXPECT_TRUE(drewText(dropped, t)) << CString(t).toUtf8();
+    EXPECT_GT(dropped.countPixels(GetSysColor(COLOR_HIGHLIGHT), &below), 0) << "the selected item is highlighted";
+    EXPECT_TRUE(drewText(closed, u"green"));
+    EXPECT_FALSE(drewText(closed, u"red"));
+}
+
+// A dialog that does what a parent of owner-drawn and custom-drawn controls does.
+class DrawingParent : public CDialog {
+public:
+    std::function<LRESULT(NMCUSTOMDRAW&)> customDraw;
+    std::function<void(DRAWITEMSTRUCT&)> drawItem;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_DRAWITEM && drawItem) {
+            drawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        }
+        if (message == WM_NOTIFY && customDraw) {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header->code == NM_CUSTOMDRAW) return customDraw(*reinterpret_cast<NMCUSTOMDRAW*>(lParam));
+        }
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+};
+
+struct ListCase {
+    const char* label;
+    const char16_t* className;
+    DWORD style;
+    std::function<void(CWnd*)> fill;  // three items, the second selected
+    std::function<CRect(CWnd*)> selectedRow;
+};
+
+TEST_F(WindowPicture, ListsAndTreesDrawTheirVisibleItemsAndTheSelection) {
+    const std::vector<ListCase> cases = {
+        {"list box", u"ListBox", LBS_NOTIFY,
+         [](CWnd* w) {
+             auto* l = dynamic_cast<CListBox*>(w);
+             for (const char16_t* t : {u"alpha", u"beta", u"表の挿入"}) l->AddString(t);
+             l->SetCurSel(1);
+         },
+         [](CWnd* w) {
+             CRect r;
+             dynamic_cast<CListBox*>(w)->GetItemRect(1, &r);
+             return r;
+         }},
+        {"list control", u"SysListView32", LVS_REPORT | LVS_SHOWSELALWAYS,
+         [](CWnd* w) {
+             auto* l = dynamic_cast<CListCtrl*>(w);
+             l->InsertColumn(0, u"名前", LVCFMT_LEFT, 120);
+             for (const char16_t* t : {u"alpha", u"beta", u"表の挿入"}) l->InsertItem(l->GetItemCount(), t);
+             l->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+         },
+         [](CWnd* w) {
+             CRect r;
+             dynamic_cast<CListCtrl*>(w)->GetItemRect(1, &r, LVIR_LABEL);
+             return r;
+         }},
+        {"tree control", u"SysTreeView32", TVS_HASBUTTONS | TVS_SHOWSELALWAYS,
+         [](CWnd* w) {
+             auto* t = dynamic_cast<CTreeCtrl*>(w);
+             HTREEITEM a = t->InsertItem(u"alpha");
+             HTREEITEM b = t->InsertItem(u"beta");
+             t->InsertItem(u"表の挿入");
+             t->InsertItem(u"hidden child", a);
+             t->SelectItem(b);
+         },
+         [](CWnd* w) {
+             auto* t = dynamic_cast<CTreeCtrl*>(w);
+             CRect r;
+             t->GetItemRect(t->GetSelectedItem(), &r, TRUE);
+             r.right = r.left + 10;
+             return r;
+         }},
+    };
+    UINT id = 1910;
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ZynResources::addDialog(oneControl(++id, c.className, c.style, CRect(5, 5, 150, 100)));
+        CDialog dlg;
+        ASSERT_TRUE(dlg.Create(id));
+        dlg.ShowWindow(SW_SHOW);
+        CWnd* control = dlg.GetDlgItem(100);
+        ASSERT_NE(control, nullptr);
+        c.fill(control);
+        ZynRaster picture = zynRenderWindowPicture(&dlg);
+        for (const char16_t* t : {u"alpha", u"beta", u"表の挿入"}) EXPECT_TRUE(drewText(picture, t)) << CString(t).toUtf8();
+        EXPECT_FALSE(drewText(picture, u"hidden child")) << "an item under a closed one is not drawn";
+        CRect row = c.selectedRow(control);
+        control->ClientToScreen(&row);
+        CRect d;
+        dlg.GetWindowRect(&d);
+        row.OffsetRect(-d.left, -d.top);
+        // Highlighted, or grey where a selection is kept shown without the focus.
+        EXPECT_GT(picture.countPixels(GetSysColor(COLOR_HIGHLIGHT), &row) + picture.countPixels(GetSysColor(COLOR_3DFACE), &row), 0)
+            << "the selected item is marked";
+        dlg.DestroyWindow();
+    }
+}
+
+TEST_F(WindowPicture, OwnerAndCustomDrawingShowWhatTheParentDraws) {
+    ZynDialogTemplate t = oneControl(1920, u"SysListView32", LVS_REPORT, CRect(5, 5, 150, 80));
+    ZynDialogItem swatch;
+    swatch.id = 101;
+    swatch.className = u"Button";
+    swatch.style = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
+    swatch.rect = CRect(160, 5, 180, 17);
+    t.items.push_back(swatch);
+    ZynResources::addDialog(t);
+    DrawingParent dlg;
+    const COLORREF magenta = RGB(255, 0, 255), green = RGB(0, 200, 0);
+    std::vector<DWORD> stages;
+    dlg.drawItem = [&](DRAWITEMSTRUCT& dis) {
+        if (CDC* dc = CDC::FromHandle(dis.hDC)) dc->FillSolidRect(&dis.rcItem, magenta);
+    };
+    dlg.customDraw = [&](NMCUSTOMDRAW& nm) -> LRESULT {
+        stages.push_back(nm.dwDrawStage);
+        if (nm.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+        if (nm.dwDrawStage == CDDS_ITEMPREPAINT && nm.dwItemSpec == 1) {
+            reinterpret_cast<NMLVCUSTOMDRAW&>(nm).clrTextBk = green;
+            return CDRF_NEWFONT;
+        }
+        if (nm.dwDrawStage == CDDS_ITEMPREPAINT && nm.dwItemSpec == 2) {
+            // The parent draws this item itself.
+            if (CDC* dc = CDC::FromHandle(nm.hdc)) dc->FillSolidRect(&nm.rc, magenta);
+            return CDRF_SKIPDEFAULT;
+        }
+        return CDRF_DODEFAULT;
+    };
+    ASSERT_TRUE(dlg.Create(1920));
+    dlg.ShowWindow(SW_SHOW);
+    auto* list = dynamic_cast<CListCtrl*>(dlg.GetDlgItem(100));
+    ASSERT_NE(list, nullptr);
+    list->InsertColumn(0, u"名前", LVCFMT_LEFT, 120);
+    for (const char16_t* text : {u"alpha", u"beta", u"gamma"}) list->InsertItem(list->GetItemCount(), text);
+    ZynRaster picture = zynRenderWindowPicture(&dlg);
+    CRect button = onPicture(dlg, *dlg.GetDlgItem(101));
+    EXPECT_EQ(picture.countPixels(magenta, &button), button.Width() * button.Height()) << "the owner drew the button";
+    CRect beta, gamma;
+    list->GetItemRect(1, &beta, LVIR_BOUNDS);
+    list->GetItemRect(2, &gamma, LVIR_BOUNDS);
+    for (CRect* r : {&beta, &gamma}) {
+        list->ClientToScreen(r);
+        CRect d;
+        dlg.GetWindowRect(&d);
+        r->OffsetRect(-d.left, -d.top);
+    }
+    EXPECT_GT(picture.countPixels(green, &beta), 0) << "the parent's colour for the item";
+    EXPECT_EQ(picture.countPixels(magenta, &gamma), gamma.Width() * gamma.Height()) << "the parent drew the item";
+    EXPECT_TRUE(drewText(picture, u"beta"));
+    EXPECT_FALSE(drewText(picture, u"gamma")) << "an item the parent drew is not drawn again";
+    ASSERT_FALSE(stages.empty());
+    EXPECT_EQ(stages.front(), CDDS_PREPAINT);
+    dlg.DestroyWindow();
+}
+
+// A window of the application's own shows what its WM_PAINT draws, not its window text; the
+// live window's pixels and waiting update area stay as they were.
+class PaintedWindow : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PAINT) {
+            CPaintDC dc(this);
+            CRect c;
+            GetClientRect(&c);
+            dc.FillSolidRect(&c, RGB(0, 0, 255));
+            ++paints;
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    int paints = 0;
+};
+
+TEST_F(WindowPicture, AWindowsOwnPaintingShowsAndTheLiveWindowIsLeftAlone) {
+    ZynDialogTemplate t = oneControl(1930, u"Static", 0, CRect(5, 5, 50, 20));
+    ZynResources::addDialog(t);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(1930));
+    dlg.ShowWindow(SW_SHOW);
+    PaintedWindow canvas;
+    ASSERT_TRUE(canvas.CreateEx(0, u"Static", u"canvas text", WS_CHILD | WS_VISIBLE, CRect(10, 40, 110, 90), &dlg, 200));
+    AfxPumpMessages();
+    ZynRaster* live = zynWindowRaster(&dlg);
+    ASSERT_NE(live, nullptr);
+    const std::vector<COLORREF> before = live->pixels();
+    canvas.Invalidate();
+    ZynRaster picture = zynRenderWindowPicture(&dlg);
+    CRect r = onPicture(dlg, canvas);
+    EXPECT_EQ(picture.countPixels(RGB(0, 0, 255), &r), r.Width() * r.Height());
+    EXPECT_EQ(live->pixels(), before) << "the picture is drawn apart from the window";
+    const int painted = canvas.paints;
+    AfxPumpMessages();
+    EXPECT_EQ(canvas.paints, painted + 1) << "the waiting paint still comes";
+    dlg.DestroyWindow();
+}
+
+}  // namespace
