@@ -16,7 +16,9 @@
 #include "tools/CliHost.h"
 #include "tools/CliText.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -43,6 +45,37 @@ std::string describePlace(const std::u16string& source, long index) {
     return buffer;
 }
 
+// Why the file could not be written, from the system's error number.
+std::string writeFailure(const std::string& target, int error) {
+    const std::string name = "cannot write '" + target + "': ";
+    switch (error) {
+    case ENOSPC: return name + "the disk is full";
+    case EDQUOT: return name + "the disk quota is used up";
+    case EACCES:
+    case EPERM: return name + "permission denied";
+    case EROFS: return name + "the file system is read-only";
+    case 0: return name + "the file could not be put in place";
+    default: return name + std::strerror(error);
+    }
+}
+
+// The reason a file cannot be made at `target` (as given) whose folder is not there: the
+// first part of its path that exists and is not a folder, else the missing folder.
+std::string missingFolder(const std::string& target, const CString& folder) {
+    std::string part = target;
+    for (std::size_t slash; (slash = part.find_last_of('/')) != std::string::npos;) {
+        part.erase(slash);
+        while (!part.empty() && part.back() == '/') part.pop_back();
+        if (part.empty()) break;
+        const CString path = CString::fromUtf8(part);
+        if (zynIsFolder(path.GetString())) break;
+        ZynFileStatus status;
+        if (zyn_stat(path.GetString(), &status))
+            return "cannot write '" + target + "': '" + part + "' is a file, not a folder";
+    }
+    return "cannot write '" + target + "': the folder " + folder.toUtf8() + " does not exist";
+}
+
 bool writable(int charset) {
     return (charset >= CodeConv::CHARSET_SHIFT_JIS && charset <= CodeConv::CHARSET_GB18030) ||
            charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE;
@@ -55,8 +88,9 @@ bool declareCharset(CliHost& host, int charset, unsigned long occasions, bool fo
     Document* document = host.getDocument();
     DomUtil* toolbox = host.getDomUtil();
     if (!document || !toolbox) return false;
-    const std::u16string name = CodeConv::CharsetName(charset).str();
-    if (name.empty()) return false;
+    // Declared as every line of the command line names it ("ISO-2022-JP").
+    if (CodeConv::CharsetName(charset).IsEmpty()) return false;
+    const std::u16string name = fromUtf8(charsetLabel(charset));
 
     // Every charset META in its own form (Content-Type, HTML5 charset); a page with neither
     // gets a Content-Type META when the options or the caller ask for one.
@@ -106,7 +140,7 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
     }
     const CString folder = getBasePath(path.GetString());
     if (!folder.IsEmpty() && !zynIsFolder(folder.GetString())) {
-        result.error = "cannot write '" + target + "': the folder " + folder.toUtf8() + " does not exist";
+        result.error = missingFolder(target, folder);
         return false;
     }
 
@@ -165,7 +199,7 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
         }
     }
     if (writeFailed || !file.commit(true)) {
-        result.error = "cannot write '" + target + "' (no permission, or the disk refused it)";
+        result.error = writeFailure(target, file.error());
         return false;
     }
     result.bytes = written;
