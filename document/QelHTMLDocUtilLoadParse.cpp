@@ -183,9 +183,17 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
     if (dressUp) dressUp = fragment == nullptr;
     phpFragment = fragment != nullptr;
 
+    // The HTML, HEAD and BODY the page did not write are made as new markup is, in the case
+    // of the page's tags.
+    Element* written = document->getHTMLElement(false);
+    const bool lowerSkeleton = (!written || !document->getHEADElement(written, false) ||
+                                !document->getBODYElement(written, false)) &&
+                               !document->isLowerCaseMarkup() && document->hasMostlyLowerCaseTags();
+    if (lowerSkeleton) document->setLowerCaseMarkup(true);
     Element* html = document->getHTMLElement(true);
     Element* head = html ? document->getHEADElement(html, true) : nullptr;
     Element* body = html ? document->getBODYElement(html, true) : nullptr;
+    if (lowerSkeleton) document->setLowerCaseMarkup(false);
     if (fragment && body) {
         Node* anchor = body->getFirstChild();
         for (Node* n = fragment; n && n != body && n != html && n != head;) {
