@@ -2,6 +2,7 @@
 #include "tools/CliText.h"
 
 #include "platform/common/CodeConv.h"
+#include "platform/dom/DOMError.h"
 #include "platform/windows/CString.h"
 
 #include <algorithm>
@@ -31,10 +32,29 @@ int charsetFromName(std::string_view name) {
 }
 
 std::string charsetLabel(int charset) {
+    // The registered names as they are usually written; the converter's own name of
+    // ISO-2022-JP is the lower-case one pages declare.
+    if (charset == CodeConv::CHARSET_ISO2022JP) return "ISO-2022-JP";
     const CString name = CodeConv::CharsetName(charset);
     if (!name.IsEmpty()) return name.toUtf8();
     if (charset == CodeConv::CHARSET_EMPTY) return "none (empty file)";
     return "charset " + std::to_string(charset);
+}
+
+std::string parseErrorText(int code, std::u16string_view detail) {
+    const std::string name = toUtf8(detail);
+    switch (code) {
+    case DOMError::MISSING_END_TAG: return "end tag </" + name + "> is missing";
+    case DOMError::STRAY_END_TAG: return "end tag </" + name + "> has no start tag";
+    case DOMError::MISPLACED_ELEMENT: return "<" + name + "> cannot stand here";
+    case DOMError::MISPLACED_PART: return "<" + name + "> stands outside the element it belongs in";
+    case DOMError::UNTERMINATED: return name + " is not closed";
+    case DOMError::DUPLICATE_ATTRIBUTE: return "attribute " + name + " is given twice";
+    case DOMError::MISPLACED_TEXT: return "text cannot stand here";
+    case DOMError::MOVED_START_TAG: return "start tag <" + name + "> came after content and now opens it";
+    case DOMError::BROKEN_TAG: return "the page ends inside a tag, which was read as text";
+    default: return "the markup has an error";
+    }
 }
 
 int newlineFromName(std::string_view name) {

@@ -16,8 +16,13 @@ std::string toUtf8(std::u16string_view text);
 // The CodeConv charset code of a name the converter can write ("utf-8", "Shift_JIS",
 // "sjis", "euc-jp", "iso-2022-jp", "gb18030", "utf-16le", ...); 0 for anything else.
 int charsetFromName(std::string_view name);
-// The name a charset code is written with ("UTF-8"); "charset N" for codes without one.
+// The name a charset code is written with on the command line ("UTF-8", "ISO-2022-JP"),
+// the same in every line; "charset N" for codes without one.
 std::string charsetLabel(int charset);
+
+// The English text of a parse error (a DOMError code and the tag or attribute it names):
+// the command line speaks English, the library's own texts are for its dialogs.
+std::string parseErrorText(int code, std::u16string_view detail);
 
 // The CodeConv newline kind of "crlf", "lf", "cr" (1-3), 0 for "keep"; -1 for other text.
 int newlineFromName(std::string_view name);

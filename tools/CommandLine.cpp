@@ -102,6 +102,7 @@ const char* const kHelp =
     "  --answer WORD              answer the next message box: yes, no, ok, cancel, retry,\n"
     "                             ignore or abort (repeatable; default: its default button)\n"
     "  --help                     this text\n"
+    "  --version                  the version of the package\n"
     "\n"
     "Exit status: 0 done; 1 the page could not be opened, or a command or save failed;\n"
     "2 a wrong command line.\n"
@@ -195,6 +196,10 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         };
         if (arg == "--help" || arg == "-h") {
             line.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            line.version = true;
             continue;
         }
         if (arg.size() < 2 || arg.compare(0, 2, "--") != 0 || arg == "--") {
@@ -378,7 +383,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         }
         if (isStep) line.steps.push_back(step);
     }
-    if (line.help) return true;
+    if (line.help || line.version) return true;
     if (line.moveFrom.empty() != line.moveTo.empty()) {
         error = line.moveFrom.empty() ? "--to needs --move FOLDER" : "--move needs --to FOLDER";
         return false;
@@ -411,5 +416,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 }
 
 void printHelp(std::ostream& out) { out << kHelp; }
+
+void printVersion(std::ostream& out) { out << "zynedit " << ZYN_PACKAGE_VERSION << "\n"; }
 
 }  // namespace zynedit

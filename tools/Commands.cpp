@@ -200,7 +200,7 @@ void Runner::openPage() {
     const char* how = charset == CodeConv::CHARSET_EMPTY ? "" : line_.settings.inputCharset ? " (as given)" : " (detected)";
     out_ << "  charset: " << charsetLabel(charset) << how
          << ", newline: " << newlineLabel(host_->foundNewline()) << "\n";
-    const std::vector<std::u16string>& found = host_->errorsFound();
+    const std::vector<std::string>& found = host_->errorsFound();
     if (found.empty()) {
         out_ << "  errors: none\n";
     } else {
@@ -208,7 +208,7 @@ void Runner::openPage() {
         const int corrected = static_cast<int>(found.size()) > left ? static_cast<int>(found.size()) - left : 0;
         out_ << "  errors: " << found.size() << " found, " << corrected << " corrected\n";
         for (int i = 0; i < static_cast<int>(found.size()) && i < kErrorsListed; ++i)
-            out_ << "    " << toUtf8(found[size_t(i)]) << "\n";
+            out_ << "    " << found[size_t(i)] << "\n";
         if (static_cast<int>(found.size()) > kErrorsListed)
             out_ << "    ... (" << found.size() - kErrorsListed << " more)\n";
     }
@@ -529,6 +529,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
         if (line.help) {
             printHelp(out);
+            return kExitOk;
+        }
+        if (line.version) {
+            printVersion(out);
             return kExitOk;
         }
         Runner runner(line, out, exiting);
