@@ -192,7 +192,13 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
     if (lowerSkeleton) document->setLowerCaseMarkup(true);
     Element* html = document->getHTMLElement(true);
     Element* head = html ? document->getHEADElement(html, true) : nullptr;
-    Element* body = html ? document->getBODYElement(html, true) : nullptr;
+    Element* body = html ? document->getBODYElement(html, false) : nullptr;
+    if (html && !body && (body = document->getBODYElement(html, true))) {
+        // A page that ends before its BODY has an empty one, implied (its tags not written)
+        // as the parser implies a BODY whose tags a page leaves out: the page is saved as
+        // it was read, and comes back the same when it is opened again.
+        body->omitTag();
+    }
     if (lowerSkeleton) document->setLowerCaseMarkup(false);
     if (fragment && body) {
         Node* anchor = body->getFirstChild();
