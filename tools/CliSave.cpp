@@ -150,6 +150,16 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
     // text nor its whole bytes are ever held.
     CodeConv converter(charset, CodeConv::NEWLINE_OWN);
     const bool ownCharset = charset == host.foundCharset();
+    // Bytes the reading kept go back as they were into the charset they came from; into
+    // another they are refused below, unless replacement characters are asked for.
+    converter.SetIllFormedBytesBack(ownCharset && !request.replaceInvalid);
+    const char16_t replacement = (charset == CodeConv::CHARSET_UTF8 || charset == CodeConv::CHARSET_GB18030 ||
+                                  charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE)
+                                     ? u'\uFFFD'
+                                     : u'?';
+    std::size_t replaced = 0;
+    char16_t lastUnit = 0;  // of the piece before, for a pair split between two pieces
+    std::u16string copy;
     converter.SetBom(charset == CodeConv::CHARSET_UTF8 &&
                      (request.bom == 1 || (request.bom == -1 && ownCharset && readWithBom)));
     CZynAtomicFile file(path);
@@ -171,8 +181,19 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
     try {
         whole = whole && ZynSerializer::writeInPieces(host.getDocument(), true, std::size_t(1) << 16,
                                                       [&](std::u16string_view piece) {
-                                                          return converter.ExportPiece(piece.data(), piece.size());
-                                                      });
+            if (request.replaceInvalid) {
+                copy.clear();
+                for (std::size_t i = 0; i < piece.size(); ++i) {
+                    if (keptByteAt(piece, i, lastUnit) < 0) continue;
+                    if (copy.empty()) copy.assign(piece);
+                    copy[i] = replacement;
+                    ++replaced;
+                }
+                if (!copy.empty()) piece = copy;
+            }
+            if (!piece.empty()) lastUnit = piece.back();
+            return converter.ExportPiece(piece.data(), piece.size());
+        });
     } catch (const std::bad_alloc&) {
         // Never an empty or cut page in place of the page.
         converter.EndExport();
@@ -185,6 +206,22 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
         if (!missing.empty()) {
             // Only now is the whole text needed: to tell the line of the first one.
             const CString source = toolbox->getSource(nullptr, false, false);
+            const std::u16string_view text(source.GetString(), source.GetLength());
+            std::size_t kept = 0;
+            long firstKept = -1;
+            for (long at : missing) {
+                if (at < 0 || static_cast<std::size_t>(at) >= text.size() || keptByteAt(text, std::size_t(at)) < 0) continue;
+                if (kept++ == 0) firstKept = at;
+            }
+            if (kept > 0) {
+                result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": the page holds " +
+                               std::to_string(kept) + (kept == 1 ? " byte" : " bytes") + " not valid in " +
+                               charsetLabel(host.foundCharset()) + " (first: " +
+                               placeOf(text, std::size_t(firstKept)) +
+                               "), which only its own charset can take back; --replace-invalid writes a "
+                               "replacement character for each";
+                return false;
+            }
             result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": " +
                            std::to_string(missing.size()) +
                            (missing.size() == 1 ? " character has" : " characters have") + " no " +
@@ -203,6 +240,9 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
         return false;
     }
     result.bytes = written;
+    if (replaced > 0)
+        result.notes.push_back(std::to_string(replaced) + (replaced == 1 ? " ill-formed byte" : " ill-formed bytes") +
+                               " written as " + (replacement == u'?' ? std::string("\"?\"") : std::string("U+FFFD")));
     return true;
 }
 

@@ -85,7 +85,11 @@ const char* const kHelp =
     "                             GB18030, UTF-16LE, UTF-16BE); default: the page's charset\n"
     "  --newline crlf|lf|cr|keep  line ends written; default: keep\n"
     "  --bom  --no-bom            a UTF-8 byte-order mark or none; default: as read\n"
-    "                             These four belong to the save before them; given before\n"
+    "  --replace-invalid          bytes of the page that were not valid in its charset are\n"
+    "                             written as a replacement character (U+FFFD, or \"?\" where\n"
+    "                             the charset has none); without it they are written back as\n"
+    "                             they were, in the page's own charset only\n"
+    "                             These five belong to the save before them; given before\n"
     "                             any save they apply to every save.\n"
     "\n"
     "The site (whole runs: everything is written together at the end, or nothing changes):\n"
@@ -356,6 +360,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             continue;
         } else if (name == "copy-files") {
             (anySave ? line.steps[lastSaveIndex].save : defaults).copyFiles = true;
+            continue;
+        } else if (name == "replace-invalid") {
+            (anySave ? line.steps[lastSaveIndex].save : defaults).replaceInvalid = true;
             continue;
         } else if (name == "charset" || name == "newline" || name == "bom" || name == "no-bom") {
             SaveRequest& request = anySave ? line.steps[lastSaveIndex].save : defaults;
