@@ -106,13 +106,7 @@ public:
     // Loads the text of a string resource of the host; false (and empty) when unknown.
     BOOL LoadString(UINT id);
 
-    CString& operator=(const char16_t* s) {
-        // Built and swapped in: assigning in place trips a false -Wrestrict of g++ 12's
-        // optimiser.
-        std::u16string text(s ? s : u"");
-        s_.swap(text);
-        return *this;
-    }
+    CString& operator=(const char16_t* s) { s_ = s ? s : u""; return *this; }
     CString& operator=(char16_t ch) { s_.assign(1, ch); return *this; }
     CString& operator+=(const CString& s) { s_ += s.s_; return *this; }
     CString& operator+=(const char16_t* s) { if (s) s_ += s; return *this; }
