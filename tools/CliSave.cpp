@@ -26,7 +26,13 @@ namespace zynedit {
 
 namespace {
 
-std::string quoted(const std::u16string& text) { return "\"" + toUtf8(text) + "\""; }
+std::string quoted(const std::u16string& text) {
+    // Appended, not "\"" + ...: g++ 12's optimiser warns falsely of an overlap there.
+    std::string out(1, '"');
+    out += toUtf8(text);
+    out += '"';
+    return out;
+}
 
 // "U+1F600 in line 12" for the character at `index` of the source.
 std::string describePlace(const std::u16string& source, long index) {

@@ -104,7 +104,7 @@ std::vector<std::string> illFormedPlaces(std::u16string_view text, std::size_t m
         const int byte = keptByteAt(text, i);
         if (byte >= 0) {
             if (++count <= max) {
-                char hex[8];
+                char hex[16];
                 std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(byte));
                 places.push_back(place.text() + ": " + hex);
             }

@@ -43,7 +43,13 @@ struct Failure {
     std::string reason;
 };
 
-std::string quoted(const std::u16string& text) { return "\"" + toUtf8(shorten(text, 60)) + "\""; }
+std::string quoted(const std::u16string& text) {
+    // Appended, not "\"" + ...: g++ 12's optimiser warns falsely of an overlap there.
+    std::string out(1, '"');
+    out += toUtf8(shorten(text, 60));
+    out += '"';
+    return out;
+}
 
 // Commands that change the page around the selection or the caret, through recorded edits.
 bool changesLocally(Op op) {
