@@ -5,6 +5,7 @@
 #include "document/CharsetDeclaration.h"
 #include "document/QelDocUtilCore.h"
 #include "editing/DomUtil.h"
+#include "platform/common/AutoCodeConv.h"
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"
@@ -63,7 +64,8 @@ int xmlDeclarationCharset(Document* document) {
 }
 
 // Whether the bytes, read so far in `current`, may be read again in the declared charset:
-// they must hold no ill-formed sequence in it, and bytes that were read as ISO-2022-JP (its
+// they must hold no more than a few stray ill-formed sequences in it (which the converter
+// counts, for the host to report), and bytes that were read as ISO-2022-JP (its
 // escape sequences found) are not read in another charset, where every 7-bit byte is valid
 // and the escapes would become text.
 bool bytesFit(const char* data, unsigned long length, int declared, int current) {
@@ -71,7 +73,7 @@ bool bytesFit(const char* data, unsigned long length, int declared, int current)
     // A byte-order mark names the charset for certain.
     if (ZynCharsetDetector::bomCharset(data, length, nullptr) == current) return false;
     CodeConv probe;
-    return probe.Import(data, length, declared, false) && probe.GetInvalidCount() == 0;
+    return probe.Import(data, length, declared, false) && CodeConv::FewIllFormed(probe.GetInvalidCount(), length);
 }
 
 }  // namespace
@@ -130,6 +132,13 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
         unsigned long length = 0;
         pageBytes(job.bytes, job.length, data, length);
         text = conv->Import(data, length, charset, true);
+        if (!text && length > 0 && conv->GetCharset() == CodeConv::CHARSET_NONE) {
+            // No charset reads every byte: the page's own declaration is followed when it
+            // reads all but a few stray bytes (counted by the converter, for the host to
+            // report).
+            if (const int declared = CAutoCodeConv::validDeclaredCharset(data, length))
+                text = conv->Import(data, length, declared, true);
+        }
         // The whole text: characters after a NUL in the page are kept too.
         textLength = text ? conv->GetLength() : 0;
         job.undecodable = !text && length > 0;
@@ -183,9 +192,23 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
     if (dressUp) dressUp = fragment == nullptr;
     phpFragment = fragment != nullptr;
 
+    // The HTML, HEAD and BODY the page did not write are made as new markup is, in the case
+    // of the page's tags.
+    Element* written = document->getHTMLElement(false);
+    const bool lowerSkeleton = (!written || !document->getHEADElement(written, false) ||
+                                !document->getBODYElement(written, false)) &&
+                               !document->isLowerCaseMarkup() && document->hasMostlyLowerCaseTags();
+    if (lowerSkeleton) document->setLowerCaseMarkup(true);
     Element* html = document->getHTMLElement(true);
     Element* head = html ? document->getHEADElement(html, true) : nullptr;
-    Element* body = html ? document->getBODYElement(html, true) : nullptr;
+    Element* body = html ? document->getBODYElement(html, false) : nullptr;
+    if (html && !body && (body = document->getBODYElement(html, true))) {
+        // A page that ends before its BODY has an empty one, implied (its tags not written)
+        // as the parser implies a BODY whose tags a page leaves out: the page is saved as
+        // it was read, and comes back the same when it is opened again.
+        body->omitTag();
+    }
+    if (lowerSkeleton) document->setLowerCaseMarkup(false);
     if (fragment && body) {
         Node* anchor = body->getFirstChild();
         for (Node* n = fragment; n && n != body && n != html && n != head;) {

@@ -14,10 +14,6 @@
 
 namespace {
 
-Element* asElement(Node* node) {
-    return node && node->getNodeType() == Node::ELEMENT_NODE ? static_cast<Element*>(node) : nullptr;
-}
-
 bool isId(const Node* node, int id) {
     return node && node->getNodeType() == Node::ELEMENT_NODE &&
            static_cast<const Element*>(node)->getElementID() == id;

@@ -2,6 +2,7 @@
 #include "tools/CliEnvironment.h"
 
 #include "links/XmlUrlRecs.h"
+#include "platform/common/CodeConv.h"
 #include "platform/css/CCSSBaseEngineer.h"
 #include "platform/files/FileStatus.h"
 #include "platform/toolkit/Engineers.h"
@@ -60,6 +61,10 @@ CliEnvironment::CliEnvironment(const CliSettings& settings, std::ostream& out) :
     program.inputModeEnabled = 0;
     program.autosaveAvailable = 0;
     program.errorDialogEnabled = 0;
+
+    // Bytes of a page that are not valid in its charset are kept, reported and written back
+    // as they were (in the page's own charset).
+    CodeConv::SetKeepIllFormedBytes(true);
 
     CDOMEngineer::install();
     CZynAppEngineer::install().inputCharset = settings.inputCharset;

@@ -16,6 +16,7 @@
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
+#include "tools/CliText.h"
 
 namespace zynedit {
 
@@ -138,7 +139,8 @@ void CliHost::setDocument(Document* document) {
                                       document_->hasMostlyLowerCaseTags());
         DOMErrorList& errors = document_->getErrorList();
         for (int i = 0; i < errors.getCount(); ++i)
-            if (DOMError* error = errors.getAt(i)) errorsFound_.push_back(error->getMessage());
+            if (DOMError* error = errors.getAt(i))
+                errorsFound_.push_back(parseErrorText(error->getCode(), error->getDetail()));
     }
 }
 

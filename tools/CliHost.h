@@ -44,10 +44,10 @@ public:
     CQelHTMLDocUtil& docUtil() { return docUtil_; }
 
     // What the load found: the charset and newline kind the converter reported, the parse
-    // errors of the page as read (their messages) and the errors left after the check.
+    // errors of the page as read (their English texts) and the errors left after the check.
     int foundCharset() const { return charset_; }
     int foundNewline() const { return newline_; }
-    const std::vector<std::u16string>& errorsFound() const { return errorsFound_; }
+    const std::vector<std::string>& errorsFound() const { return errorsFound_; }
     int errorsLeft() const { return errorsLeft_; }
     int viewUpdates() const { return viewUpdates_; }
     // The converter that read the page's text for the last load (its text, charset and
@@ -137,7 +137,7 @@ private:
     bool modified_ = false;
     int viewUpdates_ = 0;
     std::unique_ptr<CodeConv> readText_;
-    std::vector<std::u16string> errorsFound_;
+    std::vector<std::string> errorsFound_;
     int errorsLeft_ = 0;
 };
 

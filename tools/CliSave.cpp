@@ -16,7 +16,9 @@
 #include "tools/CliHost.h"
 #include "tools/CliText.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -24,7 +26,13 @@ namespace zynedit {
 
 namespace {
 
-std::string quoted(const std::u16string& text) { return "\"" + toUtf8(text) + "\""; }
+std::string quoted(const std::u16string& text) {
+    // Appended, not "\"" + ...: g++ 12's optimiser warns falsely of an overlap there.
+    std::string out(1, '"');
+    out += toUtf8(text);
+    out += '"';
+    return out;
+}
 
 // "U+1F600 in line 12" for the character at `index` of the source.
 std::string describePlace(const std::u16string& source, long index) {
@@ -43,6 +51,37 @@ std::string describePlace(const std::u16string& source, long index) {
     return buffer;
 }
 
+// Why the file could not be written, from the system's error number.
+std::string writeFailure(const std::string& target, int error) {
+    const std::string name = "cannot write '" + target + "': ";
+    switch (error) {
+    case ENOSPC: return name + "the disk is full";
+    case EDQUOT: return name + "the disk quota is used up";
+    case EACCES:
+    case EPERM: return name + "permission denied";
+    case EROFS: return name + "the file system is read-only";
+    case 0: return name + "the file could not be put in place";
+    default: return name + std::strerror(error);
+    }
+}
+
+// The reason a file cannot be made at `target` (as given) whose folder is not there: the
+// first part of its path that exists and is not a folder, else the missing folder.
+std::string missingFolder(const std::string& target, const CString& folder) {
+    std::string part = target;
+    for (std::size_t slash; (slash = part.find_last_of('/')) != std::string::npos;) {
+        part.erase(slash);
+        while (!part.empty() && part.back() == '/') part.pop_back();
+        if (part.empty()) break;
+        const CString path = CString::fromUtf8(part);
+        if (zynIsFolder(path.GetString())) break;
+        ZynFileStatus status;
+        if (zyn_stat(path.GetString(), &status))
+            return "cannot write '" + target + "': '" + part + "' is a file, not a folder";
+    }
+    return "cannot write '" + target + "': the folder " + folder.toUtf8() + " does not exist";
+}
+
 bool writable(int charset) {
     return (charset >= CodeConv::CHARSET_SHIFT_JIS && charset <= CodeConv::CHARSET_GB18030) ||
            charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE;
@@ -55,8 +94,9 @@ bool declareCharset(CliHost& host, int charset, unsigned long occasions, bool fo
     Document* document = host.getDocument();
     DomUtil* toolbox = host.getDomUtil();
     if (!document || !toolbox) return false;
-    const std::u16string name = CodeConv::CharsetName(charset).str();
-    if (name.empty()) return false;
+    // Declared as every line of the command line names it ("ISO-2022-JP").
+    if (CodeConv::CharsetName(charset).IsEmpty()) return false;
+    const std::u16string name = fromUtf8(charsetLabel(charset));
 
     // Every charset META in its own form (Content-Type, HTML5 charset); a page with neither
     // gets a Content-Type META when the options or the caller ask for one.
@@ -106,7 +146,7 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
     }
     const CString folder = getBasePath(path.GetString());
     if (!folder.IsEmpty() && !zynIsFolder(folder.GetString())) {
-        result.error = "cannot write '" + target + "': the folder " + folder.toUtf8() + " does not exist";
+        result.error = missingFolder(target, folder);
         return false;
     }
 
@@ -116,6 +156,16 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
     // text nor its whole bytes are ever held.
     CodeConv converter(charset, CodeConv::NEWLINE_OWN);
     const bool ownCharset = charset == host.foundCharset();
+    // Bytes the reading kept go back as they were into the charset they came from; into
+    // another they are refused below, unless replacement characters are asked for.
+    converter.SetIllFormedBytesBack(ownCharset && !request.replaceInvalid);
+    const char16_t replacement = (charset == CodeConv::CHARSET_UTF8 || charset == CodeConv::CHARSET_GB18030 ||
+                                  charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE)
+                                     ? u'\uFFFD'
+                                     : u'?';
+    std::size_t replaced = 0;
+    char16_t lastUnit = 0;  // of the piece before, for a pair split between two pieces
+    std::u16string copy;
     converter.SetBom(charset == CodeConv::CHARSET_UTF8 &&
                      (request.bom == 1 || (request.bom == -1 && ownCharset && readWithBom)));
     CZynAtomicFile file(path);
@@ -137,8 +187,19 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
     try {
         whole = whole && ZynSerializer::writeInPieces(host.getDocument(), true, std::size_t(1) << 16,
                                                       [&](std::u16string_view piece) {
-                                                          return converter.ExportPiece(piece.data(), piece.size());
-                                                      });
+            if (request.replaceInvalid) {
+                copy.clear();
+                for (std::size_t i = 0; i < piece.size(); ++i) {
+                    if (keptByteAt(piece, i, lastUnit) < 0) continue;
+                    if (copy.empty()) copy.assign(piece);
+                    copy[i] = replacement;
+                    ++replaced;
+                }
+                if (!copy.empty()) piece = copy;
+            }
+            if (!piece.empty()) lastUnit = piece.back();
+            return converter.ExportPiece(piece.data(), piece.size());
+        });
     } catch (const std::bad_alloc&) {
         // Never an empty or cut page in place of the page.
         converter.EndExport();
@@ -151,6 +212,22 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
         if (!missing.empty()) {
             // Only now is the whole text needed: to tell the line of the first one.
             const CString source = toolbox->getSource(nullptr, false, false);
+            const std::u16string_view text(source.GetString(), source.GetLength());
+            std::size_t kept = 0;
+            long firstKept = -1;
+            for (long at : missing) {
+                if (at < 0 || static_cast<std::size_t>(at) >= text.size() || keptByteAt(text, std::size_t(at)) < 0) continue;
+                if (kept++ == 0) firstKept = at;
+            }
+            if (kept > 0) {
+                result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": the page holds " +
+                               std::to_string(kept) + (kept == 1 ? " byte" : " bytes") + " not valid in " +
+                               charsetLabel(host.foundCharset()) + " (first: " +
+                               placeOf(text, std::size_t(firstKept)) +
+                               "), which only its own charset can take back; --replace-invalid writes a "
+                               "replacement character for each";
+                return false;
+            }
             result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": " +
                            std::to_string(missing.size()) +
                            (missing.size() == 1 ? " character has" : " characters have") + " no " +
@@ -165,10 +242,13 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
         }
     }
     if (writeFailed || !file.commit(true)) {
-        result.error = "cannot write '" + target + "' (no permission, or the disk refused it)";
+        result.error = writeFailure(target, file.error());
         return false;
     }
     result.bytes = written;
+    if (replaced > 0)
+        result.notes.push_back(std::to_string(replaced) + (replaced == 1 ? " ill-formed byte" : " ill-formed bytes") +
+                               " written as " + (replacement == u'?' ? std::string("\"?\"") : std::string("U+FFFD")));
     return true;
 }
 

@@ -33,6 +33,7 @@ struct SaveRequest {
     int newline = 0;   // CodeConv::Newline; 0 keeps the line ends as they are
     int bom = -1;      // 1 a UTF-8 byte-order mark, 0 none, -1 as the page was read (own charset only)
     bool copyFiles = false;  // into another folder: copy the files the page needs along
+    bool replaceInvalid = false;  // ill-formed bytes kept from the reading are written as a replacement character
 };
 
 struct SaveResult {

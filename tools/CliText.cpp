@@ -2,9 +2,11 @@
 #include "tools/CliText.h"
 
 #include "platform/common/CodeConv.h"
+#include "platform/dom/DOMError.h"
 #include "platform/windows/CString.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace zynedit {
 
@@ -31,10 +33,85 @@ int charsetFromName(std::string_view name) {
 }
 
 std::string charsetLabel(int charset) {
+    // The registered names as they are usually written; the converter's own name of
+    // ISO-2022-JP is the lower-case one pages declare.
+    if (charset == CodeConv::CHARSET_ISO2022JP) return "ISO-2022-JP";
     const CString name = CodeConv::CharsetName(charset);
     if (!name.IsEmpty()) return name.toUtf8();
     if (charset == CodeConv::CHARSET_EMPTY) return "none (empty file)";
     return "charset " + std::to_string(charset);
+}
+
+std::string parseErrorText(int code, std::u16string_view detail) {
+    const std::string name = toUtf8(detail);
+    switch (code) {
+    case DOMError::MISSING_END_TAG: return "end tag </" + name + "> is missing";
+    case DOMError::STRAY_END_TAG: return "end tag </" + name + "> has no start tag";
+    case DOMError::MISPLACED_ELEMENT: return "<" + name + "> cannot stand here";
+    case DOMError::MISPLACED_PART: return "<" + name + "> stands outside the element it belongs in";
+    case DOMError::UNTERMINATED: return name + " is not closed";
+    case DOMError::DUPLICATE_ATTRIBUTE: return "attribute " + name + " is given twice";
+    case DOMError::MISPLACED_TEXT: return "text cannot stand here";
+    case DOMError::MOVED_START_TAG: return "start tag <" + name + "> came after content and now opens it";
+    case DOMError::BROKEN_TAG: return "the page ends inside a tag, which was read as text";
+    default: return "the markup has an error";
+    }
+}
+
+namespace {
+
+// Walks a text's characters keeping the line and column of each.
+struct TextPlace {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    // Steps over the unit at i (and the low half of a pair after it); returns the next index.
+    std::size_t step(std::u16string_view text, std::size_t i) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            ++line;
+            column = 1;
+            return i + 1;
+        }
+        ++column;
+        // A pair is one character; a low half standing alone is a kept byte.
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            return i + 2;
+        return i + 1;
+    }
+    std::string text() const { return "line " + std::to_string(line) + ", column " + std::to_string(column); }
+};
+
+}  // namespace
+
+std::string placeOf(std::u16string_view text, std::size_t index) {
+    TextPlace place;
+    for (std::size_t i = 0; i < index && i < text.size();) i = place.step(text, i);
+    return place.text();
+}
+
+int keptByteAt(std::u16string_view text, std::size_t i, char16_t before) {
+    if (i > 0) before = text[i - 1];
+    if (before >= 0xD800 && before <= 0xDBFF) return -1;
+    return CodeConv::IllFormedByte(text[i]);
+}
+
+std::vector<std::string> illFormedPlaces(std::u16string_view text, std::size_t max, std::size_t& count) {
+    std::vector<std::string> places;
+    count = 0;
+    TextPlace place;
+    for (std::size_t i = 0; i < text.size();) {
+        const int byte = keptByteAt(text, i);
+        if (byte >= 0) {
+            if (++count <= max) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(byte));
+                places.push_back(place.text() + ": " + hex);
+            }
+        }
+        i = place.step(text, i);
+    }
+    return places;
 }
 
 int newlineFromName(std::string_view name) {

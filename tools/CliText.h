@@ -16,8 +16,24 @@ std::string toUtf8(std::u16string_view text);
 // The CodeConv charset code of a name the converter can write ("utf-8", "Shift_JIS",
 // "sjis", "euc-jp", "iso-2022-jp", "gb18030", "utf-16le", ...); 0 for anything else.
 int charsetFromName(std::string_view name);
-// The name a charset code is written with ("UTF-8"); "charset N" for codes without one.
+// The name a charset code is written with on the command line ("UTF-8", "ISO-2022-JP"),
+// the same in every line; "charset N" for codes without one.
 std::string charsetLabel(int charset);
+
+// The English text of a parse error (a DOMError code and the tag or attribute it names):
+// the command line speaks English, the library's own texts are for its dialogs.
+std::string parseErrorText(int code, std::u16string_view detail);
+
+// "line 3, column 12" for the character at `index` of a text (lines end at CR LF, LF or CR;
+// columns count characters from 1).
+std::string placeOf(std::u16string_view text, std::size_t index);
+// The ill-formed byte the reading kept (CodeConv::IllFormedByte) that the unit at i of a
+// text stands for, -1 when it is none: a lone low half of a pair, not one after its high
+// half (`before`: the unit before the text, for a text that is a piece of a longer one).
+int keptByteAt(std::u16string_view text, std::size_t i, char16_t before = 0);
+// The ill-formed bytes the reading kept in a text (CodeConv::IllFormedByte), each as
+// "line 3, column 12: 0xFF", the first `max` of them; `count` is told how many there are.
+std::vector<std::string> illFormedPlaces(std::u16string_view text, std::size_t max, std::size_t& count);
 
 // The CodeConv newline kind of "crlf", "lf", "cr" (1-3), 0 for "keep"; -1 for other text.
 int newlineFromName(std::string_view name);

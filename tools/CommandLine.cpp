@@ -88,7 +88,11 @@ const char* const kHelp =
     "                             GB18030, UTF-16LE, UTF-16BE); default: the page's charset\n"
     "  --newline crlf|lf|cr|keep  line ends written; default: keep\n"
     "  --bom  --no-bom            a UTF-8 byte-order mark or none; default: as read\n"
-    "                             These four belong to the save before them; given before\n"
+    "  --replace-invalid          bytes of the page that were not valid in its charset are\n"
+    "                             written as a replacement character (U+FFFD, or \"?\" where\n"
+    "                             the charset has none); without it they are written back as\n"
+    "                             they were, in the page's own charset only\n"
+    "                             These five belong to the save before them; given before\n"
     "                             any save they apply to every save.\n"
     "\n"
     "The site (whole runs: everything is written together at the end, or nothing changes):\n"
@@ -105,6 +109,7 @@ const char* const kHelp =
     "  --answer WORD              answer the next message box: yes, no, ok, cancel, retry,\n"
     "                             ignore or abort (repeatable; default: its default button)\n"
     "  --help                     this text\n"
+    "  --version                  the version of the package\n"
     "\n"
     "Exit status: 0 done; 1 the page could not be opened, or a command or save failed;\n"
     "2 a wrong command line.\n"
@@ -198,6 +203,10 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         };
         if (arg == "--help" || arg == "-h") {
             line.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            line.version = true;
             continue;
         }
         if (arg.size() < 2 || arg.compare(0, 2, "--") != 0 || arg == "--") {
@@ -355,6 +364,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         } else if (name == "copy-files") {
             (anySave ? line.steps[lastSaveIndex].save : defaults).copyFiles = true;
             continue;
+        } else if (name == "replace-invalid") {
+            (anySave ? line.steps[lastSaveIndex].save : defaults).replaceInvalid = true;
+            continue;
         } else if (name == "charset" || name == "newline" || name == "bom" || name == "no-bom") {
             SaveRequest& request = anySave ? line.steps[lastSaveIndex].save : defaults;
             if (name == "charset") {
@@ -381,7 +393,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         }
         if (isStep) line.steps.push_back(step);
     }
-    if (line.help) return true;
+    if (line.help || line.version) return true;
     if (line.moveFrom.empty() != line.moveTo.empty()) {
         error = line.moveFrom.empty() ? "--to needs --move FOLDER" : "--move needs --to FOLDER";
         return false;
@@ -421,5 +433,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 }
 
 void printHelp(std::ostream& out) { out << kHelp; }
+
+void printVersion(std::ostream& out) { out << "zynedit " << ZYN_PACKAGE_VERSION << "\n"; }
 
 }  // namespace zynedit

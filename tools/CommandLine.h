@@ -57,12 +57,15 @@ struct CommandLine {
     CliSettings settings;
     std::vector<Step> steps;
     bool help = false;
+    bool version = false;
 };
 
 // Reads argv[1..]. False with a one-line reason in `error` for a wrong command line.
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error);
 
 void printHelp(std::ostream& out);
+// "zynedit VERSION": the version of the package the program was built in.
+void printVersion(std::ostream& out);
 
 // The declaration text of a DOCTYPE given on the command line: a preset name ("html5",
 // "html4", "html4-strict", "xhtml1", "xhtml1-strict", "none") or the text itself, which

@@ -35,13 +35,21 @@ namespace {
 
 // Errors of one page listed when it is opened; the rest are counted.
 constexpr int kErrorsListed = 5;
+// Ill-formed bytes of one page listed when it is opened; the rest are counted.
+constexpr std::size_t kIllFormedListed = 20;
 
 // A command that cannot go on: the one-line reason (without the program name).
 struct Failure {
     std::string reason;
 };
 
-std::string quoted(const std::u16string& text) { return "\"" + toUtf8(shorten(text, 60)) + "\""; }
+std::string quoted(const std::u16string& text) {
+    // Appended, not "\"" + ...: g++ 12's optimiser warns falsely of an overlap there.
+    std::string out(1, '"');
+    out += toUtf8(shorten(text, 60));
+    out += '"';
+    return out;
+}
 
 // Commands that change the page around the selection or the caret, through recorded edits.
 bool changesLocally(Op op) {
@@ -106,6 +114,7 @@ private:
     const bool exiting_;
     std::unique_ptr<CodeConv> readConverter_;  // how the page was read (and readText_ when read again)
     std::u16string_view readText_;  // the page's text in the charset the load settled on, when read again
+    std::size_t readLength_ = 0;  // the page file's bytes, when read again
     bool readWithBom_ = false;
     std::unique_ptr<CliEnvironment> environment_;
     std::unique_ptr<CliHost> host_;
@@ -192,15 +201,30 @@ void Runner::openPage() {
         else readAgain(charset);
     }
     if (readText_.find(u'\0') != std::u16string_view::npos) throw Failure{name + "it holds binary data, not a page"};
+    // A few stray bytes that are not valid in the page's charset are kept as they are and
+    // reported; a page with more is in another charset, or the reading kept none.
     const int invalid = readConverter_ ? readConverter_->GetInvalidCount() : 0;
-    if (invalid > 0)
-        throw Failure{name + std::to_string(invalid) + " byte sequences are not valid " + charsetLabel(charset) +
-                      " (name the page's charset with --input-charset)"};
+    std::size_t kept = 0;
+    std::vector<std::string> keptPlaces;
+    if (invalid > 0) keptPlaces = illFormedPlaces(readText_, kIllFormedListed, kept);
+    if (invalid > 0 && (kept == 0 || !CodeConv::FewIllFormed(invalid, readLength_))) {
+        const std::string what = std::to_string(invalid) + (invalid == 1 ? " byte sequence is" : " byte sequences are") +
+                                 " not valid " + charsetLabel(charset);
+        if (line_.settings.inputCharset) throw Failure{name + what + ": the page is not in " + charsetLabel(charset)};
+        throw Failure{name + what + " (name the page's charset with --input-charset)"};
+    }
 
     const char* how = charset == CodeConv::CHARSET_EMPTY ? "" : line_.settings.inputCharset ? " (as given)" : " (detected)";
     out_ << "  charset: " << charsetLabel(charset) << how
          << ", newline: " << newlineLabel(host_->foundNewline()) << "\n";
-    const std::vector<std::u16string>& found = host_->errorsFound();
+    if (kept > 0) {
+        out_ << "  ill-formed: " << kept << (kept == 1 ? " byte is" : " bytes are") << " not valid "
+             << charsetLabel(charset) << ", kept as read (written back in " << charsetLabel(charset)
+             << "; in another charset only with --replace-invalid)\n";
+        for (const std::string& place : keptPlaces) out_ << "    " << place << "\n";
+        if (kept > keptPlaces.size()) out_ << "    ... (" << kept - keptPlaces.size() << " more)\n";
+    }
+    const std::vector<std::string>& found = host_->errorsFound();
     if (found.empty()) {
         out_ << "  errors: none\n";
     } else {
@@ -208,7 +232,7 @@ void Runner::openPage() {
         const int corrected = static_cast<int>(found.size()) > left ? static_cast<int>(found.size()) - left : 0;
         out_ << "  errors: " << found.size() << " found, " << corrected << " corrected\n";
         for (int i = 0; i < static_cast<int>(found.size()) && i < kErrorsListed; ++i)
-            out_ << "    " << toUtf8(found[size_t(i)]) << "\n";
+            out_ << "    " << found[size_t(i)] << "\n";
         if (static_cast<int>(found.size()) > kErrorsListed)
             out_ << "    ... (" << found.size() - kErrorsListed << " more)\n";
     }
@@ -228,6 +252,7 @@ void Runner::readAgain(int charset) {
     readText_ = std::u16string_view();
     MappedFile file;
     if (file.open(CString::fromUtf8(line_.page).GetString()) != 0) return;
+    readLength_ = file.getSize();
     auto converter = std::make_unique<CodeConv>();
     if (!converter->Import(file.getData(), file.getSize(), charset, false)) return;
     readConverter_ = std::move(converter);
@@ -529,6 +554,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
         if (line.help) {
             printHelp(out);
+            return kExitOk;
+        }
+        if (line.version) {
+            printVersion(out);
             return kExitOk;
         }
         Runner runner(line, out, exiting);

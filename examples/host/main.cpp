@@ -10,6 +10,7 @@
 #include "platform/common/CodeConv.h"
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileStatus.h"
@@ -135,17 +136,42 @@ std::u16string changedLine(const std::u16string& before, const std::u16string& a
     return after.substr(from, end == std::u16string::npos ? std::u16string::npos : end - from);
 }
 
+// The element that holds a node, or null.
+Element* holderOf(Node* node) {
+    Node* parent = node ? node->getParentNode() : nullptr;
+    return parent && parent->getNodeType() == Node::ELEMENT_NODE ? static_cast<Element*>(parent) : nullptr;
+}
+
 // Opens `page`, makes the first `text` bold, prints the changed line and writes `out`.
 int edit(const char* page, const char* text, const char* out) {
-    PageHost host(CString::fromUtf8(page));
+    const CString path = CString::fromUtf8(page);
+    if (!zynIsRegularFile(path.GetString())) {
+        std::cerr << "zynedit-host: cannot open " << page << ": "
+                  << (zynIsFolder(path.GetString()) ? "it is a folder" : "no such file") << "\n";
+        return 1;
+    }
+    PageHost host(path);
     if (!host.load() || !host.getDocument()) {
         std::cerr << "zynedit-host: cannot open " << page << "\n";
         return 1;
     }
     DomUtil& toolbox = *host.getDomUtil();
     const std::u16string wanted = CString::fromUtf8(text).str();
+    // The text as shown in the body first; the HEAD's texts (the TITLE) only when the body
+    // has none, to tell why they cannot be made bold.
     int offset = 0;
-    Node* node = wanted.empty() ? nullptr : findText(host.getDocument(), wanted, offset);
+    Document* document = host.getDocument();
+    Element* body = document->getBODYElement();
+    Node* node = wanted.empty() || !body ? nullptr : findText(body->getFirstChild(), wanted, offset);
+    if (!node && !wanted.empty()) {
+        if (Node* elsewhere = findText(document->getFirstChild(), wanted, offset)) {
+            const Element* holder = holderOf(elsewhere);
+            const std::string name = holder ? CString(holder->getTagName()).toUtf8() : std::string("HEAD");
+            std::cerr << "zynedit-host: '" << text << "' is only in the " << name
+                      << ", outside the body: its text is plain and cannot be made bold\n";
+            return 1;
+        }
+    }
     if (!node) {
         std::cerr << "zynedit-host: '" << text << "' is not in the page\n";
         return 1;
@@ -154,7 +180,9 @@ int edit(const char* page, const char* text, const char* out) {
     const std::u16string before = toolbox.getSource(nullptr, false, false).str();
     toolbox.selection(node, offset, node, offset + static_cast<int>(wanted.size()), false);
     if (!toolbox.insertTag2Selection(EID_B, true)) {
-        std::cerr << "zynedit-host: the text could not be made bold\n";
+        const Element* holder = holderOf(node);
+        std::cerr << "zynedit-host: '" << text << "' could not be made bold: a B element may not stand in its "
+                  << (holder ? CString(holder->getTagName()).toUtf8() : std::string("place")) << "\n";
         return 1;
     }
     const CString after = toolbox.getSource(nullptr, false, false);

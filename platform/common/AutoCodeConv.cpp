@@ -8,11 +8,12 @@
 int CAutoCodeConv::validDeclaredCharset(const char* bytes, std::size_t length) {
     int declared = ZynCharsetDetector::declaredCharset(bytes, length);
     if (declared == 0 || declared == CHARSET_UTF16LE || declared == CHARSET_UTF16BE) return 0;
-    // The whole page must read in it: a sample's worth of ASCII fits any charset.
+    // The whole page must read in it but for a few stray bytes (reported when it is read):
+    // a sample's worth of ASCII fits any charset.
     std::u16string text;
     int invalid = 0;
     if (!ZynCharsetCodec::decode(declared, bytes, length, text, &invalid, true)) return 0;
-    return invalid == 0 ? declared : 0;
+    return FewIllFormed(invalid, static_cast<unsigned long>(length)) ? declared : 0;
 }
 
 int CAutoCodeConv::detectCharset(const char* bytes, std::size_t length) {
@@ -29,6 +30,9 @@ int CAutoCodeConv::detectCharset(const char* bytes, std::size_t length) {
             invalid == 0)
             return CHARSET_UTF8;
     }
-    if (declared) return declared;
+    if (declared) {
+        declaredCharsetFound_ = true;
+        return declared;
+    }
     return CodeConv::detectCharset(bytes, length);
 }

@@ -1,7 +1,8 @@
 // CAutoCodeConv: the code converter of the file readers and writers, which finds the
 // charset of a file itself. Beyond CodeConv's detection it honours what the text declares
 // (an XML declaration's encoding or a META charset near its start) when the bytes are
-// valid in the declared charset; a declaration the bytes contradict is passed over and the
+// valid in the declared charset but for a few stray ones (CodeConv::FewIllFormed, which
+// the reading reports); a declaration the bytes contradict is passed over and the
 // content decides (bytes that are valid UTF-8 beyond ASCII are taken as UTF-8 whatever
 // they declare). The charset found is kept, so that Export(text, length, 0, 0) writes
 // the file back as it was read.
@@ -12,7 +13,8 @@
 class CAutoCodeConv : public CodeConv {
 public:
     CAutoCodeConv() = default;
-    // The charset declared in the bytes, when they decode cleanly in it; 0 otherwise.
+    // The charset declared in the bytes, when they decode in it but for a few stray bytes;
+    // 0 otherwise.
     static int validDeclaredCharset(const char* bytes, std::size_t length);
 
 protected:

@@ -35,23 +35,32 @@ ConverterPtr openConverter(const char* name) {
 
 struct ToUContext {
     int invalid = 0;
+    bool keepBytes = false;
 };
 
-void countingToU(const void* context, UConverterToUnicodeArgs* args, const char* /*units*/,
-                 int32_t /*length*/, UConverterCallbackReason reason, UErrorCode* err) {
+void countingToU(const void* context, UConverterToUnicodeArgs* args, const char* units,
+                 int32_t length, UConverterCallbackReason reason, UErrorCode* err) {
     if (reason > UCNV_IRREGULAR) return;  // reset, close, clone
     auto* ctx = static_cast<ToUContext*>(const_cast<void*>(context));
     ++ctx->invalid;
-    static const UChar kReplacement = 0xFFFD;
     *err = U_ZERO_ERROR;
+    if (ctx->keepBytes && units && length > 0) {
+        UChar kept[32];
+        int32_t n = 0;
+        for (; n < length && n < 32; ++n) kept[n] = ZynCharsetCodec::illFormedUnit(static_cast<unsigned char>(units[n]));
+        ucnv_cbToUWriteUChars(args, kept, n, 0, err);
+        return;
+    }
+    static const UChar kReplacement = 0xFFFD;
     ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, err);
 }
 
 bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16string& out,
-               int* invalid, bool flush) {
+               int* invalid, bool flush, bool keepBytes) {
     ConverterPtr conv = openConverter(name);
     if (!conv) return false;
     ToUContext ctx;
+    ctx.keepBytes = keepBytes;
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(conv.get(), countingToU, &ctx, nullptr, nullptr, &status);
     if (U_FAILURE(status)) return false;
@@ -161,6 +170,7 @@ struct FromUContext {
     const UChar* base = nullptr;  // the start of the piece being encoded
     std::vector<long>* unmappable = nullptr;
     bool asReference = false;
+    bool bytesBack = false;  // units of ill-formed bytes are written as the bytes
 };
 
 void writeReference(UConverterFromUnicodeArgs* args, UChar32 cp, UErrorCode* err) {
@@ -179,6 +189,13 @@ void recordingFromU(const void* context, UConverterFromUnicodeArgs* args, const 
                     UErrorCode* err) {
     if (reason > UCNV_IRREGULAR) return;
     auto* ctx = static_cast<FromUContext*>(const_cast<void*>(context));
+    const int kept = codePoint <= 0xFFFF ? ZynCharsetCodec::illFormedByte(char16_t(codePoint)) : -1;
+    if (ctx->bytesBack && kept >= 0 && length == 1) {
+        const char byte = static_cast<char>(kept);
+        *err = U_ZERO_ERROR;
+        ucnv_cbFromUWriteBytes(args, &byte, 1, 0, err);
+        return;
+    }
     // A pair begun in the piece before gives -1 here: its lead was that piece's last unit.
     if (ctx->unmappable) ctx->unmappable->push_back(static_cast<long>(args->source - ctx->base) - length);
     *err = U_ZERO_ERROR;
@@ -267,7 +284,7 @@ struct ZynCharsetCodec::Encoder::State {
 ZynCharsetCodec::Encoder::Encoder() = default;
 ZynCharsetCodec::Encoder::~Encoder() = default;
 
-bool ZynCharsetCodec::Encoder::open(int charset, bool asReference) {
+bool ZynCharsetCodec::Encoder::open(int charset, bool asReference, bool bytesBack) {
     state_.reset();
     const bool iso2022 = charset == kIso2022Jp;
     const char* name = iso2022 ? "euc-jp-2007" : icuName(charset);
@@ -277,6 +294,7 @@ bool ZynCharsetCodec::Encoder::open(int charset, bool asReference) {
     if (!state->conv) return false;
     state->iso2022 = iso2022;
     state->ctx.asReference = asReference;
+    state->ctx.bytesBack = bytesBack && !iso2022;
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setFromUCallBack(state->conv.get(), recordingFromU, &state->ctx, nullptr, nullptr, &status);
     if (U_FAILURE(status)) return false;
@@ -351,17 +369,18 @@ const char* icuName(int charset) {
 }
 
 bool decode(int charset, const char* bytes, std::size_t length, std::u16string& out, int* invalid,
-            bool flush) {
+            bool flush, bool keepBytes) {
     if (invalid) *invalid = 0;
     out.clear();
     if (!bytes) length = 0;
     if (charset == kIso2022Jp) {
+        // The EUC-JP stream no longer holds the page's own bytes: none can be kept.
         std::string euc = iso2022ToEuc(bytes, length);
-        return decodeIcu("euc-jp-2007", euc.data(), euc.size(), out, invalid, flush);
+        return decodeIcu("euc-jp-2007", euc.data(), euc.size(), out, invalid, flush, false);
     }
     const char* name = icuName(charset);
     if (!name) return false;
-    return decodeIcu(name, bytes ? bytes : "", length, out, invalid, flush);
+    return decodeIcu(name, bytes ? bytes : "", length, out, invalid, flush, keepBytes);
 }
 
 bool encode(int charset, const char16_t* text, std::size_t length, bool asReference,

@@ -12,10 +12,19 @@
 namespace ZynCharsetCodec {
 
 // Decodes bytes of a charset (1-5, 8, 9). Ill-formed or unmapped sequences become U+FFFD
-// and are counted in *invalid. flush false: an incomplete sequence at the end is not an
-// error (for samples cut out of longer data). False for an unknown charset.
+// and are counted in *invalid; with keepBytes each of their bytes becomes instead the
+// unit that stands for it (illFormedUnit), so that it can be written back as it was
+// (ISO-2022-JP, read through EUC-JP, keeps U+FFFD). flush false: an incomplete sequence at
+// the end is not an error (for samples cut out of longer data). False for an unknown
+// charset.
 bool decode(int charset, const char* bytes, std::size_t length, std::u16string& out,
-            int* invalid, bool flush = true);
+            int* invalid, bool flush = true, bool keepBytes = false);
+
+// The unit that stands for an ill-formed byte kept by decode: a lone low surrogate
+// (U+DC00 + the byte), which no well-formed text holds; and the byte a unit stands for,
+// -1 for any other unit.
+inline char16_t illFormedUnit(unsigned char byte) { return char16_t(0xDC00 + byte); }
+inline int illFormedByte(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDCFF ? int(unit - 0xDC00) : -1; }
 
 // Encodes text into a charset (1-5, 8, 9; no byte-order mark). Characters the charset
 // cannot hold are listed in *unmappable (indexes into text, in UTF-16 units); they are
@@ -37,8 +46,11 @@ public:
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;
 
-    // Starts a text in a charset (1-5, 8, 9); false for an unknown charset.
-    bool open(int charset, bool asReference);
+    // Starts a text in a charset (1-5, 8, 9); false for an unknown charset. bytesBack: the
+    // units of ill-formed bytes kept by decode are written as those bytes (the text is
+    // being written in the charset it was read in; not ISO-2022-JP); otherwise they are
+    // characters the charset cannot hold.
+    bool open(int charset, bool asReference, bool bytesBack = false);
     // Appends the bytes of the next piece to out (last: the text ends with it, and what
     // the converter still holds is written). Characters the charset cannot hold are
     // appended to *unmappable as indexes into this piece; -1 is the last unit of the

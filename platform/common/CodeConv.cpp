@@ -18,6 +18,7 @@ namespace {
 struct ProcessCharsets {
     int importCharset = CodeConv::CHARSET_AUTO;
     int defaultCharset = CodeConv::CHARSET_SHIFT_JIS;
+    bool keepIllFormedBytes = false;
 };
 
 ProcessCharsets& processCharsets() {
@@ -60,6 +61,15 @@ void CodeConv::SetImportCharset(int charset) {
     ZynProcessState::registerReset(&resetProcessCharsets);
     processCharsets().importCharset = charset;
 }
+
+bool CodeConv::GetKeepIllFormedBytes() { return processCharsets().keepIllFormedBytes; }
+
+void CodeConv::SetKeepIllFormedBytes(bool on) {
+    ZynProcessState::registerReset(&resetProcessCharsets);
+    processCharsets().keepIllFormedBytes = on;
+}
+
+int CodeConv::IllFormedByte(char16_t unit) { return ZynCharsetCodec::illFormedByte(unit); }
 
 int CodeConv::GetDefaultCharset() { return processCharsets().defaultCharset; }
 
@@ -156,6 +166,7 @@ const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int ch
     int use = charset;
     if (use == CHARSET_AUTO && isCharsetCode(GetImportCharset())) use = GetImportCharset();
     const bool detected = !isCharsetCode(use);
+    declaredCharsetFound_ = false;
     if (detected) use = detectCharset(data, length);
     charset_ = use;
     if (!isCharsetCode(use)) return nullptr;
@@ -169,13 +180,13 @@ const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int ch
             from += bomLength;
             count -= static_cast<unsigned long>(bomLength);
         }
-        return ZynCharsetCodec::decode(code, from, count, out, &invalid, true);
+        return ZynCharsetCodec::decode(code, from, count, out, &invalid, true, GetKeepIllFormedBytes());
     };
     if (!decodeIn(use, text_, invalid_, bom_)) {
         text_.clear();
         return nullptr;
     }
-    if (detected && invalid_ > 0) {
+    if (detected && invalid_ > 0 && !declaredCharsetFound_) {
         // Detection judged a sample; a charset that fails further on is chosen again from
         // the whole page, and the better reading kept.
         const int again = ZynCharsetDetector::detect(data, length, GetDefaultCharset(), nullptr, 0);
@@ -265,7 +276,7 @@ bool CodeConv::beginRun(ByteSink sink, int charset, int newline, std::string* in
     if (!isCharsetCode(use)) use = GetDefaultCharset();
     const int nl = (newline == NEWLINE_OWN || newline == NEWLINE_AS_SET) ? newline_ : newline;
     auto run = std::make_unique<ExportRun>();
-    if (!run->encoder.open(use, asReference_)) return false;
+    if (!run->encoder.open(use, asReference_, bytesBack_)) return false;
     run->sink = std::move(sink);
     run->into = into;
     run->charset = use;

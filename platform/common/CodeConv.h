@@ -3,8 +3,8 @@
 // with a charset and a newline kind. The converter owns the text or bytes it answers; they
 // stay valid until its next conversion or its end.
 //
-// Nothing is lost silently: bytes that are not valid in the charset become U+FFFD and are
-// counted (GetInvalidCount); characters that the target charset cannot hold make Export
+// Nothing is lost silently: bytes that are not valid in the charset become U+FFFD (or are
+// kept, SetKeepIllFormedBytes) and are counted (GetInvalidCount); characters that the target charset cannot hold make Export
 // fail and are listed (GetUnmappable) unless SetUnmappableAsReference asks for decimal
 // character references in their place, which are listed as well.
 #pragma once
@@ -111,11 +111,29 @@ public:
     const std::vector<long>& GetUnmappable() const { return unmappable_; }
     // Export writes such characters as "&#NNNN;" (and still lists them) instead of failing.
     void SetUnmappableAsReference(bool on) { asReference_ = on; }
+    // Export writes the units that stand for ill-formed bytes kept by Import (see
+    // SetKeepIllFormedBytes) as those bytes, for a text written in the charset it was read
+    // in; without it they are characters no charset can hold.
+    void SetIllFormedBytesBack(bool on) { bytesBack_ = on; }
+    // The ill-formed byte a unit of an imported text stands for; -1 for every other unit.
+    static int IllFormedByte(char16_t unit);
+    // Whether `sequences` ill-formed sequences in `bytes` bytes are a few stray ones in a
+    // page of that charset (at most one in 1,000 bytes, one in any page) rather than a
+    // page in another charset.
+    static bool FewIllFormed(int sequences, unsigned long bytes) {
+        return sequences <= 1 || static_cast<unsigned long>(sequences) * 1000 <= bytes;
+    }
 
     // The process-wide charset that Import with charset 0 uses (0: detect). Set by each
     // page load from the user's choice.
     static int GetImportCharset();
     static void SetImportCharset(int charset);
+    // Process-wide: Import keeps each ill-formed byte as a unit of its own (a lone low
+    // surrogate, U+DC00 + the byte; IllFormedByte) instead of U+FFFD, so that a page
+    // written back in its own charset gives the bytes back as they were (not ISO-2022-JP,
+    // whose bytes are read through EUC-JP). Off unless a host asks.
+    static bool GetKeepIllFormedBytes();
+    static void SetKeepIllFormedBytes(bool on);
     // The charset taken for pure ASCII data and for exports without a charset of their own
     // (1, Shift_JIS, the system's code page 932, unless the host sets another).
     static int GetDefaultCharset();
@@ -137,6 +155,9 @@ protected:
     // The charset of bytes for Import with detection. The base honours a byte-order mark
     // and judges the content; CAutoCodeConv also honours the text's own declaration.
     virtual int detectCharset(const char* bytes, std::size_t length);
+    // Set by detectCharset when the charset found is the one the text declares: Import
+    // then keeps it even where a few bytes are ill-formed in it.
+    bool declaredCharsetFound_ = false;
 
 private:
     struct ExportRun;
@@ -154,4 +175,5 @@ private:
     int invalid_ = 0;
     bool bom_ = false;
     bool asReference_ = false;
+    bool bytesBack_ = false;
 };

@@ -222,7 +222,7 @@ std::u16string DeclarationBlock::newItemLeading() const {
         lead = meaningful.back()->leading;
     } else if (meaningful.size() == 1) {
         lead = meaningful[0]->leading;
-        if (lead.empty()) lead = u" ";
+        if (lead.empty()) lead.assign(1, u' ');
     } else {
         if (inline_) return {};
         return trailing_.find(u'\n') != std::u16string::npos ? u"\n\t" : u" ";
@@ -230,7 +230,7 @@ std::u16string DeclarationBlock::newItemLeading() const {
     if (hasComment(lead)) {
         const std::size_t end = lead.rfind(u"*/");
         lead = end == std::u16string::npos ? std::u16string() : lead.substr(end + 2);
-        if (lead.empty()) lead = u" ";
+        if (lead.empty()) lead.assign(1, u' ');
     }
     return lead;
 }
@@ -305,7 +305,7 @@ bool DeclarationBlock::set(std::u16string_view property, std::u16string_view val
         lastMeaningful->terminated = true;
     } else {
         item.terminated = !inline_;
-        if (!inline_ && trailing_.empty()) trailing_ = u" ";
+        if (!inline_ && trailing_.empty()) trailing_.assign(1, u' ');
     }
     items_.push_back(std::move(item));
     modified_ = true;

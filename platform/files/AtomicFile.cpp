@@ -77,7 +77,10 @@ bool CZynAtomicFile::open() {
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     fd_ = ::mkstemp(buf.data());
-    if (fd_ < 0) return false;
+    if (fd_ < 0) {
+        error_ = errno;
+        return false;
+    }
     temp_ = buf.data();
     // Keep the permissions and owner of the file that is replaced (the owner only where this
     // process may give it); a new file gets the usual ones.
@@ -98,6 +101,7 @@ bool CZynAtomicFile::write(const void* data, std::size_t size) {
     if (fd_ < 0 || failed_) return false;
     if (size == 0) return true;
     if (!data || !writeAll(fd_, data, size)) {
+        if (data && !error_) error_ = errno;
         failed_ = true;
         if (run_) run_->fail();
     }
@@ -124,8 +128,13 @@ bool CZynAtomicFile::commit(bool replace) {
         discard();
         return false;
     }
+    // A full disk may show only here: written blocks are given space when they are flushed.
     bool ok = ::fsync(fd_) == 0;
-    ok = (::close(fd_) == 0) && ok;
+    if (!ok) error_ = errno;
+    if (::close(fd_) != 0) {
+        if (ok) error_ = errno;
+        ok = false;
+    }
     fd_ = -1;
     if (ok && run_) {
         // The run puts the file in place with the others; it must still be the current one.
@@ -147,8 +156,11 @@ bool CZynAtomicFile::commit(bool replace) {
         } else {
             // link() refuses an existing target, so no file can be replaced in between.
             ok = ::link(temp_.c_str(), target_.c_str()) == 0;
+            const int linkError = errno;
             ::unlink(temp_.c_str());
+            errno = linkError;
         }
+        if (!ok) error_ = errno;
     }
     if (ok) {
         // Make the rename itself durable.

@@ -40,6 +40,10 @@ public:
     // Gives the file these permissions (0600 for a file only its owner may read) before it
     // appears at its path, so it is never readable by others even for a moment.
     bool setPermissions(unsigned mode);
+    // The system's error number of the first step that failed (making, writing, flushing or
+    // renaming the file: ENOSPC for a full disk, EACCES, EROFS...); 0 when none failed or
+    // the failure was not the system's (a refused target, a write run that failed).
+    int error() const { return error_; }
 
 private:
     bool open();
@@ -49,4 +53,5 @@ private:
     std::string temp_;
     int fd_ = -1;
     bool failed_ = false;
+    int error_ = 0;
 };

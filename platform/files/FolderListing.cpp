@@ -141,15 +141,17 @@ bool zynMatchWildcard(const char16_t* pattern, const char16_t* name) {
 BOOL CVykFileFind::FindFile(const char16_t* pattern) {
     Close();
     CString wanted = pattern && *pattern ? CString(pattern) : CString(u"*");
+    // (Masks are assigned as strings: assigning a literal in place trips a false -Wrestrict
+    // of g++ 12's optimiser here.)
     CString folder, mask;
     if (zynIsFolder(wanted.GetString())) {
         folder = wanted;
-        mask = u"*";
+        mask = CString(u"*");
     } else {
         int slash = wanted.ReverseFind(u'/');
         folder = slash >= 0 ? wanted.Left(slash + 1) : CString(u"./");
         mask = wanted.Mid(slash + 1);
-        if (mask.IsEmpty()) mask = u"*";
+        if (mask.IsEmpty()) mask = CString(u"*");
     }
     if (folder.IsEmpty() || folder[folder.GetLength() - 1] != u'/') folder += u'/';
     folder_ = folder;

@@ -390,7 +390,10 @@ std::u16string CString::formatImpl(const char16_t* format, const std::vector<For
         ++p;
         std::string spec = "%" + flags;
         if (width >= 0) spec += std::to_string(width);
-        if (precision >= 0) spec += "." + std::to_string(precision);
+        if (precision >= 0) {
+            spec += '.';
+            spec += std::to_string(precision);
+        }
 
         char buf[512];
         switch (type) {

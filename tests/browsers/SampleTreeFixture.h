@@ -112,7 +112,7 @@ public:
         if (at != items.end())
             for (UINT id : at->second.commands) ids->Add(id);
     }
-    bool execMenuCommand(DWORD key, UINT command, bool* refresh) override {
+    bool execMenuCommand(DWORD /*key*/, UINT command, bool* refresh) override {
         executed.push_back(command);
         if (command != handledCommand) return false;
         *refresh = refreshOnCommand;

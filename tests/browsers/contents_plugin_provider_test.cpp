@@ -164,7 +164,9 @@ TEST_F(ProviderBookmarkDialog, EmptyOpeningIsTheBookmarkRootsEditCommand) {
         answer(ok);
         EXPECT_EQ(CZynContentsPluginProvider::showContentsBMDlg(CString(), 0), ok ? IDOK : IDCANCEL);
         EXPECT_EQ(storedEntry(1), viaCommand);
-        if (ok) EXPECT_EQ(viaCommand, "Pics|/pics/|1");
+        if (ok) {
+            EXPECT_EQ(viaCommand, "Pics|/pics/|1");
+        }
         ZynProcessState::resetAll();
         SetUp();
     }

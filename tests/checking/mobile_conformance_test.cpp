@@ -145,7 +145,7 @@ TEST_F(Conformance, RepairsTableSectionsAndDeletesRefusedElements) {
     EXPECT_EQ(doc->getFamilyElementsByID(EID_THEAD).getLength(), 0u);
     const NodeList sections = doc->getFamilyElementsByID(EID_TBODY);
     ASSERT_EQ(sections.getLength(), 2u);
-    for (unsigned i = 0; i < sections.getLength(); ++i) {
+    for (int i = 0; i < sections.getLength(); ++i) {
         const Element* section = static_cast<const Element*>(sections.item(i));
         EXPECT_FALSE(section->hasStartTag() || section->hasEndTag());
     }

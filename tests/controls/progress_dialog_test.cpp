@@ -163,7 +163,9 @@ TEST_F(ProgressDialog, PercentageOfTheRange) {
         dlg.SetPos(c.pos);
         EXPECT_EQ(text(dlg, CZynProgressDlg::kPercentText), c.shown) << c.lower << ".." << c.upper << " @" << c.pos;
         // The bar keeps its own position within its range; it is given the position as it is.
-        if (c.pos >= c.lower && c.pos <= c.upper) EXPECT_EQ(bar->GetPos(), c.pos);
+        if (c.pos >= c.lower && c.pos <= c.upper) {
+            EXPECT_EQ(bar->GetPos(), c.pos);
+        }
     }
     dlg.DestroyWindow();
 }

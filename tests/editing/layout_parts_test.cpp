@@ -35,11 +35,6 @@ DocPtr page(const std::string& body, const std::string& head = "") {
     return parseDoc("<html><head><title>t</title>" + head + "</head><body>" + body + "</body></html>");
 }
 
-std::string idOf(Document* doc, const char16_t* id) {
-    Element* e = doc->getElementByID(id);
-    return e ? u8(e->getAttribute(u"ID")) : "<none>";
-}
-
 std::string text(Element* e) { return e ? u8(e->getText()) : "<none>"; }
 
 class LayoutParts : public testing::Test {

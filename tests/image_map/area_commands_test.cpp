@@ -127,8 +127,9 @@ TEST_F(AreaCommands, AMapWithForeignContentKeepsItsOrder) {
     dlg->trackPopupMenuForList(nullptr, TPM_RETURNCMD, 0, 0, dlg.get());
     const auto& shown = zynLastTrackedMenu().items;
     for (const auto& item : shown)
-        if (item.id == CZynImgMap::kCommandBringForward || item.id == CZynImgMap::kCommandSendBackward)
+        if (item.id == CZynImgMap::kCommandBringForward || item.id == CZynImgMap::kCommandSendBackward) {
             EXPECT_EQ(item.flags & MF_GRAYED, 0u) << item.id;
+        }
 }
 
 TEST_F(AreaCommands, TheListMenuIsMergedAfterTheCoordinatesCommand) {
@@ -166,8 +167,9 @@ TEST_F(AreaCommands, TheListMenuIsMergedAfterTheCoordinatesCommand) {
     const auto& second = zynLastTrackedMenu().items;
     for (const auto& item : second)
         if (item.id == CZynImgMap::kCommandEditPos || item.id == CZynImgMap::kCommandCopy ||
-            item.id == CZynImgMap::kCommandSendBackward)
+            item.id == CZynImgMap::kCommandSendBackward) {
             EXPECT_NE(item.flags & MF_GRAYED, 0u) << item.id;
+        }
 }
 
 class LinkHost : public RecordingHost {

@@ -206,7 +206,9 @@ TEST_F(CanvasTest, PressesSelectRectanglesThenCirclesThenPolygons) {
         canvas->HitTestShapes(CPoint(-5, -5));  // clears
         canvas->HitTestShapes(c.at);
         EXPECT_EQ(canvas->GetSelKind(), c.kind) << c.name;
-        if (c.kind != IMGMAP_KIND_POLY) EXPECT_EQ(canvas->GetSelRect(), c.box) << c.name;
+        if (c.kind != IMGMAP_KIND_POLY) {
+            EXPECT_EQ(canvas->GetSelRect(), c.box) << c.name;
+        }
     }
     // A circle is hit anywhere in its box, corners too.
     store.DeleteRect(1);

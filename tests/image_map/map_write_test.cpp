@@ -208,8 +208,9 @@ TEST_F(MapWrite, TheMapNameIsCheckedTrimmedAndWrittenWithOneHash) {
         EXPECT_EQ(ended(), c.box == 0) << c.name;
         EXPECT_EQ(boxes(), c.box ? std::vector<UINT>{c.box} : std::vector<UINT>{}) << c.name;
         EXPECT_EQ(attr(img(), u"USEMAP"), c.usemap) << c.name;
-        if (c.box == CZynImgMap::kStringNoMapName)
+        if (c.box == CZynImgMap::kStringNoMapName) {
             EXPECT_EQ(CWnd::GetFocus(), dlg->GetDlgItem(CZynImgMap::IDC_EDIT_MAPNAME)) << c.name;
+        }
         dlg->DestroyWindow();
     }
 }

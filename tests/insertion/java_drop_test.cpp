@@ -200,7 +200,9 @@ TEST_F(JavaDrop, TheOptionAndTheJspVersionChooseTheElement) {
         const CString url = ZOZUtil::PCPathtoURL(dir / "com/acme/MyBean.class");
         EXPECT_TRUE(service.dropJavaClass(u"com/acme/MyBean.class", url, false, false, &host)) << c.label;
         EXPECT_EQ(count(c.element), 1) << c.label << ": " << body();
-        if (c.element == EID_A) EXPECT_EQ(attr(element(EID_A), u"HREF"), url);
+        if (c.element == EID_A) {
+            EXPECT_EQ(attr(element(EID_A), u"HREF"), url);
+        }
         zyntest::releasePage(doc, domUtil, util);
     }
     load();

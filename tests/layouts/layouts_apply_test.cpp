@@ -162,8 +162,9 @@ TEST_F(ApplyTest, RefusedChangesAndTheFirstPresentLayout) {
     EXPECT_FALSE(util.changeCSSLayoutLink(page1, nullptr, KISEKAE_LINK, u"", nullptr));
     EXPECT_FALSE(util.changeCSSLayoutLink(page1, noId, KISEKAE_LINK, u"", nullptr));
     Document* frames = page(u"<html><head></head><frameset><frame src=\"x.html\"></frameset></html>");
-    if (!frames->getBODYElement(nullptr, false))
+    if (!frames->getBODYElement(nullptr, false)) {
         EXPECT_FALSE(util.changeCSSLayoutLink(frames, b, KISEKAE_LINK, u"", nullptr));
+    }
 
     // The first change of mode 0: the page's old layout becomes present and is compared with.
     ASSERT_TRUE(util.changeCSSLayoutLink(page1, b, KISEKAE_LINK, u"", nullptr));

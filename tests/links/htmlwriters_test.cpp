@@ -346,7 +346,9 @@ TEST(HtmlWriters, BaseHref) {
         p.m.updateBaseHref(nullptr, c.href, nullptr);
         Element* base = first(p.doc.get(), EID_BASE);
         EXPECT_EQ(base ? u8(base->getAttribute(u"href")) : std::string("none"), c.after) << c.name;
-        if (base) EXPECT_EQ(base->getParentNode()->getNodeName(), u"HEAD") << c.name;
+        if (base) {
+            EXPECT_EQ(base->getParentNode()->getNodeName(), u"HEAD") << c.name;
+        }
     }
     DocPtr headless = newDoc();
     CZynUrlManSiteAdapter adapter;

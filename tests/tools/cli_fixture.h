@@ -67,8 +67,9 @@ protected:
     }
     bool exists(const std::string& name) const { return fs::exists(dir / name); }
 
-    // Runs zynedit with the arguments in the scratch folder.
-    RunResult run(const std::vector<std::string>& args) const {
+    // Runs zynedit with the arguments in the scratch folder; `env`: NAME=VALUE settings of
+    // its environment besides the test's own.
+    RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const {
         RunResult result;
         const fs::path outFile = dir / ".stdout", errFile = dir / ".stderr";
         const pid_t child = ::fork();
@@ -77,6 +78,10 @@ protected:
             const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (out < 0 || err < 0) ::_exit(126);
+            for (const std::string& setting : env) {
+                const std::size_t equals = setting.find('=');
+                ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+            }
             ::dup2(out, 1);
             ::dup2(err, 2);
             std::vector<char*> argv;

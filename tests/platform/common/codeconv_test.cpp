@@ -226,3 +226,49 @@ TEST(CodeConv, ATextReadOnceCanBeLetGoAsItIsRead) {
     ASSERT_NE(converter.Import(bytes.data(), static_cast<unsigned long>(bytes.size()), CodeConv::CHARSET_UTF8), nullptr);
     EXPECT_TRUE(std::u16string_view(converter.GetText(), converter.GetLength()) == whole);
 }
+
+// Kept ill-formed bytes: each becomes a unit of its own, written back as the byte in the
+// charset it was read in and refused in any other; a character whose low half falls in the
+// same range (U+10080) stays a character.
+TEST(CodeConv, IllFormedBytesKeptAndWrittenBack) {
+    struct Case {
+        const char* name;
+        int charset;
+        std::string bytes;
+        int invalid;
+        std::u16string text;
+    } cases[] = {
+        {"a stray byte in UTF-8", CodeConv::CHARSET_UTF8, "a\xFF" "b", 1, u"a\xDCFF" u"b"},
+        {"UTF-8 cut inside its last character", CodeConv::CHARSET_UTF8, "a\xE5\xA4", 1, u"a\xDCE5\xDCA4"},
+        {"a pair beside a kept byte", CodeConv::CHARSET_UTF8, "\xF0\x90\x82\x80\x80", 1, u"\xD800\xDC80\xDC80"},
+        {"a lead byte alone in Shift_JIS", CodeConv::CHARSET_SHIFT_JIS, "ab\x93", 1, u"ab\xDC93"},
+        {"half a unit in UTF-16LE", CodeConv::CHARSET_UTF16LE, std::string("a\0b", 3), 1, u"a\xDC62"},
+    };
+    CodeConv::SetKeepIllFormedBytes(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CodeConv reader;
+        const char16_t* text = reader.Import(c.bytes.data(), static_cast<unsigned long>(c.bytes.size()), c.charset, false);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::u16string(text, reader.GetLength()), c.text);
+        EXPECT_EQ(reader.GetInvalidCount(), c.invalid);
+
+        CodeConv writer;
+        writer.SetIllFormedBytesBack(true);
+        const char* back = writer.Export(c.text.c_str(), long(c.text.size()), c.charset, CodeConv::NEWLINE_OWN);
+        ASSERT_NE(back, nullptr);
+        // (UTF-16 is always written with its byte-order mark.)
+        const std::string mark = c.charset == CodeConv::CHARSET_UTF16LE ? "\xFF\xFE" : "";
+        EXPECT_EQ(std::string(back, writer.GetExportLength()), mark + c.bytes);
+
+        // Without the flag the kept units are characters no charset holds.
+        CodeConv refusing;
+        EXPECT_EQ(refusing.Export(c.text.c_str(), long(c.text.size()), c.charset, CodeConv::NEWLINE_OWN), nullptr);
+        EXPECT_FALSE(refusing.GetUnmappable().empty());
+    }
+    CodeConv::SetKeepIllFormedBytes(false);
+    CodeConv plain;
+    const char16_t* replaced = plain.Import("a\xFF", 2, CodeConv::CHARSET_UTF8, false);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(std::u16string(replaced), u"a\xFFFD");
+}

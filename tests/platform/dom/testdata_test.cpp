@@ -95,8 +95,9 @@ TEST(RealPages, TheParserNeverReadsBackBeforeWhatItReported) {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".html") continue;
         std::u16string text = latin1(readBytes(entry.path()));
-        if (text.size() > (std::size_t(1) << 17))
+        if (text.size() > (std::size_t(1) << 17)) {
             EXPECT_GT(expectReadsForwardOnly(text, entry.path().filename().string()), 0);
+        }
     }
     auto inputs = testdataDir() / "html5lib" / "tree-construction";
     if (!std::filesystem::exists(inputs)) return;

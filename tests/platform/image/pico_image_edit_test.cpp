@@ -234,8 +234,11 @@ TEST(picoImage, QuantizeByColourMapKind) {
         auto colours = opaqueColours(img);
         EXPECT_LE(colours.size(), c.most) << c.name;
         EXPECT_GE(colours.size(), 2u) << c.name;
-        if (c.kind != picoImage::MAP_ADAPTIVE)
-            for (std::uint32_t v : colours) EXPECT_TRUE((v >> 16) == ((v >> 8) & 0xFF) && (v & 0xFF) == (v >> 16)) << c.name;
+        if (c.kind != picoImage::MAP_ADAPTIVE) {
+            for (std::uint32_t v : colours) {
+                EXPECT_TRUE((v >> 16) == ((v >> 8) & 0xFF) && (v & 0xFF) == (v >> 16)) << c.name;
+            }
+        }
         EXPECT_EQ(img.width(), 64) << c.name;
     }
     picoImage img = imageOf(encode("PNG", rich, 64, 48));

@@ -48,7 +48,9 @@ TEST(ThemeCatalog, BadFilesReadAsEmpty) {
         CString path = dir.write("theme.xml", body);
         CZynThemeXmlData catalog(path);
         CZynThemeXmlData::CGenre* g = catalog.GetHeadGenre();
-        if (g) EXPECT_EQ(g->name.Find(u"root"), -1) << body;
+        if (g) {
+            EXPECT_EQ(g->name.Find(u"root"), -1) << body;
+        }
         CZynContXmlStrData map(path);
         EXPECT_EQ(map.getCount(), 0) << body;
     }
