@@ -1,5 +1,7 @@
 #include "platform/css/CssTokenizer.h"
 
+#include "platform/windows/NoCaseMatch.h"
+
 #include <cstdint>
 
 namespace zyncss {
@@ -403,16 +405,7 @@ bool isCssWhitespace(char16_t ch) {
     return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r' || ch == u'\f';
 }
 
-bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i], y = b[i];
-        if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
-        if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
-        if (x != y) return false;
-    }
-    return true;
-}
+bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b) { return equalsAsciiNoCase(a, b); }
 
 std::u16string toLowerAscii(std::u16string_view s) {
     std::u16string out(s);

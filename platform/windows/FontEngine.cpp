@@ -1,4 +1,5 @@
 #include "platform/windows/FontEngine.h"
+#include "platform/windows/NoCaseMatch.h"
 
 #include "platform/windows/CString.h"
 
@@ -38,16 +39,6 @@ constexpr Alias kAliases[] = {
     {u"Terminal", true},
 };
 
-bool sameName(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i], y = b[i];
-        if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
-        if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
-        if (x != y) return false;
-    }
-    return true;
-}
 
 bool wantsFixed(const LOGFONT& f) { return (f.lfPitchAndFamily & 3) == FIXED_PITCH; }
 bool wantsBold(const LOGFONT& f) { return f.lfWeight >= FW_SEMIBOLD; }
@@ -57,7 +48,7 @@ std::string requestedFamily(const LOGFONT& f) {
     std::u16string_view face(f.lfFaceName);
     if (face.empty()) return wantsFixed(f) ? ZynFonts::kDefaultFixedFamily : ZynFonts::kDefaultFamily;
     for (const Alias& a : kAliases)
-        if (sameName(face, a.name)) return a.fixed ? ZynFonts::kDefaultFixedFamily : ZynFonts::kDefaultFamily;
+        if (equalsAsciiNoCase(face, a.name)) return a.fixed ? ZynFonts::kDefaultFixedFamily : ZynFonts::kDefaultFamily;
     return zynUtf16ToUtf8(face);
 }
 
@@ -72,7 +63,7 @@ struct FaceFile {
 bool familyMatches(FcPattern* match, const std::string& family) {
     FcChar8* name = nullptr;
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (sameName(zynUtf8ToUtf16(reinterpret_cast<const char*>(name)), zynUtf8ToUtf16(family))) return true;
+        if (equalsAsciiNoCase(zynUtf8ToUtf16(reinterpret_cast<const char*>(name)), zynUtf8ToUtf16(family))) return true;
     return false;
 }
 

@@ -4,6 +4,7 @@
 // messages hand it out. Each control keeps its own per-item extras in its Item type.
 #pragma once
 
+#include "platform/windows/NoCaseMatch.h"
 #include "platform/windows/Wnd.h"
 
 #include <algorithm>
@@ -11,12 +12,8 @@
 #include <string>
 #include <vector>
 
-inline bool zynStartsWithNoCase(const CString& text, const CString& prefix) {
-    return text.GetLength() >= prefix.GetLength() && text.Left(prefix.GetLength()).CompareNoCase(prefix) == 0;
-}
-
 inline bool zynItemTextMatches(const CString& text, const CString& wanted, bool exact) {
-    return exact ? text.CompareNoCase(wanted) == 0 : zynStartsWithNoCase(text, wanted);
+    return exact ? text.CompareNoCase(wanted) == 0 : beginsWithNoCase(text, wanted);
 }
 
 template <class Item>
