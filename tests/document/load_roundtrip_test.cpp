@@ -11,21 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The #data blocks of an html5lib .dat file.
-std::vector<std::string> datInputs(const fs::path& path) {
-    std::vector<std::string> out;
-    const std::string all = readFile(path);
-    std::size_t at = 0;
-    while ((at = all.find("#data\n", at)) != std::string::npos) {
-        const std::size_t start = at + 6;
-        const std::size_t end = all.find("\n#errors", start);
-        if (end == std::string::npos) break;
-        out.push_back(all.substr(start, end - start));
-        at = end;
-    }
-    return out;
-}
-
 class RoundTrip : public LoadTest {
 protected:
     void SetUp() override {
@@ -61,7 +46,7 @@ TEST_F(RoundTrip, SecondOpenAndSaveOfEveryHtml5libInputChangesNothing) {
         if (entry.path().extension() == ".dat") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
-        for (const std::string& input : datInputs(file)) {
+        for (const std::string& input : zyntest::html5libInputs(file)) {
             ++inputs;
             std::string first, second, third;
             if (!openAndSave(input, first)) continue;  // bytes no charset reads are refused

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,22 @@ namespace zyntest {
 
 inline std::filesystem::path testdataDir() { return std::filesystem::path(ZYN_TESTDATA_DIR); }
 inline std::filesystem::path sourceDir() { return std::filesystem::path(ZYN_SOURCE_DIR); }
+
+// The #data blocks of an html5lib tree-construction file, each one page's markup.
+inline std::vector<std::string> html5libInputs(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while ((at = all.find("#data\n", at)) != std::string::npos) {
+        const std::size_t start = at + 6;
+        const std::size_t end = all.find("\n#errors", start);
+        if (end == std::string::npos) break;
+        out.push_back(all.substr(start, end - start));
+        at = end;
+    }
+    return out;
+}
 
 }  // namespace zyntest
 

@@ -27,21 +27,6 @@ std::string fileBytes(const fs::path& path) {
     return ss.str();
 }
 
-// The #data blocks of an html5lib .dat file.
-std::vector<std::string> datInputs(const fs::path& path) {
-    std::vector<std::string> out;
-    const std::string all = fileBytes(path);
-    std::size_t at = 0;
-    while ((at = all.find("#data\n", at)) != std::string::npos) {
-        const std::size_t start = at + 6;
-        const std::size_t end = all.find("\n#errors", start);
-        if (end == std::string::npos) break;
-        out.push_back(all.substr(start, end - start));
-        at = end;
-    }
-    return out;
-}
-
 class CliRoundTrip : public testing::Test {
 protected:
     void SetUp() override {
@@ -74,7 +59,7 @@ TEST_F(CliRoundTrip, Html5libInputsSavedTwiceComeBackTheSame) {
     const fs::path page = dir / "page.html", first = dir / "first.html", second = dir / "second.html";
     int opened = 0, refused = 0, changed = 0;
     for (const fs::path& file : files) {
-        for (const std::string& input : datInputs(file)) {
+        for (const std::string& input : zyntest::html5libInputs(file)) {
             std::ofstream(page, std::ios::binary) << input;
             std::string said;
             if (openAndSave(page, first, said) != zynedit::kExitOk) {

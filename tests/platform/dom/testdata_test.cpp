@@ -50,21 +50,6 @@ void expectStable(const std::u16string& text, const std::string& label) {
     EXPECT_EQ(second->getSource(), written) << label;
 }
 
-// The #data blocks of an html5lib .dat file.
-std::vector<std::string> datInputs(const std::filesystem::path& path) {
-    std::vector<std::string> out;
-    std::string all = readBytes(path);
-    size_t at = 0;
-    while ((at = all.find("#data\n", at)) != std::string::npos) {
-        size_t start = at + 6;
-        size_t end = all.find("\n#errors", start);
-        if (end == std::string::npos) break;
-        out.push_back(all.substr(start, end - start));
-        at = end;
-    }
-    return out;
-}
-
 }  // namespace
 
 TEST(RealPages, Utf8PagesComeBackByteForByte) {
@@ -104,7 +89,7 @@ TEST(RealPages, TheParserNeverReadsBackBeforeWhatItReported) {
     std::u16string all;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(inputs))
         if (entry.path().extension() == ".dat")
-            for (const std::string& data : datInputs(entry.path())) all += latin1(data) + u"\n";
+            for (const std::string& data : zyntest::html5libInputs(entry.path())) all += latin1(data) + u"\n";
     EXPECT_GT(expectReadsForwardOnly(all, "html5lib inputs"), 0);
 }
 
@@ -127,7 +112,7 @@ TEST(Html5libInputs, EveryInputParsesAndIsStable) {
     int inputs = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
         if (entry.path().extension() != ".dat") continue;
-        for (const std::string& data : datInputs(entry.path())) {
+        for (const std::string& data : zyntest::html5libInputs(entry.path())) {
             ++inputs;
             std::u16string text = latin1(data);  // bytes as they stand: robustness, not charset
             expectStable(text, entry.path().filename().string() + ": " + data);
