@@ -13,6 +13,7 @@
 #include "platform/dom/UndoLog.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 using zynmarkup::isBlank;
@@ -22,6 +23,15 @@ using zynmarkup::equalsNoCase;
 
 inline bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 inline bool isTagBreak(char16_t c) { return isBlank(c) || c == u'/' || c == u'>'; }
+
+// Up to this many attributes a tag's names are compared with each other directly.
+constexpr size_t kFewAttrs = 8;
+
+std::u16string foldedName(std::u16string_view name) {
+    std::u16string out(name);
+    for (char16_t& c : out) c = lowerAscii(c);
+    return out;
+}
 
 bool allBlank(const char16_t* p, size_t n) {
     for (size_t i = 0; i < n; ++i)
@@ -707,6 +717,7 @@ bool ZynHtmlParser::scanStartTag(size_t at, TagScan& out) const {
     attrs.clear();
     bool canonical = true;
     bool selfClosing = false, selfClosingSpace = false, duplicate = false, unterminated = false;
+    std::unordered_set<std::u16string> seen;  // folded names, once there are more than a few
     for (;;) {
         size_t ws = p;
         while (p < n_ && isBlank(s_[p])) ++p;
@@ -795,8 +806,16 @@ bool ZynHtmlParser::scanStartTag(size_t at, TagScan& out) const {
         }
         std::u16string_view an(s_ + a.nameStart, a.nameLen);
         bool dup = false;
-        for (const auto& b : attrs)
-            if (equalsNoCase(std::u16string_view(s_ + b.nameStart, b.nameLen), an)) dup = true;
+        if (attrs.size() < kFewAttrs) {
+            for (const auto& b : attrs)
+                if (equalsNoCase(std::u16string_view(s_ + b.nameStart, b.nameLen), an)) dup = true;
+        } else {
+            // Past a few attributes each name is looked up once, so a tag of any length is
+            // read in time linear in its attributes.
+            if (seen.empty())
+                for (const auto& b : attrs) seen.insert(foldedName(std::u16string_view(s_ + b.nameStart, b.nameLen)));
+            dup = !seen.insert(foldedName(an)).second;
+        }
         if (dup) {
             duplicate = true;
             canonical = false;
