@@ -26,18 +26,6 @@ Element* joinableBefore(Node* node, const Element* wrapper) {
     return DomUtBaseCore::isSameAttribute(prev, wrapper) ? prev : nullptr;
 }
 
-bool isBlock(const Node* node) {
-    return node && node->isElement() &&
-           (static_cast<const Element*>(node)->getElementGroup() & ELEMGROUP_BLOCK) != 0;
-}
-
-// White space that only lays out the markup between blocks: it shows nothing, so it never
-// gets an element of its own (a stray B or H1 around a line end between paragraphs).
-bool isBlankBetweenBlocks(const Node* node) {
-    if (!node || !node->isText() || !static_cast<const Text*>(node)->isSpaceText()) return false;
-    return isBlock(node->getPreviousSibling()) || isBlock(node->getNextSibling());
-}
-
 }  // namespace
 
 bool DomUtil::insertToContainedNode(Node* node, Element** wrapper, Node** replaced,
@@ -47,7 +35,7 @@ bool DomUtil::insertToContainedNode(Node* node, Element** wrapper, Node** replac
     Document* doc = getDocument();
     if (!doc || !node || !wrapper || !*wrapper || !start || !end) return false;
     if (Text* text = asText(node)) {
-        if (text->getLength() == 0) return false;
+        if (text->getLength() == 0 || isBlankBetweenBlocks(text)) return false;
     } else if (!node->isElement()) {
         return false;
     }
@@ -103,7 +91,6 @@ bool DomUtil::insertToContainedNode(Node* node, Element** wrapper, Node** replac
         if (fits) {
             if (Element* prev = joinableBefore(node, *wrapper))
                 return moveNodeParent(prev, prev->getNextSibling(), node, false);
-            if (isBlankBetweenBlocks(node)) return false;
             if (isFormatAlready(node)) return false;
             return wrapNode(node);
         }
