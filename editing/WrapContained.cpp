@@ -19,11 +19,16 @@ Node* previousOverEmptyTexts(Node* node) {
 }
 
 // A previous sibling that the node may join instead of getting a wrapper of its own: an
-// element of the wrapper's kind with the same attributes.
+// element of the wrapper's kind with the same attributes. Joining moves every node between
+// them into it as well, so a node it cannot hold (a stray DOCTYPE) keeps the node out: the
+// node gets a wrapper of its own and the page keeps its order.
 Element* joinableBefore(Node* node, const Element* wrapper) {
     Element* prev = asElement(previousOverEmptyTexts(node));
     if (!prev || prev->getElementID() != wrapper->getElementID()) return nullptr;
-    return DomUtBaseCore::isSameAttribute(prev, wrapper) ? prev : nullptr;
+    if (!DomUtBaseCore::isSameAttribute(prev, wrapper)) return nullptr;
+    for (Node* between = prev->getNextSibling(); between && between != node; between = between->getNextSibling())
+        if (!prev->canContain(between)) return nullptr;
+    return prev;
 }
 
 }  // namespace
