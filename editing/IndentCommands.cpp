@@ -20,6 +20,19 @@ bool onlyEmptyTextBeside(const Node* node) {
     return true;
 }
 
+bool isListElement(const Node* node) {
+    return isKind(node, EID_UL) || isKind(node, EID_OL) || isKind(node, EID_DIR) || isKind(node, EID_MENU);
+}
+
+// Something shown (an element or a text of more than blanks) follows the node inside `root`.
+bool contentFollows(Node* node, Node* root) {
+    for (Node* n = node->nextInTree(root, true); n; n = n->nextInTree(root)) {
+        if (n->isElement()) return true;
+        if (n->isText() && !static_cast<const Text*>(n)->isSpaceText()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool DomUtil::addIndentLocal(Node* node, bool apply, Node* /*last*/) {
@@ -112,9 +125,15 @@ bool DomUtil::removeIndentLocal(Node* node, bool apply, Node* last) {
     static const int kItem[] = {EID_LI};
     ZynElementArray items;
     if (getAllParentElementEx(items, node, kItem, 1, true) < 2) return false;
-    if (!apply) return true;
     Element* item = items.GetAt(0);   // L, the nested item
     Element* outer = items.GetAt(1);  // O, the item whose list holds it
+    // The item moves out after O; what follows it inside O goes along only as later items of
+    // its list and as what follows that list directly in O. An item held otherwise (by a
+    // link, or a list inside another block with content after it) stays, so the page never
+    // reads out of order.
+    if (!isListElement(item->getParentNode())) return false;
+    if (item->getParentNode()->getParentNode() != outer && contentFollows(item->getParentNode(), outer)) return false;
+    if (!apply) return true;
     Element* runEnd = item;
     if (last) {
         ZynElementArray lastItems;
