@@ -13,7 +13,6 @@
 #include "platform/dom/UndoLog.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace {
 using zynmarkup::isBlank;
@@ -27,11 +26,50 @@ inline bool isTagBreak(char16_t c) { return isBlank(c) || c == u'/' || c == u'>'
 // Up to this many attributes a tag's names are compared with each other directly.
 constexpr size_t kFewAttrs = 8;
 
-std::u16string foldedName(std::u16string_view name) {
-    std::u16string out(name);
-    for (char16_t& c : out) c = lowerAscii(c);
-    return out;
+size_t foldedHash(std::u16string_view name) {
+    size_t h = 1469598103934665603ull;
+    for (char16_t c : name) h = (h ^ lowerAscii(c)) * 1099511628211ull;
+    return h;
 }
+
+// The attribute names of one tag, with A-Z folded: an open table of indexes into the tag's
+// attributes, so a name is looked up without a copy or an allocation of its own.
+class FoldedNames {
+public:
+    // Adds the name of `attrs[index]`; false when the tag already has that name.
+    template <class Attrs>
+    bool insert(const char16_t* text, const Attrs& attrs, size_t index) {
+        if ((count_ + 1) * 2 > slots_.size()) grow(text, attrs);
+        const std::u16string_view name(text + attrs[index].nameStart, attrs[index].nameLen);
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = foldedHash(name) & mask;; at = (at + 1) & mask) {
+            const uint32_t held = slots_[at];
+            if (held == 0) {
+                slots_[at] = uint32_t(index + 1);
+                ++count_;
+                return true;
+            }
+            const auto& other = attrs[held - 1];
+            if (equalsNoCase(std::u16string_view(text + other.nameStart, other.nameLen), name)) return false;
+        }
+    }
+    bool empty() const { return count_ == 0; }
+
+private:
+    // Doubles the table and puts the names held so far back in.
+    template <class Attrs>
+    void grow(const char16_t* text, const Attrs& attrs) {
+        std::vector<uint32_t> old;
+        old.swap(slots_);
+        slots_.assign(std::max<size_t>(64, old.size() * 2), 0);
+        count_ = 0;
+        for (uint32_t held : old)
+            if (held) insert(text, attrs, held - 1);
+    }
+
+    std::vector<uint32_t> slots_;
+    size_t count_ = 0;
+};
 
 bool allBlank(const char16_t* p, size_t n) {
     for (size_t i = 0; i < n; ++i)
@@ -717,7 +755,7 @@ bool ZynHtmlParser::scanStartTag(size_t at, TagScan& out) const {
     attrs.clear();
     bool canonical = true;
     bool selfClosing = false, selfClosingSpace = false, duplicate = false, unterminated = false;
-    std::unordered_set<std::u16string> seen;  // folded names, once there are more than a few
+    FoldedNames seen;  // the names, once there are more than a few
     for (;;) {
         size_t ws = p;
         while (p < n_ && isBlank(s_[p])) ++p;
@@ -811,10 +849,13 @@ bool ZynHtmlParser::scanStartTag(size_t at, TagScan& out) const {
                 if (equalsNoCase(std::u16string_view(s_ + b.nameStart, b.nameLen), an)) dup = true;
         } else {
             // Past a few attributes each name is looked up once, so a tag of any length is
-            // read in time linear in its attributes.
+            // read in time linear in its attributes. The name is looked up where it will
+            // stand among the attributes.
             if (seen.empty())
-                for (const auto& b : attrs) seen.insert(foldedName(std::u16string_view(s_ + b.nameStart, b.nameLen)));
-            dup = !seen.insert(foldedName(an)).second;
+                for (size_t i = 0; i < attrs.size(); ++i) seen.insert(s_, attrs, i);
+            attrs.push_back(a);
+            dup = !seen.insert(s_, attrs, attrs.size() - 1);
+            attrs.pop_back();
         }
         if (dup) {
             duplicate = true;
