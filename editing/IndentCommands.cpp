@@ -24,12 +24,15 @@ bool isListElement(const Node* node) {
     return isKind(node, EID_UL) || isKind(node, EID_OL) || isKind(node, EID_DIR) || isKind(node, EID_MENU);
 }
 
-// Something shown (an element or a text of more than blanks) follows the node inside `root`.
+// An element, or a text of more than blanks.
+bool isShown(const Node* n) {
+    return n->isElement() || (n->isText() && !static_cast<const Text*>(n)->isSpaceText());
+}
+
+// Something shown follows the node inside `root`.
 bool contentFollows(Node* node, Node* root) {
-    for (Node* n = node->nextInTree(root, true); n; n = n->nextInTree(root)) {
-        if (n->isElement()) return true;
-        if (n->isText() && !static_cast<const Text*>(n)->isSpaceText()) return true;
-    }
+    for (Node* n = node->nextInTree(root, true); n; n = n->nextInTree(root))
+        if (isShown(n)) return true;
     return false;
 }
 
@@ -65,6 +68,10 @@ bool DomUtil::addIndentLocal(Node* node, bool apply, Node* /*last*/) {
         if (!isKind(list, EID_UL) && !isKind(list, EID_OL)) return false;
         Element* previous = getPreviousTag(item, EID_LI);
         if (!previous) return false;
+        // The item goes to the end of the previous one: anything shown between them (text a
+        // broken list holds between its items) would then read after it.
+        for (Node* n = previous->nextInTree(nullptr, true); n && n != item; n = n->nextInTree(nullptr))
+            if (isShown(n)) return false;
         if (!apply) return true;
         static const int kLists[] = {EID_UL, EID_OL};
         ZynElementArray sublists;
@@ -133,6 +140,10 @@ bool DomUtil::removeIndentLocal(Node* node, bool apply, Node* last) {
     // reads out of order.
     if (!isListElement(item->getParentNode())) return false;
     if (item->getParentNode()->getParentNode() != outer && contentFollows(item->getParentNode(), outer)) return false;
+    // The list's items are taken apart and what is left of it may go: a list that holds
+    // more than items (and blanks) stays whole.
+    for (Node* k = item->getParentNode()->getFirstChild(); k; k = k->getNextSibling())
+        if (isShown(k) && !isKind(k, EID_LI)) return false;
     if (!apply) return true;
     Element* runEnd = item;
     if (last) {
