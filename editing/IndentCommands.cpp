@@ -20,6 +20,22 @@ bool onlyEmptyTextBeside(const Node* node) {
     return true;
 }
 
+bool isListElement(const Node* node) {
+    return isKind(node, EID_UL) || isKind(node, EID_OL) || isKind(node, EID_DIR) || isKind(node, EID_MENU);
+}
+
+// An element, or a text of more than blanks.
+bool isShown(const Node* n) {
+    return n->isElement() || (n->isText() && !static_cast<const Text*>(n)->isSpaceText());
+}
+
+// Something shown follows the node inside `root`.
+bool contentFollows(Node* node, Node* root) {
+    for (Node* n = node->nextInTree(root, true); n; n = n->nextInTree(root))
+        if (isShown(n)) return true;
+    return false;
+}
+
 }  // namespace
 
 bool DomUtil::addIndentLocal(Node* node, bool apply, Node* /*last*/) {
@@ -52,6 +68,10 @@ bool DomUtil::addIndentLocal(Node* node, bool apply, Node* /*last*/) {
         if (!isKind(list, EID_UL) && !isKind(list, EID_OL)) return false;
         Element* previous = getPreviousTag(item, EID_LI);
         if (!previous) return false;
+        // The item goes to the end of the previous one: anything shown between them (text a
+        // broken list holds between its items) would then read after it.
+        for (Node* n = previous->nextInTree(nullptr, true); n && n != item; n = n->nextInTree(nullptr))
+            if (isShown(n)) return false;
         if (!apply) return true;
         static const int kLists[] = {EID_UL, EID_OL};
         ZynElementArray sublists;
@@ -112,9 +132,19 @@ bool DomUtil::removeIndentLocal(Node* node, bool apply, Node* last) {
     static const int kItem[] = {EID_LI};
     ZynElementArray items;
     if (getAllParentElementEx(items, node, kItem, 1, true) < 2) return false;
-    if (!apply) return true;
     Element* item = items.GetAt(0);   // L, the nested item
     Element* outer = items.GetAt(1);  // O, the item whose list holds it
+    // The item moves out after O; what follows it inside O goes along only as later items of
+    // its list and as what follows that list directly in O. An item held otherwise (by a
+    // link, or a list inside another block with content after it) stays, so the page never
+    // reads out of order.
+    if (!isListElement(item->getParentNode())) return false;
+    if (item->getParentNode()->getParentNode() != outer && contentFollows(item->getParentNode(), outer)) return false;
+    // The list's items are taken apart and what is left of it may go: a list that holds
+    // more than items (and blanks) stays whole.
+    for (Node* k = item->getParentNode()->getFirstChild(); k; k = k->getNextSibling())
+        if (isShown(k) && !isKind(k, EID_LI)) return false;
+    if (!apply) return true;
     Element* runEnd = item;
     if (last) {
         ZynElementArray lastItems;

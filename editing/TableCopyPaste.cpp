@@ -280,7 +280,7 @@ bool DomUtil::replaceCell(Node* table, Node* clip, const CRect& cells, bool setC
         else
             moveNodeParent(row, moving, nullptr, true);
     }
-    for (Element* x : doomed) deleteVfxRO(x);
+    for (Element* x : doomed) deleteKeepingCaret(x);
     if (Document* doc = getDocument()) doc->eraseSelections();
     if (setCursor && firstMoved && firstMoved->getAncestorDocument()) setLayoutCurorEx(firstMoved, false);
     cellMatrix->free();

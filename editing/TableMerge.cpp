@@ -144,7 +144,7 @@ bool DomUtil::mergeColsLocal(Node* node, int span, DomUtTblDir dir, bool setCurs
                 moveChildren(x, cell, left && cell->hasChildNodes());
             }
             sumSizes(*this, tblOption, cell, x, true, spacing);
-            deleteVfxRO(x);
+            deleteKeepingCaret(x);
         }
         setColSpan(cell, getColSpan(cell) + 1);
         changed = true;
@@ -222,7 +222,7 @@ bool DomUtil::mergeRowsLocal(Node* node, int span, DomUtTblDir dir, bool setCurs
                     moveChildren(q, merging, false);
                 }
                 sumSizes(*this, tblOption, merging, q, false, spacing);
-                deleteVfxRO(q);
+                deleteKeepingCaret(q);
                 setRowSpan(merging, getRowSpan(merging) + 1);
             } else if (qrs < 2) {
                 // The piece above survives and takes the merging cell's place and content.
@@ -236,7 +236,7 @@ bool DomUtil::mergeRowsLocal(Node* node, int span, DomUtTblDir dir, bool setCurs
                 sumSizes(*this, tblOption, q, merging, false, spacing);
                 // The survivor spans both cells' rows.
                 setRowSpan(q, qrs + getRowSpan(merging));
-                deleteVfxRO(merging);
+                deleteKeepingCaret(merging);
                 merging = q;
                 if (caretOnCell && setCursor) setLayoutCursor(q, caretOffset);
             } else {
@@ -264,7 +264,7 @@ bool DomUtil::mergeRowsLocal(Node* node, int span, DomUtTblDir dir, bool setCurs
                 moveChildren(q, merging, up && merging->hasChildNodes());
             }
             sumSizes(*this, tblOption, merging, q, false, spacing);
-            deleteVfxRO(q);
+            deleteKeepingCaret(q);
         }
         changed = true;
     }

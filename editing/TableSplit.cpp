@@ -35,6 +35,33 @@ bool shareSize(int size, int k, int spacing, int& share, int& rest) {
     return share > 0;
 }
 
+// The row group whose rows the matrix numbers, as the row lookups by number take it: the
+// nearest group around the node, or the table's only TBODY.
+Node* rowGroupOf(Node* node) {
+    static const int kGroupOrTable[] = {EID_THEAD, EID_TFOOT, EID_TBODY, EID_TABLE};
+    Element* group = DomUtBaseCore::isTagExistEx(kGroupOrTable, 4, node, true, false);
+    if (idOf(group) != EID_TABLE) return group;
+    Element* only = nullptr;
+    for (Node* n = group->getFirstChild(); n; n = n->getNextSibling()) {
+        if (idOf(n) != EID_TBODY) continue;
+        if (only) return group;
+        only = static_cast<Element*>(n);
+    }
+    return only ? only : group;
+}
+
+// The row after `row` in its group, in the order the matrix numbers them (rows inside a
+// formatting element between rows count where they stand); null after the last.
+Element* nextRowOf(Element* row, Node* group) {
+    Node* n = row->nextInTree(group, true);
+    while (n) {
+        if (idOf(n) == EID_TR) return static_cast<Element*>(n);
+        const bool into = n->isElement() && DomUtBaseCore::isLogicalElement(idOf(n));
+        n = n->nextInTree(group, !into);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void DomUtil::splitCols(Node* node, int n, DomUtTblDir dir, bool setCursor) {
@@ -126,8 +153,17 @@ void DomUtil::splitCols(Node* node, int n, DomUtTblDir dir, bool setCursor) {
     }
 
     // The cell spans at least as many rows as there are pieces: the pieces take rows of its
-    // extent.
-    if (!cellRow) return;
+    // extent. Rows its span reaches below the last TR are made, so the span must be one the
+    // matrix holds whole.
+    if (!cellRow || rowSpan > DomUtTblMatrix::kMaxRowSpan || (long long)top + rowSpan > cellMatrix->getRowCount())
+        return;
+    Node* group = rowGroupOf(cellRow);
+    // The rows are walked from the cell's own, one step at a time: the row of grid row `at`
+    // is the one after the row of `at - 1`.
+    auto nextRow = [&](Element* previous) -> Element* {
+        Element* next = group && previous->getParentNode() ? nextRowOf(previous, group) : nullptr;
+        return next ? next : newRowAfter(previous);
+    };
     setRowSpan(cell, rowSpan - count + 1);
     bool sized = heightRule(count);
     if (sized) setCellHeight(cell, share + rest, unit);
@@ -135,8 +171,7 @@ void DomUtil::splitCols(Node* node, int n, DomUtTblDir dir, bool setCursor) {
     if (dir == TBLDIR_BELOW) {
         for (int i = 0; i < rowSpan - 1; ++i) {
             int at = top + i + 1;
-            Element* next = getNthTr(cell, at);
-            if (!next) next = newRowAfter(row);
+            Element* next = nextRow(row);
             if (!next) break;
             row = next;
             if (i + 1 < rowSpan - (count - 1)) continue;
@@ -153,8 +188,7 @@ void DomUtil::splitCols(Node* node, int n, DomUtTblDir dir, bool setCursor) {
         for (int j = 0; j < count; ++j) {
             int at = top + j;
             if (j > 0) {
-                Element* next = getNthTr(cell, at);
-                if (!next) next = newRowAfter(row);
+                Element* next = nextRow(row);
                 if (!next) break;
                 row = next;
             }

@@ -19,23 +19,16 @@ Node* previousOverEmptyTexts(Node* node) {
 }
 
 // A previous sibling that the node may join instead of getting a wrapper of its own: an
-// element of the wrapper's kind with the same attributes.
+// element of the wrapper's kind with the same attributes. Joining moves every node between
+// them into it as well, so a node it cannot hold (a stray DOCTYPE) keeps the node out: the
+// node gets a wrapper of its own and the page keeps its order.
 Element* joinableBefore(Node* node, const Element* wrapper) {
     Element* prev = asElement(previousOverEmptyTexts(node));
     if (!prev || prev->getElementID() != wrapper->getElementID()) return nullptr;
-    return DomUtBaseCore::isSameAttribute(prev, wrapper) ? prev : nullptr;
-}
-
-bool isBlock(const Node* node) {
-    return node && node->isElement() &&
-           (static_cast<const Element*>(node)->getElementGroup() & ELEMGROUP_BLOCK) != 0;
-}
-
-// White space that only lays out the markup between blocks: it shows nothing, so it never
-// gets an element of its own (a stray B or H1 around a line end between paragraphs).
-bool isBlankBetweenBlocks(const Node* node) {
-    if (!node || !node->isText() || !static_cast<const Text*>(node)->isSpaceText()) return false;
-    return isBlock(node->getPreviousSibling()) || isBlock(node->getNextSibling());
+    if (!DomUtBaseCore::isSameAttribute(prev, wrapper)) return nullptr;
+    for (Node* between = prev->getNextSibling(); between && between != node; between = between->getNextSibling())
+        if (!prev->canContain(between)) return nullptr;
+    return prev;
 }
 
 }  // namespace
@@ -47,7 +40,7 @@ bool DomUtil::insertToContainedNode(Node* node, Element** wrapper, Node** replac
     Document* doc = getDocument();
     if (!doc || !node || !wrapper || !*wrapper || !start || !end) return false;
     if (Text* text = asText(node)) {
-        if (text->getLength() == 0) return false;
+        if (text->getLength() == 0 || isBlankBetweenBlocks(text)) return false;
     } else if (!node->isElement()) {
         return false;
     }
@@ -103,7 +96,6 @@ bool DomUtil::insertToContainedNode(Node* node, Element** wrapper, Node** replac
         if (fits) {
             if (Element* prev = joinableBefore(node, *wrapper))
                 return moveNodeParent(prev, prev->getNextSibling(), node, false);
-            if (isBlankBetweenBlocks(node)) return false;
             if (isFormatAlready(node)) return false;
             return wrapNode(node);
         }

@@ -3,7 +3,9 @@
 // from a hash of the page, so plain pages serve as seeds. An html5lib tree-construction file
 // (starting "#data") gives one of its cases as the page. The control bytes pick a selection
 // (text to text, an element position such as select-all makes, or a caret) and the commands.
-// Checks: formatting, alignment and indent keep the page's text (its texts in order);
+// Checks: character formatting keeps the page's text (its texts in order); alignment,
+// indent and the block kinds keep the order of the characters a reader sees (white space
+// aside: the line ends between blocks show nothing);
 // undoing the whole sequence gives the page's source back byte for byte, and redoing it
 // gives the edited page again.
 #include "FuzzEntry.h"
@@ -78,6 +80,16 @@ std::u16string allTexts(Document* doc) {
     return out;
 }
 
+// The characters a reader sees, in order: the texts without their white space. The block
+// commands may move the line ends that lay out the markup between blocks (they show
+// nothing) and make block boundaries of inline ones, never move a character.
+std::u16string readOrder(Document* doc) {
+    std::u16string out;
+    for (char16_t c : allTexts(doc))
+        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != u'\f') out += c;
+    return out;
+}
+
 // The BODY's texts and elements in document order.
 std::vector<Node*> nodesOf(Document* doc) {
     std::vector<Node*> out;
@@ -133,36 +145,40 @@ const char16_t* const kFragments[] = {u"<b>x</b>y", u"<p>a</p><p>b</p>", u"<ul><
                                       u"t<br>u", u"<table><tr><td>c</td></tr></table>", u"&amp;<!-- c -->"};
 const char16_t* const kTyped[] = {u"a", u" ", u"  x", u"\u3042", u"<&>"};
 
-// Runs one command; answers whether it is one that must keep the page's text.
-bool runCommand(DomUtil& du, Control& c) {
+// What a command keeps of the page's text: nothing (the keys, typing, insertions), its texts
+// exactly (character formatting), or the order of the characters a reader sees (the block
+// commands).
+enum class Keeps { Nothing, Texts, ReadOrder };
+
+Keeps runCommand(DomUtil& du, Control& c) {
     const unsigned op = c.next() % 16;
     switch (op) {
     case 0:
-    case 1: du.insertTag2Selection(kFormats[c.next() % std::size(kFormats)], true); return true;
-    case 2: du.deleteTagFromSelection(kFormats[c.next() % std::size(kFormats)], true); return true;
+    case 1: du.insertTag2Selection(kFormats[c.next() % std::size(kFormats)], true); return Keeps::Texts;
+    case 2: du.deleteTagFromSelection(kFormats[c.next() % std::size(kFormats)], true); return Keeps::Texts;
     case 3: {
         static const DomUtil::dom_align aligns[] = {DomUtil::ALIGN_LEFT, DomUtil::ALIGN_CENTER,
                                                     DomUtil::ALIGN_RIGHT, DomUtil::ALIGN_CLEAR_HORIZONTAL};
         Node* found = nullptr;
         const unsigned a = c.next();
         du.chgAlign(aligns[a % 4], (a >> 2) & 1, &found, true, nullptr, 0);
-        return true;
+        return Keeps::ReadOrder;
     }
-    case 4: du.chgIndent(true, nullptr, 0); return true;
-    case 5: du.chgIndent(false, nullptr, 0); return true;
-    case 6: du.insertTag2Selection(kBlocks[c.next() % std::size(kBlocks)], true); return true;
-    case 7: du.deleteTagFromSelection(kBlocks[c.next() % std::size(kBlocks)], true); return true;
-    case 8: du.createPara2Selection(kBlocks[c.next() % std::size(kBlocks)], true); return false;
-    case 9: du.deleteByKey(false, false); return false;
-    case 10: du.deleteByKey(true, false); return false;
-    case 11: du.EnterHandling(false, true, true); return false;
-    case 12: du.EnterHandling(true, true, true); return false;
-    case 13: du.insertCharHandling(CString(kTyped[c.next() % std::size(kTyped)]), 0, true, Text::SPACE_VISIBLE); return false;
-    case 14: du.insertTag(kCaretTags[c.next() % std::size(kCaretTags)], true, false, nullptr, 0); return false;
+    case 4: du.chgIndent(true, nullptr, 0); return Keeps::ReadOrder;
+    case 5: du.chgIndent(false, nullptr, 0); return Keeps::ReadOrder;
+    case 6: du.insertTag2Selection(kBlocks[c.next() % std::size(kBlocks)], true); return Keeps::ReadOrder;
+    case 7: du.deleteTagFromSelection(kBlocks[c.next() % std::size(kBlocks)], true); return Keeps::ReadOrder;
+    case 8: du.createPara2Selection(kBlocks[c.next() % std::size(kBlocks)], true); return Keeps::Nothing;
+    case 9: du.deleteByKey(false, false); return Keeps::Nothing;
+    case 10: du.deleteByKey(true, false); return Keeps::Nothing;
+    case 11: du.EnterHandling(false, true, true); return Keeps::Nothing;
+    case 12: du.EnterHandling(true, true, true); return Keeps::Nothing;
+    case 13: du.insertCharHandling(CString(kTyped[c.next() % std::size(kTyped)]), 0, true, Text::SPACE_VISIBLE); return Keeps::Nothing;
+    case 14: du.insertTag(kCaretTags[c.next() % std::size(kCaretTags)], true, false, nullptr, 0); return Keeps::Nothing;
     default: {
         const std::u16string fragment = kFragments[c.next() % std::size(kFragments)];
         du.insertSubTree(fragment.c_str(), unsigned(fragment.size()), -1, true, false, false);
-        return false;
+        return Keeps::Nothing;
     }
     }
 }
@@ -185,12 +201,16 @@ void run(std::string_view page, Control& c) {
         for (int i = 0; i < count; ++i) {
             if (i > 0 && c.next() % 4 == 0) place(doc, du, c);
             const std::u16string textsBefore = allTexts(doc);
+            const std::u16string orderBefore = readOrder(doc);
             const std::u16string sourceBefore = doc->getSource();
-            const bool keepsText = runCommand(du, c);
+            const Keeps keeps = runCommand(du, c);
             doc->closeUndoStep();
             if (std::getenv("ZYN_FUZZ_TRACE"))
                 std::fprintf(stderr, "command %d: %s\n", i, doc->getSource() == sourceBefore ? "no change" : "changed");
-            if (keepsText && allTexts(doc) != textsBefore) fail("formatting changed the text", sourceBefore, doc->getSource());
+            if (keeps == Keeps::Texts && allTexts(doc) != textsBefore)
+                fail("formatting changed the text", sourceBefore, doc->getSource());
+            if (keeps == Keeps::ReadOrder && readOrder(doc) != orderBefore)
+                fail("a block command changed the order of the text", sourceBefore, doc->getSource());
             steps = doc->getUndoStepCount();
         }
         const std::u16string edited = doc->getSource();

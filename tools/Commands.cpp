@@ -73,6 +73,18 @@ bool changesLocally(Op op) {
     }
 }
 
+// Character formatting: it may add and take off elements, never move the page's text.
+bool keepsTextOrder(Op op) {
+    return op == Op::Wrap || op == Op::Unwrap || op == Op::Larger || op == Op::Smaller || op == Op::Color;
+}
+
+// The characters of a node's subtree in order (the whole page's for the document).
+std::u16string textOf(Node* node) {
+    if (node && node->getNodeType() == Node::DOCUMENT_NODE) node = static_cast<Document*>(node)->getDocumentElement();
+    const Element* element = node && node->isElement() ? static_cast<const Element*>(node) : nullptr;
+    return element ? element->getText() : std::u16string();
+}
+
 std::string tagName(int elementId) { return toUtf8(zynElementNameFromId(elementId)); }
 
 class Runner {
@@ -278,20 +290,31 @@ void Runner::edit(const Step& step, Edit&& change) {
     // changed (found from the changes the undo log recorded, and read as it stood before
     // from the log): a large page is not written out twice for it.
     const bool fromBlock = changesLocally(step.op) && document()->isRecordEnabled();
+    const bool keepsOrder = keepsTextOrder(step.op);
     std::u16string before = fromBlock ? std::u16string() : source();
+    std::u16string textBefore = keepsOrder && !fromBlock ? textOf(document()) : std::u16string();
     const std::string what = change();
     std::u16string after;
+    std::u16string textAfter;
     if (fromBlock) {
         std::vector<Node*> changed;
         document()->getOpenStepNodes(changed);
         if (Node* block = changedBlock(document(), changed)) {
             after = block->getSource();
-            document()->lookBeforeOpenStep([&] { before = block->getSource(); });
+            if (keepsOrder) textAfter = textOf(block);
+            document()->lookBeforeOpenStep([&] {
+                before = block->getSource();
+                if (keepsOrder) textBefore = textOf(block);
+            });
         }
     } else {
         after = source();
+        if (keepsOrder) textAfter = textOf(document());
     }
     document()->closeUndoStep();
+    // A page whose text a formatting command moved is never written.
+    if (keepsOrder && textBefore != textAfter)
+        throw Failure{step.name + ": the command would change the order of the page's text; nothing is written"};
     if (before == after) {
         out_ << step.name << ": no change\n";
         return;

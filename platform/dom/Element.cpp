@@ -588,6 +588,8 @@ bool selfViewable(const Element* e) {
 }
 }  // namespace
 
+bool Element::isSelfViewable() const { return selfViewable(this); }
+
 bool Element::isViewable() const {
     for (const Node* n = this; n; n = n->getParentNode())
         if (n->isElement() && !selfViewable(static_cast<const Element*>(n))) return false;

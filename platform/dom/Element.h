@@ -104,6 +104,10 @@ public:
     // A layout part placed by the layout templates (its ID holds "ZYN_LPT").
     bool isLayoutMaterial() const;
     bool isViewable() const override;
+    // Whether the element itself may be shown (not a head part, a hidden input, a server
+    // script or display:none), its ancestors aside: a walk down from a shown node knows a
+    // node is shown from this alone.
+    bool isSelfViewable() const;
     // The attached design-time view (kind 150) of a server element; the element owns it.
     Element* getATV() const;
     void setATV(Element* atv);

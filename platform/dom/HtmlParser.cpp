@@ -23,6 +23,54 @@ using zynmarkup::equalsNoCase;
 inline bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 inline bool isTagBreak(char16_t c) { return isBlank(c) || c == u'/' || c == u'>'; }
 
+// Up to this many attributes a tag's names are compared with each other directly.
+constexpr size_t kFewAttrs = 8;
+
+size_t foldedHash(std::u16string_view name) {
+    size_t h = 1469598103934665603ull;
+    for (char16_t c : name) h = (h ^ lowerAscii(c)) * 1099511628211ull;
+    return h;
+}
+
+// The attribute names of one tag, with A-Z folded: an open table of indexes into the tag's
+// attributes, so a name is looked up without a copy or an allocation of its own.
+class FoldedNames {
+public:
+    // Adds the name of `attrs[index]`; false when the tag already has that name.
+    template <class Attrs>
+    bool insert(const char16_t* text, const Attrs& attrs, size_t index) {
+        if ((count_ + 1) * 2 > slots_.size()) grow(text, attrs);
+        const std::u16string_view name(text + attrs[index].nameStart, attrs[index].nameLen);
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = foldedHash(name) & mask;; at = (at + 1) & mask) {
+            const uint32_t held = slots_[at];
+            if (held == 0) {
+                slots_[at] = uint32_t(index + 1);
+                ++count_;
+                return true;
+            }
+            const auto& other = attrs[held - 1];
+            if (equalsNoCase(std::u16string_view(text + other.nameStart, other.nameLen), name)) return false;
+        }
+    }
+    bool empty() const { return count_ == 0; }
+
+private:
+    // Doubles the table and puts the names held so far back in.
+    template <class Attrs>
+    void grow(const char16_t* text, const Attrs& attrs) {
+        std::vector<uint32_t> old;
+        old.swap(slots_);
+        slots_.assign(std::max<size_t>(64, old.size() * 2), 0);
+        count_ = 0;
+        for (uint32_t held : old)
+            if (held) insert(text, attrs, held - 1);
+    }
+
+    std::vector<uint32_t> slots_;
+    size_t count_ = 0;
+};
+
 bool allBlank(const char16_t* p, size_t n) {
     for (size_t i = 0; i < n; ++i)
         if (!isBlank(p[i])) return false;
@@ -710,6 +758,7 @@ bool ZynHtmlParser::scanStartTag(size_t at, TagScan& out) const {
     attrs.clear();
     bool canonical = true;
     bool selfClosing = false, selfClosingSpace = false, duplicate = false, unterminated = false;
+    FoldedNames seen;  // the names, once there are more than a few
     for (;;) {
         size_t ws = p;
         while (p < n_ && isBlank(s_[p])) ++p;
@@ -798,8 +847,19 @@ bool ZynHtmlParser::scanStartTag(size_t at, TagScan& out) const {
         }
         std::u16string_view an(s_ + a.nameStart, a.nameLen);
         bool dup = false;
-        for (const auto& b : attrs)
-            if (equalsNoCase(std::u16string_view(s_ + b.nameStart, b.nameLen), an)) dup = true;
+        if (attrs.size() < kFewAttrs) {
+            for (const auto& b : attrs)
+                if (equalsNoCase(std::u16string_view(s_ + b.nameStart, b.nameLen), an)) dup = true;
+        } else {
+            // Past a few attributes each name is looked up once, so a tag of any length is
+            // read in time linear in its attributes. The name is looked up where it will
+            // stand among the attributes.
+            if (seen.empty())
+                for (size_t i = 0; i < attrs.size(); ++i) seen.insert(s_, attrs, i);
+            attrs.push_back(a);
+            dup = !seen.insert(s_, attrs, attrs.size() - 1);
+            attrs.pop_back();
+        }
         if (dup) {
             duplicate = true;
             canonical = false;

@@ -156,6 +156,10 @@ public:
     static bool _isBlockElement(const Node* node);
     static bool _canContainText(const Node* node);
     static bool _isPlainElement(const Node* node);
+    // White space that only lays out the markup: a text of blanks beside a block, or in an
+    // element that takes no text (a list, a table part). It shows nothing, so the block
+    // commands (indent, outdent, alignment, wrapping) never treat it as a block of its own.
+    static bool isBlankBetweenBlocks(const Node* node);
     // Whether a kind calls for a child element of a fixed kind before it takes content
     // (UL/OL/DIR/MENU: LI, DL: DD, TABLE: TR, TBODY/THEAD/TFOOT: TR, TR: TD, SELECT:
     // OPTION, MAP: AREA); `childKind` takes that kind.

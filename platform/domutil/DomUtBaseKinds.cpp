@@ -68,6 +68,14 @@ bool DomUtBase::_isBlockElement(const Node* node) {
     return e && (zynElementGroup(e->getElementID()) & ELEMGROUP_BLOCK) != 0;
 }
 
+bool DomUtBase::isBlankBetweenBlocks(const Node* node) {
+    const Text* text = asText(node);
+    if (!text || text->getLength() == 0 || !text->isSpaceText()) return false;
+    if (_isBlockElement(node->getPreviousSibling()) || _isBlockElement(node->getNextSibling())) return true;
+    const Element* parent = asElement(node->getParentNode());
+    return parent && !parent->canContainText();
+}
+
 bool DomUtBase::_canContainText(const Node* node) {
     const Element* e = asElement(node);
     if (!e || e->isEmptyElement()) return false;

@@ -7,6 +7,7 @@
 #include "platform/domutil/DomUtBaseText.h"
 
 #include <functional>
+#include <vector>
 
 using namespace zyn_dub;
 
@@ -20,14 +21,42 @@ void walk(Node* root, bool withRoot, const std::function<void(Node*)>& visit) {
     for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root)) visit(n);
 }
 
-// A leaf that the view shows: a text, or an element without children (an object, a BR).
-bool isLayoutLeaf(const Node* n) {
-    if (!n) return false;
-    if (n->isText()) return n->isViewable();
+// A node without children that the view shows, its ancestors being shown: a text, or an
+// element (an object, a BR).
+bool isShownLeaf(const Node* n) {
+    if (n->hasChildNodes()) return false;
+    if (n->isText()) return true;
     const Element* e = asElement(n);
-    if (!e || e->hasChildNodes() || !e->isViewable()) return false;
+    if (!e || !e->isSelfViewable()) return false;
     int id = e->getElementID();
     return id != EID_HTML && id != EID_HEAD && id != EID_BODY;
+}
+
+// A leaf that the view shows: a text, or an element without children (an object, a BR).
+bool isLayoutLeaf(const Node* n) {
+    if (!n || n->hasChildNodes()) return false;
+    if (n->isText()) return n->isViewable();
+    return n->isElement() && n->isViewable() && isShownLeaf(n);
+}
+
+// Whether what lies below the node may be shown, given that what lies below its parent may.
+bool shownBelow(const Node* n, bool parentShown) {
+    if (!parentShown) return false;
+    const Element* e = asElement(n);
+    return !e || e->isSelfViewable();
+}
+
+// Whether what lies below each ancestor of the node may be shown, from the top down: the
+// last entry answers for the node's parent. Read once, so the walks below know whether a
+// node is shown from the node alone, whatever the depth.
+std::vector<bool> shownBelowAncestors(const Node* node) {
+    std::vector<const Node*> chain;
+    for (const Node* p = node->getParentNode(); p; p = p->getParentNode()) chain.push_back(p);
+    std::vector<bool> shown;
+    shown.reserve(chain.size() + 16);
+    bool state = true;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) shown.push_back(state = shownBelow(*it, state));
+    return shown;
 }
 
 bool attrMatches(const Element* e, const std::u16string& name, const std::u16string* value,
@@ -197,10 +226,13 @@ int DomUtBase::gatherLogicalElements(ZynElementArray& list, Node& root, const in
 Node* DomUtBase::getFirstLayoutNode(Node* root, bool includeSelf) const {
     if (!root) return nullptr;
     if (includeSelf && isLayoutLeaf(root)) return root;
+    if (!root->hasChildNodes()) return nullptr;
+    const std::vector<bool> above = shownBelowAncestors(root);
+    if (!shownBelow(root, above.empty() || above.back())) return nullptr;
     for (Node* n = root->getFirstChild(); n;) {
-        if (isLayoutLeaf(n)) return n;
+        if (isShownLeaf(n)) return n;
         // Nothing the view shows lies inside a hidden element.
-        n = n->nextInTree(root, n->isElement() && !n->isViewable());
+        n = n->nextInTree(root, !shownBelow(n, true));
     }
     return nullptr;
 }
@@ -208,28 +240,67 @@ Node* DomUtBase::getFirstLayoutNode(Node* root, bool includeSelf) const {
 Node* DomUtBase::getLastLayoutNode(Node* root, bool includeSelf) const {
     if (!root) return nullptr;
     if (includeSelf && isLayoutLeaf(root)) return root;
+    if (!root->hasChildNodes()) return nullptr;
+    const std::vector<bool> above = shownBelowAncestors(root);
+    if (!shownBelow(root, above.empty() || above.back())) return nullptr;
     Node* last = nullptr;
     for (Node* n = root->getFirstChild(); n;) {
-        if (isLayoutLeaf(n)) last = n;
-        n = n->nextInTree(root, n->isElement() && !n->isViewable());
+        if (isShownLeaf(n)) last = n;
+        n = n->nextInTree(root, !shownBelow(n, true));
     }
     return last;
 }
 
+// Both walks keep, for the node they stand on, whether what lies below its parent may be
+// shown: a step down adds the node's own state, a step up drops one.
 Node* DomUtBase::getNextLayoutNode(Node* node) const {
-    if (!node) return nullptr;
-    for (Node* n = node->nextInTree(nullptr, true); n; n = n->nextInTree(nullptr))
-        if (isLayoutLeaf(n)) return n;
-    return nullptr;
+    if (!node || !node->getParentNode()) return nullptr;
+    std::vector<bool> shown = shownBelowAncestors(node);
+    Node* n = node;
+    for (;;) {
+        while (!n->getNextSibling()) {
+            n = n->getParentNode();
+            if (!n || shown.empty()) return nullptr;
+            shown.pop_back();
+        }
+        n = n->getNextSibling();
+        for (;;) {
+            const bool parentShown = shown.empty() || shown.back();
+            if (!n->hasChildNodes()) {
+                if (parentShown && isShownLeaf(n)) return n;
+                break;
+            }
+            if (!shownBelow(n, parentShown)) break;  // nothing shown inside
+            shown.push_back(true);
+            n = n->getFirstChild();
+        }
+    }
 }
 
 Node* DomUtBase::getPreviousLayoutNode(Node* node) const {
-    if (!node) return nullptr;
-    for (Node* n = node->previousInTree(nullptr); n; n = n->previousInTree(nullptr)) {
-        if (n->isAncestorOf(node)) continue;
-        if (isLayoutLeaf(n)) return n;
+    if (!node || !node->getParentNode()) return nullptr;
+    std::vector<bool> shown = shownBelowAncestors(node);
+    Node* n = node;
+    for (;;) {
+        // A parent reached going up is an ancestor of the node or holds nodes already
+        // passed: never a leaf.
+        while (!n->getPreviousSibling()) {
+            n = n->getParentNode();
+            if (!n || shown.empty()) return nullptr;
+            shown.pop_back();
+        }
+        n = n->getPreviousSibling();
+        for (;;) {
+            const bool parentShown = shown.empty() || shown.back();
+            if (!n->hasChildNodes()) {
+                if (parentShown && isShownLeaf(n)) return n;
+                break;
+            }
+            if (!shownBelow(n, parentShown)) break;
+            shown.push_back(true);
+            n = n->getLastChild();
+        }
     }
-    return nullptr;
 }
 
 Element* DomUtBase::getNearestElement(Node* node) const {

@@ -81,6 +81,53 @@ TEST_F(Indent, NestedItemMovesOutAndLaterItemsStayNestedUnderIt) {
     EXPECT_FALSE(tb->removeIndentLocal(text("a"), true, nullptr));
 }
 
+TEST_F(Indent, AnItemAfterTextBetweenItemsStays) {
+    // Nesting puts the item at the end of the previous one: text a broken list holds between
+    // them would read after it, so the item stays; blanks and comments do not count.
+    load("<ul id=l><li>a</li> stray <li>b</li></ul>");
+    EXPECT_FALSE(tb->addIndentLocal(text("b"), false, nullptr));
+    EXPECT_FALSE(tb->addIndentLocal(text("b"), true, nullptr));
+    EXPECT_EQ(shapeOf(byId(u"l")), "LI(\"a\") \" stray \" LI(\"b\")");
+    load("<ul id=l><li>a</li> <!-- c --> <li>b</li></ul>");
+    EXPECT_TRUE(tb->addIndentLocal(text("b"), true, nullptr));
+    EXPECT_EQ(shapeOf(byId(u"l")), "LI(\"a\" UL(LI(\"b\"))) \" \" #c \" \"");
+}
+
+TEST_F(Indent, AnItemWhoseMoveWouldReorderThePageStays) {
+    // A nested item moves out after the item that holds it only when what follows it there
+    // goes along (later items of its list, what follows that list in the outer item).
+    struct Case {
+        const char* name;
+        const char* markup;
+        const char16_t* holder;  // an element the item "x" is put into first (as a broken page has it)
+        bool moves;
+        const char* shape;       // of the outer list afterwards
+    };
+    const Case cases[] = {
+        {"an item held by a link", "<ul id=l><li>o<a id=h>tail</a></li></ul>", u"h", false,
+         "LI(\"o\" A(LI(\"x\") \"tail\"))"},
+        {"a list inside a block with text after it", "<ul id=l><li>o<div><ul><li>x</li></ul>after</div></li></ul>",
+         nullptr, false, "LI(\"o\" DIV(UL(LI(\"x\")) \"after\"))"},
+        {"a list inside a block with blanks after it", "<ul id=l><li>o<div><ul><li>x</li></ul> </div></li></ul>",
+         nullptr, true, "LI(\"o\" DIV(\" \")) LI(\"x\")"},
+        {"a list holding more than items", "<ul id=l><li>o<ul><li>x</li><span>s</span><li>y</li></ul></li></ul>",
+         nullptr, false, "LI(\"o\" UL(LI(\"x\") SPAN(\"s\") LI(\"y\")))"},
+        {"a list right in the item, text after it", "<ul id=l><li>o<ul><li>x</li></ul>tail</li></ul>", nullptr, true,
+         "LI(\"o\") LI(\"x\") LI(\"tail\")"},
+    };
+    for (const Case& c : cases) {
+        load(c.markup);
+        if (c.holder) {
+            Element* item = tb->createElementbyId(EID_LI);
+            item->appendChild(doc->createTextNode(u"x"));
+            byId(c.holder)->insertBefore(item, byId(c.holder)->getFirstChild());
+        }
+        EXPECT_EQ(tb->removeIndentLocal(text("x"), false, nullptr), c.moves) << c.name;
+        EXPECT_EQ(tb->removeIndentLocal(text("x"), true, nullptr), c.moves) << c.name;
+        EXPECT_EQ(shapeOf(byId(u"l")), c.shape) << c.name;
+    }
+}
+
 TEST_F(Indent, LooseContentIsWrapped) {
     load("<body>loose</body>");
     EXPECT_TRUE(tb->addIndentLocal(text("loose"), true, nullptr));

@@ -192,6 +192,19 @@ TEST(TableSplit, PiecesAboveEachOther) {
         {"upwards the content goes into the bottom piece", "<tr><td>a</td></tr>", "", "a", Op::SplitCols, 2, A, true,
          "_ | a", ""},
         {"one piece changes nothing", tall, "", "a", Op::SplitCols, 1, B, true, "a h=100 x", ""},
+        {"a span past the last row makes the rows it reaches", "<tr><td rowspan=3>a</td><td>x</td></tr>", "", "a",
+         Op::SplitCols, 3, B, true, "a x | _ | _", ""},
+        {"the rows of the cell's own group, below a THEAD",
+         "<thead><tr><td>h</td><td>i</td></tr></thead><tbody><tr><td rowspan=3>a</td><td>x</td></tr><tr><td>y</td></tr>"
+         "<tr><td>z</td></tr></tbody>",
+         "", "a", Op::SplitCols, 3, B, true, "h i | a x | _ y | _ z", ""},
+        {"upwards through a group of rows", "<tbody><tr><td rowspan=3>a</td><td>x</td></tr><tr><td>y</td></tr>"
+         "<tr><td>z</td></tr></tbody><tbody><tr><td>w</td></tr></tbody>",
+         "", "a", Op::SplitCols, 3, A, true, "_ x | _ y | a z | w", ""},
+        {"a span past what the matrix holds is refused", "<tr><td rowspan=1000000>a</td><td>x</td></tr>", "", "a",
+         Op::SplitCols, 2, B, true, "a^1000000 x", ""},
+        {"so is one just past the longest span", "<tr><td rowspan=65535>a</td><td>x</td></tr>", "", "a",
+         Op::SplitCols, 2, A, true, "a^65535 x", ""},
     };
     runCases(cases, std::size(cases));
 

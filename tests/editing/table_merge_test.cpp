@@ -212,3 +212,54 @@ TEST(TableMergeRows, TheCaretFollowsTheSurvivorAbove) {
     EXPECT_NE(at, c);
     EXPECT_EQ(offset, 1);
 }
+
+TEST(TableMergeCaret, TheCaretNeverStaysOnADeletedCell) {
+    // The caret on a cell a merge or a paste deletes goes where the cell stood, so what is
+    // typed next reaches the page (or typing answers that it cannot).
+    enum class Op { MergeColsRight, MergeColsLeft, MergeRowsBelow, MergeRowsAbove, ReplaceCell };
+    struct Case {
+        const char* name;
+        const char* markup;   // the page's BODY
+        Op op;
+        const char* at;       // the cell the operation starts at (for the paste, the table's first)
+        const char* caretOn;  // the cell the caret is on (at its end), which goes
+    };
+    const char* kRow = "<table><tr><td>a</td><td>b</td></tr></table>";
+    const char* kColumn = "<table><tr><td>a</td></tr><tr><td>b</td></tr></table>";
+    const Case cases[] = {
+        {"columns to the right, caret on the right cell", kRow, Op::MergeColsRight, "a", "b"},
+        {"columns to the left, caret on the left cell", kRow, Op::MergeColsLeft, "b", "a"},
+        {"rows below, caret on the lower cell", kColumn, Op::MergeRowsBelow, "a", "b"},
+        {"rows above, caret on the lower cell", kColumn, Op::MergeRowsAbove, "b", "b"},
+        {"a paste over the caret's cell",
+         "<table><tr><td>a</td><td>b</td></tr></table><table><tr><td>1</td></tr></table>", Op::ReplaceCell, "a", "b"},
+    };
+    for (const Case& c : cases) {
+        for (const bool setCursor : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (setCursor ? ", setCursor" : ""));
+            DocPtr doc = page(c.markup);
+            TableTool du(doc.get());
+            Element* at = cell(doc.get(), c.at);
+            Element* caretCell = cell(doc.get(), c.caretOn);
+            ASSERT_NE(at, nullptr);
+            ASSERT_NE(caretCell, nullptr);
+            ASSERT_TRUE(doc->setLayoutCursor(caretCell, caretCell->getChildLength()));
+            switch (c.op) {
+            case Op::MergeColsRight: EXPECT_TRUE(du.mergeCols(at, 2, DomUtil::TBLDIR_RIGHT, setCursor)); break;
+            case Op::MergeColsLeft: EXPECT_TRUE(du.mergeCols(at, 2, DomUtil::TBLDIR_LEFT, setCursor)); break;
+            case Op::MergeRowsBelow: EXPECT_TRUE(du.mergeRows(at, 2, DomUtil::TBLDIR_BELOW, setCursor)); break;
+            case Op::MergeRowsAbove: EXPECT_TRUE(du.mergeRows(at, 2, DomUtil::TBLDIR_ABOVE, setCursor)); break;
+            case Op::ReplaceCell:
+                EXPECT_TRUE(du.replaceCell(table(doc.get()), table(doc.get(), 1), CRect(1, 0, 1, 0), setCursor));
+                break;
+            }
+            Node* caret = doc->getLayoutCursor();
+            ASSERT_NE(caret, nullptr);
+            EXPECT_EQ(caret->getAncestorDocument(), doc.get());
+            const int typed = du.insertCharHandling(CString(u"XYZ"), 0, true, Text::SPACE_VISIBLE);
+            if (typed) {
+                EXPECT_NE(doc->getBODYElement()->getText().find(u"XYZ"), std::u16string::npos);
+            }
+        }
+    }
+}

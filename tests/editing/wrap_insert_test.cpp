@@ -60,6 +60,37 @@ TEST(WrapInsert, RunsJoinTheSameElementBeforeThem) {
     EXPECT_EQ(selectedText(doc.get()), "bxc");
 }
 
+TEST(WrapInsert, ANodeNoElementMayHoldIsSteppedOverAndTheTextKeepsItsOrder) {
+    // A run never joins the element before it across a node that element cannot hold (a
+    // stray DOCTYPE): it gets an element of its own, and the page reads as before.
+    struct Case {
+        const char* name;
+        const char* markup;
+        const char* first;
+        int from;
+        const char* last;
+        int to;
+        const char* shape;
+    };
+    const Case cases[] = {
+        {"into an inline element after it", "<p>one<!doctype html><span>two three</span></p>", "one", 0, "two", 3,
+         "P(B(\"one\") #dt B(SPAN(\"two\")) SPAN(\" three\"))"},
+        {"a text after it", "<p>one<!doctype html>two three</p>", "one", 0, "two", 3,
+         "P(B(\"one\") #dt B(\"two\") \" three\")"},
+        {"a comment joins as before", "<p>one<!-- c --><span>two three</span></p>", "one", 0, "two", 3,
+         "P(B(\"one\" #c SPAN(\"two\")) SPAN(\" three\"))"},
+    };
+    for (const Case& c : cases) {
+        DocPtr doc = page(c.markup);
+        const std::u16string text = doc->getBODYElement()->getText();
+        ASSERT_TRUE(selectAcross(doc.get(), c.first, c.from, c.last, c.to)) << c.name;
+        DomUtil du(doc.get());
+        du.insertTag2Selection(EID_B, true);
+        EXPECT_EQ(body(doc.get()), c.shape) << c.name;
+        EXPECT_EQ(u8(doc->getBODYElement()->getText()), u8(text)) << c.name;
+    }
+}
+
 TEST(WrapInsert, GivenElementCopiesWrapFurtherRuns) {
     DocPtr doc = page("<p>abc</p><p>def</p>");
     ASSERT_TRUE(selectAcross(doc.get(), "abc", 0, "def", 3));

@@ -279,6 +279,33 @@ TEST_F(CliTest, EachEditingCommandReachesThePage) {
     }
 }
 
+TEST_F(CliTest, FormattingAndIndentKeepThePageTextInOrder) {
+    struct Case {
+        const char* name;
+        const char* body;
+        std::vector<std::string> commands;
+        const char* written;  // the BODY's content saved
+    } cases[] = {
+        {"bold across a stray DOCTYPE", "<p>one<!doctype html><span>two three</span></p>",
+         {"--select-range", "one", "two", "--bold"},
+         "<p><b>one</b><!doctype html><b><span>two</span></b><span> three</span></p>"},
+        {"indent over paragraphs on lines of their own", "<p>one</p>\r\n<p>two</p>",
+         {"--select-range", "one", "two", "--indent"}, "<blockquote>one</blockquote>\r\n<blockquote>two</blockquote>"},
+        {"indent over list items on lines of their own", "<ul>\r\n<li>a</li>\r\n<li>b</li>\r\n</ul>",
+         {"--select", "b", "--indent"}, "<ul>\r\n<li>a<ul><li>b</li></ul></li>\r\n\r\n</ul>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("in.html", "<html><head><title>t</title></head><body>" + std::string(c.body) + "</body></html>");
+        std::vector<std::string> args{"in.html"};
+        args.insert(args.end(), c.commands.begin(), c.commands.end());
+        args.insert(args.end(), {"--save-as", "out.html"});
+        const RunResult result = run(args);
+        ASSERT_EQ(result.status, 0) << result.err << result.out;
+        EXPECT_EQ(read("out.html"), "<html><head><title>t</title></head><body>" + std::string(c.written) + "</body></html>");
+    }
+}
+
 TEST_F(CliTest, OutdentAndReformat) {
     write("in.html", "<html><head><title>t</title></head><body>\r\n"
                      "<blockquote><p>x</p></blockquote><p>a</p><p>b</p>\r\n</body></html>\r\n");

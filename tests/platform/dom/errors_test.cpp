@@ -1,5 +1,6 @@
 #include "DomTestUtil.h"
 
+#include "platform/dom/ElementIDDef.h"
 #include "platform/dom/ElementTable.h"
 #include "platform/dom/TreeDump.h"
 
@@ -164,5 +165,36 @@ TEST(ParseErrors, WrittenPagesReadBackTheSame) {
         DocPtr again = parseDoc(written);
         EXPECT_EQ(u8(zynDumpTree(doc.get())), u8(zynDumpTree(again.get()))) << page << " -> " << written;
         EXPECT_EQ(source(again.get()), written) << page;
+    }
+}
+
+TEST(ParseErrors, RepeatedAttributesAmongMany) {
+    // A tag with many attributes is checked for repeats as thoroughly as a short one: the
+    // first of a name stays, each repeat is listed once per tag, names compare ignoring case.
+    auto attrs = [](int from, int to) {
+        std::string out;
+        for (int i = from; i < to; ++i) out += " a" + std::to_string(i) + "=" + std::to_string(i);
+        return out;
+    };
+    struct Case { const char* name; std::string attrs; int kept; bool repeated; const char* firstValue; };
+    const Case cases[] = {
+        {"few, none repeated", attrs(0, 3), 3, false, "0"},
+        {"few, one repeated", attrs(0, 3) + " A0=x", 3, true, "0"},
+        {"many, none repeated", attrs(0, 40), 40, false, "0"},
+        {"many, the first repeated last", attrs(0, 40) + " A0=x", 40, true, "0"},
+        {"many, a late one repeated", attrs(0, 40) + " a39=x" + attrs(40, 45), 45, true, "0"},
+        {"repeat met just past the few", attrs(0, 8) + " a7=x a8=8", 9, true, "0"},
+        {"many repeats, one record", attrs(0, 20) + attrs(0, 20), 20, true, "0"},
+    };
+    for (const Case& c : cases) {
+        DocPtr doc = parseDoc("<p" + c.attrs + ">x</p>");
+        Element* p = nth(doc.get(), EID_P);
+        ASSERT_NE(p, nullptr) << c.name;
+        EXPECT_EQ(p->getAttributeCount(), c.kept) << c.name;
+        EXPECT_EQ(u8(p->getAttribute(u"a0")), c.firstValue) << c.name;
+        std::vector<int> expected;
+        if (c.repeated) expected.push_back(DOMError::DUPLICATE_ATTRIBUTE);
+        EXPECT_EQ(codes(doc.get()), expected) << c.name;
+        EXPECT_EQ(source(doc.get()), "<p" + c.attrs + ">x</p>") << c.name;  // nothing lost
     }
 }

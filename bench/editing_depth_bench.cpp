@@ -1,0 +1,114 @@
+// Cost of Bold, indent, Delete and Enter at the bottom of pages nested 1,000 and 100,000
+// elements deep (DIVs around a paragraph). Each command is undone before the next, so every
+// iteration meets the same page. A command passes every ancestor of the text it edits at
+// most a fixed number of times: after the timings the program prints, per command, the time
+// on the deep page over the time on the shallow one, divided by the ratio of the depths (the
+// cost per node passed; at most 2 is the goal).
+//
+// Build with -DZYN_BUILD_BENCH=ON (best in a Release build); the program is
+// bench_editing_depth_bench. Run with --benchmark_repetitions=N for medians.
+#include "editing/DomUtil.h"
+#include "platform/dom/CharacterData.h"
+#include "platform/dom/DOMImpl.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/ElementIDDef.h"
+
+#include "bench/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kShallow = 1000;
+constexpr int kDeep = 100000;
+
+// `depth` DIVs, one inside the other, around a paragraph of a few words.
+Document* makeNestedPage(int depth) {
+    std::u16string html = u"<html><head><title>bench</title></head><body>";
+    html.reserve(size_t(depth) * 11 + 128);
+    for (int i = 0; i < depth; ++i) html += u"<div>";
+    html += u"<p>some words to edit</p>";
+    for (int i = 0; i < depth; ++i) html += u"</div>";
+    html += u"</body></html>";
+    Document* doc = DOMImpl::createDocument(u"HTML");
+    doc->parse(html.c_str(), int(html.size()));
+    doc->setUndoLimit(4);
+    return doc;
+}
+
+Text* deepestText(Document* doc) {
+    Node* last = nullptr;
+    for (Node* n = doc->getFirstChild(); n; n = n->nextInTree(doc))
+        if (n->isText() && static_cast<Text*>(n)->getLength() > 0) last = n;
+    return static_cast<Text*>(last);
+}
+
+// One command on the text at the bottom, then undone (undo puts the same nodes back, so the
+// text is found once).
+template <class Command>
+void atTheBottom(benchmark::State& state, Command&& command) {
+    Document* doc = makeNestedPage(int(state.range(0)));
+    Text* text = deepestText(doc);
+    DomUtil du(doc);
+    for (auto _ : state) {
+        command(doc, du, text);
+        doc->closeUndoStep();
+        doc->undo();
+    }
+    DOMImpl::deleteDocument(doc);
+}
+
+void BM_BoldDeep(benchmark::State& state) {
+    atTheBottom(state, [](Document* doc, DomUtil& du, Text* text) {
+        doc->eraseSelections();
+        du.selection(text, 5, text, 10, false);
+        benchmark::DoNotOptimize(du.insertTag2Selection(EID_B, true));
+    });
+}
+
+void BM_IndentDeep(benchmark::State& state) {
+    atTheBottom(state, [](Document* doc, DomUtil& du, Text* text) {
+        doc->eraseSelections();
+        du.selection(text, 0, text, text->getLength(), false);
+        benchmark::DoNotOptimize(du.chgIndent(true, nullptr, 0));
+    });
+}
+
+void BM_DeleteDeep(benchmark::State& state) {
+    atTheBottom(state, [](Document* doc, DomUtil& du, Text* text) {
+        doc->eraseSelections();
+        doc->setLayoutCursor(text, 4);
+        benchmark::DoNotOptimize(du.deleteByKey(false, false));
+    });
+}
+
+void BM_EnterDeep(benchmark::State& state) {
+    atTheBottom(state, [](Document* doc, DomUtil& du, Text* text) {
+        doc->eraseSelections();
+        doc->setLayoutCursor(text, 4);
+        benchmark::DoNotOptimize(du.EnterHandling(false, true, true));
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_BoldDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndentDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeleteDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnterDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    zynbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nnested %d deep / %d deep, per node passed (goal: at most 2):\n", kDeep, kShallow);
+    for (const char* name : {"BM_BoldDeep", "BM_IndentDeep", "BM_DeleteDeep", "BM_EnterDeep"}) {
+        const double ratio = reporter.ratio(name, kDeep, kShallow);
+        if (ratio >= 0) std::printf("  %-16s %6.2f\n", name, ratio / (double(kDeep) / kShallow));
+    }
+    benchmark::Shutdown();
+    return 0;
+}
