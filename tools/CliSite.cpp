@@ -388,11 +388,23 @@ bool moveSiteFolder(const CString& siteFolder, const CString& from, const CStrin
         const std::string site = canonicalFolder(siteFolder, "site folder");
         const std::string source = folderInSite(site, from);
         const std::string target = folderInSite(site, to);
-        if (!isUnder(source, site)) throw RunFailure{"'" + source + "' is not a folder inside the site"};
+        if (!isUnder(source, site)) throw RunFailure{"'" + source + "' is not inside the site"};
         if (!isUnder(target, site)) throw RunFailure{"'" + target + "' lies outside the site"};
         struct stat st {};
-        if (::lstat(source.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            throw RunFailure{"'" + source + "' is no folder of the site"};
+        if (::lstat(source.c_str(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
+            throw RunFailure{"'" + source + "' is no folder or file of the site"};
+        if (S_ISREG(st.st_mode)) {
+            // One page or file: moved into a folder that is there, else to the name given;
+            // the pages linking to it are rewritten as for a folder.
+            std::string place = target;
+            struct stat at {};
+            if (::stat(target.c_str(), &at) == 0 && S_ISDIR(at.st_mode))
+                place = normal(fs::path(target) / fs::path(source).filename());
+            if (place == source) throw RunFailure{"'" + place + "' is where the file already is"};
+            SiteRun plan(site, report, false);
+            plan.plan([&](const std::string& path) { return path == source ? place : path; });
+            return land(plan, {wide(site)}, report);
+        }
         if (target == source || isUnder(target, source))
             throw RunFailure{"'" + target + "' lies inside the folder moved"};
         SiteRun plan(site, report, false);

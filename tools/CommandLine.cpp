@@ -33,7 +33,7 @@ constexpr Plain kPlain[] = {
 
 const char* const kHelp =
     "usage: zynedit PAGE [SETTING...] [COMMAND...]\n"
-    "       zynedit --site DIR --move FOLDER --to FOLDER\n"
+    "       zynedit --site DIR --move PATH --to PATH\n"
     "       zynedit --site DIR --copy-site DEST\n"
     "\n"
     "Opens PAGE with the editing library (charset detected, frame loops refused, parse\n"
@@ -96,9 +96,10 @@ const char* const kHelp =
     "                             any save they apply to every save.\n"
     "\n"
     "The site (whole runs: everything is written together at the end, or nothing changes):\n"
-    "  --move FOLDER --to FOLDER  move the site's folder FOLDER (its pages and files) to\n"
-    "                             FOLDER (read from DIR when relative); the moved pages and\n"
-    "                             every page or style sheet linking into them are rewritten\n"
+    "  --move PATH --to PATH      move the site's folder (its pages and files) or one file to\n"
+    "                             PATH (read from DIR when relative; a file goes into PATH\n"
+    "                             when that is a folder); the moved pages and every page or\n"
+    "                             style sheet linking into them are rewritten\n"
     "  --copy-site DEST           copy the site's files into DEST keeping their folders; the\n"
     "                             copies link to each other, none back into the site\n"
     "\n"
@@ -395,7 +396,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
     }
     if (line.help || line.version) return true;
     if (line.moveFrom.empty() != line.moveTo.empty()) {
-        error = line.moveFrom.empty() ? "--to needs --move FOLDER" : "--move needs --to FOLDER";
+        error = line.moveFrom.empty() ? "--to needs --move PATH" : "--move needs --to PATH";
         return false;
     }
     if (line.siteCommand()) {

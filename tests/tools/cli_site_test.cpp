@@ -360,8 +360,8 @@ void writeBook(const fs::path& root) {
 
 }  // namespace
 
-// A folder with a space and one with a Japanese name: a folder moved with the library's move,
-// and a page saved into another folder of the site, leave every link of every page (HREF,
+// A folder with a space and one with a Japanese name: a folder and a page moved with the
+// library's move, and a page saved into another folder of the site, leave every link of every page (HREF,
 // SRC, BACKGROUND, url(), @import, LINKs of every relation) leading to an existing file, as
 // libxml2 reads and resolves them.
 TEST_F(CliSiteTest, BookWithEscapedFolderNamesKeepsEveryLinkThroughMoves) {
@@ -379,7 +379,22 @@ TEST_F(CliSiteTest, BookWithEscapedFolderNamesKeepsEveryLinkThroughMoves) {
     EXPECT_TRUE(report.problems.empty()) << listProblems(report) << moved.out;
     EXPECT_EQ(report.links, links);
 
+    // A page moved on its own: into a folder that is there, then to a new name. Every page
+    // linking to it (LINKs, anchors, escaped and raw) follows it.
     write("site/my other/.keep", "");
+    RunResult page = run({"--site", site().string(), "--move", "日本語 フォルダ/用語.html", "--to", "my other"});
+    ASSERT_EQ(page.status, 0) << page.err << page.out;
+    EXPECT_TRUE(exists("site/my other/用語.html")) << page.out;
+    EXPECT_FALSE(exists("site/日本語 フォルダ/用語.html"));
+    report = checkSite(site());
+    EXPECT_TRUE(report.problems.empty()) << listProblems(report) << page.out;
+    page = run({"--site", site().string(), "--move", "my other/用語.html", "--to", "日本語 フォルダ/章 一/用語 集.html"});
+    ASSERT_EQ(page.status, 0) << page.err << page.out;
+    EXPECT_TRUE(exists("site/日本語 フォルダ/章 一/用語 集.html")) << page.out;
+    report = checkSite(site());
+    EXPECT_TRUE(report.problems.empty()) << listProblems(report) << page.out;
+    EXPECT_EQ(report.links, links);
+
     RunResult saved = run({"site/日本語 フォルダ/付録.html", "--site", site().string(), "--save-as",
                            "site/my other/付録.html"});
     ASSERT_EQ(saved.status, 0) << saved.err << saved.out;
