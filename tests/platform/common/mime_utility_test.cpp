@@ -117,6 +117,8 @@ TEST(MimeUtility, OwnTypesComeBeforeTheSystemTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(CString(c.extension).toUtf8());
         EXPECT_EQ(CZynMimeUtility::getOwnMimeTypeOfExtension(c.extension), CString(c.expected));
-        if (*c.expected) EXPECT_EQ(CZynMimeUtility::getMimeTypeOfExtension(c.extension), CString(c.expected));
+        if (*c.expected) {
+            EXPECT_EQ(CZynMimeUtility::getMimeTypeOfExtension(c.extension), CString(c.expected));
+        }
     }
 }
