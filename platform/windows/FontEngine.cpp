@@ -125,9 +125,12 @@ struct Engine {
     Engine() {
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
     }
+    // The engine is fontconfig's one user of its default configuration: that goes with it,
+    // at the end of the program, with the caches fontconfig filled for it.
     ~Engine() {
         sized.clear();
         if (library) FT_Done_FreeType(library);
+        FcFini();
     }
 };
 
