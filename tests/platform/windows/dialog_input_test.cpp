@@ -10,6 +10,8 @@
 #include "platform/windows/StaticCtrl.h"
 #include "platform/windows/WindowRecord.h"
 
+#include "support/DialogItems.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -17,15 +19,7 @@
 
 namespace {
 
-ZynDialogItem item(UINT id, const char16_t* cls, DWORD style, CRect r, const char16_t* text = u"") {
-    ZynDialogItem i;
-    i.id = id;
-    i.className = cls;
-    i.style = style | WS_CHILD | WS_VISIBLE;
-    i.rect = r;
-    i.text = text;
-    return i;
-}
+using zyntest::dialogItem;
 
 // Records the notifications of its controls; command kProbe records the focused control.
 class RecordingDialog : public CDialog {
@@ -57,13 +51,13 @@ void addRoutingDialog() {
     t.caption = u"routing";
     t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
     t.rect = CRect(0, 0, 140, 130);
-    t.items.push_back(item(100, u"Button", BS_GROUPBOX, CRect(5, 5, 125, 60), u"group"));
-    t.items.push_back(item(101, u"Button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, CRect(10, 15, 100, 25), u"one"));
-    t.items.push_back(item(102, u"Button", BS_AUTORADIOBUTTON, CRect(10, 35, 100, 45), u"two"));
-    t.items.push_back(item(200, u"Static", SS_LEFT | WS_GROUP, CRect(5, 65, 125, 90), u"label"));
-    t.items.push_back(item(201, u"Button", WS_TABSTOP, CRect(10, 70, 60, 85), u"under"));
-    t.items.push_back(item(300, u"Static", SS_NOTIFY, CRect(5, 95, 125, 120), u"link"));
-    t.items.push_back(item(301, u"Button", WS_TABSTOP, CRect(10, 100, 60, 115), u"hidden"));
+    t.items.push_back(dialogItem(100, u"Button", BS_GROUPBOX, CRect(5, 5, 125, 60), u"group"));
+    t.items.push_back(dialogItem(101, u"Button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, CRect(10, 15, 100, 25), u"one"));
+    t.items.push_back(dialogItem(102, u"Button", BS_AUTORADIOBUTTON, CRect(10, 35, 100, 45), u"two"));
+    t.items.push_back(dialogItem(200, u"Static", SS_LEFT | WS_GROUP, CRect(5, 65, 125, 90), u"label"));
+    t.items.push_back(dialogItem(201, u"Button", WS_TABSTOP, CRect(10, 70, 60, 85), u"under"));
+    t.items.push_back(dialogItem(300, u"Static", SS_NOTIFY, CRect(5, 95, 125, 120), u"link"));
+    t.items.push_back(dialogItem(301, u"Button", WS_TABSTOP, CRect(10, 100, 60, 115), u"hidden"));
     ZynResources::addDialog(t);
 }
 
@@ -122,11 +116,11 @@ void addKeysPage() {
     t.caption = u"keys";
     t.style = WS_CHILD | DS_CONTROL;
     t.rect = CRect(0, 0, 150, 100);
-    t.items.push_back(item(10, u"Edit", WS_TABSTOP | WS_BORDER, CRect(5, 5, 100, 17)));
-    t.items.push_back(item(11, u"Button", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, CRect(5, 20, 100, 30), u"one"));
-    t.items.push_back(item(12, u"Button", BS_AUTORADIOBUTTON, CRect(5, 32, 100, 42), u"two"));
-    t.items.push_back(item(13, u"Button", BS_AUTORADIOBUTTON, CRect(5, 44, 100, 54), u"three"));
-    t.items.push_back(item(14, u"Edit", WS_TABSTOP | WS_BORDER | WS_GROUP, CRect(5, 60, 100, 72)));
+    t.items.push_back(dialogItem(10, u"Edit", WS_TABSTOP | WS_BORDER, CRect(5, 5, 100, 17)));
+    t.items.push_back(dialogItem(11, u"Button", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, CRect(5, 20, 100, 30), u"one"));
+    t.items.push_back(dialogItem(12, u"Button", BS_AUTORADIOBUTTON, CRect(5, 32, 100, 42), u"two"));
+    t.items.push_back(dialogItem(13, u"Button", BS_AUTORADIOBUTTON, CRect(5, 44, 100, 54), u"three"));
+    t.items.push_back(dialogItem(14, u"Edit", WS_TABSTOP | WS_BORDER | WS_GROUP, CRect(5, 60, 100, 72)));
     ZynResources::addDialog(t);
 }
 

@@ -6,21 +6,15 @@
 #include "platform/windows/Input.h"
 #include "platform/windows/WindowRecord.h"
 
+#include "support/DialogItems.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
 
-ZynDialogItem item(UINT id, const char16_t* cls, DWORD style, CRect r, const char16_t* text = u"") {
-    ZynDialogItem i;
-    i.id = id;
-    i.className = cls;
-    i.style = style | WS_CHILD | WS_VISIBLE;
-    i.rect = r;
-    i.text = text;
-    return i;
-}
+using zyntest::dialogItem;
 
 // Dialog 1573: an edit 21581 for a number, OK and Cancel.
 void addNumberDialog() {
@@ -29,9 +23,9 @@ void addNumberDialog() {
     t.caption = u"数値";
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     t.rect = CRect(0, 0, 200, 80);
-    t.items.push_back(item(21581, u"Edit", WS_TABSTOP | WS_BORDER, CRect(10, 10, 100, 24)));
-    t.items.push_back(item(IDOK, u"Button", WS_TABSTOP | 0x1, CRect(110, 50, 150, 64), u"OK"));
-    t.items.push_back(item(IDCANCEL, u"Button", WS_TABSTOP, CRect(155, 50, 195, 64), u"キャンセル"));
+    t.items.push_back(dialogItem(21581, u"Edit", WS_TABSTOP | WS_BORDER, CRect(10, 10, 100, 24)));
+    t.items.push_back(dialogItem(IDOK, u"Button", WS_TABSTOP | 0x1, CRect(110, 50, 150, 64), u"OK"));
+    t.items.push_back(dialogItem(IDCANCEL, u"Button", WS_TABSTOP, CRect(155, 50, 195, 64), u"キャンセル"));
     ZynResources::addDialog(t);
 }
 
@@ -341,9 +335,9 @@ TEST(DialogExchange, ComboBoxTextsGoInByPrefixAndComeBackAsShown) {
     t.id = 1579;
     t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
     t.rect = CRect(0, 0, 200, 80);
-    t.items.push_back(item(100, u"ComboBox", WS_TABSTOP | CBS_DROPDOWN, CRect(10, 10, 100, 60)));
-    t.items.push_back(item(101, u"ComboBox", WS_TABSTOP | CBS_DROPDOWNLIST, CRect(10, 30, 100, 80)));
-    t.items.push_back(item(IDOK, u"Button", WS_TABSTOP | 0x1, CRect(110, 50, 150, 64), u"OK"));
+    t.items.push_back(dialogItem(100, u"ComboBox", WS_TABSTOP | CBS_DROPDOWN, CRect(10, 10, 100, 60)));
+    t.items.push_back(dialogItem(101, u"ComboBox", WS_TABSTOP | CBS_DROPDOWNLIST, CRect(10, 30, 100, 80)));
+    t.items.push_back(dialogItem(IDOK, u"Button", WS_TABSTOP | 0x1, CRect(110, 50, 150, 64), u"OK"));
     ZynResources::addDialog(t);
     struct Combos : CDialog {
         Combos() : CDialog(1579) {}
