@@ -39,35 +39,48 @@ public:
     // Adds the name of `attrs[index]`; false when the tag already has that name.
     template <class Attrs>
     bool insert(const char16_t* text, const Attrs& attrs, size_t index) {
-        if ((count_ + 1) * 2 > slots_.size()) grow(text, attrs);
+        if ((count_ + 1) * 2 > slots_.size()) grow();
         const std::u16string_view name(text + attrs[index].nameStart, attrs[index].nameLen);
+        const size_t hash = foldedHash(name);
+        const uint32_t check = uint32_t(hash >> 32);
         const size_t mask = slots_.size() - 1;
-        for (size_t at = foldedHash(name) & mask;; at = (at + 1) & mask) {
-            const uint32_t held = slots_[at];
-            if (held == 0) {
-                slots_[at] = uint32_t(index + 1);
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.index == 0) {
+                slot = Slot{uint32_t(index + 1), check, uint32_t(hash)};
                 ++count_;
                 return true;
             }
-            const auto& other = attrs[held - 1];
+            // The names themselves, far apart in a long tag, are read only when the hashes agree.
+            if (slot.check != check || slot.low != uint32_t(hash)) continue;
+            const auto& other = attrs[slot.index - 1];
             if (equalsNoCase(std::u16string_view(text + other.nameStart, other.nameLen), name)) return false;
         }
     }
     bool empty() const { return count_ == 0; }
 
 private:
-    // Doubles the table and puts the names held so far back in.
-    template <class Attrs>
-    void grow(const char16_t* text, const Attrs& attrs) {
-        std::vector<uint32_t> old;
+    struct Slot {
+        uint32_t index = 0;  // the attribute's index + 1; 0: empty
+        uint32_t check = 0;  // the high and low halves of the name's hash
+        uint32_t low = 0;
+    };
+
+    // Doubles the table and puts the names held so far back in by their kept hashes.
+    void grow() {
+        std::vector<Slot> old;
         old.swap(slots_);
-        slots_.assign(std::max<size_t>(64, old.size() * 2), 0);
-        count_ = 0;
-        for (uint32_t held : old)
-            if (held) insert(text, attrs, held - 1);
+        slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.index == 0) continue;
+            size_t at = slot.low & mask;
+            while (slots_[at].index != 0) at = (at + 1) & mask;
+            slots_[at] = slot;
+        }
     }
 
-    std::vector<uint32_t> slots_;
+    std::vector<Slot> slots_;
     size_t count_ = 0;
 };
 
