@@ -66,9 +66,7 @@ struct ShippedEffects {
         CString error;
         EXPECT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
             << error.toUtf8();
-        std::filesystem::create_directories(root.native("folder39"));
-        std::filesystem::copy_file(zyntest::sourceDir() / "platform/scriptdata/data/zyn_vfx.xml",
-                                   root.native("folder39/zyn_vfx.xml"));
+        zyntest::installShippedEffects(root.native(""));
         CVykCommon::setProductRoot(root.path());
     }
     ~ShippedEffects() { ZynProcessState::resetAll(); }

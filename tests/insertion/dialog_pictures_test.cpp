@@ -18,6 +18,7 @@
 #include "platform/windows/Script.h"
 #include "support/DialogPicture.h"
 #include "support/DialogProbe.h"
+#include "support/HostedPage.h"
 #include "support/RecordingHost.h"
 
 #include "../platform/files/TempFolder.h"
@@ -44,19 +45,10 @@ protected:
         ZynScript::ui();
     }
     void TearDown() override {
-        docUtil.coreAdapter = nullptr;
-        domUtil.reset();
-        if (doc) DOMImpl::deleteDocument(doc);
+        zyntest::releasePage(doc, domUtil, docUtil);
         ZynProcessState::resetAll();
     }
-    void load(const std::u16string& html) {
-        doc = DOMImpl::createDocument(u"HTML");
-        doc->parse(html.c_str(), static_cast<int>(html.size()));
-        domUtil = std::make_unique<DomUtil>(doc);
-        host.document = doc;
-        host.domUtil = domUtil.get();
-        docUtil.coreAdapter = &host;
-    }
+    void load(const std::u16string& html) { zyntest::hostPage(doc, domUtil, docUtil, host, html); }
     // What a person reads on the dialog as drawn just before OK: its picture is written as
     // PNG (kept in the test output folder), read back, and its caption, its OK and Cancel
     // buttons and the controls asked for are read by OCR.

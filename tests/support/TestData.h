@@ -14,6 +14,13 @@ namespace zyntest {
 inline std::filesystem::path testdataDir() { return std::filesystem::path(ZYN_TESTDATA_DIR); }
 inline std::filesystem::path sourceDir() { return std::filesystem::path(ZYN_SOURCE_DIR); }
 
+// Puts the shipped effect database into the script folder (product folder 39) of a product
+// root of the test's own.
+inline void installShippedEffects(const std::filesystem::path& productRoot) {
+    std::filesystem::create_directories(productRoot / "folder39");
+    std::filesystem::copy_file(sourceDir() / "platform/scriptdata/data/zyn_vfx.xml", productRoot / "folder39" / "zyn_vfx.xml");
+}
+
 // The #data blocks of an html5lib tree-construction file, each one page's markup.
 inline std::vector<std::string> html5libInputs(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -39,9 +39,7 @@ protected:
         CString error;
         ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
             << error.toUtf8();
-        std::filesystem::create_directories(root.native("folder39"));
-        std::filesystem::copy_file(zyntest::sourceDir() / "platform/scriptdata/data/zyn_vfx.xml",
-                                   root.native("folder39/zyn_vfx.xml"));
+        zyntest::installShippedEffects(root.native(""));
         CVykCommon::setProductRoot(root.path());
     }
     void TearDown() override { ZynProcessState::resetAll(); }
