@@ -59,6 +59,35 @@ std::vector<bool> shownBelowAncestors(const Node* node) {
     return shown;
 }
 
+// The next (forward) or previous shown leaf in document order. The walk keeps, for the node
+// it stands on, whether what lies below its parent may be shown: a step down adds the
+// node's own state, a step up drops one. A parent reached going up is an ancestor of the
+// node or holds nodes already passed: never a leaf.
+Node* stepToLayoutLeaf(Node* node, bool forward) {
+    if (!node || !node->getParentNode()) return nullptr;
+    std::vector<bool> shown = shownBelowAncestors(node);
+    auto sibling = [forward](Node* n) { return forward ? n->getNextSibling() : n->getPreviousSibling(); };
+    Node* n = node;
+    for (;;) {
+        while (!sibling(n)) {
+            n = n->getParentNode();
+            if (!n || shown.empty()) return nullptr;
+            shown.pop_back();
+        }
+        n = sibling(n);
+        for (;;) {
+            const bool parentShown = shown.empty() || shown.back();
+            if (!n->hasChildNodes()) {
+                if (parentShown && isShownLeaf(n)) return n;
+                break;
+            }
+            if (!shownBelow(n, parentShown)) break;  // nothing shown inside
+            shown.push_back(true);
+            n = forward ? n->getFirstChild() : n->getLastChild();
+        }
+    }
+}
+
 bool attrMatches(const Element* e, const std::u16string& name, const std::u16string* value,
                  bool part, bool ignoreCase, const std::u16string* prefix) {
     if (!e->hasAttribute(name)) return false;
@@ -251,57 +280,9 @@ Node* DomUtBase::getLastLayoutNode(Node* root, bool includeSelf) const {
     return last;
 }
 
-// Both walks keep, for the node they stand on, whether what lies below its parent may be
-// shown: a step down adds the node's own state, a step up drops one.
-Node* DomUtBase::getNextLayoutNode(Node* node) const {
-    if (!node || !node->getParentNode()) return nullptr;
-    std::vector<bool> shown = shownBelowAncestors(node);
-    Node* n = node;
-    for (;;) {
-        while (!n->getNextSibling()) {
-            n = n->getParentNode();
-            if (!n || shown.empty()) return nullptr;
-            shown.pop_back();
-        }
-        n = n->getNextSibling();
-        for (;;) {
-            const bool parentShown = shown.empty() || shown.back();
-            if (!n->hasChildNodes()) {
-                if (parentShown && isShownLeaf(n)) return n;
-                break;
-            }
-            if (!shownBelow(n, parentShown)) break;  // nothing shown inside
-            shown.push_back(true);
-            n = n->getFirstChild();
-        }
-    }
-}
+Node* DomUtBase::getNextLayoutNode(Node* node) const { return stepToLayoutLeaf(node, true); }
 
-Node* DomUtBase::getPreviousLayoutNode(Node* node) const {
-    if (!node || !node->getParentNode()) return nullptr;
-    std::vector<bool> shown = shownBelowAncestors(node);
-    Node* n = node;
-    for (;;) {
-        // A parent reached going up is an ancestor of the node or holds nodes already
-        // passed: never a leaf.
-        while (!n->getPreviousSibling()) {
-            n = n->getParentNode();
-            if (!n || shown.empty()) return nullptr;
-            shown.pop_back();
-        }
-        n = n->getPreviousSibling();
-        for (;;) {
-            const bool parentShown = shown.empty() || shown.back();
-            if (!n->hasChildNodes()) {
-                if (parentShown && isShownLeaf(n)) return n;
-                break;
-            }
-            if (!shownBelow(n, parentShown)) break;
-            shown.push_back(true);
-            n = n->getLastChild();
-        }
-    }
-}
+Node* DomUtBase::getPreviousLayoutNode(Node* node) const { return stepToLayoutLeaf(node, false); }
 
 Element* DomUtBase::getNearestElement(Node* node) const {
     if (!node) node = getLayoutCursor();
