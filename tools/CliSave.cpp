@@ -26,14 +26,6 @@ namespace zynedit {
 
 namespace {
 
-std::string quoted(const std::u16string& text) {
-    // Appended, not "\"" + ...: g++ 12's optimiser warns falsely of an overlap there.
-    std::string out(1, '"');
-    out += toUtf8(text);
-    out += '"';
-    return out;
-}
-
 // "U+1F600 in line 12" for the character at `index` of the source.
 std::string describePlace(const std::u16string& source, long index) {
     if (index < 0 || static_cast<std::size_t>(index) >= source.size()) return std::string();

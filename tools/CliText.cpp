@@ -163,6 +163,14 @@ std::u16string shorten(std::u16string_view text, std::size_t width) {
     return std::u16string(text.substr(0, width - 3)) + u"...";
 }
 
+std::string quoted(std::u16string_view text, std::size_t width) {
+    // Appended, not "\"" + ...: g++ 12's optimiser warns falsely of an overlap there.
+    std::string out(1, '"');
+    out += toUtf8(shorten(text, width));
+    out += '"';
+    return out;
+}
+
 namespace {
 
 // The part of a line shown when it is longer than the width: a window that starts a third

@@ -51,5 +51,7 @@ std::vector<std::string> describeChange(std::u16string_view before, std::u16stri
 
 // A text cut to at most `width` characters with "..." in place of the rest, for printing.
 std::u16string shorten(std::u16string_view text, std::size_t width);
+// A text in double quotes, as UTF-8, cut to `width` characters like shorten.
+std::string quoted(std::u16string_view text, std::size_t width = std::u16string_view::npos);
 
 }  // namespace zynedit

@@ -43,14 +43,6 @@ struct Failure {
     std::string reason;
 };
 
-std::string quoted(const std::u16string& text) {
-    // Appended, not "\"" + ...: g++ 12's optimiser warns falsely of an overlap there.
-    std::string out(1, '"');
-    out += toUtf8(shorten(text, 60));
-    out += '"';
-    return out;
-}
-
 // Commands that change the page around the selection or the caret, through recorded edits.
 bool changesLocally(Op op) {
     switch (op) {
@@ -330,29 +322,29 @@ void Runner::place(const Step& step) {
     if (step.op == Op::SelectRange) {
         int missing = 0;
         if (!findRange(document(), step.text, step.until, hit, missing)) {
-            if (missing == 1) throw Failure{step.name + ": " + quoted(step.text) + " not found in the page"};
-            throw Failure{step.name + ": " + quoted(step.until) + " not found after " + quoted(step.text)};
+            if (missing == 1) throw Failure{step.name + ": " + quoted(step.text, 60) + " not found in the page"};
+            throw Failure{step.name + ": " + quoted(step.until, 60) + " not found after " + quoted(step.text, 60)};
         }
         toolbox().selection(hit.startNode, hit.startOffset, hit.endNode, hit.endOffset, false);
-        out_ << step.name << ": from " << quoted(step.text) << " to " << quoted(step.until) << "\n";
+        out_ << step.name << ": from " << quoted(step.text, 60) << " to " << quoted(step.until, 60) << "\n";
         host_->updateAllViews(nullptr, VIEWHINT_CONTENT, nullptr);
         return;
     }
     if (!findText(document(), step.text, step.number, hit)) {
-        if (hit.occurrences == 0) throw Failure{step.name + ": " + quoted(step.text) + " not found in the page"};
-        throw Failure{step.name + ": " + quoted(step.text) + " occurs only " + std::to_string(hit.occurrences) +
+        if (hit.occurrences == 0) throw Failure{step.name + ": " + quoted(step.text, 60) + " not found in the page"};
+        throw Failure{step.name + ": " + quoted(step.text, 60) + " occurs only " + std::to_string(hit.occurrences) +
                       (hit.occurrences == 1 ? " time" : " times")};
     }
     const std::string which =
         " (occurrence " + std::to_string(step.number) + " of " + std::to_string(hit.occurrences) + ")";
     if (step.op == Op::Select) {
         toolbox().selection(hit.startNode, hit.startOffset, hit.endNode, hit.endOffset, false);
-        out_ << step.name << ": " << quoted(step.text) << which << "\n";
+        out_ << step.name << ": " << quoted(step.text, 60) << which << "\n";
     } else {
         document()->eraseSelections();
         const bool before = step.op == Op::CaretBefore;
         toolbox().setLayoutCursor(before ? hit.startNode : hit.endNode, before ? hit.startOffset : hit.endOffset);
-        out_ << step.name << ": caret " << (before ? "before " : "after ") << quoted(step.text) << which << "\n";
+        out_ << step.name << ": caret " << (before ? "before " : "after ") << quoted(step.text, 60) << which << "\n";
     }
     host_->updateAllViews(nullptr, VIEWHINT_CONTENT, nullptr);
 }
@@ -507,7 +499,7 @@ void Runner::runStep(const Step& step) {
         needPlace(step);
         edit(step, [&] {
             t.insertCharHandling(CString(step.text), 0, true, Text::SPACE_VISIBLE);
-            return "typed " + quoted(step.text);
+            return "typed " + quoted(step.text, 60);
         });
         return;
     case Op::DressCharset:
