@@ -5,6 +5,7 @@
 #include "platform/host/CZynCoreAdapterIF.h"
 #include "platform/host/HostViews.h"
 #include "platform/host/ViewHints.h"
+#include "platform/site/ZOZUtil.h"
 #include "platform/layout/LayLayouter.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/QelAdapter.h"
@@ -42,6 +43,8 @@ void CCSSQelHTMLDocAdapter::setModifiedFlag(int modified) {
 SiteIF* CCSSQelHTMLDocAdapter::getSiteIF() { return util ? util->getmysif() : nullptr; }
 
 CString CCSSQelHTMLDocAdapter::getBaseHref() { return util ? util->getBaseHref() : CString(); }
+
+CString CCSSQelHTMLDocAdapter::getDocRoot() { return ZOZUtil::getSiteDocRoot(getSiteIF(), getUrl(), 1, nullptr); }
 
 int CCSSQelHTMLDocAdapter::getUsedColorSize() {
     LayLayouter* layouter = activeLayouter();

@@ -22,6 +22,8 @@ public:
     void setModifiedFlag(int modified) override;
     SiteIF* getSiteIF() override;
     CString getBaseHref() override;
+    // The folder of the page's site when the page lies in it (ZOZUtil::getSiteDocRoot).
+    CString getDocRoot() override;
     // The active page's layout engine (not necessarily this page's): its colour depth and
     // data block; 0 and null without an active page or engine.
     int getUsedColorSize() override;

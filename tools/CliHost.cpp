@@ -169,7 +169,11 @@ int CliHost::loadFileTime(SiteTimeIF* time) {
 void CliHost::initCssMgr(const CString& url) {
     if (!document_) return;
     if (domUtil_) domUtil_->setCssMgr(nullptr);
-    css_ = std::make_unique<CCSSDataManager>(document_, url.IsEmpty() ? pageUrl_ : url);
+    // Root-relative references of the page's style data start from the site's folder, as
+    // those of its attributes do.
+    const CString location = url.IsEmpty() ? pageUrl_ : url;
+    css_ = std::make_unique<CCSSDataManager>(document_, location, CString(),
+                                             ZOZUtil::getSiteDocRoot(site_, location, 1, nullptr));
     if (domUtil_) domUtil_->setCssMgr(css_.get());
 }
 

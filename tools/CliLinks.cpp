@@ -55,6 +55,25 @@ void documentRelativeRootLinks(CHtmlUrlManipulator& rewriter) {
         if (r && !r->getDocRelForm().IsEmpty()) r->setRootRelForm(r->getDocRelForm());
 }
 
+// The site a page saved at destPath takes its copied files into: the page's own site when
+// destPath lies in it, else one over destPath's folder. Holds a reference while it lives.
+class DestinationSite {
+public:
+    DestinationSite(SiteIF* site, const CString& destPath)
+        : site_(outsideSite(site, destPath) ? new SiteIF(getBasePath(destPath.GetString()), CString()) : site) {
+        if (site_) site_->addRef();
+    }
+    ~DestinationSite() {
+        if (site_) site_->release();
+    }
+    DestinationSite(const DestinationSite&) = delete;
+    DestinationSite& operator=(const DestinationSite&) = delete;
+    SiteIF* get() const { return site_; }
+
+private:
+    SiteIF* site_;
+};
+
 }  // namespace
 
 int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links) {
@@ -130,7 +149,12 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
         rewriteLinksForPlace(host, destUrl, stays, &report.links);
         return;
     }
-    CZynUrlManSiteAdapter adapter(site);
+    // The files go into the site the page is saved in. Saved outside the page's site, that
+    // is the destination's folder: the files go beside the page. The page's own links are
+    // still read from its site (its root-relative links start there).
+    const DestinationSite destination(site, destPath);
+    SiteIF* into = destination.get();
+    CZynUrlManSiteAdapter adapter(into);
     CHtmlUrlManipulator rewriter(adapter, host.pageUrl(), host.getBaseHref(), host.getCssDataManager(), document,
                                  kDocRootMode);
     rewriter.enumNodeUrls(site, nullptr);
@@ -140,15 +164,15 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
     rewriter.enumRolloverUrls(site);
     report.links = rewriter.getUrlRecs().GetSize();
     SiteIFNS::URL_ITEM_LIST list;
-    rewriter.GetSaveListMember(site, list, destUrl, true);
-    const bool copied = list.GetSize() > 0 && ZOZUtil::addResources(site, site, destUrl, 0, list, 1, nullptr) != 0;
+    rewriter.GetSaveListMember(into, list, destUrl, true);
+    const bool copied = list.GetSize() > 0 && ZOZUtil::addResources(into, into, destUrl, 0, list, 1, nullptr) != 0;
     for (int i = 0; i < list.GetSize(); ++i)
         if (list[i] && list[i]->action && !list[i]->path.IsEmpty()) ++report.copies;
     if (copied) {
-        rewriter.SetSaveListMember(site, list);
-        rewriter.ConvertAllUrl(site, destUrl, false);
+        rewriter.SetSaveListMember(into, list);
+        rewriter.ConvertAllUrl(into, destUrl, false);
         if (outsideSite(site, destPath)) documentRelativeRootLinks(rewriter);
-        rewriter.UpdateUrls(site, destUrl, false, false);
+        rewriter.UpdateUrls(into, destUrl, false, false);
     }
     for (int i = 0; i < list.GetSize(); ++i) delete list[i];
     list.RemoveAll();

@@ -36,8 +36,9 @@ bool isCssType(const std::u16string& type) {
 
 CCSSDataManager::CCSSDataManager(CZynDocumentAdapter* adapter) : adapter_(adapter) { init(); }
 
-CCSSDataManager::CCSSDataManager(Document* document, const CString& location, const CString& baseHref)
-    : ownAdapter_(std::make_unique<CZynPlainDocumentAdapter>(document, location, baseHref)) {
+CCSSDataManager::CCSSDataManager(Document* document, const CString& location, const CString& baseHref,
+                                 const CString& docRoot)
+    : ownAdapter_(std::make_unique<CZynPlainDocumentAdapter>(document, location, baseHref, docRoot)) {
     adapter_ = ownAdapter_.get();
     init();
 }
@@ -57,12 +58,17 @@ void CCSSDataManager::init() {
 
 Document* CCSSDataManager::GetDocument() const { return adapter_ ? adapter_->getDocument() : nullptr; }
 
+CString CCSSDataManager::docRoot() const {
+    if (parent_) return parent_->docRoot();
+    return adapter_ ? adapter_->getDocRoot() : CString();
+}
+
 CString CCSSDataManager::baseAddress() const {
     if (parent_) return address_.GetAddressName();
     const CString page = adapter_ ? adapter_->getUrl() : CString();
     const CString base = adapter_ ? adapter_->getBaseHref() : CString();
     if (base.IsEmpty()) return page;
-    const CString resolved = zyncss::resolveAddress(base, page);
+    const CString resolved = zyncss::resolveAddress(base, page, docRoot());
     return resolved.IsEmpty() ? page : resolved;
 }
 
@@ -131,7 +137,7 @@ void CCSSDataManager::loadImports(CCSSStyleSheet* sheet, const CString& base, in
     for (int i = 0; i < sheet->GetRuleCount(); ++i) {
         CRule* rule = sheet->GetRule(i);
         if (rule->GetType() != CRule::IMPORT_RULE) continue;
-        const CString address = zyncss::resolveAddress(rule->GetHref(), base);
+        const CString address = zyncss::resolveAddress(rule->GetHref(), base, docRoot());
         if (address.IsEmpty()) continue;
         bool known = false;
         for (const auto& m : linked_) known = known || zyncss::sameAddress(m->address_.GetAddressName(), address);
@@ -187,7 +193,7 @@ void CCSSDataManager::Update(int flag) {
             }
             if (!stylesheet || (alternate && !alternates)) continue;
             if (!isCssType(e->getAttribute(u"type"))) continue;
-            const CString address = zyncss::resolveAddress(CString(e->getAttribute(u"href")), base);
+            const CString address = zyncss::resolveAddress(CString(e->getAttribute(u"href")), base, docRoot());
             if (address.IsEmpty()) continue;
             bool known = false;
             for (const auto& m : linked_) known = known || zyncss::sameAddress(m->address_.GetAddressName(), address);
@@ -206,7 +212,7 @@ void CCSSDataManager::Update(int flag) {
 }
 
 CCSSDataManager* CCSSDataManager::importedManager(const CRule* import, const CString& base) const {
-    const CString address = zyncss::resolveAddress(import->GetHref(), base);
+    const CString address = zyncss::resolveAddress(import->GetHref(), base, docRoot());
     if (address.IsEmpty()) return nullptr;
     const CCSSDataManager* root = parent_ ? parent_ : this;
     for (const auto& m : root->linked_)

@@ -150,14 +150,19 @@ public:
 
     // A page's manager over the host's adapter (not owned); reads the page at once.
     explicit CCSSDataManager(CZynDocumentAdapter* adapter);
-    // A page's manager over a document and its location (a local path or URL).
-    CCSSDataManager(Document* document, const CString& location, const CString& baseHref = CString());
+    // A page's manager over a document and its location (a local path or URL); docRoot:
+    // the folder its root-relative references start from (CZynDocumentAdapter::getDocRoot).
+    CCSSDataManager(Document* document, const CString& location, const CString& baseHref = CString(),
+                    const CString& docRoot = CString());
     ~CCSSDataManager() override;
 
     CZynDocumentAdapter* GetAdapter() const { return adapter_; }
     Document* GetDocument() const;
     // The manager of the page this linked sheet belongs to; null for a page's manager.
     CCSSDataManager* GetParentManager() const { return parent_; }
+    // The folder root-relative references of the page and of its sheets start from (the
+    // adapter's CZynDocumentAdapter::getDocRoot); empty when the page has none.
+    CString docRoot() const;
 
     // Reads the page's style data again: its STYLE and LINK elements, the files they and
     // their @import rules name. flag 0 keeps linked sheets already read (and their

@@ -23,6 +23,10 @@ public:
     virtual SiteIF* getSiteIF() { return nullptr; }
     // The page's BASE HREF, empty when it has none.
     virtual CString getBaseHref() { return CString(); }
+    // The folder (a local path or URL) that the page's root-relative references
+    // ("/img/a.gif") start from: the root of the site the page belongs to. Empty when the
+    // page has none; they are then read as the page's own address reads them.
+    virtual CString getDocRoot() { return CString(); }
     virtual int getUsedColorSize() { return 0; }
     virtual void* getLayouterData() { return nullptr; }
     virtual CString getPreviewFilePath() { return CString(); }
@@ -32,11 +36,13 @@ public:
 // behind (tests, tools, documents the library makes itself).
 class CZynPlainDocumentAdapter : public CZynDocumentAdapter {
 public:
-    CZynPlainDocumentAdapter(Document* document, const CString& url, const CString& baseHref = CString())
-        : document_(document), url_(url), baseHref_(baseHref) {}
+    CZynPlainDocumentAdapter(Document* document, const CString& url, const CString& baseHref = CString(),
+                             const CString& docRoot = CString())
+        : document_(document), url_(url), baseHref_(baseHref), docRoot_(docRoot) {}
     Document* getDocument() override { return document_; }
     CString getUrl() override { return url_; }
     CString getBaseHref() override { return baseHref_; }
+    CString getDocRoot() override { return docRoot_; }
     void setModifiedFlag(int modified) override { modified_ = modified; }
     int modifiedFlag() const { return modified_; }
 
@@ -44,5 +50,6 @@ private:
     Document* document_;
     CString url_;
     CString baseHref_;
+    CString docRoot_;
     int modified_ = 0;
 };

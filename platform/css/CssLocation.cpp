@@ -14,6 +14,17 @@ CString dropQueryAndFragment(const CString& s) {
     return cut < 0 ? s : s.Left(cut);
 }
 
+// A root-relative reference ("/a/../b.gif", not "//host/..."): read from a site's root.
+bool isRootRelative(const CString& ref) { return ref.GetLength() >= 1 && ref[0] == u'/' && ref.Left(2) != u"//"; }
+
+// The folder URL of a root given as a local path or a URL, ending with "/"; empty for none.
+CString rootFolderUrl(const CString& root) {
+    if (root.IsEmpty()) return CString();
+    CString url = is_full_url(root.GetString()) ? root : Url::fromLocalPath(root);
+    if (!url.IsEmpty() && url[url.GetLength() - 1] != u'/') url += u"/";
+    return url;
+}
+
 }  // namespace
 
 CString localPathOf(const CString& address) {
@@ -28,12 +39,19 @@ bool isExternalAddress(const CString& address) {
     return is_full_url(address.GetString()) && !isFileUrl(address);
 }
 
-CString resolveAddress(const CString& href, const CString& base) {
+CString resolveAddress(const CString& href, const CString& base, const CString& root) {
     CString ref = href;
     ref.Trim();
     if (ref.IsEmpty()) return CString();
     if (isFileUrl(ref)) return localPathOf(ref);
     if (is_full_url(ref.GetString())) return ref;
+    const CString rootUrl = isRootRelative(ref) ? rootFolderUrl(root) : CString();
+    if (!rootUrl.IsEmpty()) {
+        // Its dot segments are taken away at the top first, so that it cannot climb out of
+        // the root; what is left is read inside the root folder.
+        const CString rooted = Url::resolve(u"file:///", ref);
+        return resolveAddress(u"." + rooted.Mid(7), rootUrl);
+    }
     if (base.IsEmpty()) return ref;
     if (isFileUrl(base)) return resolveAddress(ref, strip_file_colon(base.GetString()));
     if (is_full_url(base.GetString()) || base.Left(2) == u"//") return Url::resolve(base, ref);

@@ -11,7 +11,11 @@ namespace zyncss {
 // a folder when it ends with "/"). A reference with a scheme other than file: stays as it
 // is; file: URLs and references from local holders give local paths. Query and fragment
 // are dropped for local results. Empty for an empty href.
-CString resolveAddress(const CString& href, const CString& base);
+// `root`, when given, is the folder (a local path or URL) that root-relative references
+// ("/img/a.gif") start from, as the site's server reads them: "/.." stays at the root.
+// Without it they are read as the holder's own address reads them (a local holder: from
+// the disk's root).
+CString resolveAddress(const CString& href, const CString& base, const CString& root = CString());
 // A local path for a local address (a path, or a file: URL); empty for other URLs.
 CString localPathOf(const CString& address);
 // `target` written as a reference from a holder at `owner` (relative when both lie on the
