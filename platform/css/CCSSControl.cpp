@@ -8,6 +8,7 @@
 #include "platform/css/CssUrlWalk.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
+#include "platform/files/FileRun.h"
 
 #include <map>
 #include <tuple>
@@ -47,7 +48,7 @@ public:
         if (!manager_) open(path);
         if (manager_ && !cssPath.IsEmpty()) {
             const CString base = path.IsEmpty() ? manager_->GetAddressName()->GetAddressName() : path;
-            extraCss_ = zyncss::resolveAddress(cssPath, base);
+            extraCss_ = zyncss::resolveAddress(cssPath, base, manager_->docRoot());
         }
         // A manager made for the call may take the extra sheet as linked; the caller's is
         // left as it is.
@@ -108,7 +109,7 @@ std::vector<CCSSUrlObject> CCSSControl::GetUrls(CCSSDataManager* manager, const 
         if (isLinkType(type) ? !links : !urls) return;
         CCSSUrlObject o;
         o.writtenUrl = CString(url);
-        o.absUrl = zyncss::resolveAddress(o.writtenUrl, base);
+        o.absUrl = zyncss::resolveAddress(o.writtenUrl, base, m->docRoot());
         o.ownerPath = owner;
         o.linkValue = isLinkType(type) ? 1 : 0;
         o.type = type;
@@ -256,38 +257,61 @@ int CCSSControl::SetUrls(SiteIF* /*site*/, CCSSDataManager* manager, const CStri
         });
         const CString target = group.agreed ? group.target : CString();
         CCSSDataManager* lm = manager ? manager->GetManagerByAddress(group.owner) : nullptr;
-        if (lm && lm->GetParentManager() && lm->GetStyleSheet(0)) {
+        const bool held = lm && lm->GetParentManager() && lm->GetStyleSheet(0);
+        const bool inPlace = target.IsEmpty() || (held && zyncss::sameAddress(target, lm->GetAddressName()->GetAddressName()));
+        if (held && inPlace) {
             CCSSStyleSheet* sheet = lm->GetStyleSheet(0);
             const std::u16string before = sheet->text();
             const bool wasModified = sheet->IsModified();
             const int n = zyncss::walkSheetUrls(*sheet, zyncss::OWNER_SHEET_FILE, 0, visitor);
             if (n == 0) continue;
-            if (target.IsEmpty() || zyncss::sameAddress(target, lm->GetAddressName()->GetAddressName())) {
-                if (lm->Save(nullptr)) {
-                    count += n;
-                } else {
-                    lm->restoreSheet(before, wasModified);
-                }
+            if (lm->Save(nullptr)) {
+                count += n;
             } else {
-                const CString local = zyncss::localPathOf(target);
-                if (!local.IsEmpty() && zyncss::writeStyleSheetFile(local, sheet->text(), lm->GetFileEncoding()))
-                    count += n;
-                lm->restoreSheet(before, wasModified);  // the file at the old place keeps its text
+                lm->restoreSheet(before, wasModified);
             }
             continue;
         }
-        // A file no manager holds: read it, rewrite it, write it (at the new place, if any).
-        const CString local = zyncss::localPathOf(group.owner);
+        // A sheet written to a new place (the manager's copy keeps the old place's text), or
+        // a file no manager holds: its text is rewritten and written whole. It starts from
+        // what an earlier call wrote at the same place for the same sheet (the other set's
+        // references), while the file there still holds it, so that neither is lost.
+        const CString source = zyncss::localPathOf(group.owner);
+        const CString out = inPlace ? source : zyncss::localPathOf(target);
+        if (out.IsEmpty()) continue;
         std::u16string text;
         zyncss::FileEncoding encoding;
-        if (local.IsEmpty() || !zyncss::readStyleSheetFile(local, u"", text, encoding)) continue;
+        if (!writtenBefore(group.owner, out, text, encoding)) {
+            if (held) {
+                text = lm->GetStyleSheet(0)->text();
+                encoding = lm->GetFileEncoding();
+            } else if (source.IsEmpty() || !zyncss::readStyleSheetFile(source, u"", text, encoding)) {
+                continue;
+            }
+        }
         auto sheet = CCSSStyleSheet::Parse(text);
         const int n = zyncss::walkSheetUrls(*sheet, zyncss::OWNER_SHEET_FILE, 0, visitor);
         if (n == 0) continue;
-        const CString out = target.IsEmpty() ? local : zyncss::localPathOf(target);
-        if (!out.IsEmpty() && zyncss::writeStyleSheetFile(out, sheet->text(), encoding)) count += n;
+        if (zyncss::writeStyleSheetFile(out, sheet->text(), encoding)) {
+            count += n;
+            written_[out.str()] = Written{group.owner, sheet->text(), encoding};
+        }
     }
     return count;
+}
+
+bool CCSSControl::writtenBefore(const CString& owner, const CString& out, std::u16string& text,
+                                zyncss::FileEncoding& encoding) const {
+    auto found = written_.find(out.str());
+    if (found == written_.end() || !zyncss::sameAddress(found->second.owner, owner)) return false;
+    // The file there (or what the current write run holds for it) must still be that text.
+    const CString pending = ZynFileRun::pendingFileOf(out);
+    std::string now, expected;
+    if (!zyncss::readFileBytes(pending.IsEmpty() ? out : pending, now)) return false;
+    if (!zyncss::encodeStyleSheet(found->second.text, found->second.encoding, expected) || now != expected) return false;
+    text = found->second.text;
+    encoding = found->second.encoding;
+    return true;
 }
 
 int CCSSControl::miniSetUrls(SiteIF* site, CCSSDataManager* manager, const std::vector<CCSSUrlObject>& objects,

@@ -9,8 +9,11 @@
 // owner of a reference is the page (its path as given) or the sheet file that holds it.
 #pragma once
 
+#include "platform/css/CssFileIO.h"
 #include "platform/windows/CString.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 class CCSSDataManager;
@@ -72,4 +75,18 @@ public:
 
     // The reference an object's action writes; empty for action_nop.
     static CString newReference(const CCSSUrlObject& object);
+
+private:
+    // A sheet's text as SetUrls last wrote it at a place.
+    struct Written {
+        CString owner;
+        std::u16string text;
+        zyncss::FileEncoding encoding;
+    };
+    // The text SetUrls last wrote at `out` for the sheet `owner`, when the file there (or
+    // the current write run's pending file) still holds it.
+    bool writtenBefore(const CString& owner, const CString& out, std::u16string& text,
+                       zyncss::FileEncoding& encoding) const;
+
+    std::map<std::u16string, Written> written_;  // by the local path written
 };
