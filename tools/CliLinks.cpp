@@ -13,6 +13,9 @@
 #include "platform/site/ZOZUtil.h"
 #include "tools/CliHost.h"
 
+#include <set>
+#include <string>
+
 namespace zynedit {
 
 namespace {
@@ -166,8 +169,11 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
     SiteIFNS::URL_ITEM_LIST list;
     rewriter.GetSaveListMember(into, list, destUrl, true);
     const bool copied = list.GetSize() > 0 && ZOZUtil::addResources(into, into, destUrl, 0, list, 1, nullptr) != 0;
+    // One file named by several links (an attribute and a url()) is placed once.
+    std::set<std::u16string> placed;
     for (int i = 0; i < list.GetSize(); ++i)
-        if (list[i] && list[i]->action && !list[i]->path.IsEmpty()) ++report.copies;
+        if (list[i] && list[i]->action && !list[i]->path.IsEmpty()) placed.insert(ZOZUtil::compareKey(list[i]->path).str());
+    report.copies = int(placed.size());
     if (copied) {
         rewriter.SetSaveListMember(into, list);
         rewriter.ConvertAllUrl(into, destUrl, false);

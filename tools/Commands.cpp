@@ -7,6 +7,7 @@
 #include "platform/dom/ElementTable.h"
 #include "platform/dom/Serializer.h"
 #include "platform/common/PathFunctions.h"
+#include "platform/common/Url.h"
 #include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/MappedFile.h"
@@ -397,7 +398,14 @@ void Runner::save(const Step& step) {
         }
         for (const CString& made : run.created())
             if (ZynGetLongPathName(made.GetString()) != target) links.created.push_back(made.toUtf8());
-        for (const CString& refused : run.refused()) links.refused.push_back(refused.toUtf8());
+        // Each file not copied, as a local path where it is one, with the reason.
+        for (std::size_t i = 0; i < run.refused().size(); ++i) {
+            const CString& refused = run.refused()[i];
+            const CString local = Url::toLocalPath(refused);
+            const CString why = run.whyRefused(i);
+            links.refused.push_back((local.IsEmpty() ? refused : local).toUtf8() +
+                                    (why.IsEmpty() ? std::string() : ": " + why.toUtf8()));
+        }
         host_->moveTo(target);
     } else if (!savePage(*host_, step.save, readWithBom_, result)) {
         throw Failure{step.name + ": " + result.error};

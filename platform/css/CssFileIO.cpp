@@ -95,7 +95,7 @@ bool writeStyleSheetFile(const CString& path, const std::u16string& text, const 
     // A sheet whose place lies outside what the current write run may touch keeps its old
     // references; the run names it and lands the rest.
     if (ZynFileRun* run = ZynFileRun::current(); run && !run->allows(path)) {
-        run->noteRefused(path);
+        run->noteRefused(path, u"its place lies outside the folders the save may write in");
         return false;
     }
     std::string bytes;

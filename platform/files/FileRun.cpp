@@ -177,7 +177,16 @@ bool ZynFileRun::removeAtEnd(const CString& path) {
     return true;
 }
 
-void ZynFileRun::noteRefused(const CString& path) { refused_.push_back(path); }
+void ZynFileRun::noteRefused(const CString& path, const CString& why) {
+    if (!why.IsEmpty()) reasons_.emplace_back(refused_.size(), why);
+    refused_.push_back(path);
+}
+
+CString ZynFileRun::whyRefused(std::size_t index) const {
+    for (const auto& [at, why] : reasons_)
+        if (at == index) return why;
+    return CString();
+}
 
 bool ZynFileRun::allows(const CString& path) const {
     const std::string canonical = canonicalOf(zynNativePath(path.GetString()));

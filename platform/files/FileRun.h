@@ -18,6 +18,7 @@
 
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ZynFileRun {
@@ -40,8 +41,8 @@ public:
     // False, and the run failed, when the path lies outside the roots.
     bool removeAtEnd(const CString& path);
     // Names a file the run's caller refused to take (a source the site layer would not
-    // copy); it appears in refused() and does not fail the run.
-    void noteRefused(const CString& path);
+    // copy), and why; it appears in refused() and does not fail the run.
+    void noteRefused(const CString& path, const CString& why = CString());
     // Whether the run may write at path (a local path): it lies inside the roots. A writer
     // that would rather skip a file than fail the run asks first.
     bool allows(const CString& path) const;
@@ -62,6 +63,8 @@ public:
     const std::vector<CString>& replaced() const { return replaced_; }
     const std::vector<CString>& removed() const { return removed_; }
     const std::vector<CString>& refused() const { return refused_; }
+    // Why refused()[index] was refused, when its caller said; else empty.
+    CString whyRefused(std::size_t index) const;
 
     // Whether this run is creating the file at target (a local path): it has a write
     // pending there, nothing was at the target when the run first met it, and the target
@@ -109,6 +112,7 @@ private:
     std::vector<std::string> roots_;
     std::vector<Entry> entries_;
     std::vector<CString> created_, replaced_, removed_, refused_;
+    std::vector<std::pair<std::size_t, CString>> reasons_;  // index into refused_, why
     bool failed_ = false;
     bool committed_ = false;
 };

@@ -55,28 +55,47 @@ bool hasHiddenPart(const std::filesystem::path& path) {
 // regular file of a kind the toolkit knows, with no hidden folder or file on its path
 // ("~/.ssh/..."), reached through no link that leads out of its own folder. Pipes and
 // devices are never opened.
-bool mayCopyIntoSite(const CString& source) {
+bool mayCopyIntoSite(const CString& source, CString& why) {
     namespace fs = std::filesystem;
     const std::string native = zynNativePath(source.GetString());
     if (native.empty()) return false;
     const fs::path written(native);
     std::error_code ec;
     const fs::path real = fs::canonical(written, ec);
-    if (ec || hasHiddenPart(written) || hasHiddenPart(real)) return false;
+    if (ec) return false;
+    if (hasHiddenPart(written) || hasHiddenPart(real)) {
+        why = u"a hidden file or folder is on its path";
+        return false;
+    }
     if (!fs::is_regular_file(fs::symlink_status(real, ec)) || ec) return false;
     const fs::path folder = fs::canonical(written.parent_path(), ec);
-    if (ec || real.parent_path() != folder) return false;
-    return CZynTktUtil::whatKindOfFile(source, false) != TKT_UNKNOWN;
+    if (ec || real.parent_path() != folder) {
+        why = u"it is reached through a symbolic link to another folder";
+        return false;
+    }
+    if (CZynTktUtil::whatKindOfFile(source, false) == TKT_UNKNOWN) {
+        why = u"not a kind of file pages use (only those are copied)";
+        return false;
+    }
+    return true;
 }
 
-// Places one file in the site's target folder; the file URL of where it went, or empty.
-CString placeInSite(SiteIF* site, const CString& sourceUrl, const CString& targetFolder) {
+// Places one file in the site's target folder; the file URL of where it went, or empty and
+// why in `why`.
+CString placeInSite(SiteIF* site, const CString& sourceUrl, const CString& targetFolder, CString& why) {
+    why = u"not a full address of a file";
     if (!isAbsoluteSource(sourceUrl)) return CString();
     CString source = localOf(site, sourceUrl);
-    if (source.IsEmpty() || !zynIsRegularFile(source.GetString())) return CString();
+    why = u"no such file";
+    if (source.IsEmpty() || !zynIsRegularFile(source.GetString())) {
+        if (!source.IsEmpty() && zynIsFolder(source.GetString())) why = u"a folder";
+        return CString();
+    }
     if (site->contains(source)) return Url::fromLocalPath(source);
-    if (!mayCopyIntoSite(source)) return CString();
+    why = u"not a regular file";
+    if (!mayCopyIntoSite(source, why)) return CString();
     CString name = ZynTempFile::plainName(getBaseName(source.GetString()));
+    why = u"no name for it in " + targetFolder;
     if (name.IsEmpty()) return CString();
     CString target = ZynTempFile::makeUniquePath(name, targetFolder, 0, source);
     // The target is built from a plain name inside the folder; check it all the same.
@@ -85,8 +104,16 @@ CString placeInSite(SiteIF* site, const CString& sourceUrl, const CString& targe
     // or pending in the current write run); only a free name is copied to.
     const bool present = zynIsRegularFile(target.GetString()) ||
                          !ZynFileRun::pendingFileOf(target).IsEmpty();
+    why = u"it could not be copied to " + target;
     if (!present && !ZynCopyFile(source.GetString(), target.GetString(), 1, 0)) return CString();
+    why.Empty();
     return Url::fromLocalPath(target);
+}
+
+// A URL of another machine (not of the site's published folder): nothing to copy, and its
+// link keeps its address.
+bool namesAnotherMachine(SiteIF* site, const CString& url) {
+    return is_full_url(url.GetString()) && !Url(url).isfilescheme() && localOf(site, url).IsEmpty();
 }
 
 }  // namespace
@@ -118,9 +145,13 @@ int ZOZUtil::addResources(SiteIF* site, SiteIF* /*otherSite*/, const CString& de
     int placed = 0;
     for (SiteIFNS::URL_ITEM* item : list) {
         if (!item || item->action == 0) continue;
-        CString where;
+        CString where, why = u"no such file";
         if (realSite) {
-            where = placeInSite(site, item->url, targetFolder);
+            if (namesAnotherMachine(site, item->url)) {
+                item->action = 0;
+                continue;
+            }
+            where = placeInSite(site, item->url, targetFolder, why);
         } else if (isAbsoluteSource(item->url)) {
             // Without a site nothing is copied: a local file is used where it is.
             CString local = localOf(nullptr, item->url);
@@ -129,7 +160,7 @@ int ZOZUtil::addResources(SiteIF* site, SiteIF* /*otherSite*/, const CString& de
         }
         if (where.IsEmpty()) {
             item->action = 0;
-            if (ZynFileRun* run = ZynFileRun::current()) run->noteRefused(item->url);
+            if (ZynFileRun* run = ZynFileRun::current()) run->noteRefused(item->url, why);
             continue;
         }
         item->path = where;
@@ -138,9 +169,9 @@ int ZOZUtil::addResources(SiteIF* site, SiteIF* /*otherSite*/, const CString& de
             // place outside the site, and reported.
             for (CString& related : item->relatedFiles) {
                 if (related.IsEmpty()) continue;
-                CString moved = placeInSite(site, related, targetFolder);
+                CString moved = placeInSite(site, related, targetFolder, why);
                 if (moved.IsEmpty()) {
-                    if (ZynFileRun* run = ZynFileRun::current()) run->noteRefused(related);
+                    if (ZynFileRun* run = ZynFileRun::current()) run->noteRefused(related, why);
                 }
                 related = moved;
             }

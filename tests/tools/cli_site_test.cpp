@@ -427,3 +427,68 @@ TEST_F(CliSiteTest, CopyFilesNeedsTheSiteAndKeepsRootRelativeLinksLeadingToTheir
     EXPECT_TRUE(report.problems.empty()) << listProblems(report) << out << saved.out;
     EXPECT_GE(report.links, 15);
 }
+
+// A page saved outside its site with --copy-files takes every file it names along, beside
+// it: pictures named root-relative in IMG, BACKGROUND, a STYLE element, a STYLE attribute,
+// sheets linked and imported root-relative with the references inside them. Each reference
+// of the saved page and of the copied sheets leads to a copy; the links to pages lead back
+// into the site relative to the page; a link to another machine stays; nothing is refused.
+// A save inside the site copies nothing and keeps every link leading to its file.
+TEST_F(CliSiteTest, CopyFilesOutsideTheSitePlacesRootRelativeFilesBesideThePage) {
+    auto put = [&](const std::string& name, const std::string& bytes) { write("site/" + name, bytes); };
+    put("p.html",
+        page("P",
+             "<link rel=\"stylesheet\" href=\"/css/main.css\">\n"
+             "<style type=\"text/css\">\n@import \"/css/imp.css\";\nbody { background: url(/img/a.gif); }\n</style>\n",
+             "<body background=\"/img/b.gif\">\n<img src=\"/img/a.gif\"> <img src=\"img/b.gif\">\n"
+             "<p style=\"background: url(/img/a.gif)\">x</p>\n"
+             "<a href=\"/docs/d.html\">d</a> <a href=\"docs/d.html#x\">x</a> <a href=\"http://example.com/\">e</a>\n"
+             "</body>\n"));
+    put("docs/d.html", page("D", "", body("<a name=\"x\"></a>\n")));
+    put("css/main.css", "@import \"/css/more.css\";\nbody { background: url(/img/b.gif); }\n");
+    put("css/more.css", "p { background: url(../img/c.gif); }\n");
+    put("css/imp.css", "h1 { background: url(/img/c.gif); }\n");
+    for (const char* image : {"img/a.gif", "img/b.gif", "img/c.gif"}) put(image, "GIF89a");
+    write("other/.keep", "");
+    const auto before = snapshot(site());
+
+    RunResult saved = run({"site/p.html", "--site", site().string(), "--save-as", "other/p.html", "--copy-files"});
+    ASSERT_EQ(saved.status, 0) << saved.err << saved.out;
+    EXPECT_EQ(snapshot(site()), before);
+    EXPECT_EQ(saved.out.find("refused"), std::string::npos) << saved.out;
+    for (const char* copy : {"a.gif", "b.gif", "c.gif", "main.css", "more.css", "imp.css"})
+        EXPECT_TRUE(exists(std::string("other/") + copy)) << copy << "\n" << saved.out;
+    const std::string out = read("other/p.html");
+    for (const char* rooted : {"=\"/", "url(/", "\"/css"}) EXPECT_EQ(out.find(rooted), std::string::npos) << out;
+    EXPECT_NE(out.find("href=\"http://example.com/\""), std::string::npos) << out;
+    link_check::Checker checker(dir / "other");
+    link_check::Report report;
+    checker.checkPage(dir / "other/p.html", report);
+    for (const char* sheet : {"main.css", "more.css", "imp.css"}) checker.checkSheet(dir / "other" / sheet, report);
+    EXPECT_TRUE(report.problems.empty()) << listProblems(report) << out << saved.out;
+    EXPECT_GE(report.links, 13);
+    // The page links lead back into the site, not to copies.
+    EXPECT_NE(out.find("href=\"../site/docs/d.html#x\""), std::string::npos) << out;
+
+    // Inside the site: nothing is copied, and every link still leads to its file.
+    write("site/sub/.keep", "");
+    RunResult inside = run({"site/p.html", "--site", site().string(), "--save-as", "site/sub/p.html", "--copy-files"});
+    ASSERT_EQ(inside.status, 0) << inside.err << inside.out;
+    EXPECT_NE(inside.out.find("0 files placed"), std::string::npos) << inside.out;
+    auto after = snapshot(site());
+    after.erase("sub");
+    after.erase("sub/.keep");
+    after.erase("sub/p.html");
+    EXPECT_EQ(after, before);
+    report = link_check::Report();
+    link_check::Checker(site()).checkPage(site() / "sub/p.html", report);
+    EXPECT_TRUE(report.problems.empty()) << listProblems(report) << read("site/sub/p.html");
+    EXPECT_GE(report.links, 8);
+
+    // A file that truly cannot be placed is named with the reason.
+    put("q.html", page("Q", "", body("<img src=\"/img/none.gif\"> <img src=\"/img/a.gif\">\n")));
+    RunResult missing = run({"site/q.html", "--site", site().string(), "--save-as", "other/q.html", "--copy-files"});
+    ASSERT_EQ(missing.status, 0) << missing.err << missing.out;
+    EXPECT_NE(missing.out.find("img/none.gif: no such file\n"), std::string::npos) << missing.out;
+    EXPECT_EQ(missing.out.find("refused: http"), std::string::npos) << missing.out;
+}

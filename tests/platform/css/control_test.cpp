@@ -3,6 +3,9 @@
 #include "platform/css/CCSSControl.h"
 #include "platform/css/CCSSDataManager.h"
 #include "platform/css/CCSSStyleAdapter.h"
+#include "platform/css/CssLocation.h"
+
+#include <map>
 
 using csstest::Page;
 using csstest::TempFolder;
@@ -203,4 +206,78 @@ TEST_F(CssUrlTest, AnExtraSheetIsListedWithoutChangingTheManager) {
     EXPECT_EQ(urls[5].writtenUrl, u"e.png");
     EXPECT_EQ(urls[5].ownerPath, folder.file("css/extra.css"));
     EXPECT_EQ(m.GetLinkedManagerCount(), linked);
+}
+
+// Root-relative references ("/img/a.png") are read from the site's folder the page names as
+// its document root, as the site's server reads them; "/.." does not climb out of it. Without
+// a root they are read as the page's own address reads them.
+TEST(CssLocation, RootRelativeReferencesStartFromTheDocumentRoot) {
+    struct Case {
+        const char* name;
+        const char16_t* href;
+        const char16_t* base;
+        const char16_t* root;
+        const char16_t* expected;
+    };
+    for (const Case& c : {
+             Case{"local root", u"/img/a.png", u"/srv/site/pages/p.html", u"/srv/site/", u"/srv/site/img/a.png"},
+             Case{"root without a final slash", u"/img/a.png", u"/srv/site/p.html", u"/srv/site", u"/srv/site/img/a.png"},
+             Case{"root as a file URL", u"/img/a.png", u"/srv/site/p.html", u"file:///srv/site/", u"/srv/site/img/a.png"},
+             Case{"escapes decoded", u"/my%20img/a.png?v=1", u"/srv/site/p.html", u"/srv/site/", u"/srv/site/my img/a.png"},
+             Case{"dot segments stay inside", u"/../../etc/a.png", u"/srv/site/p.html", u"/srv/site/", u"/srv/site/etc/a.png"},
+             Case{"relative ignores the root", u"../img/a.png", u"/srv/site/pages/p.html", u"/srv/site/", u"/srv/site/img/a.png"},
+             Case{"web root", u"/img/a.png", u"http://example.jp/sub/p.html", u"http://example.jp/sub/",
+                  u"http://example.jp/sub/img/a.png"},
+             Case{"no root", u"/img/a.png", u"/srv/site/pages/p.html", u"", u"/img/a.png"},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(zyncss::resolveAddress(c.href, c.base, c.root), CString(c.expected));
+    }
+    // A reference to another machine ("//host/...") is no root-relative one.
+    EXPECT_EQ(zyncss::resolveAddress(u"//cdn.example/a.png", u"/srv/site/p.html", u"/srv/site/"),
+              zyncss::resolveAddress(u"//cdn.example/a.png", u"/srv/site/p.html"));
+}
+
+// The page's manager reads every root-relative reference from its document root: url() in
+// STYLE elements and attributes, the LINK and @import addresses, and those inside the sheets.
+TEST_F(CssUrlTest, RootRelativeUrlsOfThePageAndItsSheetsResolveInTheSite) {
+    folder.write("css/root.css", "@import \"/css/parts.css\";\nbody { background: url(/img/bg.png) }\n");
+    Page p(u"<html><head><link rel=\"stylesheet\" href=\"/css/root.css\">"
+           u"<style>@import '/css/site.css'; h1 { background: url(/img/h1.png) }</style></head>"
+           u"<body><div style=\"background: url(/img/d.png)\">x</div></body></html>");
+    const CString page = folder.file("pages/p.html");
+    CCSSDataManager m(p.doc(), page, CString(), folder.file(""));
+    EXPECT_EQ(m.GetManagerByAddress(folder.file("css/root.css"))->docRoot(), folder.file(""));
+    std::map<std::string, CString> found;
+    for (const auto& o : control.GetUrls(&m, page, 1, 1, CString())) found[narrow(o.writtenUrl.str())] = o.absUrl;
+    EXPECT_EQ(found["/img/h1.png"], folder.file("img/h1.png"));
+    EXPECT_EQ(found["/img/d.png"], folder.file("img/d.png"));
+    EXPECT_EQ(found["/img/bg.png"], folder.file("img/bg.png"));
+    EXPECT_EQ(found["/css/root.css"], folder.file("css/root.css"));
+    EXPECT_EQ(found["/css/site.css"], folder.file("css/site.css"));
+    EXPECT_EQ(found["/css/parts.css"], folder.file("css/parts.css"));
+    // The imported sheets were read: their own references are listed too.
+    EXPECT_EQ(found["img/p.png"], folder.file("css/img/p.png"));
+}
+
+// A sheet written to a new place with one set and then the other keeps both rewrites: the
+// second call goes on from what the first wrote.
+TEST_F(CssUrlTest, AMovedSheetKeepsTheRewritesOfBothSets) {
+    Page p(kPage);
+    CCSSDataManager m(p.doc(), location);
+    const CString moved = folder.file("new/site.css");
+    std::filesystem::create_directories(folder.path() / "new");
+    std::vector<CCSSUrlObject> sets[2] = {control.GetUrls(&m, location, 0, 1, CString()),
+                                          control.GetUrls(&m, location, 1, 0, CString())};
+    for (auto& set : sets)
+        for (auto& o : set) {
+            if (o.ownerPath != folder.file("css/site.css")) continue;
+            o.newOwnerPath = moved;
+            o.action = CCSSControl::action_changepath;
+        }
+    EXPECT_EQ(control.SetUrls(nullptr, &m, location, sets[0], 0, 0, 0, 0), 1);
+    EXPECT_EQ(control.SetUrls(nullptr, &m, location, sets[1], 1, 0, 0, 0), 1);
+    EXPECT_EQ(folder.read("new/site.css"),
+              "@import \"../css/parts.css\";\nbody { background: url(../img/bg.png) }\n"
+              "p { list-style: url('../css/li.gif') } x { y: url(data:image/png;base64,AA) }\n");
 }
