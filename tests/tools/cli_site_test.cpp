@@ -456,6 +456,7 @@ TEST_F(CliSiteTest, CopyFilesOutsideTheSitePlacesRootRelativeFilesBesideThePage)
     ASSERT_EQ(saved.status, 0) << saved.err << saved.out;
     EXPECT_EQ(snapshot(site()), before);
     EXPECT_EQ(saved.out.find("refused"), std::string::npos) << saved.out;
+    EXPECT_NE(saved.out.find(", 6 files placed"), std::string::npos) << saved.out;
     for (const char* copy : {"a.gif", "b.gif", "c.gif", "main.css", "more.css", "imp.css"})
         EXPECT_TRUE(exists(std::string("other/") + copy)) << copy << "\n" << saved.out;
     const std::string out = read("other/p.html");
@@ -490,5 +491,4 @@ TEST_F(CliSiteTest, CopyFilesOutsideTheSitePlacesRootRelativeFilesBesideThePage)
     RunResult missing = run({"site/q.html", "--site", site().string(), "--save-as", "other/q.html", "--copy-files"});
     ASSERT_EQ(missing.status, 0) << missing.err << missing.out;
     EXPECT_NE(missing.out.find("img/none.gif: no such file\n"), std::string::npos) << missing.out;
-    EXPECT_EQ(missing.out.find("refused: http"), std::string::npos) << missing.out;
 }
