@@ -231,7 +231,7 @@ TEST(CssLocation, RootRelativeReferencesStartFromTheDocumentRoot) {
              Case{"no root", u"/img/a.png", u"/srv/site/pages/p.html", u"", u"/img/a.png"},
          }) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(zyncss::resolveAddress(c.href, c.base, c.root), CString(c.expected));
+        EXPECT_EQ(zyncss::resolveAddress(c.href, c.base, c.root).toUtf8(), CString(c.expected).toUtf8());
     }
     // A reference to another machine ("//host/...") is no root-relative one.
     EXPECT_EQ(zyncss::resolveAddress(u"//cdn.example/a.png", u"/srv/site/p.html", u"/srv/site/"),
@@ -247,17 +247,19 @@ TEST_F(CssUrlTest, RootRelativeUrlsOfThePageAndItsSheetsResolveInTheSite) {
            u"<body><div style=\"background: url(/img/d.png)\">x</div></body></html>");
     const CString page = folder.file("pages/p.html");
     CCSSDataManager m(p.doc(), page, CString(), folder.file(""));
-    EXPECT_EQ(m.GetManagerByAddress(folder.file("css/root.css"))->docRoot(), folder.file(""));
+    const CCSSDataManager* linked = m.GetManagerByAddress(folder.file("css/root.css"));
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->docRoot().toUtf8(), folder.file("").toUtf8());
     std::map<std::string, CString> found;
     for (const auto& o : control.GetUrls(&m, page, 1, 1, CString())) found[narrow(o.writtenUrl.str())] = o.absUrl;
-    EXPECT_EQ(found["/img/h1.png"], folder.file("img/h1.png"));
-    EXPECT_EQ(found["/img/d.png"], folder.file("img/d.png"));
-    EXPECT_EQ(found["/img/bg.png"], folder.file("img/bg.png"));
-    EXPECT_EQ(found["/css/root.css"], folder.file("css/root.css"));
-    EXPECT_EQ(found["/css/site.css"], folder.file("css/site.css"));
-    EXPECT_EQ(found["/css/parts.css"], folder.file("css/parts.css"));
+    EXPECT_EQ(found["/img/h1.png"].toUtf8(), folder.file("img/h1.png").toUtf8());
+    EXPECT_EQ(found["/img/d.png"].toUtf8(), folder.file("img/d.png").toUtf8());
+    EXPECT_EQ(found["/img/bg.png"].toUtf8(), folder.file("img/bg.png").toUtf8());
+    EXPECT_EQ(found["/css/root.css"].toUtf8(), folder.file("css/root.css").toUtf8());
+    EXPECT_EQ(found["/css/site.css"].toUtf8(), folder.file("css/site.css").toUtf8());
+    EXPECT_EQ(found["/css/parts.css"].toUtf8(), folder.file("css/parts.css").toUtf8());
     // The imported sheets were read: their own references are listed too.
-    EXPECT_EQ(found["img/p.png"], folder.file("css/img/p.png"));
+    EXPECT_EQ(found["img/p.png"].toUtf8(), folder.file("css/img/p.png").toUtf8());
 }
 
 // A sheet written to a new place with one set and then the other keeps both rewrites: the
