@@ -271,13 +271,9 @@ void SiteRun::writeSheet(const File& file) {
                               const int cut = written.FindOneOf(u"?#");
                               if (cut >= 0) tail = written.Mid(cut);
                               const bool rootRelative = written[0] == u'/' && (written.GetLength() < 2 || written[1] != u'/');
-                              CString target;
-                              if (rootRelative) {
-                                  const CString path = Url::decode(cut >= 0 ? written.Left(cut) : written);
-                                  target = wide(normal(fs::path(site_) / zynNativePath(path.GetString()).substr(1)));
-                              } else {
-                                  target = zyncss::localPathOf(zyncss::resolveAddress(written, owner));
-                              }
+                              // Root-relative references start from the site's folder.
+                              const CString target =
+                                  zyncss::localPathOf(zyncss::resolveAddress(written, owner, wide(site_)));
                               if (target.IsEmpty()) return false;
                               const std::string key = normal(fs::path(zynNativePath(target.GetString())));
                               const std::string place = placeOf(key);
