@@ -176,11 +176,13 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
     // The text is looked at before it is parsed: the decoded text goes as the tree is made
     // of it, so that a large page is not held twice (as text and as its tree).
     const bool phpText = isPHPFragment(text);
+    // A host that wants the text it was read as has it whole, not decoded a second time.
     const bool decoded = text && text == conv->GetText();
+    const bool letGo = decoded && !(coreAdapter && coreAdapter->wantsWholeReadText(*conv));
     std::function<void(std::size_t)> consumed;
-    if (decoded) consumed = [&conv](std::size_t at) { conv->DiscardTextBefore(static_cast<unsigned long>(at)); };
+    if (letGo) consumed = [&conv](std::size_t at) { conv->DiscardTextBefore(static_cast<unsigned long>(at)); };
     if (text && textLength > 0) document->createNodes(text, int(textLength), nullptr, true, consumed);
-    if (decoded) conv->ReleaseText();
+    if (letGo) conv->ReleaseText();
     if (keepWellFormed) document->wellFormed(*keepWellFormed);
 
     // A PHP page that is a single PHP block: the block goes into BODY, whose tags (and
