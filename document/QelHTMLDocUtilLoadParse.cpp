@@ -68,12 +68,15 @@ int xmlDeclarationCharset(Document* document) {
 // counts, for the host to report), and bytes that were read as ISO-2022-JP (its
 // escape sequences found) are not read in another charset, where every 7-bit byte is valid
 // and the escapes would become text.
-bool bytesFit(const char* data, unsigned long length, int declared, int current) {
-    if (current == CodeConv::CHARSET_ISO2022JP && declared != current) return false;
+// The reading that fits is answered, for the second reading to take.
+std::unique_ptr<CodeConv> bytesFit(const char* data, unsigned long length, int declared, int current) {
+    if (current == CodeConv::CHARSET_ISO2022JP && declared != current) return nullptr;
     // A byte-order mark names the charset for certain.
-    if (ZynCharsetDetector::bomCharset(data, length, nullptr) == current) return false;
-    CodeConv probe;
-    return probe.Import(data, length, declared, false) && CodeConv::FewIllFormed(probe.GetInvalidCount(), length);
+    if (ZynCharsetDetector::bomCharset(data, length, nullptr) == current) return nullptr;
+    auto probe = std::make_unique<CodeConv>();
+    if (!probe->Import(data, length, declared, true) || !CodeConv::FewIllFormed(probe->GetInvalidCount(), length))
+        return nullptr;
+    return probe;
 }
 
 }  // namespace
@@ -131,7 +134,13 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
         const char* data = nullptr;
         unsigned long length = 0;
         pageBytes(job.bytes, job.length, data, length);
-        text = conv->Import(data, length, charset, true);
+        if (job.decoded && job.decoded->GetCharset() == charset) {
+            conv = std::move(job.decoded);
+            text = conv->GetText();
+        } else {
+            text = conv->Import(data, length, charset, true);
+        }
+        job.decoded.reset();
         if (!text && length > 0 && conv->GetCharset() == CodeConv::CHARSET_NONE) {
             // No charset reads every byte: the page's own declaration is followed when it
             // reads all but a few stray bytes (counted by the converter, for the host to
@@ -258,7 +267,8 @@ void CQelHTMLDocUtil::_redetectCharset(LoadJob& job) {
             const char* data = nullptr;
             unsigned long length = 0;
             pageBytes(job.bytes, job.length, data, length);
-            if (!bytesFit(data, length, result, current())) return;
+            job.decoded = bytesFit(data, length, result, current());
+            if (!job.decoded) return;
             _convertAndParse(job, result);
         }
         setInputCharset(result);
