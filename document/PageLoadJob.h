@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/QelHTMLDocUtil.h"
+#include "platform/common/CodeConv.h"
 #include "platform/dom/DOMError.h"
 #include "platform/dom/Node.h"
 #include "platform/files/MappedFile.h"
@@ -81,5 +82,8 @@ struct CQelHTMLDocUtil::LoadJob {
     int inputCharset = 0;        // the user's choice (0 automatic)
     bool undecodable = false;    // the bytes gave no text
     int parses = 0;
+    // The bytes already decoded in the charset of the next reading (when the declared
+    // charset was tried on them): that reading takes this text instead of decoding again.
+    std::unique_ptr<CodeConv> decoded;
     ZynSavedPage previous;
 };

@@ -68,12 +68,15 @@ int xmlDeclarationCharset(Document* document) {
 // counts, for the host to report), and bytes that were read as ISO-2022-JP (its
 // escape sequences found) are not read in another charset, where every 7-bit byte is valid
 // and the escapes would become text.
-bool bytesFit(const char* data, unsigned long length, int declared, int current) {
-    if (current == CodeConv::CHARSET_ISO2022JP && declared != current) return false;
+// The reading that fits is answered, for the second reading to take.
+std::unique_ptr<CodeConv> bytesFit(const char* data, unsigned long length, int declared, int current) {
+    if (current == CodeConv::CHARSET_ISO2022JP && declared != current) return nullptr;
     // A byte-order mark names the charset for certain.
-    if (ZynCharsetDetector::bomCharset(data, length, nullptr) == current) return false;
-    CodeConv probe;
-    return probe.Import(data, length, declared, false) && CodeConv::FewIllFormed(probe.GetInvalidCount(), length);
+    if (ZynCharsetDetector::bomCharset(data, length, nullptr) == current) return nullptr;
+    auto probe = std::make_unique<CodeConv>();
+    if (!probe->Import(data, length, declared, true) || !CodeConv::FewIllFormed(probe->GetInvalidCount(), length))
+        return nullptr;
+    return probe;
 }
 
 }  // namespace
@@ -131,7 +134,13 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
         const char* data = nullptr;
         unsigned long length = 0;
         pageBytes(job.bytes, job.length, data, length);
-        text = conv->Import(data, length, charset, true);
+        if (job.decoded && job.decoded->GetCharset() == charset) {
+            conv = std::move(job.decoded);
+            text = conv->GetText();
+        } else {
+            text = conv->Import(data, length, charset, true);
+        }
+        job.decoded.reset();
         if (!text && length > 0 && conv->GetCharset() == CodeConv::CHARSET_NONE) {
             // No charset reads every byte: the page's own declaration is followed when it
             // reads all but a few stray bytes (counted by the converter, for the host to
@@ -176,11 +185,13 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
     // The text is looked at before it is parsed: the decoded text goes as the tree is made
     // of it, so that a large page is not held twice (as text and as its tree).
     const bool phpText = isPHPFragment(text);
+    // A host that wants the text it was read as has it whole, not decoded a second time.
     const bool decoded = text && text == conv->GetText();
+    const bool letGo = decoded && !(coreAdapter && coreAdapter->wantsWholeReadText(*conv));
     std::function<void(std::size_t)> consumed;
-    if (decoded) consumed = [&conv](std::size_t at) { conv->DiscardTextBefore(static_cast<unsigned long>(at)); };
+    if (letGo) consumed = [&conv](std::size_t at) { conv->DiscardTextBefore(static_cast<unsigned long>(at)); };
     if (text && textLength > 0) document->createNodes(text, int(textLength), nullptr, true, consumed);
-    if (decoded) conv->ReleaseText();
+    if (letGo) conv->ReleaseText();
     if (keepWellFormed) document->wellFormed(*keepWellFormed);
 
     // A PHP page that is a single PHP block: the block goes into BODY, whose tags (and
@@ -256,7 +267,8 @@ void CQelHTMLDocUtil::_redetectCharset(LoadJob& job) {
             const char* data = nullptr;
             unsigned long length = 0;
             pageBytes(job.bytes, job.length, data, length);
-            if (!bytesFit(data, length, result, current())) return;
+            job.decoded = bytesFit(data, length, result, current());
+            if (!job.decoded) return;
             _convertAndParse(job, result);
         }
         setInputCharset(result);

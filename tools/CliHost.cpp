@@ -179,6 +179,13 @@ void CliHost::initCssMgr(const CString& url) {
 
 void CliHost::setCharset(int charset) { charset_ = charset; }
 
+bool CliHost::wantsWholeReadText(const CodeConv& converter) {
+    const int charset = converter.GetCharset();
+    return converter.GetInvalidCount() > 0 ||
+           (charset != CodeConv::CHARSET_UTF8 && charset != CodeConv::CHARSET_UTF16LE &&
+            charset != CodeConv::CHARSET_UTF16BE);
+}
+
 void CliHost::updateAllViews(CView* /*sender*/, LPARAM /*hint*/, CObject* /*object*/) { ++viewUpdates_; }
 
 }  // namespace zynedit

@@ -119,7 +119,7 @@ private:
     const bool exiting_;
     std::unique_ptr<CodeConv> readConverter_;  // how the page was read (and readText_ when read again)
     std::u16string_view readText_;  // the page's text in the charset the load settled on, when read again
-    std::size_t readLength_ = 0;  // the page file's bytes, when read again
+    std::size_t readLength_ = 0;  // the page file's bytes, when the text is read or kept
     bool readWithBom_ = false;
     std::unique_ptr<CliEnvironment> environment_;
     std::unique_ptr<CliHost> host_;
@@ -197,6 +197,12 @@ void Runner::openPage() {
     bool asRead = charset == CodeConv::CHARSET_EMPTY;
     if (asRead) {
         readConverter_.reset();
+    } else if (readConverter_ && readConverter_->GetCharset() == charset && readConverter_->GetLength() > 0) {
+        // The load kept the text it read the page as (ill-formed bytes to report, or a
+        // charset whose bytes cannot tell): it is taken as it is.
+        readText_ = std::u16string_view(readConverter_->GetText(), readConverter_->GetLength());
+        ZynFileStatus status;
+        readLength_ = zyn_stat(CString::fromUtf8(line_.page).GetString(), &status) ? std::size_t(status.size) : 0;
     } else if (!readConverter_ || readConverter_->GetCharset() != charset || readConverter_->GetInvalidCount() > 0) {
         // Settled on a charset the load did not read the page in, or bytes to report.
         readAgain(charset);

@@ -24,11 +24,7 @@ int CAutoCodeConv::detectCharset(const char* bytes, std::size_t length) {
         // left in the text says.
         bool high = std::any_of(bytes, bytes + length,
                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-        std::u16string text;
-        int invalid = 0;
-        if (high && ZynCharsetCodec::decode(CHARSET_UTF8, bytes, length, text, &invalid, true) &&
-            invalid == 0)
-            return CHARSET_UTF8;
+        if (high && ZynCharsetCodec::isUtf8(bytes, length)) return CHARSET_UTF8;
     }
     if (declared) {
         declaredCharsetFound_ = true;

@@ -4,7 +4,9 @@
 #include <unicode/ucnv_cb.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -89,6 +91,94 @@ bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16
     }
     out.resize(written);
     if (invalid) *invalid = ctx.invalid;
+    return true;
+}
+
+// UTF-8 decoded without a converter: runs of ASCII are copied eight bytes at a time and
+// every other sequence is checked against the well-formed forms of UTF-8 (no overlong
+// forms, surrogates or values beyond U+10FFFF). Answers the bytes read; it stops at the
+// first sequence that is not well-formed or not complete, which the converter then reads
+// (with its count and its handling of ill-formed bytes), so the text is the converter's.
+// Without `Write` the bytes are only checked (out may be null).
+template <bool Write>
+std::size_t decodeWellFormedUtf8(const char* bytes, std::size_t length, char16_t* out, std::size_t& written) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t i = 0;
+    char16_t* o = out;
+    while (i < length) {
+        // ASCII runs, a word at a time.
+        while (i + 8 <= length) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            if constexpr (Write) {
+                for (int k = 0; k < 8; ++k) o[k] = p[i + k];
+                o += 8;
+            }
+            i += 8;
+        }
+        if (i == length) break;
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            if constexpr (Write) *o++ = b;
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF) {
+            if (i + 1 >= length || (p[i + 1] & 0xC0) != 0x80) break;
+            if constexpr (Write) *o++ = char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            i += 2;
+            continue;
+        }
+        if (b >= 0xE0 && b <= 0xEF) {
+            if (i + 2 >= length) break;
+            const unsigned char b1 = p[i + 1], b2 = p[i + 2];
+            const unsigned char low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
+            if (b1 < low || b1 > high || (b2 & 0xC0) != 0x80) break;
+            if constexpr (Write) *o++ = char16_t(((b & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+            i += 3;
+            continue;
+        }
+        if (b >= 0xF0 && b <= 0xF4) {
+            if (i + 3 >= length) break;
+            const unsigned char b1 = p[i + 1], b2 = p[i + 2], b3 = p[i + 3];
+            const unsigned char low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
+            if (b1 < low || b1 > high || (b2 & 0xC0) != 0x80 || (b3 & 0xC0) != 0x80) break;
+            if constexpr (Write) {
+                const char32_t cp = (char32_t(b & 0x07) << 18) | (char32_t(b1 & 0x3F) << 12) |
+                                    (char32_t(b2 & 0x3F) << 6) | char32_t(b3 & 0x3F);
+                *o++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+                *o++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            }
+            i += 4;
+            continue;
+        }
+        break;
+    }
+    written = static_cast<std::size_t>(o - out);
+    return i;
+}
+
+bool decodeUtf8(const char* bytes, std::size_t length, std::u16string& out, int* invalid, bool flush,
+                bool keepBytes) {
+    // A byte gives at most one unit (four bytes two), so the text fits in as many units as
+    // there are bytes.
+    out.resize(length);
+    std::size_t written = 0;
+    const std::size_t read = decodeWellFormedUtf8<true>(bytes, length, out.data(), written);
+    out.resize(written);
+    if (read == length) {
+        if (invalid) *invalid = 0;
+        return true;
+    }
+    // The rest, from the start of the sequence that stopped the fast reading (where the
+    // converter holds nothing from before), through the converter.
+    std::u16string rest;
+    if (!decodeIcu("UTF-8", bytes + read, length - read, rest, invalid, flush, keepBytes)) {
+        out.clear();
+        return false;
+    }
+    out += rest;
     return true;
 }
 
@@ -378,9 +468,22 @@ bool decode(int charset, const char* bytes, std::size_t length, std::u16string& 
         std::string euc = iso2022ToEuc(bytes, length);
         return decodeIcu("euc-jp-2007", euc.data(), euc.size(), out, invalid, flush, false);
     }
+    if (charset == kUtf8) return decodeUtf8(bytes ? bytes : "", length, out, invalid, flush, keepBytes);
     const char* name = icuName(charset);
     if (!name) return false;
     return decodeIcu(name, bytes ? bytes : "", length, out, invalid, flush, keepBytes);
+}
+
+bool isUtf8(const char* bytes, std::size_t length, bool flush) {
+    if (!bytes) return true;
+    std::size_t written = 0;
+    const std::size_t read = decodeWellFormedUtf8<false>(bytes, length, nullptr, written);
+    if (read == length) return true;
+    // Cut data may end inside a sequence: the converter judges the last few bytes.
+    if (flush || length - read >= 4) return false;
+    std::u16string rest;
+    int invalid = 0;
+    return decodeIcu("UTF-8", bytes + read, length - read, rest, &invalid, false, false) && invalid == 0;
 }
 
 bool encode(int charset, const char16_t* text, std::size_t length, bool asReference,

@@ -20,6 +20,11 @@ namespace ZynCharsetCodec {
 bool decode(int charset, const char* bytes, std::size_t length, std::u16string& out,
             int* invalid, bool flush = true, bool keepBytes = false);
 
+// Whether the bytes are UTF-8 without a single ill-formed sequence (what decode of charset 4
+// would count as none), found without decoding them; it stops at the first byte that is
+// not. flush false: an incomplete sequence at the end is no error.
+bool isUtf8(const char* bytes, std::size_t length, bool flush = true);
+
 // The unit that stands for an ill-formed byte kept by decode: a lone low surrogate
 // (U+DC00 + the byte), which no well-formed text holds; and the byte a unit stands for,
 // -1 for any other unit.

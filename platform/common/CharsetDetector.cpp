@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,21 +60,42 @@ struct CommonSets {
             if (gb) ucnv_close(gb);
             return;
         }
-        ucnv_setFromUCallBack(euc, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-        ucnv_setFromUCallBack(gb, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-        for (UChar c = 0x4E00; c < 0x4E00 + 0x5200 && c <= 0x9FFF; ++c) {
-            char out[8];
-            UErrorCode s1 = U_ZERO_ERROR;
-            int32_t n = ucnv_fromUChars(euc, out, sizeof out, &c, 1, &s1);
-            auto lead = static_cast<unsigned char>(out[0]);
-            if (U_SUCCESS(s1) && n == 2 && lead >= 0xB0 && lead <= 0xF4) {
-                jis0208.set(c - 0x4E00);
-                if (lead <= 0xCF) jisLevel1.set(c - 0x4E00);
+        // The whole range goes through each converter at once; a character it cannot hold
+        // gives no bytes, and the offsets tell which character made each byte.
+        ucnv_setFromUCallBack(euc, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
+        ucnv_setFromUCallBack(gb, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
+        constexpr int32_t kCount = 0xA000 - 0x4E00;  // up to U+9FFF, inside the sets' range
+        std::vector<UChar> range(kCount);
+        for (int32_t k = 0; k < kCount; ++k) range[std::size_t(k)] = UChar(0x4E00 + k);
+        // Each character gives at most four bytes (an EUC-JP JIS X 0212 character three).
+        std::vector<char> bytes(std::size_t(kCount) * 4);
+        std::vector<int32_t> offsets(bytes.size());
+        // The bytes made from each character: (first byte, count).
+        auto eachCharacter = [&](UConverter* conv, auto&& take) {
+            const UChar* source = range.data();
+            char* target = bytes.data();
+            UErrorCode s = U_ZERO_ERROR;
+            ucnv_fromUnicode(conv, &target, bytes.data() + bytes.size(), &source, range.data() + kCount,
+                             offsets.data(), true, &s);
+            if (U_FAILURE(s)) return;
+            const std::size_t made = std::size_t(target - bytes.data());
+            for (std::size_t i = 0; i < made;) {
+                std::size_t j = i + 1;
+                while (j < made && offsets[j] == offsets[i]) ++j;
+                if (offsets[i] >= 0 && offsets[i] < kCount)
+                    take(std::size_t(offsets[i]), static_cast<unsigned char>(bytes[i]), j - i);
+                i = j;
             }
-            UErrorCode s2 = U_ZERO_ERROR;
-            n = ucnv_fromUChars(gb, out, sizeof out, &c, 1, &s2);
-            if (U_SUCCESS(s2) && n == 2) gb2312.set(c - 0x4E00);
-        }
+        };
+        eachCharacter(euc, [&](std::size_t k, unsigned char lead, std::size_t n) {
+            if (n == 2 && lead >= 0xB0 && lead <= 0xF4) {
+                jis0208.set(k);
+                if (lead <= 0xCF) jisLevel1.set(k);
+            }
+        });
+        eachCharacter(gb, [&](std::size_t k, unsigned char, std::size_t n) {
+            if (n == 2) gb2312.set(k);
+        });
         ucnv_close(euc);
         ucnv_close(gb);
     }
@@ -260,10 +282,9 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
     bytes += start;
     const bool whole = start + n == length;
 
+    if (ZynCharsetCodec::isUtf8(bytes, n, whole)) return kUtf8;
+
     std::u16string text;
-    int invalid = 0;
-    if (ZynCharsetCodec::decode(kUtf8, bytes, n, text, &invalid, whole) && invalid == 0)
-        return kUtf8;
 
     std::vector<ZynCharsetScore> scores;
     for (int cs : {kShiftJis, kEucJp, kGb18030}) {

@@ -213,7 +213,11 @@ void CodeConv::DiscardTextBefore(unsigned long position) {
     const std::uintptr_t first = (base + page - 1) / page * page;
     const std::uintptr_t from = std::max(first, base + discarded_);
     const std::uintptr_t to = (base + position * sizeof(char16_t)) / page * page;
-    if (to <= from) return;
+    // Given back in large steps: each call costs the system a flush of the address
+    // translations however little it frees, and a step more of text held is little beside
+    // the tree made of it.
+    constexpr std::uintptr_t kStep = std::uintptr_t(1) << 20;
+    if (to <= from || to - from < kStep) return;
     if (madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0) discarded_ = to - base;
 }
 

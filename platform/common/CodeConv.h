@@ -59,8 +59,8 @@ public:
     const char16_t* GetText() const { return text_.c_str(); }
     // For a reader that goes through the text once, front to back (the parser of a page):
     // the memory of the text before `position` is given back to the system, so that a large
-    // page is not held whole beside what is made of it. That part must not be read again
-    // (it reads as NULs); the rest of the text stays as it is.
+    // page is not held whole beside what is made of it (a megabyte or more at a time). That
+    // part must not be read again (it may read as NULs); the rest of the text stays as it is.
     void DiscardTextBefore(unsigned long position);
     // Lets the imported text go (GetText is then empty); the charset, newline, mark and
     // count of ill-formed bytes of the import are kept.

@@ -98,6 +98,11 @@ public:
     // the default lets it go. A load that reads the bytes again (another charset declared)
     // hands over the later reading.
     virtual void keepReadText(std::unique_ptr<CodeConv> /*converter*/) {}
+    // Whether the converter is to be handed over with the page's whole text still in it,
+    // asked once the bytes are decoded (a host that compares the page with the text it was
+    // read as, where the bytes cannot tell, would otherwise decode them once more); the
+    // text is then held whole while the tree is made of it. The default keeps nothing.
+    virtual bool wantsWholeReadText(const CodeConv& /*converter*/) { return false; }
     virtual int getInputCharset() { return 0; }
     virtual void setInputCharset(int /*charset*/) {}
     virtual int getOutCharset() { return 0; }

@@ -130,6 +130,33 @@ TEST_F(Charsets, Html5CharsetMetaIsHonouredLikeTheContentTypeMeta) {
     EXPECT_EQ(host.outCharset, CodeConv::CHARSET_SHIFT_JIS);
 }
 
+TEST_F(Charsets, AHostThatWantsTheReadTextGetsItWhole) {
+    hostDocument();
+    const std::string sjisPage = page("x-sjis", "日本語のページです");
+    for (bool want : {false, true}) {
+        SCOPED_TRACE(want);
+        host.wantText = want;
+        host.newlines.clear();
+        ASSERT_TRUE(loadBytes(encode(sjisPage, CodeConv::CHARSET_SHIFT_JIS)));
+        ASSERT_TRUE(host.readText);
+        EXPECT_EQ(host.readText->GetCharset(), CodeConv::CHARSET_SHIFT_JIS);
+        const std::u16string read(host.readText->GetText(), host.readText->GetLength());
+        EXPECT_EQ(read, want ? u16(sjisPage) : std::u16string());
+    }
+
+    // Read again in the charset declared: the host gets the later reading, whole.
+    const std::string bytes = encode(page("X-SJIS", kKana), CodeConv::CHARSET_EUC_JP);
+    host.newlines.clear();
+    ASSERT_TRUE(loadBytes(bytes));
+    EXPECT_EQ(parses(), 2);
+    ASSERT_TRUE(host.readText);
+    EXPECT_EQ(host.readText->GetCharset(), CodeConv::CHARSET_SHIFT_JIS);
+    CodeConv sjis;
+    const char16_t* expected = sjis.Import(bytes.data(), (unsigned long)bytes.size(), CodeConv::CHARSET_SHIFT_JIS);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(std::u16string(host.readText->GetText(), host.readText->GetLength()), std::u16string(expected));
+}
+
 // A long English page whose one non-ASCII character lies far past the detector's sample.
 TEST_F(Charsets, LongAsciiPageIsReadInTheCharsetOfItsLastCharacter) {
     const std::string ascii(300 * 1024, 'x');

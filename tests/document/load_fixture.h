@@ -109,6 +109,11 @@ public:
     int fileTimes = 0;
     std::int64_t lastFileTime = -1;
     CExternAccValidator* validator = nullptr;
+    bool wantText = false;                 // asks for the read text whole
+    std::unique_ptr<CodeConv> readText;    // the last converter handed over
+
+    void keepReadText(std::unique_ptr<CodeConv> converter) override { readText = std::move(converter); }
+    bool wantsWholeReadText(const CodeConv&) override { return wantText; }
 
     DomUtil* getDomUtil() override {
         if (!document) return nullptr;

@@ -1,0 +1,123 @@
+// UTF-8 decoding: the text, the count of ill-formed sequences and the bytes kept for them
+// are what ICU's UTF-8 converter gives, wherever the well-formed runs stop.
+#include "platform/common/CharsetCodec.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kUtf8 = 4;
+
+struct Reference {
+    int invalid = 0;
+    bool keepBytes = false;
+};
+
+void referenceToU(const void* context, UConverterToUnicodeArgs* args, const char* units, int32_t length,
+                  UConverterCallbackReason reason, UErrorCode* err) {
+    if (reason > UCNV_IRREGULAR) return;
+    auto* ref = static_cast<Reference*>(const_cast<void*>(context));
+    ++ref->invalid;
+    *err = U_ZERO_ERROR;
+    if (ref->keepBytes) {
+        for (int32_t k = 0; k < length; ++k) {
+            const UChar unit = ZynCharsetCodec::illFormedUnit(static_cast<unsigned char>(units[k]));
+            ucnv_cbToUWriteUChars(args, &unit, 1, 0, err);
+        }
+        return;
+    }
+    const UChar replacement = 0xFFFD;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
+}
+
+// The bytes through ICU's converter alone.
+std::u16string converted(const std::string& bytes, bool flush, bool keepBytes, int& invalid) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* conv = ucnv_open("UTF-8", &status);
+    Reference ref;
+    ref.keepBytes = keepBytes;
+    ucnv_setToUCallBack(conv, referenceToU, &ref, nullptr, nullptr, &status);
+    std::u16string out(bytes.size() * 2 + 16, u'\0');
+    UChar* target = reinterpret_cast<UChar*>(out.data());
+    const char* source = bytes.data();
+    ucnv_toUnicode(conv, &target, target + out.size(), &source, bytes.data() + bytes.size(), nullptr, flush, &status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    out.resize(static_cast<std::size_t>(target - reinterpret_cast<UChar*>(out.data())));
+    ucnv_close(conv);
+    invalid = ref.invalid;
+    return out;
+}
+
+struct Case {
+    const char* name;
+    std::string bytes;
+};
+
+const Case kCases[] = {
+    {"empty", ""},
+    {"one ASCII byte", "a"},
+    {"ASCII ending a word early", "abcdefg"},
+    {"ASCII of one word", "abcdefgh"},
+    {"ASCII of two words", "abcdefghijklmnop"},
+    {"ASCII past a word", "abcdefghi"},
+    {"NUL bytes", std::string("a\0b\0\0\0\0\0\0\0c", 11)},
+    {"two-byte at the end", "abcdefgh\xC3\xA9"},
+    {"three-byte after a word", "abcdefgh\xE6\x97\xA5\xE6\x9C\xAC"},
+    {"four-byte, a pair", "x\xF0\x9F\x98\x80y"},
+    {"highest scalar", "\xF4\x8F\xBF\xBF"},
+    {"cut two-byte", "abc\xC3"},
+    {"cut three-byte", "abc\xE6\x97"},
+    {"cut four-byte", "abc\xF0\x9F\x98"},
+    {"lone continuation", "a\x80" "b"},
+    {"overlong two-byte", "\xC0\xAF" "a"},
+    {"overlong three-byte", "\xE0\x80\xAF" "a"},
+    {"overlong four-byte", "\xF0\x80\x80\xAF" "a"},
+    {"surrogate", "a\xED\xA0\x80" "b"},
+    {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
+    {"bytes never in UTF-8", "\xF5\xFE\xFF" "a"},
+    {"Shift_JIS bytes", "\x93\xfa\x96\x7b\x8c\xea"},
+    {"ill-formed in the middle of well-formed text",
+     "\xE6\x97\xA5\xE6\x9C\xAC abcdefgh \xE8\xAA\x9E\xFF\xE8\xAA\x9E abcdefghijklmnop \xC3\xA9"},
+    {"truncated sequence before ASCII", "\xE6\x97" "abcdefghij"},
+};
+
+}  // namespace
+
+TEST(Utf8Decode, GivesTheConvertersTextAndCount) {
+    for (const Case& c : kCases) {
+        for (bool flush : {true, false}) {
+            for (bool keepBytes : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (flush ? ", flushed" : ", cut") + (keepBytes ? ", bytes kept" : ""));
+                int expectedInvalid = 0;
+                const std::u16string expected = converted(c.bytes, flush, keepBytes, expectedInvalid);
+                std::u16string text = u"left over";
+                int invalid = -1;
+                ASSERT_TRUE(ZynCharsetCodec::decode(kUtf8, c.bytes.data(), c.bytes.size(), text, &invalid, flush,
+                                                    keepBytes));
+                EXPECT_EQ(text, expected);
+                EXPECT_EQ(invalid, expectedInvalid);
+                EXPECT_EQ(ZynCharsetCodec::isUtf8(c.bytes.data(), c.bytes.size(), flush), expectedInvalid == 0);
+            }
+        }
+    }
+}
+
+TEST(Utf8Decode, LongTextWithAStrayByteNearItsEnd) {
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) bytes += "abc \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ";
+    bytes.insert(bytes.size() - 5, "\x80");
+    int expectedInvalid = 0;
+    const std::u16string expected = converted(bytes, true, true, expectedInvalid);
+    std::u16string text;
+    int invalid = 0;
+    ASSERT_TRUE(ZynCharsetCodec::decode(kUtf8, bytes.data(), bytes.size(), text, &invalid, true, true));
+    EXPECT_EQ(invalid, 1);
+    EXPECT_EQ(expectedInvalid, 1);
+    EXPECT_EQ(text, expected);
+    EXPECT_FALSE(ZynCharsetCodec::isUtf8(bytes.data(), bytes.size()));
+}
