@@ -451,6 +451,7 @@ TEST_F(CliTest, TheFirstSaveTellsWhetherThePageComesBackAsRead) {
     // A page holding U+0000 is refused before anything is written.
     const std::string nul = page("UTF-8", std::string("<p>a\0b</p>\r\n", 14));
     write("in.html", nul);
+    fs::remove(dir / "out.html");
     RunResult result = run({"in.html", "--save-as", "out.html"});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("it holds binary data, not a page"), std::string::npos) << result.err;
