@@ -6,12 +6,14 @@
 #include "platform/common/CodeConv.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
+#include "platform/dom/Serializer.h"
 #include "platform/site/SiteIF.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/Services.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -94,14 +96,12 @@ bool CQelDocUtil::saveHtmlDocumentByPath(const char16_t* path, SiteIF* site, boo
     if (!outstanding) return false;
     CWaitCursor wait;
 
-    CString source;
     {
         RecordingOff recordingOff(document);
         setPaperSize(nullptr);
         setXmlNameSpace();
         setXmlDeclaration(-1, -1);
         setEncode(occasions_, -1, -1, false);
-        source = toolbox->getSource(nullptr, false, false);
     }
 
     bool stored = false;
@@ -113,15 +113,32 @@ bool CQelDocUtil::saveHtmlDocumentByPath(const char16_t* path, SiteIF* site, boo
                              options->newlineCode <= CodeConv::NEWLINE_CR)
                                 ? options->newlineCode
                                 : CodeConv::NEWLINE_CRLF;
+        // The markup is encoded as it is written: the page's text is never held whole beside
+        // its bytes.
         CodeConv converter(charset, newline);
-        const char* bytes = converter.Export(source.GetString(), source.GetLength(), CodeConv::CHARSET_NONE,
-                                             CodeConv::NEWLINE_AS_SET);
-        if (bytes) {
+        std::string bytes;
+        bool whole = converter.BeginExport(
+            [&](const char* piece, std::size_t length) {
+                bytes.append(piece, length);
+                return true;
+            },
+            CodeConv::CHARSET_NONE, CodeConv::NEWLINE_AS_SET);
+        try {
+            whole = whole && ZynSerializer::writeInPieces(document, true, std::size_t(1) << 16,
+                                                          [&](std::u16string_view piece) {
+                return converter.ExportPiece(piece.data(), piece.size());
+            });
+        } catch (const std::bad_alloc&) {
+            whole = false;  // never a cut page in place of the page
+        }
+        whole = converter.EndExport() && whole;
+        if (whole) {
             SiteIF* outSite = OutSMgr::findOutSite();
             CString storedUrl;
             // The whole export (UTF-16 holds zero bytes), written whole or not at all.
-            stored = ZOZUtil::storeData(site ? site : outstanding, outSite, url, bytes, converter.GetExportLength(),
-                                        24, flag1, 0, flag2, 1, storedUrl) != 0;
+            stored = ZOZUtil::storeData(site ? site : outstanding, outSite, url, bytes.data(),
+                                        static_cast<unsigned long>(bytes.size()), 24, flag1, 0, flag2, 1,
+                                        storedUrl) != 0;
             if (outSite) outSite->release();
         }
     }

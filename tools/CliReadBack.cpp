@@ -4,46 +4,61 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Serializer.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace zynedit {
 
-ReadBack compareWithFile(const Document* document, const std::string& path, int charset, bool bom) {
-    ReadBack result;
-    if (!document) return result;
-    if (charset != CodeConv::CHARSET_UTF8 && charset != CodeConv::CHARSET_UTF16LE &&
-        charset != CodeConv::CHARSET_UTF16BE)
-        return result;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) return result;
+namespace {
 
-    constexpr std::size_t kPiece = std::size_t(1) << 16;
-    std::vector<char> block(kPiece);
-    bool same = true;
-    const CodeConv::ByteSink compare = [&](const char* bytes, std::size_t length) {
-        while (length > 0) {
-            const std::size_t want = length < block.size() ? length : block.size();
-            if (std::fread(block.data(), 1, want, file.get()) != want || std::memcmp(block.data(), bytes, want) != 0) {
-                same = false;
-                return false;
-            }
-            bytes += want;
-            length -= want;
-        }
-        return true;
-    };
+constexpr std::size_t kPiece = std::size_t(1) << 16;
+
+}  // namespace
+
+bool comparesBytes(int charset) {
+    return charset == CodeConv::CHARSET_UTF8 || charset == CodeConv::CHARSET_UTF16LE ||
+           charset == CodeConv::CHARSET_UTF16BE;
+}
+
+FileBytesComparer::FileBytesComparer(std::FILE* file) : file_(file), block_(kPiece), same_(file != nullptr) {}
+
+bool FileBytesComparer::compare(const char* bytes, std::size_t length) {
+    while (same_ && length > 0) {
+        const std::size_t want = length < block_.size() ? length : block_.size();
+        if (std::fread(block_.data(), 1, want, file_) != want || std::memcmp(block_.data(), bytes, want) != 0)
+            same_ = false;
+        bytes += want;
+        length -= want;
+    }
+    return same_;
+}
+
+bool FileBytesComparer::sameToEnd() {
+    if (same_ && std::fgetc(file_) != EOF) same_ = false;
+    return same_;
+}
+
+ReadBack compareWithFile(const Document* document, const std::string& path, int charset, bool bom) {
+    if (!document || !comparesBytes(charset)) return ReadBack();
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    return compareWithFile(document, file.get(), charset, bom);
+}
+
+ReadBack compareWithFile(const Document* document, std::FILE* file, int charset, bool bom) {
+    ReadBack result;
+    if (!document || !file || !comparesBytes(charset) || std::fseek(file, 0, SEEK_SET) != 0) return result;
+    FileBytesComparer comparer(file);
     CodeConv encoder(charset, CodeConv::NEWLINE_OWN);
     encoder.SetBom(bom);
-    if (!encoder.BeginExport(compare, charset, CodeConv::NEWLINE_OWN)) return result;
+    if (!encoder.BeginExport([&](const char* bytes, std::size_t length) { return comparer.compare(bytes, length); },
+                             charset, CodeConv::NEWLINE_OWN))
+        return result;
     const bool whole = ZynSerializer::writeInPieces(document, true, kPiece, [&](std::u16string_view piece) {
         if (piece.find(u'\0') != std::u16string_view::npos) result.holdsNul = true;
         return encoder.ExportPiece(piece.data(), piece.size());
     });
     const bool ended = encoder.EndExport();
-    if (whole && ended && same && std::fgetc(file.get()) == EOF) result.verdict = ReadBack::SAME;
+    if (whole && ended && comparer.sameToEnd()) result.verdict = ReadBack::SAME;
     return result;
 }
 

@@ -14,12 +14,15 @@
 #include "platform/files/FileStatus.h"
 #include "platform/toolkit/Engineers.h"
 #include "tools/CliHost.h"
+#include "tools/CliReadBack.h"
 #include "tools/CliText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string_view>
 
 namespace zynedit {
@@ -142,7 +145,17 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
         return false;
     }
 
+    const unsigned long changesBefore = host.getDocument()->getChangeCount();
     declareCharset(host, charset, kOccasionSave, false, result.notes);
+    SaveCheck* check = request.check;
+    if (check && host.getDocument()->getChangeCount() != changesBefore) {
+        // The bytes written are no longer those of the page as it was opened.
+        if (check->changed) check->changed();
+        check = nullptr;
+    }
+    std::optional<FileBytesComparer> comparer;
+    if (check && std::fseek(check->file, 0, SEEK_SET) == 0) comparer.emplace(check->file);
+    else check = nullptr;
 
     // The page is written, encoded and put in the file a piece at a time: neither its whole
     // text nor its whole bytes are ever held.
@@ -165,6 +178,7 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
     unsigned long written = 0;
     bool whole = converter.BeginExport(
         [&](const char* bytes, std::size_t length) {
+            if (comparer) comparer->compare(bytes, length);
             // Without a file the text is still encoded, so that characters the charset
             // cannot hold are reported first, as they would be for any file.
             if (writeFailed) return true;
@@ -179,6 +193,11 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
     try {
         whole = whole && ZynSerializer::writeInPieces(host.getDocument(), true, std::size_t(1) << 16,
                                                       [&](std::u16string_view piece) {
+            if (check && piece.find(u'\0') != std::u16string_view::npos) {
+                // Not a page: nothing is written (the caller reports it).
+                check->holdsNul = true;
+                return false;
+            }
             if (request.replaceInvalid) {
                 copy.clear();
                 for (std::size_t i = 0; i < piece.size(); ++i) {
@@ -199,12 +218,33 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
         return false;
     }
     whole = converter.EndExport() && whole;
+    if (check && check->holdsNul) {
+        result.error = "cannot write '" + target + "': the page holds binary data";
+        return false;
+    }
+    if (check && whole) {
+        check->compared = true;
+        check->same = comparer->sameToEnd();
+    }
     if (!whole) {
         const std::vector<long>& missing = converter.GetUnmappable();
         if (!missing.empty()) {
-            // Only now is the whole text needed: to tell the line of the first one.
-            const CString source = toolbox->getSource(nullptr, false, false);
-            const std::u16string_view text(source.GetString(), source.GetLength());
+            // Only now is the text needed, to tell the line of the first one: written again up
+            // to the last character listed (and one more, for the half of a pair or the LF
+            // after it), not further.
+            std::u16string source;
+            const std::size_t wanted =
+                static_cast<std::size_t>(std::max(*std::max_element(missing.begin(), missing.end()), 0L)) + 2;
+            try {
+                ZynSerializer::writeInPieces(host.getDocument(), true, std::size_t(1) << 16,
+                                             [&](std::u16string_view piece) {
+                    source.append(piece.substr(0, wanted - source.size()));
+                    return source.size() < wanted;
+                });
+            } catch (const std::bad_alloc&) {
+                source.clear();  // told without the places
+            }
+            const std::u16string_view text(source);
             std::size_t kept = 0;
             long firstKept = -1;
             for (long at : missing) {
@@ -223,7 +263,7 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
             result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": " +
                            std::to_string(missing.size()) +
                            (missing.size() == 1 ? " character has" : " characters have") + " no " +
-                           charsetLabel(charset) + " form (first: " + describePlace(source.str(), missing.front()) +
+                           charsetLabel(charset) + " form (first: " + describePlace(source, missing.front()) +
                            ")";
             return false;
         }

@@ -10,6 +10,8 @@
 
 #include "platform/windows/CString.h"
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,19 @@ constexpr unsigned long kOccasionDress = 0x2000;
 bool declareCharset(CliHost& host, int charset, unsigned long occasions, bool forceMeta,
                     std::vector<std::string>& notes);
 
+// The read-back check of a page saved right after opening, made by the save itself: the
+// bytes written are compared, as they go, with the page's file as it was read. It holds
+// only while the save writes the tree as it was opened: when the save's own HEAD
+// rewriting changed the tree, `changed` is called before anything is written (for the
+// caller to look at the page as it was) and nothing is compared.
+struct SaveCheck {
+    std::FILE* file = nullptr;  // the page's file, compared from its start
+    std::function<void()> changed;
+    bool compared = false;  // the whole page was written and compared
+    bool same = false;      // and its bytes are the file's
+    bool holdsNul = false;  // the page holds U+0000: the save stopped, nothing was written
+};
+
 struct SaveRequest {
     CString path;
     int charset = 0;   // 0: the page's own charset
@@ -34,6 +49,7 @@ struct SaveRequest {
     int bom = -1;      // 1 a UTF-8 byte-order mark, 0 none, -1 as the page was read (own charset only)
     bool copyFiles = false;  // into another folder: copy the files the page needs along
     bool replaceInvalid = false;  // ill-formed bytes kept from the reading are written as a replacement character
+    SaveCheck* check = nullptr;   // the read-back check to make while writing, if any
 };
 
 struct SaveResult {

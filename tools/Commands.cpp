@@ -25,6 +25,7 @@
 #include "tools/CommandLine.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -94,6 +95,14 @@ private:
     int runSite();
     void readPage();
     void openPage();
+    // The rest of the opening's report once it is told whether the page comes back as it
+    // was read (`asRead`; otherwise readText_ is the page's text, when it could be read).
+    void finishOpening(bool asRead);
+    // Whether the first command, a save, can tell whether the page comes back as read.
+    bool saveTellsReadBack(int charset) const;
+    // Tells it by writing the page for the check alone, then finishes the opening.
+    void settleReadBack();
+    void settledReadBack(bool same);
     // Reads the page's file as text in the charset (readText_; empty when it cannot be read).
     void readAgain(int charset);
     void runStep(const Step& step);
@@ -106,6 +115,7 @@ private:
     void needPlace(const Step& step) const;
     void place(const Step& step);
     void save(const Step& step);
+    void printSaved(const Step& step, const SaveResult& result, bool moves, const LinkReport& links);
     void dressDoctype(const Step& step);
 
     std::u16string source() const;
@@ -121,6 +131,9 @@ private:
     std::u16string_view readText_;  // the page's text in the charset the load settled on, when read again
     std::size_t readLength_ = 0;  // the page file's bytes, when the text is read or kept
     bool readWithBom_ = false;
+    // The page's file while the read-back check waits for the first save (see openPage);
+    // kept open, so that a save onto the page still compares with the bytes it was read from.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> checkFile_{nullptr, &std::fclose};
     std::unique_ptr<CliEnvironment> environment_;
     std::unique_ptr<CliHost> host_;
 };
@@ -207,10 +220,45 @@ void Runner::openPage() {
         // Settled on a charset the load did not read the page in, or bytes to report.
         readAgain(charset);
     } else {
+        // A page saved first, as it was opened, is checked by that save, which compares the
+        // bytes it writes with the file's: the page is written once, not for the check and
+        // then again. The rest of the opening's report waits for it.
+        if (saveTellsReadBack(charset)) checkFile_.reset(std::fopen(line_.page.c_str(), "rb"));
+        if (checkFile_) return;
         const ReadBack back = compareWithFile(document(), line_.page, charset, readWithBom_);
         if (back.verdict == ReadBack::SAME && !back.holdsNul) asRead = true;
         else readAgain(charset);
     }
+    finishOpening(asRead);
+}
+
+bool Runner::saveTellsReadBack(int charset) const {
+    if (line_.steps.empty() || line_.steps.front().op != Op::Save || !comparesBytes(charset)) return false;
+    const SaveRequest& save = line_.steps.front().save;
+    // Written as the check writes the page: in the charset it was read in, with its line
+    // ends and its byte-order mark, into the page's own folder (links stay as they are).
+    const bool bom = save.bom == 1 || (save.bom == -1 && readWithBom_);
+    const CString target = ZynGetLongPathName(save.path.GetString());
+    return (save.charset == 0 || save.charset == charset) && host_->pageCharset() == charset &&
+           save.newline == 0 && !save.replaceInvalid &&
+           (charset != CodeConv::CHARSET_UTF8 || bom == readWithBom_) && !target.IsEmpty() &&
+           !zynIsFolder(target.GetString()) && !is_different_dir(host_->pagePath().GetString(), target.GetString());
+}
+
+void Runner::settleReadBack() {
+    const ReadBack back = compareWithFile(document(), checkFile_.get(), host_->foundCharset(), readWithBom_);
+    settledReadBack(back.verdict == ReadBack::SAME && !back.holdsNul);
+}
+
+void Runner::settledReadBack(bool same) {
+    if (!same) readAgain(host_->foundCharset());
+    checkFile_.reset();
+    finishOpening(same);
+}
+
+void Runner::finishOpening(bool asRead) {
+    const std::string name = "cannot open '" + line_.page + "': ";
+    const int charset = host_->foundCharset();
     if (readText_.find(u'\0') != std::u16string_view::npos) throw Failure{name + "it holds binary data, not a page"};
     // A few stray bytes that are not valid in the page's charset are kept as they are and
     // reported; a page with more is in another charset, or the reading kept none.
@@ -262,10 +310,23 @@ void Runner::readAgain(int charset) {
     readConverter_.reset();
     readText_ = std::u16string_view();
     MappedFile file;
-    if (file.open(CString::fromUtf8(line_.page).GetString()) != 0) return;
-    readLength_ = file.getSize();
+    std::string held;
+    const char* bytes = nullptr;
+    if (checkFile_) {
+        // The file as it was opened, even when a save has put another in its place since.
+        if (std::fseek(checkFile_.get(), 0, SEEK_SET) != 0) return;
+        char block[1 << 16];
+        for (std::size_t got; (got = std::fread(block, 1, sizeof block, checkFile_.get())) > 0;) held.append(block, got);
+        if (std::ferror(checkFile_.get())) return;
+        bytes = held.data();
+        readLength_ = held.size();
+    } else {
+        if (file.open(CString::fromUtf8(line_.page).GetString()) != 0) return;
+        bytes = file.getData();
+        readLength_ = file.getSize();
+    }
     auto converter = std::make_unique<CodeConv>();
-    if (!converter->Import(file.getData(), file.getSize(), charset, false)) return;
+    if (!converter->Import(bytes, readLength_, charset, false)) return;
     readConverter_ = std::move(converter);
     readText_ = std::u16string_view(readConverter_->GetText(), readConverter_->GetLength());
 }
@@ -379,6 +440,30 @@ void Runner::dressDoctype(const Step& step) {
 
 void Runner::save(const Step& step) {
     SaveResult result;
+    if (checkFile_) {
+        // The first save tells whether the page comes back as read (saveTellsReadBack).
+        SaveCheck check;
+        check.file = checkFile_.get();
+        check.changed = [&] {
+            // Its HEAD rewriting changed the page: the check looks at the page as opened.
+            if (document()->isRecordEnabled()) document()->lookBeforeOpenStep([&] { settleReadBack(); });
+            else settleReadBack();
+        };
+        SaveRequest request = step.save;
+        request.check = &check;
+        const bool saved = savePage(*host_, request, readWithBom_, result);
+        if (checkFile_) {
+            if (check.compared) settledReadBack(check.same);
+            else settleReadBack();
+        }
+        if (saved) {
+            printSaved(step, result, false, LinkReport());
+            return;
+        }
+        // The check stopped the save at a U+0000 the page's text does not hold: saved as any.
+        if (!check.holdsNul) throw Failure{step.name + ": " + result.error};
+        result = SaveResult();
+    }
     const CString target = ZynGetLongPathName(step.save.path.GetString());
     const bool moves = !target.IsEmpty() && !zynIsFolder(target.GetString()) &&
                        is_different_dir(host_->pagePath().GetString(), target.GetString());
@@ -416,6 +501,10 @@ void Runner::save(const Step& step) {
     } else if (!savePage(*host_, step.save, readWithBom_, result)) {
         throw Failure{step.name + ": " + result.error};
     }
+    printSaved(step, result, moves, links);
+}
+
+void Runner::printSaved(const Step& step, const SaveResult& result, bool moves, const LinkReport& links) {
     const int newline = step.save.newline;
     out_ << step.name << ": " << step.target << " (" << charsetLabel(result.charset) << ", "
          << (newline ? newlineLabel(newline) + " line ends" : std::string("line ends kept")) << ", "
@@ -545,9 +634,11 @@ int Runner::run() {
     readPage();
     openPage();
     for (const Step& step : line_.steps) {
+        if (checkFile_ && step.op != Op::Save) settleReadBack();
         runStep(step);
         saved = saved || step.op == Op::Save;
     }
+    if (checkFile_) settleReadBack();
     if (!saved) out_ << "not saved (no --save or --save-as given)\n";
     return kExitOk;
 }

@@ -303,6 +303,8 @@ struct ZynCharsetCodec::Encoder::State {
     ConverterPtr conv;
     FromUContext ctx;
     bool iso2022 = false;
+    bool utf8 = false;
+    bool held = false;  // UTF-8: the converter holds the lead half of a pair from the piece before
     JisMode mode = JisMode::Ascii;
     // The converter's output, a pass at a time, and for ISO-2022-JP the source index of each
     // EUC-JP byte; as large as the pieces need, up to kChunk (short texts are common).
@@ -369,6 +371,86 @@ struct ZynCharsetCodec::Encoder::State {
         if (mode != JisMode::Ascii) out += "\x1B(B";
         mode = JisMode::Ascii;
     }
+
+    // One call of the converter over [*source, limit), its bytes appended to out.
+    bool convert(const UChar*& source, const UChar* limit, bool flush, std::string& out) {
+        char* const bufferStart = buffer.get();
+        for (;;) {
+            char* target = bufferStart;
+            UErrorCode status = U_ZERO_ERROR;
+            ucnv_fromUnicode(conv.get(), &target, bufferStart + bufferSize, &source, limit, nullptr, flush, &status);
+            out.append(bufferStart, static_cast<std::size_t>(target - bufferStart));
+            if (status == U_BUFFER_OVERFLOW_ERROR) continue;
+            return U_SUCCESS(status);
+        }
+    }
+
+    // UTF-8 written directly, the buffer a pass at a time: runs of ASCII byte for byte, other
+    // characters and whole pairs by their code. Only what needs the converter's judgement
+    // goes through it, with the same callback as every charset: a lone half of a pair
+    // (unmappable, or a kept byte written back) and a half ending the piece, which the
+    // converter holds until the next one.
+    bool writeUtf8(const char16_t* text, std::size_t length, bool last, std::string& out) {
+        auto isLead = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+        auto isTrail = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+        auto isSurrogate = [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; };
+        const UChar* const units = reinterpret_cast<const UChar*>(text);
+        std::size_t i = 0;
+        while (i < length) {
+            if (!held) {
+                // At most three bytes a unit, so a pass never overflows the buffer.
+                const std::size_t end = std::min(length, i + bufferSize / 3);
+                auto* p = reinterpret_cast<unsigned char*>(buffer.get());
+                auto* const start = p;
+                while (i < end) {
+                    const char16_t c = text[i];
+                    if (c < 0x80) {
+                        *p++ = static_cast<unsigned char>(c);
+                        ++i;
+                    } else if (c < 0x800) {
+                        *p++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+                        *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+                        ++i;
+                    } else if (c < 0xD800 || c > 0xDFFF) {
+                        *p++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+                        *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+                        *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+                        ++i;
+                    } else if (isLead(c) && i + 1 < end && isTrail(text[i + 1])) {
+                        const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+                        *p++ = static_cast<unsigned char>(0xF0 | (cp >> 18));
+                        *p++ = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F));
+                        *p++ = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+                        *p++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+                        i += 2;
+                    } else if (isLead(c) && i + 1 == end && end < length) {
+                        break;  // the pass ends inside a pair: the next pass takes it whole
+                    } else {
+                        break;
+                    }
+                }
+                out.append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p - start));
+                if (i == length) break;
+                if (!(isLead(text[i]) || isTrail(text[i]))) continue;
+                if (isLead(text[i]) && i + 1 < length && isTrail(text[i + 1])) continue;
+            }
+            // The converter takes the units up to one that is no half of a pair: it holds a
+            // half that ends its input (even a lone trail half) until it sees what follows.
+            std::size_t j = i + 1;
+            while (j < length && isSurrogate(text[j - 1])) ++j;
+            const UChar* source = units + i;
+            if (!convert(source, units + j, last && j == length, out)) return false;
+            held = isSurrogate(text[j - 1]) && !(last && j == length);
+            i = j;
+        }
+        if (last) {
+            // What the converter still holds (a lead half that no trail half followed).
+            const UChar* source = units + length;
+            if (!convert(source, source, true, out)) return false;
+            held = false;
+        }
+        return true;
+    }
 };
 
 ZynCharsetCodec::Encoder::Encoder() = default;
@@ -383,6 +465,7 @@ bool ZynCharsetCodec::Encoder::open(int charset, bool asReference, bool bytesBac
     state->conv = openConverter(name);
     if (!state->conv) return false;
     state->iso2022 = iso2022;
+    state->utf8 = charset == kUtf8;
     state->ctx.asReference = asReference;
     state->ctx.bytesBack = bytesBack && !iso2022;
     UErrorCode status = U_ZERO_ERROR;
@@ -405,6 +488,10 @@ bool ZynCharsetCodec::Encoder::encode(const char16_t* text, std::size_t length, 
     s.ctx.unmappable = unmappable;
     const UChar* source = reinterpret_cast<const UChar*>(text);
     const UChar* const sourceLimit = source + length;
+    if (s.utf8) {
+        s.reserve(length * 3 + 64);
+        return s.writeUtf8(text, length, last, out);
+    }
     if (!s.iso2022) {
         s.reserve(length * 3 + 64);  // UTF-8's most a unit; more goes in further passes
         char* const bufferStart = s.buffer.get();

@@ -2,6 +2,7 @@
 
 #include "platform/common/CharsetCodec.h"
 #include "platform/common/CharsetDetector.h"
+#include "platform/windows/LargeText.h"
 #include "platform/windows/ProcessState.h"
 
 #include <algorithm>
@@ -409,8 +410,10 @@ const char* CodeConv::Export(const char16_t* text, long length, int charset, int
     const std::size_t len = length < 0 ? std::char_traits<char16_t>::length(text)
                                        : static_cast<std::size_t>(length);
     if (!beginRun(nullptr, charset, newline, &bytes_)) return nullptr;
-    // At least a byte a unit in every charset written here, and the mark.
-    bytes_.reserve(len + 64);
+    // At least a byte a unit in every charset written here, and the mark; a large text gets
+    // room for its longest bytes (three a unit) at once, on large pages.
+    if (len * 3 >= kZynLargeTextBytes) zynReserveLarge(bytes_, len * 3 + 64);
+    else bytes_.reserve(len + 64);
     exportOne(text, len);
     return EndExport() ? bytes_.c_str() : nullptr;
 }

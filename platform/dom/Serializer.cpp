@@ -9,6 +9,7 @@
 #include "platform/dom/MarkupChars.h"
 #include "platform/dom/ProcessingInstruction.h"
 #include "platform/dom/TreeOps.h"
+#include "platform/windows/LargeText.h"
 
 namespace {
 using zynmarkup::upperAscii;
@@ -307,7 +308,14 @@ bool walk(const Node* root, bool self, std::u16string& out, Written&& written) {
 }  // namespace
 
 void ZynSerializer::write(const Node* root, bool self, std::u16string& out) {
-    walk(root, self, out, [] { return true; });
+    // A large markup (a whole page) goes into room made ahead in a few large steps rather
+    // than through the string's doublings into fresh small pages: from 256 K characters on,
+    // room for 64 K more is kept after each node.
+    constexpr std::size_t kLarge = std::size_t(1) << 18, kRoom = std::size_t(1) << 16;
+    walk(root, self, out, [&] {
+        if (out.size() >= kLarge && out.capacity() - out.size() < kRoom) zynReserveLarge(out, out.capacity() * 4);
+        return true;
+    });
 }
 
 bool ZynSerializer::writeInPieces(const Node* root, bool self, std::size_t piece,

@@ -400,6 +400,67 @@ TEST_F(CliTest, ParseErrorsFoundAndCorrectedAreReported) {
     EXPECT_NE(run({"long.html"}).out.find("source: as read"), std::string::npos);
 }
 
+// A page saved first is checked by that save, as it writes: the opening's report is the one
+// the page gets without a save, whatever the save does after it.
+TEST_F(CliTest, TheFirstSaveTellsWhetherThePageComesBackAsRead) {
+    std::string paragraphs;
+    for (int i = 0; i < 20000; ++i) paragraphs += "<p>paragraph " + std::to_string(i) + "</p>\r\n";
+    const std::string corrected = "<table><tr><td>x</td></tr><p>外</p></table>\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> save;  // the save and its options
+        const char* source;             // the report's verdict
+    } cases[] = {
+        {"as read", page("UTF-8", kBody), {"--save-as", "out.html"}, "source: as read"},
+        {"as read, over itself", page("UTF-8", kBody), {"--save"}, "source: as read"},
+        {"with a byte-order mark", "\xEF\xBB\xBF" + page("UTF-8", kBody), {"--save-as", "out.html"},
+         "source: as read"},
+        {"byte-order mark dropped", "\xEF\xBB\xBF" + page("UTF-8", kBody), {"--save-as", "out.html", "--no-bom"},
+         "source: as read"},
+        {"corrected", page("UTF-8", corrected), {"--save-as", "out.html"}, "source: changed on opening"},
+        {"corrected far into a long page, over itself", page("UTF-8", paragraphs + corrected), {"--save"},
+         "source: changed on opening"},
+        {"line ends changed by the save", page("UTF-8", kBody), {"--save-as", "out.html", "--newline", "lf"},
+         "source: as read"},
+        {"META added by the save", page("", kBody), {"--charset-meta", "--save-as", "out.html"}, "source: as read"},
+        {"UTF-16", encode(page("UTF-16LE", kBody), CodeConv::CHARSET_UTF16LE), {"--save-as", "out.html"},
+         "source: as read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("in.html", c.bytes);
+        std::vector<std::string> args{"in.html"};
+        for (const std::string& a : c.save)
+            if (a == "--charset-meta") args.push_back(a);
+        const RunResult opened = run(args);
+        ASSERT_EQ(opened.status, 0) << opened.err;
+        const std::size_t notSaved = opened.out.find("not saved");
+        ASSERT_NE(notSaved, std::string::npos) << opened.out;
+        const std::string report = opened.out.substr(0, notSaved);
+        EXPECT_NE(report.find(c.source), std::string::npos) << report;
+
+        args = {"in.html"};
+        args.insert(args.end(), c.save.begin(), c.save.end());
+        const RunResult saved = run(args);
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        EXPECT_EQ(saved.out.substr(0, report.size()), report);
+        EXPECT_NE(saved.out.find(" bytes)", report.size()), std::string::npos) << saved.out;
+    }
+
+    // A page holding U+0000 is refused before anything is written.
+    const std::string nul = page("UTF-8", std::string("<p>a\0b</p>\r\n", 14));
+    write("in.html", nul);
+    fs::remove(dir / "out.html");
+    RunResult result = run({"in.html", "--save-as", "out.html"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("it holds binary data, not a page"), std::string::npos) << result.err;
+    EXPECT_FALSE(exists("out.html"));
+    result = run({"in.html", "--save"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(read("in.html") == nul);
+}
+
 TEST_F(CliTest, HelpListsEveryCommand) {
     const RunResult result = run({"--help"});
     ASSERT_EQ(result.status, 0);

@@ -201,3 +201,39 @@ TEST(CodeConvStream, EncoderKeepsOneConverterAcrossPieces) {
     EXPECT_FALSE(encoder.open(77, false));
     EXPECT_FALSE(encoder.encode(u"a", 1, true, out, nullptr));
 }
+
+// UTF-8 is written directly, and what needs the converter's judgement goes through it: the
+// bytes and the positions listed are the converter's own, however the text is cut.
+TEST(CodeConvStream, Utf8IsWrittenAsTheConverterWritesIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> pieces;
+        bool asReference;
+        bool bytesBack;
+        std::vector<long> unmappable;
+        std::string bytes;
+    } cases[] = {
+        {"every length of character", {u"a\u00E9\u65E5\U0001F600\u07FF\u0800\uFFFF"}, false, false, {},
+         "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
+        {"lone trail half", {u"a\xDCFF\u0080"}, false, false, {1}, "a\xC2\x80"},
+        {"lone trail half as a reference", {u"a\xDCFF\u0080"}, true, false, {1}, "a&#56575;\xC2\x80"},
+        {"lone trail half of a kept byte", {u"a\xDCFF\u0080"}, false, true, {}, "a\xFF\xC2\x80"},
+        {"lone lead half", {u"\xD800\u65E5"}, false, false, {0}, "\xE6\x97\xA5"},
+        {"pair split between pieces", {u"x\xD83D", u"\xDE00y"}, false, false, {}, "x\xF0\x9F\x98\x80y"},
+        {"lead half ending a piece alone", {u"x\xD83D", u"y"}, false, false, {-1}, "xy"},
+        {"trail half ending a piece", {u"x\xDE00", u"y"}, false, false, {-1}, "xy"},
+        {"lead half ending the text", {u"x\xD83D"}, true, false, {1}, "x&#55357;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZynCharsetCodec::Encoder encoder;
+        ASSERT_TRUE(encoder.open(CodeConv::CHARSET_UTF8, c.asReference, c.bytesBack));
+        std::string out;
+        std::vector<long> unmappable;
+        for (std::size_t k = 0; k < c.pieces.size(); ++k)
+            ASSERT_TRUE(encoder.encode(c.pieces[k].data(), c.pieces[k].size(), k + 1 == c.pieces.size(), out,
+                                       &unmappable));
+        EXPECT_EQ(unmappable, c.unmappable);
+        EXPECT_EQ(out, c.bytes);
+    }
+}

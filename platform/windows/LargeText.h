@@ -1,0 +1,25 @@
+// Room for a large text or block of bytes about to be written whole (a page's markup, its
+// encoded bytes): reserved in one step and, where the system offers them, backed by large
+// memory pages. Written into fresh memory, a text of several MB otherwise takes a page fault
+// every 4 KB, which on virtual machines costs more than writing the text itself. Small
+// requests are left to the string's own growth.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Asks the system to back the whole large pages inside [data, data + bytes) with large pages
+// when they are first written (a hint: nothing changes where it is not followed).
+void zynAdviseLargePages(void* data, std::size_t bytes);
+
+// The size from which zynReserveLarge asks for large pages (bytes).
+constexpr std::size_t kZynLargeTextBytes = std::size_t(1) << 21;
+
+// Reserves room for `count` units in `text` (never less than it holds).
+template <typename String>
+void zynReserveLarge(String& text, std::size_t count) {
+    if (count <= text.capacity()) return;
+    text.reserve(count);
+    const std::size_t bytes = text.capacity() * sizeof(typename String::value_type);
+    if (bytes >= kZynLargeTextBytes) zynAdviseLargePages(text.data(), bytes);
+}
