@@ -33,7 +33,8 @@ bool isCell(const Node* node) {
 // is at least 1. `bad` tells whether a present, non-empty value read below 1.
 int readSpan(const Element* cell, const char16_t* name, bool& bad) {
     bad = false;
-    if (!isCell(cell)) return 1;
+    // Most cells carry no attribute at all: nothing to look up by name.
+    if (!isCell(cell) || !cell->hasAttributes()) return 1;
     std::u16string value = cell->getAttribute(name);
     if (value.empty()) return 1;
     int n = _wtoi(value.c_str());

@@ -23,5 +23,5 @@ Document* CZynAccessAnalysisDomUtil::createDocumentFromFile(const char16_t* path
 bool CZynAccessAnalysisDomUtil::writeDocumentToFile(Document* document, const char16_t* path,
                                                     CAutoCodeConv* conv) {
     if (!document || !conv) return false;
-    return zynWritePageFile(*document, path, *conv, 0, 0);
+    return zynUpdatePageFile(*document, path, *conv, 0, 0);
 }

@@ -54,7 +54,9 @@ public:
     // when the page was read). The file is replaced whole or not at all: false, with any
     // existing file left byte for byte as it was, when the folder is missing, the target
     // cannot be written, or the text holds a character that the charset cannot (the page
-    // would otherwise go out in a charset its META does not name).
+    // would otherwise go out in a charset its META does not name). A file that already holds
+    // exactly these bytes is left as it is and counts as written, so a run that puts back
+    // the code a page already carries does not write the page again.
     bool writeDocumentToFile(Document* document, const char16_t* path, CAutoCodeConv* conv);
 
     // ---- Site-wide tracking-code runs. The switch-on flag forces the tracking code into a

@@ -115,21 +115,33 @@ int DomUtBase::getChildElementEx(ZynElementArray& list, Node* parent, const int*
                                  bool throughLogical) {
     list.RemoveAll();
     if (!parent || !ids || count <= 0) return 0;
-    // Children are taken by index: a step to a sibling would look up each child's place.
+    // Children are taken by index: a step to a sibling would look up each child's place. The
+    // children of a logical element met on the way are taken in its place, through a stack
+    // made only then (a row of cells has none, and is walked without allocating).
     std::vector<Node*> stack;
     auto pushChildren = [&stack](const Node* of) {
         for (int i = of->getChildLength() - 1; i >= 0; --i) stack.push_back(of->getChildNode(i));
     };
-    pushChildren(parent);
-    while (!stack.empty()) {
-        Node* k = stack.back();
-        stack.pop_back();
-        Element* e = asElement(k);
-        if (!e) continue;
-        if (idInList(e->getElementID(), ids, count)) {
-            list.Add(e);
-        } else if (throughLogical && isLogicalElement(e->getElementID())) {
-            pushChildren(e);
+    const int children = parent->getChildLength();
+    for (int i = 0; i < children; ++i) {
+        Element* child = asElement(parent->getChildNode(i));
+        if (!child) continue;
+        if (idInList(child->getElementID(), ids, count)) {
+            list.Add(child);
+            continue;
+        }
+        if (!throughLogical || !isLogicalElement(child->getElementID())) continue;
+        pushChildren(child);
+        while (!stack.empty()) {
+            Node* k = stack.back();
+            stack.pop_back();
+            Element* e = asElement(k);
+            if (!e) continue;
+            if (idInList(e->getElementID(), ids, count)) {
+                list.Add(e);
+            } else if (isLogicalElement(e->getElementID())) {
+                pushChildren(e);
+            }
         }
     }
     return list.GetSize();

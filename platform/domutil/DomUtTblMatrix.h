@@ -64,7 +64,7 @@ public:
     // exactly when its ROWSPAN (COLSPAN) reaches that far.
     bool allRegionsWhole() const { return allWhole_; }
 
-    int getRowCount() const { return int(rows_.size()); }
+    int getRowCount() const { return int(rowCount_); }
     // The number of slots of a row; 0 for a row outside the matrix.
     int getColCount(int row) const;
     // The length of the longest row; -1 when the matrix has no rows.
@@ -88,7 +88,10 @@ private:
     const Origin* findOrigin(const Element* cell) const;
     void addOrigin(const Element* cell, int row, int col, int lastRow, int lastCol);
 
+    // The matrix rows are the first rowCount_ of rows_; the rest are empty rows whose storage
+    // is kept for the next build.
     std::vector<std::vector<Element*>> rows_;
+    std::size_t rowCount_ = 0;
     std::vector<Origin> origins_;
     std::size_t originCount_ = 0;
     long long slots_ = 0;

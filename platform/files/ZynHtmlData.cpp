@@ -4,10 +4,13 @@
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/MappedFile.h"
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 bool zynReadPageFile(Document& document, const char16_t* path, CodeConv& conv) {
@@ -26,17 +29,42 @@ bool zynReadPageFile(Document& document, const char16_t* path, CodeConv& conv) {
     return true;
 }
 
-bool zynWritePageFile(const Document& document, const char16_t* path, CodeConv& conv,
-                      int charset, int newline) {
+namespace {
+
+// The file at path is a regular file of exactly these bytes.
+bool fileHolds(const char16_t* path, const ZynFileStatus& status, const char* bytes, unsigned long size) {
+    if (!status.isRegular || status.size != static_cast<std::int64_t>(size)) return false;
+    MappedFile file;
+    if (file.open(path, 0) != 0 || file.getSize() != size) return false;
+    return size == 0 || std::memcmp(file.getData(), bytes, size) == 0;
+}
+
+bool writePage(const Document& document, const char16_t* path, CodeConv& conv, int charset, int newline,
+               bool keepSameFile) {
     if (!path || !*path) return false;
     // A read-only page stays as it is, as it would if it were opened for writing: the
     // whole-file writer alone would rename over it.
     ZynFileStatus status;
-    if (zyn_stat(path, &status) && (status.isDirectory || status.isReadOnly)) return false;
+    const bool exists = zyn_stat(path, &status);
+    if (exists && (status.isDirectory || status.isReadOnly)) return false;
     const std::u16string source = document.getSource();
     const char* bytes = conv.Export(source.c_str(), static_cast<long>(source.size()), charset, newline);
     if (!bytes) return false;
-    return zynWriteFileAtomic(path, bytes, conv.GetExportLength());
+    const unsigned long size = conv.GetExportLength();
+    if (keepSameFile && exists && !ZynFileRun::current() && fileHolds(path, status, bytes, size)) return true;
+    return zynWriteFileAtomic(path, bytes, size);
+}
+
+}  // namespace
+
+bool zynWritePageFile(const Document& document, const char16_t* path, CodeConv& conv,
+                      int charset, int newline) {
+    return writePage(document, path, conv, charset, newline, false);
+}
+
+bool zynUpdatePageFile(const Document& document, const char16_t* path, CodeConv& conv,
+                       int charset, int newline) {
+    return writePage(document, path, conv, charset, newline, true);
 }
 
 CZynHtmlData::CZynHtmlData(const CString& kind) : kind_(kind) {}

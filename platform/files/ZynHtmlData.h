@@ -25,6 +25,15 @@ bool zynReadPageFile(Document& document, const char16_t* path, CodeConv& conv);
 bool zynWritePageFile(const Document& document, const char16_t* path, CodeConv& conv,
                       int charset = 0, int newline = 0);
 
+// As zynWritePageFile, except that a regular file already holding exactly the bytes it would
+// get is left alone (its time and inode kept) and counts as written. A run over many pages
+// that leaves most of them as they were then makes no new file, and flushes nothing, for
+// each of those; a file system that looks past its recently freed inodes on every new file
+// would otherwise make such a run slower per page the more pages it rewrites. In a write run
+// every page is written as zynWritePageFile does: the run takes, and checks, every file.
+bool zynUpdatePageFile(const Document& document, const char16_t* path, CodeConv& conv,
+                       int charset = 0, int newline = 0);
+
 class CZynHtmlData {
 public:
     // kind: the document kind of DOMImpl::createDocument ("HTML" for pages).

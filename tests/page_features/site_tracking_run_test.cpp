@@ -31,6 +31,7 @@
 #include <iterator>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -56,6 +57,12 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 }
 
 CString native(const fs::path& path) { return CString::fromUtf8(path.string()); }
+
+// The file's inode, 0 when there is none: a page written again is a new file.
+ino_t inodeOf(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
 
 // The site manager of the tests: lists the site's files and records the notices.
 class RecordingSiteMgr : public SiteMgr50 {
@@ -405,4 +412,19 @@ TEST_F(SiteRun, PageIsWrittenInItsOwnCharset) {
     const std::string after = readBytes(path);
     EXPECT_NE(after.find("<p>" + kanji + "</p>"), std::string::npos);
     EXPECT_NE(after.find(kScriptMark), std::string::npos);
+}
+
+// A run that puts back the code a page already carries leaves the page file as it is: the
+// same file (no new one made and flushed per page), still counted and told to the site
+// manager as before.
+TEST_F(SiteRun, PageThatKeepsItsCodeIsNotWrittenAgain) {
+    const fs::path path = page("p.html", 1);
+    ASSERT_TRUE(util.updateAccessAnalysisUrlset(native(path), true, false));
+    const std::string written = readBytes(path);
+    const ino_t inode = inodeOf(path);
+    ASSERT_NE(inode, ino_t(0));
+    EXPECT_TRUE(util.updateAccessAnalysisUrlset(native(path), true, false));
+    EXPECT_EQ(inodeOf(path), inode);
+    EXPECT_EQ(readBytes(path), written);
+    EXPECT_EQ(manager.saved.size(), 2u);
 }

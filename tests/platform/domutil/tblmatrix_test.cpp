@@ -253,3 +253,39 @@ TEST_F(TblMatrixTest, CopiesAreIndependent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rebuild keeps the storage of a larger matrix before it: what the smaller one answers is
+// its own, with nothing left over from the rows and slots of the larger.
+TEST_F(TblMatrixTest, SmallerRebuildShowsNothingOfTheLargerBefore) {
+    Element* big = cell();
+    m.makeRegion(0, 0, 5, 4, big);
+    m.free();
+    EXPECT_EQ(m.getRowCount(), 0);
+    EXPECT_EQ(m.getMaxColCount(), -1);
+    EXPECT_EQ(m.getIndex(0, 0), nullptr);
+    int r = -1, c = -1;
+    EXPECT_FALSE(m.getPosition(big, r, c));
+
+    Element* a = cell();
+    Element* b = cell();
+    m.makeRegion(0, 0, 1, 1, a);
+    m.makeRegion(0, 2, 2, 1, b);  // row 1 stays an empty row between them
+    EXPECT_EQ(m.getRowCount(), 3);
+    EXPECT_EQ(m.getColCount(0), 1);
+    EXPECT_EQ(m.getColCount(1), 0);
+    EXPECT_EQ(m.getColCount(3), 0);
+    EXPECT_EQ(m.getMaxColCount(), 2);
+    EXPECT_EQ(m.getIndex(1, 0), nullptr);
+    EXPECT_EQ(m.getIndex(0, 1), nullptr);
+    EXPECT_EQ(m.getIndex(0, 3), nullptr);
+    int col = 0;
+    m.findSpace(col, 1);
+    EXPECT_EQ(col, 0);
+    EXPECT_TRUE(m.getPosition(b, r, c, false, false));
+    EXPECT_EQ(r, 2);
+    EXPECT_EQ(c, 1);
+}
+
+}  // namespace

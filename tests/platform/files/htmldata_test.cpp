@@ -4,11 +4,15 @@
 
 #include "TempFolder.h"
 
+#include "platform/files/FileRun.h"
+
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <string>
 
@@ -96,6 +100,48 @@ TEST(HtmlData, FailedWritesLeaveTheFileAsItWas) {
     EXPECT_TRUE(dir.read("page.html") == kEucPage);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"folder.html", "page.html"}));
     EXPECT_TRUE(data.WriteNodeData(page, CodeConv::CHARSET_UTF8, 0)) << "UTF-8 holds it";
+}
+
+// The file's inode: a whole-file write puts a new file in place, so a new inode tells that
+// the page was written again.
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The update leaves a page that already holds its bytes alone; a changed page and any page
+// in a write run go as a plain write does.
+TEST(HtmlData, UpdateLeavesAPageThatHoldsItsBytes) {
+    TempFolder dir;
+    const CString page = dir.write("page.html", kEucPage);
+    CZynHtmlData data;
+    ASSERT_NE(data.CreateNodeData(page), nullptr);
+    CodeConv conv;
+    conv.SetCharset(data.GetCharset());
+    conv.SetNewline(data.GetNewline());
+    const ino_t before = inodeOf(dir.native("page.html"));
+    ASSERT_NE(before, ino_t(0));
+
+    EXPECT_TRUE(zynUpdatePageFile(*data.GetDocument(), page.GetString(), conv));
+    EXPECT_EQ(inodeOf(dir.native("page.html")), before) << "same bytes: not written again";
+    EXPECT_TRUE(zynWritePageFile(*data.GetDocument(), page.GetString(), conv));
+    EXPECT_NE(inodeOf(dir.native("page.html")), before) << "the plain write always writes";
+
+    ZynFileRun run;
+    const ino_t beforeRun = inodeOf(dir.native("page.html"));
+    {
+        ZynFileRunScope scope(run);
+        EXPECT_TRUE(zynUpdatePageFile(*data.GetDocument(), page.GetString(), conv));
+    }
+    ASSERT_TRUE(run.commit());
+    EXPECT_NE(inodeOf(dir.native("page.html")), beforeRun) << "a write run takes every page";
+
+    data.GetDocument()->getBODYElement()->setAttribute(u"TITLE", u"t");
+    const ino_t unchanged = inodeOf(dir.native("page.html"));
+    EXPECT_TRUE(zynUpdatePageFile(*data.GetDocument(), page.GetString(), conv));
+    EXPECT_NE(inodeOf(dir.native("page.html")), unchanged);
+    EXPECT_NE(dir.read("page.html").find("TITLE=\"t\""), std::string::npos);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"page.html"}));
 }
 
 }  // namespace
