@@ -449,7 +449,7 @@ TEST_F(CliTest, TheFirstSaveTellsWhetherThePageComesBackAsRead) {
     }
 
     // A page holding U+0000 is refused before anything is written.
-    const std::string nul = page("UTF-8", std::string("<p>a\0b</p>\r\n", 14));
+    const std::string nul = page("UTF-8", std::string("<p>a\0b</p>\r\n", 12));
     write("in.html", nul);
     fs::remove(dir / "out.html");
     RunResult result = run({"in.html", "--save-as", "out.html"});
