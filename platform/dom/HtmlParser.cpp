@@ -7,6 +7,7 @@
 #include "platform/dom/ElementTable.h"
 #include "platform/dom/Entities.h"
 #include "platform/dom/MarkupChars.h"
+#include "platform/dom/NodeArena.h"
 #include "platform/dom/ProcessingInstruction.h"
 #include "platform/dom/TagLibIF.h"
 #include "platform/dom/TreeOps.h"
@@ -272,7 +273,7 @@ void ZynHtmlParser::closeImplicitly() {
 }
 
 Element* ZynHtmlParser::newElement(int id, std::u16string_view name) {
-    auto* e = new Element(doc_, id);
+    auto* e = new (zynNodeBlock(doc_, Node::ELEMENT_NODE)) Element(doc_, id);
     if (!html_) {
         e->extras().name = std::u16string(name);
         e->eflags_ |= Element::EF_XML_NAME;
@@ -296,7 +297,7 @@ Element* ZynHtmlParser::newElement(int id, std::u16string_view name) {
 }
 
 Element* ZynHtmlParser::openImplied(int id) {
-    Element* e = new Element(doc_, id);
+    Element* e = new (zynNodeBlock(doc_, Node::ELEMENT_NODE)) Element(doc_, id);
     append(e);
     push(e);
     switch (id) {
@@ -590,9 +591,9 @@ void ZynHtmlParser::appendText(size_t start, size_t end, bool decode) {
         }
     } else {
         if (!special) {
-            t = new Text(doc_, std::u16string(raw));
+            t = new (zynNodeBlock(doc_, Node::TEXT_NODE)) Text(doc_, std::u16string(raw));
         } else {
-            t = new Text(doc_, zynDecodeText(raw));
+            t = new (zynNodeBlock(doc_, Node::TEXT_NODE)) Text(doc_, zynDecodeText(raw));
             if (zynEncodeText(t->data_) != raw) t->source_ = std::make_unique<std::u16string>(raw);
         }
         append(t);
@@ -656,7 +657,7 @@ void ZynHtmlParser::readDelimited(size_t openLength, std::u16string_view close,
 
 void ZynHtmlParser::readComment() {
     readDelimited(4, u"-->", u"<!--", [this](std::u16string text) {
-        return new Comment(doc_, std::move(text), Comment::COMMENT_PLAIN);
+        return new (zynNodeBlock(doc_, Node::COMMENT_NODE)) Comment(doc_, std::move(text), Comment::COMMENT_PLAIN);
     });
 }
 
@@ -665,20 +666,20 @@ void ZynHtmlParser::readBogusComment() {
         // "<![if ...]>" and "<![endif]>" are the office's conditional markup, kept apart from
         // other declarations so that the clean-up can tell it.
         const bool conditional = text.size() >= 2 && text.front() == u'[' && text.back() == u']';
-        return new Comment(doc_, std::move(text), conditional ? Comment::COMMENT_CONDITIONAL : Comment::COMMENT_BOGUS);
+        return new (zynNodeBlock(doc_, Node::COMMENT_NODE)) Comment(doc_, std::move(text), conditional ? Comment::COMMENT_CONDITIONAL : Comment::COMMENT_BOGUS);
     });
 }
 
 void ZynHtmlParser::readCData() {
     readDelimited(9, u"]]>", u"<![CDATA[", [this](std::u16string text) {
-        return new CDATASection(doc_, std::move(text), true);
+        return new (zynNodeBlock(doc_, Node::CDATA_SECTION_NODE)) CDATASection(doc_, std::move(text), true);
     });
 }
 
 void ZynHtmlParser::readDoctype() {
     const char16_t* gt = std::char_traits<char16_t>::find(s_ + pos_, n_ - pos_, u'>');
     size_t end = gt ? size_t(gt - s_) + 1 : n_;
-    auto* d = new DocumentTypeNode(doc_, std::u16string(s_ + pos_, end - pos_));
+    auto* d = new (zynNodeBlock(doc_, Node::DOCUMENT_TYPE_NODE)) DocumentTypeNode(doc_, std::u16string(s_ + pos_, end - pos_));
     append(d);
     pos_ = end;
     if (!gt) error(d, DOMError::UNTERMINATED, Node::FORMAT_ERROR_LEVEL, u"<!DOCTYPE");
@@ -709,7 +710,7 @@ void ZynHtmlParser::readInstruction() {
         }
     }
     if (close == 2) end = n_;
-    auto* pi = new ProcessingInstruction(doc_, std::u16string(s_ + start, end - start), close);
+    auto* pi = new (zynNodeBlock(doc_, Node::PROCESSING_INSTRUCTION_NODE)) ProcessingInstruction(doc_, std::u16string(s_ + start, end - start), close);
     append(pi);
     pos_ = close == 2 ? n_ : end + (close == 0 ? 2 : 1);
     if (close == 2) error(pi, DOMError::UNTERMINATED, Node::LAYOUT_ERROR_LEVEL, u"<?");
@@ -722,7 +723,7 @@ void ZynHtmlParser::readServerBlock() {
         size_t end = all.find(u"--%>", start);
         bool closed = end != std::u16string_view::npos;
         if (!closed) end = n_;
-        auto* c = new Comment(doc_, std::u16string(s_ + start, end - start), Comment::COMMENT_JSP);
+        auto* c = new (zynNodeBlock(doc_, Node::COMMENT_NODE)) Comment(doc_, std::u16string(s_ + start, end - start), Comment::COMMENT_JSP);
         c->unterminated_ = !closed;
         append(c);
         pos_ = closed ? end + 4 : n_;
@@ -742,11 +743,11 @@ void ZynHtmlParser::readServerBlock() {
     size_t end = all.find(u"%>", start);
     bool closed = end != std::u16string_view::npos;
     if (!closed) end = n_;
-    Element* e = new Element(doc_, id);
+    Element* e = new (zynNodeBlock(doc_, Node::ELEMENT_NODE)) Element(doc_, id);
     e->eflags_ |= Element::EF_START_TAG;
     if (closed) e->eflags_ |= Element::EF_END_TAG;
     append(e);
-    if (end > start) ZynTreeOps::appendFresh(e, new CDATASection(doc_, std::u16string(s_ + start, end - start), false));
+    if (end > start) ZynTreeOps::appendFresh(e, new (zynNodeBlock(doc_, Node::CDATA_SECTION_NODE)) CDATASection(doc_, std::u16string(s_ + start, end - start), false));
     pos_ = closed ? end + 2 : n_;
     if (!closed) error(e, DOMError::UNTERMINATED, Node::LAYOUT_ERROR_LEVEL, e->getTagName());
 }
@@ -920,7 +921,8 @@ bool ZynHtmlParser::readStartTag() {
     e->attrs_.reserve(attrs.size());
     bool style = false;
     for (const auto& a : attrs) {
-        auto attr = std::make_unique<Attr>();
+        // In the list at once (it is reserved), so that the element frees it whatever follows.
+        Attr* attr = e->attrs_.emplace_back(zynNewAttr(e)).get();
         attr->owner_ = e;
         attr->name_.assign(s_ + a.nameStart, a.nameLen);
         attr->noValue_ = a.noValue;
@@ -931,7 +933,6 @@ bool ZynHtmlParser::readStartTag() {
             attr->hasRefs_ = attr->raw_.find(u'&') != std::u16string::npos;
         }
         if (!style && equalsNoCase(attr->name_, u"style")) style = true;
-        e->attrs_.push_back(std::move(attr));
     }
     if (!canonical) {
         e->extras().rawStart.assign(s_ + pos_, p - pos_);
@@ -962,6 +963,7 @@ bool ZynHtmlParser::readStartTag() {
                 content = !(k->getNodeType() == Node::TEXT_NODE && static_cast<Text*>(k)->isSpaceText()) &&
                           k->getNodeType() != Node::COMMENT_NODE;
             if (content) error(implied, DOMError::MOVED_START_TAG, Node::FORMAT_ERROR_LEVEL, std::u16string(name));
+            for (auto& a : implied->attrs_) zynFreeAttr(a.release());
             implied->attrs_ = std::move(e->attrs_);
             for (auto& a : implied->attrs_) a->owner_ = implied;
             implied->eflags_ = uint16_t((implied->eflags_ & ~(Element::EF_NAME_LOWER | Element::EF_NAME_MIXED)) |
@@ -977,7 +979,7 @@ bool ZynHtmlParser::readStartTag() {
             // Errors noted on the discarded element move over.
             for (auto& r : doc_->errors_.records())
                 if (r->getNode() == e) *r = DOMError(implied, r->getCode(), r->getLevel(), r->getDetail());
-            delete e;
+            zynFreeNode(e);
             if (id == EID_HEAD) {
                 // Head content already read stays in the element.
             }
@@ -1026,7 +1028,7 @@ void ZynHtmlParser::readRawContent(Element* e) {
         if (zynElementHasFlag(id, EFLAG_RCDATA)) {
             appendText(start, end, true);
         } else {
-            ZynTreeOps::appendFresh(e, new CDATASection(doc_, std::u16string(s_ + start, end - start), false));
+            ZynTreeOps::appendFresh(e, new (zynNodeBlock(doc_, Node::CDATA_SECTION_NODE)) CDATASection(doc_, std::u16string(s_ + start, end - start), false));
         }
     }
     pos_ = end;
@@ -1097,7 +1099,7 @@ bool ZynHtmlParser::readEndTag() {
     if (html_ && id == EID_BODY && bodyElement_) bodyClosed_ = true;
     if (html_ && id == EID_HTML && htmlElement_) htmlClosed_ = true;
     // An end tag that closes nothing stays as written, so the page comes back unchanged.
-    auto* stray = new Comment(doc_, std::u16string(source), Comment::COMMENT_RAW);
+    auto* stray = new (zynNodeBlock(doc_, Node::COMMENT_NODE)) Comment(doc_, std::u16string(source), Comment::COMMENT_RAW);
     append(stray);
     error(stray, DOMError::STRAY_END_TAG, Node::FORMAT_ERROR_LEVEL, std::u16string(name));
     return true;

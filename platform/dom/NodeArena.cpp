@@ -1,0 +1,86 @@
+#include "platform/dom/NodeArena.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+// A region is made of this many chunks at most: regions grow from a few chunks (a small page
+// touches one or two pages of them) to a few MB for the large pages.
+constexpr std::size_t kMaxRegionChunks = 64;
+}  // namespace
+
+ZynNodeArena::~ZynNodeArena() {
+    for (ChunkHeader* region = regions_; region;) {
+        ChunkHeader* before = region->nextRegion;
+        // The memory goes back to the general allocator: no part of it may stay poisoned.
+        ASAN_UNPOISON_MEMORY_REGION(region, region->chunks * kChunkSize);
+        std::free(region);
+        region = before;
+    }
+}
+
+void* ZynNodeArena::reuse(FreeBlock* b, std::size_t cls) {
+    ASAN_UNPOISON_MEMORY_REGION(b, (cls + 1) * kAlign);
+    free_[cls] = b->next;
+    return b;
+}
+
+void* ZynNodeArena::allocateSlow(std::size_t bytes) {
+    if (regionNext_ == regionEnd_) {
+        const std::size_t chunks = nextRegionChunks_;
+        const std::size_t size = chunks * kChunkSize;
+        void* mem = std::aligned_alloc(kChunkSize, size);
+        if (!mem) throw std::bad_alloc();
+        if (nextRegionChunks_ < kMaxRegionChunks) nextRegionChunks_ *= 2;
+        auto* first = static_cast<ChunkHeader*>(mem);
+        first->arena = this;
+        first->nextRegion = regions_;
+        first->chunks = chunks;
+        regions_ = first;
+        regionNext_ = static_cast<char*>(mem);
+        regionEnd_ = regionNext_ + size;
+        // Blocks not handed out yet are out of bounds for the sanitizer.
+        ASAN_POISON_MEMORY_REGION(regionNext_ + sizeof(ChunkHeader), size - sizeof(ChunkHeader));
+    }
+    // The rest of the current chunk is left unused: at most one block of the largest size.
+    auto* header = reinterpret_cast<ChunkHeader*>(regionNext_);
+    ASAN_UNPOISON_MEMORY_REGION(header, sizeof(ChunkHeader));
+    header->arena = this;
+    next_ = regionNext_ + sizeof(ChunkHeader);
+    end_ = regionNext_ + kChunkSize;
+    regionNext_ += kChunkSize;
+    char* p = next_;
+    next_ += bytes;
+    ASAN_UNPOISON_MEMORY_REGION(p, bytes);
+    return p;
+}
+
+void* ZynNodeArena::allocateOwner(std::size_t size) {
+    const std::size_t bytes = (size + kAlign - 1) & ~(kAlign - 1);
+    if (bytes > kChunkSize - sizeof(ChunkHeader)) throw std::bad_alloc();
+    if (std::size_t(end_ - next_) >= bytes) {
+        char* p = next_;
+        next_ += bytes;
+        ASAN_UNPOISON_MEMORY_REGION(p, bytes);
+        return p;
+    }
+    return allocateSlow(bytes);
+}
+
+void ZynNodeArena::give(void* block, std::size_t size) {
+    const std::size_t cls = classOf(size);
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = free_[cls];
+    free_[cls] = b;
+    ASAN_POISON_MEMORY_REGION(block, (cls + 1) * kAlign);
+    if (--live_ == 0 && abandoned_) delete this;
+}
+
+void ZynNodeArena::release(void* block, std::size_t size) {
+    if (block) of(block)->give(block, size);
+}
+
+void ZynNodeArena::abandon() {
+    abandoned_ = true;
+    if (live_ == 0) delete this;
+}
