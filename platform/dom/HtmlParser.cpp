@@ -33,57 +33,69 @@ size_t foldedHash(std::u16string_view name) {
     return h;
 }
 
-// The attribute names of one tag, with A-Z folded: an open table of indexes into the tag's
-// attributes, so a name is looked up without a copy or an allocation of its own.
-class FoldedNames {
-public:
-    // Adds the name of `attrs[index]`; false when the tag already has that name.
-    template <class Attrs>
-    bool insert(const char16_t* text, const Attrs& attrs, size_t index) {
-        if ((count_ + 1) * 2 > slots_.size()) grow();
-        const std::u16string_view name(text + attrs[index].nameStart, attrs[index].nameLen);
-        const size_t hash = foldedHash(name);
-        const uint32_t check = uint32_t(hash >> 32);
-        const size_t mask = slots_.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
-            Slot& slot = slots_[at];
-            if (slot.index == 0) {
-                slot = Slot{uint32_t(index + 1), check, uint32_t(hash)};
-                ++count_;
-                return true;
-            }
-            // The names themselves, far apart in a long tag, are read only when the hashes agree.
-            if (slot.check != check || slot.low != uint32_t(hash)) continue;
-            const auto& other = attrs[slot.index - 1];
-            if (equalsNoCase(std::u16string_view(text + other.nameStart, other.nameLen), name)) return false;
-        }
-    }
-    bool empty() const { return count_ == 0; }
-
-private:
-    struct Slot {
-        uint32_t index = 0;  // the attribute's index + 1; 0: empty
-        uint32_t check = 0;  // the high and low halves of the name's hash
-        uint32_t low = 0;
+// Drops from a tag's attributes each one whose name (A-Z folded) an earlier one has, keeping
+// the order of the others; answers whether any was dropped. The names are grouped by their
+// hashes with a radix sort, whose passes read and write in order: a hash table of a long
+// tag's names costs a cache miss per name, and a tag of 200,000 attributes read 20 times
+// slower per name than one of 10,000.
+template <class Attrs>
+bool dropRepeatedNames(const char16_t* text, Attrs& attrs) {
+    struct Key {
+        uint64_t hash;
+        uint32_t index;
     };
-
-    // Doubles the table and puts the names held so far back in by their kept hashes.
-    void grow() {
-        std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
-        const size_t mask = slots_.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.index == 0) continue;
-            size_t at = slot.low & mask;
-            while (slots_[at].index != 0) at = (at + 1) & mask;
-            slots_[at] = slot;
+    const size_t n = attrs.size();
+    if (n < 2) return false;
+    auto nameOf = [&](uint32_t i) { return std::u16string_view(text + attrs[i].nameStart, attrs[i].nameLen); };
+    std::vector<Key> keys(n), sorted(n);
+    for (size_t i = 0; i < n; ++i) keys[i] = Key{foldedHash(nameOf(uint32_t(i))), uint32_t(i)};
+    // Stable passes over the low 33 bits: equal names stand together, in their order.
+    constexpr unsigned kBits = 11, kPasses = 3;
+    constexpr uint64_t kGroupMask = (uint64_t(1) << (kBits * kPasses)) - 1;
+    std::vector<uint32_t> starts(size_t(1) << kBits);
+    for (unsigned pass = 0; pass < kPasses; ++pass) {
+        const unsigned shift = pass * kBits;
+        std::fill(starts.begin(), starts.end(), 0u);
+        for (const Key& k : keys) ++starts[(k.hash >> shift) & ((1u << kBits) - 1)];
+        uint32_t sum = 0;
+        for (uint32_t& c : starts) {
+            const uint32_t count = c;
+            c = sum;
+            sum += count;
         }
+        for (const Key& k : keys) sorted[starts[(k.hash >> shift) & ((1u << kBits) - 1)]++] = k;
+        keys.swap(sorted);
     }
-
-    std::vector<Slot> slots_;
-    size_t count_ = 0;
-};
+    std::vector<bool> dropped(n, false);
+    bool any = false;
+    std::vector<uint32_t> kept;  // of the current group: one attribute of each name
+    for (size_t r = 0; r < n;) {
+        size_t e = r + 1;
+        while (e < n && ((keys[e].hash ^ keys[r].hash) & kGroupMask) == 0) ++e;
+        if (e - r > 1) {
+            kept.clear();
+            for (size_t j = r; j < e; ++j) {
+                bool repeated = false;
+                for (uint32_t k : kept) {
+                    if (attrs[k].nameLen == attrs[keys[j].index].nameLen &&
+                        equalsNoCase(nameOf(k), nameOf(keys[j].index))) {
+                        repeated = true;
+                        break;
+                    }
+                }
+                if (repeated) dropped[keys[j].index] = any = true;
+                else kept.push_back(keys[j].index);
+            }
+        }
+        r = e;
+    }
+    if (!any) return false;
+    size_t out = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (!dropped[i]) attrs[out++] = attrs[i];
+    attrs.resize(out);
+    return true;
+}
 
 bool allBlank(const char16_t* p, size_t n) {
     for (size_t i = 0; i < n; ++i)
@@ -772,7 +784,7 @@ bool ZynHtmlParser::scanStartTag(size_t at, TagScan& out) const {
     attrs.clear();
     bool canonical = true;
     bool selfClosing = false, selfClosingSpace = false, duplicate = false, unterminated = false;
-    FoldedNames seen;  // the names, once there are more than a few
+    bool manyNames = false;  // past a few attributes, repeats are dropped at the end
     for (;;) {
         size_t ws = p;
         while (p < n_ && isBlank(s_[p])) ++p;
@@ -865,14 +877,9 @@ bool ZynHtmlParser::scanStartTag(size_t at, TagScan& out) const {
             for (const auto& b : attrs)
                 if (equalsNoCase(std::u16string_view(s_ + b.nameStart, b.nameLen), an)) dup = true;
         } else {
-            // Past a few attributes each name is looked up once, so a tag of any length is
-            // read in time linear in its attributes. The name is looked up where it will
-            // stand among the attributes.
-            if (seen.empty())
-                for (size_t i = 0; i < attrs.size(); ++i) seen.insert(s_, attrs, i);
-            attrs.push_back(a);
-            dup = !seen.insert(s_, attrs, attrs.size() - 1);
-            attrs.pop_back();
+            // Past a few attributes the names are checked all at once when the tag ends, so
+            // a tag of any length is read in time linear in its attributes.
+            manyNames = true;
         }
         if (dup) {
             duplicate = true;
@@ -880,6 +887,10 @@ bool ZynHtmlParser::scanStartTag(size_t at, TagScan& out) const {
             continue;
         }
         attrs.push_back(a);
+    }
+    if (manyNames && dropRepeatedNames(s_, attrs)) {
+        duplicate = true;
+        canonical = false;
     }
 
     out.start = at;

@@ -31,8 +31,15 @@ TEST(Arena, BlocksGivenBackAreReusedBySize) {
     EXPECT_EQ(ZynNodeArena::of(b), arena);
     EXPECT_EQ(arena->liveBlocks(), 2u);
     ZynNodeArena::release(a, 96);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_TRUE(__asan_address_is_poisoned(a));  // a read of a freed node is caught
+    EXPECT_FALSE(__asan_address_is_poisoned(b));
+#endif
     void* c = arena->allocate(90);  // the same size class
     EXPECT_EQ(c, a);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_FALSE(__asan_address_is_poisoned(static_cast<char*>(c) + 95));
+#endif
     void* d = arena->allocate(96);
     EXPECT_NE(d, a);
     EXPECT_EQ(arena->liveBlocks(), 3u);
