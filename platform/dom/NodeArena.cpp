@@ -1,20 +1,67 @@
 #include "platform/dom/NodeArena.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace {
 // A region is made of this many chunks at most: regions grow from a few chunks (a small page
 // touches one or two pages of them) to a few MB for the large pages.
+constexpr std::size_t kFirstRegionChunks = 4;
 constexpr std::size_t kMaxRegionChunks = 64;
+constexpr std::size_t kRegionSizes = 5;  // 4, 8, 16, 32 and 64 chunks
+
+std::size_t sizeIndex(std::size_t chunks) {
+    std::size_t i = 0;
+    while ((kFirstRegionChunks << i) < chunks) ++i;
+    return i;
+}
+
+// Regions of ended documents kept for the next ones, up to a bound: memory handed back to
+// the system is faulted in again page by page by the next document, and in a run over many
+// pages those faults cost more than making the nodes.
+class RegionCache {
+public:
+    static RegionCache& get() {
+        static RegionCache* cache = new RegionCache();  // never destroyed: arenas may end late
+        return *cache;
+    }
+    void* take(std::size_t chunks, std::size_t chunkSize) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<void*>& list = free_[sizeIndex(chunks)];
+        if (list.empty()) return nullptr;
+        void* region = list.back();
+        list.pop_back();
+        bytes_ -= chunks * chunkSize;
+        return region;
+    }
+    // False when the cache is full: the caller frees the region.
+    bool keep(void* region, std::size_t chunks, std::size_t chunkSize) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const std::size_t size = chunks * chunkSize;
+        if (bytes_ + size > kMaxBytes) return false;
+        free_[sizeIndex(chunks)].push_back(region);
+        bytes_ += size;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kMaxBytes = 32u << 20;
+    std::mutex mutex_;
+    std::vector<void*> free_[kRegionSizes];
+    std::size_t bytes_ = 0;
+};
+
 }  // namespace
 
 ZynNodeArena::~ZynNodeArena() {
     for (ChunkHeader* region = regions_; region;) {
         ChunkHeader* before = region->nextRegion;
-        // The memory goes back to the general allocator: no part of it may stay poisoned.
-        ASAN_UNPOISON_MEMORY_REGION(region, region->chunks * kChunkSize);
-        std::free(region);
+        const std::size_t chunks = region->chunks;
+        // The memory is used again as fresh: no part of it may stay poisoned.
+        ASAN_UNPOISON_MEMORY_REGION(region, chunks * kChunkSize);
+        if (!RegionCache::get().keep(region, chunks, kChunkSize)) std::free(region);
         region = before;
     }
 }
@@ -29,7 +76,8 @@ void* ZynNodeArena::allocateSlow(std::size_t bytes) {
     if (regionNext_ == regionEnd_) {
         const std::size_t chunks = nextRegionChunks_;
         const std::size_t size = chunks * kChunkSize;
-        void* mem = std::aligned_alloc(kChunkSize, size);
+        void* mem = RegionCache::get().take(chunks, kChunkSize);
+        if (!mem) mem = std::aligned_alloc(kChunkSize, size);
         if (!mem) throw std::bad_alloc();
         if (nextRegionChunks_ < kMaxRegionChunks) nextRegionChunks_ *= 2;
         auto* first = static_cast<ChunkHeader*>(mem);

@@ -106,7 +106,7 @@ private:
     char* end_ = nullptr;
     char* regionNext_ = nullptr;  // chunks of the current region not yet begun
     char* regionEnd_ = nullptr;
-    std::size_t nextRegionChunks_ = 4;
+    std::size_t nextRegionChunks_ = 4;  // kFirstRegionChunks
     std::size_t live_ = 0;
     bool abandoned_ = false;
     ChunkHeader* regions_ = nullptr;  // the last region made; it names the one before
