@@ -2,11 +2,11 @@
 // few MB makes hundreds of thousands of small blocks; taking them from the general allocator
 // one by one was most of the time of opening it. The arena hands them out of large chunks
 // by moving a pointer, keeps the blocks given back in one free list per size, and gives its
-// chunks back all together.
+// chunks back all together (a bounded cache keeps them for the next documents).
 //
-// The document owns its arena, but a block outlives the document when a node is still held
-// after the document ends (Node.h): the document then abandons the arena, which frees itself
-// when its last block comes back. A block finds its arena from its own address (each chunk
+// The document stands at the head of its arena and owns it, but a block outlives the document
+// when a node is still held after the document ends (Node.h): the document then abandons the
+// arena, which frees itself when its last block comes back. A block finds its arena from its own address (each chunk
 // starts with a header naming it), so a node that no longer knows its document can still be
 // freed.
 #pragma once
