@@ -1,6 +1,7 @@
 #include "platform/dom/NodeArena.h"
 
 #include <cstdlib>
+#include <sys/mman.h>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -11,6 +12,11 @@ namespace {
 constexpr std::size_t kFirstRegionChunks = 4;
 constexpr std::size_t kMaxRegionChunks = 64;
 constexpr std::size_t kRegionSizes = 5;  // 4, 8, 16, 32 and 64 chunks
+// Regions of this size and more stand on huge pages where the system offers them: the nodes
+// of a large document are written into fresh memory, and a fault per 4 KB page was a large
+// part of the time of making them. A document of a few hundred KB never gets such a region,
+// so its memory does not grow by the 2 MB steps of huge pages.
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 std::size_t sizeIndex(std::size_t chunks) {
     std::size_t i = 0;
@@ -77,7 +83,13 @@ void* ZynNodeArena::allocateSlow(std::size_t bytes) {
         const std::size_t chunks = nextRegionChunks_;
         const std::size_t size = chunks * kChunkSize;
         void* mem = RegionCache::get().take(chunks, kChunkSize);
-        if (!mem) mem = std::aligned_alloc(kChunkSize, size);
+        if (!mem) {
+            const bool huge = size >= kHugePage;
+            mem = std::aligned_alloc(huge ? kHugePage : kChunkSize, size);
+#ifdef MADV_HUGEPAGE
+            if (mem && huge) madvise(mem, size, MADV_HUGEPAGE);  // advice only: no failure to mind
+#endif
+        }
         if (!mem) throw std::bad_alloc();
         if (nextRegionChunks_ < kMaxRegionChunks) nextRegionChunks_ *= 2;
         auto* first = static_cast<ChunkHeader*>(mem);
