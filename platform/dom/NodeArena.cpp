@@ -12,10 +12,10 @@ namespace {
 constexpr std::size_t kFirstRegionChunks = 4;
 constexpr std::size_t kMaxRegionChunks = 64;
 constexpr std::size_t kRegionSizes = 5;  // 4, 8, 16, 32 and 64 chunks
-// Regions of this size and more stand on huge pages where the system offers them: the nodes
-// of a large document are written into fresh memory, and a fault per 4 KB page was a large
-// part of the time of making them. A document of a few hundred KB never gets such a region,
-// so its memory does not grow by the 2 MB steps of huge pages.
+// Regions of the largest size (4 MB) stand on huge pages where the system offers them: the
+// nodes of a large document are written into fresh memory, and a fault per 4 KB page was a
+// large part of the time of making them. A document comes to such regions only after its
+// first 3.75 MB of nodes, so a page of a few hundred KB does not grow by 2 MB steps.
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 std::size_t sizeIndex(std::size_t chunks) {
@@ -84,7 +84,7 @@ void* ZynNodeArena::allocateSlow(std::size_t bytes) {
         const std::size_t size = chunks * kChunkSize;
         void* mem = RegionCache::get().take(chunks, kChunkSize);
         if (!mem) {
-            const bool huge = size >= kHugePage;
+            const bool huge = chunks == kMaxRegionChunks && size % kHugePage == 0;
             mem = std::aligned_alloc(huge ? kHugePage : kChunkSize, size);
 #ifdef MADV_HUGEPAGE
             if (mem && huge) madvise(mem, size, MADV_HUGEPAGE);  // advice only: no failure to mind
