@@ -7,8 +7,8 @@
 #include <vector>
 
 namespace {
-// A region is made of this many chunks at most: regions grow from a few chunks (a small page
-// touches one or two pages of them) to a few MB for the large pages.
+// A region is made of this many chunks at most: regions grow from a few chunks (a small
+// document touches a few memory pages of them) to a few MB for the large documents.
 constexpr std::size_t kFirstRegionChunks = 4;
 constexpr std::size_t kMaxRegionChunks = 64;
 constexpr std::size_t kRegionSizes = 5;  // 4, 8, 16, 32 and 64 chunks
