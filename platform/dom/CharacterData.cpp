@@ -3,6 +3,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Entities.h"
 #include "platform/dom/MarkupChars.h"
+#include "platform/dom/NodeArena.h"
 #include "platform/dom/TreeOps.h"
 #include "platform/dom/UndoLog.h"
 
@@ -144,7 +145,7 @@ void Text::setSource(const std::u16string& source) {
 void Text::setData(const std::u16string& data) { change(0, getLength(), data, true); }
 
 Node* Text::shallowCopy(Document* doc) const {
-    auto* t = new Text(doc, data_);
+    auto* t = new (zynNodeBlock(doc, TEXT_NODE)) Text(doc, data_);
     if (source_) t->source_ = std::make_unique<std::u16string>(*source_);
     return t;
 }
@@ -179,7 +180,7 @@ std::u16string Comment::getSource() const {
 }
 
 Node* Comment::shallowCopy(Document* doc) const {
-    auto* c = new Comment(doc, data_, kind_);
+    auto* c = new (zynNodeBlock(doc, COMMENT_NODE)) Comment(doc, data_, kind_);
     c->unterminated_ = unterminated_;
     return c;
 }
@@ -192,7 +193,7 @@ std::u16string CDATASection::getSource() const {
 }
 
 Node* CDATASection::shallowCopy(Document* doc) const {
-    auto* c = new CDATASection(doc, data_, marked_);
+    auto* c = new (zynNodeBlock(doc, CDATA_SECTION_NODE)) CDATASection(doc, data_, marked_);
     c->unterminated_ = unterminated_;
     return c;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dom/Document.h"
 #include "platform/dom/DocumentType.h"
+#include "platform/dom/NodeArena.h"
 #include "platform/windows/ProcessState.h"
 
 namespace {
@@ -19,7 +20,15 @@ Document* DOMImpl::createDocument(const std::u16string& type, int jspVersion) {
     if (type.empty()) return nullptr;
     if (jspVersion != JSP_091 && jspVersion != JSP_100) jspVersion = JSP_NONE;
     try {
-        auto* doc = new Document(type, jspVersion);
+        // The document stands at the head of its own arena, where its nodes find it.
+        auto* arena = new ZynNodeArena();
+        Document* doc = nullptr;
+        try {
+            doc = new (arena->allocateOwner(sizeof(Document))) Document(type, jspVersion);
+        } catch (...) {
+            arena->abandon();
+            throw;
+        }
         doc->addRef();  // the caller's reference
         return doc;
     } catch (...) {

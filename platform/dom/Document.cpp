@@ -6,6 +6,7 @@
 #include "platform/dom/ElementTable.h"
 #include "platform/dom/HtmlParser.h"
 #include "platform/dom/MarkupChars.h"
+#include "platform/dom/NodeArena.h"
 #include "platform/dom/TagLibIF.h"
 #include "platform/dom/TreeOps.h"
 #include "platform/dom/UndoLog.h"
@@ -93,7 +94,7 @@ bool Document::canContain(const Node* child) const {
 }
 
 Node* DocumentFragment::shallowCopy(Document* doc) const {
-    return new DocumentFragment(doc, DOCUMENT_FRAGMENT_NODE);
+    return new (zynNodeBlock(doc, DOCUMENT_FRAGMENT_NODE)) DocumentFragment(doc, DOCUMENT_FRAGMENT_NODE);
 }
 
 // ---- bookkeeping --------------------------------------------------------------------------
@@ -283,7 +284,7 @@ Node* Document::createNodes(const char16_t* text, int length, Node* parent, bool
 Element* Document::createElement(const std::u16string& tagName) {
     if (!validTagName(tagName)) return nullptr;
     int id = html_ ? zynElementIdFromName(tagName) : 0;
-    auto* e = new Element(this, id);
+    auto* e = new (zynNodeBlock(this, ELEMENT_NODE)) Element(this, id);
     adopt(e);
     bool empty = id > 0 && zynElementHasFlag(id, EFLAG_EMPTY);
     e->eflags_ = Element::EF_START_TAG;
@@ -349,19 +350,19 @@ Element* Document::createDefElement(int elementId) {
 }
 
 Text* Document::createTextNode(const std::u16string& data) {
-    auto* t = new Text(this, data);
+    auto* t = new (zynNodeBlock(this, TEXT_NODE)) Text(this, data);
     adopt(t);
     return t;
 }
 
 Comment* Document::createComment(const std::u16string& data) {
-    auto* c = new Comment(this, data, Comment::COMMENT_PLAIN);
+    auto* c = new (zynNodeBlock(this, COMMENT_NODE)) Comment(this, data, Comment::COMMENT_PLAIN);
     adopt(c);
     return c;
 }
 
 CDATASection* Document::createCDATASection(const std::u16string& data) {
-    auto* c = new CDATASection(this, data, !html_);
+    auto* c = new (zynNodeBlock(this, CDATA_SECTION_NODE)) CDATASection(this, data, !html_);
     adopt(c);
     return c;
 }
@@ -370,13 +371,13 @@ ProcessingInstruction* Document::createProcessingInstruction(const std::u16strin
                                                              const std::u16string& data) {
     std::u16string inner = target;
     if (!data.empty()) inner += u' ' + data;
-    auto* pi = new ProcessingInstruction(this, inner, 0);
+    auto* pi = new (zynNodeBlock(this, PROCESSING_INSTRUCTION_NODE)) ProcessingInstruction(this, inner, 0);
     adopt(pi);
     return pi;
 }
 
 DocumentFragment* Document::createDocumentFragment() {
-    auto* f = new DocumentFragment(this, DOCUMENT_FRAGMENT_NODE);
+    auto* f = new (zynNodeBlock(this, DOCUMENT_FRAGMENT_NODE)) DocumentFragment(this, DOCUMENT_FRAGMENT_NODE);
     adopt(f);
     return f;
 }

@@ -8,6 +8,7 @@
 #include "platform/dom/Entities.h"
 #include "platform/dom/InlineStyle.h"
 #include "platform/dom/MarkupChars.h"
+#include "platform/dom/NodeArena.h"
 #include "platform/dom/TreeOps.h"
 #include "platform/dom/UndoLog.h"
 
@@ -73,6 +74,7 @@ static_assert(sizeof(void*) != 8 || sizeof(Element) <= 96, "an element outgrew i
 Element::Element(Document* doc, int id) : Node(doc, ELEMENT_NODE), id_(int16_t(id)) {}
 
 Element::~Element() {
+    for (auto& a : attrs_) zynFreeAttr(a.release());
     if (extras_ && extras_->atv) {
         Element* atv = extras_->atv;
         extras_->atv = nullptr;
@@ -94,13 +96,13 @@ Element::Extras& Element::extras() {
 }
 
 Node* Element::shallowCopy(Document* doc) const {
-    auto* e = new Element(doc, id_);
+    auto* e = new (zynNodeBlock(doc, ELEMENT_NODE)) Element(doc, id_);
     e->eflags_ = eflags_;
     e->attrs_.reserve(attrs_.size());
     for (const auto& a : attrs_) {
-        auto copy = std::make_unique<Attr>(*a);
+        Attr* copy = zynNewAttr(e, a.get());
         copy->owner_ = e;
-        e->attrs_.push_back(std::move(copy));
+        e->attrs_.emplace_back(copy);
     }
     if (extras_) {
         e->extras_ = std::make_unique<Extras>();
@@ -216,7 +218,8 @@ void Element::putAttribute(const std::u16string& name, const std::u16string& raw
             attrs_.insert(attrs_.begin() + position, std::move(moved));
         }
     } else {
-        auto fresh = std::make_unique<Attr>();
+        attrs_.reserve(attrs_.size() + 1);  // no throw after the attribute is made
+        std::unique_ptr<Attr> fresh(zynNewAttr(this));
         fresh->owner_ = this;
         a = fresh.get();
         if (position < 0 || position > int(attrs_.size())) attrs_.push_back(std::move(fresh));
@@ -309,6 +312,7 @@ void Element::removeAttribute(const std::u16string& name) {
         }
     }
     std::u16string removedName = attrs_[size_t(at)]->name_;
+    zynFreeAttr(attrs_[size_t(at)].release());
     attrs_.erase(attrs_.begin() + at);
     dropRawStart();
     attributeChanged(removedName);

@@ -7,6 +7,7 @@
 #include "platform/dom/ElementTable.h"
 #include "platform/dom/Entities.h"
 #include "platform/dom/MarkupChars.h"
+#include "platform/dom/NodeArena.h"
 #include "platform/dom/ProcessingInstruction.h"
 #include "platform/dom/TagLibIF.h"
 #include "platform/dom/TreeOps.h"
@@ -32,57 +33,69 @@ size_t foldedHash(std::u16string_view name) {
     return h;
 }
 
-// The attribute names of one tag, with A-Z folded: an open table of indexes into the tag's
-// attributes, so a name is looked up without a copy or an allocation of its own.
-class FoldedNames {
-public:
-    // Adds the name of `attrs[index]`; false when the tag already has that name.
-    template <class Attrs>
-    bool insert(const char16_t* text, const Attrs& attrs, size_t index) {
-        if ((count_ + 1) * 2 > slots_.size()) grow();
-        const std::u16string_view name(text + attrs[index].nameStart, attrs[index].nameLen);
-        const size_t hash = foldedHash(name);
-        const uint32_t check = uint32_t(hash >> 32);
-        const size_t mask = slots_.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
-            Slot& slot = slots_[at];
-            if (slot.index == 0) {
-                slot = Slot{uint32_t(index + 1), check, uint32_t(hash)};
-                ++count_;
-                return true;
-            }
-            // The names themselves, far apart in a long tag, are read only when the hashes agree.
-            if (slot.check != check || slot.low != uint32_t(hash)) continue;
-            const auto& other = attrs[slot.index - 1];
-            if (equalsNoCase(std::u16string_view(text + other.nameStart, other.nameLen), name)) return false;
-        }
-    }
-    bool empty() const { return count_ == 0; }
-
-private:
-    struct Slot {
-        uint32_t index = 0;  // the attribute's index + 1; 0: empty
-        uint32_t check = 0;  // the high and low halves of the name's hash
-        uint32_t low = 0;
+// Drops from a tag's attributes each one whose name (A-Z folded) an earlier one has, keeping
+// the order of the others; answers whether any was dropped. The names are grouped by their
+// hashes with a radix sort, whose passes read and write in order: a hash table of a long
+// tag's names costs a cache miss per name, and a tag of 200,000 attributes read 20 times
+// slower per name than one of 10,000.
+template <class Attrs>
+bool dropRepeatedNames(const char16_t* text, Attrs& attrs) {
+    struct Key {
+        uint64_t hash;
+        uint32_t index;
     };
-
-    // Doubles the table and puts the names held so far back in by their kept hashes.
-    void grow() {
-        std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
-        const size_t mask = slots_.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.index == 0) continue;
-            size_t at = slot.low & mask;
-            while (slots_[at].index != 0) at = (at + 1) & mask;
-            slots_[at] = slot;
+    const size_t n = attrs.size();
+    if (n < 2) return false;
+    auto nameOf = [&](uint32_t i) { return std::u16string_view(text + attrs[i].nameStart, attrs[i].nameLen); };
+    std::vector<Key> keys(n), sorted(n);
+    for (size_t i = 0; i < n; ++i) keys[i] = Key{foldedHash(nameOf(uint32_t(i))), uint32_t(i)};
+    // Stable passes over the low 33 bits: equal names stand together, in their order.
+    constexpr unsigned kBits = 11, kPasses = 3;
+    constexpr uint64_t kGroupMask = (uint64_t(1) << (kBits * kPasses)) - 1;
+    std::vector<uint32_t> starts(size_t(1) << kBits);
+    for (unsigned pass = 0; pass < kPasses; ++pass) {
+        const unsigned shift = pass * kBits;
+        std::fill(starts.begin(), starts.end(), 0u);
+        for (const Key& k : keys) ++starts[(k.hash >> shift) & ((1u << kBits) - 1)];
+        uint32_t sum = 0;
+        for (uint32_t& c : starts) {
+            const uint32_t count = c;
+            c = sum;
+            sum += count;
         }
+        for (const Key& k : keys) sorted[starts[(k.hash >> shift) & ((1u << kBits) - 1)]++] = k;
+        keys.swap(sorted);
     }
-
-    std::vector<Slot> slots_;
-    size_t count_ = 0;
-};
+    std::vector<bool> dropped(n, false);
+    bool any = false;
+    std::vector<uint32_t> kept;  // of the current group: one attribute of each name
+    for (size_t r = 0; r < n;) {
+        size_t e = r + 1;
+        while (e < n && ((keys[e].hash ^ keys[r].hash) & kGroupMask) == 0) ++e;
+        if (e - r > 1) {
+            kept.clear();
+            for (size_t j = r; j < e; ++j) {
+                bool repeated = false;
+                for (uint32_t k : kept) {
+                    if (attrs[k].nameLen == attrs[keys[j].index].nameLen &&
+                        equalsNoCase(nameOf(k), nameOf(keys[j].index))) {
+                        repeated = true;
+                        break;
+                    }
+                }
+                if (repeated) dropped[keys[j].index] = any = true;
+                else kept.push_back(keys[j].index);
+            }
+        }
+        r = e;
+    }
+    if (!any) return false;
+    size_t out = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (!dropped[i]) attrs[out++] = attrs[i];
+    attrs.resize(out);
+    return true;
+}
 
 bool allBlank(const char16_t* p, size_t n) {
     for (size_t i = 0; i < n; ++i)
@@ -272,7 +285,7 @@ void ZynHtmlParser::closeImplicitly() {
 }
 
 Element* ZynHtmlParser::newElement(int id, std::u16string_view name) {
-    auto* e = new Element(doc_, id);
+    auto* e = new (zynNodeBlock(doc_, Node::ELEMENT_NODE)) Element(doc_, id);
     if (!html_) {
         e->extras().name = std::u16string(name);
         e->eflags_ |= Element::EF_XML_NAME;
@@ -296,7 +309,7 @@ Element* ZynHtmlParser::newElement(int id, std::u16string_view name) {
 }
 
 Element* ZynHtmlParser::openImplied(int id) {
-    Element* e = new Element(doc_, id);
+    Element* e = new (zynNodeBlock(doc_, Node::ELEMENT_NODE)) Element(doc_, id);
     append(e);
     push(e);
     switch (id) {
@@ -590,9 +603,9 @@ void ZynHtmlParser::appendText(size_t start, size_t end, bool decode) {
         }
     } else {
         if (!special) {
-            t = new Text(doc_, std::u16string(raw));
+            t = new (zynNodeBlock(doc_, Node::TEXT_NODE)) Text(doc_, std::u16string(raw));
         } else {
-            t = new Text(doc_, zynDecodeText(raw));
+            t = new (zynNodeBlock(doc_, Node::TEXT_NODE)) Text(doc_, zynDecodeText(raw));
             if (zynEncodeText(t->data_) != raw) t->source_ = std::make_unique<std::u16string>(raw);
         }
         append(t);
@@ -656,7 +669,7 @@ void ZynHtmlParser::readDelimited(size_t openLength, std::u16string_view close,
 
 void ZynHtmlParser::readComment() {
     readDelimited(4, u"-->", u"<!--", [this](std::u16string text) {
-        return new Comment(doc_, std::move(text), Comment::COMMENT_PLAIN);
+        return new (zynNodeBlock(doc_, Node::COMMENT_NODE)) Comment(doc_, std::move(text), Comment::COMMENT_PLAIN);
     });
 }
 
@@ -665,20 +678,20 @@ void ZynHtmlParser::readBogusComment() {
         // "<![if ...]>" and "<![endif]>" are the office's conditional markup, kept apart from
         // other declarations so that the clean-up can tell it.
         const bool conditional = text.size() >= 2 && text.front() == u'[' && text.back() == u']';
-        return new Comment(doc_, std::move(text), conditional ? Comment::COMMENT_CONDITIONAL : Comment::COMMENT_BOGUS);
+        return new (zynNodeBlock(doc_, Node::COMMENT_NODE)) Comment(doc_, std::move(text), conditional ? Comment::COMMENT_CONDITIONAL : Comment::COMMENT_BOGUS);
     });
 }
 
 void ZynHtmlParser::readCData() {
     readDelimited(9, u"]]>", u"<![CDATA[", [this](std::u16string text) {
-        return new CDATASection(doc_, std::move(text), true);
+        return new (zynNodeBlock(doc_, Node::CDATA_SECTION_NODE)) CDATASection(doc_, std::move(text), true);
     });
 }
 
 void ZynHtmlParser::readDoctype() {
     const char16_t* gt = std::char_traits<char16_t>::find(s_ + pos_, n_ - pos_, u'>');
     size_t end = gt ? size_t(gt - s_) + 1 : n_;
-    auto* d = new DocumentTypeNode(doc_, std::u16string(s_ + pos_, end - pos_));
+    auto* d = new (zynNodeBlock(doc_, Node::DOCUMENT_TYPE_NODE)) DocumentTypeNode(doc_, std::u16string(s_ + pos_, end - pos_));
     append(d);
     pos_ = end;
     if (!gt) error(d, DOMError::UNTERMINATED, Node::FORMAT_ERROR_LEVEL, u"<!DOCTYPE");
@@ -709,7 +722,7 @@ void ZynHtmlParser::readInstruction() {
         }
     }
     if (close == 2) end = n_;
-    auto* pi = new ProcessingInstruction(doc_, std::u16string(s_ + start, end - start), close);
+    auto* pi = new (zynNodeBlock(doc_, Node::PROCESSING_INSTRUCTION_NODE)) ProcessingInstruction(doc_, std::u16string(s_ + start, end - start), close);
     append(pi);
     pos_ = close == 2 ? n_ : end + (close == 0 ? 2 : 1);
     if (close == 2) error(pi, DOMError::UNTERMINATED, Node::LAYOUT_ERROR_LEVEL, u"<?");
@@ -722,7 +735,7 @@ void ZynHtmlParser::readServerBlock() {
         size_t end = all.find(u"--%>", start);
         bool closed = end != std::u16string_view::npos;
         if (!closed) end = n_;
-        auto* c = new Comment(doc_, std::u16string(s_ + start, end - start), Comment::COMMENT_JSP);
+        auto* c = new (zynNodeBlock(doc_, Node::COMMENT_NODE)) Comment(doc_, std::u16string(s_ + start, end - start), Comment::COMMENT_JSP);
         c->unterminated_ = !closed;
         append(c);
         pos_ = closed ? end + 4 : n_;
@@ -742,11 +755,11 @@ void ZynHtmlParser::readServerBlock() {
     size_t end = all.find(u"%>", start);
     bool closed = end != std::u16string_view::npos;
     if (!closed) end = n_;
-    Element* e = new Element(doc_, id);
+    Element* e = new (zynNodeBlock(doc_, Node::ELEMENT_NODE)) Element(doc_, id);
     e->eflags_ |= Element::EF_START_TAG;
     if (closed) e->eflags_ |= Element::EF_END_TAG;
     append(e);
-    if (end > start) ZynTreeOps::appendFresh(e, new CDATASection(doc_, std::u16string(s_ + start, end - start), false));
+    if (end > start) ZynTreeOps::appendFresh(e, new (zynNodeBlock(doc_, Node::CDATA_SECTION_NODE)) CDATASection(doc_, std::u16string(s_ + start, end - start), false));
     pos_ = closed ? end + 2 : n_;
     if (!closed) error(e, DOMError::UNTERMINATED, Node::LAYOUT_ERROR_LEVEL, e->getTagName());
 }
@@ -771,7 +784,7 @@ bool ZynHtmlParser::scanStartTag(size_t at, TagScan& out) const {
     attrs.clear();
     bool canonical = true;
     bool selfClosing = false, selfClosingSpace = false, duplicate = false, unterminated = false;
-    FoldedNames seen;  // the names, once there are more than a few
+    bool manyNames = false;  // past a few attributes, repeats are dropped at the end
     for (;;) {
         size_t ws = p;
         while (p < n_ && isBlank(s_[p])) ++p;
@@ -864,14 +877,9 @@ bool ZynHtmlParser::scanStartTag(size_t at, TagScan& out) const {
             for (const auto& b : attrs)
                 if (equalsNoCase(std::u16string_view(s_ + b.nameStart, b.nameLen), an)) dup = true;
         } else {
-            // Past a few attributes each name is looked up once, so a tag of any length is
-            // read in time linear in its attributes. The name is looked up where it will
-            // stand among the attributes.
-            if (seen.empty())
-                for (size_t i = 0; i < attrs.size(); ++i) seen.insert(s_, attrs, i);
-            attrs.push_back(a);
-            dup = !seen.insert(s_, attrs, attrs.size() - 1);
-            attrs.pop_back();
+            // Past a few attributes the names are checked all at once when the tag ends, so
+            // a tag of any length is read in time linear in its attributes.
+            manyNames = true;
         }
         if (dup) {
             duplicate = true;
@@ -879,6 +887,10 @@ bool ZynHtmlParser::scanStartTag(size_t at, TagScan& out) const {
             continue;
         }
         attrs.push_back(a);
+    }
+    if (manyNames && dropRepeatedNames(s_, attrs)) {
+        duplicate = true;
+        canonical = false;
     }
 
     out.start = at;
@@ -920,7 +932,8 @@ bool ZynHtmlParser::readStartTag() {
     e->attrs_.reserve(attrs.size());
     bool style = false;
     for (const auto& a : attrs) {
-        auto attr = std::make_unique<Attr>();
+        // In the list at once (it is reserved), so that the element frees it whatever follows.
+        Attr* attr = e->attrs_.emplace_back(zynNewAttr(e)).get();
         attr->owner_ = e;
         attr->name_.assign(s_ + a.nameStart, a.nameLen);
         attr->noValue_ = a.noValue;
@@ -931,7 +944,6 @@ bool ZynHtmlParser::readStartTag() {
             attr->hasRefs_ = attr->raw_.find(u'&') != std::u16string::npos;
         }
         if (!style && equalsNoCase(attr->name_, u"style")) style = true;
-        e->attrs_.push_back(std::move(attr));
     }
     if (!canonical) {
         e->extras().rawStart.assign(s_ + pos_, p - pos_);
@@ -962,6 +974,7 @@ bool ZynHtmlParser::readStartTag() {
                 content = !(k->getNodeType() == Node::TEXT_NODE && static_cast<Text*>(k)->isSpaceText()) &&
                           k->getNodeType() != Node::COMMENT_NODE;
             if (content) error(implied, DOMError::MOVED_START_TAG, Node::FORMAT_ERROR_LEVEL, std::u16string(name));
+            for (auto& a : implied->attrs_) zynFreeAttr(a.release());
             implied->attrs_ = std::move(e->attrs_);
             for (auto& a : implied->attrs_) a->owner_ = implied;
             implied->eflags_ = uint16_t((implied->eflags_ & ~(Element::EF_NAME_LOWER | Element::EF_NAME_MIXED)) |
@@ -977,7 +990,7 @@ bool ZynHtmlParser::readStartTag() {
             // Errors noted on the discarded element move over.
             for (auto& r : doc_->errors_.records())
                 if (r->getNode() == e) *r = DOMError(implied, r->getCode(), r->getLevel(), r->getDetail());
-            delete e;
+            zynFreeNode(e);
             if (id == EID_HEAD) {
                 // Head content already read stays in the element.
             }
@@ -1026,7 +1039,7 @@ void ZynHtmlParser::readRawContent(Element* e) {
         if (zynElementHasFlag(id, EFLAG_RCDATA)) {
             appendText(start, end, true);
         } else {
-            ZynTreeOps::appendFresh(e, new CDATASection(doc_, std::u16string(s_ + start, end - start), false));
+            ZynTreeOps::appendFresh(e, new (zynNodeBlock(doc_, Node::CDATA_SECTION_NODE)) CDATASection(doc_, std::u16string(s_ + start, end - start), false));
         }
     }
     pos_ = end;
@@ -1097,7 +1110,7 @@ bool ZynHtmlParser::readEndTag() {
     if (html_ && id == EID_BODY && bodyElement_) bodyClosed_ = true;
     if (html_ && id == EID_HTML && htmlElement_) htmlClosed_ = true;
     // An end tag that closes nothing stays as written, so the page comes back unchanged.
-    auto* stray = new Comment(doc_, std::u16string(source), Comment::COMMENT_RAW);
+    auto* stray = new (zynNodeBlock(doc_, Node::COMMENT_NODE)) Comment(doc_, std::u16string(source), Comment::COMMENT_RAW);
     append(stray);
     error(stray, DOMError::STRAY_END_TAG, Node::FORMAT_ERROR_LEVEL, std::u16string(name));
     return true;

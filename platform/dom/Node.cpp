@@ -5,6 +5,7 @@
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIndex.h"
 #include "platform/dom/ElementTable.h"
+#include "platform/dom/NodeArena.h"
 #include "platform/dom/NodeList.h"
 #include "platform/dom/TreeOps.h"
 #include "platform/dom/UndoLog.h"
@@ -57,7 +58,7 @@ void ZynTreeOps::freeSubtree(Node* root, Document* doc) {
     for (Node* n : doomed) {
         if (doc) doc->roots_.erase(n);
         n->count_ = 0;  // the children are freed (or cut loose) on their own
-        delete n;
+        zynFreeNode(n);
     }
 }
 
@@ -77,22 +78,99 @@ void ZynTreeOps::orphan(Node* root) {
     }
 }
 
+// ---- memory -------------------------------------------------------------------------------
+
+// The node part stays small: a text or an element of a large page is a block of its arena's
+// 96-byte class.
+static_assert(sizeof(void*) != 8 || sizeof(Node) <= 56, "the node part outgrew 56 bytes");
+static_assert(alignof(Element) <= ZynNodeArena::kAlign && alignof(Text) <= ZynNodeArena::kAlign &&
+              alignof(Attr) <= ZynNodeArena::kAlign, "arena blocks are not aligned enough");
+
+namespace {
+
+// The block size of a node of each type: what it was made with and is given back with.
+std::size_t nodeBlockSize(int nodeType) {
+    switch (nodeType) {
+    case Node::ELEMENT_NODE: return sizeof(Element);
+    case Node::TEXT_NODE: return sizeof(Text);
+    case Node::COMMENT_NODE: return sizeof(Comment);
+    case Node::CDATA_SECTION_NODE: return sizeof(CDATASection);
+    case Node::PROCESSING_INSTRUCTION_NODE: return sizeof(ProcessingInstruction);
+    case Node::DOCUMENT_TYPE_NODE: return sizeof(DocumentTypeNode);
+    case Node::DOCUMENT_FRAGMENT_NODE: return sizeof(DocumentFragment);
+    default: return 0;
+    }
+}
+
+static_assert(sizeof(Element) <= ZynNodeArena::kMaxBlock && sizeof(Text) <= ZynNodeArena::kMaxBlock &&
+              sizeof(Comment) <= ZynNodeArena::kMaxBlock && sizeof(CDATASection) <= ZynNodeArena::kMaxBlock &&
+              sizeof(ProcessingInstruction) <= ZynNodeArena::kMaxBlock &&
+              sizeof(DocumentTypeNode) <= ZynNodeArena::kMaxBlock && sizeof(Attr) <= ZynNodeArena::kMaxBlock,
+              "a node or attribute too large for its arena");
+
+// Children arrays of up to kMaxBlock bytes (32 children) come from the node's arena; longer
+// ones from the general allocator.
+Node** newKidArray(const Node* owner, uint32_t capacity) {
+    const std::size_t bytes = std::size_t(capacity) * sizeof(Node*);
+    if (bytes <= ZynNodeArena::kMaxBlock) return static_cast<Node**>(ZynNodeArena::of(owner)->allocate(bytes));
+    return new Node*[capacity];
+}
+
+void freeKidArray(Node** kids, uint32_t capacity) {
+    if (!kids) return;
+    const std::size_t bytes = std::size_t(capacity) * sizeof(Node*);
+    if (bytes <= ZynNodeArena::kMaxBlock) ZynNodeArena::release(kids, bytes);
+    else delete[] kids;
+}
+
+}  // namespace
+
+void* zynNodeBlock(const Node* near, int nodeType) {
+    const std::size_t size = nodeBlockSize(nodeType);
+    if (!near || !size) throw std::bad_alloc();
+    return ZynNodeArena::of(near)->allocate(size);
+}
+
+void zynFreeNode(Node* node) {
+    if (!node) return;
+    const std::size_t size = nodeBlockSize(node->getNodeType());
+    node->~Node();
+    ZynNodeArena::release(node, size);
+}
+
+Attr* zynNewAttr(const Element* owner, const Attr* copyOf) {
+    void* block = ZynNodeArena::of(owner)->allocate(sizeof(Attr));
+    if (!copyOf) return new (block) Attr();
+    try {
+        return new (block) Attr(*copyOf);
+    } catch (...) {
+        ZynNodeArena::release(block, sizeof(Attr));
+        throw;
+    }
+}
+
+void zynFreeAttr(Attr* attr) {
+    if (!attr) return;
+    attr->~Attr();
+    ZynNodeArena::release(attr, sizeof(Attr));
+}
+
 // ---- construction and children array ------------------------------------------------------
 
 Node::Node(Document* doc, NodeType type) : doc_(doc), type_(uint16_t(type)) {}
 
-Node::~Node() { delete[] kids_; }
+Node::~Node() { freeKidArray(kids_, capacity_); }
 
 void Node::kidsReserve(uint32_t n) {
     if (n <= capacity_) return;
     uint32_t cap = capacity_ ? capacity_ : 2;
     while (cap < n) cap = cap < 0x40000000u ? cap * 2 : n;
-    Node** fresh = new Node*[cap];
+    Node** fresh = newKidArray(this, cap);
     // The children close up; the free slots go to the end.
     if (gap_) std::memcpy(fresh, kids_, gap_ * sizeof(Node*));
     if (count_ > gap_)
         std::memcpy(fresh + gap_, kids_ + gap_ + (capacity_ - count_), (count_ - gap_) * sizeof(Node*));
-    delete[] kids_;
+    freeKidArray(kids_, capacity_);
     kids_ = fresh;
     capacity_ = cap;
     gap_ = count_;
@@ -383,7 +461,11 @@ void Node::releaseRef() {
     if (refs_ <= 0) return;
     if (--refs_ > 0) return;
     if (type_ == DOCUMENT_NODE) {
-        delete static_cast<Document*>(this);
+        // The document stands in its own arena: the arena goes after it, or when the last of
+        // its nodes still held elsewhere is freed.
+        ZynNodeArena* arena = ZynNodeArena::of(this);
+        static_cast<Document*>(this)->~Document();
+        arena->abandon();
         return;
     }
     if ((flags_ & NF_PENDING_DELETE) && !parent_) {

@@ -3,6 +3,7 @@
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
+#include "platform/dom/NodeArena.h"
 #include "platform/dom/TreeOps.h"
 
 #include <algorithm>
@@ -156,6 +157,7 @@ void ZynUndoLog::applyAttr(Element* e, const AttrState& state) {
     int at = e->findAttr(state.name);
     if (!state.present) {
         if (at >= 0) {
+            zynFreeAttr(e->attrs_[size_t(at)].release());
             e->attrs_.erase(e->attrs_.begin() + at);
             e->attributeChanged(state.name);
         }

@@ -185,6 +185,7 @@ TEST(ParseErrors, RepeatedAttributesAmongMany) {
         {"many, a late one repeated", attrs(0, 40) + " a39=x" + attrs(40, 45), 45, true, "0"},
         {"repeat met just past the few", attrs(0, 8) + " a7=x a8=8", 9, true, "0"},
         {"many repeats, one record", attrs(0, 20) + attrs(0, 20), 20, true, "0"},
+        {"many, one name repeated often", attrs(0, 10) + " a5=x A5=y a5=z A0=w a5=v", 10, true, "0"},
     };
     for (const Case& c : cases) {
         DocPtr doc = parseDoc("<p" + c.attrs + ">x</p>");
