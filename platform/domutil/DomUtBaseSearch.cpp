@@ -5,6 +5,7 @@
 #include "platform/dom/NodeList.h"
 #include "platform/dom/TreeOps.h"
 #include "platform/domutil/DomUtBaseText.h"
+#include "platform/domutil/DomUtShownPath.h"
 
 #include <functional>
 #include <vector>
@@ -35,54 +36,37 @@ bool isShownLeaf(const Node* n) {
 // A leaf that the view shows: a text, or an element without children (an object, a BR).
 bool isLayoutLeaf(const Node* n) {
     if (!n || n->hasChildNodes()) return false;
-    if (n->isText()) return n->isViewable();
-    return n->isElement() && n->isViewable() && isShownLeaf(n);
+    return DomUtShownPath(n).parentShown() && isShownLeaf(n);
 }
 
-// Whether what lies below the node may be shown, given that what lies below its parent may.
-bool shownBelow(const Node* n, bool parentShown) {
-    if (!parentShown) return false;
+// Whether the node itself lets what lies below it be shown (its ancestors aside).
+bool opensBelow(const Node* n) {
     const Element* e = asElement(n);
     return !e || e->isSelfViewable();
 }
 
-// Whether what lies below each ancestor of the node may be shown, from the top down: the
-// last entry answers for the node's parent. Read once, so the walks below know whether a
-// node is shown from the node alone, whatever the depth.
-std::vector<bool> shownBelowAncestors(const Node* node) {
-    std::vector<const Node*> chain;
-    for (const Node* p = node->getParentNode(); p; p = p->getParentNode()) chain.push_back(p);
-    std::vector<bool> shown;
-    shown.reserve(chain.size() + 16);
-    bool state = true;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) shown.push_back(state = shownBelow(*it, state));
-    return shown;
-}
-
-// The next (forward) or previous shown leaf in document order. The walk keeps, for the node
-// it stands on, whether what lies below its parent may be shown: a step down adds the
-// node's own state, a step up drops one. A parent reached going up is an ancestor of the
-// node or holds nodes already passed: never a leaf.
+// The next (forward) or previous shown leaf in document order. The path keeps, for the node
+// the walk stands on, whether what lies below its parent may be shown. A parent reached going
+// up is an ancestor of the node or holds nodes already passed: never a leaf.
 Node* stepToLayoutLeaf(Node* node, bool forward) {
     if (!node || !node->getParentNode()) return nullptr;
-    std::vector<bool> shown = shownBelowAncestors(node);
+    DomUtShownPath path(node);
     auto sibling = [forward](Node* n) { return forward ? n->getNextSibling() : n->getPreviousSibling(); };
     Node* n = node;
     for (;;) {
         while (!sibling(n)) {
             n = n->getParentNode();
-            if (!n || shown.empty()) return nullptr;
-            shown.pop_back();
+            if (!n || !n->getParentNode()) return nullptr;
+            path.leave();
         }
         n = sibling(n);
         for (;;) {
-            const bool parentShown = shown.empty() || shown.back();
             if (!n->hasChildNodes()) {
-                if (parentShown && isShownLeaf(n)) return n;
+                if (path.parentShown() && isShownLeaf(n)) return n;
                 break;
             }
-            if (!shownBelow(n, parentShown)) break;  // nothing shown inside
-            shown.push_back(true);
+            if (!path.shownBelow(n)) break;  // nothing shown inside
+            path.enter(n);
             n = forward ? n->getFirstChild() : n->getLastChild();
         }
     }
@@ -256,12 +240,11 @@ Node* DomUtBase::getFirstLayoutNode(Node* root, bool includeSelf) const {
     if (!root) return nullptr;
     if (includeSelf && isLayoutLeaf(root)) return root;
     if (!root->hasChildNodes()) return nullptr;
-    const std::vector<bool> above = shownBelowAncestors(root);
-    if (!shownBelow(root, above.empty() || above.back())) return nullptr;
+    if (!DomUtShownPath(root).shownBelow(root)) return nullptr;
     for (Node* n = root->getFirstChild(); n;) {
         if (isShownLeaf(n)) return n;
         // Nothing the view shows lies inside a hidden element.
-        n = n->nextInTree(root, !shownBelow(n, true));
+        n = n->nextInTree(root, !opensBelow(n));
     }
     return nullptr;
 }
@@ -270,12 +253,11 @@ Node* DomUtBase::getLastLayoutNode(Node* root, bool includeSelf) const {
     if (!root) return nullptr;
     if (includeSelf && isLayoutLeaf(root)) return root;
     if (!root->hasChildNodes()) return nullptr;
-    const std::vector<bool> above = shownBelowAncestors(root);
-    if (!shownBelow(root, above.empty() || above.back())) return nullptr;
+    if (!DomUtShownPath(root).shownBelow(root)) return nullptr;
     Node* last = nullptr;
     for (Node* n = root->getFirstChild(); n;) {
         if (isShownLeaf(n)) last = n;
-        n = n->nextInTree(root, !shownBelow(n, true));
+        n = n->nextInTree(root, !opensBelow(n));
     }
     return last;
 }
