@@ -99,21 +99,27 @@ int DomUtBase::getChildElementEx(ZynElementArray& list, Node* parent, const int*
                                  bool throughLogical) {
     list.RemoveAll();
     if (!parent || !ids || count <= 0) return 0;
-    // Children are taken by index: a step to a sibling would look up each child's place.
+    // Children are taken by index: a step to a sibling would look up each child's place. The
+    // stack is needed only below a formatting element the walk goes into (a table's rows and
+    // cells, read for every row of every matrix build, seldom have one), so a plain list of
+    // children allocates nothing.
     std::vector<Node*> stack;
-    auto pushChildren = [&stack](const Node* of) {
-        for (int i = of->getChildLength() - 1; i >= 0; --i) stack.push_back(of->getChildNode(i));
-    };
-    pushChildren(parent);
-    while (!stack.empty()) {
-        Node* k = stack.back();
-        stack.pop_back();
+    auto take = [&](Node* k) {
         Element* e = asElement(k);
-        if (!e) continue;
+        if (!e) return;
         if (idInList(e->getElementID(), ids, count)) {
             list.Add(e);
         } else if (throughLogical && isLogicalElement(e->getElementID())) {
-            pushChildren(e);
+            for (int i = e->getChildLength() - 1; i >= 0; --i) stack.push_back(e->getChildNode(i));
+        }
+    };
+    const int children = parent->getChildLength();
+    for (int i = 0; i < children; ++i) {
+        take(parent->getChildNode(i));
+        while (!stack.empty()) {
+            Node* k = stack.back();
+            stack.pop_back();
+            take(k);
         }
     }
     return list.GetSize();
