@@ -4,8 +4,10 @@
 // columns in editing/TableInsert.cpp, editing/TableBreak.cpp and editing/TableSplit.cpp.
 #include "editing/DomUtil.h"
 
+#include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/dom/NodeCast.h"
+#include "platform/dom/TreeOps.h"
 #include "platform/domutil/DomUtTblMatrix.h"
 #include "platform/windows/WideNumbers.h"
 
@@ -185,11 +187,18 @@ void DomUtil::createMatrix(Element* start, bool fix) {
         return;
     }
 
-    cellMatrix->free();
     if (group->getElementID() == EID_TABLE) {
         ZynElementArray bodies;
         if (getChildElement(bodies, group, kind) > 0) group = bodies[0];
     }
+    // The commands rebuild the matrix before and after each step; a build of the same group
+    // with no change to the page since the last one would make the same matrix. Every change
+    // of the tree or of an attribute counts, undo and redo included. A build that fixes spans
+    // changes the page itself, and is always made.
+    Document* doc = getDocument();
+    const bool stamp = !fix && doc && ZynTreeOps::docOf(group) == doc;
+    if (stamp && cellMatrix->isBuiltFrom(group, kind, doc->getChangeCount())) return;
+    cellMatrix->free();
 
     ZynElementArray rows;
     int rowCount = getChildElementEx(rows, group, kRowKinds, 1, true);
@@ -210,6 +219,7 @@ void DomUtil::createMatrix(Element* start, bool fix) {
             c += colspan;
         }
     }
+    if (stamp) cellMatrix->setBuiltFrom(group, kind, doc->getChangeCount());
 }
 
 bool DomUtil::placeCellInMatrix(Element* cell, int& top, int& left) {
