@@ -200,25 +200,21 @@ void DomUtil::createMatrix(Element* start, bool fix) {
     if (stamp && cellMatrix->isBuiltFrom(group, kind, doc->getChangeCount())) return;
     cellMatrix->free();
 
-    ZynElementArray rows;
-    int rowCount = getChildElementEx(rows, group, kRowKinds, 1, true);
-    if (rowCount == 0 && isLogicalElement(kind)) {
-        rows.Add(group);
-        rowCount = 1;
-    }
-    ZynElementArray cells;
-    for (int r = 0; r < rowCount; ++r) {
+    // Rows and cells are visited where they stand, none listed: a build passes each once.
+    int r = 0;
+    auto buildRow = [&](Element* row) {
         int c = 0;
-        int count = getChildElementEx(cells, rows[r], kCellKinds, 2, true);
-        for (int i = 0; i < count; ++i) {
-            Element* cell = cells[i];
+        forEachChildElement(row, kCellKinds, 2, true, [&](Element* cell) {
             int colspan = fix ? getColSpanAndFix(cell) : getColSpan(cell);
             int rowspan = fix ? getRowSpanAndFix(cell) : getRowSpan(cell);
             cellMatrix->findSpace(c, r);
             cellMatrix->makeRegion(c, r, colspan, rowspan, cell);
             c += colspan;
-        }
-    }
+        });
+        ++r;
+    };
+    forEachChildElement(group, kRowKinds, 1, true, buildRow);
+    if (r == 0 && isLogicalElement(kind)) buildRow(group);
     if (stamp) cellMatrix->setBuiltFrom(group, kind, doc->getChangeCount());
 }
 

@@ -98,7 +98,13 @@ int DomUtBase::getChildElement(ZynElementArray& list, Node* parent, int elementI
 int DomUtBase::getChildElementEx(ZynElementArray& list, Node* parent, const int* ids, int count,
                                  bool throughLogical) {
     list.RemoveAll();
-    if (!parent || !ids || count <= 0) return 0;
+    forEachChildElement(parent, ids, count, throughLogical, [&list](Element* e) { list.Add(e); });
+    return list.GetSize();
+}
+
+void DomUtBase::forEachChildElement(Node* parent, const int* ids, int count, bool throughLogical,
+                                    const std::function<void(Element*)>& visit) {
+    if (!parent || !ids || count <= 0) return;
     // Children are taken by index: a step to a sibling would look up each child's place. The
     // stack is needed only below a formatting element the walk goes into (a table's rows and
     // cells, read for every row of every matrix build, seldom have one), so a plain list of
@@ -108,7 +114,7 @@ int DomUtBase::getChildElementEx(ZynElementArray& list, Node* parent, const int*
         Element* e = asElement(k);
         if (!e) return;
         if (idInList(e->getElementID(), ids, count)) {
-            list.Add(e);
+            visit(e);
         } else if (throughLogical && isLogicalElement(e->getElementID())) {
             for (int i = e->getChildLength() - 1; i >= 0; --i) stack.push_back(e->getChildNode(i));
         }
@@ -122,7 +128,6 @@ int DomUtBase::getChildElementEx(ZynElementArray& list, Node* parent, const int*
             take(k);
         }
     }
-    return list.GetSize();
 }
 
 int DomUtBase::getElementByTagId(ZynElementArray& list, int elementId, bool includeRoot,
