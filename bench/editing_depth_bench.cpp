@@ -1,9 +1,11 @@
 // Cost of Bold, indent, Delete and Enter at the bottom of pages nested 1,000 and 100,000
-// elements deep (DIVs around a paragraph). Each command is undone before the next, so every
-// iteration meets the same page. A command passes every ancestor of the text it edits at
-// most a fixed number of times: after the timings the program prints, per command, the time
-// on the deep page over the time on the shallow one, divided by the ratio of the depths (the
-// cost per node passed; at most 2 is the goal).
+// elements deep (DIVs around a paragraph), of a search from the top of such a page for a word
+// at its bottom, and of a Delete that joins a hidden block at the bottom to the paragraph
+// after it (the caret is then put on the nearest text the view shows). Each command is undone
+// before the next, so every iteration meets the same page. A command passes every ancestor of
+// the text it edits at most a fixed number of times: after the timings the program prints,
+// per command, the time on the deep page over the time on the shallow one, divided by the
+// ratio of the depths (the cost per node passed; at most 2 is the goal).
 //
 // Build with -DZYN_BUILD_BENCH=ON (best in a Release build); the program is
 // bench_editing_depth_bench. Run with --benchmark_repetitions=N for medians.
@@ -25,12 +27,12 @@ namespace {
 constexpr int kShallow = 1000;
 constexpr int kDeep = 100000;
 
-// `depth` DIVs, one inside the other, around a paragraph of a few words.
-Document* makeNestedPage(int depth) {
+// `depth` DIVs, one inside the other, around a paragraph of a few words (or other markup).
+Document* makeNestedPage(int depth, const char16_t* inside = u"<p>some words to edit</p>") {
     std::u16string html = u"<html><head><title>bench</title></head><body>";
     html.reserve(size_t(depth) * 11 + 128);
     for (int i = 0; i < depth; ++i) html += u"<div>";
-    html += u"<p>some words to edit</p>";
+    html += inside;
     for (int i = 0; i < depth; ++i) html += u"</div>";
     html += u"</body></html>";
     Document* doc = DOMImpl::createDocument(u"HTML");
@@ -93,19 +95,49 @@ void BM_EnterDeep(benchmark::State& state) {
     });
 }
 
+void BM_SearchDeep(benchmark::State& state) {
+    Document* doc = makeNestedPage(int(state.range(0)));
+    DomUtil du(doc);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(du.searchString(doc, DomUtBase::SEARCH_TEXT, u"edit", false, false, false,
+                                                 false, false, false, false, nullptr, -1, nullptr));
+    DOMImpl::deleteDocument(doc);
+}
+
+// Delete at the end of a hidden block: the caret goes to the last text the view shows.
+void BM_DeleteJoinHiddenDeep(benchmark::State& state) {
+    Document* doc = makeNestedPage(int(state.range(0)),
+                                   u"<div style=\"display:none\">hidden words</div><p>some words to edit</p>");
+    Text* hidden = nullptr;
+    for (Node* n = doc->getFirstChild(); n && !hidden; n = n->nextInTree(doc))
+        if (n->isText() && static_cast<Text*>(n)->data() == u"hidden words") hidden = static_cast<Text*>(n);
+    DomUtil du(doc);
+    for (auto _ : state) {
+        doc->eraseSelections();
+        doc->setLayoutCursor(hidden, hidden->getLength());
+        benchmark::DoNotOptimize(du.deleteByKey(false, false));
+        doc->closeUndoStep();
+        doc->undo();
+    }
+    DOMImpl::deleteDocument(doc);
+}
+
 }  // namespace
 
 BENCHMARK(BM_BoldDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IndentDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeleteDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnterDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeleteJoinHiddenDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nnested %d deep / %d deep, per node passed (goal: at most 2):\n", kDeep, kShallow);
-    for (const char* name : {"BM_BoldDeep", "BM_IndentDeep", "BM_DeleteDeep", "BM_EnterDeep"}) {
+    for (const char* name : {"BM_BoldDeep", "BM_IndentDeep", "BM_DeleteDeep", "BM_EnterDeep", "BM_SearchDeep",
+                             "BM_DeleteJoinHiddenDeep"}) {
         const double ratio = reporter.ratio(name, kDeep, kShallow);
         if (ratio >= 0) std::printf("  %-16s %6.2f\n", name, ratio / (double(kDeep) / kShallow));
     }

@@ -3,6 +3,7 @@
 #include "editing/DomUtil.h"
 
 #include "editing/DeleteSupport.h"
+#include "platform/domutil/DomUtShownPath.h"
 
 #include <vector>
 
@@ -322,9 +323,12 @@ Node* DomUtil::_setSafeLayoutCursor(Node* from, bool backward) {
     if (!from) return nullptr;
     Node* limit = from->getParentNode();
     if (!limit) return nullptr;
+    // The walk keeps whether the view shows what lies below each node it passes through, so
+    // a node is known shown from itself alone, whatever the depth.
+    DomUtShownPath path(from);
     auto takes = [&](Node* n) {
-        if (Text* t = asText(n)) return t->getLength() > 0 && !isInvisibleText(t) && t->isViewable();
-        return _canContainText(n) && n->isViewable();
+        if (Text* t = asText(n)) return t->getLength() > 0 && !isInvisibleText(t) && path.isShown(t);
+        return _canContainText(n) && path.isShown(n);
     };
     Node* n = _skipEmptyText(from, backward);
     while (n) {
@@ -332,14 +336,19 @@ Node* DomUtil::_setSafeLayoutCursor(Node* from, bool backward) {
             int offset = backward ? (n->isText() ? static_cast<Text*>(n)->getLength() : n->getChildLength()) : 0;
             return setLayoutCursor(n, offset) ? n : nullptr;
         }
-        if (Node* c = _skipEmptyText(backward ? n->getLastChild() : n->getFirstChild(), backward)) {
-            n = c;
-            continue;
+        // Nothing inside a hidden element is shown.
+        if (path.shownBelow(n)) {
+            if (Node* c = _skipEmptyText(backward ? n->getLastChild() : n->getFirstChild(), backward)) {
+                path.enter(n);
+                n = c;
+                continue;
+            }
         }
         Node* s = _skipEmptyText(backward ? n->getPreviousSibling() : n->getNextSibling(), backward);
         while (!s) {
             n = n->getParentNode();
             if (!n || n == limit) return nullptr;
+            path.leave();
             s = _skipEmptyText(backward ? n->getPreviousSibling() : n->getNextSibling(), backward);
         }
         n = s;

@@ -73,10 +73,14 @@ bool DomUtil::addIndentLocal(Node* node, bool apply, Node* /*last*/) {
         for (Node* n = previous->nextInTree(nullptr, true); n && n != item; n = n->nextInTree(nullptr))
             if (isShown(n)) return false;
         if (!apply) return true;
+        // Its last list takes the item, unless something shown follows that list in the
+        // previous item: the item would read before it. A new list at the end keeps the order.
         static const int kLists[] = {EID_UL, EID_OL};
         ZynElementArray sublists;
-        if (getChildElementEx(sublists, previous, kLists, 2, false) > 0)
-            return moveNodeParent(sublists.GetAt(sublists.GetSize() - 1), item, item, false);
+        if (getChildElementEx(sublists, previous, kLists, 2, false) > 0) {
+            Element* last = sublists.GetAt(sublists.GetSize() - 1);
+            if (!contentFollows(last, previous)) return moveNodeParent(last, item, item, false);
+        }
         Element* sublist = asElement(copyNode(list, false, nullptr, nullptr));
         if (!sublist) return false;
         if (!insertLastUt(sublist, previous, true)) {

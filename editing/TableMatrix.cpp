@@ -4,8 +4,10 @@
 // columns in editing/TableInsert.cpp, editing/TableBreak.cpp and editing/TableSplit.cpp.
 #include "editing/DomUtil.h"
 
+#include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/dom/NodeCast.h"
+#include "platform/dom/TreeOps.h"
 #include "platform/domutil/DomUtTblMatrix.h"
 #include "platform/windows/WideNumbers.h"
 
@@ -186,31 +188,35 @@ void DomUtil::createMatrix(Element* start, bool fix) {
         return;
     }
 
-    cellMatrix->free();
     if (group->getElementID() == EID_TABLE) {
         ZynElementArray bodies;
         if (getChildElement(bodies, group, kind) > 0) group = bodies[0];
     }
+    // The commands rebuild the matrix before and after each step; a build of the same group
+    // with no change to the page since the last one would make the same matrix. Every change
+    // of the tree or of an attribute counts, undo and redo included. A build that fixes spans
+    // changes the page itself, and is always made.
+    Document* doc = getDocument();
+    const bool stamp = !fix && doc && ZynTreeOps::docOf(group) == doc;
+    if (stamp && cellMatrix->isBuiltFrom(group, kind, doc->getChangeCount())) return;
+    cellMatrix->free();
 
-    ZynElementArray rows;
-    int rowCount = getChildElementEx(rows, group, kRowKinds, 1, true);
-    if (rowCount == 0 && isLogicalElement(kind)) {
-        rows.Add(group);
-        rowCount = 1;
-    }
-    ZynElementArray cells;
-    for (int r = 0; r < rowCount; ++r) {
+    // Rows and cells are visited where they stand, none listed: a build passes each once.
+    int r = 0;
+    auto buildRow = [&](Element* row) {
         int c = 0;
-        int count = getChildElementEx(cells, rows[r], kCellKinds, 2, true);
-        for (int i = 0; i < count; ++i) {
-            Element* cell = cells[i];
+        forEachChildElement(row, kCellKinds, 2, true, [&](Element* cell) {
             int colspan = fix ? getColSpanAndFix(cell) : getColSpan(cell);
             int rowspan = fix ? getRowSpanAndFix(cell) : getRowSpan(cell);
             cellMatrix->findSpace(c, r);
             cellMatrix->makeRegion(c, r, colspan, rowspan, cell);
             c += colspan;
-        }
-    }
+        });
+        ++r;
+    };
+    forEachChildElement(group, kRowKinds, 1, true, buildRow);
+    if (r == 0 && isLogicalElement(kind)) buildRow(group);
+    if (stamp) cellMatrix->setBuiltFrom(group, kind, doc->getChangeCount());
 }
 
 bool DomUtil::placeCellInMatrix(Element* cell, int& top, int& left) {

@@ -27,9 +27,18 @@
 
 namespace {
 
+// Pages may hold NUL characters: written whole, not as C strings.
+void writeText(const char* label, const std::u16string& text) {
+    const std::string bytes = zynUtf16ToUtf8(text);
+    std::fprintf(stderr, "--- %s\n", label);
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
 [[noreturn]] void fail(const char* what, const std::u16string& before, const std::u16string& after) {
-    std::fprintf(stderr, "fuzz check failed: %s\n--- before\n%s\n--- after\n%s\n", what,
-                 zynUtf16ToUtf8(before).c_str(), zynUtf16ToUtf8(after).c_str());
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    writeText("before", before);
+    writeText("after", after);
     std::abort();
 }
 
@@ -150,8 +159,28 @@ const char16_t* const kTyped[] = {u"a", u" ", u"  x", u"\u3042", u"<&>"};
 // commands).
 enum class Keeps { Nothing, Texts, ReadOrder };
 
+// With ZYN_FUZZ_TRACE set, each command's number and the selection or caret it runs on.
+void trace(Document* doc, unsigned op) {
+    if (!std::getenv("ZYN_FUZZ_TRACE")) return;
+    auto name = [](const Node* n) {
+        if (!n) return std::string("(none)");
+        if (n->isText()) return "\"" + zynUtf16ToUtf8(static_cast<const Text*>(n)->data().substr(0, 24)) + "\"";
+        return zynUtf16ToUtf8(n->getNodeName());
+    };
+    std::fprintf(stderr, "op %u on ", op);
+    if (const Document::Selection* sel = doc->getFirstSelection())
+        std::fprintf(stderr, "%s:%d .. %s:%d\n", name(sel->getStartNode()).c_str(), sel->getStartOffset(),
+                     name(sel->getEndNode()).c_str(), sel->getEndOffset());
+    else {
+        int offset = 0;
+        Node* caret = doc->getLayoutCursor(&offset);
+        std::fprintf(stderr, "caret %s:%d\n", name(caret).c_str(), offset);
+    }
+}
+
 Keeps runCommand(DomUtil& du, Control& c) {
     const unsigned op = c.next() % 16;
+    trace(du.getDocument(), op);
     switch (op) {
     case 0:
     case 1: du.insertTag2Selection(kFormats[c.next() % std::size(kFormats)], true); return Keeps::Texts;

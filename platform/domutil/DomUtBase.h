@@ -18,6 +18,7 @@
 #include "platform/dom/ElementTable.h"
 #include "platform/domutil/DomUtBaseCore.h"
 
+#include <functional>
 #include <string>
 
 class CZynRegExpIF;
@@ -202,6 +203,9 @@ public:
     static int getChildElement(ZynElementArray& list, Node* parent, int elementId);
     static int getChildElementEx(ZynElementArray& list, Node* parent, const int* ids, int count,
                                  bool throughLogical);
+    // The same elements handed to `visit` one at a time, in the same order, none listed.
+    static void forEachChildElement(Node* parent, const int* ids, int count, bool throughLogical,
+                                    const std::function<void(Element*)>& visit);
     // The elements of the kind(s) under the root; with `includeRoot` the root itself too.
     int getElementByTagId(ZynElementArray& list, int elementId, bool includeRoot,
                           Node* root) const;

@@ -4,6 +4,7 @@
 #include "platform/dom/TreeOps.h"
 #include "platform/domutil/DomUtBaseRegExp.h"
 #include "platform/domutil/DomUtBaseText.h"
+#include "platform/domutil/DomUtShownPath.h"
 
 #include <vector>
 
@@ -118,21 +119,20 @@ bool findIn(const std::u16string& text, const std::u16string& pattern, int from,
     return false;
 }
 
-// The character data the search looks at.
-bool searchable(const Node* n, unsigned targets) {
+// The character data the search looks at; `shown`: whether the view shows the node.
+bool searchable(const Node* n, unsigned targets, bool shown) {
     if (!targets) targets = DomUtBase::SEARCH_TEXT;
     if (n->getNodeType() == Node::TEXT_NODE) {
         if (!(targets & (DomUtBase::SEARCH_TEXT | DomUtBase::SEARCH_HIDDEN))) return false;
-        return (targets & DomUtBase::SEARCH_HIDDEN) || n->isViewable();
+        return (targets & DomUtBase::SEARCH_HIDDEN) || shown;
     }
     if (n->getNodeType() == Node::COMMENT_NODE) return (targets & DomUtBase::SEARCH_COMMENT) != 0;
     return false;
 }
 
-Node* stepNode(Node* n, Node* root, bool backward) {
-    if (!backward) return n->nextInTree(root);
-    Node* p = n->previousInTree(root);
-    return p == root ? nullptr : p;
+// The same for a node met outside a walk: its ancestors are read once.
+bool searchable(const Node* n, unsigned targets) {
+    return searchable(n, targets, DomUtShownPath(n).isShown(n));
 }
 
 Node* lastInTree(Node* root) {
@@ -141,20 +141,62 @@ Node* lastInTree(Node* root) {
     return n == root ? nullptr : n;
 }
 
+// The searchable nodes of a scope, forward or backward in document order. The walk keeps
+// whether the view shows the node it stands on, so each node costs the same whatever its
+// depth.
+class DataWalk {
+public:
+    DataWalk(Node* root, bool backward, unsigned targets)
+        : root_(root), backward_(backward), targets_(targets), path_(nullptr) {}
+
+    // The first searchable node after `node` in the scope (from its start without a node, or
+    // with a node outside it); null when there is none.
+    Node* after(Node* node) {
+        at_ = nullptr;
+        if (!root_) return nullptr;
+        if (node && (node == root_ || root_->isAncestorOf(node))) return standOn(node), next();
+        if (!backward_) return standOn(root_), next();
+        Node* last = lastInTree(root_);
+        if (!last) return nullptr;
+        standOn(last);
+        return searchable(last, targets_, path_.isShown(last)) ? last : next();
+    }
+
+    // Stands on `node`: whether it is searchable.
+    bool standOnData(Node* node) {
+        standOn(node);
+        return searchable(node, targets_, path_.isShown(node));
+    }
+
+    // The next searchable node; null at the end of the scope.
+    Node* next() {
+        while (at_) {
+            at_ = backward_ ? path_.previous(at_, root_) : path_.next(at_, root_);
+            if (at_ && at_ != root_ && searchable(at_, targets_, path_.isShown(at_))) return at_;
+        }
+        return nullptr;
+    }
+
+private:
+    void standOn(Node* node) {
+        at_ = node;
+        path_ = DomUtShownPath(node);
+    }
+
+    Node* root_;
+    bool backward_;
+    unsigned targets_;
+    DomUtShownPath path_;
+    Node* at_ = nullptr;
+};
+
 // The next searchable node after `node` in the scope (from its start without a node); null at
 // the end unless `wrap`.
 Node* nextData(Node* root, Node* node, bool backward, bool wrap, unsigned targets) {
     if (!root) return nullptr;
-    Node* n = node && (node == root || root->isAncestorOf(node))
-                  ? stepNode(node, root, backward)
-                  : (backward ? lastInTree(root) : root->getFirstChild());
-    for (int pass = 0; pass < 2; ++pass) {
-        for (; n; n = stepNode(n, root, backward))
-            if (searchable(n, targets) && n != root) return n;
-        if (!wrap || !node) return nullptr;
-        n = backward ? lastInTree(root) : root->getFirstChild();
-    }
-    return nullptr;
+    DataWalk walk(root, backward, targets);
+    if (Node* n = walk.after(node)) return n;
+    return wrap && node ? walk.after(nullptr) : nullptr;
 }
 
 const std::u16string& dataOf(Node* n) { return static_cast<CharacterData*>(n)->data(); }
@@ -209,10 +251,12 @@ Node* DomUtBase::searchString(Node* start, unsigned targets, const char16_t* tex
         offset = caret == node ? caretOffset : -1;
     }
     if (node && !(node == root || root->isAncestorOf(node))) node = nullptr;
-    bool inNode = node && searchable(node, targets);
+    // One walk goes through the whole search.
+    DataWalk walk(root, backward, targets);
+    bool inNode = node && walk.standOnData(node);
     if (!inNode) offset = -1;
-    Node* first = inNode ? node : nextData(root, node, backward, false, targets);
-    if (!first && wrap) first = nextData(root, nullptr, backward, false, targets);
+    Node* first = inNode ? node : walk.after(node);
+    if (!first && wrap) first = walk.after(nullptr);
     // A wrapped walk ends at the node it began with; a start node searched from an offset is
     // searched once more, on the other side of the offset.
     Node* anchor = first;
@@ -242,11 +286,11 @@ Node* DomUtBase::searchString(Node* start, unsigned targets, const char16_t* tex
         }
         int from = (n == node && partial) ? visibleIndex(v, offset) : (backward ? int(v.text.size()) : 0);
         if (findIn(v.text, pattern, from, backward, o, s, l)) return report(n, data, v, s, l);
-        Node* next = nextData(root, n, backward, false, targets);
+        Node* next = walk.next();
         if (!next) {
             if (!wrap || wrapped) break;
             wrapped = true;
-            next = nextData(root, nullptr, backward, false, targets);
+            next = walk.after(nullptr);
         }
         n = next;
     }
@@ -303,9 +347,10 @@ Node* DomUtBase::replaceStringAll(Node* start, unsigned targets, bool& replaced,
     Options o{matchCase, wholeWord, regExp, false, engine};
     // The nodes are listed first: replacing never makes new nodes, but the walk stays simple.
     std::vector<NodeRef> nodes;
-    if (searchable(root, targets)) nodes.emplace_back(root);
-    for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root))
-        if (searchable(n, targets)) nodes.emplace_back(n);
+    DomUtShownPath path(root);
+    if (searchable(root, targets, path.isShown(root))) nodes.emplace_back(root);
+    for (Node* n = path.next(root, root); n; n = path.next(n, root))
+        if (searchable(n, targets, path.isShown(n))) nodes.emplace_back(n);
     Node* last = nullptr;
     for (const NodeRef& ref : nodes) {
         Node* n = ref.get();

@@ -5,6 +5,7 @@
 #include "platform/dom/NodeList.h"
 #include "platform/dom/TreeOps.h"
 #include "platform/domutil/DomUtBaseText.h"
+#include "platform/domutil/DomUtShownPath.h"
 
 #include <functional>
 #include <vector>
@@ -35,54 +36,37 @@ bool isShownLeaf(const Node* n) {
 // A leaf that the view shows: a text, or an element without children (an object, a BR).
 bool isLayoutLeaf(const Node* n) {
     if (!n || n->hasChildNodes()) return false;
-    if (n->isText()) return n->isViewable();
-    return n->isElement() && n->isViewable() && isShownLeaf(n);
+    return DomUtShownPath(n).parentShown() && isShownLeaf(n);
 }
 
-// Whether what lies below the node may be shown, given that what lies below its parent may.
-bool shownBelow(const Node* n, bool parentShown) {
-    if (!parentShown) return false;
+// Whether the node itself lets what lies below it be shown (its ancestors aside).
+bool opensBelow(const Node* n) {
     const Element* e = asElement(n);
     return !e || e->isSelfViewable();
 }
 
-// Whether what lies below each ancestor of the node may be shown, from the top down: the
-// last entry answers for the node's parent. Read once, so the walks below know whether a
-// node is shown from the node alone, whatever the depth.
-std::vector<bool> shownBelowAncestors(const Node* node) {
-    std::vector<const Node*> chain;
-    for (const Node* p = node->getParentNode(); p; p = p->getParentNode()) chain.push_back(p);
-    std::vector<bool> shown;
-    shown.reserve(chain.size() + 16);
-    bool state = true;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) shown.push_back(state = shownBelow(*it, state));
-    return shown;
-}
-
-// The next (forward) or previous shown leaf in document order. The walk keeps, for the node
-// it stands on, whether what lies below its parent may be shown: a step down adds the
-// node's own state, a step up drops one. A parent reached going up is an ancestor of the
-// node or holds nodes already passed: never a leaf.
+// The next (forward) or previous shown leaf in document order. The path keeps, for the node
+// the walk stands on, whether what lies below its parent may be shown. A parent reached going
+// up is an ancestor of the node or holds nodes already passed: never a leaf.
 Node* stepToLayoutLeaf(Node* node, bool forward) {
     if (!node || !node->getParentNode()) return nullptr;
-    std::vector<bool> shown = shownBelowAncestors(node);
+    DomUtShownPath path(node);
     auto sibling = [forward](Node* n) { return forward ? n->getNextSibling() : n->getPreviousSibling(); };
     Node* n = node;
     for (;;) {
         while (!sibling(n)) {
             n = n->getParentNode();
-            if (!n || shown.empty()) return nullptr;
-            shown.pop_back();
+            if (!n || !n->getParentNode()) return nullptr;
+            path.leave();
         }
         n = sibling(n);
         for (;;) {
-            const bool parentShown = shown.empty() || shown.back();
             if (!n->hasChildNodes()) {
-                if (parentShown && isShownLeaf(n)) return n;
+                if (path.parentShown() && isShownLeaf(n)) return n;
                 break;
             }
-            if (!shownBelow(n, parentShown)) break;  // nothing shown inside
-            shown.push_back(true);
+            if (!path.shownBelow(n)) break;  // nothing shown inside
+            path.enter(n);
             n = forward ? n->getFirstChild() : n->getLastChild();
         }
     }
@@ -114,37 +98,36 @@ int DomUtBase::getChildElement(ZynElementArray& list, Node* parent, int elementI
 int DomUtBase::getChildElementEx(ZynElementArray& list, Node* parent, const int* ids, int count,
                                  bool throughLogical) {
     list.RemoveAll();
-    if (!parent || !ids || count <= 0) return 0;
+    forEachChildElement(parent, ids, count, throughLogical, [&list](Element* e) { list.Add(e); });
+    return list.GetSize();
+}
+
+void DomUtBase::forEachChildElement(Node* parent, const int* ids, int count, bool throughLogical,
+                                    const std::function<void(Element*)>& visit) {
+    if (!parent || !ids || count <= 0) return;
     // Children are taken by index: a step to a sibling would look up each child's place. The
-    // children of a logical element met on the way are taken in its place, through a stack
-    // made only then (a row of cells has none, and is walked without allocating).
+    // stack is needed only below a formatting element the walk goes into (a table's rows and
+    // cells, read for every row of every matrix build, seldom have one), so a plain list of
+    // children allocates nothing.
     std::vector<Node*> stack;
-    auto pushChildren = [&stack](const Node* of) {
-        for (int i = of->getChildLength() - 1; i >= 0; --i) stack.push_back(of->getChildNode(i));
+    auto take = [&](Node* k) {
+        Element* e = asElement(k);
+        if (!e) return;
+        if (idInList(e->getElementID(), ids, count)) {
+            visit(e);
+        } else if (throughLogical && isLogicalElement(e->getElementID())) {
+            for (int i = e->getChildLength() - 1; i >= 0; --i) stack.push_back(e->getChildNode(i));
+        }
     };
     const int children = parent->getChildLength();
     for (int i = 0; i < children; ++i) {
-        Element* child = asElement(parent->getChildNode(i));
-        if (!child) continue;
-        if (idInList(child->getElementID(), ids, count)) {
-            list.Add(child);
-            continue;
-        }
-        if (!throughLogical || !isLogicalElement(child->getElementID())) continue;
-        pushChildren(child);
+        take(parent->getChildNode(i));
         while (!stack.empty()) {
             Node* k = stack.back();
             stack.pop_back();
-            Element* e = asElement(k);
-            if (!e) continue;
-            if (idInList(e->getElementID(), ids, count)) {
-                list.Add(e);
-            } else if (isLogicalElement(e->getElementID())) {
-                pushChildren(e);
-            }
+            take(k);
         }
     }
-    return list.GetSize();
 }
 
 int DomUtBase::getElementByTagId(ZynElementArray& list, int elementId, bool includeRoot,
@@ -268,12 +251,11 @@ Node* DomUtBase::getFirstLayoutNode(Node* root, bool includeSelf) const {
     if (!root) return nullptr;
     if (includeSelf && isLayoutLeaf(root)) return root;
     if (!root->hasChildNodes()) return nullptr;
-    const std::vector<bool> above = shownBelowAncestors(root);
-    if (!shownBelow(root, above.empty() || above.back())) return nullptr;
+    if (!DomUtShownPath(root).shownBelow(root)) return nullptr;
     for (Node* n = root->getFirstChild(); n;) {
         if (isShownLeaf(n)) return n;
         // Nothing the view shows lies inside a hidden element.
-        n = n->nextInTree(root, !shownBelow(n, true));
+        n = n->nextInTree(root, !opensBelow(n));
     }
     return nullptr;
 }
@@ -282,12 +264,11 @@ Node* DomUtBase::getLastLayoutNode(Node* root, bool includeSelf) const {
     if (!root) return nullptr;
     if (includeSelf && isLayoutLeaf(root)) return root;
     if (!root->hasChildNodes()) return nullptr;
-    const std::vector<bool> above = shownBelowAncestors(root);
-    if (!shownBelow(root, above.empty() || above.back())) return nullptr;
+    if (!DomUtShownPath(root).shownBelow(root)) return nullptr;
     Node* last = nullptr;
     for (Node* n = root->getFirstChild(); n;) {
         if (isShownLeaf(n)) last = n;
-        n = n->nextInTree(root, !shownBelow(n, true));
+        n = n->nextInTree(root, !opensBelow(n));
     }
     return last;
 }

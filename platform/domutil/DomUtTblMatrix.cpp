@@ -53,10 +53,17 @@ void DomUtTblMatrix::addOrigin(const Element* cell, int row, int col, int lastRo
 }
 
 void DomUtTblMatrix::free() {
-    // The rows keep their storage (as the origins do): a rebuild of the table allocates
-    // and copies nothing while it is no larger than before.
-    for (std::size_t r = 0; r < rowCount_; ++r) rows_[r].clear();
+    // A build after a free reuses the rows' storage: the toolbox rebuilds the matrix after
+    // every step of an edit, and a tall table would allocate each row again every time. The
+    // storage of a very large matrix is given back.
+    if (slots_ > kKeptSlots) {
+        rows_.clear();
+        rows_.shrink_to_fit();
+    } else {
+        for (std::size_t r = 0; r < rowCount_; ++r) rows_[r].clear();
+    }
     rowCount_ = 0;
+    builtFrom_ = nullptr;
     std::fill(origins_.begin(), origins_.end(), Origin());
     originCount_ = 0;
     slots_ = 0;
@@ -65,7 +72,7 @@ void DomUtTblMatrix::free() {
 
 void DomUtTblMatrix::findSpace(int& col, int row) const {
     if (col < 0) col = 0;
-    if (row < 0 || row >= getRowCount()) return;
+    if (row < 0 || row >= int(rowCount_)) return;
     const std::vector<Element*>& slots = rows_[size_t(row)];
     while (col < int(slots.size()) && slots[size_t(col)] != nullptr) ++col;
 }
@@ -81,15 +88,15 @@ void DomUtTblMatrix::makeRegion(int col, int row, int colspan, int rowspan, Elem
     for (int r = row; r < row + rowspan; ++r) {
         // Rows and slots the rectangle adds; stop at the budget (the rest of an absurd span
         // is left out rather than exhausting memory).
-        long long addRows = r >= getRowCount() ? (long long)r - (long long)rowCount_ + 1 : 0;
-        long long have = r < getRowCount() ? (long long)rows_[size_t(r)].size() : 0;
+        long long addRows = r >= int(rowCount_) ? (long long)r - (long long)rowCount_ + 1 : 0;
+        long long have = r < int(rowCount_) ? (long long)rows_[size_t(r)].size() : 0;
         long long addSlots = std::max(0LL, (long long)col + colspan - have);
         if (slots_ + addSlots + addRows > kMaxSlots) {
             whole = false;
             break;
         }
         if (addRows) {
-            // Rows past the used ones are empty already (free() cleared them).
+            // Rows past the count are empty: kept storage from an earlier build.
             if (rows_.size() < size_t(r) + 1) rows_.resize(size_t(r) + 1);
             rowCount_ = size_t(r) + 1;
         }
@@ -112,7 +119,7 @@ void DomUtTblMatrix::makeRegion(int col, int row, int colspan, int rowspan, Elem
 }
 
 Element* DomUtTblMatrix::getIndex(int col, int row) const {
-    if (row < 0 || col < 0 || row >= getRowCount()) return nullptr;
+    if (row < 0 || col < 0 || row >= int(rowCount_)) return nullptr;
     const std::vector<Element*>& slots = rows_[size_t(row)];
     return col < int(slots.size()) ? slots[size_t(col)] : nullptr;
 }
@@ -137,7 +144,7 @@ bool DomUtTblMatrix::getPosition(const Element* cell, int& row, int& col, bool t
     }
     // Overlapping regions or the far corner: look at every slot the cell holds.
     int minRow = INT_MAX, maxRow = -1, minCol = INT_MAX, maxCol = -1;
-    for (int r = 0; r < getRowCount(); ++r) {
+    for (int r = 0; r < int(rowCount_); ++r) {
         const std::vector<Element*>& slots = rows_[size_t(r)];
         for (int c = 0; c < int(slots.size()); ++c) {
             if (slots[size_t(c)] != cell) continue;
@@ -166,7 +173,7 @@ bool DomUtTblMatrix::isCorner(int col, int row, bool top, bool left) const {
 }
 
 int DomUtTblMatrix::getColCount(int row) const {
-    if (row < 0 || row >= getRowCount()) return 0;
+    if (row < 0 || row >= int(rowCount_)) return 0;
     return int(rows_[size_t(row)].size());
 }
 

@@ -23,14 +23,29 @@ public:
     static constexpr int kMaxColSpan = 1000;
     static constexpr int kMaxRowSpan = 65534;
     static constexpr long long kMaxSlots = 1LL << 21;
+    // A matrix of at most this many slots keeps its storage for the next build.
+    static constexpr long long kKeptSlots = 1LL << 18;
 
     DomUtTblMatrix() = default;
     DomUtTblMatrix(const DomUtTblMatrix&) = default;
     DomUtTblMatrix& operator=(const DomUtTblMatrix&) = default;
     virtual ~DomUtTblMatrix() = default;
 
-    // Removes every row: the row count becomes 0.
+    // Removes every row: the row count becomes 0, and what the matrix was built from is
+    // forgotten.
     void free();
+
+    // What the matrix was last built from: a row group (and the kind the build took it for)
+    // at a change count of its document. A build asked for again before the tree changed
+    // finds the matrix as it would make it, and is spared.
+    bool isBuiltFrom(const void* group, int kind, unsigned long changeCount) const {
+        return builtFrom_ && builtFrom_ == group && builtKind_ == kind && builtAt_ == changeCount;
+    }
+    void setBuiltFrom(const void* group, int kind, unsigned long changeCount) {
+        builtFrom_ = group;
+        builtKind_ = kind;
+        builtAt_ = changeCount;
+    }
 
     // Moves col forward to the first column, at or after it, whose slot in `row` is empty.
     // Slots past the end of a row and rows past the last one count as empty; a negative
@@ -88,10 +103,12 @@ private:
     const Origin* findOrigin(const Element* cell) const;
     void addOrigin(const Element* cell, int row, int col, int lastRow, int lastCol);
 
-    // The matrix rows are the first rowCount_ of rows_; the rest are empty rows whose storage
-    // is kept for the next build.
+    // Rows from rowCount_ on are empty storage kept for the next build.
     std::vector<std::vector<Element*>> rows_;
     std::size_t rowCount_ = 0;
+    const void* builtFrom_ = nullptr;
+    int builtKind_ = 0;
+    unsigned long builtAt_ = 0;
     std::vector<Origin> origins_;
     std::size_t originCount_ = 0;
     long long slots_ = 0;

@@ -75,6 +75,11 @@ TEST(DeleteCaret, BlocksJoin) {
          false, true, "P(\"ab\" \"cd\") P(\"ef\")", "P@1"},
         {"a P in a DIV joins the P after the DIV", "<div><p>ab</p></div><p>cd</p>", "ab", 2, false,
          true, "DIV(P(\"ab\" \"cd\"))", "P@1"},
+        // The view shows nothing in a hidden block: the caret stays at the joint.
+        {"delete at the end of a hidden DIV", "<div style=\"display:none\"><b><i>x</i></b>ab</div><p>cd</p>", "ab", 2,
+         false, true, "DIV(B(I(\"x\")) \"ab\" \"cd\")", "DIV@2"},
+        {"backspace into a hidden DIV", "<div style=\"display:none\"><p>x</p></div><p>cd<b>e</b></p>", "cd", 0,
+         true, true, "DIV(P(\"x\") \"cd\" B(\"e\"))", "DIV@1"},
     };
     for (const KeyCase& c : cases) runCase(c);
 }

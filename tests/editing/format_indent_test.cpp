@@ -81,6 +81,17 @@ TEST_F(Indent, NestedItemMovesOutAndLaterItemsStayNestedUnderIt) {
     EXPECT_FALSE(tb->removeIndentLocal(text("a"), true, nullptr));
 }
 
+TEST_F(Indent, AnItemGoesIntoTheLastListOfThePreviousOneOnlyWhenNothingShownFollowsIt) {
+    // Text after the previous item's list would read before the item moved into that list:
+    // a new list at the end of the previous item takes it. Blanks after the list do not count.
+    load("<ul id=l><li>a<ul><li>x</li></ul>tail</li><li>b</li></ul>");
+    EXPECT_TRUE(tb->addIndentLocal(text("b"), true, nullptr));
+    EXPECT_EQ(shapeOf(byId(u"l")), "LI(\"a\" UL(LI(\"x\")) \"tail\" UL(LI(\"b\")))");
+    load("<ul id=l><li>a<ul><li>x</li></ul> </li><li>b</li></ul>");
+    EXPECT_TRUE(tb->addIndentLocal(text("b"), true, nullptr));
+    EXPECT_EQ(shapeOf(byId(u"l")), "LI(\"a\" UL(LI(\"x\") LI(\"b\")) \" \")");
+}
+
 TEST_F(Indent, AnItemAfterTextBetweenItemsStays) {
     // Nesting puts the item at the end of the previous one: text a broken list holds between
     // them would read after it, so the item stays; blanks and comments do not count.

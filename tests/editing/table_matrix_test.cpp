@@ -51,6 +51,27 @@ TEST(TableMatrix, ANodeOutsideATableKeepsThePreviousMatrix) {
     EXPECT_EQ(du.getTableColCount(nullptr, false), 2);
 }
 
+TEST(TableMatrix, ABuildAfterAnyChangeSeesTheChange) {
+    // A build with nothing changed since the last one keeps the matrix; a span written, a
+    // cell removed, an undo, or a matrix emptied in between make it anew.
+    DocPtr doc = tablePage("<tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr>");
+    TableTool du(doc.get());
+    Element* a = cell(doc.get(), "a");
+    EXPECT_EQ(du.getTableColCount(a, true), 2);
+    EXPECT_EQ(du.getTableColCount(a, true), 2);
+    a->setAttribute(u"COLSPAN", u"3");
+    EXPECT_EQ(du.getTableColCount(a, true), 4);
+    doc->closeUndoStep();
+    doc->undo();
+    EXPECT_EQ(du.getTableColCount(a, true), 2);
+    Element* d = cell(doc.get(), "d");
+    d->getParentNode()->removeChild(d);
+    EXPECT_EQ(du.getTableColCount(a, true), 2);
+    EXPECT_EQ(du.matrix().getColCount(1), 1);
+    du.matrix().free();
+    EXPECT_EQ(du.getTableRowCount(a, true), 2);
+}
+
 TEST(TableMatrix, RowsOfDifferentLengthGiveTheLongest) {
     DocPtr doc = tablePage("<tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td><td>e</td></tr>");
     TableTool du(doc.get());

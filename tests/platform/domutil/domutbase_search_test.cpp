@@ -321,6 +321,55 @@ TEST(DomUtBaseFind, NextCharacterData) {
     EXPECT_EQ(base.searchNextCData(p2, true, false, b, 0), b);  // alone in its scope
 }
 
+// The walk knows from the elements it passes whether the view shows a text: hidden ones (the
+// HEAD's, a DIV of display:none, nested) are stepped over going either way, unless asked for.
+TEST(DomUtBaseFind, HiddenTextIsSteppedOverBothWays) {
+    DocPtr doc = parseDoc(
+        "<head><title>two</title></head><body><div><p>one</p>"
+        "<div style=\"display:none\"><p>two hidden</p><span><b>two</b></span></div>"
+        "<b><i>two</i></b></div><p>two end</p></body>");
+    DomUtBase base(doc.get());
+    Text* shown = textWith(first(doc.get(), EID_I), "two");
+    Text* inSpan = textWith(first(doc.get(), EID_SPAN), "two");
+    Text* title = textWith(first(doc.get(), EID_TITLE), "two");
+    Text* end = textIn(doc.get(), u"two end");
+    Element* hiddenDiv = nth(doc.get(), EID_DIV, 1);
+    const unsigned withHidden = DomUtBase::SEARCH_TEXT | DomUtBase::SEARCH_HIDDEN;
+    struct Case {
+        const char* name;
+        Node* start;
+        int offset;
+        bool backward;
+        unsigned targets;
+        Node* scope;
+        Node* expected;
+    } cases[] = {
+        {"forward from the top: past the TITLE and the hidden DIV", doc.get(), -1, false, 0, nullptr, shown},
+        {"forward from the top with hidden text: the TITLE's", doc.get(), -1, false, withHidden, nullptr, title},
+        {"backward from the last paragraph: into the B and I", end, 0, true, 0, nullptr, shown},
+        {"backward from the I: up and through the hidden DIV to nothing", shown, 0, true, 0, nullptr, nullptr},
+        {"backward from the I with hidden text: the hidden SPAN's", shown, 0, true, withHidden, nullptr, inSpan},
+        {"inside the hidden DIV as the scope: nothing shown", hiddenDiv, -1, false, 0, hiddenDiv, nullptr},
+        {"inside the hidden DIV with hidden text", hiddenDiv, -1, false, withHidden, hiddenDiv,
+         textIn(doc.get(), u"two hidden")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(base.searchString(c.start, c.targets, u"two", true, false, false, c.backward, false, false, false,
+                                    c.scope, c.offset, nullptr),
+                  c.expected)
+            << c.name;
+    EXPECT_EQ(base.searchNextCData(nullptr, false, false, shown, DomUtBase::SEARCH_TEXT), end);
+    EXPECT_EQ(base.searchNextCData(nullptr, false, true, shown, DomUtBase::SEARCH_TEXT), textIn(doc.get(), u"one"));
+
+    bool replaced = false;
+    base.replaceStringAll(nullptr, 0, replaced, u"two", u"2", true, false, false, nullptr);
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(shown->data(), u"2");
+    EXPECT_EQ(end->data(), u"2 end");
+    EXPECT_EQ(inSpan->data(), u"two");
+    EXPECT_EQ(title->data(), u"two");
+}
+
 namespace {
 
 // An engine that cannot read the pattern it is given.
