@@ -4,6 +4,7 @@
 // IDOK.
 #pragma once
 
+#include "editing/EditingServices.h"
 #include "platform/common/ZynComboBoxEx.h"
 #include "platform/windows/Arrays.h"
 #include "platform/windows/Dialog.h"
@@ -19,7 +20,11 @@ public:
         kOwnLabelId = 60049,
         kIdBoxId = 60050,
     };
-    enum IdKind { ID_REMOVE = 0x1000, ID_KEEP = 0x2000, ID_OWN = 0x4000 };
+    enum IdKind {
+        ID_REMOVE = CZynIdKindQuestionIF::ID_REMOVE,
+        ID_KEEP = CZynIdKindQuestionIF::ID_KEEP,
+        ID_OWN = CZynIdKindQuestionIF::ID_OWN,
+    };
 
     // idsInUse is not owned and must outlive the dialog; it may be null.
     CZynIdTypeDlg(int idKind, const CString& message, bool noCancel, bool ownIdAllowed, const CString& id,

@@ -22,6 +22,7 @@
 // such test passes). It owns only its toolbox; the page and the interface are the caller's.
 #pragma once
 
+#include "editing/InputModeMetaData.h"
 #include "platform/toolkit/InputMode.h"
 #include "platform/windows/CString.h"
 #include "platform/windows/Geometry.h"
@@ -38,9 +39,9 @@ public:
     // META names written and read.
     static constexpr const char16_t* kDeviceTypeMeta = u"zezurerar:DeviceType";
     static constexpr const char16_t* kOldDeviceTypeMeta = u"Zorvik:DeviceType";
-    static constexpr const char16_t* kInputModeMeta = u"zezurerar:ZYN-Input-Mode";
-    static constexpr const char16_t* kOldInputModeMeta = u"Zorvik:ZYN-Input-Mode";
-    static constexpr const char16_t* kOldestInputModeMeta = u"zezurerar:ZYN_InputMode";
+    static constexpr const char16_t* kInputModeMeta = CInputModeMetaData::kMetaName;
+    static constexpr const char16_t* kOldInputModeMeta = CInputModeMetaData::kOldMetaName;
+    static constexpr const char16_t* kOldestInputModeMeta = CInputModeMetaData::kOldestMetaName;
     static constexpr const char16_t* kPaperSizeMeta = u"zezurerar:ZYN_PaperSize";
     // The XML declaration: its prefix, target, format and the line end written after it.
     static constexpr const char16_t* kXmlPrefix = u"<?xml";

@@ -1,7 +1,7 @@
 // CQelDocUtilCore: the input-mode META and the page size.
 #include "document/QelDocUtilCore.h"
 
-#include "document/InputModeMetaData.h"
+#include "editing/InputModeMetaData.h"
 #include "editing/DomUtil.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/UiHandler.h"
@@ -23,12 +23,7 @@ bool inputModeEnabled() {
 
 CString CQelDocUtilCore::getInputModeContent(bool& fromOld) const {
     fromOld = false;
-    CString content = getNameMeta(kInputModeMeta);
-    if (content.IsEmpty()) {
-        content = getNameMeta(kOldInputModeMeta);
-        fromOld = !content.IsEmpty();
-    }
-    return content;
+    return toolbox_ ? CInputModeMetaData::readPageContent(*toolbox_, fromOld) : CString();
 }
 
 bool CQelDocUtilCore::hasInputModeMeta() const {
@@ -37,14 +32,9 @@ bool CQelDocUtilCore::hasInputModeMeta() const {
 }
 
 InputMode::DocInputMode CQelDocUtilCore::getInputModeMeta() const {
-    if (!inputModeEnabled()) return InputMode::DOCINPUTMODE_STANDARD;
-    const CString oldest = getNameMeta(kOldestInputModeMeta);
-    if (oldest.CompareNoCase(u"FLM") == 0) return InputMode::DOCINPUTMODE_FREELAYOUT;
-    if (oldest.CompareNoCase(u"UNDEF") == 0) return InputMode::DOCINPUTMODE_UNDEFINED;
-    bool fromOld = false;
-    CInputModeMetaData data;
-    data.parse(getInputModeContent(fromOld).GetString());
-    return static_cast<InputMode::DocInputMode>(data.getMode());
+    // Without a page no META is read: an empty content is the standard mode.
+    if (!toolbox_) return InputMode::DOCINPUTMODE_STANDARD;
+    return CInputModeMetaData::readPageMode(*toolbox_);
 }
 
 bool CQelDocUtilCore::setInputModeMeta(InputMode::DocInputMode mode) {

@@ -4,13 +4,10 @@
 #include "editing/DomUtil.h"
 
 #include "editing/DeleteSupport.h"
-#include "page_features/DomUtIPTitle.h"
-#include "page_features/ZynElbSvc.h"
+#include "editing/EditingServices.h"
 #include "platform/scriptdata/CZynRollOverSvc.h"
 #include "platform/scriptdata/CZynScrSlideShowData.h"
 #include "platform/toolkit/Engineers.h"
-#include "tables_layers/CZynVfxDivData.h"
-#include "tables_layers/CZynVfxEditData.h"
 
 using namespace zyn_del;
 
@@ -29,7 +26,7 @@ void DomUtil::deleteVfxRO(Node* node) {
     Document* doc = getDocument();
     if (!node || !doc) return;
     NodeRef hold(node);
-    DomUtIPTitle ipTitle(doc, absUrl);
+    CZynImageTitlesIF* titles = ZynEditingServices::imageTitles();
     bool titleChanged = false;
     bool heldCompletionButton = false;
 
@@ -48,12 +45,12 @@ void DomUtil::deleteVfxRO(Node* node) {
             for (Element* div : list) deleteSlideShowDiv(div);
         }
         const COptionEngineer* options = COptionEngineer::getInstance();
-        if (cleanIPTitleDivs && !absUrl.IsEmpty() && options && (options->ipTitleFlags & 0x1)) {
-            if (DomUtIPTitle::getIPTitleDivElement(doc, list, element) > 0) titleChanged = true;
+        if (titles && cleanIPTitleDivs && !absUrl.IsEmpty() && options && (options->ipTitleFlags & 0x1)) {
+            if (titles->getTitleDivs(doc, list, element) > 0) titleChanged = true;
             for (Node* n = element; n; n = n->getParentNode()) {
                 Element* div = asElement(n);
                 if (div && isIPTitleDiv(div)) {
-                    ipTitle.resetIPTitle(div, cssManager);
+                    titles->resetTitle(doc, absUrl, div, cssManager);
                     titleChanged = true;
                     break;
                 }
@@ -75,11 +72,12 @@ void DomUtil::deleteVfxRO(Node* node) {
         bool remains = false;
         for (Element* button : buttons)
             if (isCompletionButton(button)) remains = true;
-        if (!remains) CZynElbSvc(doc).enableSCORM(false, false);
+        CZynElearningIF* elearning = ZynEditingServices::elearning();
+        if (!remains && elearning) elearning->disableScorm(doc);
     }
     if (titleChanged) {
-        ZynElementArray titles;
-        if (DomUtIPTitle::getIPTitleDivElement(doc, titles, nullptr) == 0) ipTitle.deleteScript(nullptr);
+        ZynElementArray left;
+        if (titles->getTitleDivs(doc, left, nullptr) == 0) titles->deleteTitleScript(doc, absUrl);
     }
 }
 
@@ -89,8 +87,9 @@ bool DomUtil::resetRO(Element* img, bool flag) {
 }
 
 void DomUtil::deleteLayoutDiv(Element* div) {
-    if (!div || !getDocument()) return;
-    CZynVfxEditData(getDocument(), div, cssManager).zynVedClearEffect();
+    CZynLayerEffectsIF* effects = ZynEditingServices::layerEffects();
+    if (!div || !getDocument() || !effects) return;
+    effects->clearEffect(getDocument(), div, cssManager);
 }
 
 void DomUtil::deleteSlideShowDiv(Element* div) {
@@ -100,11 +99,9 @@ void DomUtil::deleteSlideShowDiv(Element* div) {
 }
 
 bool DomUtil::assignUniqueLayerID(Element* element) {
-    if (!element || !cssManager || !getDocument()) return false;
-    CZynVfxDivDataEx data(getDocument(), cssManager);
-    CString id;
-    data.zynVddAssignUniqueLayerID(id);
-    return setOrRemoveAttr(element, u"id", id);
+    CZynLayerEffectsIF* effects = ZynEditingServices::layerEffects();
+    if (!element || !cssManager || !getDocument() || !effects) return false;
+    return setOrRemoveAttr(element, u"id", effects->uniqueLayerId(getDocument(), cssManager));
 }
 
 Element* DomUtil::copyLayoutDiv(Element* div) {
@@ -115,9 +112,11 @@ Element* DomUtil::copyLayoutDiv(Element* div) {
         deleteNodes(copy);
         return nullptr;
     }
+    // assignUniqueLayerID succeeded, so the layer effects are installed.
+    CZynLayerEffectsIF* effects = ZynEditingServices::layerEffects();
     CString effect;
     bool loop = false;
-    CZynVfxEditData(getDocument(), div, cssManager).zynVedGetEffect(effect, loop);
-    if (!effect.IsEmpty()) CZynVfxEditData(getDocument(), copy, cssManager).zynVedSetEffect(effect, loop);
+    effects->getEffect(getDocument(), div, cssManager, effect, loop);
+    if (!effect.IsEmpty()) effects->setEffect(getDocument(), copy, cssManager, effect, loop);
     return copy;
 }

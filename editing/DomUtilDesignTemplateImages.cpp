@@ -3,7 +3,7 @@
 // can be edited again, and the spacer picture ("c.gif") of its layout images. Both are
 // copied where the page can use them: the open site's folders, or the temporary folder.
 #include "editing/DomUtil.h"
-#include "insertion/ZynElemFunc.h"
+#include "editing/EditingServices.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
@@ -33,7 +33,8 @@ bool sameText(const std::u16string& value, const char16_t* literal) {
 }  // namespace
 
 bool DomUtil::convertTemplateLogo(CString& path) const {
-    return CZynElemFunc::convertImageFormat(path, false, CString());
+    CZynInsertionIF* insertion = ZynEditingServices::insertion();
+    return insertion && insertion->convertImageFormat(path);
 }
 
 void DomUtil::supplyDesignTemplateImages(const CString& templatePath, bool toSite, Element* body) {

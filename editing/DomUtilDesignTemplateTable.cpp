@@ -1,7 +1,7 @@
 // DomUtil: putting a design template file on the page (setDesignTemplate; the free-layout
 // steps are in DomUtilDesignTemplateFree.cpp) and the steps of the table form, where the template element is a TABLE holding the areas and the header
 // and the "ZYN_LAYOUT_FB" area stand beside it in BODY.
-#include "document/QelDocUtilCore.h"
+#include "editing/InputModeMetaData.h"
 #include "editing/DesignTemplateAreas.h"
 #include "editing/DomUtil.h"
 #include "platform/dom/Document.h"
@@ -63,8 +63,7 @@ bool DomUtil::setDesignTemplate(void* layoutItem, bool allowFreeLayout, bool toS
     Document* document = getDocument();
     if (!document) return false;
     {
-        CQelDocUtilCore core(document, nullptr);
-        if (core.getInputModeMeta() != InputMode::DOCINPUTMODE_FREELAYOUT) allowFreeLayout = false;
+        if (CInputModeMetaData::readPageMode(*this) != InputMode::DOCINPUTMODE_FREELAYOUT) allowFreeLayout = false;
     }
     CZynAppEngineer* app = CZynAppEngineer::getInstance();
     const bool variant = app ? app->isVariantMode() : true;

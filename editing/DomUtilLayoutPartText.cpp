@@ -4,7 +4,7 @@
 #include "editing/LayoutPartClock.h"
 #include "editing/VozAdoUtDoc.h"
 
-#include "insertion/ZynFileInsert.h"
+#include "editing/EditingServices.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/files/ZOZFile.h"
 #include "platform/site/UrlManSiteAdapter.h"
@@ -131,10 +131,15 @@ bool DomUtil::_setText(Element* element, const CString& text) {
         }
         return true;
     }
-    CZynUrlManSiteAdapter adapter;
-    CZynFileInsert inserter(adapter, nullptr);
+    CZynInsertionIF* insertion = ZynEditingServices::insertion();
+    if (!insertion) {
+        // Without the insertion's conversion the text goes in as text, never as markup.
+        if (!text.IsEmpty())
+            if (Text* node = createTextNodeUt(text.str().c_str(), false)) element->appendChild(node);
+        return true;
+    }
     CString markup;
-    inserter.br_insert_mem(text.GetString(), markup);
+    insertion->textToMarkup(text, markup);
     if (markup.IsEmpty()) markup = text;
     if (markup.CompareNoCase(u" ") == 0) markup = u"&nbsp;";
     if (markup.IsEmpty()) return true;

@@ -2,7 +2,7 @@
 // moves and wraps that the part and template code share.
 #include "editing/DomUtil.h"
 
-#include "document/QelDocUtilCore.h"
+#include "editing/InputModeMetaData.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/toolkit/InputMode.h"
 
@@ -28,8 +28,7 @@ bool DomUtil::setLayoutParts(Node* target, CString& path, bool, bool keepNumberi
     Document* document = getDocument();
     if (!document || !target || target->getNodeType() != Node::ELEMENT_NODE) return false;
     {
-        CQelDocUtilCore core(document, nullptr);
-        if (core.getInputModeMeta() == InputMode::DOCINPUTMODE_FREELAYOUT) return false;
+        if (CInputModeMetaData::readPageMode(*this) == InputMode::DOCINPUTMODE_FREELAYOUT) return false;
     }
     std::u16string text;
     if (!readLayoutFileText(path, text) || text.empty()) return false;

@@ -1,7 +1,7 @@
 // CVozAdoUtDoc: documents made from the bytes of a page.
 #include "editing/VozAdoUtDoc.h"
 
-#include "page_features/TagLibsMania.h"
+#include "platform/dom/TagLibIF.h"
 #include "platform/common/AutoCodeConv.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
@@ -27,11 +27,11 @@ std::u16string CVozAdoUtDoc::decodePage(const void* bytes, unsigned long length)
 }
 
 Document* CVozAdoUtDoc::getDocument(const void* bytes, unsigned long length,
-                                    TagLibsMania* tagLibs) {
+                                    TagLibIF* tagLibs) {
     if (!bytes || length == 0) return nullptr;
     Document* document = DOMImpl::createDocument(u"HTML");
     if (!document) return nullptr;
-    if (tagLibs) tagLibs->setTagLib(*document);
+    if (tagLibs) document->setTagLibIF(tagLibs);
     std::u16string text = decodePage(bytes, length);
     if (text.size() > size_t(INT_MAX)) {
         deleteDocument(document);
@@ -41,7 +41,7 @@ Document* CVozAdoUtDoc::getDocument(const void* bytes, unsigned long length,
     return document;
 }
 
-Document* CVozAdoUtDoc::getDocument(const CString& path, TagLibsMania* tagLibs) {
+Document* CVozAdoUtDoc::getDocument(const CString& path, TagLibIF* tagLibs) {
     MappedFile file;
     if (file.open(path.GetString(), 0) != 0) return nullptr;
     Document* document = getDocument(file.getData(), file.getSize(), tagLibs);

@@ -11,7 +11,7 @@
 
 class DOM;
 class Document;
-class TagLibsMania;
+class TagLibIF;
 
 class CVozAdoUtDoc {
 public:
@@ -25,9 +25,9 @@ public:
     // document could be made. With a tag-library bridge, the bridge answers the document's
     // questions on custom tag libraries (it must outlive the document's use of it). The
     // caller owns the document and gives it back with deleteDocument.
-    Document* getDocument(const void* bytes, unsigned long length, TagLibsMania* tagLibs);
+    Document* getDocument(const void* bytes, unsigned long length, TagLibIF* tagLibs);
     // The same for the bytes of a file; null when the file cannot be read.
-    Document* getDocument(const CString& path, TagLibsMania* tagLibs);
+    Document* getDocument(const CString& path, TagLibIF* tagLibs);
     void deleteDocument(Document* document);
 
     // The bytes of a page as text: decoded in their detected charset, else in the default

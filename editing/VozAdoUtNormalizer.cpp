@@ -1,7 +1,7 @@
 // Settling repeated IDs of a copied subtree.
 #include "editing/VozAdoUtNormalizer.h"
 
-#include "controls/ZynIdTypeDlg.h"
+#include "editing/EditingServices.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
@@ -38,9 +38,9 @@ void collectIds(Node* from, const Node* skip, std::vector<std::u16string>& out) 
 int defaultIdKind() {
     COptionEngineer* options = COptionEngineer::getInstance();
     const DWORD kind = options ? (options->idPolicyFlags & kIdKindBits) : 0;
-    return kind == CZynIdTypeDlg::ID_REMOVE || kind == CZynIdTypeDlg::ID_KEEP || kind == CZynIdTypeDlg::ID_OWN
+    return kind == CZynIdKindQuestionIF::ID_REMOVE || kind == CZynIdKindQuestionIF::ID_KEEP || kind == CZynIdKindQuestionIF::ID_OWN
                ? int(kind)
-               : int(CZynIdTypeDlg::ID_REMOVE);
+               : int(CZynIdKindQuestionIF::ID_REMOVE);
 }
 
 void repairRollOver(Document* document, Element* element) {
@@ -99,16 +99,17 @@ bool CVozAdoUtNormalizer::normalize(Node* copy) {
         message.Format(u"同じID（%s）が設定されています。IDの設定方法を選択してください。", CString(id).GetString());
         CStringArray listed;
         for (const std::u16string& used : pageIds) listed.Add(CString(used));
-        CZynIdTypeDlg dialog(defaultIdKind(), message, true, true, CString(id), &listed, zyn::afxGetMainWnd());
-        if (dialog.DoModal() != IDOK) continue;  // the element stays as it is
+        CZynIdKindQuestionIF* question = ZynEditingServices::idKindQuestion();
+        int kind = 0;
+        CString typed;
+        if (!question || !question->ask(defaultIdKind(), message, CString(id), listed, zyn::afxGetMainWnd(), kind, typed))
+            continue;  // the element stays as it is
 
-        const int kind = dialog.getIdKind();
         if (COptionEngineer* options = COptionEngineer::getInstance())
             options->idPolicyFlags = (options->idPolicyFlags & ~kIdKindBits) | (DWORD(kind) & kIdKindBits);
-        if (kind == CZynIdTypeDlg::ID_REMOVE) {
+        if (kind == CZynIdKindQuestionIF::ID_REMOVE) {
             element->removeAttribute(u"id");
-        } else if (kind == CZynIdTypeDlg::ID_OWN) {
-            const CString typed = dialog.GetID();
+        } else if (kind == CZynIdKindQuestionIF::ID_OWN) {
             if (typed.IsEmpty()) {
                 element->removeAttribute(u"id");
             } else {

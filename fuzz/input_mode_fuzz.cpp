@@ -3,7 +3,7 @@
 // same page size and parameters), and that content is written again unchanged; a page size set is read back.
 #include "FuzzEntry.h"
 
-#include "document/InputModeMetaData.h"
+#include "editing/InputModeMetaData.h"
 #include "platform/windows/CString.h"
 
 #include <algorithm>

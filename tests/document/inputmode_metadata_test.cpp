@@ -1,5 +1,5 @@
 // The input-mode META content: parsing, the mode values, the page size and writing back.
-#include "document/InputModeMetaData.h"
+#include "editing/InputModeMetaData.h"
 
 #include "platform/dom/DomTestUtil.h"
 

@@ -1,5 +1,7 @@
-#include "document/InputModeMetaData.h"
+#include "editing/InputModeMetaData.h"
 
+#include "editing/DomUtil.h"
+#include "platform/toolkit/Engineers.h"
 #include "platform/windows/WideNumbers.h"
 
 #include <optional>
@@ -192,4 +194,34 @@ void CInputModeMetaData::setPageHeight(int value) {
     } else {
         setParam(kPageHeight, nullptr);
     }
+}
+
+namespace {
+
+CString nameMeta(const DomUtil& toolbox, const char16_t* name) {
+    return CString(toolbox.getMeta(u"NAME", name, nullptr));
+}
+
+}  // namespace
+
+CString CInputModeMetaData::readPageContent(const DomUtil& toolbox, bool& fromOld) {
+    fromOld = false;
+    CString content = nameMeta(toolbox, kMetaName);
+    if (content.IsEmpty()) {
+        content = nameMeta(toolbox, kOldMetaName);
+        fromOld = !content.IsEmpty();
+    }
+    return content;
+}
+
+InputMode::DocInputMode CInputModeMetaData::readPageMode(const DomUtil& toolbox) {
+    CProgOptionEngineer* program = CProgOptionEngineer::getInstance();
+    if (!program || program->inputModeEnabled == 0) return InputMode::DOCINPUTMODE_STANDARD;
+    const CString oldest = nameMeta(toolbox, kOldestMetaName);
+    if (oldest.CompareNoCase(u"FLM") == 0) return InputMode::DOCINPUTMODE_FREELAYOUT;
+    if (oldest.CompareNoCase(u"UNDEF") == 0) return InputMode::DOCINPUTMODE_UNDEFINED;
+    bool fromOld = false;
+    CInputModeMetaData data;
+    data.parse(readPageContent(toolbox, fromOld).GetString());
+    return static_cast<InputMode::DocInputMode>(data.getMode());
 }

@@ -14,6 +14,8 @@
 #include "platform/windows/CString.h"
 #include "platform/windows/Maps.h"
 
+class DomUtil;
+
 class CInputModeMetaDataBase {
 public:
     // The mode texts and the two page-size parameters.
@@ -68,4 +70,16 @@ public:
     // A value above 0 is stored as its decimal text; 0 or less removes the parameter.
     void setPageWidth(int value);
     void setPageHeight(int value);
+
+    // The META names that hold the content: the current one, the one before it, and the
+    // oldest, which names the mode itself ("FLM", "UNDEF").
+    static constexpr const char16_t* kMetaName = u"zezurerar:ZYN-Input-Mode";
+    static constexpr const char16_t* kOldMetaName = u"Zorvik:ZYN-Input-Mode";
+    static constexpr const char16_t* kOldestMetaName = u"zezurerar:ZYN_InputMode";
+    // The content of the page's input-mode META (the current name, else the old one; fromOld
+    // tells which).
+    static CString readPageContent(const DomUtil& toolbox, bool& fromOld);
+    // The page's input mode as its METAs give it: the standard mode while the program's
+    // input modes are off, else the oldest META's mode, else the mode of the content.
+    static InputMode::DocInputMode readPageMode(const DomUtil& toolbox);
 };

@@ -1,0 +1,99 @@
+// The subsystems the editing toolbox calls while it edits a page: when it deletes an element
+// it takes the element's dependents with it (image titles, the e-learning completion script,
+// the visual effect of a layout DIV), a copied layout DIV takes a fresh layer id and the
+// DIV's effect, a repeated ID asks the user through the ID-kind dialog, and a layout part's
+// text is written as markup and its logo converted as the insertion does it.
+//
+// The subsystems live in folders built on this one, so each call is a small interface here
+// that the subsystem implements. ZynEditingServices holds the implementations for the
+// process; a host installs them once at start (each subsystem folder has its own install
+// function). A call whose service is missing does nothing and answers its neutral result.
+#pragma once
+
+#include "platform/domutil/DomUtBaseCore.h"
+#include "platform/windows/Arrays.h"
+#include "platform/windows/CString.h"
+
+class BasePropertyIF;
+class CCSSDataManager;
+class CWnd;
+class Document;
+class Element;
+class SiteIF;
+
+// Image titles (page features): the title DIVs of a page and their script.
+class CZynImageTitlesIF {
+public:
+    virtual ~CZynImageTitlesIF() = default;
+    // The image-title DIVs under `under` (the element first when it is one), or of the whole
+    // page for null, in document order; out is emptied first. Their number.
+    virtual int getTitleDivs(Document* document, ZynElementArray& out, Element* under) = 0;
+    // Turns an image-title DIV back into a plain DIV.
+    virtual void resetTitle(Document* document, const CString& pagePath, Element* div,
+                            CCSSDataManager* cssManager) = 0;
+    // Takes the image-title template's scripts out of the page.
+    virtual void deleteTitleScript(Document* document, const CString& pagePath) = 0;
+};
+
+// The e-learning service (page features).
+class CZynElearningIF {
+public:
+    virtual ~CZynElearningIF() = default;
+    // The page stops being an e-learning page: its script and handlers go.
+    virtual void disableScorm(Document* document) = 0;
+};
+
+// The visual effects of layout DIVs and their layer ids (tables and layers).
+class CZynLayerEffectsIF {
+public:
+    virtual ~CZynLayerEffectsIF() = default;
+    // The DIV's effect parameter and whether it repeats; empty when it has none.
+    virtual void getEffect(Document* document, Element* div, CCSSDataManager* css, CString& parameter,
+                           bool& loop) = 0;
+    virtual void setEffect(Document* document, Element* div, CCSSDataManager* css, const CString& parameter,
+                           bool loop) = 0;
+    virtual void clearEffect(Document* document, Element* div, CCSSDataManager* css) = 0;
+    // The first free "Layer<n>" of the page.
+    virtual CString uniqueLayerId(Document* document, CCSSDataManager* css) = 0;
+};
+
+// The ID-kind dialog (controls): what to do with an ID that is already in the page.
+class CZynIdKindQuestionIF {
+public:
+    // The kinds, as the dialog answers them and the options keep the last one.
+    enum IdKind { ID_REMOVE = 0x1000, ID_KEEP = 0x2000, ID_OWN = 0x4000 };
+    virtual ~CZynIdKindQuestionIF() = default;
+    // Asks with the kind the dialog opens on; false when the user cancels. On true, kind is
+    // the one chosen and typed the ID box's text (for ID_OWN).
+    virtual bool ask(int defaultKind, const CString& message, const CString& id, const CStringArray& idsInUse,
+                     CWnd* parent, int& kind, CString& typed) = 0;
+};
+
+// Text and picture conversion of the insertion.
+class CZynInsertionIF {
+public:
+    virtual ~CZynInsertionIF() = default;
+    // The text escaped as markup with its line ends as line breaks (CZynFileInsert::br_insert_mem).
+    virtual void textToMarkup(const CString& text, CString& out) = 0;
+    // Converts a picture file to the format the page takes (CZynElemFunc::convertImageFormat).
+    virtual bool convertImageFormat(CString& path) = 0;
+    // The same for a site's file, recorded in the site's conversion records; the converted
+    // file or null.
+    virtual BasePropertyIF* convertImageFormat(SiteIF* site, BasePropertyIF* image) = 0;
+};
+
+// The installed implementations; each is null until its subsystem is installed.
+struct ZynEditingServices {
+    static CZynImageTitlesIF*& imageTitles() { return slot<CZynImageTitlesIF>(); }
+    static CZynElearningIF*& elearning() { return slot<CZynElearningIF>(); }
+    static CZynLayerEffectsIF*& layerEffects() { return slot<CZynLayerEffectsIF>(); }
+    static CZynIdKindQuestionIF*& idKindQuestion() { return slot<CZynIdKindQuestionIF>(); }
+    static CZynInsertionIF*& insertion() { return slot<CZynInsertionIF>(); }
+
+private:
+    template <typename T>
+    static T*& slot() {
+        static T* service = nullptr;
+        return service;
+    }
+};

@@ -1,0 +1,7 @@
+// The page features' part of the services lower folders call: the image titles and the
+// e-learning service for the editing toolbox. A host installs them once at start.
+#pragma once
+
+struct ZynPageFeatureServices {
+    static void install();
+};
