@@ -2,7 +2,7 @@
 // over a 3 MB page made of ten copies of its content, in one run. After the timings the
 // program prints how the listing's time grows with the page (goal: ten times the page at
 // most twelve times the time).
-#include "checking/VozAdoUtMbl.h"
+#include "editing/VozAdoUtMbl.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/DocumentType.h"

@@ -5,7 +5,7 @@
 // twelve times the time) and how many members each run found.
 #include "bench/RatioReporter.h"
 #include "document/QelHTMLDocUtil.h"
-#include "document/ZynDocUtilBase.h"
+#include "links/ZynDocUtilBase.h"
 #include "editing/DomUtil.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"

@@ -2,7 +2,7 @@
 // commands, showing a finding and the layout on resizing.
 #include "checking/ZynTagCheckDlg.h"
 
-#include "checking/VozAdoUtMbl.h"
+#include "editing/VozAdoUtMbl.h"
 #include "checking/ZynTagCheck.h"
 #include "document/QelHTMLDocUtil.h"
 #include "platform/common/PathFunctions.h"

@@ -5,7 +5,7 @@
 // for one question; the layer tests read inline styles through the page's CSS manager.
 #pragma once
 
-#include "controls/HTMLRange.h"
+#include "document/HTMLRange.h"
 #include "platform/windows/CString.h"
 
 class CCSSDataManager;

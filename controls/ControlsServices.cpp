@@ -1,7 +1,11 @@
 #include "controls/ControlsServices.h"
 
+#include "controls/QelTopWndBase.h"
 #include "controls/ZynIdTypeDlg.h"
+#include "controls/ZynOpenFileDialog.h"
+#include "document/DocumentServices.h"
 #include "editing/EditingServices.h"
+#include "platform/toolkit/QelAdapter.h"
 
 namespace {
 
@@ -17,9 +21,25 @@ public:
     }
 };
 
+class DocControls final : public CZynDocControlsIF {
+public:
+    CString previewFilePath(CQelHTMLView* view) override {
+        CQelTopWndBase* window = CQelAdapter::getQelTopWndBase(view);
+        if (!window) return CString();
+        CStringArray files;
+        return window->createPreviewFiles(files, false);
+    }
+    CString chooseImageFile(SiteIF* site, const CString& containerUrl, const CString& initialPath,
+                            CWnd* parent) override {
+        return CZynOpenFileDialog::GetOpenFileEx(2, site, containerUrl, CString(), initialPath, false, 0, parent);
+    }
+};
+
 }  // namespace
 
 void ZynControlsServices::install() {
     static IdKindQuestion question;
-    ZynEditingServices::idKindQuestion() = &question;
+    static DocControls controls;
+    zynService<CZynIdKindQuestionIF>() = &question;
+    zynService<CZynDocControlsIF>() = &controls;
 }

@@ -1,5 +1,6 @@
 // The controls' part of the services lower folders call: the ID-kind dialog for the editing
-// toolbox. A host installs them once at start.
+// toolbox, the page preview and the image file dialog for the per-document helper. A host
+// installs them once at start.
 #pragma once
 
 struct ZynControlsServices {

@@ -1,6 +1,6 @@
 #include "document/CSSQelHTMLDocAdapter.h"
 
-#include "controls/QelTopWndBase.h"
+#include "document/DocumentServices.h"
 #include "document/QelHTMLDocUtil.h"
 #include "platform/host/CZynCoreAdapterIF.h"
 #include "platform/host/HostViews.h"
@@ -59,8 +59,6 @@ void* CCSSQelHTMLDocAdapter::getLayouterData() {
 CString CCSSQelHTMLDocAdapter::getPreviewFilePath() {
     CZynCoreAdapterIF* host = util ? util->getCoreAdapter() : nullptr;
     CQelHTMLView* view = host ? host->getQelHTMLView() : nullptr;
-    CQelTopWndBase* window = CQelAdapter::getQelTopWndBase(view);
-    if (!window) return CString();
-    CStringArray files;
-    return window->createPreviewFiles(files, false);
+    CZynDocControlsIF* controls = zynService<CZynDocControlsIF>();
+    return controls ? controls->previewFilePath(view) : CString();
 }

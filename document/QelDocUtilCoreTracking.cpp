@@ -2,7 +2,7 @@
 #include "document/QelDocUtilCore.h"
 
 #include "editing/DomUtil.h"
-#include "page_features/ZynAccessAnalysisTrackingCode.h"
+#include "document/ZynAccessAnalysisTrackingCode.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/site/AccessAnalysisUtil.h"

@@ -1,9 +1,10 @@
 // CQelHTMLDocUtil: the object, its virtual operations and the forwarders to the host.
 #include "document/QelHTMLDocUtil.h"
 
+#include "document/SwfSettings.h"
 #include "document/ZynSrcManager.h"
-#include "insertion/QelHTMLInsFile.h"
 #include "platform/dom/Document.h"
+#include "platform/domutil/VozAdoUtFlv.h"
 #include "platform/host/BookshopIF.h"
 #include "platform/host/CZynCoreAdapterIF.h"
 #include "platform/host/HostViews.h"
@@ -245,19 +246,19 @@ bool CQelHTMLDocUtil::_destroyDocument(Document* document) {
 
 CString CQelHTMLDocUtil::setFLVItemPath(const CString& value, int itemType,
                                         const CString& newPath, const CString& targetUrl) {
-    return CQelHTMLInsFile::writeFLVItemPath(value, itemType, newPath, targetUrl);
+    return VozAdoUtFlv::setFLVItemPath(value, itemType, newPath, targetUrl);
 }
 
 CString CQelHTMLDocUtil::getFLVItemPath(const CString& value, int itemType) {
-    return CQelHTMLInsFile::readFLVItemPath(value, itemType);
+    return VozAdoUtFlv::getFLVItemPath(value, itemType);
 }
 
 Element* CQelHTMLDocUtil::getShockwaveFlvMovieElement(Element* object, int which) {
-    return CQelHTMLInsFile::findFlvMovieElement(object, static_cast<UINT>(which));
+    return VozAdoUtFlv::getShockwaveFlvMovieElement(object, static_cast<UINT>(which));
 }
 
 bool CQelHTMLDocUtil::isShockwaveFlashObjectElement(Element* element) {
-    return CQelHTMLInsFile::isFlashObjectElement(element);
+    return ZynSwfSettings::isFlashObject(element);
 }
 
 // ---- Owned objects ------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include "document/QelHTMLDocUtil.h"
 
 #include "editing/DomUtil.h"
-#include "insertion/ZynElemFunc.h"
+#include "editing/EditingServices.h"
 #include "platform/common/ZynColorUtil.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/css/CCSSDataManager.h"
@@ -133,8 +133,9 @@ bool CQelHTMLDocUtil::setBodyBGIMGStyleByPath(const CString& path, bool overwrit
     CString url = ZOZUtil::PCPathtoURL(longPath);
     SiteIF* site = getmysif();
     BasePropertyIF* image = ZOZUtil::getPropertyIF(site, url, CString(), nullptr);
+    CZynInsertionIF* insertion = zynService<CZynInsertionIF>();
     if (image) {
-        if (BasePropertyIF* converted = CZynElemFunc::convertImageFormat(site, image, true, CString())) {
+        if (BasePropertyIF* converted = insertion ? insertion->convertImageFormat(site, image) : nullptr) {
             url = ZOZUtil::normalizeURL(site, converted->getUrl(), nullptr);
             converted->release();
         }

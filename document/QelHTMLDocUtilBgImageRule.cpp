@@ -5,7 +5,7 @@
 // product; the copy is written whole or not at all, and a failed copy changes nothing.
 #include "document/QelHTMLDocUtil.h"
 
-#include "controls/ZynOpenFileDialog.h"
+#include "document/DocumentServices.h"
 #include "editing/DomUtil.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/VykCommon.h"
@@ -121,8 +121,8 @@ bool CQelHTMLDocUtil::setCssBgImage2(Element* element, const CString& image, boo
                     target = current;
                 } else {
                     AfxMessageBox(kAskSavePlace, MB_ICONINFORMATION | MB_OK);
-                    target = CZynOpenFileDialog::GetOpenFileEx(2, getmysif(), getmyabsurl(), CString(), current, false,
-                                                               0, parent);
+                    CZynDocControlsIF* controls = zynService<CZynDocControlsIF>();
+                    if (controls) target = controls->chooseImageFile(getmysif(), getmyabsurl(), current, parent);
                     if (target.IsEmpty()) return false;
                 }
             } else {

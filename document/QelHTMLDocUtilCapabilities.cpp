@@ -4,10 +4,10 @@
 // All are read-only except setFocusLevel.
 #include "document/QelHTMLDocUtil.h"
 
-#include "checking/VozAdoUtMbl.h"
+#include "editing/VozAdoUtMbl.h"
 #include "document/eDom.h"
 #include "editing/DomUtil.h"
-#include "page_features/ZynEvtNodeData.h"
+#include "document/ZynEvtNodeData.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/domutil/DomUtBaseCore.h"

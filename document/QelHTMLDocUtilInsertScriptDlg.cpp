@@ -3,7 +3,7 @@
 // cancelled is deleted again, so a cancel leaves the page as it was.
 #include "document/QelHTMLDocUtil.h"
 
-#include "controls/HTMLRange.h"
+#include "document/HTMLRange.h"
 #include "editing/DomUtil.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"

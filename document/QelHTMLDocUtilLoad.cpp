@@ -7,9 +7,9 @@
 // A refused load never loses the page that was open: a document the load made is released
 // again, and a document that held a page gets that page back (its nodes are kept aside
 // while the new page is read, not deleted).
+#include "document/DocumentServices.h"
 #include "document/PageLoadJob.h"
 
-#include "checking/ExternAccValidator.h"
 #include "document/QelDocUtilCore.h"
 #include "editing/DomUtil.h"
 #include "platform/common/CodeConv.h"
@@ -399,8 +399,8 @@ void CQelHTMLDocUtil::_endLoad() {
     initWallpaperTestMode();
     if (coreAdapter) {
         coreAdapter->onEndLoadDocument();
-        if (CExternAccValidator* validator = coreAdapter->getExternAccValidator())
-            validator->initExternAccValidator(getDocument());
+        if (CZynAccValidatorBindIF* checking = zynService<CZynAccValidatorBindIF>())
+            checking->bindValidator(*coreAdapter, getDocument());
     }
     updateCSSLayoutStatus();
 }

@@ -2,10 +2,10 @@
 // selection and roll-over tests, CSS edit mode, paths, HEAD look-up, refresh and books).
 #include "document/QelHTMLDocUtil.h"
 
-#include "controls/HTMLRange.h"
+#include "document/HTMLRange.h"
 #include "editing/DomUtil.h"
-#include "layouts/CssLayoutUtil.h"
-#include "layouts/PeUtil.h"
+#include "document/DocumentServices.h"
+#include "document/PeUtil.h"
 #include "platform/common/Url.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
@@ -278,12 +278,19 @@ int CQelHTMLDocUtil::modifyComment(Comment* comment, bool update, CWnd* parent) 
 
 // ---- CSS-layout status --------------------------------------------------------------------
 
-CString CQelHTMLDocUtil::getCssLayoutLayoutId() { return CCssLayoutUtil(getDocument()).getLayoutId(); }
+CString CQelHTMLDocUtil::getCssLayoutLayoutId() {
+    CZynCssLayoutQueryIF* layouts = zynService<CZynCssLayoutQueryIF>();
+    return layouts ? layouts->layoutId(getDocument()) : CString();
+}
 
-CString CQelHTMLDocUtil::getCssLayoutThemeId() { return CCssLayoutUtil(getDocument()).getThemeId(); }
+CString CQelHTMLDocUtil::getCssLayoutThemeId() {
+    CZynCssLayoutQueryIF* layouts = zynService<CZynCssLayoutQueryIF>();
+    return layouts ? layouts->themeId(getDocument()) : CString();
+}
 
 bool CQelHTMLDocUtil::isCssLayoutApplied() const {
-    return CCssLayoutUtil(getDocument()).isCssLayoutApplied();
+    CZynCssLayoutQueryIF* layouts = zynService<CZynCssLayoutQueryIF>();
+    return layouts && !layouts->layoutId(getDocument()).IsEmpty();
 }
 
 void CQelHTMLDocUtil::updateCSSLayoutStatus() { cssLayoutAppliedLight = isCssLayoutApplied(); }

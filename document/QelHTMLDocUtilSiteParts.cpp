@@ -5,8 +5,7 @@
 #include "document/QelHTMLDocUtilSiteMenu.h"
 
 #include "editing/DomUtil.h"
-#include "links/LayoutMaterialPath.h"
-#include "links/LinkFinders.h"
+#include "document/LayoutMaterialPath.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"

@@ -26,7 +26,7 @@ void DomUtil::deleteVfxRO(Node* node) {
     Document* doc = getDocument();
     if (!node || !doc) return;
     NodeRef hold(node);
-    CZynImageTitlesIF* titles = ZynEditingServices::imageTitles();
+    CZynImageTitlesIF* titles = zynService<CZynImageTitlesIF>();
     bool titleChanged = false;
     bool heldCompletionButton = false;
 
@@ -72,7 +72,7 @@ void DomUtil::deleteVfxRO(Node* node) {
         bool remains = false;
         for (Element* button : buttons)
             if (isCompletionButton(button)) remains = true;
-        CZynElearningIF* elearning = ZynEditingServices::elearning();
+        CZynElearningIF* elearning = zynService<CZynElearningIF>();
         if (!remains && elearning) elearning->disableScorm(doc);
     }
     if (titleChanged) {
@@ -87,7 +87,7 @@ bool DomUtil::resetRO(Element* img, bool flag) {
 }
 
 void DomUtil::deleteLayoutDiv(Element* div) {
-    CZynLayerEffectsIF* effects = ZynEditingServices::layerEffects();
+    CZynLayerEffectsIF* effects = zynService<CZynLayerEffectsIF>();
     if (!div || !getDocument() || !effects) return;
     effects->clearEffect(getDocument(), div, cssManager);
 }
@@ -99,7 +99,7 @@ void DomUtil::deleteSlideShowDiv(Element* div) {
 }
 
 bool DomUtil::assignUniqueLayerID(Element* element) {
-    CZynLayerEffectsIF* effects = ZynEditingServices::layerEffects();
+    CZynLayerEffectsIF* effects = zynService<CZynLayerEffectsIF>();
     if (!element || !cssManager || !getDocument() || !effects) return false;
     return setOrRemoveAttr(element, u"id", effects->uniqueLayerId(getDocument(), cssManager));
 }
@@ -113,7 +113,7 @@ Element* DomUtil::copyLayoutDiv(Element* div) {
         return nullptr;
     }
     // assignUniqueLayerID succeeded, so the layer effects are installed.
-    CZynLayerEffectsIF* effects = ZynEditingServices::layerEffects();
+    CZynLayerEffectsIF* effects = zynService<CZynLayerEffectsIF>();
     CString effect;
     bool loop = false;
     effects->getEffect(getDocument(), div, cssManager, effect, loop);

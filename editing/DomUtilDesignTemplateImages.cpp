@@ -33,7 +33,7 @@ bool sameText(const std::u16string& value, const char16_t* literal) {
 }  // namespace
 
 bool DomUtil::convertTemplateLogo(CString& path) const {
-    CZynInsertionIF* insertion = ZynEditingServices::insertion();
+    CZynInsertionIF* insertion = zynService<CZynInsertionIF>();
     return insertion && insertion->convertImageFormat(path);
 }
 

@@ -7,7 +7,6 @@
 #include "editing/EditingServices.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/files/ZOZFile.h"
-#include "platform/site/UrlManSiteAdapter.h"
 #include "platform/windows/Services.h"
 
 #include <ctime>
@@ -131,7 +130,7 @@ bool DomUtil::_setText(Element* element, const CString& text) {
         }
         return true;
     }
-    CZynInsertionIF* insertion = ZynEditingServices::insertion();
+    CZynInsertionIF* insertion = zynService<CZynInsertionIF>();
     if (!insertion) {
         // Without the insertion's conversion the text goes in as text, never as markup.
         if (!text.IsEmpty())

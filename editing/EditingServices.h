@@ -5,11 +5,10 @@
 // text is written as markup and its logo converted as the insertion does it.
 //
 // The subsystems live in folders built on this one, so each call is a small interface here
-// that the subsystem implements. ZynEditingServices holds the implementations for the
-// process; a host installs them once at start (each subsystem folder has its own install
-// function). A call whose service is missing does nothing and answers its neutral result.
+// that the subsystem implements and installs (editing/ServiceSlot.h).
 #pragma once
 
+#include "editing/ServiceSlot.h"
 #include "platform/domutil/DomUtBaseCore.h"
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
@@ -80,20 +79,4 @@ public:
     // The same for a site's file, recorded in the site's conversion records; the converted
     // file or null.
     virtual BasePropertyIF* convertImageFormat(SiteIF* site, BasePropertyIF* image) = 0;
-};
-
-// The installed implementations; each is null until its subsystem is installed.
-struct ZynEditingServices {
-    static CZynImageTitlesIF*& imageTitles() { return slot<CZynImageTitlesIF>(); }
-    static CZynElearningIF*& elearning() { return slot<CZynElearningIF>(); }
-    static CZynLayerEffectsIF*& layerEffects() { return slot<CZynLayerEffectsIF>(); }
-    static CZynIdKindQuestionIF*& idKindQuestion() { return slot<CZynIdKindQuestionIF>(); }
-    static CZynInsertionIF*& insertion() { return slot<CZynInsertionIF>(); }
-
-private:
-    template <typename T>
-    static T*& slot() {
-        static T* service = nullptr;
-        return service;
-    }
 };

@@ -99,7 +99,7 @@ bool CVozAdoUtNormalizer::normalize(Node* copy) {
         message.Format(u"同じID（%s）が設定されています。IDの設定方法を選択してください。", CString(id).GetString());
         CStringArray listed;
         for (const std::u16string& used : pageIds) listed.Add(CString(used));
-        CZynIdKindQuestionIF* question = ZynEditingServices::idKindQuestion();
+        CZynIdKindQuestionIF* question = zynService<CZynIdKindQuestionIF>();
         int kind = 0;
         CString typed;
         if (!question || !question->ask(defaultIdKind(), message, CString(id), listed, zyn::afxGetMainWnd(), kind, typed))

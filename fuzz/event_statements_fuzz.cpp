@@ -5,7 +5,7 @@
 // and its statements saved into the element survive writing and reading the page.
 #include "FuzzEntry.h"
 
-#include "page_features/ZynEvtNodeData.h"
+#include "document/ZynEvtNodeData.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"

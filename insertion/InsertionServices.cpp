@@ -23,5 +23,5 @@ public:
 
 void ZynInsertionServices::install() {
     static Insertion insertion;
-    ZynEditingServices::insertion() = &insertion;
+    zynService<CZynInsertionIF>() = &insertion;
 }

@@ -30,12 +30,8 @@ public:
     DomUtil* getDomUtil() const { return domUtil; }
     CQelHTMLDocUtil* getDocUtil() const { return docUtil; }
 
-    // A Flash insertion setting: the user's registry value "swf_" + name under the editor's
-    // settings key, else the built-in default ("clsid", "width", "height", "play", "loop",
-    // "quality", "wmode", "embed_play", "embed_loop", "embed_quality", "embed_wmode",
-    // "embed_pluginspage"; names ignore case). Empty for any other name.
+    // The Flash insertion settings and the Flash OBJECT test (ZynSwfSettings).
     static CString getSwfSetting(const CString& name);
-    // An OBJECT (64) whose CLASSID equals the "clsid" setting, case ignored.
     static bool isFlashObjectElement(Element* element);
 
     // The FLV player items (VozAdoUtFlv), passed through unchanged.

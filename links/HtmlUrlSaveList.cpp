@@ -3,7 +3,7 @@
 // the item of a record with the same file), and the outcome read back from the site layer.
 #include "links/HtmlUrlManipulator.h"
 
-#include "links/LayoutMaterialPath.h"
+#include "document/LayoutMaterialPath.h"
 #include "links/LinkedFileUrlRec.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"

@@ -5,8 +5,8 @@
 // read out first. The style-sheet URLs follow in enumVirtualUrls.
 #include "links/HtmlUrlManipulator.h"
 
+#include "document/SwfSettings.h"
 #include "editing/DomUtil.h"
-#include "insertion/QelHTMLInsFile.h"
 #include "page_features/DomUtIPTitle.h"
 #include "page_features/ZynElbSvc.h"
 
@@ -273,7 +273,7 @@ void CHtmlUrlManipulator::scanObject(SiteIF* site, Element* object, const CStrin
     Element* movies[3] = {VozAdoUtFlv::getShockwaveFlvMovieElement(object, 0),
                           VozAdoUtFlv::getShockwaveFlvMovieElement(object, 1),
                           VozAdoUtFlv::getShockwaveFlvMovieElement(object, 2)};
-    const bool isFlash = CQelHTMLInsFile::isFlashObjectElement(object);
+    const bool isFlash = ZynSwfSettings::isFlashObject(object);
     const bool isSami = VozAdoUtFlv::isSamiObject(object);
     const bool isFlc = DomUtil(object->getOwnerDocument()).isFlashContentsObject(object);
     const bool hasChildren = object->getFirstChild() != nullptr;

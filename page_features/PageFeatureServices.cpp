@@ -29,6 +29,6 @@ public:
 void ZynPageFeatureServices::install() {
     static ImageTitles titles;
     static Elearning elearning;
-    ZynEditingServices::imageTitles() = &titles;
-    ZynEditingServices::elearning() = &elearning;
+    zynService<CZynImageTitlesIF>() = &titles;
+    zynService<CZynElearningIF>() = &elearning;
 }

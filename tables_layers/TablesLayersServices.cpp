@@ -30,5 +30,5 @@ public:
 
 void ZynTablesLayersServices::install() {
     static LayerEffects effects;
-    ZynEditingServices::layerEffects() = &effects;
+    zynService<CZynLayerEffectsIF>() = &effects;
 }

@@ -1,7 +1,7 @@
 #include "tables_layers/VfxPropSheet.h"
 
 #include "document/QelHTMLDocUtil.h"
-#include "page_features/ZynEvtNodeData.h"
+#include "document/ZynEvtNodeData.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"

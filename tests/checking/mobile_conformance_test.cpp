@@ -1,6 +1,6 @@
 // What a check definition refuses on a page: the listing (with and without a list control),
 // the repairs one by one and all at once, the access keys and the mobile-page elements.
-#include "checking/VozAdoUtMbl.h"
+#include "editing/VozAdoUtMbl.h"
 
 #include "platform/dom/DomTestUtil.h"
 #include "platform/dom/ElementIDDef.h"

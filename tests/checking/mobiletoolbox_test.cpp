@@ -1,5 +1,5 @@
 // The mobile-page toolbox: construction and the mobile-page element test.
-#include "checking/VozAdoUtMbl.h"
+#include "editing/VozAdoUtMbl.h"
 
 #include "platform/dom/DomTestUtil.h"
 #include "platform/dom/ElementIDDef.h"

@@ -1,5 +1,6 @@
 // The attribute books' common part (the owned target-DTD servant) and the predicates with
 // which the host picks a page for a target: node kinds, element kinds and the layer family.
+#include "controls/AttrBook.h"
 #include "controls/BookUtil.h"
 #include "controls/PvcServant.h"
 

@@ -1,5 +1,5 @@
 // The target of an attribute page (eAttr::HTMLRange) and the headless file chooser.
-#include "controls/HTMLRange.h"
+#include "document/HTMLRange.h"
 #include "controls/ZynOpenFileDialog.h"
 #include "platform/common/VykCommon.h"
 #include "platform/dom/CharacterData.h"

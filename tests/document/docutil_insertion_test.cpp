@@ -4,7 +4,7 @@
 // rows and columns with the catalogue's style classes.
 #include "docutil_fixture.h"
 
-#include "controls/HTMLRange.h"
+#include "document/HTMLRange.h"
 #include "platform/common/VykCommon.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/domutil/DomUtScr.h"

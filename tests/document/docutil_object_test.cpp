@@ -2,7 +2,7 @@
 // the tag names it shows and the refresh after an edit.
 #include "docutil_fixture.h"
 
-#include "controls/HTMLRange.h"
+#include "document/HTMLRange.h"
 #include "document/ZynSrcManager.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/host/BookshopIF.h"

@@ -1,7 +1,7 @@
 // The access-analysis tracking code written into and removed from a page, and the site's
 // record of analysed pages.
 #include "head_fixture.h"
-#include "page_features/ZynAccessAnalysisTrackingCode.h"
+#include "document/ZynAccessAnalysisTrackingCode.h"
 #include "platform/site/SiteMgrOperation.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"

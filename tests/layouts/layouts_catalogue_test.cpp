@@ -1,7 +1,7 @@
 // The CSS-layout catalogue's present layout, the records it owns, the page's CSS layout and
 // page effect.
 #include "layouts/CssLayoutUtil.h"
-#include "layouts/PeUtil.h"
+#include "document/PeUtil.h"
 #include "layouts/ZynCSSLayoutEngineer.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"

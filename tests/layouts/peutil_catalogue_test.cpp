@@ -1,5 +1,5 @@
 // The page effect resolved through the theme catalogue.
-#include "layouts/PeUtil.h"
+#include "document/PeUtil.h"
 #include "template_catalogue_fixture.h"
 
 #include "platform/dom/DOMImpl.h"

@@ -1,5 +1,5 @@
 // Element event data: loading the associations, statements, saving and the index contract.
-#include "page_features/ZynEvtNodeData.h"
+#include "document/ZynEvtNodeData.h"
 
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/DomTestUtil.h"

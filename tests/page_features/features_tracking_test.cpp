@@ -1,6 +1,6 @@
 // Access-analysis tracking code: the domain setting, the pieces of the code, escaping and
 // URL encoding of the values, and finding the code in a page.
-#include "page_features/ZynAccessAnalysisTrackingCode.h"
+#include "document/ZynAccessAnalysisTrackingCode.h"
 
 #include "platform/common/Registry.h"
 #include "platform/common/VykCommon.h"

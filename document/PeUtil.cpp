@@ -1,4 +1,4 @@
-#include "layouts/PeUtil.h"
+#include "document/PeUtil.h"
 
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"

@@ -1,6 +1,6 @@
 // VozAdoUtMbl: what a check definition allows on a page, the listing and the repair of what
 // it refuses, access keys, and the mobile-page element.
-#include "checking/VozAdoUtMbl.h"
+#include "editing/VozAdoUtMbl.h"
 
 #include "platform/common/ZynColorUtil.h"
 #include "platform/dom/Attr.h"

@@ -1,6 +1,6 @@
 // Member-file collection: the members of an open page and of the pages it names, the depth
 // limit, the pages handed back to the opener, and the URL lists of site documents.
-#include "document/ZynDocUtilBase.h"
+#include "links/ZynDocUtilBase.h"
 
 #include "document/QelHTMLDocUtil.h"
 #include "editing/DomUtil.h"

@@ -1,4 +1,4 @@
-#include "page_features/ZynAccessAnalysisTrackingCode.h"
+#include "document/ZynAccessAnalysisTrackingCode.h"
 
 #include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"

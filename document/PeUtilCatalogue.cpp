@@ -1,6 +1,6 @@
 // CPeUtil: the applied theme resolved through the theme catalogue, and the host-document
 // constructor.
-#include "layouts/PeUtil.h"
+#include "document/PeUtil.h"
 
 #include "platform/scriptdata/CZynThemeXmlData.h"
 #include "platform/site/ZOZUtil.h"

@@ -4,26 +4,19 @@
 // element levels above the element that holds the target (0: that element itself).
 //
 // eAttr::Ai::BookCore: the common part of the host's attribute books; a book is opened for a
-// range by the host's eAttr::BookshopIF and edits its target. eAttr::Ai::Book adds what every
-// book of the host holds (the host interface, the range, and the target-DTD servant it owns);
-// the host derives its comment and processing-instruction pages from CommentBookIF and
-// ProcessingInstructionBookIF.
+// range by the host's eAttr::BookshopIF and edits its target (the books themselves are the
+// controls', controls/AttrBook.h).
 #pragma once
 
 #include "platform/dom/Range.h"
 
-#include <memory>
-
 class CWnd;
-class CZynCoreAdapterIF;
 class Comment;
 class Element;
 class Node;
 class ProcessingInstruction;
 
 namespace eAttr {
-
-class PvcServant;
 
 class HTMLRange {
 public:
@@ -62,39 +55,6 @@ public:
     virtual ~BookCore() = default;
     // Shows the host's attribute page for the target; true when the user changed it.
     virtual bool edit(CWnd* parent) = 0;
-};
-
-class Book : public BookCore {
-public:
-    ~Book() override;
-    Book(const Book&) = delete;
-    Book& operator=(const Book&) = delete;
-
-    CZynCoreAdapterIF* getAdapter() const { return adapter_; }
-    // Null until init_pvc has found a Document.
-    PvcServant* getPvcServant() const { return pvc_.get(); }
-    const HTMLRange& getRange() const { return range_; }
-
-protected:
-    Book(CZynCoreAdapterIF& adapter, HTMLRange range);
-    // Drops the current servant and builds a new one on the host's Document; without a
-    // Document the book keeps none.
-    void init_pvc(bool check);
-
-private:
-    CZynCoreAdapterIF* adapter_;
-    std::unique_ptr<PvcServant> pvc_;
-    HTMLRange range_;
-};
-
-class CommentBookIF : public Book {
-public:
-    CommentBookIF(CZynCoreAdapterIF& adapter, HTMLRange range) : Book(adapter, std::move(range)) {}
-};
-
-class ProcessingInstructionBookIF : public Book {
-public:
-    ProcessingInstructionBookIF(CZynCoreAdapterIF& adapter, HTMLRange range) : Book(adapter, std::move(range)) {}
 };
 
 }  // namespace Ai

@@ -1,4 +1,4 @@
-#include "page_features/ZynEvtNodeData.h"
+#include "document/ZynEvtNodeData.h"
 
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"

@@ -1,4 +1,4 @@
-#include "links/LayoutMaterialPath.h"
+#include "document/LayoutMaterialPath.h"
 
 #include "platform/common/ExtMaterial.h"
 #include "platform/common/PathFunctions.h"

@@ -1,7 +1,4 @@
-#include "controls/HTMLRange.h"
-
-#include "controls/PvcServant.h"
-#include "platform/host/CZynCoreAdapterIF.h"
+#include "document/HTMLRange.h"
 
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/Document.h"
@@ -57,16 +54,4 @@ Element* HTMLRange::getParentElement() const {
     return nearestElement(endNode);
 }
 
-namespace Ai {
-
-Book::Book(CZynCoreAdapterIF& adapter, HTMLRange range) : adapter_(&adapter), range_(std::move(range)) {}
-
-Book::~Book() = default;
-
-void Book::init_pvc(bool check) {
-    pvc_.reset();
-    if (Document* document = adapter_->getDocument()) pvc_ = std::make_unique<PvcServant>(document, check);
-}
-
-}  // namespace Ai
 }  // namespace eAttr

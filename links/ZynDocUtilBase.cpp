@@ -1,4 +1,4 @@
-#include "document/ZynDocUtilBase.h"
+#include "links/ZynDocUtilBase.h"
 
 #include "document/QelHTMLDocUtil.h"
 #include "links/HtmlUrlManipulator.h"

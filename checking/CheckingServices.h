@@ -1,0 +1,7 @@
+// The page checking's part of the services lower folders call: the binding of the outside
+// accessibility validator to every loaded page. A host installs it once at start.
+#pragma once
+
+struct ZynCheckingServices {
+    static void install();
+};

@@ -1,0 +1,42 @@
+// The subsystems the per-document helper calls: every page load binds the outside
+// accessibility validator (page checking), the page preview and the choice of where an image
+// is saved go through the editor's windows and dialogs (controls), and the CSS-layout queries
+// ask the layout catalogue (layouts). Those folders are built on this one, so each call is a
+// small interface here that the subsystem implements and installs (editing/ServiceSlot.h).
+#pragma once
+
+#include "editing/ServiceSlot.h"
+#include "platform/windows/CString.h"
+
+class CQelHTMLView;
+class CWnd;
+class CZynCoreAdapterIF;
+class Document;
+class SiteIF;
+
+// Page checking: binds the host's outside accessibility validator to a loaded page.
+class CZynAccValidatorBindIF {
+public:
+    virtual ~CZynAccValidatorBindIF() = default;
+    virtual void bindValidator(CZynCoreAdapterIF& adapter, Document* document) = 0;
+};
+
+// The controls: the editor's top-level window and file dialogs.
+class CZynDocControlsIF {
+public:
+    virtual ~CZynDocControlsIF() = default;
+    // The file the preview of the view's window shows; empty when there is none.
+    virtual CString previewFilePath(CQelHTMLView* view) = 0;
+    // The file dialog of kind 2 (CZynOpenFileDialog::GetOpenFileEx): where an image is
+    // saved, starting at initialPath; empty when cancelled.
+    virtual CString chooseImageFile(SiteIF* site, const CString& containerUrl, const CString& initialPath,
+                                    CWnd* parent) = 0;
+};
+
+// The layout catalogue: which CSS layout a page wears (CCssLayoutUtil).
+class CZynCssLayoutQueryIF {
+public:
+    virtual ~CZynCssLayoutQueryIF() = default;
+    virtual CString layoutId(Document* page) = 0;
+    virtual CString themeId(Document* page) = 0;
+};
