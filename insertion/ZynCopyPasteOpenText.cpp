@@ -9,8 +9,7 @@
 #include "editing/LayoutPartClock.h"
 #include "insertion/ZynFileInsert.h"
 #include "insertion/ZynInsertFileDlg.h"
-#include "layouts/CSSLayoutDomUtil.h"
-#include "layouts/ZynCSSLayoutEngineer.h"
+#include "insertion/LayoutPartsStyleIF.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
@@ -33,8 +32,6 @@ namespace {
 
 constexpr UINT kSiteMenuTable = 1;
 constexpr LPARAM kEditHint = VIEWHINT_EDIT | VIEWHINT_CONTENT;
-// The catalogue entries a layout-part opening clears away (the site's own layouts).
-constexpr int kSiteLayoutMask = 8192;
 
 template <typename Function>
 Function toolkitFunction(int number) {
@@ -182,14 +179,8 @@ bool CZynCopyPaste::processOpenLayout(const char16_t* path, bool /*flag*/, CZynC
     bool redrawn = false;
     Document* document = adapter ? adapter->getDocument() : nullptr;
     if (ok && document && under_root_p(file.GetString(), getPartFolderB().GetString())) {
-        CString layoutId, cssPath;
-        if (CZynCSSLayoutEngineer* layouts = CZynCSSLayoutEngineer::getInstance()) {
-            layouts->loadSiteItem(layoutId, cssPath, true);
-            layouts->garbageClear(static_cast<ZynStdLayoutType>(kSiteLayoutMask));
-        }
-        if (!cssPath.IsEmpty() && !is_file(cssPath.GetString())) cssPath.Empty();
-        CZynCSSLayoutDomUtil layoutUtil(layoutId, cssPath);
-        if (layoutUtil.setPartsCSS(document)) {
+        CZynLayoutPartsStyleIF* layouts = zynService<CZynLayoutPartsStyleIF>();
+        if (layouts && layouts->applyPartsStyle(document)) {
             adapter->setCssModified(true);
             adapter->updateAllViews(nullptr, kEditHint, nullptr);
             redrawn = true;

@@ -1,5 +1,6 @@
 // The layouts' part of the services lower folders call: the CSS-layout queries of the
-// per-document helper. A host installs them once at start.
+// per-document helper and the parts style sheet of a pasted layout part. A host installs
+// them once at start.
 #pragma once
 
 struct ZynLayoutsServices {

@@ -1,0 +1,15 @@
+// The layout catalogue's part of a paste: a layout part opened into a page takes the parts
+// style sheet of the site's CSS layout. The catalogue lives in a folder built on this one, so
+// it implements this interface and installs it (editing/ServiceSlot.h).
+#pragma once
+
+#include "editing/ServiceSlot.h"
+
+class Document;
+
+class CZynLayoutPartsStyleIF {
+public:
+    virtual ~CZynLayoutPartsStyleIF() = default;
+    // Links the site layout's parts style sheet into the page; true when the page changed.
+    virtual bool applyPartsStyle(Document* document) = 0;
+};
