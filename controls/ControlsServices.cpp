@@ -5,6 +5,7 @@
 #include "controls/ZynOpenFileDialog.h"
 #include "document/DocumentServices.h"
 #include "editing/EditingServices.h"
+#include "platform/host/HostViews.h"
 #include "platform/toolkit/QelAdapter.h"
 
 namespace {

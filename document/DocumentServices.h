@@ -1,17 +1,20 @@
 // The subsystems the per-document helper calls: every page load binds the outside
 // accessibility validator (page checking), the page preview and the choice of where an image
-// is saved go through the editor's windows and dialogs (controls), and the CSS-layout queries
-// ask the layout catalogue (layouts). Those folders are built on this one, so each call is a
+// is saved go through the editor's windows and dialogs (controls), the CSS-layout queries
+// ask the layout catalogue (layouts), and the search for file: links is the page
+// rewriter's (links). Those folders are built on this one, so each call is a
 // small interface here that the subsystem implements and installs (editing/ServiceSlot.h).
 #pragma once
 
 #include "editing/ServiceSlot.h"
 #include "platform/windows/CString.h"
 
+class CCSSDataManager;
 class CQelHTMLView;
 class CWnd;
 class CZynCoreAdapterIF;
 class Document;
+class Node;
 class SiteIF;
 
 // Page checking: binds the host's outside accessibility validator to a loaded page.
@@ -39,4 +42,13 @@ public:
     virtual ~CZynCssLayoutQueryIF() = default;
     virtual CString layoutId(Document* page) = 0;
     virtual CString themeId(Document* page) = 0;
+};
+
+// The page rewriter: whether the page (or scope) links a file with a file: URL, its
+// roll-over images included.
+class CZynFileUrlLinksIF {
+public:
+    virtual ~CZynFileUrlLinksIF() = default;
+    virtual bool hasFileUrlLink(Document* document, CCSSDataManager* cssManager, SiteIF* site, const CString& path,
+                                Node* scope) = 0;
 };

@@ -2,10 +2,11 @@
 // files (the fill itself is CQelHTMLDocUtilSiteMenu's), links into layout-template folders
 // neutralised, and whether a page links a local file by a file: URL.
 #include "document/QelHTMLDocUtil.h"
+#include "document/DocumentServices.h"
+#include "document/LayoutMaterialPath.h"
 #include "document/QelHTMLDocUtilSiteMenu.h"
 
 #include "editing/DomUtil.h"
-#include "document/LayoutMaterialPath.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
@@ -153,16 +154,8 @@ bool CQelHTMLDocUtil::findFileUrlLink(Document* document, CCSSDataManager* cssMa
         site = outstanding;
     }
     bool found = false;
-    {
-        const CString path(url ? url : u"");
-        CZynUrlManSiteAdapter siteAdapter(site);
-        CFileUrlUrlManipulator manipulator(siteAdapter, path, CString(), cssManager, document, false);
-        if (document) {
-            manipulator.enumUrls(site, path, scope);
-            if (manipulator.getUrlRecs().GetSize() == 0) manipulator.enumRolloverUrlsEx(site, scope);
-            found = manipulator.getUrlRecs().GetSize() > 0;
-        }
-    }
+    CZynFileUrlLinksIF* links = zynService<CZynFileUrlLinksIF>();
+    if (document && links) found = links->hasFileUrlLink(document, cssManager, site, CString(url ? url : u""), scope);
     if (outstanding) outstanding->release();
     return found;
 }

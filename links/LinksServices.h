@@ -1,0 +1,7 @@
+// The link rewriting's part of the services lower folders call: the per-document helper's
+// search for file: links. A host installs it once at start.
+#pragma once
+
+struct ZynLinksServices {
+    static void install();
+};
