@@ -9,6 +9,7 @@
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 #include "tools/CliSave.h"
+#include "tools/SubsystemServices.h"
 
 #include <pugixml.hpp>
 
@@ -76,6 +77,7 @@ CliEnvironment::CliEnvironment(const CliSettings& settings, std::ostream& out) :
     // The style data of pages (STYLE elements, STYLE attributes, linked sheets) is read and
     // its references rewritten with the pages' links.
     CCSSBaseEngineer::getInstance(true);
+    installSubsystemServices();
 
     installTexts();
     ZynUi::setHandler(&ui_);
