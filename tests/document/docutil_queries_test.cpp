@@ -1,8 +1,8 @@
 // The small queries of the helper: tag-check questions, selection and roll-over tests, the
-// map holder, page effect and CSS layout, and the static forwarders.
+// map holder and the static forwarders (page effect and CSS layout:
+// tests/layouts/docutil_layout_queries_test.cpp).
 #include "docutil_fixture.h"
 
-#include "layouts/ZynCSSLayoutEngineer.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/Resources.h"
@@ -84,32 +84,6 @@ TEST_F(DocUtilTest, MapHolderNeedsTheProgramOption) {
     EXPECT_EQ(holder->getElementID(), EID_DIV);
     EXPECT_EQ(util.findElementbyID(EID_DIV, u"xREVAZOx"), holder);
     EXPECT_EQ(util.findElementbyID(EID_DIV, u"xrevazox"), nullptr);  // exact
-}
-
-TEST_F(DocUtilTest, PageEffectAndCssLayoutOfThePage) {
-    load(u"<html><head><link rel=\"stylesheet\" id=\"zyn9tm_sky\" href=\"sky.css\"></head>"
-         u"<body id=\"two_columns\"></body></html>");
-    EXPECT_TRUE(util.isPageEffectApplied());
-    EXPECT_FALSE(util.isPageEffectAppliedLight());  // the host's cached answer stays
-
-    EXPECT_FALSE(util.isCssLayoutApplied());
-    auto* theme = new CCSSLayoutTheme();
-    theme->themeId = u"simple";
-    auto* design = new CCSSLayoutDesign(STDLAYOUT_PRODUCT_CSS);
-    design->themeId = u"simple";
-    auto* layout = new CCSSLayoutLayout(STDLAYOUT_PRODUCT_CSS);
-    layout->layoutId = u"Two_Columns";
-    layout->themeId = u"simple";
-    design->layouts.Add(layout);
-    theme->designs.Add(design);
-    CZynCSSLayoutEngineer::getInstance()->getThemeArray()->Add(theme);
-
-    EXPECT_TRUE(util.isCssLayoutApplied());
-    EXPECT_EQ(util.getCssLayoutLayoutId(), CString(u"Two_Columns"));
-    EXPECT_EQ(util.getCssLayoutThemeId(), CString(u"simple"));
-    EXPECT_FALSE(util.isCssLayoutAppliedLight());
-    util.updateCSSLayoutStatus();
-    EXPECT_TRUE(util.isCssLayoutAppliedLight());
 }
 
 TEST_F(DocUtilTest, StaticHelpers) {

@@ -3,7 +3,6 @@
 // loading anything; a fixture with the options installed and helpers over the loaded page.
 #pragma once
 
-#include "checking/ExternAccValidator.h"
 #include "document/QelDocUtilCore.h"
 #include "document/QelHTMLDocUtil.h"
 #include "editing/DomUtil.h"

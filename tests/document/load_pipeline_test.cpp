@@ -1,6 +1,6 @@
 // Page loading: what the host is told, the document the load makes or fills, PHP
-// fragments, framesets, frame loops (the open page is never lost), parse errors and the
-// outside validator.
+// fragments, framesets, frame loops (the open page is never lost) and parse errors (a fresh
+// load with the outside validator bound: tests/checking/load_validator_test.cpp).
 #include "load_fixture.h"
 
 #include "document/QelDocUtilCore.h"
@@ -22,42 +22,6 @@ int countOf(Document* d, int elementId) {
 }
 
 using Pipeline = LoadTest;
-
-TEST_F(Pipeline, FreshLoadMakesTheDocumentAndTellsTheHostEachStepOnce) {
-    SiteIF* site = new SiteIF(u"/site/", CString());
-    site->addRef();
-    host.site = site;
-    ZynPlatform::setNow(1700000000);
-    CExternAccValidator validator;
-    host.validator = &validator;
-
-    ASSERT_TRUE(loadBytes(kPage));
-    ASSERT_NE(host.document, nullptr);
-    EXPECT_EQ(host.adopted.size(), 1u);
-    EXPECT_EQ(u8(bodyText()), "new page");
-    EXPECT_EQ(host.beginLoads, 1);
-    EXPECT_EQ(host.endLoads, 1);
-    EXPECT_EQ(host.dressings, std::vector<UINT>{32});
-    EXPECT_EQ(host.cssInits, std::vector<CString>{u"file:///site/page.html"});
-    EXPECT_EQ(host.openModes, std::vector<int>{InputMode::DOCINPUTMODE_STANDARD});
-    EXPECT_EQ(host.fileTimes, 1);
-    EXPECT_EQ(host.lastFileTime, 1700000000);
-    EXPECT_EQ(host.inputCharset, host.charset);
-    EXPECT_FALSE(host.modified);
-    EXPECT_FALSE(util.isTestWallMode());
-    // The validator is bound to the page (not initialised: it is not installed).
-    EXPECT_EQ(validator.getDocument(), host.document);
-    EXPECT_NE(validator.getDomUtil(), nullptr);
-    EXPECT_FALSE(validator.isInitialised());
-    // The load is no edit to undo.
-    EXPECT_FALSE(host.document->canUndo());
-
-    // The open-file mode is asked once per page.
-    ASSERT_TRUE(loadBytes(kPage, u"file:///site/page.html", true));
-    EXPECT_EQ(host.openModes.size(), 1u);
-    host.site = nullptr;
-    site->release();
-}
 
 TEST_F(Pipeline, NothingIsLoadedWithoutOptionsAndTheFileTimeIsDeleted) {
     COptionEngineer::uninstall();

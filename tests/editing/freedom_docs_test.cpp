@@ -1,7 +1,6 @@
 #include "editing/VozAdoUtDoc.h"
 #include "editing/ZynUtil.h"
 
-#include "page_features/TagLibsMania.h"
 #include "platform/common/CodeConv.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/site/FileProperty.h"
@@ -122,15 +121,6 @@ TEST(FreeDomDocs, DocumentsFromFilesAndNoBytes) {
 
     TempFile empty("");
     EXPECT_EQ(maker.getDocument(empty.path(), nullptr), nullptr);
-}
-
-TEST(FreeDomDocs, TheTagLibraryBridgeServesTheNewDocument) {
-    TagLibsMania bridge(nullptr);
-    DocHolder holder;
-    std::string bytes = "<html><body><p>x</p></body></html>";
-    holder.doc = holder.maker.getDocument(bytes.data(), bytes.size(), &bridge);
-    ASSERT_NE(holder.doc, nullptr);
-    EXPECT_EQ(holder.doc->getTagLibIF(), &bridge);
 }
 
 // ---- titles ------------------------------------------------------------------------------------

@@ -1,10 +1,9 @@
 // Parts items and list items at the caret: finding them, their neighbours, moving,
-// duplicating and removing them; and the IDs of a duplicate settled against the page.
+// duplicating and removing them (the IDs of a duplicate settled against the page through the
+// ID-kind dialog: tests/controls/normalizer_idkind_test.cpp).
 #include "editing/VozAdoUtList.h"
-#include "editing/VozAdoUtNormalizer.h"
 #include "editing/VozAdoUtPartsItem.h"
 
-#include "controls/ZynIdTypeDlg.h"
 #include "delete_fixture.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/Resources.h"
@@ -156,79 +155,6 @@ TEST(ListItem, RemovingTakesThePartnerAndTheOnlyItemTakesTheList) {
 
     CVozAdoUtList none(&du1, true);
     EXPECT_FALSE(none.upListItem() || none.downListItem() || none.cloneListItem() || none.removeListItem());
-}
-
-class NormalizerTest : public testing::Test {
-protected:
-    void SetUp() override {
-        CString error;
-        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error));
-    }
-    // Clones the parts item holding `needle` and answers the copy.
-    Element* cloneItemOf(Document* doc, DomUtil& du, const char* needle) {
-        caretAt(doc, needle);
-        CVozAdoUtPartsItem parts(&du, true);
-        parts.updateCommandState(0);
-        EXPECT_TRUE(parts.clonePartsItem());
-        return parts.getPartsItem() ? static_cast<Element*>(parts.getPartsItem()->getNextSibling()) : nullptr;
-    }
-    static std::u16string idOf(Element* copy, int child) {
-        Node* n = copy->getFirstChild();
-        for (int i = 0; n && i < child; ++i) n = n->getNextSibling();
-        return n && n->isElement() ? static_cast<Element*>(n)->getAttribute(u"id") : u"?";
-    }
-};
-
-TEST_F(NormalizerTest, PlainClashesAskEachTimeAndATypedIdCountsForTheNext) {
-    COptionEngineer::install().idPolicyFlags = 0x10002000;
-    DocPtr doc = page("<div class=p><span id=a>A</span><span id=b>B</span><span id=c2>C</span></div>");
-    DomUtil du(doc.get());
-    // The first answer gives "c"; the second asks for "c" too, is warned, and closes.
-    ZynScript::when(CZynIdTypeDlg::IDD).click(60048).setText(60050, u"c").ok();
-    ZynScript::when(CZynIdTypeDlg::IDD).click(60048).setText(60050, u"c").answerBox(IDNO).ok().close();
-    Element* copy = cloneItemOf(doc.get(), du, "A");
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(idOf(copy, 0), u"c");
-    EXPECT_EQ(idOf(copy, 1), u"b");  // closing left it as it was
-    EXPECT_EQ(idOf(copy, 2), u"c2");
-    ASSERT_EQ(ZynScript::ui().boxes().GetSize(), 1);
-    EXPECT_EQ(COptionEngineer::getInstance()->idPolicyFlags, 0x10004000u);
-    EXPECT_TRUE(ZynScript::empty());
-}
-
-TEST_F(NormalizerTest, TheDialogOpensOnTheKindLastChosen) {
-    struct Case {
-        DWORD flags;
-        const char16_t* idAfter;  // OK pressed on the preselected choice
-        DWORD flagsAfter;
-    } cases[] = {{0x10002000, u"a", 0x10002000}, {0x10003000, u"", 0x10001000}, {0x1000, u"", 0x1000}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.flags);
-        COptionEngineer::install().idPolicyFlags = c.flags;
-        DocPtr doc = page("<div class=p><span id=a>A</span></div>");
-        DomUtil du(doc.get());
-        ZynScript::when(CZynIdTypeDlg::IDD).ok();
-        Element* copy = cloneItemOf(doc.get(), du, "A");
-        ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(idOf(copy, 0), c.idAfter);
-        EXPECT_EQ(COptionEngineer::getInstance()->idPolicyFlags, c.flagsAfter);
-    }
-}
-
-TEST_F(NormalizerTest, RollOverIdsAreRepairedWithoutAQuestion) {
-    DocPtr doc = page(
-        "<div class=p><a href=x.html onmouseover=\"ZynRollOver('r1','over.gif')\" "
-        "onmouseout=\"ZynRollOver('r1','out.gif')\"><img id=ZYN_ROLLOVER1 name=r1 src=out.gif>R</a></div>");
-    DomUtil du(doc.get());
-    ZynScript::when(CZynIdTypeDlg::IDD).ok();  // left unused: no dialog opens
-    Element* copy = cloneItemOf(doc.get(), du, "R");
-    ASSERT_NE(copy, nullptr);
-    EXPECT_FALSE(ZynScript::empty());
-    ZynScript::clear();
-
-    CVozAdoUtNormalizer normalizer(doc.get());
-    EXPECT_FALSE(normalizer.normalize(nullptr));
-    EXPECT_TRUE(CVozAdoUtNormalizer(nullptr).normalize(copy));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Deleting a node with what depends on it: roll-over images, visual effects of layout DIVs,
 // slide-show scripts, image titles and the e-learning completion buttons; copying a layout
 // DIV with a fresh layer id and its effect.
-#include "delete_fixture.h"
+#include "../editing/delete_fixture.h"
 
 #include "page_features/DomUtIPTitle.h"
 #include "platform/common/VykCommon.h"

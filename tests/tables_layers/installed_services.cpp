@@ -1,0 +1,12 @@
+// This program's tests run with the services of the subsystems it links installed, as a host
+// installs them at start (editing/ServiceSlot.h).
+#include "tables_layers/TablesLayersServices.h"
+
+namespace {
+
+const bool kServicesInstalled = [] {
+    ZynTablesLayersServices::install();
+    return true;
+}();
+
+}  // namespace
