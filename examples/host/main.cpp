@@ -5,8 +5,14 @@
 // zynedit_resource_file or pkg-config's resourcefile give it), it loads the library's
 // dialog templates and strings from there first.
 //   zynedit-host PAGE TEXT OUT
+#include "checking/CheckingServices.h"
+#include "controls/ControlsServices.h"
 #include "document/QelHTMLDocUtil.h"
 #include "editing/DomUtil.h"
+#include "insertion/InsertionServices.h"
+#include "layouts/LayoutsServices.h"
+#include "links/LinksServices.h"
+#include "page_features/PageFeatureServices.h"
 #include "platform/common/CodeConv.h"
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/Document.h"
@@ -23,6 +29,7 @@
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
+#include "tables_layers/TablesLayersServices.h"
 
 #include <iostream>
 #include <memory>
@@ -51,6 +58,15 @@ void setUpProcess() {
     CParamEngineer::install();
     CZynDllFunctionEngineer::install();
     CZynTktDialogEngineer::install();
+    // The subsystems' services, the calls the toolbox and the per-document helper make into
+    // the folders built on them.
+    ZynTablesLayersServices::install();
+    ZynControlsServices::install();
+    ZynPageFeatureServices::install();
+    ZynLinksServices::install();
+    ZynInsertionServices::install();
+    ZynLayoutsServices::install();
+    ZynCheckingServices::install();
 }
 
 // What the host keeps for its one page: the site the page belongs to (its folder), the
