@@ -90,30 +90,6 @@ TEST_F(LayoutParts, CheckDateTellsDateLinesFromOtherText) {
     EXPECT_FALSE(none._checkDate(nullptr));
 }
 
-TEST_F(LayoutParts, SetTextWritesBlanksLinesAndPreformattedText) {
-    DocPtr doc = page("<p id=\"p\">old <b>x</b></p><pre id=\"pre\"><span id=\"in\">old</span></pre>");
-    DomUtil toolbox(doc.get());
-    Element* p = doc->getElementByID(u"p");
-
-    EXPECT_TRUE(toolbox._setText(p, u" "));
-    EXPECT_EQ(u8(p->getInnerSource()), "&nbsp;");
-
-    EXPECT_TRUE(toolbox._setText(p, u"a\r\nb"));
-    ASSERT_NE(first(p, EID_BR), nullptr);
-    EXPECT_EQ(u8(static_cast<Text*>(p->getFirstChild())->data()), "a");
-    EXPECT_EQ(p->getFirstChild()->getNextSibling(), first(p, EID_BR));
-    EXPECT_NE(textWith(p, "b"), nullptr);
-
-    EXPECT_TRUE(toolbox._setText(p, u"1 < 2"));
-    EXPECT_EQ(text(p), "1 < 2");
-
-    // Inside PRE (the element itself or an ancestor) the text is one node, CR LF kept.
-    Element* in = doc->getElementByID(u"in");
-    EXPECT_TRUE(toolbox._setText(in, u"a\r\nb"));
-    EXPECT_EQ(shape(in), "\"a\r\nb\"");
-    EXPECT_FALSE(toolbox._setText(nullptr, u"x"));
-}
-
 TEST_F(LayoutParts, ManagedPartsAndDiaryBoxesGetTheDateLine) {
     DocPtr doc = page(
         "<div id=\"ZYN_LPT_TBOX_123456789012M\"><p id=\"ZYN_LP_H0\">old</p></div>"

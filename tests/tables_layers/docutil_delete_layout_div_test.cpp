@@ -1,0 +1,73 @@
+// The per-document helper deleting a layout DIV: its visual effect, through the effect sheet
+// over the shipped effect database, and its roll-overs go along.
+#include "../document/docutil_fixture.h"
+
+#include "platform/common/VykCommon.h"
+#include "platform/css/CCSSDataManager.h"
+#include "platform/scriptdata/CZynRollOverSvc.h"
+#include "platform/windows/Resources.h"
+#include "support/TestData.h"
+
+#include "../platform/files/TempFolder.h"
+
+#include <memory>
+
+using docutil_test::DocUtilTest;
+using docutil_test::narrow;
+
+namespace {
+
+class CssGeometryTest : public DocUtilTest {
+protected:
+    void TearDown() override {
+        host.cssManager = nullptr;
+        css.reset();
+        DocUtilTest::TearDown();
+    }
+    // The page, with a CSS manager over it.
+    void page(const std::u16string& html) {
+        host.cssManager = nullptr;
+        css.reset();
+        load(html);
+        css = std::make_unique<CCSSDataManager>(doc, u"file:///site/page.html");
+        host.cssManager = css.get();
+    }
+    Element* byId(const char16_t* id) { return doc->getElementByID(id); }
+
+    std::unique_ptr<CCSSDataManager> css;
+};
+
+TEST_F(CssGeometryTest, DeletingALayoutDivTakesItsEffectAndRollOversAlong) {
+    // The effect goes through the effect sheet over the shipped effect database.
+    zyntest::TempFolder root;
+    CString error;
+    ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
+        << error.toUtf8();
+    zyntest::installShippedEffects(root.native(""));
+    CVykCommon::setProductRoot(root.path());
+    page(u"<html><head><title>t</title>"
+         u"<script id=\"ZYN_VFX_SCRIPT\">function zynVfxStart() {}</script></head>"
+         u"<body onload=\"init(); zynVfxStart('Layer1', 'ZynVfxFade', '1203', 0, 1000, 0);\">"
+         u"<p>before</p><div id=Layer1 style=\"position:absolute; left:1px; top:2px\">"
+         u"<p><a href=\"x.html\"><img id=img src=\"a.gif\"></a></p></div><p>after</p></body></html>");
+    ASSERT_TRUE(CZynRollOverSvc(doc).SetRollOverAttributes(byId(u"img"), u"ZYN_ROLLOVER1", u"a.gif",
+                                                           u"over.gif", true, false));
+    ASSERT_NE(byId(u"ZYN_RO_SCRIPT"), nullptr);
+    ASSERT_TRUE(util.deleteLayoutDiv(byId(u"Layer1"), true));
+    EXPECT_EQ(byId(u"Layer1"), nullptr);
+    EXPECT_EQ(narrow(doc->getBODYElement()->getAttribute(u"onload")), "init();");
+    EXPECT_EQ(byId(u"ZYN_RO_SCRIPT"), nullptr);
+    EXPECT_EQ(narrow(doc->getBODYElement()->getSource()).find("Layer1"), std::string::npos);
+    ASSERT_EQ(host.updates.size(), 1u);
+    EXPECT_EQ(host.updates[0].hint, 0x10000004);
+
+    // An empty DIV goes too, without a refresh when none is asked.
+    page(u"<body><div id=e style=\"position:absolute\"></div>x</body>");
+    host.updates.clear();
+    ASSERT_TRUE(util.deleteLayoutDiv(byId(u"e"), false));
+    EXPECT_EQ(byId(u"e"), nullptr);
+    EXPECT_TRUE(host.updates.empty());
+    CVykCommon::setProductRoot(CString());
+}
+
+}  // namespace
