@@ -1,12 +1,11 @@
-// Deleting a node with what depends on it: roll-over images, visual effects of layout DIVs,
-// slide-show scripts, image titles and the e-learning completion buttons; copying a layout
-// DIV with a fresh layer id and its effect.
+// Deleting a node with what the subsystems keep for it: visual effects of layout DIVs, image
+// titles and the e-learning completion buttons; copying a layout DIV with a fresh layer id
+// and its effect (roll-over images and slide-show scripts: tests/editing).
 #include "../editing/delete_fixture.h"
 
 #include "page_features/DomUtIPTitle.h"
 #include "platform/common/VykCommon.h"
 #include "platform/css/CCSSDataManager.h"
-#include "platform/scriptdata/CZynRollOverSvc.h"
 #include "platform/scriptdata/CZynScrSvsData.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/ProcessState.h"
@@ -75,21 +74,6 @@ struct ShippedEffects {
 
 }  // namespace
 
-TEST(DeleteDependents, ARollOverImageLeavesNoPreloadBehind) {
-    for (bool clean : {true, false}) {
-        DocPtr doc = page("<p><a href=\"x.html\"><img src=\"a.gif\"></a></p><p>rest</p>");
-        Element* img = nth(doc.get(), EID_IMG);
-        ASSERT_TRUE(CZynRollOverSvc(doc.get()).SetRollOverAttributes(img, u"ZYN_ROLLOVER1", u"a.gif",
-                                                                    u"over.gif", true, false));
-        ASSERT_EQ(countById(doc.get(), u"ZYN_RO_SCRIPT"), 1);
-        DomUtil du(doc.get());
-        du.cleanRollOvers = clean;
-        du.deleteVfxRO(nth(doc.get(), EID_P));
-        EXPECT_EQ(body(doc.get()), "P(\"rest\")");
-        EXPECT_EQ(countById(doc.get(), u"ZYN_RO_SCRIPT"), clean ? 0 : 1) << clean;
-    }
-}
-
 TEST(DeleteDependents, TheLastCompletionButtonSwitchesScormOff) {
     DocPtr doc = scormPage("<p>text</p><p><button name=\"ZYN_SCO_DONE\">done</button></p>");
     DomUtil du(doc.get());
@@ -139,15 +123,6 @@ TEST(DeleteDependents, ALayoutDivTakesItsEffectAlong) {
             EXPECT_EQ(countById(doc.get(), CZynScrSvsData::kScriptId), 1);
         }
     }
-}
-
-TEST(DeleteDependents, ASlideShowDivTakesItsScriptAlong) {
-    DocPtr doc = page("<div id=\"Layer2\" style=\"position:absolute\"><img src=\"a.jpg\"></div>",
-                      "<script id=\"ZYN_SLIDESHOW_SCRIPT\">zynSlideShow('Layer2', 3000, 'a.jpg', 'b.jpg');</script>");
-    CCSSDataManager css(doc.get(), u"/site/a.html");
-    DomUtil du(doc.get(), &css);
-    du.deleteVfxRO(nth(doc.get(), EID_DIV));
-    EXPECT_EQ(countById(doc.get(), u"ZYN_SLIDESHOW_SCRIPT"), 0);
 }
 
 class DeleteImageTitle : public ::testing::Test {
