@@ -10,7 +10,7 @@
 #include "platform/toolkit/UrlEngineer.h"
 
 #include "bench/RatioReporter.h"
-#include "tests/links/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,10 +7,10 @@
 #pragma once
 
 #include "browsers/SampleFileTypes.h"
-#include "browsers/VykContentsPluginIF.h"
 #include "browsers/VykSampleTreeCtrl.h"
 #include "platform/common/VykFileType.h"
 #include "platform/common/VykSampleRecords.h"
+#include "platform/host/VykContentsPluginIF.h"
 #include "platform/windows/ComboBoxCtrl.h"
 #include "platform/windows/GdiObjects.h"
 #include "platform/windows/ImageList.h"

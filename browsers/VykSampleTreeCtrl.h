@@ -10,9 +10,9 @@
 #pragma once
 
 #include "browsers/SampleFileTypes.h"
-#include "browsers/VykContentsPluginIF.h"
 #include "platform/common/VykFileType.h"
 #include "platform/common/VykSampleRecords.h"
+#include "platform/host/VykContentsPluginIF.h"
 #include "platform/windows/Arrays.h"
 #include "platform/windows/GdiObjects.h"
 #include "platform/windows/GlobalMemory.h"

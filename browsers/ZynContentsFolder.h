@@ -10,7 +10,7 @@
 // key per bookmark after it.
 #pragma once
 
-#include "browsers/VykContentsPluginIF.h"
+#include "platform/host/VykContentsPluginIF.h"
 
 #include <vector>
 

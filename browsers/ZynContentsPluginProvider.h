@@ -4,9 +4,9 @@
 // interface's virtual destructor.
 #pragma once
 
-#include "browsers/VykContentsPluginIF.h"
 #include "platform/host/ActiveDocProviderIF.h"
 #include "platform/host/ContentsPluginUpdaterIF.h"
+#include "platform/host/VykContentsPluginIF.h"
 
 class CZynContentsPluginProvider {
 public:

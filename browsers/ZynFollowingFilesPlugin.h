@@ -6,9 +6,9 @@
 // and CZynBlogFiles (ZynBlogFiles.h) add the file listing and the refresh.
 #pragma once
 
-#include "browsers/VykContentsPluginIF.h"
 #include "platform/host/ActiveDocProviderIF.h"
 #include "platform/host/ContentsPluginUpdaterIF.h"
+#include "platform/host/VykContentsPluginIF.h"
 
 class CZynFollowingFilesPlugin : public CVykContentsPluginIF,
                                  public CZynActiveViewMonitorIF,

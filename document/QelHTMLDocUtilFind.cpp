@@ -5,11 +5,11 @@
 #include "document/QelHTMLDocUtil.h"
 
 #include "editing/DomUtil.h"
-#include "platform/domutil/DomUtBaseRegExp.h"
 #include "platform/host/ViewHints.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/ToolkitUi.h"
 #include "platform/toolkit/ZynRegExp.h"
+#include "platform/toolkit/ZynRegExpIF.h"
 
 #include <memory>
 

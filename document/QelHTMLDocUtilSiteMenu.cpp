@@ -6,8 +6,8 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
+#include "platform/dom/ZynHtmlData.h"
 #include "platform/domutil/VozAdoUtSiteMenu.h"
-#include "platform/files/ZynHtmlData.h"
 #include "platform/site/ZOZUtil.h"
 
 #include <filesystem>

@@ -11,7 +11,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
-#include "platform/files/ZynHtmlData.h"
+#include "platform/dom/ZynHtmlData.h"
 #include "platform/files/ZynTempFile.h"
 #include "platform/scriptdata/CZynScrXmlData.h"
 #include "platform/site/ZOZUtil.h"

@@ -9,6 +9,8 @@
 #include "platform/scriptdata/CZynRollOverSvc.h"
 
 #include "page_features/DomUtIPTitle.h"
+#include "platform/common/JsFile.h"
+#include "platform/common/JsonFile.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
 #include "platform/dom/Attr.h"
@@ -18,8 +20,6 @@
 #include "platform/dom/ElementIDDef.h"
 #include "platform/domutil/DomUtBase.h"
 #include "platform/domutil/VozAdoUtFlv.h"
-#include "platform/files/JsFile.h"
-#include "platform/files/JsonFile.h"
 #include "platform/scriptdata/CZynEventUrl.h"
 #include "platform/scriptdata/ZynBPassword.h"
 #include "platform/site/UrlManSiteAdapter.h"

@@ -1,9 +1,9 @@
 #include "links/ScriptUrlManipulators.h"
 
+#include "platform/common/JsFile.h"
+#include "platform/common/JsonFile.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
-#include "platform/files/JsFile.h"
-#include "platform/files/JsonFile.h"
 #include "platform/site/ZOZUtil.h"
 
 // ---- the item rewriters -----------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "links/ScriptUrlRecs.h"
 
 #include "platform/common/PathFunctions.h"
-#include "platform/files/TextDataFile.h"
+#include "platform/common/TextDataFile.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/TktUtil.h"

@@ -5,7 +5,7 @@
 #include "platform/common/AutoCodeConv.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
-#include "platform/files/ZynHtmlData.h"
+#include "platform/dom/ZynHtmlData.h"
 #include "platform/toolkit/Engineers.h"
 
 Document* CZynAccessAnalysisDomUtil::createDocumentFromFile(const char16_t* path,

@@ -2,9 +2,9 @@
 #include "platform/domutil/DomUtBase.h"
 
 #include "platform/dom/TreeOps.h"
-#include "platform/domutil/DomUtBaseRegExp.h"
 #include "platform/domutil/DomUtBaseText.h"
 #include "platform/domutil/DomUtShownPath.h"
+#include "platform/toolkit/ZynRegExpIF.h"
 
 #include <vector>
 

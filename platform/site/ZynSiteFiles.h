@@ -6,9 +6,9 @@
 // with and deletes it in its destructor; it borrows the updater and never asks through it.
 #pragma once
 
-#include "browsers/VykContentsPluginIF.h"
 #include "platform/host/ActiveDocProviderIF.h"
 #include "platform/host/ContentsPluginUpdaterIF.h"
+#include "platform/host/VykContentsPluginIF.h"
 
 class CZynSiteFiles : public CVykContentsPluginIF {
 public:

@@ -5,7 +5,7 @@
 // picture stands for; the thumb size the picture's own.
 #pragma once
 
-#include "platform/files/ZynHtmlData.h"
+#include "platform/dom/ZynHtmlData.h"
 #include "platform/windows/CString.h"
 #include "platform/windows/Geometry.h"
 #include "platform/windows/ZynTypes.h"

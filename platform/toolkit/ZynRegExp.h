@@ -3,7 +3,7 @@
 // helper makes one engine per search and deletes it after.
 #pragma once
 
-#include "platform/domutil/DomUtBaseRegExp.h"
+#include "platform/toolkit/ZynRegExpIF.h"
 
 #include <memory>
 #include <string>

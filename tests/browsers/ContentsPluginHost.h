@@ -3,11 +3,11 @@
 // document, and an updater that counts its requests.
 #pragma once
 
-#include "browsers/VykContentsPluginIF.h"
 #include "platform/dom/Document.h"
 #include "platform/host/ActiveDocProviderIF.h"
 #include "platform/host/CZynCoreAdapterIF.h"
 #include "platform/host/ContentsPluginUpdaterIF.h"
+#include "platform/host/VykContentsPluginIF.h"
 
 #include <string>
 #include <vector>

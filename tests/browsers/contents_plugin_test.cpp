@@ -1,4 +1,4 @@
-#include "browsers/VykContentsPluginIF.h"
+#include "platform/host/VykContentsPluginIF.h"
 #include "platform/host/ActiveDocProviderIF.h"
 #include "platform/host/ContentsPluginUpdaterIF.h"
 

@@ -14,7 +14,7 @@
 #include "platform/toolkit/ExtenUrlChecker.h"
 #include "platform/toolkit/UrlEngineer.h"
 
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 

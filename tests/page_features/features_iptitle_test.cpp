@@ -4,7 +4,7 @@
 #include "page_features/DomUtIPTitle.h"
 
 #include "editing/DomUtil.h"
-#include "platform/files/ZynHtmlData.h"
+#include "platform/dom/ZynHtmlData.h"
 
 #include "platform/common/VykCommon.h"
 #include "platform/css/CCSSDataManager.h"

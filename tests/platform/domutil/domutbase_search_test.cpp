@@ -2,7 +2,7 @@
 // selection and the caret, markup, and find and replace.
 #include "platform/dom/DOMError.h"
 #include "platform/domutil/DomUtBase.h"
-#include "platform/domutil/DomUtBaseRegExp.h"
+#include "platform/toolkit/ZynRegExpIF.h"
 
 #include "platform/dom/DomTestUtil.h"
 

@@ -4,7 +4,7 @@
 #include "platform/toolkit/ZynHttp.h"
 
 #include "../files/TempFolder.h"
-#include "links/LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "platform/windows/ProcessState.h"
 
 #include <gtest/gtest.h>

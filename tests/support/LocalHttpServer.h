@@ -1,6 +1,6 @@
-// A small HTTP server on the loopback interface for the link-check tests and benchmarks: it
-// answers fixed statuses by path, counts the requests of each path, and offers a port that
-// accepts connections but never answers.
+// A small HTTP server on the loopback interface for the link-check and HTTP-client tests and
+// the benchmarks: it answers fixed statuses by path, counts the requests of each path, and
+// offers a port that accepts connections but never answers.
 //   /ok       200
 //   /gone     404
 //   /error    500

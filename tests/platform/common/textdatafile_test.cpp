@@ -1,9 +1,9 @@
 // Script and JSON data files: their items, values set in memory and the file written back
 // with only the changed values replaced.
-#include "platform/files/JsFile.h"
-#include "platform/files/JsonFile.h"
+#include "platform/common/JsFile.h"
+#include "platform/common/JsonFile.h"
 
-#include "TempFolder.h"
+#include "platform/files/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The two directions between file kinds and the contents view's list kinds.
-#include "browsers/VykContentsPluginIF.h"
+#include "platform/host/VykContentsPluginIF.h"
 
 int contentsListTypeOfFileKind(int sampleFileKind) {
     switch (sampleFileKind) {

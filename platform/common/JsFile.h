@@ -5,7 +5,7 @@
 // are passed over, so a rewritten value never has to re-create an escape.
 #pragma once
 
-#include "platform/files/TextDataFile.h"
+#include "platform/common/TextDataFile.h"
 
 class CZynJsFile : public CZynTextDataFile {
 public:

@@ -1,4 +1,4 @@
-#include "platform/files/JsonFile.h"
+#include "platform/common/JsonFile.h"
 
 #include "platform/common/CodeConv.h"
 

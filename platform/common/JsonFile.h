@@ -6,7 +6,7 @@
 // only the values at them are.
 #pragma once
 
-#include "platform/files/TextDataFile.h"
+#include "platform/common/TextDataFile.h"
 
 #include <vector>
 

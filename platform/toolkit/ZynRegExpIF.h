@@ -1,7 +1,7 @@
-// CZynRegExpIF: the regular-expression engine that the base's find and replace take when the
-// user asks for a pattern search. The toolkit hands one out through a numbered feature; the
-// caller owns it and deletes it after the search. Without an engine a pattern is searched
-// as plain text.
+// CZynRegExpIF: the regular-expression engine that the DOM-utility base's find and replace
+// take when the user asks for a pattern search. The toolkit hands one out through a numbered
+// feature (its own CZynIcuRegExp); the caller owns it and deletes it after the search.
+// Without an engine a pattern is searched as plain text.
 #pragma once
 
 #include <string>

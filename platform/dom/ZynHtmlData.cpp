@@ -1,5 +1,5 @@
 // CZynHtmlData and the shared page-file reading and writing steps.
-#include "platform/files/ZynHtmlData.h"
+#include "platform/dom/ZynHtmlData.h"
 
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"

@@ -1,8 +1,8 @@
 // The page reader and writer: a page read and written back keeps its bytes, an unreadable
 // file gives no document, and a write that cannot be made leaves the page as it was.
-#include "platform/files/ZynHtmlData.h"
+#include "platform/dom/ZynHtmlData.h"
 
-#include "TempFolder.h"
+#include "platform/files/TempFolder.h"
 
 #include "platform/files/FileRun.h"
 

@@ -1,4 +1,4 @@
-#include "platform/files/TextDataFile.h"
+#include "platform/common/TextDataFile.h"
 
 #include "platform/common/CodeConv.h"
 #include "platform/files/AtomicFile.h"

@@ -1,4 +1,4 @@
-#include "platform/files/JsFile.h"
+#include "platform/common/JsFile.h"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
