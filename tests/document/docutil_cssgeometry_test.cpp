@@ -1,7 +1,7 @@
 // The CSS geometry of positioned elements and single inline properties: reading and writing
 // layer rectangles, positions and sizes, the WIDTH/HEIGHT of objects, the resolved px size,
 // the inline-style editor, the CSS refresh and the deletion of a layout DIV.
-#include "docutil_fixture.h"
+#include "css_geometry_fixture.h"
 
 #include "platform/css/CCSSDataManager.h"
 #include "platform/css/CCSSStyleAttribute.h"
@@ -21,35 +21,10 @@
 #include <climits>
 #include <memory>
 
-using docutil_test::DocUtilTest;
+using docutil_test::CssGeometryTest;
 using docutil_test::narrow;
 
 namespace {
-
-class CssGeometryTest : public DocUtilTest {
-protected:
-    void TearDown() override {
-        host.cssManager = nullptr;
-        css.reset();
-        DocUtilTest::TearDown();
-    }
-    // The page, with a CSS manager over it.
-    void page(const std::u16string& html) {
-        host.cssManager = nullptr;
-        css.reset();
-        load(html);
-        css = std::make_unique<CCSSDataManager>(doc, u"file:///site/page.html");
-        host.cssManager = css.get();
-    }
-    Element* byId(const char16_t* id) { return doc->getElementByID(id); }
-    std::string style(const char16_t* id) { return narrow(byId(id)->getAttribute(u"STYLE")); }
-    static std::string text(const CRect& r) {
-        return std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-               std::to_string(r.right) + "," + std::to_string(r.bottom);
-    }
-
-    std::unique_ptr<CCSSDataManager> css;
-};
 
 TEST(CssIntValue, ReadsTheLeadingNumberAndZeroWhenThereIsNone) {
     struct Case {

@@ -1,6 +1,6 @@
 // The per-document helper deleting a layout DIV: its visual effect, through the effect sheet
 // over the shipped effect database, and its roll-overs go along.
-#include "../document/docutil_fixture.h"
+#include "../document/css_geometry_fixture.h"
 
 #include "platform/common/VykCommon.h"
 #include "platform/css/CCSSDataManager.h"
@@ -12,30 +12,10 @@
 
 #include <memory>
 
-using docutil_test::DocUtilTest;
+using docutil_test::CssGeometryTest;
 using docutil_test::narrow;
 
 namespace {
-
-class CssGeometryTest : public DocUtilTest {
-protected:
-    void TearDown() override {
-        host.cssManager = nullptr;
-        css.reset();
-        DocUtilTest::TearDown();
-    }
-    // The page, with a CSS manager over it.
-    void page(const std::u16string& html) {
-        host.cssManager = nullptr;
-        css.reset();
-        load(html);
-        css = std::make_unique<CCSSDataManager>(doc, u"file:///site/page.html");
-        host.cssManager = css.get();
-    }
-    Element* byId(const char16_t* id) { return doc->getElementByID(id); }
-
-    std::unique_ptr<CCSSDataManager> css;
-};
 
 TEST_F(CssGeometryTest, DeletingALayoutDivTakesItsEffectAndRollOversAlong) {
     // The effect goes through the effect sheet over the shipped effect database.
