@@ -1,10 +1,12 @@
 #include "layouts/LayoutsServices.h"
 
 #include "document/DocumentServices.h"
+#include "insertion/InsertionServices.h"
 #include "insertion/LayoutPartsStyleIF.h"
 #include "layouts/CSSLayoutDomUtil.h"
 #include "layouts/CssLayoutUtil.h"
 #include "layouts/ZynCSSLayoutEngineer.h"
+#include "page_features/PageFeatureServices.h"
 #include "platform/common/PathFunctions.h"
 
 namespace {
@@ -34,6 +36,9 @@ public:
 }  // namespace
 
 void ZynLayoutsServices::install() {
+    // The services of the subsystems this one is built on come first.
+    ZynPageFeatureServices::install();
+    ZynInsertionServices::install();
     static CssLayoutQuery query;
     static LayoutPartsStyle partsStyle;
     zynService<CZynCssLayoutQueryIF>() = &query;

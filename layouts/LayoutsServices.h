@@ -4,5 +4,6 @@
 #pragma once
 
 struct ZynLayoutsServices {
+    // Installs the services of the subsystems this one is built on too.
     static void install();
 };

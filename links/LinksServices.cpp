@@ -2,6 +2,7 @@
 
 #include "document/DocumentServices.h"
 #include "links/LinkFinders.h"
+#include "page_features/PageFeatureServices.h"
 #include "platform/site/UrlManSiteAdapter.h"
 
 namespace {
@@ -21,6 +22,8 @@ public:
 }  // namespace
 
 void ZynLinksServices::install() {
+    // The services of the subsystems this one is built on come first.
+    ZynPageFeatureServices::install();
     static FileUrlLinks links;
     zynService<CZynFileUrlLinksIF>() = &links;
 }

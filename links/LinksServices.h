@@ -3,5 +3,6 @@
 #pragma once
 
 struct ZynLinksServices {
+    // Installs the services of the subsystems this one is built on too.
     static void install();
 };

@@ -1,21 +1,12 @@
 #include "tools/SubsystemServices.h"
 
 #include "checking/CheckingServices.h"
-#include "controls/ControlsServices.h"
-#include "insertion/InsertionServices.h"
 #include "layouts/LayoutsServices.h"
-#include "links/LinksServices.h"
-#include "page_features/PageFeatureServices.h"
-#include "tables_layers/TablesLayersServices.h"
 
 namespace zynedit {
 
 void installSubsystemServices() {
-    ZynTablesLayersServices::install();
-    ZynControlsServices::install();
-    ZynPageFeatureServices::install();
-    ZynLinksServices::install();
-    ZynInsertionServices::install();
+    // Each subsystem installs those it is built on: the two at the top bring all the others.
     ZynLayoutsServices::install();
     ZynCheckingServices::install();
 }

@@ -6,13 +6,9 @@
 // dialog templates and strings from there first.
 //   zynedit-host PAGE TEXT OUT
 #include "checking/CheckingServices.h"
-#include "controls/ControlsServices.h"
 #include "document/QelHTMLDocUtil.h"
 #include "editing/DomUtil.h"
-#include "insertion/InsertionServices.h"
 #include "layouts/LayoutsServices.h"
-#include "links/LinksServices.h"
-#include "page_features/PageFeatureServices.h"
 #include "platform/common/CodeConv.h"
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/Document.h"
@@ -29,7 +25,6 @@
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
-#include "tables_layers/TablesLayersServices.h"
 
 #include <iostream>
 #include <memory>
@@ -59,12 +54,7 @@ void setUpProcess() {
     CZynDllFunctionEngineer::install();
     CZynTktDialogEngineer::install();
     // The subsystems' services, the calls the toolbox and the per-document helper make into
-    // the folders built on them.
-    ZynTablesLayersServices::install();
-    ZynControlsServices::install();
-    ZynPageFeatureServices::install();
-    ZynLinksServices::install();
-    ZynInsertionServices::install();
+    // the folders built on them; each installs those it is built on as well.
     ZynLayoutsServices::install();
     ZynCheckingServices::install();
 }

@@ -4,6 +4,7 @@
 
 namespace {
 
+// The services of the folders this program links come with the one at its top.
 const bool kServicesInstalled = [] {
     ZynTablesLayersServices::install();
     return true;
