@@ -64,6 +64,22 @@ void CUrlManipulator::cleanup() {
 
 int CUrlManipulator::appendUrlRec(CUrlRec* record) { return urlRecs_.Add(record); }
 
+namespace {
+
+// The index's key: the comparable target with the fragment and parameters, which a record
+// keeps from its making. A page linking one file at thousands of anchors then finds each
+// anchor's record at once instead of passing every record of the file.
+std::u16string indexKey(const CString& url, const CString& fragment, const CString& params) {
+    std::u16string key = ZOZUtil::compareKey(url).GetString();
+    key += u'\x1f';
+    key += fragment.GetString();
+    key += u'\x1f';
+    key += params.GetString();
+    return key;
+}
+
+}  // namespace
+
 void CUrlManipulator::refreshIndex() {
     const std::uint64_t edits = CUrlRec::targetEdits();
     if (edits != indexedEdits_ || indexedCount_ > urlRecs_.GetSize()) {
@@ -73,7 +89,7 @@ void CUrlManipulator::refreshIndex() {
     }
     for (; indexedCount_ < urlRecs_.GetSize(); ++indexedCount_) {
         const CUrlRec* r = urlRecs_[indexedCount_];
-        if (r) index_.emplace(ZOZUtil::compareKey(r->getTargetUrl()).GetString(), indexedCount_);
+        if (r) index_.emplace(indexKey(r->getTargetUrl(), r->getFragment(), r->getParams()), indexedCount_);
     }
 }
 
@@ -93,7 +109,7 @@ CUrlRec* CUrlManipulator::findRecord(const CString& url, OwnerMatch match) {
     // The first matching record in list order, as a walk of the list would find it.
     CUrlRec* found = nullptr;
     int foundAt = 0;
-    auto range = index_.equal_range(ZOZUtil::compareKey(url).GetString());
+    auto range = index_.equal_range(indexKey(url, fragment, params));
     for (auto it = range.first; it != range.second; ++it) {
         const int i = it->second;
         if (found && i >= foundAt) continue;

@@ -178,9 +178,10 @@ protected:
     std::vector<CString> frameSources_;
 
 private:
-    // Record indices by the comparison key of their target URL, so that a page with many
-    // links is not compared link by link. Brought up to date on each look-up: records
-    // appended since are added, and a changed target anywhere rebuilds it.
+    // Record indices by the comparison key of their target URL with its fragment and
+    // parameters, so that a page with many links is not compared link by link. Brought up
+    // to date on each look-up: records appended since are added, and a changed target
+    // anywhere rebuilds it.
     void refreshIndex();
     enum class OwnerMatch { DocumentOrSource, SourceOnly, Any };
     CUrlRec* findRecord(const CString& url, OwnerMatch match);
