@@ -1,6 +1,6 @@
 // Background colour and images of elements, the page's wallpaper and the end of the
 // wallpaper test.
-#include "docutil_fixture.h"
+#include "css_geometry_fixture.h"
 
 #include "platform/common/ZynColorUtil.h"
 #include "platform/css/CCSSDataManager.h"
@@ -9,30 +9,16 @@
 
 #include <memory>
 
-using docutil_test::DocUtilTest;
+using docutil_test::CssGeometryTest;
 using docutil_test::narrow;
 
 namespace {
 
-class BackgroundTest : public DocUtilTest {
+// The CSS geometry fixture, with the page's BODY and an element's style at hand.
+class BackgroundTest : public CssGeometryTest {
 protected:
-    void TearDown() override {
-        host.cssManager = nullptr;
-        css.reset();
-        DocUtilTest::TearDown();
-    }
-    void page(const std::u16string& html) {
-        host.cssManager = nullptr;
-        css.reset();
-        load(html);
-        css = std::make_unique<CCSSDataManager>(doc, u"file:///site/page.html");
-        host.cssManager = css.get();
-    }
-    Element* byId(const char16_t* id) { return doc->getElementByID(id); }
     Element* body() { return doc->getBODYElement(); }
     std::string style(Element* e) { return narrow(e->getAttribute(u"style")); }
-
-    std::unique_ptr<CCSSDataManager> css;
 };
 
 }  // namespace
