@@ -174,6 +174,24 @@ void BM_ZynSerialize(benchmark::State& state) {
     state.SetLabel(kPages[state.range(0)]);
 }
 
+// The whole-text way of a save: the page's markup written into one text, then encoded to
+// UTF-8 in one call, as a host does that takes the page's source and exports it.
+void BM_ZynWholeText(benchmark::State& state) {
+    if (!havePages(state)) return;
+    const Page& p = page(int(state.range(0)));
+    Document* doc = DOMImpl::createDocument(u"HTML");
+    doc->parse(p.text.c_str(), int(p.text.size()));
+    for (auto _ : state) {
+        const std::u16string text = doc->getSource();
+        CodeConv converter(CodeConv::CHARSET_UTF8);
+        const char* bytes = converter.Export(text.data(), long(text.size()));
+        benchmark::DoNotOptimize(bytes);
+    }
+    DOMImpl::deleteDocument(doc);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(p.bytes.size()));
+    state.SetLabel(kPages[state.range(0)]);
+}
+
 #ifdef ZYN_HAVE_LIBXML2
 const int kXmlOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
                         HTML_PARSE_COMPACT;
@@ -263,6 +281,7 @@ void printMemory() {
 BENCHMARK(BM_ZynParse)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZynDecodeAndParse)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZynSerialize)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZynWholeText)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 #ifdef ZYN_HAVE_LIBXML2
 BENCHMARK(BM_Libxml2Parse)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2Serialize)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
@@ -287,6 +306,7 @@ int main(int argc, char** argv) {
         ratio("BM_ZynParse", "BM_Libxml2Parse");
         ratio("BM_ZynDecodeAndParse", "BM_Libxml2Parse");
         ratio("BM_ZynSerialize", "BM_Libxml2Serialize");
+        ratio("BM_ZynWholeText", "BM_Libxml2Serialize");
     }
     printMemory();
     benchmark::Shutdown();
