@@ -8,7 +8,12 @@ and peak memory (max RSS) are printed with the ratios the goals are stated in:
   edit and save      zynedit PAGE --select T --bold --save-as OUT  against the open and save
   opening scales     zynedit BIG against zynedit SMALL (no save)
 
-Usage: bench/scripts/whole_job.py ZYNEDIT [--runs N] [--testdata DIR]
+With --every-page, every page of the test pages (and a page of 104 bytes) is opened and saved
+against xmllint instead, each copied beside the outputs first, and the wall, CPU and peak
+memory ratios are printed a line a page, with the goals of the three large pages (0.7) and of
+every other page (1.0).
+
+Usage: bench/scripts/whole_job.py ZYNEDIT [--runs N] [--testdata DIR] [--every-page]
 """
 import argparse
 import os
@@ -20,16 +25,28 @@ import tempfile
 import time
 
 
+GNU_TIME = "/usr/bin/time"
+
+
 def run_once(argv):
-    start = time.perf_counter()
-    proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
-    wall = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) not in (0,):
+    """Wall and CPU seconds and peak memory (MiB) of one run.
+
+    The peak is taken by GNU time, which starts the program from its own small process: a
+    child forked from this interpreter would count the interpreter's pages as its own until
+    it starts the program, a floor of about 15 MiB under every figure."""
+    with tempfile.NamedTemporaryFile("r") as peak:
+        launch = [GNU_TIME, "-f", "%M", "-o", peak.name] + argv if os.access(GNU_TIME, os.X_OK) else argv
+        start = time.perf_counter()
+        proc = subprocess.Popen(launch, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(proc.pid, 0)
+        wall = time.perf_counter() - start
+        code = os.waitstatus_to_exitcode(status)
         # xmllint reports the page's HTML errors with status 1 and still writes the output.
-        if not (argv[0].endswith("xmllint") and os.waitstatus_to_exitcode(status) == 1):
+        if code != 0 and not (argv[0].endswith("xmllint") and code == 1):
             sys.exit(f"failed: {' '.join(argv)}")
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+        text = peak.read().strip().splitlines()
+        rss = float(text[-1]) / 1024.0 if launch is not argv and text else usage.ru_maxrss / 1024.0
+    return wall, usage.ru_utime + usage.ru_stime, rss
 
 
 def compare(label, commands, runs):
@@ -49,10 +66,50 @@ def compare(label, commands, runs):
     return result
 
 
+LARGE_PAGES = ("nodejs-api-all.html", "python3.11-contents.html", "python3.11-genindex-all.html")
+SMALL_PAGE = "<html><head><title>t</title></head><body><p>small page</p></body></html>\n".ljust(103) + "\n"
+
+
+def every_page(zynedit, xmllint, pages, runs):
+    """Open and save of each page against xmllint's, alternated; a line of ratios a page."""
+    names = sorted(f for f in os.listdir(pages) if f.endswith((".html", ".htm")))
+    print(f"{'page':34} {'bytes':>9} {'wall z/x':>8} {'cpu z/x':>8} {'MiB z':>6} {'MiB x':>6} "
+          f"{'mem z/x':>7} {'goal':>5}")
+    worst = {}
+    with tempfile.TemporaryDirectory() as work:
+        sources = [(name, os.path.join(pages, name)) for name in names]
+        tiny = os.path.join(work, "source-104-bytes.html")
+        with open(tiny, "w") as f:
+            f.write(SMALL_PAGE)
+        sources.append(("(104-byte page)", tiny))
+        out_zyn = os.path.join(work, "zyn.html")
+        out_xml = os.path.join(work, "xml.html")
+        for name, source in sources:
+            # Beside the outputs, so that saving does not move the page to another folder.
+            page = os.path.join(work, "page.html")
+            shutil.copyfile(source, page)
+            zs, xs = [], []
+            for _ in range(runs):
+                zs.append(run_once([zynedit, page, "--save-as", out_zyn]))
+                xs.append(run_once([xmllint, "--html", "--output", out_xml, page]))
+            med = lambda samples, i: statistics.median(v[i] for v in samples)
+            wall = med(zs, 0) / med(xs, 0)
+            cpu = med(zs, 1) / max(med(xs, 1), 1e-6)
+            mem = med(zs, 2) / med(xs, 2)
+            goal = 0.7 if name in LARGE_PAGES else 1.0
+            worst[name] = (wall, mem, goal)
+            print(f"{name[:34]:34} {os.path.getsize(page):9d} {wall:8.2f} {cpu:8.2f} {med(zs, 2):6.1f} "
+                  f"{med(xs, 2):6.1f} {mem:7.2f} {goal:5.1f}")
+    over = [n for n, (wall, mem, goal) in worst.items() if wall > goal or mem > 1.0]
+    print(f"\npages over a goal (wall or memory): {', '.join(over) if over else 'none'}")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("zynedit")
     parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--every-page", action="store_true")
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--testdata", default=os.path.join(here, "..", "..", "..", "shared", "testdata"))
     args = parser.parse_args()
@@ -67,6 +124,9 @@ def main():
     if not xmllint:
         print("xmllint is not installed: nothing measured")
         return 0
+
+    if args.every_page:
+        return every_page(args.zynedit, xmllint, pages, args.runs)
 
     with tempfile.TemporaryDirectory() as work:
         out_zyn = os.path.join(work, "zyn.html")
