@@ -8,7 +8,6 @@
 #include "platform/common/Registry.h"
 #include "platform/common/VykCommon.h"
 
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -80,18 +79,15 @@ std::optional<Bytes> fromBase64Url(const std::u16string& in) {
     return out;
 }
 
-// The hash and cipher module, said once on stderr when it cannot be loaded.
-Crypto* cipher() { return ZynCrypto::crypto(); }
-
 Bytes randomBytes(size_t n) {
-    Crypto* c = cipher();
+    Crypto* c = ZynCrypto::crypto();
     Bytes out(n, '\0');
     if (!c || !c->randomBytes(reinterpret_cast<unsigned char*>(out.data()), n)) return {};
     return out;
 }
 
 std::optional<Bytes> deriveKey(const std::string& password, const Bytes& salt, uint32_t iterations) {
-    Crypto* c = cipher();
+    Crypto* c = ZynCrypto::crypto();
     Bytes key(kKey, '\0');
     if (!c || !c->pbkdf2Sha256(password.data(), password.size(), reinterpret_cast<const unsigned char*>(salt.data()),
                                salt.size(), iterations, reinterpret_cast<unsigned char*>(key.data()), kKey))
@@ -101,7 +97,7 @@ std::optional<Bytes> deriveKey(const std::string& password, const Bytes& salt, u
 
 // nonce | ciphertext | tag, or empty on failure.
 Bytes seal(const Bytes& key, const std::string& plain) {
-    Crypto* c = cipher();
+    Crypto* c = ZynCrypto::crypto();
     const Bytes nonce = randomBytes(kNonce);
     if (!c || nonce.size() != kNonce || key.size() != kKey) return {};
     Bytes out(plain.size(), '\0');
@@ -115,7 +111,7 @@ Bytes seal(const Bytes& key, const std::string& plain) {
 }
 
 std::optional<std::string> open(const Bytes& key, const Bytes& nonce, const Bytes& sealed) {
-    Crypto* c = cipher();
+    Crypto* c = ZynCrypto::crypto();
     if (!c || sealed.size() < kTag || key.size() != kKey || nonce.size() != kNonce) return std::nullopt;
     const size_t textSize = sealed.size() - kTag;
     std::string plain(textSize, '\0');

@@ -13,9 +13,8 @@
 #include "platform/windows/FontModule.h"
 #include "platform/windows/GdiObjects.h"
 
-#include <string>
-
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
