@@ -1,8 +1,7 @@
 #include "platform/guicontrols/ZynFontListComboBox.h"
 
+#include "platform/windows/FontEngine.h"
 #include "platform/windows/ProcessState.h"
-
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 
@@ -37,21 +36,7 @@ void CZynFontListComboBox::setFamilySource(FamilySource s) {
 
 std::vector<CString> CZynFontListComboBox::installedFamilies() {
     std::vector<CString> names;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return names;
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fonts = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
-    for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        FcChar8* family = nullptr;
-        // A font may name its family in several languages: each name is a family to offer.
-        for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n)
-            names.push_back(CString::fromUtf8(reinterpret_cast<const char*>(family)));
-    }
-    if (fonts) FcFontSetDestroy(fonts);
-    if (objects) FcObjectSetDestroy(objects);
-    if (pattern) FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
+    for (const std::string& family : ZynFonts::installedFamilies()) names.push_back(CString::fromUtf8(family));
     sortUnique(names);
     return names;
 }

@@ -1,5 +1,5 @@
 // CZynFontListComboBox: the face list of the font dialogs, filled with the font families
-// installed on the machine (fontconfig), sorted and each once.
+// installed on the machine (fontconfig, through the font module), sorted and each once.
 #pragma once
 
 #include "platform/common/ZynComboBoxEx.h"

@@ -1,13 +1,12 @@
 // Password-protected links: the cipher of enciphered targets and key records, and the
-// handler's text. PBKDF2-HMAC-SHA256 and AES-256-GCM come from OpenSSL's libcrypto.
+// handler's text. PBKDF2-HMAC-SHA256 and AES-256-GCM come from the hash and cipher module
+// (platform/common/CryptoModule.h), loaded on the first key or cipher asked for.
 #include "platform/scriptdata/ZynBPassword.h"
 
+#include "platform/common/CryptoLoader.h"
+#include "platform/common/CryptoModule.h"
 #include "platform/common/Registry.h"
 #include "platform/common/VykCommon.h"
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <array>
 #include <cstdint>
@@ -21,12 +20,14 @@ constexpr size_t kNonce = 12;
 constexpr size_t kTag = 16;
 constexpr size_t kKey = 32;
 constexpr size_t kHead = 4 + kSalt + kNonce;
+static_assert(kNonce == ZynCrypto::kGcmNonceSize && kTag == ZynCrypto::kGcmTagSize && kKey == ZynCrypto::kGcmKeySize);
 constexpr int kMinIterations = 1000;
 // Far above any setting in use; keeps a forged text from costing minutes of work.
 constexpr uint32_t kMaxIterations = 10000000;
 constexpr const char* kRecordPrefix = "pbkdf2-sha256$";
 
 using Bytes = std::string;
+using ZynCrypto::Crypto;
 
 Bytes base64Url(const Bytes& in) {
     static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -79,75 +80,47 @@ std::optional<Bytes> fromBase64Url(const std::u16string& in) {
 }
 
 Bytes randomBytes(size_t n) {
+    Crypto* c = ZynCrypto::crypto();
     Bytes out(n, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), int(n)) != 1) return {};
+    if (!c || !c->randomBytes(reinterpret_cast<unsigned char*>(out.data()), n)) return {};
     return out;
 }
 
 std::optional<Bytes> deriveKey(const std::string& password, const Bytes& salt, uint32_t iterations) {
+    Crypto* c = ZynCrypto::crypto();
     Bytes key(kKey, '\0');
-    if (PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.data()),
-                          int(salt.size()), int(iterations), EVP_sha256(), int(kKey),
-                          reinterpret_cast<unsigned char*>(key.data())) != 1)
+    if (!c || !c->pbkdf2Sha256(password.data(), password.size(), reinterpret_cast<const unsigned char*>(salt.data()),
+                               salt.size(), iterations, reinterpret_cast<unsigned char*>(key.data()), kKey))
         return std::nullopt;
     return key;
 }
 
-struct CipherCtx {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    ~CipherCtx() { EVP_CIPHER_CTX_free(ctx); }
-};
-
 // nonce | ciphertext | tag, or empty on failure.
 Bytes seal(const Bytes& key, const std::string& plain) {
+    Crypto* c = ZynCrypto::crypto();
     const Bytes nonce = randomBytes(kNonce);
-    CipherCtx c;
-    if (nonce.size() != kNonce || !c.ctx) return {};
-    const auto* k = reinterpret_cast<const unsigned char*>(key.data());
-    const auto* iv = reinterpret_cast<const unsigned char*>(nonce.data());
-    Bytes out(plain.size() + 16, '\0');
-    int len = 0;
-    int total = 0;
-    if (EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, int(kNonce), nullptr) != 1 ||
-        EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, k, iv) != 1)
-        return {};
-    if (!plain.empty() &&
-        EVP_EncryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(out.data()), &len,
-                          reinterpret_cast<const unsigned char*>(plain.data()), int(plain.size())) != 1)
-        return {};
-    total = len;
-    if (EVP_EncryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(out.data()) + total, &len) != 1) return {};
-    total += len;
-    out.resize(size_t(total));
+    if (!c || nonce.size() != kNonce || key.size() != kKey) return {};
+    Bytes out(plain.size(), '\0');
     unsigned char tag[kTag];
-    if (EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, int(kTag), tag) != 1) return {};
+    if (!c->sealAesGcm(reinterpret_cast<const unsigned char*>(key.data()),
+                       reinterpret_cast<const unsigned char*>(nonce.data()),
+                       reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+                       reinterpret_cast<unsigned char*>(out.data()), tag))
+        return {};
     return nonce + out + Bytes(reinterpret_cast<const char*>(tag), kTag);
 }
 
 std::optional<std::string> open(const Bytes& key, const Bytes& nonce, const Bytes& sealed) {
-    if (sealed.size() < kTag) return std::nullopt;
+    Crypto* c = ZynCrypto::crypto();
+    if (!c || sealed.size() < kTag || key.size() != kKey || nonce.size() != kNonce) return std::nullopt;
     const size_t textSize = sealed.size() - kTag;
-    CipherCtx c;
-    if (!c.ctx) return std::nullopt;
-    Bytes tag = sealed.substr(textSize);
-    std::string plain(textSize + 16, '\0');
-    int len = 0;
-    if (EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, int(kNonce), nullptr) != 1 ||
-        EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                           reinterpret_cast<const unsigned char*>(nonce.data())) != 1)
+    std::string plain(textSize, '\0');
+    if (!c->openAesGcm(reinterpret_cast<const unsigned char*>(key.data()),
+                       reinterpret_cast<const unsigned char*>(nonce.data()),
+                       reinterpret_cast<const unsigned char*>(sealed.data()), textSize,
+                       reinterpret_cast<const unsigned char*>(sealed.data()) + textSize,
+                       reinterpret_cast<unsigned char*>(plain.data())))
         return std::nullopt;
-    if (textSize &&
-        EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(plain.data()), &len,
-                          reinterpret_cast<const unsigned char*>(sealed.data()), int(textSize)) != 1)
-        return std::nullopt;
-    int total = len;
-    if (EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, int(kTag), tag.data()) != 1) return std::nullopt;
-    if (EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(plain.data()) + total, &len) != 1)
-        return std::nullopt;
-    total += len;
-    plain.resize(size_t(total));
     return plain;
 }
 
@@ -336,7 +309,11 @@ int CZynBPassword::CompareStringW(const CString& a, const CString& b) {
     const std::u16string& y = b.str();
     if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
     if (x.empty()) return 0;
-    return CRYPTO_memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0 ? 0 : (x < y ? -1 : 1);
+    // Every unit is looked at whatever the first difference; volatile keeps the compiler from
+    // stopping at it.
+    volatile char16_t differ = 0;
+    for (size_t i = 0; i < x.size(); ++i) differ = char16_t(differ | (x[i] ^ y[i]));
+    return differ == 0 ? 0 : (x < y ? -1 : 1);
 }
 
 CString CZynBPassword::MakeHandler(const CString& enciphered, bool marked) {

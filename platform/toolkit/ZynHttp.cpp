@@ -1,12 +1,12 @@
 #include "platform/toolkit/ZynHttp.h"
 
+#include "platform/common/CryptoLoader.h"
+#include "platform/common/CryptoModule.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/FileStatus.h"
 #include "platform/windows/ProcessState.h"
-
-#include <openssl/evp.h>
 
 #include <cstdlib>
 #include <string>
@@ -26,13 +26,12 @@ CString envText(const char* name) {
 }
 
 std::string sha256Hex(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
-        return {};
+    ZynCrypto::Crypto* crypto = ZynCrypto::crypto();
+    unsigned char digest[ZynCrypto::kSha256Size];
+    if (!crypto || !crypto->sha256(bytes.data(), bytes.size(), digest)) return {};
     static const char hex[] = "0123456789abcdef";
     std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
+    for (std::size_t i = 0; i < sizeof(digest); ++i) {
         out += hex[digest[i] >> 4];
         out += hex[digest[i] & 0xf];
     }

@@ -1,30 +1,22 @@
 #include "platform/windows/FontEngine.h"
-#include "platform/windows/NoCaseMatch.h"
 
 #include "platform/windows/CString.h"
-
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SYNTHESIS_H
-#include FT_TRUETYPE_TABLES_H
-#include <hb-ft.h>
-#include <hb.h>
-#include <unicode/uchar.h>
+#include "platform/windows/ModuleLoader.h"
+#include "platform/windows/NoCaseMatch.h"
 
 #include <algorithm>
-#include <cmath>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <unordered_map>
+
+// Where the build put the module and where it installs it (cmake/ZynModule.cmake).
+#ifndef ZYN_MODULE_NAME
+#define ZYN_MODULE_NAME "libzyn_windows_fonts.so"
+#define ZYN_MODULE_BUILD_PATH ""
+#define ZYN_MODULE_FROM_BINDIR "../lib/zynedit"
+#define ZYN_MODULE_INSTALL_DIR ""
+#endif
 
 namespace {
 
-std::mutex& engineLock() {
-    static std::mutex m;
-    return m;
-}
+using namespace ZynFonts;
 
 // The Windows faces dialogs and pages name, drawn with the pinned Japanese faces.
 struct Alias {
@@ -39,457 +31,124 @@ constexpr Alias kAliases[] = {
     {u"Terminal", true},
 };
 
-
 bool wantsFixed(const LOGFONT& f) { return (f.lfPitchAndFamily & 3) == FIXED_PITCH; }
-bool wantsBold(const LOGFONT& f) { return f.lfWeight >= FW_SEMIBOLD; }
 
-// The family to ask fontconfig for: aliases and empty names become the pinned faces.
-std::string requestedFamily(const LOGFONT& f) {
+// The LOGFONT as the font module takes it: aliases and empty names become the pinned faces.
+FontQuery queryOf(const LOGFONT& f) {
+    FontQuery q;
+    q.pinned = wantsFixed(f) ? kDefaultFixedFamily : kDefaultFamily;
     std::u16string_view face(f.lfFaceName);
-    if (face.empty()) return wantsFixed(f) ? ZynFonts::kDefaultFixedFamily : ZynFonts::kDefaultFamily;
-    for (const Alias& a : kAliases)
-        if (equalsAsciiNoCase(face, a.name)) return a.fixed ? ZynFonts::kDefaultFixedFamily : ZynFonts::kDefaultFamily;
-    return zynUtf16ToUtf8(face);
-}
-
-struct FaceFile {
-    std::string file;
-    int index = 0;
-    std::string family;
-    bool bold = false;    // asked for: drawn emboldened when the face itself is not bold
-    bool italic = false;  // likewise slanted
-};
-
-bool familyMatches(FcPattern* match, const std::string& family) {
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (equalsAsciiNoCase(zynUtf8ToUtf16(reinterpret_cast<const char*>(name)), zynUtf8ToUtf16(family))) return true;
-    return false;
-}
-
-// fontconfig's best face for a pattern; exact: only when its family is the one asked for.
-bool matchFace(const std::string& family, bool bold, bool italic, FcCharSet* chars, bool exact, FaceFile& out) {
-    FcPattern* pattern = FcPatternCreate();
-    if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    if (chars) FcPatternAddCharSet(pattern, FC_CHARSET, chars);
-    else FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return false;
-    bool ok = false;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && (!exact || familyMatches(match, family))) {
-        FcCharSet* has = nullptr;
-        bool covers = true;
-        if (chars && FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch) covers = FcCharSetIsSubset(chars, has);
-        if (covers) {
-            ok = true;
-            out.file = reinterpret_cast<const char*>(file);
-            int index = 0;
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            out.index = index;
-            FcChar8* name = nullptr;
-            if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) out.family = reinterpret_cast<const char*>(name);
-            out.bold = bold;
-            out.italic = italic;
-        }
+    q.family = q.pinned;
+    if (!face.empty()) {
+        bool aliased = false;
+        for (const Alias& a : kAliases)
+            if (equalsAsciiNoCase(face, a.name)) {
+                q.family = a.fixed ? kDefaultFixedFamily : kDefaultFamily;
+                aliased = true;
+                break;
+            }
+        if (!aliased) q.family = zynUtf16ToUtf8(face);
     }
-    FcPatternDestroy(match);
-    return ok;
+    q.bold = f.lfWeight >= FW_SEMIBOLD;
+    q.italic = f.lfItalic != 0;
+    q.height = f.lfHeight;
+    q.width = f.lfWidth;
+    return q;
 }
 
-// One face at one pixel size, with its HarfBuzz font.
-struct SizedFace {
-    FT_Face face = nullptr;
-    hb_font_t* hb = nullptr;
-    bool synthBold = false;
-    bool synthItalic = false;
-    ~SizedFace() {
-        if (hb) hb_font_destroy(hb);
-        else if (face) FT_Done_Face(face);
-    }
-};
+bool sameFamily(std::string_view a, std::string_view b) { return equalsAsciiNoCase(zynUtf8ToUtf16(a), zynUtf8ToUtf16(b)); }
 
-struct Engine {
-    FT_Library library = nullptr;
-    std::map<std::string, std::unique_ptr<FaceFile>> resolved;  // by LOGFONT key; null: none
-    std::map<std::tuple<std::string, int, int, int, bool, bool>, std::unique_ptr<SizedFace>> sized;
-    std::map<std::pair<char32_t, bool>, std::unique_ptr<FaceFile>> fallbacks;
+const FontEngineHost kHost{&sameFamily};
 
-    Engine() {
-        if (FT_Init_FreeType(&library) != 0) library = nullptr;
-    }
-    // The engine is fontconfig's one user of its default configuration: that goes with it,
-    // at the end of the program, with the caches fontconfig filled for it.
-    ~Engine() {
-        sized.clear();
-        if (library) FT_Done_FreeType(library);
-        FcFini();
-    }
-};
-
-Engine& engine() {
-    static Engine e;
-    return e;
+void* makeEngine(void* symbol, const std::string& path, std::string& problem) {
+    int offered = 0;
+    FontEngine* made = reinterpret_cast<FontEngineFactory>(symbol)(kFontEngineInterface, &offered, &kHost);
+    if (!made)
+        problem = path + ": font engine interface " + std::to_string(offered) + ", this library needs " +
+                  std::to_string(kFontEngineInterface);
+    return made;
 }
 
-std::string fontKey(const LOGFONT& f) {
-    std::string k = zynUtf16ToUtf8(f.lfFaceName);
-    k += '|' + std::to_string(wantsBold(f)) + '|' + std::to_string(f.lfItalic != 0) + '|' + std::to_string(wantsFixed(f));
-    return k;
+ZynModuleLoader& loader() {
+    static ZynModuleLoader l({ZYN_MODULE_NAME, ZYN_MODULE_BUILD_PATH, ZYN_MODULE_FROM_BINDIR, ZYN_MODULE_INSTALL_DIR},
+                             kFontEngineFactoryName, &makeEngine, "text is measured and drawn without fonts");
+    return l;
 }
 
-const FaceFile* resolve(const LOGFONT& f) {
-    Engine& e = engine();
-    std::string key = fontKey(f);
-    if (auto it = e.resolved.find(key); it != e.resolved.end()) return it->second.get();
-    bool bold = wantsBold(f), italic = f.lfItalic != 0;
-    auto face = std::make_unique<FaceFile>();
-    std::string family = requestedFamily(f);
-    std::string pinned = wantsFixed(f) ? ZynFonts::kDefaultFixedFamily : ZynFonts::kDefaultFamily;
-    if (!e.library || !(matchFace(family, bold, italic, nullptr, true, *face) ||
-                        matchFace(pinned, bold, italic, nullptr, true, *face) ||
-                        matchFace(ZynFonts::kDefaultFamily, bold, italic, nullptr, true, *face) ||
-                        matchFace(std::string(), bold, italic, nullptr, false, *face)))
-        face.reset();
-    return (e.resolved[key] = std::move(face)).get();
-}
-
-// The pixel size of the em: a negative height is the em, a positive one the cell
-// (ascent and descent together), 0 the 12 pixels of the default.
-int emPixels(FT_Face face, const LOGFONT& f) {
-    if (f.lfHeight < 0) return f.lfHeight == INT32_MIN ? 12 : static_cast<int>(std::min<LONG>(-f.lfHeight, 4096));
-    if (f.lfHeight == 0) return 12;
-    int cell = face->ascender - face->descender;
-    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->usWinAscent + os2->usWinDescent > 0)
-        cell = os2->usWinAscent + os2->usWinDescent;
-    if (cell <= 0) cell = face->units_per_EM;
-    long height = std::min<LONG>(f.lfHeight, 4096);
-    return std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * face->units_per_EM / cell)));
-}
-
-SizedFace* sizedFace(const FaceFile& file, const LOGFONT& f) {
-    Engine& e = engine();
-    // The em depends on the face for positive heights: measured on an unsized face first.
-    FT_Face probe = nullptr;
-    int em = 12;
-    if (f.lfHeight > 0) {
-        auto key = std::make_tuple(file.file, file.index, -1, 0, false, false);
-        auto it = e.sized.find(key);
-        if (it == e.sized.end()) {
-            auto s = std::make_unique<SizedFace>();
-            if (FT_New_Face(e.library, file.file.c_str(), file.index, &s->face) != 0) s->face = nullptr;
-            it = e.sized.emplace(key, std::move(s)).first;
-        }
-        probe = it->second->face;
-        if (!probe) return nullptr;
-        em = emPixels(probe, f);
-    } else {
-        em = f.lfHeight == 0 ? 12 : (f.lfHeight == INT32_MIN ? 12 : static_cast<int>(std::min<LONG>(-f.lfHeight, 4096)));
-    }
-    int width = f.lfWidth > 0 ? static_cast<int>(std::min<LONG>(f.lfWidth, 4096)) : 0;
-    auto key = std::make_tuple(file.file, file.index, em, width, file.bold, file.italic);
-    if (auto it = e.sized.find(key); it != e.sized.end()) return it->second.get();
-    auto s = std::make_unique<SizedFace>();
-    if (FT_New_Face(e.library, file.file.c_str(), file.index, &s->face) != 0) {
-        s->face = nullptr;
-        return (e.sized[key] = nullptr).get();
-    }
-    s->synthBold = file.bold && !(s->face->style_flags & FT_STYLE_FLAG_BOLD);
-    s->synthItalic = file.italic && !(s->face->style_flags & FT_STYLE_FLAG_ITALIC);
-    int xSize = em;
-    if (width > 0) {
-        // A given average width scales the glyphs across.
-        auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(s->face, FT_SFNT_OS2));
-        double avg = os2 && os2->xAvgCharWidth > 0 ? static_cast<double>(os2->xAvgCharWidth) * em / s->face->units_per_EM : em / 2.0;
-        xSize = std::max(1, static_cast<int>(std::lround(em * width / avg)));
-    }
-    if (FT_Set_Pixel_Sizes(s->face, static_cast<FT_UInt>(xSize), static_cast<FT_UInt>(em)) != 0) {
-        FT_Done_Face(s->face);
-        s->face = nullptr;
-        return (e.sized[key] = nullptr).get();
-    }
-    s->hb = hb_ft_font_create_referenced(s->face);
-    FT_Done_Face(s->face);  // the HarfBuzz font holds its own reference
-    hb_ft_font_set_load_flags(s->hb, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
-    return (e.sized[key] = std::move(s)).get();
-}
-
-const FaceFile* fallbackFor(char32_t ch, const LOGFONT& f) {
-    Engine& e = engine();
-    auto key = std::make_pair(ch, wantsBold(f));
-    if (auto it = e.fallbacks.find(key); it != e.fallbacks.end()) return it->second.get();
-    FcCharSet* chars = FcCharSetCreate();
-    FcCharSetAddChar(chars, static_cast<FcChar32>(ch));
-    auto face = std::make_unique<FaceFile>();
-    if (!matchFace(std::string(), wantsBold(f), f.lfItalic != 0, chars, false, *face)) face.reset();
-    FcCharSetDestroy(chars);
-    return (e.fallbacks[key] = std::move(face)).get();
-}
-
-bool isControl(char16_t c) { return c < 0x20 || c == 0x7F; }
-
-struct PlacedGlyph {
-    SizedFace* face = nullptr;
-    unsigned gid = 0;
-    std::size_t cluster = 0;
-    int x = 0;  // from the cluster's pen
-    int y = 0;  // up from the baseline
-};
-
-struct Shaped {
-    std::vector<int> advances;
-    std::vector<PlacedGlyph> glyphs;
-};
-
-char32_t codePointAt(std::u16string_view t, std::size_t i, std::size_t& units) {
-    char32_t c = t[i];
-    units = 1;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < t.size() && t[i + 1] >= 0xDC00 && t[i + 1] <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (t[i + 1] - 0xDC00);
-        units = 2;
-    }
-    return c;
-}
-
-bool shapeText(const LOGFONT& f, std::u16string_view text, Shaped& out) {
-    const FaceFile* primaryFile = resolve(f);
-    if (!primaryFile) return false;
-    SizedFace* primary = sizedFace(*primaryFile, f);
-    if (!primary || !primary->hb) return false;
-    out.advances.assign(text.size(), 0);
-    out.glyphs.clear();
-    // What HarfBuzz sees: line breaks and other controls as spaces (they advance nothing and
-    // draw nothing afterwards), tabs as spaces.
-    std::u16string shaped(text);
-    for (char16_t& c : shaped)
-        if (isControl(c)) c = u' ';
-    // Runs of one face: a character the face lacks takes a face that has it; marks stay with
-    // their base.
-    struct Run {
-        std::size_t start, end;
-        SizedFace* face;
-    };
-    std::vector<Run> runs;
-    for (std::size_t i = 0; i < shaped.size();) {
-        std::size_t units = 1;
-        char32_t c = codePointAt(shaped, i, units);
-        SizedFace* face = primary;
-        int8_t type = u_charType(static_cast<UChar32>(c));
-        bool mark = type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x200D;
-        if (mark && !runs.empty()) {
-            face = runs.back().face;
-        } else if (FT_Get_Char_Index(hb_ft_font_get_face(primary->hb), c) == 0 && c > 0x20) {
-            if (const FaceFile* other = fallbackFor(c, f))
-                if (SizedFace* s = sizedFace(*other, f); s && s->hb) face = s;
-        }
-        if (!runs.empty() && runs.back().face == face && runs.back().end == i) runs.back().end = i + units;
-        else runs.push_back({i, i + units, face});
-        i += units;
-    }
-    hb_buffer_t* buffer = hb_buffer_create();
-    for (const Run& run : runs) {
-        hb_buffer_clear_contents(buffer);
-        hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(shaped.data()), static_cast<int>(shaped.size()),
-                            static_cast<unsigned>(run.start), static_cast<int>(run.end - run.start));
-        hb_buffer_guess_segment_properties(buffer);
-        hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-        hb_shape(run.face->hb, buffer, nullptr, 0);
-        unsigned count = 0;
-        hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-        hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
-        for (unsigned g = 0; g < count; ++g) {
-            std::size_t cluster = std::min<std::size_t>(info[g].cluster, text.size() - 1);
-            int advance = static_cast<int>((pos[g].x_advance + 32) >> 6);
-            if (run.face->synthBold && advance > 0) advance += 1;
-            bool control = isControl(text[cluster]) && text[cluster] != u'\t';
-            if (control) advance = 0;
-            else
-                out.glyphs.push_back({run.face, info[g].codepoint, cluster, out.advances[cluster] + static_cast<int>((pos[g].x_offset + 32) >> 6),
-                                      static_cast<int>((pos[g].y_offset + 32) >> 6)});
-            out.advances[cluster] += advance;
-        }
-    }
-    hb_buffer_destroy(buffer);
-    return true;
-}
-
-// Shaping results by font and text: measuring the same label again is common (word
-// breaking measures every prefix).
-struct ShapeCache {
-    std::unordered_map<std::u16string, Shaped> entries;
-    static constexpr std::size_t kLimit = 4096;
-};
-
-std::u16string shapeKey(const LOGFONT& f, std::u16string_view text) {
-    std::u16string k(f.lfFaceName);
-    auto num = [&](long v) {
-        k += u'|';
-        for (char c : std::to_string(v)) k += static_cast<char16_t>(c);
-    };
-    num(f.lfHeight);
-    num(f.lfWidth);
-    num(wantsBold(f));
-    num(f.lfItalic != 0);
-    num(wantsFixed(f));
-    k += u'\x1F';
-    k += text;
-    return k;
-}
-
-const Shaped* shapeCached(const LOGFONT& f, std::u16string_view text) {
-    static ShapeCache cache;
-    std::u16string key = shapeKey(f, text);
-    if (auto it = cache.entries.find(key); it != cache.entries.end()) return &it->second;
-    Shaped s;
-    if (!shapeText(f, text, s)) return nullptr;
-    if (cache.entries.size() >= ShapeCache::kLimit) cache.entries.clear();
-    return &cache.entries.emplace(std::move(key), std::move(s)).first->second;
-}
-
-struct GlyphBitmap {
-    int left = 0, top = 0, width = 0, rows = 0;
-    std::vector<unsigned char> coverage;
-};
-
-const GlyphBitmap* glyphBitmap(SizedFace* face, unsigned gid) {
-    static std::map<std::pair<SizedFace*, unsigned>, GlyphBitmap> cache;
-    auto key = std::make_pair(face, gid);
-    if (auto it = cache.find(key); it != cache.end()) return &it->second;
-    if (cache.size() >= 8192) cache.clear();
-    GlyphBitmap& b = cache[key];
-    FT_Face ft = hb_ft_font_get_face(face->hb);
-    if (FT_Load_Glyph(ft, gid, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return &b;
-    if (face->synthItalic) FT_GlyphSlot_Oblique(ft->glyph);
-    if (face->synthBold) FT_GlyphSlot_Embolden(ft->glyph);
-    if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return &b;
-    const FT_Bitmap& bm = ft->glyph->bitmap;
-    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return &b;
-    b.left = ft->glyph->bitmap_left;
-    b.top = ft->glyph->bitmap_top;
-    b.width = static_cast<int>(bm.width);
-    b.rows = static_cast<int>(bm.rows);
-    b.coverage.resize(static_cast<std::size_t>(b.width) * b.rows);
-    for (int y = 0; y < b.rows; ++y)
-        for (int x = 0; x < b.width; ++x)
-            b.coverage[static_cast<std::size_t>(y) * b.width + x] = bm.buffer[y * bm.pitch + x];
-    return &b;
-}
-
-int scaled(long units, FT_Face face) {
-    FT_Fixed scale = face->size->metrics.y_scale;
-    return static_cast<int>(std::lround(FT_MulFix(units, scale) / 64.0));
-}
+FontEngine* engine() { return static_cast<FontEngine*>(loader().get()); }
 
 }  // namespace
 
 namespace ZynFonts {
 
 bool available(const LOGFONT& font) {
-    std::lock_guard<std::mutex> hold(engineLock());
-    const FaceFile* f = resolve(font);
-    return f && sizedFace(*f, font);
+    FontEngine* e = engine();
+    return e && e->available(queryOf(font));
 }
 
 std::string familyOf(const LOGFONT& font) {
-    std::lock_guard<std::mutex> hold(engineLock());
-    const FaceFile* f = resolve(font);
-    return f ? f->family : std::string();
+    FontEngine* e = engine();
+    std::string family;
+    if (!e || !e->familyOf(queryOf(font), family)) return std::string();
+    return family;
 }
 
 bool textMetrics(const LOGFONT& font, TEXTMETRIC& tm) {
-    std::lock_guard<std::mutex> hold(engineLock());
-    const FaceFile* file = resolve(font);
-    SizedFace* s = file ? sizedFace(*file, font) : nullptr;
-    if (!s || !s->hb) return false;
-    FT_Face face = hb_ft_font_get_face(s->hb);
-    int em = static_cast<int>(face->size->metrics.y_ppem);
-    long ascender = face->ascender, descender = -face->descender;
-    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
-        ascender = os2->usWinAscent;
-        descender = os2->usWinDescent;
-    }
+    FontEngine* e = engine();
+    FaceMetrics m;
+    if (!e || !e->metrics(queryOf(font), m)) return false;
     tm = TEXTMETRIC();
-    tm.tmAscent = scaled(ascender, face);
-    tm.tmDescent = scaled(descender, face);
+    tm.tmAscent = m.ascent;
+    tm.tmDescent = m.descent;
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
-    tm.tmInternalLeading = std::max(0, static_cast<int>(tm.tmHeight) - em);
+    tm.tmInternalLeading = std::max(0, static_cast<int>(tm.tmHeight) - m.em);
     tm.tmExternalLeading = 0;
-    FT_Fixed xScale = face->size->metrics.x_scale;
-    auto scaledX = [&](long units) { return static_cast<int>(std::lround(FT_MulFix(units, xScale) / 64.0)); };
-    tm.tmAveCharWidth = os2 && os2->xAvgCharWidth > 0 ? scaledX(os2->xAvgCharWidth) : (em + 1) / 2;
-    tm.tmMaxCharWidth = scaledX(face->bbox.xMax - face->bbox.xMin);
-    if (s->synthBold) {
-        tm.tmAveCharWidth += 1;
-        tm.tmMaxCharWidth += 1;
-        tm.tmOverhang += 1;
-    }
-    if (s->synthItalic) tm.tmOverhang += em / 4;
+    tm.tmAveCharWidth = m.averageWidth;
+    tm.tmMaxCharWidth = m.maxWidth;
+    tm.tmOverhang = m.overhang;
     tm.tmWeight = font.lfWeight == FW_DONTCARE ? FW_NORMAL : font.lfWeight;
     tm.tmItalic = font.lfItalic;
     tm.tmUnderlined = font.lfUnderline;
     tm.tmStruckOut = font.lfStrikeOut;
     // The platform's flag is set for variable pitch.
-    tm.tmPitchAndFamily = static_cast<BYTE>((FT_IS_FIXED_WIDTH(face) ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE);
+    tm.tmPitchAndFamily = static_cast<BYTE>((m.fixedPitch ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE);
     tm.tmCharSet = font.lfCharSet;
     return true;
 }
 
 bool unitAdvances(const LOGFONT& font, std::u16string_view text, std::vector<int>& out) {
-    std::lock_guard<std::mutex> hold(engineLock());
-    if (text.empty()) {
-        out.clear();
-        return resolve(font) != nullptr;
-    }
-    const Shaped* s = shapeCached(font, text);
-    if (!s) return false;
-    out = s->advances;
-    return true;
+    FontEngine* e = engine();
+    return e && e->unitAdvances(queryOf(font), text, out);
 }
 
 void rasterise(const LOGFONT& font, std::u16string_view text, const std::vector<int>& starts,
                const std::function<void(int x, int y, int coverage)>& put) {
-    std::lock_guard<std::mutex> hold(engineLock());
-    if (text.empty() || starts.size() < text.size()) return;
-    const Shaped* s = shapeCached(font, text);
-    if (!s) return;
-    for (const PlacedGlyph& g : s->glyphs) {
-        const GlyphBitmap* b = glyphBitmap(g.face, g.gid);
-        if (!b || b->coverage.empty()) continue;
-        int ox = starts[g.cluster] + g.x + b->left;
-        int oy = -g.y - b->top;
-        for (int y = 0; y < b->rows; ++y)
-            for (int x = 0; x < b->width; ++x)
-                if (int c = b->coverage[static_cast<std::size_t>(y) * b->width + x]) put(ox + x, oy + y, c);
-    }
+    FontEngine* e = engine();
+    if (!e) return;
+    e->rasterise(
+        queryOf(font), text, starts,
+        [](void* context, int x, int y, int coverage) {
+            (*static_cast<const std::function<void(int, int, int)>*>(context))(x, y, coverage);
+        },
+        const_cast<std::function<void(int, int, int)>*>(&put));
 }
 
 Lines lines(const LOGFONT& font) {
-    std::lock_guard<std::mutex> hold(engineLock());
+    FontEngine* e = engine();
     Lines l;
-    const FaceFile* file = resolve(font);
-    SizedFace* s = file ? sizedFace(*file, font) : nullptr;
-    if (!s || !s->hb) return l;
-    FT_Face face = hb_ft_font_get_face(s->hb);
-    int em = static_cast<int>(face->size->metrics.y_ppem);
-    l.underlineThickness = std::max(1, scaled(face->underline_thickness, face));
-    l.underlineOffset = std::max(1, -scaled(face->underline_position, face));
-    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 && os2->yStrikeoutPosition > 0) {
-        l.strikeOffset = -scaled(os2->yStrikeoutPosition, face);
-        l.strikeThickness = std::max(1, scaled(os2->yStrikeoutSize, face));
-    } else {
-        l.strikeOffset = -std::max(1, em * 3 / 10);
-        l.strikeThickness = l.underlineThickness;
-    }
+    if (e && !e->lines(queryOf(font), l)) l = Lines();
     return l;
 }
+
+std::vector<std::string> installedFamilies() {
+    FontEngine* e = engine();
+    std::vector<std::string> names;
+    if (e && !e->installedFamilies(names)) names.clear();
+    return names;
+}
+
+std::string moduleProblem() { return loader().problem(); }
+
+void setModuleForTesting(const std::string& path) { loader().setOnlyPathForTesting(path); }
 
 }  // namespace ZynFonts

@@ -4,20 +4,21 @@
 // set up by scripts/setup, the Japanese system faces the dialogs and pages ask for, and any
 // face that is not installed, are drawn with IPA P Gothic (fonts-ipafont-gothic); fixed-pitch
 // requests with IPA Gothic. Characters a face lacks come from whichever installed face has
-// them. Internal to the text code (FontMetrics.cpp, CDCText.cpp).
+// them. Internal to the text code (FontMetrics.cpp, CDCText.cpp) and the face list of the font
+// dialogs. The font libraries are reached through the font module (FontModule.h), loaded the
+// first time a font is asked for; without it, every call here fails as on a machine without
+// fonts, said once on stderr.
 #pragma once
 
+#include "platform/windows/FontModule.h"
 #include "platform/windows/GdiObjects.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace ZynFonts {
-
-// The family every unknown or Windows Japanese proportional face resolves to.
-inline constexpr const char* kDefaultFamily = "IPAPGothic";
-inline constexpr const char* kDefaultFixedFamily = "IPAGothic";
 
 // False when no font file at all can be found (a machine without fonts): callers then use
 // the fixed metrics of FontMetrics.h.
@@ -35,14 +36,15 @@ bool unitAdvances(const LOGFONT& font, std::u16string_view text, std::vector<int
 void rasterise(const LOGFONT& font, std::u16string_view text, const std::vector<int>& starts,
                const std::function<void(int x, int y, int coverage)>& put);
 
-// The underline's and the strike-out's offset below the baseline (negative: above) and
-// thickness, in pixels.
-struct Lines {
-    int underlineOffset = 1;
-    int underlineThickness = 1;
-    int strikeOffset = -4;
-    int strikeThickness = 1;
-};
+// The underline's and the strike-out's lines (FontModule.h).
 Lines lines(const LOGFONT& font);
+
+// Every family name of every installed font, unsorted (empty when there are none).
+std::vector<std::string> installedFamilies();
+
+// Why the font module could not be loaded; empty while it is, or before it was asked for.
+std::string moduleProblem();
+// Tests only: from now on the module is looked for at path alone (empty: the usual places).
+void setModuleForTesting(const std::string& path);
 
 }  // namespace ZynFonts

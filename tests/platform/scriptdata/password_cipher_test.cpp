@@ -3,6 +3,7 @@
 // found and re-enciphered for a new place.
 #include "platform/scriptdata/ZynBPassword.h"
 
+#include "platform/common/CryptoLoader.h"
 #include "platform/common/Registry.h"
 #include "platform/common/VykCommon.h"
 #include "platform/common/PathFunctions.h"
@@ -14,6 +15,8 @@
 #include "../files/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -101,6 +104,30 @@ TEST_F(PasswordCipher, DamagedTextsAndRecordsFailCleanly) {
         EXPECT_FALSE(CZynBPassword::IsKeyRecord(record)) << CString(record).toUtf8();
         EXPECT_TRUE(CZynBPassword::EncryptURLWithKey(u"a.html", record).IsEmpty());
     }
+}
+
+TEST_F(PasswordCipher, WithoutTheCipherModuleNothingIsEncipheredOrOpened) {
+    CString record;
+    const CString text = CZynBPassword::EncryptURL(u"secret/page.html", u"pass word", &record);
+    ASSERT_FALSE(text.IsEmpty());
+    ZynCrypto::setCryptoModuleForTesting("/nonexistent-zyn-folder/libzyn_common_crypto.so");
+    testing::internal::CaptureStderr();
+    CString again = u"kept?";
+    EXPECT_TRUE(CZynBPassword::EncryptURL(u"secret/page.html", u"pass word", &again).IsEmpty());
+    EXPECT_TRUE(again.IsEmpty());
+    EXPECT_TRUE(CZynBPassword::EncryptURLWithKey(u"secret/page.html", record).IsEmpty());
+    EXPECT_TRUE(CZynBPassword::NewKeyRecord(u"pass word").IsEmpty());
+    CString target = u"kept?";
+    EXPECT_FALSE(CZynBPassword::DecryptURL(text, record, target));
+    EXPECT_TRUE(target.IsEmpty());
+    EXPECT_FALSE(CZynBPassword::DecryptURL(text, u"pass word", target));
+    // Comparing needs no module.
+    EXPECT_EQ(CZynBPassword::CompareStringW(u"abc", u"abc"), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    ZynCrypto::setCryptoModuleForTesting("");
+    EXPECT_TRUE(CZynBPassword::DecryptURL(text, record, target));
+    EXPECT_EQ(target, u"secret/page.html");
 }
 
 TEST(PasswordHandler, FormsAcceptedAndRefused) {

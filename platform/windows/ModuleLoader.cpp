@@ -1,0 +1,107 @@
+#include "platform/windows/ModuleLoader.h"
+
+#include <cstdio>
+#include <vector>
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
+namespace {
+
+std::string executableFolder() {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer));
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof(buffer)) return {};
+    std::string path(buffer, static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+ZynModuleLoader::ZynModuleLoader(Places places, const char* factoryName, Make make, const char* failure)
+    : places_(places), factoryName_(factoryName), make_(make), failure_(failure) {}
+
+void* ZynModuleLoader::load(const std::string& path, std::string& problem) {
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char* why = ::dlerror();
+        problem = why ? why : path + ": cannot be loaded";
+        return nullptr;
+    }
+    void* factory = ::dlsym(module, factoryName_);
+    if (!factory) {
+        problem = path + ": not the module looked for (no " + factoryName_ + ")";
+        ::dlclose(module);
+        return nullptr;
+    }
+    void* object = make_(factory, path, problem);
+    if (!object) {
+        // A module that refuses has started nothing, so it can go.
+        ::dlclose(module);
+        return nullptr;
+    }
+    return object;  // the module stays loaded for the life of the process
+}
+
+void* ZynModuleLoader::loadFirst(std::string& problem) {
+    std::vector<std::string> paths;
+    if (!onlyPath_.empty()) {
+        paths.push_back(onlyPath_);
+    } else {
+        const std::string name = places_.fileName;
+        const std::string exe = executableFolder();
+        if (!exe.empty()) paths.push_back(exe + "/" + name);
+        if (*places_.buildPath) paths.push_back(places_.buildPath);
+        if (!exe.empty()) paths.push_back(exe + "/" + places_.fromBinDir + "/" + name);
+        paths.push_back(name);  // a bare name: the program's run path and the system's search
+        if (*places_.installDir) paths.push_back(std::string(places_.installDir) + "/" + name);
+    }
+    std::string firstFailure;
+    for (const std::string& path : paths) {
+        const bool bare = path.find('/') == std::string::npos;
+        if (!bare && ::access(path.c_str(), F_OK) != 0) continue;
+        std::string why;
+        if (void* object = load(path, why)) return object;
+        // A bare name that fails was, in all likelihood, not found anywhere.
+        if (!bare && firstFailure.empty()) firstFailure = why;
+    }
+    if (!firstFailure.empty())
+        problem = firstFailure;
+    else if (!onlyPath_.empty())
+        problem = onlyPath_ + ": not found";
+    else
+        problem = std::string(places_.fileName) +
+                  " found neither beside the program, nor in the build tree, nor in the library folder";
+    return nullptr;
+}
+
+void* ZynModuleLoader::get() {
+    if (void* object = object_.load(std::memory_order_acquire)) return object;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (tried_) return object_.load(std::memory_order_relaxed);
+    tried_ = true;
+    std::string why;
+    void* object = loadFirst(why);
+    if (!object) {
+        problem_ = why;
+        std::fprintf(stderr, "zynedit: %s: %s\n", failure_, why.c_str());
+        return nullptr;
+    }
+    object_.store(object, std::memory_order_release);
+    return object;
+}
+
+std::string ZynModuleLoader::problem() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return problem_;
+}
+
+void ZynModuleLoader::setOnlyPathForTesting(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    onlyPath_ = path;
+    tried_ = false;
+    problem_.clear();
+    object_.store(nullptr, std::memory_order_release);
+}

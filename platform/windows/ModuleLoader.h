@@ -1,0 +1,59 @@
+// Finds and loads one of the library's run-time modules (the picture codec, the font engine,
+// the hash and cipher module) once per process, on first use, so that a program that never
+// needs one neither maps nor relocates the outside libraries it links. Each module exports one
+// factory; the interface it answers is the caller's (a small abstract class with a version
+// number, see platform/image/PictureCodec.h). The module is looked for, with no setting at all,
+// in the first of: the running program's own folder, the build tree it was built in, the
+// installed library folder beside the program's bin folder, the program's own library search
+// path (the run path the installed package links into every program) and the library folder
+// the build was configured to install into (cmake/ZynModule.cmake hands those places to the
+// loader's source). A module that is missing, cannot be loaded or answers another interface
+// leaves get() null: what needed it fails, the reason told once on stderr and kept in
+// problem().
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+class ZynModuleLoader {
+public:
+    // Where one module is looked for.
+    struct Places {
+        const char* fileName;     // libzyn_..._.so
+        const char* buildPath;    // the module as built in this tree ("" when unknown)
+        const char* fromBinDir;   // the install's module folder, relative to its bin folder
+        const char* installDir;   // the install's module folder as configured ("" when unknown)
+    };
+    // Makes the module's object from its factory symbol; on failure answers null with the
+    // reason in problem, having started nothing (the module is then unloaded again).
+    using Make = void* (*)(void* factory, const std::string& path, std::string& problem);
+
+    // failure: what fails without the module, for the message ("pictures cannot be read or
+    // written").
+    ZynModuleLoader(Places places, const char* factoryName, Make make, const char* failure);
+
+    // The module's object, loaded on the first call (thread-safe); null when no usable module
+    // was found.
+    void* get();
+    // Why get() answered null; empty while it answers an object or before it was asked.
+    std::string problem();
+    // Tests only: from now on the module is looked for at path alone (empty: the usual
+    // places), and the object found so far is forgotten (a loaded module stays loaded).
+    void setOnlyPathForTesting(const std::string& path);
+
+private:
+    void* loadFirst(std::string& problem);
+    void* load(const std::string& path, std::string& problem);
+
+    Places places_;
+    const char* factoryName_;
+    Make make_;
+    const char* failure_;
+    std::atomic<void*> object_{nullptr};
+    std::mutex mutex_;
+    // Under mutex_.
+    bool tried_ = false;
+    std::string problem_;
+    std::string onlyPath_;
+};

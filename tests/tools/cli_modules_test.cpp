@@ -1,0 +1,31 @@
+// What zynedit loads: opening, editing and saving a page maps none of the modules the library
+// loads on first use (hashes and ciphers, fonts, pictures), nor the outside libraries they link.
+#include "cli_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using cli_test::CliTest;
+namespace fs = std::filesystem;
+
+TEST_F(CliTest, AnOpenEditAndSaveLoadsNoModuleNorItsLibraries) {
+    write("in.html", "<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>Hello world.</p></body></html>\n");
+    // The dynamic linker names every file it maps into LD_DEBUG_OUTPUT.<pid>.
+    const fs::path log = dir / "ld";
+    const auto result = run({"in.html", "--select", "Hello", "--bold", "--save-as", "out.html"},
+                            {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + log.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string mapped;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("ld.", 0) == 0) {
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            mapped += text.str();
+        }
+    ASSERT_NE(mapped.find("file="), std::string::npos) << "the dynamic linker wrote nothing";
+    for (const char* name : {"libzyn_", "libcrypto", "libfontconfig", "libfreetype", "libharfbuzz", "libglib",
+                             "libGraphicsMagick"})
+        EXPECT_EQ(mapped.find(name), std::string::npos) << name << " was mapped";
+}
