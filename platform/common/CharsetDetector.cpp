@@ -2,9 +2,9 @@
 
 #include "platform/common/CharsetCodec.h"
 #include "platform/common/CodeConv.h"
+#include "platform/common/IcuI18n.h"
 
 #include <unicode/ucnv.h>
-#include <unicode/ucsdet.h>
 
 #include <algorithm>
 #include <bitset>
@@ -186,17 +186,19 @@ bool hasIso2022Escapes(const unsigned char* p, std::size_t n) {
 }
 
 void addIcuHints(const char* bytes, std::size_t n, std::vector<ZynCharsetScore>& scores) {
+    const ZynIcuI18n* icu = zynIcuI18n();
+    if (!icu) return;
     UErrorCode status = U_ZERO_ERROR;
-    UCharsetDetector* csd = ucsdet_open(&status);
+    UCharsetDetector* csd = icu->detectorOpen(&status);
     if (U_FAILURE(status)) return;
-    ucsdet_setText(csd, bytes, static_cast<int32_t>(std::min<std::size_t>(n, 64 * 1024)), &status);
+    icu->detectorSetText(csd, bytes, static_cast<int32_t>(std::min<std::size_t>(n, 64 * 1024)), &status);
     int32_t count = 0;
-    const UCharsetMatch** matches = ucsdet_detectAll(csd, &count, &status);
+    const UCharsetMatch** matches = icu->detectorDetectAll(csd, &count, &status);
     if (U_SUCCESS(status)) {
         for (int32_t i = 0; i < count; ++i) {
             UErrorCode s = U_ZERO_ERROR;
-            const char* name = ucsdet_getName(matches[i], &s);
-            int confidence = ucsdet_getConfidence(matches[i], &s);
+            const char* name = icu->matchName(matches[i], &s);
+            int confidence = icu->matchConfidence(matches[i], &s);
             if (U_FAILURE(s) || !name) continue;
             int code = 0;
             if (std::strcmp(name, "Shift_JIS") == 0) code = kShiftJis;
@@ -206,7 +208,7 @@ void addIcuHints(const char* bytes, std::size_t n, std::vector<ZynCharsetScore>&
                 if (sc.charset == code) sc.score += confidence / 200.0;
         }
     }
-    ucsdet_close(csd);
+    icu->detectorClose(csd);
 }
 
 // Case-insensitive search of an ASCII word in bytes.

@@ -1,10 +1,8 @@
 #include "platform/common/JsFile.h"
 
-#include <unicode/regex.h>
-#include <unicode/unistr.h>
+#include "platform/common/IcuI18n.h"
 
 #include <array>
-#include <memory>
 
 namespace {
 
@@ -60,18 +58,18 @@ bool CZynJsFile::parse(const std::u16string& text, const std::string& /*bytes*/)
         u"|`(?:[^`\\\\]|\\\\[\\s\\S])*`"
         u"|\"((?:[^\"\\\\\\n\\r]|\\\\[\\s\\S])*)\""
         u"|'((?:[^'\\\\\\n\\r]|\\\\[\\s\\S])*)'";
+    const ZynIcuRegex regex = zynIcuRegexOpen(kPattern, -1, 0);
+    if (!regex) return false;
+    const ZynIcuI18n& icu = *zynIcuI18n();
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexPattern> pattern(
-        icu::RegexPattern::compile(icu::UnicodeString(kPattern), 0, status));
-    if (U_FAILURE(status) || !pattern) return false;
-    const icu::UnicodeString input(false, text.data(), static_cast<int32_t>(text.size()));
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
-    if (U_FAILURE(status) || !matcher) return false;
-    while (matcher->find(status) && U_SUCCESS(status)) {
+    // The expression reads the text in place.
+    icu.regexSetText(regex.get(), text.data(), static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status)) return false;
+    while (icu.regexFindNext(regex.get(), &status) && U_SUCCESS(status)) {
         for (int group : {1, 2}) {
-            const int32_t start = matcher->start(group, status);
+            const int32_t start = icu.regexStart(regex.get(), group, &status);
             if (U_FAILURE(status) || start < 0) continue;
-            const int32_t end = matcher->end(group, status);
+            const int32_t end = icu.regexEnd(regex.get(), group, &status);
             if (U_FAILURE(status)) return false;
             std::u16string value(text, static_cast<std::size_t>(start),
                                  static_cast<std::size_t>(end - start));

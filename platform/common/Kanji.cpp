@@ -1,21 +1,45 @@
 #include "platform/common/Kanji.h"
 
-#include <unicode/translit.h>
-#include <unicode/unistr.h>
+#include "platform/common/IcuI18n.h"
 
-#include <memory>
+#include <string>
 
 namespace {
 
+// The text through ICU's transliterator of the id; the text as it was when ICU cannot make
+// the transliterator.
 CString transliterate(const CString& text, const char* id) {
     if (text.IsEmpty()) return text;
+    const ZynIcuI18n* icu = zynIcuI18n();
+    if (!icu) return text;
+    const std::u16string name(id, id + std::char_traits<char>::length(id));
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createInstance(
-        icu::UnicodeString(id, -1, US_INV), UTRANS_FORWARD, status));
-    if (U_FAILURE(status) || !t) return text;
-    icu::UnicodeString s(reinterpret_cast<const UChar*>(text.GetString()), text.GetLength());
-    t->transliterate(s);
-    return CString(reinterpret_cast<const char16_t*>(s.getBuffer()), s.length());
+    UParseError parseError{};
+    UTransliterator* t = icu->transliteratorOpen(name.data(), int32_t(name.size()), UTRANS_FORWARD,
+                                                 nullptr, -1, &parseError, &status);
+    if (U_FAILURE(status) || !t) {
+        if (t) icu->transliteratorClose(t);
+        return text;
+    }
+    // Each character becomes at most two (a voiced katakana its kana and the mark); a longer
+    // result is made again in a buffer of the length ICU reports.
+    const int32_t length = text.GetLength();
+    std::u16string buffer;
+    int32_t capacity = length * 2 + 16;
+    int32_t resultLength = 0;
+    for (int round = 0; round < 2; ++round) {
+        buffer.assign(text.GetString(), std::size_t(length));
+        buffer.resize(std::size_t(capacity));
+        status = U_ZERO_ERROR;
+        resultLength = length;
+        int32_t limit = length;
+        icu->transliterate(t, buffer.data(), &resultLength, capacity, 0, &limit, &status);
+        if (status != U_BUFFER_OVERFLOW_ERROR) break;
+        capacity = resultLength;
+    }
+    icu->transliteratorClose(t);
+    if (U_FAILURE(status)) return text;
+    return CString(buffer.data(), resultLength);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include "platform/toolkit/ZynRegExp.h"
 
-#include <unicode/regex.h>
-#include <unicode/unistr.h>
+#include "platform/common/IcuI18n.h"
+
+#include <unicode/utf16.h>
 
 struct CZynIcuRegExp::Compiled {
     std::u16string pattern;
     bool matchCase = true;
-    std::unique_ptr<icu::RegexPattern> regex;
+    ZynIcuRegex regex;
 };
 
 CZynIcuRegExp::CZynIcuRegExp() = default;
@@ -20,12 +21,8 @@ CZynIcuRegExp::Compiled* CZynIcuRegExp::compile(const std::u16string& pattern, b
     auto fresh = std::make_unique<Compiled>();
     fresh->pattern = pattern;
     fresh->matchCase = matchCase;
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError parseError{};
-    icu::UnicodeString source(pattern.data(), int32_t(pattern.size()));
-    uint32_t flags = matchCase ? 0 : UREGEX_CASE_INSENSITIVE;
-    fresh->regex.reset(icu::RegexPattern::compile(source, flags, parseError, status));
-    if (U_FAILURE(status)) fresh->regex.reset();
+    const uint32_t flags = matchCase ? 0 : UREGEX_CASE_INSENSITIVE;
+    fresh->regex = zynIcuRegexOpen(pattern.data(), int32_t(pattern.size()), flags);
     compiled_ = std::move(fresh);
     return compiled_->regex ? compiled_.get() : nullptr;
 }
@@ -39,19 +36,21 @@ bool CZynIcuRegExp::find(const std::u16string& pattern, const std::u16string& te
     if (from < 0) from = 0;
     if (from > size) from = size;
 
-    // The matcher reads the text in place (the alias lives for this call only).
-    icu::UnicodeString subject(false, text.data(), size);
+    // The expression reads the text in place, for this call only.
+    const ZynIcuI18n& icu = *zynIcuI18n();
+    URegularExpression* re = c->regex.get();
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> m(c->regex->matcher(subject, status));
-    if (U_FAILURE(status) || !m) return false;
+    icu.regexSetText(re, text.data(), size, &status);
+    if (U_FAILURE(status)) return false;
     // Look-arounds and anchors see the whole text, not just the region searched.
-    m->useTransparentBounds(true);
-    m->useAnchoringBounds(false);
+    icu.regexUseTransparentBounds(re, true, &status);
+    icu.regexUseAnchoringBounds(re, false, &status);
+    if (U_FAILURE(status)) return false;
 
     if (!backward) {
-        if (!m->find(from, status) || U_FAILURE(status)) return false;
-        matchStart = m->start(status);
-        matchLength = m->end(status) - matchStart;
+        if (!icu.regexFind(re, from, &status) || U_FAILURE(status)) return false;
+        matchStart = icu.regexStart(re, 0, &status);
+        matchLength = icu.regexEnd(re, 0, &status) - matchStart;
         return U_SUCCESS(status);
     }
 
@@ -63,13 +62,14 @@ bool CZynIcuRegExp::find(const std::u16string& pattern, const std::u16string& te
             U16_IS_LEAD(text[size_t(start) - 1]))
             continue;
         status = U_ZERO_ERROR;
-        m->region(start, from, status);
+        icu.regexSetRegion(re, start, from, &status);
         if (U_FAILURE(status)) return false;
-        m->useTransparentBounds(true);
-        m->useAnchoringBounds(false);
-        if (m->lookingAt(status) && U_SUCCESS(status)) {
-            matchStart = m->start(status);
-            matchLength = m->end(status) - matchStart;
+        icu.regexUseTransparentBounds(re, true, &status);
+        icu.regexUseAnchoringBounds(re, false, &status);
+        // -1: from the start of the region just set, without resetting it.
+        if (icu.regexLookingAt(re, -1, &status) && U_SUCCESS(status)) {
+            matchStart = icu.regexStart(re, 0, &status);
+            matchLength = icu.regexEnd(re, 0, &status) - matchStart;
             if (U_SUCCESS(status)) return true;
         }
         if (U_FAILURE(status)) return false;

@@ -71,6 +71,28 @@ TEST_F(CliTest, ShiftJisPageSavedAsUtf8KeepsItsTextAndDeclaresUtf8) {
     EXPECT_EQ(read("back.html"), bytes);
 }
 
+// ICU's i18n library (charset detection among the legacy charsets, regular expressions) is
+// loaded when a page needs it, not by every run; the dynamic loader's trace names each library
+// it loads.
+TEST_F(CliTest, IcuI18nLibraryIsLoadedOnlyWhenAPageNeedsIt) {
+    const std::vector<std::string> trace = {"LD_DEBUG=files"};
+    write("plain.html", page("UTF-8", kBody));
+    RunResult result = run({"plain.html", "--save-as", "plain-out.html"}, trace);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("plain-out.html"), page("UTF-8", kBody));
+    ASSERT_NE(result.err.find("libstdc++"), std::string::npos) << "no trace of the loader:\n" << result.err;
+    EXPECT_EQ(result.err.find("libicui18n"), std::string::npos) << result.err;
+
+    // Shift_JIS bytes without a declaration are told from EUC-JP by the detector, ICU's too.
+    const std::string bytes = encode(page("", kBody), kSjis);
+    write("legacy.html", bytes);
+    result = run({"legacy.html", "--save-as", "legacy-out.html"}, trace);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("charset: Shift_JIS (detected)"), std::string::npos) << result.out;
+    EXPECT_EQ(read("legacy-out.html"), bytes);
+    EXPECT_NE(result.err.find("libicui18n"), std::string::npos) << result.err;
+}
+
 TEST_F(CliTest, BoldWrapsTheWordAndLeavesTheRestByteForByte) {
     const std::string source = page("Shift_JIS", kBody);
     write("in.html", encode(source, kSjis));
