@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -60,31 +61,33 @@ struct CommonSets {
             if (gb) ucnv_close(gb);
             return;
         }
-        // The whole range goes through each converter at once; a character it cannot hold
-        // gives no bytes, and the offsets tell which character made each byte.
-        ucnv_setFromUCallBack(euc, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
-        ucnv_setFromUCallBack(gb, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
+        // The range goes through each converter a block at a time (small buffers, used again
+        // for every block); a character it cannot hold gives no bytes, and the offsets tell
+        // which character made each byte.
         constexpr int32_t kCount = 0xA000 - 0x4E00;  // up to U+9FFF, inside the sets' range
-        std::vector<UChar> range(kCount);
-        for (int32_t k = 0; k < kCount; ++k) range[std::size_t(k)] = UChar(0x4E00 + k);
+        constexpr int32_t kBlock = 1024;
+        UChar range[kBlock];
         // Each character gives at most four bytes (an EUC-JP JIS X 0212 character three).
-        std::vector<char> bytes(std::size_t(kCount) * 4);
-        std::vector<int32_t> offsets(bytes.size());
+        char bytes[kBlock * 4];
+        int32_t offsets[kBlock * 4];
         // The bytes made from each character: (first byte, count).
         auto eachCharacter = [&](UConverter* conv, auto&& take) {
-            const UChar* source = range.data();
-            char* target = bytes.data();
-            UErrorCode s = U_ZERO_ERROR;
-            ucnv_fromUnicode(conv, &target, bytes.data() + bytes.size(), &source, range.data() + kCount,
-                             offsets.data(), true, &s);
-            if (U_FAILURE(s)) return;
-            const std::size_t made = std::size_t(target - bytes.data());
-            for (std::size_t i = 0; i < made;) {
-                std::size_t j = i + 1;
-                while (j < made && offsets[j] == offsets[i]) ++j;
-                if (offsets[i] >= 0 && offsets[i] < kCount)
-                    take(std::size_t(offsets[i]), static_cast<unsigned char>(bytes[i]), j - i);
-                i = j;
+            for (int32_t first = 0; first < kCount; first += kBlock) {
+                const int32_t count = std::min(kBlock, kCount - first);
+                for (int32_t k = 0; k < count; ++k) range[k] = UChar(0x4E00 + first + k);
+                const UChar* source = range;
+                char* target = bytes;
+                UErrorCode s = U_ZERO_ERROR;
+                ucnv_fromUnicode(conv, &target, bytes + sizeof bytes, &source, range + count, offsets, true, &s);
+                if (U_FAILURE(s)) return;
+                const std::size_t made = std::size_t(target - bytes);
+                for (std::size_t i = 0; i < made;) {
+                    std::size_t j = i + 1;
+                    while (j < made && offsets[j] == offsets[i]) ++j;
+                    if (offsets[i] >= 0 && offsets[i] < count)
+                        take(std::size_t(first + offsets[i]), static_cast<unsigned char>(bytes[i]), j - i);
+                    i = j;
+                }
             }
         };
         eachCharacter(euc, [&](std::size_t k, unsigned char lead, std::size_t n) {
@@ -209,6 +212,20 @@ void addIcuHints(const char* bytes, std::size_t n, std::vector<ZynCharsetScore>&
     ucsdet_close(csd);
 }
 
+// Whether ICU's hints cannot change the verdict on these scores: each adds at most 0.5 to a
+// candidate's score (a confidence of 100, over 200), so a leader with a positive score and
+// a lead of more than that over every other candidate in the running keeps it.
+bool icuHintsIdle(const std::vector<ZynCharsetScore>& scores) {
+    constexpr double kMostHint = 100 / 200.0;
+    const ZynCharsetScore* leader = nullptr;
+    for (const auto& sc : scores)
+        if (!sc.excluded && (!leader || sc.score > leader->score)) leader = &sc;
+    if (!leader || leader->score <= 0) return false;
+    for (const auto& sc : scores)
+        if (&sc != leader && !sc.excluded && leader->score - sc.score <= kMostHint + 1e-9) return false;
+    return true;
+}
+
 // Case-insensitive search of an ASCII word in bytes.
 std::size_t findNoCase(const std::string& hay, const char* needle, std::size_t from) {
     std::size_t n = std::strlen(needle);
@@ -284,23 +301,32 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
 
     if (ZynCharsetCodec::isUtf8(bytes, n, whole)) return kUtf8;
 
-    std::u16string text;
-
+    // Each candidate's reading is weighed as it is decoded, a piece at a time. Only its
+    // verdict asked for, a candidate stops as soon as it has more ill-formed sequences than
+    // its text could excuse (the text has no more units than the sample has bytes), and
+    // ICU's hints are left out when they could not change the verdict.
+    const bool verdictOnly = scoresOut == nullptr;
     std::vector<ZynCharsetScore> scores;
     for (int cs : {kShiftJis, kEucJp, kGb18030}) {
         ZynCharsetScore sc;
         sc.charset = cs;
-        if (!ZynCharsetCodec::decode(cs, bytes, n, text, &sc.invalid, whole)) {
+        std::size_t nonAscii = 0;
+        double total = 0;
+        bool hopeless = false;
+        auto weigh = [&](std::u16string_view piece) {
+            for (char16_t c : piece) {
+                if (c < 0x80) continue;
+                ++nonAscii;
+                total += weight(c, cs == kGb18030);
+            }
+            hopeless = verdictOnly && static_cast<std::size_t>(sc.invalid) > n / 100;
+            return !hopeless;
+        };
+        if (!ZynCharsetCodec::decodeInPieces(cs, bytes, n, whole, weigh, &sc.invalid)) {
+            if (!hopeless) sc.invalid = 0;
             sc.excluded = true;
             scores.push_back(sc);
             continue;
-        }
-        std::size_t nonAscii = 0;
-        double total = 0;
-        for (char16_t c : text) {
-            if (c < 0x80) continue;
-            ++nonAscii;
-            total += weight(c, cs == kGb18030);
         }
         sc.excluded = static_cast<std::size_t>(sc.invalid) > nonAscii / 100;
         sc.score = nonAscii ? total / static_cast<double>(nonAscii) : 0;
@@ -308,7 +334,7 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
         sc.score += cs == kShiftJis ? 0.02 : cs == kEucJp ? 0.01 : 0;
         scores.push_back(sc);
     }
-    addIcuHints(bytes, n, scores);
+    if (!verdictOnly || !icuHintsIdle(scores)) addIcuHints(bytes, n, scores);
     int best = kNone;
     double bestScore = 0;
     for (const auto& sc : scores) {
