@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -91,6 +92,34 @@ bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16
     }
     out.resize(written);
     if (invalid) *invalid = ctx.invalid;
+    return true;
+}
+
+// decodeIcu handing the text out a buffer at a time.
+bool decodeIcuInPieces(const char* name, const char* bytes, std::size_t length, bool flush,
+                       const std::function<bool(std::u16string_view)>& take, int* invalid) {
+    ConverterPtr conv = openConverter(name);
+    if (!conv) return false;
+    ToUContext ctx;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(conv.get(), countingToU, &ctx, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) return false;
+    UChar buffer[8192];
+    const char* source = bytes;
+    const char* const sourceLimit = bytes + length;
+    bool more = true;
+    while (more) {
+        UChar* target = buffer;
+        status = U_ZERO_ERROR;
+        ucnv_toUnicode(conv.get(), &target, buffer + std::size(buffer), &source, sourceLimit, nullptr, flush,
+                       &status);
+        if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return false;
+        more = status == U_BUFFER_OVERFLOW_ERROR;
+        if (invalid) *invalid = ctx.invalid;
+        if (target > buffer &&
+            !take(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), std::size_t(target - buffer))))
+            return false;
+    }
     return true;
 }
 
@@ -559,6 +588,19 @@ bool decode(int charset, const char* bytes, std::size_t length, std::u16string& 
     const char* name = icuName(charset);
     if (!name) return false;
     return decodeIcu(name, bytes ? bytes : "", length, out, invalid, flush, keepBytes);
+}
+
+bool decodeInPieces(int charset, const char* bytes, std::size_t length, bool flush,
+                    const std::function<bool(std::u16string_view)>& take, int* invalid) {
+    if (invalid) *invalid = 0;
+    if (!bytes) length = 0;
+    const char* name = icuName(charset);
+    if (name && charset != kUtf8)
+        return decodeIcuInPieces(name, bytes ? bytes : "", length, flush, take, invalid);
+    // UTF-8 and ISO-2022-JP have readers of their own: their text is made whole.
+    std::u16string text;
+    if (!decode(charset, bytes, length, text, invalid, flush)) return false;
+    return text.empty() || take(text);
 }
 
 bool isUtf8(const char* bytes, std::size_t length, bool flush) {

@@ -61,6 +61,8 @@ struct CommonSets {
             if (gb) ucnv_close(gb);
             return;
         }
+        ucnv_setFromUCallBack(euc, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
+        ucnv_setFromUCallBack(gb, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
         // The range goes through each converter a block at a time (small buffers, used again
         // for every block); a character it cannot hold gives no bytes, and the offsets tell
         // which character made each byte.
