@@ -1,5 +1,7 @@
 #include "platform/common/CharsetCodec.h"
 
+#include "platform/windows/LargeText.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
@@ -58,6 +60,15 @@ void countingToU(const void* context, UConverterToUnicodeArgs* args, const char*
     ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, err);
 }
 
+// Room for a decoded text of `units` units. A large one gets a large page's worth more:
+// the allocator places a large block just past a large-page boundary, so a text of a few MB
+// would hold no whole large page of its own. The room past the text is never written, and
+// the text itself is given back as the page is parsed.
+std::size_t withLargePageRoom(std::size_t units) {
+    const std::size_t bytes = units * sizeof(char16_t);
+    return bytes >= kZynLargeTextBytes ? units + kZynLargeTextBytes / sizeof(char16_t) : units;
+}
+
 bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16string& out,
                int* invalid, bool flush, bool keepBytes) {
     ConverterPtr conv = openConverter(name);
@@ -68,7 +79,9 @@ bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16
     ucnv_setToUCallBack(conv.get(), countingToU, &ctx, nullptr, nullptr, &status);
     if (U_FAILURE(status)) return false;
     // Decoded straight into out: a byte gives at most one UTF-16 unit in the charsets read
-    // here, so the first size nearly always holds the whole text; it doubles if not.
+    // here, so the first size nearly always holds the whole text; it doubles if not. The
+    // text of a large page is written into fresh memory: large pages spare a fault each 4 KB.
+    zynReserveLarge(out, withLargePageRoom(length + 64));
     out.assign(length + 64, u'\0');
     std::size_t written = 0;
     const char* source = bytes;
@@ -191,7 +204,8 @@ std::size_t decodeWellFormedUtf8(const char* bytes, std::size_t length, char16_t
 bool decodeUtf8(const char* bytes, std::size_t length, std::u16string& out, int* invalid, bool flush,
                 bool keepBytes) {
     // A byte gives at most one unit (four bytes two), so the text fits in as many units as
-    // there are bytes.
+    // there are bytes (on large pages when it is large, as decodeIcu's).
+    zynReserveLarge(out, withLargePageRoom(length));
     out.resize(length);
     std::size_t written = 0;
     const std::size_t read = decodeWellFormedUtf8<true>(bytes, length, out.data(), written);
