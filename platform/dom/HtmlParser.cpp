@@ -161,6 +161,11 @@ Node* ZynHtmlParser::parse(const char16_t* text, size_t length, Node* target,
         default: break;
         }
     }
+    // A page's nodes, attributes and child lists take a few bytes of the arena for each
+    // character of its text (more than three on the large pages measured): a large page
+    // tells the arena at once.
+    constexpr size_t kArenaBytesPerUnit = 3;
+    ZynNodeArena::of(doc_)->expect(n_ * kArenaBytesPerUnit);
     for (size_t i = n_; i-- > 0;)
         if (s_[i] == u'>') {
             lastGt_ = i;

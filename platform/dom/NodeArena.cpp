@@ -115,6 +115,12 @@ void* ZynNodeArena::allocateSlow(std::size_t bytes) {
     return p;
 }
 
+void ZynNodeArena::expect(std::size_t bytes) {
+    std::size_t smaller = 0;
+    for (std::size_t chunks = kFirstRegionChunks; chunks < kMaxRegionChunks; chunks *= 2) smaller += chunks * kChunkSize;
+    if (bytes > smaller) nextRegionChunks_ = kMaxRegionChunks;
+}
+
 void* ZynNodeArena::allocateOwner(std::size_t size) {
     const std::size_t bytes = (size + kAlign - 1) & ~(kAlign - 1);
     if (bytes > kChunkSize - sizeof(ChunkHeader)) throw std::bad_alloc();
