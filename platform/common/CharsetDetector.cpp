@@ -112,8 +112,8 @@ const CommonSets& commonSets() {
 }
 
 // Weight of one decoded character (above ASCII) as evidence for the charset it was
-// decoded with.
-double weight(char16_t c, bool chineseCandidate) {
+// decoded with: whole numbers, so that a text's weights add up exactly in an integer.
+int weight(char16_t c, bool chineseCandidate) {
     if (c == 0xFFFD) return -5;
     if (c >= 0x3041 && c <= 0x309F) return 4;   // hiragana
     if (c >= 0x30A0 && c <= 0x30FF) return 3;   // katakana
@@ -313,7 +313,7 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
         ZynCharsetScore sc;
         sc.charset = cs;
         std::size_t nonAscii = 0;
-        double total = 0;
+        long long total = 0;
         bool hopeless = false;
         auto weigh = [&](std::u16string_view piece) {
             for (char16_t c : piece) {
@@ -331,7 +331,7 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
             continue;
         }
         sc.excluded = static_cast<std::size_t>(sc.invalid) > nonAscii / 100;
-        sc.score = nonAscii ? total / static_cast<double>(nonAscii) : 0;
+        sc.score = nonAscii ? static_cast<double>(total) / static_cast<double>(nonAscii) : 0;
         // Between equally good readings, the Japanese ones first.
         sc.score += cs == kShiftJis ? 0.02 : cs == kEucJp ? 0.01 : 0;
         scores.push_back(sc);
