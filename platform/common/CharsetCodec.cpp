@@ -82,6 +82,7 @@ bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16
     // here, so the first size nearly always holds the whole text; it doubles if not. The
     // text of a large page is written into fresh memory: large pages spare a fault each 4 KB.
     zynReserveLarge(out, withLargePageRoom(length + 64));
+    zynPrefault(out.data(), (length + 64) * sizeof(char16_t));
     out.assign(length + 64, u'\0');
     std::size_t written = 0;
     const char* source = bytes;
@@ -206,6 +207,7 @@ bool decodeUtf8(const char* bytes, std::size_t length, std::u16string& out, int*
     // A byte gives at most one unit (four bytes two), so the text fits in as many units as
     // there are bytes (on large pages when it is large, as decodeIcu's).
     zynReserveLarge(out, withLargePageRoom(length));
+    zynPrefault(out.data(), length * sizeof(char16_t));
     out.resize(length);
     std::size_t written = 0;
     const std::size_t read = decodeWellFormedUtf8<true>(bytes, length, out.data(), written);

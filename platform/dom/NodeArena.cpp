@@ -1,5 +1,7 @@
 #include "platform/dom/NodeArena.h"
 
+#include "platform/windows/LargeText.h"
+
 #include <cstdlib>
 #include <sys/mman.h>
 #include <mutex>
@@ -103,6 +105,9 @@ void* ZynNodeArena::allocateSlow(std::size_t bytes) {
         ASAN_POISON_MEMORY_REGION(regionNext_ + sizeof(ChunkHeader), size - sizeof(ChunkHeader));
     }
     // The rest of the current chunk is left unused: at most one block of the largest size.
+    // The new chunk is written through as blocks are handed out: its memory is asked for in
+    // one call rather than a fault on each page.
+    zynPrefault(regionNext_, kChunkSize);
     auto* header = reinterpret_cast<ChunkHeader*>(regionNext_);
     ASAN_UNPOISON_MEMORY_REGION(header, sizeof(ChunkHeader));
     header->arena = this;
