@@ -7,8 +7,10 @@
 #include <unicode/ucsdet.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -144,16 +146,38 @@ int weight(char16_t c, bool chineseCandidate) {
     return 0;
 }
 
+// The control characters that text does not hold (a few in a text page are tolerated).
+constexpr bool strayControl(unsigned char c) {
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1B && c != 0x0E && c != 0x0F;
+}
+
 bool looksBinary(const unsigned char* p, std::size_t n) {
+    // Counted without a branch a byte: text pages are long, and their line ends, tabs and
+    // letters mix at random.
+    static constexpr auto kStray = [] {
+        std::array<unsigned char, 256> table{};
+        for (int c = 0; c < 256; ++c) table[std::size_t(c)] = strayControl(static_cast<unsigned char>(c)) ? 1 : 0;
+        return table;
+    }();
     std::size_t controls = 0;
+    bool zero = false;
     for (std::size_t i = 0; i < n; ++i) {
-        unsigned char c = p[i];
-        if (c == 0) return true;
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1B &&
-            c != 0x0E && c != 0x0F)
-            ++controls;
+        zero |= p[i] == 0;
+        controls += kStray[p[i]];
     }
-    return controls * 100 > n;
+    return zero || controls * 100 > n;
+}
+
+// The index of the first byte beyond ASCII, n when there is none; eight bytes at a time.
+std::size_t firstNonAscii(const unsigned char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, p + i, 32);
+        if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) break;
+    }
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
 }
 
 // UTF-16 without a byte-order mark, recognised by the zero bytes of ASCII characters.
@@ -293,8 +317,7 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
     // ASCII says nothing about the charset: the sample is taken from the first byte beyond
     // ASCII, wherever it lies (a long English page may hold its one non-ASCII character
     // near the end). A page that has none is ASCII throughout.
-    const unsigned char* firstHigh =
-        std::find_if(p, p + length, [](unsigned char c) { return c >= 0x80; });
+    const unsigned char* firstHigh = p + firstNonAscii(p, length);
     if (firstHigh == p + length) return hasIso2022Escapes(p, length) ? kIso2022Jp : asciiCharset;
     const std::size_t start = static_cast<std::size_t>(firstHigh - p);
     n = std::min(length - start, limit);
