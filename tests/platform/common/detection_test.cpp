@@ -183,6 +183,22 @@ TEST(CharsetDetection, SampleCorpusWithoutDeclarations) {
     EXPECT_GT(files, 60);
 }
 
+// The first character beyond ASCII is found wherever it stands in a long ASCII page: at the
+// start, on either side of a 32-byte boundary, at the very end.
+TEST(CharsetDetection, OneCharacterBeyondAsciiAnywhere) {
+    const std::string e = "\xC3\xA9";  // U+00E9 in UTF-8
+    for (std::size_t at : {std::size_t(0), std::size_t(30), std::size_t(31), std::size_t(32), std::size_t(33),
+                           std::size_t(63), std::size_t(1000)}) {
+        std::string page(1002, 'a');
+        page.replace(at, 2, e);
+        EXPECT_EQ(ZynCharsetDetector::detect(page.data(), page.size(), 1), CodeConv::CHARSET_UTF8) << at;
+    }
+    std::string ascii(1000, 'a');
+    EXPECT_EQ(ZynCharsetDetector::detect(ascii.data(), ascii.size(), 1), 1);
+    ascii[999] = '\0';
+    EXPECT_EQ(ZynCharsetDetector::detect(ascii.data(), ascii.size(), 1), CodeConv::CHARSET_NONE);
+}
+
 // Asked for its verdict alone, the detector skips work whose result could not change it
 // (a candidate past saving, ICU's hints behind a clear lead): the verdict is the one the
 // full scores give, on real pages, the sample corpus, short texts and random bytes, judged
