@@ -60,13 +60,17 @@ void countingToU(const void* context, UConverterToUnicodeArgs* args, const char*
     ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, err);
 }
 
-// Room for a decoded text of `units` units. A large one gets a large page's worth more:
-// the allocator places a large block just past a large-page boundary, so a text of a few MB
-// would hold no whole large page of its own. The room past the text is never written, and
-// the text itself is given back as the page is parsed.
-std::size_t withLargePageRoom(std::size_t units) {
+// Room for a decoded text of `units` units, its memory asked for before it is written (not a
+// fault on each 4 KB page). A large text stands on large pages: it gets a large page's worth
+// more room, since the allocator places a large block just past a large-page boundary and a
+// text of a few MB would otherwise hold no whole large page; only the large pages the text
+// fills are asked for, so the room past it is never made resident.
+void reserveDecoded(std::u16string& out, std::size_t units) {
     const std::size_t bytes = units * sizeof(char16_t);
-    return bytes >= kZynLargeTextBytes ? units + kZynLargeTextBytes / sizeof(char16_t) : units;
+    const bool large = bytes >= kZynLargeTextBytes;
+    out.reserve(large ? units + kZynLargeTextBytes / sizeof(char16_t) : units);
+    if (large) zynAdviseLargePages(out.data(), bytes);
+    zynPrefault(out.data(), bytes);
 }
 
 bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16string& out,
@@ -79,10 +83,8 @@ bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16
     ucnv_setToUCallBack(conv.get(), countingToU, &ctx, nullptr, nullptr, &status);
     if (U_FAILURE(status)) return false;
     // Decoded straight into out: a byte gives at most one UTF-16 unit in the charsets read
-    // here, so the first size nearly always holds the whole text; it doubles if not. The
-    // text of a large page is written into fresh memory: large pages spare a fault each 4 KB.
-    zynReserveLarge(out, withLargePageRoom(length + 64));
-    zynPrefault(out.data(), (length + 64) * sizeof(char16_t));
+    // here, so the first size nearly always holds the whole text; it doubles if not.
+    reserveDecoded(out, length + 64);
     out.assign(length + 64, u'\0');
     std::size_t written = 0;
     const char* source = bytes;
@@ -205,9 +207,8 @@ std::size_t decodeWellFormedUtf8(const char* bytes, std::size_t length, char16_t
 bool decodeUtf8(const char* bytes, std::size_t length, std::u16string& out, int* invalid, bool flush,
                 bool keepBytes) {
     // A byte gives at most one unit (four bytes two), so the text fits in as many units as
-    // there are bytes (on large pages when it is large, as decodeIcu's).
-    zynReserveLarge(out, withLargePageRoom(length));
-    zynPrefault(out.data(), length * sizeof(char16_t));
+    // there are bytes.
+    reserveDecoded(out, length);
     out.resize(length);
     std::size_t written = 0;
     const std::size_t read = decodeWellFormedUtf8<true>(bytes, length, out.data(), written);
