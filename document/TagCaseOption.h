@@ -8,9 +8,11 @@
 namespace zyndoc {
 
 // Sets the case to lower case or back to as written; `wasLower` tells what it was. False
-// when the DOM or its HTML document type is not there (nothing changes then).
+// when the DOM is not there (nothing changes then). The case is an option of the writer,
+// which names elements from the element table: the HTML document type, which is built in
+// and made on first use (more work than the rest of the dressing of a page), is not needed.
 inline bool switchTagNameCase(bool lower, bool& wasLower) {
-    if (!DOM::getDOM() || !DOMImpl::getDocumentType(u"HTML")) return false;
+    if (!DOM::getDOM()) return false;
     FormatOption* option = DOMImpl::getFormatOption();
     if (!option) return false;
     wasLower = option->getTagNameCaseType() == FormatOption::TAGCASE_LOWER;

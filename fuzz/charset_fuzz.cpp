@@ -97,6 +97,9 @@ ZYN_FUZZ_ENTRY(charset)(const uint8_t* data, size_t size) {
     std::vector<ZynCharsetScore> scores;
     const int detected = ZynCharsetDetector::detect(exact.get(), size - 1, 4, &scores);
     ZynCharsetDetector::detect(exact.get(), size - 1, 1, nullptr, 16);
+    // The verdict alone skips work that cannot change it: it must be the full scores' verdict.
+    if (ZynCharsetDetector::detect(exact.get(), size - 1, 4, nullptr) != detected)
+        zynFuzzFail("detection without its scores answered another charset");
     if (size - 1 == 0 ? detected != 6 : !(decodable(detected) || detected == 7))
         zynFuzzFail("detection answered no charset code");
 

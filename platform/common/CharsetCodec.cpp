@@ -1,5 +1,7 @@
 #include "platform/common/CharsetCodec.h"
 
+#include "platform/windows/LargeText.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
@@ -7,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -57,6 +60,19 @@ void countingToU(const void* context, UConverterToUnicodeArgs* args, const char*
     ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, err);
 }
 
+// Room for a decoded text of `units` units, its memory asked for before it is written (not a
+// fault on each 4 KB page). A large text stands on large pages: it gets a large page's worth
+// more room, since the allocator places a large block just past a large-page boundary and a
+// text of a few MB would otherwise hold no whole large page; only the large pages the text
+// fills are asked for, so the room past it is never made resident.
+void reserveDecoded(std::u16string& out, std::size_t units) {
+    const std::size_t bytes = units * sizeof(char16_t);
+    const bool large = bytes >= kZynLargeTextBytes;
+    out.reserve(large ? units + kZynLargeTextBytes / sizeof(char16_t) : units);
+    if (large) zynAdviseLargePages(out.data(), bytes);
+    zynPrefault(out.data(), bytes);
+}
+
 bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16string& out,
                int* invalid, bool flush, bool keepBytes) {
     ConverterPtr conv = openConverter(name);
@@ -68,6 +84,7 @@ bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16
     if (U_FAILURE(status)) return false;
     // Decoded straight into out: a byte gives at most one UTF-16 unit in the charsets read
     // here, so the first size nearly always holds the whole text; it doubles if not.
+    reserveDecoded(out, length + 64);
     out.assign(length + 64, u'\0');
     std::size_t written = 0;
     const char* source = bytes;
@@ -91,6 +108,34 @@ bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16
     }
     out.resize(written);
     if (invalid) *invalid = ctx.invalid;
+    return true;
+}
+
+// decodeIcu handing the text out a buffer at a time.
+bool decodeIcuInPieces(const char* name, const char* bytes, std::size_t length, bool flush,
+                       const std::function<bool(std::u16string_view)>& take, int* invalid) {
+    ConverterPtr conv = openConverter(name);
+    if (!conv) return false;
+    ToUContext ctx;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(conv.get(), countingToU, &ctx, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) return false;
+    UChar buffer[8192];
+    const char* source = bytes;
+    const char* const sourceLimit = bytes + length;
+    bool more = true;
+    while (more) {
+        UChar* target = buffer;
+        status = U_ZERO_ERROR;
+        ucnv_toUnicode(conv.get(), &target, buffer + std::size(buffer), &source, sourceLimit, nullptr, flush,
+                       &status);
+        if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return false;
+        more = status == U_BUFFER_OVERFLOW_ERROR;
+        if (invalid) *invalid = ctx.invalid;
+        if (target > buffer &&
+            !take(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), std::size_t(target - buffer))))
+            return false;
+    }
     return true;
 }
 
@@ -163,6 +208,7 @@ bool decodeUtf8(const char* bytes, std::size_t length, std::u16string& out, int*
                 bool keepBytes) {
     // A byte gives at most one unit (four bytes two), so the text fits in as many units as
     // there are bytes.
+    reserveDecoded(out, length);
     out.resize(length);
     std::size_t written = 0;
     const std::size_t read = decodeWellFormedUtf8<true>(bytes, length, out.data(), written);
@@ -559,6 +605,19 @@ bool decode(int charset, const char* bytes, std::size_t length, std::u16string& 
     const char* name = icuName(charset);
     if (!name) return false;
     return decodeIcu(name, bytes ? bytes : "", length, out, invalid, flush, keepBytes);
+}
+
+bool decodeInPieces(int charset, const char* bytes, std::size_t length, bool flush,
+                    const std::function<bool(std::u16string_view)>& take, int* invalid) {
+    if (invalid) *invalid = 0;
+    if (!bytes) length = 0;
+    const char* name = icuName(charset);
+    if (name && charset != kUtf8)
+        return decodeIcuInPieces(name, bytes ? bytes : "", length, flush, take, invalid);
+    // UTF-8 and ISO-2022-JP have readers of their own: their text is made whole.
+    std::u16string text;
+    if (!decode(charset, bytes, length, text, invalid, flush)) return false;
+    return text.empty() || take(text);
 }
 
 bool isUtf8(const char* bytes, std::size_t length, bool flush) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ZynCharsetCodec {
@@ -19,6 +21,14 @@ namespace ZynCharsetCodec {
 // charset.
 bool decode(int charset, const char* bytes, std::size_t length, std::u16string& out,
             int* invalid, bool flush = true, bool keepBytes = false);
+
+// decode() handing the text out in pieces of a few thousand units instead of holding it
+// whole (for a look at long text: its memory stays the same small block). `take` gets each
+// piece in order and answers false to stop the reading there; *invalid counts what was
+// read. The pieces together are the text decode() makes. False for an unknown charset, a
+// failure of the converter, or when take stopped.
+bool decodeInPieces(int charset, const char* bytes, std::size_t length, bool flush,
+                    const std::function<bool(std::u16string_view)>& take, int* invalid);
 
 // Whether the bytes are UTF-8 without a single ill-formed sequence (what decode of charset 4
 // would count as none), found without decoding them; it stops at the first byte that is

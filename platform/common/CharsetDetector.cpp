@@ -7,10 +7,13 @@
 #include <unicode/ucnv.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -60,31 +63,35 @@ struct CommonSets {
             if (gb) ucnv_close(gb);
             return;
         }
-        // The whole range goes through each converter at once; a character it cannot hold
-        // gives no bytes, and the offsets tell which character made each byte.
         ucnv_setFromUCallBack(euc, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
         ucnv_setFromUCallBack(gb, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
+        // The range goes through each converter a block at a time (small buffers, used again
+        // for every block); a character it cannot hold gives no bytes, and the offsets tell
+        // which character made each byte.
         constexpr int32_t kCount = 0xA000 - 0x4E00;  // up to U+9FFF, inside the sets' range
-        std::vector<UChar> range(kCount);
-        for (int32_t k = 0; k < kCount; ++k) range[std::size_t(k)] = UChar(0x4E00 + k);
+        constexpr int32_t kBlock = 1024;
+        UChar range[kBlock];
         // Each character gives at most four bytes (an EUC-JP JIS X 0212 character three).
-        std::vector<char> bytes(std::size_t(kCount) * 4);
-        std::vector<int32_t> offsets(bytes.size());
+        char bytes[kBlock * 4];
+        int32_t offsets[kBlock * 4];
         // The bytes made from each character: (first byte, count).
         auto eachCharacter = [&](UConverter* conv, auto&& take) {
-            const UChar* source = range.data();
-            char* target = bytes.data();
-            UErrorCode s = U_ZERO_ERROR;
-            ucnv_fromUnicode(conv, &target, bytes.data() + bytes.size(), &source, range.data() + kCount,
-                             offsets.data(), true, &s);
-            if (U_FAILURE(s)) return;
-            const std::size_t made = std::size_t(target - bytes.data());
-            for (std::size_t i = 0; i < made;) {
-                std::size_t j = i + 1;
-                while (j < made && offsets[j] == offsets[i]) ++j;
-                if (offsets[i] >= 0 && offsets[i] < kCount)
-                    take(std::size_t(offsets[i]), static_cast<unsigned char>(bytes[i]), j - i);
-                i = j;
+            for (int32_t first = 0; first < kCount; first += kBlock) {
+                const int32_t count = std::min(kBlock, kCount - first);
+                for (int32_t k = 0; k < count; ++k) range[k] = UChar(0x4E00 + first + k);
+                const UChar* source = range;
+                char* target = bytes;
+                UErrorCode s = U_ZERO_ERROR;
+                ucnv_fromUnicode(conv, &target, bytes + sizeof bytes, &source, range + count, offsets, true, &s);
+                if (U_FAILURE(s)) return;
+                const std::size_t made = std::size_t(target - bytes);
+                for (std::size_t i = 0; i < made;) {
+                    std::size_t j = i + 1;
+                    while (j < made && offsets[j] == offsets[i]) ++j;
+                    if (offsets[i] >= 0 && offsets[i] < count)
+                        take(std::size_t(first + offsets[i]), static_cast<unsigned char>(bytes[i]), j - i);
+                    i = j;
+                }
             }
         };
         eachCharacter(euc, [&](std::size_t k, unsigned char lead, std::size_t n) {
@@ -107,8 +114,8 @@ const CommonSets& commonSets() {
 }
 
 // Weight of one decoded character (above ASCII) as evidence for the charset it was
-// decoded with.
-double weight(char16_t c, bool chineseCandidate) {
+// decoded with: whole numbers, so that a text's weights add up exactly in an integer.
+int weight(char16_t c, bool chineseCandidate) {
     if (c == 0xFFFD) return -5;
     if (c >= 0x3041 && c <= 0x309F) return 4;   // hiragana
     if (c >= 0x30A0 && c <= 0x30FF) return 3;   // katakana
@@ -139,16 +146,38 @@ double weight(char16_t c, bool chineseCandidate) {
     return 0;
 }
 
+// The control characters that text does not hold (a few in a text page are tolerated).
+constexpr bool strayControl(unsigned char c) {
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1B && c != 0x0E && c != 0x0F;
+}
+
 bool looksBinary(const unsigned char* p, std::size_t n) {
+    // Counted without a branch a byte: text pages are long, and their line ends, tabs and
+    // letters mix at random.
+    static constexpr auto kStray = [] {
+        std::array<unsigned char, 256> table{};
+        for (int c = 0; c < 256; ++c) table[std::size_t(c)] = strayControl(static_cast<unsigned char>(c)) ? 1 : 0;
+        return table;
+    }();
     std::size_t controls = 0;
+    bool zero = false;
     for (std::size_t i = 0; i < n; ++i) {
-        unsigned char c = p[i];
-        if (c == 0) return true;
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1B &&
-            c != 0x0E && c != 0x0F)
-            ++controls;
+        zero |= p[i] == 0;
+        controls += kStray[p[i]];
     }
-    return controls * 100 > n;
+    return zero || controls * 100 > n;
+}
+
+// The index of the first byte beyond ASCII, n when there is none; eight bytes at a time.
+std::size_t firstNonAscii(const unsigned char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, p + i, 32);
+        if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) break;
+    }
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
 }
 
 // UTF-16 without a byte-order mark, recognised by the zero bytes of ASCII characters.
@@ -209,6 +238,20 @@ void addIcuHints(const char* bytes, std::size_t n, std::vector<ZynCharsetScore>&
         }
     }
     icu->detectorClose(csd);
+}
+
+// Whether ICU's hints cannot change the verdict on these scores: each adds at most 0.5 to a
+// candidate's score (a confidence of 100, over 200), so a leader with a positive score and
+// a lead of more than that over every other candidate in the running keeps it.
+bool icuHintsIdle(const std::vector<ZynCharsetScore>& scores) {
+    constexpr double kMostHint = 100 / 200.0;
+    const ZynCharsetScore* leader = nullptr;
+    for (const auto& sc : scores)
+        if (!sc.excluded && (!leader || sc.score > leader->score)) leader = &sc;
+    if (!leader || leader->score <= 0) return false;
+    for (const auto& sc : scores)
+        if (&sc != leader && !sc.excluded && leader->score - sc.score <= kMostHint + 1e-9) return false;
+    return true;
 }
 
 // Case-insensitive search of an ASCII word in bytes.
@@ -276,8 +319,7 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
     // ASCII says nothing about the charset: the sample is taken from the first byte beyond
     // ASCII, wherever it lies (a long English page may hold its one non-ASCII character
     // near the end). A page that has none is ASCII throughout.
-    const unsigned char* firstHigh =
-        std::find_if(p, p + length, [](unsigned char c) { return c >= 0x80; });
+    const unsigned char* firstHigh = p + firstNonAscii(p, length);
     if (firstHigh == p + length) return hasIso2022Escapes(p, length) ? kIso2022Jp : asciiCharset;
     const std::size_t start = static_cast<std::size_t>(firstHigh - p);
     n = std::min(length - start, limit);
@@ -286,31 +328,40 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
 
     if (ZynCharsetCodec::isUtf8(bytes, n, whole)) return kUtf8;
 
-    std::u16string text;
-
+    // Each candidate's reading is weighed as it is decoded, a piece at a time. Only its
+    // verdict asked for, a candidate stops as soon as it has more ill-formed sequences than
+    // its text could excuse (the text has no more units than the sample has bytes), and
+    // ICU's hints are left out when they could not change the verdict.
+    const bool verdictOnly = scoresOut == nullptr;
     std::vector<ZynCharsetScore> scores;
     for (int cs : {kShiftJis, kEucJp, kGb18030}) {
         ZynCharsetScore sc;
         sc.charset = cs;
-        if (!ZynCharsetCodec::decode(cs, bytes, n, text, &sc.invalid, whole)) {
+        std::size_t nonAscii = 0;
+        long long total = 0;
+        bool hopeless = false;
+        auto weigh = [&](std::u16string_view piece) {
+            for (char16_t c : piece) {
+                if (c < 0x80) continue;
+                ++nonAscii;
+                total += weight(c, cs == kGb18030);
+            }
+            hopeless = verdictOnly && static_cast<std::size_t>(sc.invalid) > n / 100;
+            return !hopeless;
+        };
+        if (!ZynCharsetCodec::decodeInPieces(cs, bytes, n, whole, weigh, &sc.invalid)) {
+            if (!hopeless) sc.invalid = 0;
             sc.excluded = true;
             scores.push_back(sc);
             continue;
         }
-        std::size_t nonAscii = 0;
-        double total = 0;
-        for (char16_t c : text) {
-            if (c < 0x80) continue;
-            ++nonAscii;
-            total += weight(c, cs == kGb18030);
-        }
         sc.excluded = static_cast<std::size_t>(sc.invalid) > nonAscii / 100;
-        sc.score = nonAscii ? total / static_cast<double>(nonAscii) : 0;
+        sc.score = nonAscii ? static_cast<double>(total) / static_cast<double>(nonAscii) : 0;
         // Between equally good readings, the Japanese ones first.
         sc.score += cs == kShiftJis ? 0.02 : cs == kEucJp ? 0.01 : 0;
         scores.push_back(sc);
     }
-    addIcuHints(bytes, n, scores);
+    if (!verdictOnly || !icuHintsIdle(scores)) addIcuHints(bytes, n, scores);
     int best = kNone;
     double bestScore = 0;
     for (const auto& sc : scores) {

@@ -161,6 +161,16 @@ Node* ZynHtmlParser::parse(const char16_t* text, size_t length, Node* target,
         default: break;
         }
     }
+    // A page's nodes, attributes and child lists take a few bytes of the arena for each
+    // character of its text (more than three on the large pages measured, whose tags come
+    // every 17 to 34 characters): a large page dense with markup tells the arena at once. A
+    // long text with little markup makes few nodes, and is left to the arena's own growth.
+    constexpr size_t kArenaBytesPerUnit = 3;
+    constexpr size_t kLooked = size_t(1) << 16;
+    constexpr size_t kMostUnitsPerTag = 128;
+    const size_t looked = std::min(n_, kLooked);
+    const size_t tags = size_t(std::count(s_, s_ + looked, u'<'));
+    if (tags * kMostUnitsPerTag >= looked) ZynNodeArena::of(doc_)->expect(n_ * kArenaBytesPerUnit);
     for (size_t i = n_; i-- > 0;)
         if (s_[i] == u'>') {
             lastGt_ = i;

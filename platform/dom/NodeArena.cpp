@@ -1,5 +1,7 @@
 #include "platform/dom/NodeArena.h"
 
+#include "platform/windows/LargeText.h"
+
 #include <cstdlib>
 #include <sys/mman.h>
 #include <mutex>
@@ -12,6 +14,9 @@ namespace {
 constexpr std::size_t kFirstRegionChunks = 4;
 constexpr std::size_t kMaxRegionChunks = 64;
 constexpr std::size_t kRegionSizes = 5;  // 4, 8, 16, 32 and 64 chunks
+// Chunks are asked for ahead of their writes from the second region on (256 KB of blocks
+// made): at most a chunk more than the document uses, a small share of what it holds.
+constexpr std::size_t kPrefaultRegionChunks = 8;
 // Regions of the largest size (4 MB) stand on huge pages where the system offers them: the
 // nodes of a large document are written into fresh memory, and a fault per 4 KB page was a
 // large part of the time of making them. A document comes to such regions only after its
@@ -103,6 +108,10 @@ void* ZynNodeArena::allocateSlow(std::size_t bytes) {
         ASAN_POISON_MEMORY_REGION(regionNext_ + sizeof(ChunkHeader), size - sizeof(ChunkHeader));
     }
     // The rest of the current chunk is left unused: at most one block of the largest size.
+    // The new chunk is written through as blocks are handed out: in a document already past
+    // its first regions its memory is asked for in one call rather than a fault on each page
+    // (a small document, of which a site run holds many, touches only what it uses).
+    if (regions_->chunks >= kPrefaultRegionChunks) zynPrefault(regionNext_, kChunkSize);
     auto* header = reinterpret_cast<ChunkHeader*>(regionNext_);
     ASAN_UNPOISON_MEMORY_REGION(header, sizeof(ChunkHeader));
     header->arena = this;
@@ -113,6 +122,12 @@ void* ZynNodeArena::allocateSlow(std::size_t bytes) {
     next_ += bytes;
     ASAN_UNPOISON_MEMORY_REGION(p, bytes);
     return p;
+}
+
+void ZynNodeArena::expect(std::size_t bytes) {
+    std::size_t smaller = 0;
+    for (std::size_t chunks = kFirstRegionChunks; chunks < kMaxRegionChunks; chunks *= 2) smaller += chunks * kChunkSize;
+    if (bytes > smaller) nextRegionChunks_ = kMaxRegionChunks;
 }
 
 void* ZynNodeArena::allocateOwner(std::size_t size) {

@@ -74,6 +74,10 @@ public:
         return reinterpret_cast<const ChunkHeader*>(reinterpret_cast<std::uintptr_t>(block) &
                                                     ~std::uintptr_t(kChunkSize - 1))->arena;
     }
+    // About `bytes` bytes of blocks are coming (a large page about to be parsed): when that
+    // is more than the smaller regions hold, the regions made from now on are of the largest
+    // size, so the blocks go straight onto large pages instead of the small ones first.
+    void expect(std::size_t bytes);
     // The owner is gone: the arena frees itself at once when no block is out, else when the
     // last one comes back.
     void abandon();

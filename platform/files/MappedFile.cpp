@@ -1,6 +1,7 @@
 #include "platform/files/MappedFile.h"
 
 #include "platform/files/FileStatus.h"
+#include "platform/windows/LargeText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,6 +70,8 @@ int MappedFile::open(const char16_t* path, int mode) {
         ::close(fd);
         return ENOMEM;
     }
+    // Read into at once: its memory is asked for in one call, not a fault on each page.
+    zynPrefault(buffer, size + 1);
     std::size_t done = 0;
     int readError = 0;
     while (done < size) {

@@ -12,6 +12,12 @@
 // when they are first written (a hint: nothing changes where it is not followed).
 void zynAdviseLargePages(void* data, std::size_t bytes);
 
+// Asks the system to give the memory pages inside [data, data + bytes) at once, in one call,
+// instead of a fault at the first write of each 4 KB page; for memory about to be written
+// through (a hint: nothing changes where it is not followed). On virtual machines a fault
+// costs about twice what the page costs given this way.
+void zynPrefault(void* data, std::size_t bytes);
+
 // The size from which zynReserveLarge asks for large pages (bytes).
 constexpr std::size_t kZynLargeTextBytes = std::size_t(1) << 21;
 

@@ -15,8 +15,12 @@ namespace {
 using zyndtd::builtInTable;
 
 struct BuiltIn {
-    BuiltIn(const char16_t* n, std::function<std::unique_ptr<DocumentType>()> m) : name(n), make(std::move(m)) {}
+    BuiltIn(const char16_t* n, const char16_t* id, std::function<std::unique_ptr<DocumentType>()> m)
+        : name(n), publicId(id), make(std::move(m)) {}
     const char16_t* name;
+    // The public identifier the type is made with (its own, or its base's): a page's DOCTYPE
+    // finds its type without every type being made to compare it.
+    const char16_t* publicId;
     std::function<std::unique_ptr<DocumentType>()> make;
     std::unique_ptr<DocumentType> type;
     std::string error;
@@ -146,60 +150,68 @@ const DocumentType& need(size_t index) {
 
 constexpr size_t kBuiltInCount = 14;
 
+constexpr const char16_t* kHtml401Strict = u"-//W3C//DTD HTML 4.01//EN";
+constexpr const char16_t* kHtml401Transitional = u"-//W3C//DTD HTML 4.01 Transitional//EN";
+constexpr const char16_t* kHtml401Frameset = u"-//W3C//DTD HTML 4.01 Frameset//EN";
+constexpr const char16_t* kXhtml10Strict = u"-//W3C//DTD XHTML 1.0 Strict//EN";
+constexpr const char16_t* kXhtml10Transitional = u"-//W3C//DTD XHTML 1.0 Transitional//EN";
+constexpr const char16_t* kXhtml10Frameset = u"-//W3C//DTD XHTML 1.0 Frameset//EN";
+constexpr const char16_t* kCompactHtml = u"-//W3C//DTD Compact HTML 1.0 Draft//EN";
+constexpr const char16_t* kXhtmlMobile = u"-//WAPFORUM//DTD XHTML Mobile 1.0//EN";
+
 std::array<BuiltIn, kBuiltInCount>& registry() {
     static const std::vector<std::u16string> kPhoneGif = {u"GIF", u"ANIMGIF", u"JPEG"};
     static const std::vector<std::u16string> kAllFormats = {u"GIF", u"ANIMGIF", u"JPEG", u"PNG"};
+    // The smartphone types are made on HTML 4.01 Transitional and keep its identifiers.
     static std::array<BuiltIn, kBuiltInCount> list = {{
-        {u"HTML 4.01 Strict", [] {
-             return makeHtml4(u"HTML 4.01 Strict", zyndtd::VARIANT_STRICT, u"-//W3C//DTD HTML 4.01//EN",
+        {u"HTML 4.01 Strict", kHtml401Strict, [] {
+             return makeHtml4(u"HTML 4.01 Strict", zyndtd::VARIANT_STRICT, kHtml401Strict,
                               u"http://www.w3.org/TR/html4/strict.dtd");
          }},
-        {u"HTML 4.01 Transitional", [] {
-             return makeHtml4(u"HTML 4.01 Transitional", zyndtd::VARIANT_TRANSITIONAL,
-                              u"-//W3C//DTD HTML 4.01 Transitional//EN", u"http://www.w3.org/TR/html4/loose.dtd");
+        {u"HTML 4.01 Transitional", kHtml401Transitional, [] {
+             return makeHtml4(u"HTML 4.01 Transitional", zyndtd::VARIANT_TRANSITIONAL, kHtml401Transitional,
+                              u"http://www.w3.org/TR/html4/loose.dtd");
          }},
-        {u"HTML 4.01 Frameset", [] {
-             return makeHtml4(u"HTML 4.01 Frameset", zyndtd::VARIANT_FRAMESET,
-                              u"-//W3C//DTD HTML 4.01 Frameset//EN", u"http://www.w3.org/TR/html4/frameset.dtd");
+        {u"HTML 4.01 Frameset", kHtml401Frameset, [] {
+             return makeHtml4(u"HTML 4.01 Frameset", zyndtd::VARIANT_FRAMESET, kHtml401Frameset,
+                              u"http://www.w3.org/TR/html4/frameset.dtd");
          }},
-        {u"XHTML 1.0 Strict", [] {
-             return makeXhtml(u"XHTML 1.0 Strict", need(0), true, u"-//W3C//DTD XHTML 1.0 Strict//EN",
+        {u"XHTML 1.0 Strict", kXhtml10Strict, [] {
+             return makeXhtml(u"XHTML 1.0 Strict", need(0), true, kXhtml10Strict,
                               u"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd");
          }},
-        {u"XHTML 1.0 Transitional", [] {
-             return makeXhtml(u"XHTML 1.0 Transitional", need(1), false, u"-//W3C//DTD XHTML 1.0 Transitional//EN",
+        {u"XHTML 1.0 Transitional", kXhtml10Transitional, [] {
+             return makeXhtml(u"XHTML 1.0 Transitional", need(1), false, kXhtml10Transitional,
                               u"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd");
          }},
-        {u"XHTML 1.0 Frameset", [] {
-             return makeXhtml(u"XHTML 1.0 Frameset", need(2), false, u"-//W3C//DTD XHTML 1.0 Frameset//EN",
+        {u"XHTML 1.0 Frameset", kXhtml10Frameset, [] {
+             return makeXhtml(u"XHTML 1.0 Frameset", need(2), false, kXhtml10Frameset,
                               u"http://www.w3.org/TR/xhtml1/DTD/xhtml1-frameset.dtd");
          }},
-        {u"HTML", [] { return makeHtml(); }},
-        {u"XHTML", [] { return makeXhtml(u"XHTML", need(6), false, nullptr, nullptr); }},
-        {u"i-mode", [] {
+        {u"HTML", u"", [] { return makeHtml(); }},
+        {u"XHTML", u"", [] { return makeXhtml(u"XHTML", need(6), false, nullptr, nullptr); }},
+        {u"i-mode", kCompactHtml, [] {
              return makeTarget(u"i-mode", nullptr, "i-mode",
-                               {DocumentType::MOBILE_I_MODE, kPhoneGif, 240, 320,
-                                u"-//W3C//DTD Compact HTML 1.0 Draft//EN", nullptr}, false);
+                               {DocumentType::MOBILE_I_MODE, kPhoneGif, 240, 320, kCompactHtml, nullptr}, false);
          }},
-        {u"EZweb", [] {
+        {u"EZweb", kXhtmlMobile, [] {
              return makeTarget(u"EZweb", nullptr, "ezweb",
-                               {DocumentType::MOBILE_EZWEB, {u"PNG", u"JPEG", u"GIF"}, 240, 320,
-                                u"-//WAPFORUM//DTD XHTML Mobile 1.0//EN",
+                               {DocumentType::MOBILE_EZWEB, {u"PNG", u"JPEG", u"GIF"}, 240, 320, kXhtmlMobile,
                                 u"http://www.wapforum.org/DTD/xhtml-mobile10.dtd"}, true);
          }},
-        {u"J-Sky", [] {
+        {u"J-Sky", u"", [] {
              return makeTarget(u"J-Sky", nullptr, "j-sky",
                                {DocumentType::MOBILE_J_SKY, {u"PNG", u"JPEG"}, 240, 320, nullptr, nullptr}, false);
          }},
-        {u"iPhone", [] {
+        {u"iPhone", kHtml401Transitional, [] {
              return makeTarget(u"iPhone", &need(1), "smartphone",
                                {DocumentType::MOBILE_IPHONE, kAllFormats, 640, 0, nullptr, nullptr}, false);
          }},
-        {u"iPad", [] {
+        {u"iPad", kHtml401Transitional, [] {
              return makeTarget(u"iPad", &need(1), "smartphone",
                                {DocumentType::MOBILE_IPAD, kAllFormats, 1024, 0, nullptr, nullptr}, false);
          }},
-        {u"mobile web", [] {
+        {u"mobile web", kHtml401Transitional, [] {
              return makeTarget(u"mobile web", &need(1), "mobile web",
                                {DocumentType::MOBILE_WEB, kAllFormats, 0, 0, nullptr, nullptr}, false);
          }},
@@ -237,6 +249,7 @@ DocumentType* zynFindDocumentTypeByPublicId(const std::u16string& publicId) {
     if (publicId.empty()) return nullptr;
     auto& list = registry();
     for (size_t i = 0; i < list.size(); ++i) {
+        if (!zyndtd::equalsNoCase(list[i].publicId, publicId)) continue;
         DocumentType* type = builtIn(i);
         if (type && zyndtd::equalsNoCase(type->getPublicId(), publicId)) return type;
     }

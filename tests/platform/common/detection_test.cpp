@@ -183,6 +183,54 @@ TEST(CharsetDetection, SampleCorpusWithoutDeclarations) {
     EXPECT_GT(files, 60);
 }
 
+// The first character beyond ASCII is found wherever it stands in a long ASCII page: at the
+// start, on either side of a 32-byte boundary, at the very end.
+TEST(CharsetDetection, OneCharacterBeyondAsciiAnywhere) {
+    const std::string e = "\xC3\xA9";  // U+00E9 in UTF-8
+    for (std::size_t at : {std::size_t(0), std::size_t(30), std::size_t(31), std::size_t(32), std::size_t(33),
+                           std::size_t(63), std::size_t(1000)}) {
+        std::string page(1002, 'a');
+        page.replace(at, 2, e);
+        EXPECT_EQ(ZynCharsetDetector::detect(page.data(), page.size(), 1), CodeConv::CHARSET_UTF8) << at;
+    }
+    std::string ascii(1000, 'a');
+    EXPECT_EQ(ZynCharsetDetector::detect(ascii.data(), ascii.size(), 1), 1);
+    ascii[999] = '\0';
+    EXPECT_EQ(ZynCharsetDetector::detect(ascii.data(), ascii.size(), 1), CodeConv::CHARSET_NONE);
+}
+
+// Asked for its verdict alone, the detector skips work whose result could not change it
+// (a candidate past saving, ICU's hints behind a clear lead): the verdict is the one the
+// full scores give, on real pages, the sample corpus, short texts and random bytes, judged
+// whole and by short samples.
+TEST(CharsetDetection, VerdictAloneIsTheVerdictOfTheFullScores) {
+    std::vector<std::string> inputs;
+    for (const char16_t* text : {u"こんにちは", u"ﾃｽﾄです", u"東京都の天気", u"<p>会社概要</p>", u"中文网站首页"})
+        for (int cs : {1, 3, 4, 5}) inputs.push_back(encode(text, cs));
+    std::mt19937 rng(7);
+    for (int k = 0; k < 40; ++k) {
+        std::string bytes(std::size_t(8 + rng() % 600), '\0');
+        for (char& c : bytes) c = static_cast<char>(rng() % 3 ? 0xA1 + rng() % 0x5E : 0x40 + rng() % 0xC0);
+        inputs.push_back(bytes);
+    }
+    const auto pages = zyntest::testdataDir() / "pages";
+    if (std::filesystem::is_directory(pages))
+        for (const auto& entry : std::filesystem::directory_iterator(pages))
+            if (entry.path().filename().string().rfind("debref-", 0) == 0) inputs.push_back(stripDeclarations(readFile(entry.path())));
+    const auto corpus = zyntest::testdataDir() / "charset-ja";
+    if (std::filesystem::is_directory(corpus))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus))
+            if (entry.is_regular_file()) inputs.push_back(readFile(entry.path()));
+    for (const std::string& bytes : inputs) {
+        for (std::size_t sample : {std::size_t(0), std::size_t(16), std::size_t(200), ZynCharsetDetector::kSampleBytes}) {
+            std::vector<ZynCharsetScore> scores;
+            const int full = ZynCharsetDetector::detect(bytes.data(), bytes.size(), 1, &scores, sample);
+            EXPECT_EQ(ZynCharsetDetector::detect(bytes.data(), bytes.size(), 1, nullptr, sample), full)
+                << bytes.size() << " bytes, sample " << sample;
+        }
+    }
+}
+
 // Decoding the Shift_JIS and EUC-JP copies gives the text of the UTF-8 original, once
 // the references that stood in for characters outside those charsets are expanded, the
 // declared labels put back, and the characters that code page 932 maps to other code

@@ -385,6 +385,20 @@ TEST(BuiltInDocumentTypes, FoundByPublicIdentifier) {
     EXPECT_EQ(zynFindDocumentTypeByPublicId(u""), nullptr);
 }
 
+// Every built-in type's identifier finds the first type made with it (the smartphone types
+// share HTML 4.01 Transitional's), whatever types were made before.
+TEST(BuiltInDocumentTypes, EachPublicIdentifierFindsTheFirstTypeWithIt) {
+    std::vector<const DocumentType*> types;
+    for (const std::u16string& name : zynBuiltInDocumentTypeNames()) types.push_back(&type(name.c_str()));
+    for (const DocumentType* t : types) {
+        if (t->getPublicId().empty()) continue;
+        const DocumentType* first = nullptr;
+        for (const DocumentType* u : types)
+            if (!first && zyndtd::equalsNoCase(u->getPublicId(), t->getPublicId())) first = u;
+        EXPECT_EQ(zynFindDocumentTypeByPublicId(t->getPublicId()), first) << narrow(t->getName());
+    }
+}
+
 TEST(BuiltInDocumentTypes, ReferencesNeverDeleteThem) {
     DocumentType* t = zynFindDocumentType(u"i-mode");
     {
