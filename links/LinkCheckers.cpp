@@ -178,6 +178,8 @@ bool CBrokenLinkUrlManipulator::isTargetUrl(const CString& absoluteUrl) {
         // The file's own name: "my%20file.html" names "my file.html".
         const CString path = ZOZUtil::URLtoPCPath(absoluteUrl);
         const CString fragment = withoutHash(url.get_element(zyn::URL_FRAGMENT));
+        // Every local link of the page has each folder of its path listed: once per page.
+        const ZynFileStatusCacheScope scope(fileStatuses_);
         bool found = DomUtil::checkPath(path.str(), std::u16string());
         if (found && !fragment.IsEmpty()) {
             // A link into the page being checked is tested against the page as it stands.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "links/LinkFinders.h"
+#include "platform/files/FileStatusCache.h"
 
 #include <string>
 #include <unordered_map>
@@ -96,4 +97,7 @@ private:
     // The page at path holds an A whose NAME is fragment (case ignored) or an element whose
     // ID is fragment exactly.
     static bool fileHasAnchor(const CString& path, const CString& fragment);
+
+    // What the page's local links asked of the file system.
+    ZynFileStatusCache fileStatuses_;
 };

@@ -1,0 +1,72 @@
+#include "platform/files/FileStatusCache.h"
+
+#include <dirent.h>
+
+#include <cstring>
+
+namespace {
+
+thread_local ZynFileStatusCacheScope* tCurrent = nullptr;
+
+// The names of a folder's entries without "." and "..", or false when it cannot be read.
+bool listNames(const std::string& folder, std::unordered_set<std::u16string>& names) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        names.insert(zynUtf8ToUtf16(entry->d_name));
+    }
+    ::closedir(dir);
+    return true;
+}
+
+}  // namespace
+
+ZynFileStatusCacheScope::ZynFileStatusCacheScope(ZynFileStatusCache& cache) : cache_(&cache), previous_(tCurrent) {
+    tCurrent = this;
+}
+
+ZynFileStatusCacheScope::~ZynFileStatusCacheScope() { tCurrent = previous_; }
+
+ZynFileStatusCache* ZynFileStatusCache::current() { return tCurrent ? tCurrent->cache_ : nullptr; }
+
+bool ZynFileStatusCache::status(const std::string& native, ZynFileStatus* status) {
+    auto at = statuses_.find(native);
+    if (at == statuses_.end()) {
+        Status answer;
+        answer.present = zynStatNative(native, &answer.status);
+        at = statuses_.emplace(native, answer).first;
+    }
+    if (at->second.present && status) *status = at->second.status;
+    return at->second.present;
+}
+
+const std::unordered_set<std::u16string>* ZynFileStatusCache::names(const std::string& folder) {
+    auto at = folders_.find(folder);
+    if (at == folders_.end()) {
+        auto names = std::make_unique<std::unordered_set<std::u16string>>();
+        if (!listNames(folder, *names)) names.reset();
+        at = folders_.emplace(folder, std::move(names)).first;
+    }
+    return at->second.get();
+}
+
+void ZynFileStatusCache::clear() {
+    statuses_.clear();
+    folders_.clear();
+}
+
+bool zynFolderHasName(const CString& folder, const std::u16string& name) {
+    const std::string native = zynNativePath(folder.GetString());
+    if (native.empty() || name.empty()) return false;
+    if (ZynFileStatusCache* cache = ZynFileStatusCache::current()) {
+        const auto* names = cache->names(native);
+        return names && names->count(name) > 0;
+    }
+    std::unordered_set<std::u16string> names;
+    return listNames(native, names) && names.count(name) > 0;
+}
+
+void zynFileStatusChanged() {
+    for (ZynFileStatusCacheScope* scope = tCurrent; scope; scope = scope->previous_) scope->cache_->clear();
+}
