@@ -193,8 +193,25 @@ CString Url::get_url_woparams() const {
 
 bool Url::isfilescheme() const { return scheme_.CompareNoCase(u"file") == 0; }
 
+namespace {
+
+// Whether a path holds a "." or ".." segment; without one, removing them changes nothing.
+bool hasDotSegment(const std::u16string& path) {
+    for (std::size_t at = path.find(u'.'); at != std::u16string::npos; at = path.find(u'.', at + 1)) {
+        if (at > 0 && path[at - 1] != u'/') continue;
+        std::size_t end = at + 1;
+        if (end < path.size() && path[end] == u'.') ++end;
+        if (end == path.size() || path[end] == u'/') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 CString Url::removeDotSegments(const CString& path) {
     const std::u16string& in = path.str();
+    // Most paths a page's links lead to hold none: they come back as they are.
+    if (!hasDotSegment(in)) return path;
     std::vector<std::u16string> out;
     bool absolute = !in.empty() && in[0] == u'/';
     size_t i = absolute ? 1 : 0;
