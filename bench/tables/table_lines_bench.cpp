@@ -52,8 +52,28 @@ void tableEdit(benchmark::State& state, Edit&& edit) {
     DOMImpl::deleteDocument(doc);
 }
 
+// A build after a change of the page: the toolbox keeps the matrix of a row group while
+// the page stays as it was, so each iteration first changes an attribute of the table
+// (outside the timing, undone after it) for the build to be made anew.
 void BM_CreateMatrix(benchmark::State& state) {
-    tableEdit(state, [](TableTool& du, Element* cell) { du.createMatrix(cell, false); });
+    int n = int(state.range(0));
+    Document* doc = makeTablePage(n);
+    Element* cell = middleCell(doc, n);
+    Node* table = cell;
+    while (table && !(table->isElement() && static_cast<Element*>(table)->getElementID() == EID_TABLE))
+        table = table->getParentNode();
+    TableTool du(doc);
+    for (auto _ : state) {
+        state.PauseTiming();
+        static_cast<Element*>(table)->setAttribute(u"title", u"changed");
+        state.ResumeTiming();
+        du.createMatrix(cell, false);
+        state.PauseTiming();
+        doc->closeUndoStep();
+        doc->undo();
+        state.ResumeTiming();
+    }
+    DOMImpl::deleteDocument(doc);
 }
 
 void BM_InsertRows(benchmark::State& state) {
