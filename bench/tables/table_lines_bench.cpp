@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
-    benchmark::Initialize(&argc, argv);
+    zynbench::initializeForRatios(&argc, argv, 3);
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n200 x 200 table / 100 x 100 table (goal: at most 5):\n");
