@@ -26,6 +26,9 @@ public:
 
     // The URLs in the order they were added.
     CStringArray urls;
+    // What the run's checks of local links asked of the file system: each folder on their
+    // paths is listed once for the run, not once for each page.
+    ZynFileStatusCache fileStatuses;
 
 private:
     // Entry indices by comparison key, so that a question does not walk the table.
@@ -98,6 +101,6 @@ private:
     // ID is fragment exactly.
     static bool fileHasAnchor(const CString& path, const CString& fragment);
 
-    // What the page's local links asked of the file system.
+    // What the page's local links asked of the file system, when there is no run's table.
     ZynFileStatusCache fileStatuses_;
 };

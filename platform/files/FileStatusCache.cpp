@@ -2,11 +2,15 @@
 
 #include <dirent.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace {
 
 thread_local ZynFileStatusCacheScope* tCurrent = nullptr;
+
+// How many times the library has changed files; a cache that saw fewer answers afresh.
+std::atomic<std::uint64_t> gChanges{0};
 
 // The names of a folder's entries without "." and "..", or false when it cannot be read.
 bool listNames(const std::string& folder, std::unordered_set<std::u16string>& names) {
@@ -30,7 +34,15 @@ ZynFileStatusCacheScope::~ZynFileStatusCacheScope() { tCurrent = previous_; }
 
 ZynFileStatusCache* ZynFileStatusCache::current() { return tCurrent ? tCurrent->cache_ : nullptr; }
 
+void ZynFileStatusCache::forgetIfChanged() {
+    const std::uint64_t changes = gChanges.load(std::memory_order_acquire);
+    if (changes == changesSeen_) return;
+    clear();
+    changesSeen_ = changes;
+}
+
 bool ZynFileStatusCache::status(const std::string& native, ZynFileStatus* status) {
+    forgetIfChanged();
     auto at = statuses_.find(native);
     if (at == statuses_.end()) {
         Status answer;
@@ -42,6 +54,7 @@ bool ZynFileStatusCache::status(const std::string& native, ZynFileStatus* status
 }
 
 const std::unordered_set<std::u16string>* ZynFileStatusCache::names(const std::string& folder) {
+    forgetIfChanged();
     auto at = folders_.find(folder);
     if (at == folders_.end()) {
         auto names = std::make_unique<std::unordered_set<std::u16string>>();
@@ -67,6 +80,4 @@ bool zynFolderHasName(const CString& folder, const std::u16string& name) {
     return listNames(native, names) && names.count(name) > 0;
 }
 
-void zynFileStatusChanged() {
-    for (ZynFileStatusCacheScope* scope = tCurrent; scope; scope = scope->previous_) scope->cache_->clear();
-}
+void zynFileStatusChanged() { gChanges.fetch_add(1, std::memory_order_acq_rel); }

@@ -6,13 +6,14 @@
 //
 // The answers are those of the moment each was first asked, except for what the library
 // itself changes: every write, copy, removal or new folder made through the files library
-// (zynFileStatusChanged) drops what the thread's caches hold, so a run that creates files
-// meets them. Changes made by other programs while the cache lives are not seen; a cache
-// lives for one rewrite or one check, not longer.
+// (zynFileStatusChanged), in any thread, makes every cache drop what it holds before it
+// answers again, so a run that creates files meets them. Changes made by other programs
+// while a cache lives are not seen; a cache lives for one rewrite or one check, not longer.
 #pragma once
 
 #include "platform/files/FileStatus.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -37,12 +38,16 @@ public:
     void clear();
 
 private:
+    // Answers are dropped when the library has changed files since they were given.
+    void forgetIfChanged();
+
     struct Status {
         bool present = false;
         ZynFileStatus status;
     };
     std::unordered_map<std::string, Status> statuses_;
     std::unordered_map<std::string, std::unique_ptr<std::unordered_set<std::u16string>>> folders_;
+    std::uint64_t changesSeen_ = 0;
 };
 
 // Makes a cache current for the thread while it lives; the one current before comes back.
@@ -55,7 +60,6 @@ public:
 
 private:
     friend class ZynFileStatusCache;
-    friend void zynFileStatusChanged();
     ZynFileStatusCache* cache_;
     ZynFileStatusCacheScope* previous_;
 };
@@ -75,7 +79,7 @@ private:
 // current cache.
 bool zynFolderHasName(const CString& folder, const std::u16string& name);
 
-// Tells the caches current for the thread (the innermost and those it hides) that the
-// library changed something on disk: they forget all they hold. Called by the files library's writers; a caller that changes files by other
-// means inside a cache's life calls it too.
+// Tells every cache that the library changed something on disk: each forgets all it holds
+// before it answers again. Called by the files library's writers; a caller that changes
+// files by other means while a cache lives calls it too.
 void zynFileStatusChanged();

@@ -108,3 +108,19 @@ TEST(FileStatusCache, WhatTheLibraryWritesIsSeenAtOnce) {
         EXPECT_NE(zynFolderHasName(folder, name), c.gone);
     }
 }
+
+// A run's cache is current only while a check runs; what the library writes between two
+// checks is seen by the next.
+TEST(FileStatusCache, WritesBetweenItsScopesAreSeen) {
+    TempFolder dir;
+    ZynFileStatusCache runCache;
+    {
+        ZynFileStatusCacheScope scope(runCache);
+        EXPECT_FALSE(zynIsRegularFile((dir / "between.html").GetString()));
+        EXPECT_FALSE(zynFolderHasName(dir.path(), u"between.html"));
+    }
+    ASSERT_TRUE(zynWriteFileAtomic((dir / "between.html").GetString(), "x", 1));
+    ZynFileStatusCacheScope scope(runCache);
+    EXPECT_TRUE(zynIsRegularFile((dir / "between.html").GetString()));
+    EXPECT_TRUE(zynFolderHasName(dir.path(), u"between.html"));
+}
