@@ -21,9 +21,10 @@ std::string zynNativePath(const char16_t* path) {
 CString zynFromNativePath(const std::string& path) { return CString(zynUtf8ToUtf16(path)); }
 
 bool zyn_stat(const char16_t* path, ZynFileStatus* status) {
+    if (!path || !*path) return false;
+    if (ZynFileStatusCache* cache = ZynFileStatusCache::current()) return cache->status(path, status);
     std::string native = zynNativePath(path);
     if (native.empty()) return false;
-    if (ZynFileStatusCache* cache = ZynFileStatusCache::current()) return cache->status(native, status);
     return zynStatNative(native, status);
 }
 

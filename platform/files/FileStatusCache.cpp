@@ -41,13 +41,15 @@ void ZynFileStatusCache::forgetIfChanged() {
     changesSeen_ = changes;
 }
 
-bool ZynFileStatusCache::status(const std::string& native, ZynFileStatus* status) {
+bool ZynFileStatusCache::status(std::u16string_view path, ZynFileStatus* status) {
     forgetIfChanged();
-    auto at = statuses_.find(native);
+    const std::u16string key(path);
+    auto at = statuses_.find(key);
     if (at == statuses_.end()) {
         Status answer;
-        answer.present = zynStatNative(native, &answer.status);
-        at = statuses_.emplace(native, answer).first;
+        const std::string native = zynNativePath(key.c_str());
+        answer.present = !native.empty() && zynStatNative(native, &answer.status);
+        at = statuses_.emplace(key, answer).first;
     }
     if (at->second.present && status) *status = at->second.status;
     return at->second.present;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -28,9 +29,9 @@ public:
     // The thread's current cache (that of the innermost ZynFileStatusCacheScope), or null.
     static ZynFileStatusCache* current();
 
-    // The status of a path in the file system's form (links followed), asked once: false
-    // when nothing is there.
-    bool status(const std::string& native, ZynFileStatus* status);
+    // The status of a path (links followed), asked once: false when nothing is there. Kept
+    // by the library's form of the path, so that a path asked again is not converted again.
+    bool status(std::u16string_view path, ZynFileStatus* status);
     // The names of a folder's entries (in the library's form), listed once; null when the
     // folder cannot be read.
     const std::unordered_set<std::u16string>* names(const std::string& folder);
@@ -45,7 +46,7 @@ private:
         bool present = false;
         ZynFileStatus status;
     };
-    std::unordered_map<std::string, Status> statuses_;
+    std::unordered_map<std::u16string, Status> statuses_;
     std::unordered_map<std::string, std::unique_ptr<std::unordered_set<std::u16string>>> folders_;
     std::uint64_t changesSeen_ = 0;
 };
