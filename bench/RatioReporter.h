@@ -56,7 +56,8 @@ inline void initializeForRatios(int* argc, char** argv, int repetitions) {
         return false;
     };
     if (!given("--benchmark_repetitions")) added.push_back("--benchmark_repetitions=" + std::to_string(repetitions));
-    if (!given("--benchmark_enable_random_interleaving")) added.push_back("--benchmark_enable_random_interleaving=true");
+    if (!given("--benchmark_enable_random_interleaving"))
+        added.push_back("--benchmark_enable_random_interleaving=true");
     args.assign(argv, argv + *argc);
     for (std::string& flag : added) args.insert(args.begin() + 1, flag.data());
     int count = int(args.size());

@@ -103,7 +103,9 @@ void CUrlManipulator::refreshIndex() {
     }
     for (; indexedCount_ < urlRecs_.GetSize(); ++indexedCount_) {
         const CUrlRec* r = urlRecs_[indexedCount_];
-        if (r) index_.emplace(indexKey(comparableKey(r->getTargetUrl()), r->getFragment(), r->getParams()), indexedCount_);
+        if (r)
+            index_.emplace(indexKey(comparableKey(r->getTargetUrl()), r->getFragment(), r->getParams()),
+                           indexedCount_);
     }
 }
 

@@ -1,8 +1,9 @@
 // What one pass over many links asks of the file system, asked once per file and per folder:
 // while a ZynFileStatusCache is current for the thread (ZynFileStatusCacheScope), zyn_stat
 // (and through it zynIsRegularFile and zynIsFolder) answers each path from its first
-// answer, and zynFolderHasName lists each folder once. A page linking one file thousands of times, or a
-// site check meeting the same folders on every page, then costs one look-up per file.
+// answer, and zynFolderHasName lists each folder once. A page linking one file thousands
+// of times, or a site check meeting the same folders on every page, then costs one look-up
+// per file and one listing per folder.
 //
 // The answers are those of the moment each was first asked, except for what the library
 // itself changes: every write, copy, removal or new folder made through the files library
