@@ -43,4 +43,26 @@ private:
     std::map<std::string, std::vector<double>> times_;
 };
 
+// benchmark::Initialize for a program that prints ratios: unless its command line says
+// otherwise, every run is repeated `repetitions` times and the repetitions of all runs are
+// taken in turn (random interleaving), so that a change of the machine's load meets the
+// sizes compared alike and the medians leave its peaks out.
+inline void initializeForRatios(int* argc, char** argv, int repetitions) {
+    static std::vector<std::string> added;
+    static std::vector<char*> args;
+    const auto given = [&](const std::string& flag) {
+        for (int i = 1; i < *argc; ++i)
+            if (std::string(argv[i]).rfind(flag, 0) == 0) return true;
+        return false;
+    };
+    if (!given("--benchmark_repetitions")) added.push_back("--benchmark_repetitions=" + std::to_string(repetitions));
+    if (!given("--benchmark_enable_random_interleaving"))
+        added.push_back("--benchmark_enable_random_interleaving=true");
+    args.assign(argv, argv + *argc);
+    for (std::string& flag : added) args.insert(args.begin() + 1, flag.data());
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+}
+
 }  // namespace zynbench

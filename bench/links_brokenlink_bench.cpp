@@ -79,7 +79,7 @@ BENCHMARK(BM_BrokenLinkRun)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    zynbench::initializeForRatios(&argc, argv, 5);
     if (!site().server.running()) {
         std::fprintf(stderr, "no local HTTP server\n");
         return 1;

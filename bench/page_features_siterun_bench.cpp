@@ -1,6 +1,7 @@
 // Speed of the site-wide tracking-code run: a switch-on run over a generated site of 100
 // and one of 1,000 small pages, every page counted in. After the timings the program prints
-// how the time grows (goal: ten times the pages at most twelve times the time).
+// how the time grows (goal: ten times the pages at most twelve times the time), from the
+// CPU time of runs of the two sites taken in turn.
 #include "page_features/ZynAccessAnalysisDomUtil.h"
 #include "platform/site/AccessAnalysisUtil.h"
 #include "platform/site/SiteMgr50.h"
@@ -17,6 +18,9 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -53,15 +57,24 @@ void BM_SiteRun(benchmark::State& state) {
 }
 BENCHMARK(BM_SiteRun)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-double seconds(const std::function<void()>& run) {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
+// CPU time of the process (user and system) over one run, in seconds: other work on the
+// machine delays a run far more than it changes the time the run computes.
+double cpuSeconds(const std::function<void()>& run) {
+    timespec start{}, end{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    run();
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) * 1e-9;
 }
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs of the two sites taken in turn, so that a change of the machine's load meets both.
+constexpr int kRounds = 7;
 
 }  // namespace
 
@@ -78,10 +91,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    const double small = seconds([] { runSite(0); });
-    const double large = seconds([] { runSite(1); });
-    std::printf("%d pages: %.1f ms, %d pages: %.1f ms: ten times the pages cost %.1f times the time (goal at most 12)\n",
-                kPages[0], small * 1e3, kPages[1], large * 1e3, large / small);
+    std::vector<double> smallRuns, largeRuns;
+    for (int i = 0; i < kRounds; ++i) {
+        smallRuns.push_back(cpuSeconds([] { runSite(0); }));
+        largeRuns.push_back(cpuSeconds([] { runSite(1); }));
+    }
+    const double small = median(smallRuns), large = median(largeRuns);
+    std::printf("%d pages: %.1f ms, %d pages: %.1f ms (CPU time, medians of %d runs taken in turn): ten times the "
+                "pages cost %.1f times the time (goal at most 12)\n",
+                kPages[0], small * 1e3, kPages[1], large * 1e3, kRounds, large / small);
     ZynSiteMgr::closeSite();
     std::error_code ec;
     fs::remove_all(root, ec);

@@ -1,11 +1,11 @@
 // DomUtil: static string and path functions.
 #include "editing/DomUtil.h"
 
+#include "platform/files/FileStatusCache.h"
+
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -30,27 +30,6 @@ void mapCase(std::u16string& text, Map map) {
 
 // This system's path separator: the "yen mark" of checkPath.
 constexpr char16_t kSeparator = u'/';
-
-std::string utf8(const std::u16string& s) { return CString(s).toUtf8(); }
-
-// The name the file system has for the last component of `path` (whose parent folder
-// exists): the entry of the folder equal to it with case, else the one equal ignoring
-// case; empty when there is none.
-std::u16string fileSystemName(const std::u16string& path, std::size_t lastSeparator) {
-    const std::u16string folder = lastSeparator == 0 ? std::u16string(1, kSeparator)
-                                                     : path.substr(0, lastSeparator);
-    const std::u16string name = path.substr(lastSeparator + 1);
-    std::error_code ec;
-    std::filesystem::directory_iterator it(std::filesystem::path(utf8(folder)), ec);
-    if (ec) return {};
-    std::u16string folded;
-    for (const auto& entry : it) {
-        std::u16string entryName = CString::fromUtf8(entry.path().filename().string()).str();
-        if (entryName == name) return entryName;
-        if (folded.empty() && CString(entryName).CompareNoCase(name.c_str()) == 0) folded = entryName;
-    }
-    return folded;
-}
 
 }  // namespace
 
@@ -95,9 +74,12 @@ bool DomUtil::checkPath(const std::u16string& path, const std::u16string& root) 
         if (last == npos || last + 1 < base.size()) return false;
         const std::u16string component = p.substr(last + 1);
         if (component.empty() || component == u"." || component == u"..") return false;
-        std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::path(utf8(p)), ec)) return false;
-        if (fileSystemName(p, last) != component) return false;
+        // The folder must hold an entry of exactly this spelling (one that differs only in
+        // case or Unicode form is another name). Listings and statuses come from the
+        // thread's file-status cache when a rewrite or check keeps one.
+        if (!zyn_stat(p.c_str(), nullptr)) return false;
+        const std::u16string folder = last == 0 ? std::u16string(1, kSeparator) : p.substr(0, last);
+        if (!zynFolderHasName(CString(folder), component)) return false;
         p.resize(last);
     }
     return true;

@@ -74,7 +74,12 @@ std::vector<CHtmlUrlManipulator::LinkedKind> CHtmlUrlManipulator::linkedKinds(El
     std::vector<LinkedKind> kinds;
     const int id = element->getElementID();
     const std::u16string value = attr->getValue();
-    const auto kindOfFile = [&] { return CZynTktUtil::whatKindOfFile(ZOZUtil::localPathOrUrl(url), false); };
+    // Asked for a feed and then a channel: the file's kind is worked out once.
+    int fileKind = -1;
+    const auto kindOfFile = [&] {
+        if (fileKind < 0) fileKind = CZynTktUtil::whatKindOfFile(ZOZUtil::localPathOrUrl(url), false);
+        return fileKind;
+    };
     if (follow_[FOLLOW_FEEDS] && (id == EID_A || id == EID_LINK) && kindOfFile() == TKT_FEED)
         kinds.push_back(LinkedKind::Feed);
     if (follow_[FOLLOW_CHANNELS] && id == EID_A && kindOfFile() == TKT_CHANNEL)

@@ -178,6 +178,9 @@ bool CBrokenLinkUrlManipulator::isTargetUrl(const CString& absoluteUrl) {
         // The file's own name: "my%20file.html" names "my file.html".
         const CString path = ZOZUtil::URLtoPCPath(absoluteUrl);
         const CString fragment = withoutHash(url.get_element(zyn::URL_FRAGMENT));
+        // Every local link has each folder of its path listed: once for the run, or once for
+        // the page without a run's table.
+        const ZynFileStatusCacheScope scope(brokenLinks ? brokenLinks->fileStatuses : fileStatuses_);
         bool found = DomUtil::checkPath(path.str(), std::u16string());
         if (found && !fragment.IsEmpty()) {
             // A link into the page being checked is tested against the page as it stands.

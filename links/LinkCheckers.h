@@ -7,6 +7,7 @@
 #pragma once
 
 #include "links/LinkFinders.h"
+#include "platform/files/FileStatusCache.h"
 
 #include <string>
 #include <unordered_map>
@@ -25,6 +26,9 @@ public:
 
     // The URLs in the order they were added.
     CStringArray urls;
+    // What the run's checks of local links asked of the file system: each folder on their
+    // paths is listed once for the run, not once for each page.
+    ZynFileStatusCache fileStatuses;
 
 private:
     // Entry indices by comparison key, so that a question does not walk the table.
@@ -96,4 +100,7 @@ private:
     // The page at path holds an A whose NAME is fragment (case ignored) or an element whose
     // ID is fragment exactly.
     static bool fileHasAnchor(const CString& path, const CString& fragment);
+
+    // What the page's local links asked of the file system, when there is no run's table.
+    ZynFileStatusCache fileStatuses_;
 };

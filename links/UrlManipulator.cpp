@@ -13,6 +13,7 @@
 #include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/TktUtil.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -69,8 +70,8 @@ namespace {
 // The index's key: the comparable target with the fragment and parameters, which a record
 // keeps from its making. A page linking one file at thousands of anchors then finds each
 // anchor's record at once instead of passing every record of the file.
-std::u16string indexKey(const CString& url, const CString& fragment, const CString& params) {
-    std::u16string key = ZOZUtil::compareKey(url).GetString();
+std::u16string indexKey(const CString& comparable, const CString& fragment, const CString& params) {
+    std::u16string key = comparable.GetString();
     key += u'\x1f';
     key += fragment.GetString();
     key += u'\x1f';
@@ -79,6 +80,19 @@ std::u16string indexKey(const CString& url, const CString& fragment, const CStri
 }
 
 }  // namespace
+
+const CString& CUrlManipulator::comparableKey(const CString& url) {
+    // A URL with a scheme compares without its query and fragment, so the key of the file
+    // serves every anchor in it. Without a scheme a "?" or "#" is part of a local path.
+    std::u16string_view file = url.str();
+    if (zynSchemeLength(url) > 0) file = file.substr(0, std::min(file.size(), file.find_first_of(u"?#")));
+    auto at = comparableKeys_.find(std::u16string(file));
+    if (at == comparableKeys_.end()) {
+        const CString whole(file);
+        at = comparableKeys_.emplace(whole.str(), ZOZUtil::compareKey(whole)).first;
+    }
+    return at->second;
+}
 
 void CUrlManipulator::refreshIndex() {
     const std::uint64_t edits = CUrlRec::targetEdits();
@@ -89,7 +103,9 @@ void CUrlManipulator::refreshIndex() {
     }
     for (; indexedCount_ < urlRecs_.GetSize(); ++indexedCount_) {
         const CUrlRec* r = urlRecs_[indexedCount_];
-        if (r) index_.emplace(indexKey(r->getTargetUrl(), r->getFragment(), r->getParams()), indexedCount_);
+        if (r)
+            index_.emplace(indexKey(comparableKey(r->getTargetUrl()), r->getFragment(), r->getParams()),
+                           indexedCount_);
     }
 }
 
@@ -109,13 +125,14 @@ CUrlRec* CUrlManipulator::findRecord(const CString& url, OwnerMatch match) {
     // The first matching record in list order, as a walk of the list would find it.
     CUrlRec* found = nullptr;
     int foundAt = 0;
-    auto range = index_.equal_range(indexKey(url, fragment, params));
+    const CString& key = comparableKey(url);
+    auto range = index_.equal_range(indexKey(key, fragment, params));
     for (auto it = range.first; it != range.second; ++it) {
         const int i = it->second;
         if (found && i >= foundAt) continue;
         CUrlRec* r = i < urlRecs_.GetSize() ? urlRecs_[i] : nullptr;
         if (!r || r->getFragment() != fragment || r->getParams() != params) continue;
-        if (ZOZUtil::CompareURLs(url, r->getTargetUrl()) != 0) continue;
+        if (comparableKey(r->getTargetUrl()) != key) continue;
         const CString owner = r->getOwnerPath();
         bool ownerMatches = true;
         if (match == OwnerMatch::SourceOnly) ownerMatches = owner == srcPath_;

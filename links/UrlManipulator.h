@@ -188,4 +188,8 @@ private:
     std::unordered_multimap<std::u16string, int> index_;
     int indexedCount_ = 0;
     std::uint64_t indexedEdits_ = 0;
+    // ZOZUtil::compareKey of a URL, worked out once per file it names: the links of a page
+    // name a few files at many anchors, and the key is a pure function of the URL.
+    const CString& comparableKey(const CString& url);
+    std::unordered_map<std::u16string, CString> comparableKeys_;
 };

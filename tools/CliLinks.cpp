@@ -7,6 +7,7 @@
 #include "platform/css/CssLocation.h"
 #include "platform/css/CssUrlWalk.h"
 #include "platform/files/FileStatus.h"
+#include "platform/files/FileStatusCache.h"
 #include "platform/site/SiteIF.h"
 #include "platform/site/SiteIFNS.h"
 #include "platform/site/UrlManSiteAdapter.h"
@@ -82,6 +83,8 @@ private:
 int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links) {
     Document* document = host.getDocument();
     if (!document) return 0;
+    // A page of thousands of links names the same few files and folders again and again.
+    const ZynFileStatusCacheRun statuses;
     SiteIF* site = host.getmysif();
     const bool pageMoves = ZOZUtil::CompareURLs(destUrl, host.pageUrl()) != 0;
     CZynUrlManSiteAdapter adapter(site);
@@ -144,6 +147,8 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
 void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, LinkReport& report) {
     Document* document = host.getDocument();
     if (!document) return;
+    // Files the rewrite copies are met at once: the copies drop what the cache holds.
+    const ZynFileStatusCacheRun statuses;
     SiteIF* site = host.getmysif();
     const CString destUrl = ZOZUtil::PCPathtoURL(destPath);
     const auto stays = [](const CString&) { return CString(); };

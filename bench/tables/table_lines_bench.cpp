@@ -52,8 +52,28 @@ void tableEdit(benchmark::State& state, Edit&& edit) {
     DOMImpl::deleteDocument(doc);
 }
 
+// A build after a change of the page: the toolbox keeps the matrix of a row group while
+// the page stays as it was, so each iteration first changes an attribute of the table
+// (outside the timing, undone after it) for the build to be made anew.
 void BM_CreateMatrix(benchmark::State& state) {
-    tableEdit(state, [](TableTool& du, Element* cell) { du.createMatrix(cell, false); });
+    int n = int(state.range(0));
+    Document* doc = makeTablePage(n);
+    Element* cell = middleCell(doc, n);
+    Node* table = cell;
+    while (table && !(table->isElement() && static_cast<Element*>(table)->getElementID() == EID_TABLE))
+        table = table->getParentNode();
+    TableTool du(doc);
+    for (auto _ : state) {
+        state.PauseTiming();
+        static_cast<Element*>(table)->setAttribute(u"title", u"changed");
+        state.ResumeTiming();
+        du.createMatrix(cell, false);
+        state.PauseTiming();
+        doc->closeUndoStep();
+        doc->undo();
+        state.ResumeTiming();
+    }
+    DOMImpl::deleteDocument(doc);
 }
 
 void BM_InsertRows(benchmark::State& state) {
@@ -120,7 +140,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
-    benchmark::Initialize(&argc, argv);
+    zynbench::initializeForRatios(&argc, argv, 3);
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n200 x 200 table / 100 x 100 table (goal: at most 5):\n");

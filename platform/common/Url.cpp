@@ -3,6 +3,8 @@
 #include <unicode/uidna.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,36 +40,48 @@ struct Parts {
     CString fragment;
 };
 
+// The first place at or after pos holding one of the characters C, or npos: a plain scan,
+// as URLs are split for every link of a page.
+template <char16_t... C>
+size_t findFirstOf(std::u16string_view s, size_t pos) {
+    for (; pos < s.size(); ++pos) {
+        const char16_t c = s[pos];
+        if (((c == C) || ...)) return pos;
+    }
+    return std::u16string_view::npos;
+}
+
 Parts split(const CString& url) {
     Parts p;
     const std::u16string& s = url.str();
     size_t pos = 0;
     int schemeLen = zynSchemeLength(url);
+    const std::u16string_view view(s);
     if (schemeLen > 0) {
-        p.scheme = url.Left(schemeLen);
+        p.scheme = CString(view.substr(0, static_cast<size_t>(schemeLen)));
         pos = static_cast<size_t>(schemeLen) + 1;
     }
     if (s.compare(pos, 2, u"//") == 0) {
         p.hasAuthority = true;
-        size_t end = s.find_first_of(u"/?#", pos + 2);
+        size_t end = findFirstOf<u'/', u'?', u'#'>(view, pos + 2);
         if (end == std::u16string::npos) end = s.size();
-        p.authority = CString(s.substr(pos + 2, end - pos - 2));
+        p.authority = CString(view.substr(pos + 2, end - pos - 2));
         pos = end;
     }
-    size_t end = s.find_first_of(u"?#", pos);
+    size_t end = findFirstOf<u'?', u'#'>(view, pos);
     if (end == std::u16string::npos) end = s.size();
-    p.path = CString(s.substr(pos, end - pos));
+    p.path = CString(view.substr(pos, end - pos));
     pos = end;
     if (pos < s.size() && s[pos] == u'?') {
-        end = s.find(u'#', pos);
+        end = findFirstOf<u'#'>(view, pos);
         if (end == std::u16string::npos) end = s.size();
         p.hasQuery = true;
-        p.query = CString(s.substr(pos + 1, end - pos - 1));
+        p.query = CString(view.substr(pos + 1, end - pos - 1));
         pos = end;
     }
     if (pos < s.size() && s[pos] == u'#') {
         p.hasFragment = true;
-        p.fragment = CString(s.substr(pos + 1));
+        p.fragment = CString(view.substr(pos + 1));
     }
     return p;
 }
@@ -139,15 +153,15 @@ Url::Url(const CString& url) : url_(url) { parse(); }
 
 void Url::parse() {
     Parts p = split(url_);
-    scheme_ = p.scheme;
+    scheme_ = std::move(p.scheme);
     hasAuthority_ = p.hasAuthority;
-    path_ = p.path;
+    path_ = std::move(p.path);
     hasQuery_ = p.hasQuery;
-    query_ = p.query;
+    query_ = std::move(p.query);
     hasFragment_ = p.hasFragment;
-    fragment_ = p.fragment;
+    fragment_ = std::move(p.fragment);
     if (!p.hasAuthority) return;
-    CString authority = p.authority;
+    CString authority = std::move(p.authority);
     int at = authority.ReverseFind(u'@');
     if (at >= 0) {
         userinfo_ = authority.Left(at);
@@ -193,8 +207,25 @@ CString Url::get_url_woparams() const {
 
 bool Url::isfilescheme() const { return scheme_.CompareNoCase(u"file") == 0; }
 
+namespace {
+
+// Whether a path holds a "." or ".." segment; without one, removing them changes nothing.
+bool hasDotSegment(const std::u16string& path) {
+    for (std::size_t at = path.find(u'.'); at != std::u16string::npos; at = path.find(u'.', at + 1)) {
+        if (at > 0 && path[at - 1] != u'/') continue;
+        std::size_t end = at + 1;
+        if (end < path.size() && path[end] == u'.') ++end;
+        if (end == path.size() || path[end] == u'/') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 CString Url::removeDotSegments(const CString& path) {
     const std::u16string& in = path.str();
+    // Most paths a page's links lead to hold none: they come back as they are.
+    if (!hasDotSegment(in)) return path;
     std::vector<std::u16string> out;
     bool absolute = !in.empty() && in[0] == u'/';
     size_t i = absolute ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
+#include "platform/files/FileStatusCache.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,6 +82,7 @@ bool CZynAtomicFile::open() {
         error_ = errno;
         return false;
     }
+    zynFileStatusChanged();
     temp_ = buf.data();
     // Keep the permissions and owner of the file that is replaced (the owner only where this
     // process may give it); a new file gets the usual ones.
@@ -123,6 +125,8 @@ bool CZynAtomicFile::setPermissions(unsigned mode) {
 }
 
 bool CZynAtomicFile::commit(bool replace) {
+    // The temporary file goes, the target appears or changes.
+    zynFileStatusChanged();
     if (fd_ < 0 || failed_) {
         if (run_) run_->fail();
         discard();
@@ -184,6 +188,7 @@ void CZynAtomicFile::discard() {
         fd_ = -1;
     }
     if (!temp_.empty()) {
+        zynFileStatusChanged();
         ::unlink(temp_.c_str());
         temp_.clear();
     }

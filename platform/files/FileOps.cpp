@@ -2,6 +2,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileStatus.h"
+#include "platform/files/FileStatusCache.h"
 #include "platform/files/MappedFile.h"
 
 #include <sys/stat.h>
@@ -60,5 +61,6 @@ BOOL createFolderPath(const char16_t* folder) {
     if (native.empty()) return FALSE;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(native), ec);
+    zynFileStatusChanged();
     return zynIsFolder(folder) ? TRUE : FALSE;
 }

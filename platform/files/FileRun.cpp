@@ -1,6 +1,7 @@
 #include "platform/files/FileRun.h"
 
 #include "platform/files/FileStatus.h"
+#include "platform/files/FileStatusCache.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -211,6 +212,7 @@ bool ZynFileRun::unchanged(const Entry& e) const {
 }
 
 bool ZynFileRun::land(Entry& e) {
+    zynFileStatusChanged();
     if (e.remove) {
         if (e.existed) {
             e.keep = keepLinkOf(e.target);
@@ -230,6 +232,7 @@ bool ZynFileRun::land(Entry& e) {
 }
 
 void ZynFileRun::restore() {
+    zynFileStatusChanged();
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         Entry& e = *it;
         if (!e.landed) continue;
@@ -243,6 +246,7 @@ void ZynFileRun::restore() {
 }
 
 void ZynFileRun::dropTemps() {
+    zynFileStatusChanged();
     for (Entry& e : entries_) {
         if (!e.temp.empty()) ::unlink(e.temp.c_str());
         e.temp.clear();

@@ -1,5 +1,7 @@
 #include "platform/files/FileStatus.h"
 
+#include "platform/files/FileStatusCache.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,8 +21,14 @@ std::string zynNativePath(const char16_t* path) {
 CString zynFromNativePath(const std::string& path) { return CString(zynUtf8ToUtf16(path)); }
 
 bool zyn_stat(const char16_t* path, ZynFileStatus* status) {
+    if (!path || !*path) return false;
+    if (ZynFileStatusCache* cache = ZynFileStatusCache::current()) return cache->status(path, status);
     std::string native = zynNativePath(path);
     if (native.empty()) return false;
+    return zynStatNative(native, status);
+}
+
+bool zynStatNative(const std::string& native, ZynFileStatus* status) {
     struct stat st {};
     if (::stat(native.c_str(), &st) != 0) return false;
     if (status) {
@@ -53,6 +61,7 @@ bool zynSetModifiedTime(const char16_t* path, std::int64_t seconds) {
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = static_cast<time_t>(seconds);
     times[1].tv_nsec = 0;
+    zynFileStatusChanged();
     return ::utimensat(AT_FDCWD, native.c_str(), times, 0) == 0;
 }
 
@@ -62,6 +71,7 @@ bool zynDeleteFile(const char16_t* path) {
     struct stat st {};
     if (::lstat(native.c_str(), &st) != 0) return errno == ENOENT;
     if (S_ISDIR(st.st_mode)) return false;
+    zynFileStatusChanged();
     return ::unlink(native.c_str()) == 0;
 }
 

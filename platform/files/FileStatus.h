@@ -25,6 +25,8 @@ struct ZynFileStatus {
 // Status of the file or folder at path (links followed). False, and status untouched, when
 // nothing is there or the path is empty.
 bool zyn_stat(const char16_t* path, ZynFileStatus* status);
+// The same for a path already in the file system's form, never from a cache.
+bool zynStatNative(const std::string& native, ZynFileStatus* status);
 // A regular file (not a folder, device or pipe) is at path.
 bool zynIsRegularFile(const char16_t* path);
 bool zynIsFolder(const char16_t* path);

@@ -3,6 +3,7 @@
 #include "platform/files/FileOps.h"
 #include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
+#include "platform/files/FileStatusCache.h"
 #include "platform/files/FolderListing.h"
 
 #include <cerrno>
@@ -126,11 +127,13 @@ CString ZynTempFile::reserveUniquePath(const CString& name, const CString& folde
         std::string native = zynNativePath((dir + file).GetString());
         if (native.empty()) return CString();
         int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int error = errno;
+        zynFileStatusChanged();
         if (fd >= 0) {
             ::close(fd);
             return dir + file;
         }
-        if (errno != EEXIST) return CString();  // the folder is missing or not writable
+        if (error != EEXIST) return CString();  // the folder is missing or not writable
     }
     return CString();
 }
@@ -167,6 +170,7 @@ CString ZynTempFile::createUniqueFile(const CString& folder, const CString& pref
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     int fd = ::mkstemps(buf.data(), static_cast<int>(suffix.size()));
+    zynFileStatusChanged();
     if (fd < 0) return CString();
     ::close(fd);
     return zynFromNativePath(buf.data());
@@ -181,7 +185,10 @@ CString ZynTempFile::privateFolder(const CString& parent, const CString& name) {
     uid.Format(u"%u", static_cast<unsigned>(::getuid()));
     folder += plain + u"-" + uid;
     const std::string native = folder.toUtf8();
-    if (::mkdir(native.c_str(), 0700) != 0 && errno != EEXIST) return CString();
+    const bool made = ::mkdir(native.c_str(), 0700) == 0;
+    const int error = errno;
+    zynFileStatusChanged();
+    if (!made && error != EEXIST) return CString();
     struct stat info {};
     if (::lstat(native.c_str(), &info) != 0) return CString();
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0) return CString();

@@ -87,6 +87,16 @@ CString pathPart(const CString& path) {
     return cut >= 0 ? path.Left(cut) : path;
 }
 
+// The kind an extension names, letter case ignored as CString::CompareNoCase ignores it:
+// the extension is lowered once and met against the table's lower-case names.
+int kindOfExtension(const CString& ext) {
+    std::u16string lowered = ext.str();
+    for (char16_t& c : lowered) c = zynToLower(c);
+    for (const auto& e : kExtensions)
+        if (lowered == e.ext) return e.kind;
+    return TKT_UNKNOWN;
+}
+
 int kindByContent(const std::string& head) {
     if (head.compare(0, 6, "GIF87a") == 0 || head.compare(0, 6, "GIF89a") == 0) return TKT_IMAGE;
     if (head.size() >= 3 && static_cast<unsigned char>(head[0]) == 0xFF &&
@@ -107,10 +117,7 @@ int CZynTktUtil::whatKindOfFile(const CString& path, bool lookInside) {
         return TKT_ACCESS_CONTROL;
     for (const char16_t* programme : kProgrammeNames)
         if (name.CompareNoCase(programme) == 0) return TKT_PROGRAMME;
-    CString ext = getBaseExt(part.GetString());
-    int kind = TKT_UNKNOWN;
-    for (const auto& e : kExtensions)
-        if (ext.CompareNoCase(e.ext) == 0) kind = e.kind;
+    int kind = kindOfExtension(getBaseExt(part.GetString()));
     if (kind == TKT_XML) {
         std::string head = headOf(localPath(part), 2048);
         if (containsNoCase(head, "<rss") || containsNoCase(head, "<rdf:rdf") ||

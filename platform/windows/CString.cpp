@@ -148,8 +148,13 @@ int CString::ReverseFind(char16_t ch) const {
 }
 
 int CString::FindOneOf(const char16_t* set) const {
-    for (int i = 0; i < GetLength(); ++i)
-        if (inSet(s_[static_cast<size_t>(i)], set)) return i;
+    if (!set || !*set) return -1;
+    // The sets asked for are a few punctuation marks, below most characters of a text: one
+    // comparison passes those.
+    char16_t highest = 0;
+    for (const char16_t* c = set; *c; ++c) highest = std::max(highest, *c);
+    for (size_t i = 0; i < s_.size(); ++i)
+        if (s_[i] <= highest && inSet(s_[i], set)) return static_cast<int>(i);
     return -1;
 }
 

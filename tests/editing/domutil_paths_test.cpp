@@ -1,11 +1,14 @@
 // The toolbox's static string and path functions.
 #include "editing/DomUtil.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileStatusCache.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -101,4 +104,27 @@ TEST(DomUtilPaths, CheckPathRefusesPathsOutsideTheRoot) {
     EXPECT_FALSE(DomUtil::checkPath(base, base));
     EXPECT_FALSE(DomUtil::checkPath(u"/tmp", base));
     EXPECT_FALSE(DomUtil::checkPath(base + u"Sub//Deep/a.txt", base));
+}
+
+// A rewrite or a check keeps a file-status cache: the answers stay those of the disk, with
+// exact spelling (letter case and Unicode form), and a file the run itself writes is found.
+TEST(DomUtilPaths, CheckPathUnderAFileStatusCache) {
+    Tree tree;
+    const std::u16string base = tree.base();
+    std::ofstream(tree.root + "/Sub/e\xCC\x81t\xC3\xA9.html") << "x";  // "e" + U+0301, then U+00E9
+    for (bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "cached" : "uncached");
+        std::optional<ZynFileStatusCacheRun> run;
+        if (cached) run.emplace();
+        EXPECT_TRUE(DomUtil::checkPath(base + u"Sub/e\u0301t\u00E9.html", base));
+        EXPECT_FALSE(DomUtil::checkPath(base + u"Sub/\u00E9t\u00E9.html", base));
+        EXPECT_FALSE(DomUtil::checkPath(base + u"Sub/E\u0301t\u00E9.html", base));
+        EXPECT_FALSE(DomUtil::checkPath(base + u"page.html", base));
+        EXPECT_TRUE(DomUtil::checkPath(base + u"Page.html", base));
+        const std::u16string made = base + u"Sub/Deep/Made" + (cached ? u"1" : u"0") + u".html";
+        EXPECT_FALSE(DomUtil::checkPath(made, base));
+        ASSERT_TRUE(zynWriteFileAtomic(made.c_str(), "x", 1));
+        EXPECT_TRUE(DomUtil::checkPath(made, base));
+        EXPECT_FALSE(DomUtil::checkPath(base + u"Sub/deep/Made1.html", base));
+    }
 }

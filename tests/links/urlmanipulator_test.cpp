@@ -66,6 +66,36 @@ TEST(UrlManipulator, RecordsOfLinkedFilesBelongToTheirOwner) {
     EXPECT_EQ(feed.findUrlRec(u"file:///s/c.html?Q=1#top", false), nullptr);
 }
 
+// A record is found by any spelling of its file, at its own anchor only; without a scheme
+// a "#" belongs to the file's name.
+TEST(UrlManipulator, FindsARecordByAnySpellingOfItsFile) {
+    TestManipulator m(u"file:///s/page.html", nullptr);
+    m.add(u"file:///s/dir/a%20b.html#x", u"dir/a b.html#x", u"", true);
+    m.add(u"file:///s/c.html", u"c.html", u"", true);
+    struct Case {
+        const char* name;
+        const char16_t* url;
+        int found;  // index of the record, -1 for none
+    };
+    const Case cases[] = {
+        {"as made", u"file:///s/dir/a%20b.html#x", 0},
+        {"localhost", u"file://localhost/s/dir/a%20b.html#x", 0},
+        {"dot segments", u"file:///s/dir/../dir/./a%20b.html#x", 0},
+        {"escaped otherwise", u"file:///s/dir/a%20%62.html#x", 0},
+        {"other anchor", u"file:///s/dir/a%20b.html#y", -1},
+        {"no anchor", u"file:///s/dir/a%20b.html", -1},
+        {"local path with a sharp", u"/s/dir/a b.html#x", -1},
+        {"local path", u"/s/c.html", 1},
+        {"local path with dot segments", u"/s/dir/../c.html", 1},
+        {"file URL", u"file:///s/c.html", 1},
+        {"with a query", u"file:///s/c.html?q", -1},
+    };
+    for (const Case& c : cases) {
+        const CUrlRec* found = m.findUrlRec(c.url, false);
+        EXPECT_EQ(found, c.found < 0 ? nullptr : m.getUrlRecs()[c.found]) << c.name;
+    }
+}
+
 TEST(UrlManipulator, FindsARecordAgainAfterItsTargetMoved) {
     TestManipulator m(u"file:///s/page.html", nullptr);
     m.add(u"file:///s/a.gif", u"a.gif", u"", true);

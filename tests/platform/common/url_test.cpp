@@ -101,3 +101,34 @@ TEST(Url, EncodingDecodingAndHosts) {
     EXPECT_EQ(Url::canonical(u"http://日本.jp", true), u"http://xn--wgv71a.jp/");
     EXPECT_EQ(Url::canonical(u"http://h/%7euser/%41", false), u"http://h/~user/A");
 }
+
+TEST(Url, RemovesDotSegmentsOnlyWhereTheyStand) {
+    struct Case {
+        const char* name;
+        const char16_t* path;
+        const char16_t* removed;
+    };
+    const Case cases[] = {
+        {"empty", u"", u""},
+        {"root", u"/", u"/"},
+        {"plain", u"/a/b/c.html", u"/a/b/c.html"},
+        {"relative", u"a/b", u"a/b"},
+        {"empty segments kept", u"/a//b/", u"/a//b/"},
+        {"dots inside names", u"/a/.hidden/b.", u"/a/.hidden/b."},
+        {"three dots", u"/a/.../b", u"/a/.../b"},
+        {"two dots before a name", u"/a/..b/c", u"/a/..b/c"},
+        {"escaped dots", u"/a/%2E%2E/b", u"/a/%2E%2E/b"},
+        {"dot", u"/a/./b", u"/a/b"},
+        {"dot dot at the end", u"/a/b/..", u"/a/"},
+        {"dot at the end", u"/a/b/.", u"/a/b/"},
+        {"above the root", u"/..", u"/"},
+        {"leading dot dot", u"../a", u"a"},
+        {"leading dot", u"./a", u"a"},
+        {"many up", u"/a/b/../../../c", u"/c"},
+        {"dot before a slash", u"a/b/./", u"a/b/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Url::removeDotSegments(CString(c.path)), CString(c.removed));
+    }
+}

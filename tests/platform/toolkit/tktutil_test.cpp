@@ -32,6 +32,16 @@ TEST(CZynTktUtil, KindsByExtension) {
     for (const Row& r : rows) EXPECT_EQ(CZynTktUtil::whatKindOfFile(r.path, false), r.kind) << CString(r.path).toUtf8();
 }
 
+// Letter case is ignored character by character as the library's strings ignore it, also
+// for a letter outside ASCII whose lower case is an ASCII one.
+TEST(CZynTktUtil, ExtensionsIgnoreCaseAsStringsDo) {
+    EXPECT_EQ(CZynTktUtil::whatKindOfFile(u"/s/FAV.Ico", false), TKT_IMAGE);
+    EXPECT_EQ(CZynTktUtil::whatKindOfFile(u"/s/fav.\u0130CO", false), TKT_IMAGE);
+    EXPECT_EQ(CZynTktUtil::whatKindOfFile(u"/s/a.g\u00EFf", false), TKT_UNKNOWN);
+    EXPECT_EQ(CZynTktUtil::whatKindOfFile(u"/s/a.html5", false), TKT_UNKNOWN);
+    EXPECT_EQ(CZynTktUtil::whatKindOfFile(u"/s/a.ht", false), TKT_UNKNOWN);
+}
+
 TEST(CZynTktUtil, XmlFilesAreLookedIntoForFeeds) {
     TempFolder dir;
     CString rss = dir.write("index.xml", "<?xml version=\"1.0\"?>\n<rss version=\"2.0\"><channel/></rss>");

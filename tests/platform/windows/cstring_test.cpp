@@ -67,6 +67,26 @@ TEST(CString, SearchAndExtractionClampOutOfRange) {
     EXPECT_EQ(empty.Trim(), u"");
 }
 
+TEST(CString, FindOneOfFindsTheFirstOfAnyCharacterOfTheSet) {
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        const char16_t* set;
+        int found;
+    };
+    const Case cases[] = {
+        {"query before fragment", u"file:///a/b.html?x#y", u"?#", 16},
+        {"fragment only", u"/a/b.html#top", u"?#", 9},
+        {"none", u"/a/b.html", u"?#", -1},
+        {"letters in the set", u"abcXYZ", u"zYx", 4},
+        {"beyond ASCII", u"\u3042\u3044\u3046", u"\u3046\u3044", 1},
+        {"empty set", u"abc", u"", -1},
+        {"null set", u"abc", nullptr, -1},
+        {"empty text", u"", u"?", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CString(c.text).FindOneOf(c.set), c.found) << c.name;
+}
+
 TEST(CString, EditsInPlace) {
     CString s(u"  Hello World \r\n");
     s.Trim();

@@ -1,0 +1,85 @@
+#include "platform/files/FileStatusCache.h"
+
+#include <dirent.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+thread_local ZynFileStatusCacheScope* tCurrent = nullptr;
+
+// How many times the library has changed files; a cache that saw fewer answers afresh.
+std::atomic<std::uint64_t> gChanges{0};
+
+// The names of a folder's entries without "." and "..", or false when it cannot be read.
+bool listNames(const std::string& folder, std::unordered_set<std::u16string>& names) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        names.insert(zynUtf8ToUtf16(entry->d_name));
+    }
+    ::closedir(dir);
+    return true;
+}
+
+}  // namespace
+
+ZynFileStatusCacheScope::ZynFileStatusCacheScope(ZynFileStatusCache& cache) : cache_(&cache), previous_(tCurrent) {
+    tCurrent = this;
+}
+
+ZynFileStatusCacheScope::~ZynFileStatusCacheScope() { tCurrent = previous_; }
+
+ZynFileStatusCache* ZynFileStatusCache::current() { return tCurrent ? tCurrent->cache_ : nullptr; }
+
+void ZynFileStatusCache::forgetIfChanged() {
+    const std::uint64_t changes = gChanges.load(std::memory_order_acquire);
+    if (changes == changesSeen_) return;
+    clear();
+    changesSeen_ = changes;
+}
+
+bool ZynFileStatusCache::status(std::u16string_view path, ZynFileStatus* status) {
+    forgetIfChanged();
+    const std::u16string key(path);
+    auto at = statuses_.find(key);
+    if (at == statuses_.end()) {
+        Status answer;
+        const std::string native = zynNativePath(key.c_str());
+        answer.present = !native.empty() && zynStatNative(native, &answer.status);
+        at = statuses_.emplace(key, answer).first;
+    }
+    if (at->second.present && status) *status = at->second.status;
+    return at->second.present;
+}
+
+const std::unordered_set<std::u16string>* ZynFileStatusCache::names(const std::string& folder) {
+    forgetIfChanged();
+    auto at = folders_.find(folder);
+    if (at == folders_.end()) {
+        auto names = std::make_unique<std::unordered_set<std::u16string>>();
+        if (!listNames(folder, *names)) names.reset();
+        at = folders_.emplace(folder, std::move(names)).first;
+    }
+    return at->second.get();
+}
+
+void ZynFileStatusCache::clear() {
+    statuses_.clear();
+    folders_.clear();
+}
+
+bool zynFolderHasName(const CString& folder, const std::u16string& name) {
+    const std::string native = zynNativePath(folder.GetString());
+    if (native.empty() || name.empty()) return false;
+    if (ZynFileStatusCache* cache = ZynFileStatusCache::current()) {
+        const auto* names = cache->names(native);
+        return names && names->count(name) > 0;
+    }
+    std::unordered_set<std::u16string> names;
+    return listNames(native, names) && names.count(name) > 0;
+}
+
+void zynFileStatusChanged() { gChanges.fetch_add(1, std::memory_order_acq_rel); }
