@@ -83,13 +83,22 @@ TEST_F(CliTest, IcuI18nLibraryIsLoadedOnlyWhenAPageNeedsIt) {
     ASSERT_NE(result.err.find("libstdc++"), std::string::npos) << "no trace of the loader:\n" << result.err;
     EXPECT_EQ(result.err.find("libicui18n"), std::string::npos) << result.err;
 
-    // Shift_JIS bytes without a declaration are told from EUC-JP by the detector, ICU's too.
+    // Shift_JIS text without a declaration whose own scores leave EUC-JP far behind needs no
+    // hint from ICU's detector.
     const std::string bytes = encode(page("", kBody), kSjis);
     write("legacy.html", bytes);
     result = run({"legacy.html", "--save-as", "legacy-out.html"}, trace);
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("charset: Shift_JIS (detected)"), std::string::npos) << result.out;
     EXPECT_EQ(read("legacy-out.html"), bytes);
+    EXPECT_EQ(result.err.find("libicui18n"), std::string::npos) << result.err;
+
+    // Two bytes that read as two kana in Shift_JIS and as one kanji in EUC-JP: the scores are
+    // too close for anything but ICU's hints to settle.
+    write("close.html", "<html><body><p>\xb1\xa2</p></body></html>");
+    result = run({"close.html", "--save-as", "close-out.html"}, trace);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("(detected)"), std::string::npos) << result.out;
     EXPECT_NE(result.err.find("libicui18n"), std::string::npos) << result.err;
 }
 
