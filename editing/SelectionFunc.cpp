@@ -7,6 +7,8 @@
 #include "editing/SelectionHelpers.h"
 #include "platform/windows/Services.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 using namespace zyn_sel;
@@ -41,6 +43,78 @@ void collect(ZynNodeArray& changed, Node* node) {
     if (changed.GetSize() > 0 && changed.GetAt(changed.GetSize() - 1) == node) return;
     changed.Add(node);
 }
+
+// Where the nodes of a walk lie against one node, the mark, as Document::compareNode answers
+// it: -1 before the mark, 0 holding it or inside it, 1 after it (or in another tree). A
+// node's answer follows from its parent's, so a walk down the tree costs a step per node
+// instead of a path from the root. The answers hold while the page does not change; a change
+// starts them anew.
+class Placement {
+public:
+    Placement(const Document* doc, const Node* mark) : doc_(doc), mark_(mark) {}
+
+    int compare(const Node* node) {
+        if (!node || !mark_) return 1;
+        if (doc_->getChangeCount() != changes_) {
+            changes_ = doc_->getChangeCount();
+            known_.clear();
+            path_.clear();
+        }
+        // The node and its ancestors up to the first one answered (or the root), answered
+        // from the top down.
+        std::vector<const Node*> chain;
+        Known above{AFTER, 0};
+        bool answered = false;
+        for (const Node* n = node; n; n = n->getParentNode()) {
+            if (auto at = known_.find(n); at != known_.end()) {
+                above = at->second;
+                answered = true;
+                break;
+            }
+            chain.push_back(n);
+        }
+        Known known = above;
+        for (size_t i = chain.size(); i-- > 0;) {
+            const Node* n = chain[i];
+            known = answered ? below(above, n) : atRoot(n);
+            known_.emplace(n, known);
+            above = known;
+            answered = true;
+        }
+        return known.where == BEFORE ? -1 : known.where == AFTER ? 1 : 0;
+    }
+
+private:
+    enum Where { BEFORE, AFTER, INSIDE, HOLDS };
+    struct Known {
+        Where where;
+        size_t step;  // HOLDS: the node's place on the path from the root to the mark
+    };
+
+    // A node without a parent holds the mark when the mark is in its tree.
+    Known atRoot(const Node* root) {
+        if (path_.empty()) {
+            for (const Node* n = mark_; n; n = n->getParentNode()) path_.push_back(n);
+            std::reverse(path_.begin(), path_.end());
+        }
+        if (root != path_.front()) return {AFTER, 0};
+        return root == mark_ ? Known{INSIDE, 0} : Known{HOLDS, 0};
+    }
+
+    // A child of a node answered `parent`.
+    Known below(Known parent, const Node* child) const {
+        if (parent.where != HOLDS) return parent;
+        const Node* toward = path_[parent.step + 1];
+        if (child == toward) return child == mark_ ? Known{INSIDE, 0} : Known{HOLDS, parent.step + 1};
+        return child->getChildIndex() < toward->getChildIndex() ? Known{BEFORE, 0} : Known{AFTER, 0};
+    }
+
+    const Document* doc_;
+    const Node* mark_;
+    unsigned long changes_ = 0;
+    std::unordered_map<const Node*, Known> known_;
+    std::vector<const Node*> path_;  // from the root down to the mark
+};
 
 }  // namespace
 
@@ -382,11 +456,13 @@ bool DomUtil::selectionFunction(ZynNodeArray& changed, Node* node, Node* start, 
     };
     std::vector<Frame> stack;
     bool any = false;
+    Placement toStart(doc, start);
+    Placement toEnd(doc, end);
     enum Visit { VISITED, SKIPPED, AFTER_END };
     auto visit = [&](Node* n, bool descend, bool canCreate) -> Visit {
         if (!isStepNode(n)) return SKIPPED;
-        int cs = doc->compareNode(n, start);
-        int ce = doc->compareNode(n, end);
+        int cs = toStart.compare(n);
+        int ce = toEnd.compare(n);
         if (ce > 0) return AFTER_END;
         if (cs < 0) return SKIPPED;
         NodeRef hold(n);
