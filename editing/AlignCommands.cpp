@@ -11,7 +11,6 @@
 #include "platform/dom/ElementType.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 using namespace zyn_fmt;
@@ -70,16 +69,25 @@ namespace {
 // What the walks up from a node answer while chgAlign collects the blocks of a selection.
 // Nothing on the page changes then, and the walks from the nodes of the selection pass the
 // same ancestors again and again (all of them, on a page where nothing carries the
-// alignment): the answer of a walk is kept for every node it passed, so that a later walk
-// stops at the first of them it meets and each node is asked once.
+// alignment). The selection is walked down the tree, so each walk starts below a node on the
+// chain of the one before: a node's answer is its own step's, or else its parent's on that
+// chain, and each node is asked once.
 struct AskedWalks {
     struct Answer {
         int result;   // as the walk returns it
         Node* found;  // what it found, on success
     };
+    struct Asked {
+        const Node* node;
+        Answer answer;
+    };
+    // The nodes answered, from a top node down to the start of the latest walk.
+    using Chain = std::vector<Asked>;
+
     const DomUtil* toolbox;
-    std::unordered_map<const Node*, Answer> existing;
-    std::unordered_map<const Node*, Answer> wrapped;
+    unsigned long changes;  // the page's change count when the answers began
+    Chain existing;
+    Chain wrapped;
 };
 
 thread_local AskedWalks* askedWalks = nullptr;
@@ -89,6 +97,8 @@ class AskedWalksScope {
 public:
     explicit AskedWalksScope(const DomUtil* toolbox) : previous_(askedWalks) {
         walks_.toolbox = toolbox;
+        const Document* doc = toolbox->getDocument();
+        walks_.changes = doc ? doc->getChangeCount() : 0;
         askedWalks = &walks_;
     }
     ~AskedWalksScope() { askedWalks = previous_; }
@@ -101,29 +111,36 @@ private:
 };
 
 // A walk from `node` up its ancestors: `step` answers 0 to go on to the parent, or the walk's
-// result (setting *found on success). With `memo`, a node it passed before gives its answer
-// at once, and every node passed now keeps the answer found.
+// result (setting *found on success). With a chain of earlier answers, a node whose parent is
+// on it takes the parent's answer when its own step goes on.
 template <class Step>
-int walkUp(Node* node, Node** found, std::unordered_map<const Node*, AskedWalks::Answer>* memo, Step&& step) {
-    if (!memo) {
+int walkUp(Node* node, Node** found, AskedWalks::Chain* chain, Step&& step) {
+    if (!chain) {
         for (Node* n = node; n; n = n->getParentNode())
             if (const int result = step(n)) return result;
         return 0;
     }
-    std::vector<const Node*> passed;
+    const Node* parent = node->getParentNode();
+    while (!chain->empty() && chain->back().node != parent && chain->back().node != node) chain->pop_back();
     AskedWalks::Answer answer{0, nullptr};
-    for (Node* n = node; n; n = n->getParentNode()) {
-        if (auto known = memo->find(n); known != memo->end()) {
-            answer = known->second;
-            break;
+    if (!chain->empty() && chain->back().node == node) {
+        answer = chain->back().answer;
+    } else if (!chain->empty()) {
+        const int result = step(node);
+        answer = result ? AskedWalks::Answer{result, result > 0 ? *found : nullptr} : chain->back().answer;
+        chain->push_back({node, answer});
+    } else {
+        // No answered parent: the whole walk, every node passed taking its answer.
+        std::vector<const Node*> passed;
+        for (Node* n = node; n; n = n->getParentNode()) {
+            passed.push_back(n);
+            if (const int result = step(n)) {
+                answer = {result, result > 0 ? *found : nullptr};
+                break;
+            }
         }
-        passed.push_back(n);
-        if (const int result = step(n)) {
-            answer = {result, result > 0 ? *found : nullptr};
-            break;
-        }
+        for (size_t i = passed.size(); i-- > 0;) chain->push_back({passed[i], answer});
     }
-    for (const Node* n : passed) memo->emplace(n, answer);
     if (answer.result > 0) *found = answer.found;
     return answer.result;
 }
@@ -300,8 +317,12 @@ struct AlignRun {
     }
 
     // The answers kept while the blocks of a selection are collected; none when the walks
-    // change the page.
-    AskedWalks* walks() const { return !apply && askedWalks && askedWalks->toolbox == &tb ? askedWalks : nullptr; }
+    // change the page, or once it has changed.
+    AskedWalks* walks() const {
+        if (apply || !askedWalks || askedWalks->toolbox != &tb) return nullptr;
+        const Document* doc = tb.getDocument();
+        return doc && askedWalks->changes == doc->getChangeCount() ? askedWalks : nullptr;
+    }
 
     // Step two: nothing takes the alignment; the node (or the nearest ancestor that may be
     // wrapped) goes into a new DIV ALIGN=V, or a CENTER.

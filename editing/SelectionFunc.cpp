@@ -8,7 +8,6 @@
 #include "platform/windows/Services.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 using namespace zyn_sel;
@@ -46,9 +45,9 @@ void collect(ZynNodeArray& changed, Node* node) {
 
 // Where the nodes of a walk lie against one node, the mark, as Document::compareNode answers
 // it: -1 before the mark, 0 holding it or inside it, 1 after it (or in another tree). A
-// node's answer follows from its parent's, so a walk down the tree costs a step per node
-// instead of a path from the root. The answers hold while the page does not change; a change
-// starts them anew.
+// node's answer follows from its parent's, and a walk down the tree meets each node's parent
+// on the chain of the node it met before, so each node costs a step instead of a path from
+// the root. The answers hold while the page does not change; a change starts them anew.
 class Placement {
 public:
     Placement(const Document* doc, const Node* mark) : doc_(doc), mark_(mark) {}
@@ -57,31 +56,22 @@ public:
         if (!node || !mark_) return 1;
         if (doc_->getChangeCount() != changes_) {
             changes_ = doc_->getChangeCount();
-            known_.clear();
+            chain_.clear();
             path_.clear();
         }
-        // The node and its ancestors up to the first one answered (or the root), answered
-        // from the top down.
-        std::vector<const Node*> chain;
-        Known above{AFTER, 0};
-        bool answered = false;
-        for (const Node* n = node; n; n = n->getParentNode()) {
-            if (auto at = known_.find(n); at != known_.end()) {
-                above = at->second;
-                answered = true;
-                break;
-            }
-            chain.push_back(n);
+        const Node* parent = node->getParentNode();
+        while (!chain_.empty() && chain_.back().node != parent && chain_.back().node != node) chain_.pop_back();
+        if (chain_.empty()) {
+            // No answered parent: the node's ancestors are answered from the root down.
+            std::vector<const Node*> up;
+            for (const Node* n = node; n; n = n->getParentNode()) up.push_back(n);
+            chain_.push_back({up.back(), atRoot(up.back())});
+            for (size_t i = up.size() - 1; i-- > 0;) chain_.push_back({up[i], below(chain_.back().known, up[i])});
+        } else if (chain_.back().node != node) {
+            chain_.push_back({node, below(chain_.back().known, node)});
         }
-        Known known = above;
-        for (size_t i = chain.size(); i-- > 0;) {
-            const Node* n = chain[i];
-            known = answered ? below(above, n) : atRoot(n);
-            known_.emplace(n, known);
-            above = known;
-            answered = true;
-        }
-        return known.where == BEFORE ? -1 : known.where == AFTER ? 1 : 0;
+        const Where where = chain_.back().known.where;
+        return where == BEFORE ? -1 : where == AFTER ? 1 : 0;
     }
 
 private:
@@ -89,6 +79,10 @@ private:
     struct Known {
         Where where;
         size_t step;  // HOLDS: the node's place on the path from the root to the mark
+    };
+    struct Answered {
+        const Node* node;
+        Known known;
     };
 
     // A node without a parent holds the mark when the mark is in its tree.
@@ -112,7 +106,7 @@ private:
     const Document* doc_;
     const Node* mark_;
     unsigned long changes_ = 0;
-    std::unordered_map<const Node*, Known> known_;
+    std::vector<Answered> chain_;    // from a top node down to the node answered last
     std::vector<const Node*> path_;  // from the root down to the mark
 };
 
