@@ -46,8 +46,9 @@ void collect(ZynNodeArray& changed, Node* node) {
 // Where the nodes of a walk lie against one node, the mark, as Document::compareNode answers
 // it: -1 before the mark, 0 holding it or inside it, 1 after it (or in another tree). A
 // node's answer follows from its parent's, and a walk down the tree meets each node's parent
-// on the chain of the node it met before, so each node costs a step instead of a path from
-// the root. The answers hold while the page does not change; a change starts them anew.
+// on the chain of the nodes it met before, so a node below the first costs a step instead of
+// a path from the root. The answers hold while the page does not change; a change starts
+// them anew.
 class Placement {
 public:
     Placement(const Document* doc, const Node* mark) : doc_(doc), mark_(mark) {}
@@ -61,15 +62,10 @@ public:
         }
         const Node* parent = node->getParentNode();
         while (!chain_.empty() && chain_.back().node != parent && chain_.back().node != node) chain_.pop_back();
-        if (chain_.empty()) {
-            // No answered parent: the node's ancestors are answered from the root down.
-            std::vector<const Node*> up;
-            for (const Node* n = node; n; n = n->getParentNode()) up.push_back(n);
-            chain_.push_back({up.back(), atRoot(up.back())});
-            for (size_t i = up.size() - 1; i-- > 0;) chain_.push_back({up[i], below(chain_.back().known, up[i])});
-        } else if (chain_.back().node != node) {
+        if (chain_.empty())
+            chain_.push_back({node, alone(node)});
+        else if (chain_.back().node != node)
             chain_.push_back({node, below(chain_.back().known, node)});
-        }
         const Where where = chain_.back().known.where;
         return where == BEFORE ? -1 : where == AFTER ? 1 : 0;
     }
@@ -85,14 +81,21 @@ private:
         Known known;
     };
 
-    // A node without a parent holds the mark when the mark is in its tree.
-    Known atRoot(const Node* root) {
+    // A node with no answered parent: its path from the root against the mark's.
+    Known alone(const Node* node) {
         if (path_.empty()) {
             for (const Node* n = mark_; n; n = n->getParentNode()) path_.push_back(n);
             std::reverse(path_.begin(), path_.end());
         }
-        if (root != path_.front()) return {AFTER, 0};
-        return root == mark_ ? Known{INSIDE, 0} : Known{HOLDS, 0};
+        std::vector<const Node*> up;  // from the node to the root
+        for (const Node* n = node; n; n = n->getParentNode()) up.push_back(n);
+        if (up.back() != path_.front()) return {AFTER, 0};
+        size_t same = 0;  // the length of the paths' common start
+        while (same < up.size() && same < path_.size() && up[up.size() - 1 - same] == path_[same]) ++same;
+        if (same == up.size()) return node == mark_ ? Known{INSIDE, 0} : Known{HOLDS, same - 1};
+        if (same == path_.size()) return {INSIDE, 0};
+        return up[up.size() - 1 - same]->getChildIndex() < path_[same]->getChildIndex() ? Known{BEFORE, 0}
+                                                                                         : Known{AFTER, 0};
     }
 
     // A child of a node answered `parent`.
@@ -106,7 +109,7 @@ private:
     const Document* doc_;
     const Node* mark_;
     unsigned long changes_ = 0;
-    std::vector<Answered> chain_;    // from a top node down to the node answered last
+    std::vector<Answered> chain_;    // from the first node answered down to the last
     std::vector<const Node*> path_;  // from the root down to the mark
 };
 
