@@ -1,11 +1,13 @@
 // Cost of Bold, indent, Delete and Enter at the bottom of pages nested 1,000 and 100,000
 // elements deep (DIVs around a paragraph), of a search from the top of such a page for a word
-// at its bottom, and of a Delete that joins a hidden block at the bottom to the paragraph
-// after it (the caret is then put on the nearest text the view shows). Each command is undone
-// before the next, so every iteration meets the same page. A command passes every ancestor of
-// the text it edits at most a fixed number of times: after the timings the program prints,
-// per command, the time on the deep page over the time on the shallow one, divided by the
-// ratio of the depths (the cost per node passed; at most 2 is the goal).
+// at its bottom, of a Delete that joins a hidden block at the bottom to the paragraph after
+// it (the caret is then put on the nearest text the view shows), and of clearing the
+// alignment of the whole page selected (every node is asked for the block it would align).
+// Each command is undone before the next, so every iteration meets the same page. A command
+// passes every ancestor of the text it edits at most a fixed number of times: after the
+// timings the program prints, per command, the time on the deep page over the time on the
+// shallow one, divided by the ratio of the depths (the cost per node passed; at most 2 is the
+// goal).
 //
 // Build with -DZYN_BUILD_BENCH=ON (best in a Release build); the program is
 // bench_editing_depth_bench. Run with --benchmark_repetitions=N for medians.
@@ -13,6 +15,7 @@
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
 
 #include "bench/RatioReporter.h"
@@ -21,6 +24,10 @@
 
 #include <cstdio>
 #include <string>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -104,6 +111,22 @@ void BM_SearchDeep(benchmark::State& state) {
     DOMImpl::deleteDocument(doc);
 }
 
+// The whole deep page selected and its alignment cleared: nothing on it carries one, so the
+// command asks every node of the selection for the block it would align.
+void BM_AlignClearDeep(benchmark::State& state) {
+    Document* doc = makeNestedPage(int(state.range(0)));
+    Element* body = doc->getBODYElement();
+    DomUtil du(doc);
+    for (auto _ : state) {
+        doc->eraseSelections();
+        du.selection(body, 0, body, body->getChildLength(), false);
+        benchmark::DoNotOptimize(du.chgAlign(DomUtil::ALIGN_CLEAR_HORIZONTAL, false, nullptr, true, nullptr, 0));
+        doc->closeUndoStep();
+        doc->undo();
+    }
+    DOMImpl::deleteDocument(doc);
+}
+
 // Delete at the end of a hidden block: the caret goes to the last text the view shows.
 void BM_DeleteJoinHiddenDeep(benchmark::State& state) {
     Document* doc = makeNestedPage(int(state.range(0)),
@@ -130,14 +153,24 @@ BENCHMARK(BM_DeleteDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_EnterDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeleteJoinHiddenDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlignClearDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // A command over a whole deep page takes memory for its walk in proportion to the depth
+    // and gives it back at the end. Left to its defaults, the C library returns that memory
+    // to the system after every command and the next one faults it in again page by page: a
+    // cost of the machine's paging that grows with the heap, not of the command. The memory
+    // is kept instead (blocks up to the largest size the library allows come from the heap).
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
     benchmark::Initialize(&argc, argv);
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nnested %d deep / %d deep, per node passed (goal: at most 2):\n", kDeep, kShallow);
     for (const char* name : {"BM_BoldDeep", "BM_IndentDeep", "BM_DeleteDeep", "BM_EnterDeep", "BM_SearchDeep",
-                             "BM_DeleteJoinHiddenDeep"}) {
+                             "BM_DeleteJoinHiddenDeep", "BM_AlignClearDeep"}) {
         const double ratio = reporter.ratio(name, kDeep, kShallow);
         if (ratio >= 0) std::printf("  %-16s %6.2f\n", name, ratio / (double(kDeep) / kShallow));
     }

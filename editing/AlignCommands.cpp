@@ -11,6 +11,7 @@
 #include "platform/dom/ElementType.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace zyn_fmt;
 
@@ -64,6 +65,85 @@ bool wrapperAllowed(const DocumentType* dtd, DomUtil::dom_align align, const std
 }  // namespace
 
 namespace {
+
+// What the walks up from a node answer while chgAlign collects the blocks of a selection.
+// Nothing on the page changes then, and the walks from the nodes of the selection pass the
+// same ancestors again and again (all of them, on a page where nothing carries the
+// alignment). The selection is walked down the tree, so each walk starts below a node on the
+// chain of the one before: a node's answer is its own step's, or else its parent's on that
+// chain, and each node is asked once.
+struct AskedWalks {
+    struct Answer {
+        int result;   // as the walk returns it
+        Node* found;  // what it found, on success
+    };
+    struct Asked {
+        const Node* node;
+        Answer answer;
+    };
+    // The nodes answered, from a top node down to the start of the latest walk.
+    using Chain = std::vector<Asked>;
+
+    const DomUtil* toolbox;
+    unsigned long changes;  // the page's change count when the answers began
+    Chain existing;
+    Chain wrapped;
+};
+
+thread_local AskedWalks* askedWalks = nullptr;
+
+// Keeps the walks' answers for the toolbox while it lives.
+class AskedWalksScope {
+public:
+    explicit AskedWalksScope(const DomUtil* toolbox) : previous_(askedWalks) {
+        walks_.toolbox = toolbox;
+        const Document* doc = toolbox->getDocument();
+        walks_.changes = doc ? doc->getChangeCount() : 0;
+        askedWalks = &walks_;
+    }
+    ~AskedWalksScope() { askedWalks = previous_; }
+    AskedWalksScope(const AskedWalksScope&) = delete;
+    AskedWalksScope& operator=(const AskedWalksScope&) = delete;
+
+private:
+    AskedWalks walks_;
+    AskedWalks* previous_;
+};
+
+// A walk from `node` up its ancestors: `step` answers 0 to go on to the parent, or the walk's
+// result (setting *found on success). With a chain of earlier answers, a node whose parent is
+// on it takes the parent's answer when its own step goes on.
+template <class Step>
+int walkUp(Node* node, Node** found, AskedWalks::Chain* chain, Step&& step) {
+    if (!chain) {
+        for (Node* n = node; n; n = n->getParentNode())
+            if (const int result = step(n)) return result;
+        return 0;
+    }
+    const Node* parent = node->getParentNode();
+    while (!chain->empty() && chain->back().node != parent && chain->back().node != node) chain->pop_back();
+    AskedWalks::Answer answer{0, nullptr};
+    if (!chain->empty() && chain->back().node == node) {
+        answer = chain->back().answer;
+    } else if (!chain->empty()) {
+        const int result = step(node);
+        answer = result ? AskedWalks::Answer{result, result > 0 ? *found : nullptr} : chain->back().answer;
+        chain->push_back({node, answer});
+    } else {
+        // No answered parent: the whole walk, every node passed taking its answer.
+        std::vector<const Node*> passed;
+        for (Node* n = node; n; n = n->getParentNode()) {
+            passed.push_back(n);
+            if (const int result = step(n)) {
+                answer = {result, result > 0 ? *found : nullptr};
+                break;
+            }
+        }
+        for (size_t i = passed.size(); i-- > 0;) chain->push_back({passed[i], answer});
+    }
+    if (answer.result > 0) *found = answer.found;
+    return answer.result;
+}
 
 // What chgAlignLocal does on its way: the toolbox, the request and where the result goes.
 struct AlignRun {
@@ -199,30 +279,29 @@ struct AlignRun {
     // 1 done, 0 nothing found, -1 refused.
     int alignExisting(Node* node) const {
         const DocumentType* dtd = tagCheckDtd();
-        for (Node* n = node; n; n = n->getParentNode()) {
+        return walkUp(node, found, walks() ? &walks()->existing : nullptr, [&](Node* n) {
             Element* element = asElement(n);
-            if (!element || !element->getParentNode()) continue;
+            if (!element || !element->getParentNode()) return 0;
             switch (element->getElementID()) {
             case EID_INPUT:
-                continue;
+                return 0;
             case EID_IMG:
             case EID_OBJECT:
             case EID_EMBED:
             case EID_APPLET:
-                if (!isVertical(align)) continue;
+                if (!isVertical(align)) return 0;
                 break;
             case EID_LEGEND:
             case EID_CAPTION:
                 if (align == DomUtil::ALIGN_CENTER || align == DomUtil::ALIGN_MIDDLE) return -1;
                 break;
             case EID_TABLE:
-                if (takesTable(element)) return 1;
-                continue;
+                return takesTable(element) ? 1 : 0;
             case EID_CENTER:
                 if (align != DomUtil::ALIGN_CLEAR_HORIZONTAL && align != DomUtil::ALIGN_LEFT &&
                     align != DomUtil::ALIGN_CENTER && align != DomUtil::ALIGN_RIGHT)
-                    continue;
-                if (!wrapperAllowed(dtd, align, request.value)) continue;
+                    return 0;
+                if (!wrapperAllowed(dtd, align, request.value)) return 0;
                 *found = element;
                 if (apply) *found = alignCenter(element);
                 return 1;
@@ -230,49 +309,57 @@ struct AlignRun {
                 break;
             }
             const std::u16string attr = attributeFor(element);
-            if (attr.empty() || (!element->hasStartTag() && !element->hasEndTag())) continue;
+            if (attr.empty() || (!element->hasStartTag() && !element->hasEndTag())) return 0;
             *found = element;
             if (apply) *found = alignElement(element, attr);
             return 1;
-        }
-        return 0;
+        });
+    }
+
+    // The answers kept while the blocks of a selection are collected; none when the walks
+    // change the page, or once it has changed.
+    AskedWalks* walks() const {
+        if (apply || !askedWalks || askedWalks->toolbox != &tb) return nullptr;
+        const Document* doc = tb.getDocument();
+        return doc && askedWalks->changes == doc->getChangeCount() ? askedWalks : nullptr;
     }
 
     // Step two: nothing takes the alignment; the node (or the nearest ancestor that may be
     // wrapped) goes into a new DIV ALIGN=V, or a CENTER.
     bool wrap(Node* node) const {
-        for (Node* n = node; n; n = n->getParentNode()) {
-            if (!isContent(n)) continue;
+        // The step on one node: 1 done, 0 on to the parent, -1 failed.
+        return walkUp(node, found, walks() ? &walks()->wrapped : nullptr, [&](Node* n) {
+            if (!isContent(n)) return 0;
             if (isKind(n, EID_DIV)) {
                 *found = apply ? alignDiv(static_cast<Element*>(n)) : n;
-                return true;
+                return 1;
             }
             if (isKind(n, EID_CENTER)) {
                 *found = n;
                 if (align != DomUtil::ALIGN_CENTER && apply) *found = centerToDiv(static_cast<Element*>(n));
-                return true;
+                return 1;
             }
             Element* parent = asElement(n->getParentNode());
-            if (!parent) continue;
+            if (!parent) return 0;
             if (isKind(parent, EID_DIV)) {
                 if (apply) alignDiv(parent);
                 *found = n;
-                return true;
+                return 1;
             }
             if (isKind(parent, EID_CENTER)) {
                 *found = parent;
                 if (align != DomUtil::ALIGN_CENTER && apply) *found = centerToDiv(parent);
-                return true;
+                return 1;
             }
             const bool center = align == DomUtil::ALIGN_CENTER && useCenter;
             Element* wrapper = tb.createElementbyId(center ? EID_CENTER : EID_DIV);
-            if (!wrapper) return false;
+            if (!wrapper) return -1;
             if (apply && !center) wrapper->setAttribute(kAlign, request.value);
             if (parent->canContain(wrapper) && wrapper->canContain(n)) {
                 if (apply) {
                     if (!tb.insertParent(n, wrapper)) {
                         tb.deleteNodes(wrapper);
-                        return false;
+                        return -1;
                     }
                 } else {
                     tb.deleteNodes(wrapper);
@@ -280,11 +367,11 @@ struct AlignRun {
                 // Asked only, the node is what the wrapper would go around: its parent holds
                 // more (neighbouring CENTERs, the whole BODY) and would be aligned instead.
                 *found = n->isText() && apply ? static_cast<Node*>(parent) : n;
-                return true;
+                return 1;
             }
             tb.deleteNodes(wrapper);
-        }
-        return false;
+            return 0;
+        }) > 0;
     }
 
     // A CENTER becomes a DIV with the alignment.
@@ -330,8 +417,11 @@ bool DomUtil::chgAlign(dom_align align, bool useCenter, Node** found, bool apply
 
     ZynNodeArray collected;
     Node* common = nullptr;
-    const bool result = selectFunc(FUNC_CAN_ALIGN, collected, &common, false, 0, false, align, true,
-                                   nullptr, nullptr);
+    bool result = false;
+    {
+        const AskedWalksScope walks(this);
+        result = selectFunc(FUNC_CAN_ALIGN, collected, &common, false, 0, false, align, true, nullptr, nullptr);
+    }
     // The blocks are held while they are aligned: aligning one may replace or remove another.
     std::vector<NodeRef> blocks;
     for (int i = 0; i < collected.GetSize(); ++i) {

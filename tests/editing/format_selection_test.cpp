@@ -100,6 +100,74 @@ TEST_F(FormatSelection, AlignEveryBlockOfTheSelection) {
     EXPECT_EQ(attr(byId(u"b"), u"ALIGN"), "right");
 }
 
+// Alignment over selections whose ends lie at different depths: the blocks between the ends
+// are aligned and none before or after them; clearing takes the nearest carrier above.
+TEST_F(FormatSelection, AlignTakesTheBlocksBetweenEndsAtAnyDepth) {
+    struct Case {
+        const char* name;
+        const char* markup;
+        const char* from;
+        int fromOffset;
+        const char* to;
+        int toOffset;
+        DomUtil::dom_align align;
+        bool result;
+        const char* aligns;  // ALIGN of the elements with an id, in order
+    };
+    const Case cases[] = {
+        {"end shallower than the start",
+         "<blockquote id=o><blockquote id=i><p id=a align=left>one</p><p id=b align=left>two</p></blockquote>"
+         "<blockquote id=j><p id=c align=left>three</p><p id=d align=left>four</p></blockquote></blockquote>"
+         "<p id=e align=left>five</p>",
+         "two", 0, "three", 2, DomUtil::ALIGN_CLEAR_HORIZONTAL, true, "o= i= a=left b= j= c= d=left e=left"},
+        {"end deeper than the start",
+         "<blockquote id=o><p id=a align=left>one</p></blockquote><blockquote id=x><blockquote id=i>"
+         "<p id=b align=left>two</p><p id=c align=left>three</p></blockquote></blockquote>",
+         "one", 1, "two", 1, DomUtil::ALIGN_CLEAR_HORIZONTAL, true, "o= a= x= i= b= c=left"},
+        {"clearing finds the carrier above both ends", "<div id=o align=center><div id=i><p id=a>one</p><p id=b>two</p></div></div><p id=c align=left>three</p>",
+         "one", 0, "two", 3, DomUtil::ALIGN_CLEAR_HORIZONTAL, true, "o= i= a= b= c=left"},
+        {"clearing with no carrier", "<div id=o><div id=i><p id=a>one</p></div><p id=b>two</p></div>",
+         "one", 0, "two", 3, DomUtil::ALIGN_CLEAR_HORIZONTAL, false, "o= i= a= b="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.markup);
+        const std::u16string before = doc->getSource();
+        select(text(c.from), c.fromOffset, text(c.to), c.toOffset);
+        Node* found = nullptr;
+        EXPECT_EQ(tb->chgAlign(c.align, false, &found, true, nullptr, 0), c.result);
+        std::string aligns;
+        for (Node* n = body(); n; n = n->nextInTree(body()))
+            if (n->isElement() && static_cast<Element*>(n)->hasAttribute(u"ID"))
+                aligns += (aligns.empty() ? "" : " ") + attr(static_cast<Element*>(n), u"ID") + "=" +
+                          attr(static_cast<Element*>(n), u"ALIGN");
+        EXPECT_EQ(aligns, c.aligns);
+        if (!c.result) EXPECT_EQ(doc->getSource(), before);
+    }
+}
+
+// A selection over a deep nesting where nothing carries an alignment: clearing changes nothing,
+// and a value goes to the innermost DIV, which holds both ends.
+TEST_F(FormatSelection, AlignOverADeepNesting) {
+    std::string markup;
+    for (int i = 0; i < 300; ++i) markup += "<div>";
+    markup += "<p id=p>deep</p><span>words</span>";
+    for (int i = 0; i < 300; ++i) markup += "</div>";
+    load(markup);
+    const std::u16string before = doc->getSource();
+    Node* outer = body()->getFirstChild();
+    select(outer, 0, outer, 1);
+    Node* found = nullptr;
+    EXPECT_FALSE(tb->chgAlign(DomUtil::ALIGN_CLEAR_HORIZONTAL, false, &found, true, nullptr, 0));
+    EXPECT_EQ(doc->getSource(), before);
+
+    select(text("deep"), 0, text("words"), 5);
+    EXPECT_TRUE(tb->chgAlign(DomUtil::ALIGN_RIGHT, false, &found, true, nullptr, 0));
+    EXPECT_FALSE(byId(u"p")->hasAttribute(u"ALIGN"));
+    EXPECT_EQ(attr(static_cast<Element*>(byId(u"p")->getParentNode()), u"ALIGN"), "right");
+    EXPECT_FALSE(static_cast<Element*>(byId(u"p")->getParentNode()->getParentNode())->hasAttribute(u"ALIGN"));
+}
+
 TEST_F(FormatSelection, IndentItemsOfTheSelection) {
     load("<ul id=l><li>a</li><li>b</li><li>c</li></ul>");
     select(text("b"), 0, text("c"), 1);
