@@ -179,6 +179,10 @@ void ZynUndoLog::replay(Record& r, bool backwards) {
             if (node->getParentNode() != parent) return;
             r.offset = node->getChildIndex();
             ZynTreeOps::detach(node);
+            // Only the log still has a use for the node: it goes when the log lets go of it
+            // (or comes back in when the step is replayed again). Left to the document, every
+            // undone insertion would stay in memory until the page is closed.
+            ZynTreeOps::setPending(node);
             ZynTreeOps::setUpdate(node, Node::UPDATE_REMOVED);
             doc_->markChanged(parent, Node::UPDATE_CHILD_REMOVED | Node::UPDATE_CHILD_MODIFIED);
         } else {
