@@ -1,7 +1,9 @@
 // The undo log of a document: each change of the tree is a record that holds the nodes it
 // names; records gather into steps that the host undoes and redoes as one. Replaying a
 // record checks the tree first, so a record that no longer fits (the tree was changed
-// without recording) is skipped instead of doing harm.
+// without recording) is skipped instead of doing harm. A node that undo or redo takes out
+// of the tree is held by the log alone: it is freed once no step can put it back, so a
+// caller that keeps such a node across later edits holds a NodeRef to it.
 #pragma once
 
 #include "platform/dom/Node.h"
