@@ -34,5 +34,7 @@ public:
     static uint32_t indexOf(const Node* node) { return node->position(); }
     static void setUpdate(Node* node, unsigned flags) { node->update_ |= flags; }
     static bool isPending(const Node* node) { return (node->flags_ & Node::NF_PENDING_DELETE) != 0; }
+    // A parentless node is freed at its last releaseRef (at once when nothing holds it then).
+    static void setPending(Node* node) { node->flags_ |= Node::NF_PENDING_DELETE; }
     static void reserveChildren(Node* node, uint32_t n) { node->kidsReserve(n); }
 };

@@ -10,10 +10,22 @@
 
 void ZynUndoLog::add(Record&& r) {
     if (replaying_) return;
-    redo_.clear();
-    if (open_.records.empty()) openSuspended_ = suspended_;
-    else if (suspended_) openSuspended_ = true;
+    while (!redo_.empty()) {
+        recycle(redo_.back().records);
+        redo_.pop_back();
+    }
+    if (open_.records.empty()) {
+        openSuspended_ = suspended_;
+        if (open_.records.capacity() == 0) open_.records.swap(spare_);
+    } else if (suspended_) {
+        openSuspended_ = true;
+    }
     open_.records.push_back(std::move(r));
+}
+
+void ZynUndoLog::recycle(std::vector<Record>& records) {
+    records.clear();
+    if (records.capacity() > spare_.capacity() && records.capacity() <= kKeptRecords) spare_.swap(records);
 }
 
 void ZynUndoLog::recordInsert(Node* parent, Node* child) {
@@ -76,9 +88,10 @@ void ZynUndoLog::closeStep() {
     if (open_.coalesce && lastMayJoin_ && !undo_.empty() && undo_.back().coalesce) {
         auto& into = undo_.back().records;
         for (auto& r : open_.records) into.push_back(std::move(r));
+        recycle(open_.records);
     } else {
         undo_.push_back(std::move(open_));
-        while (undo_.size() > limit_) undo_.pop_front();
+        dropOldest();
     }
     lastMayJoin_ = true;
     open_ = Step();
@@ -141,15 +154,24 @@ void ZynUndoLog::clear() {
     std::deque<Step> u;
     std::vector<Step> r;
     Step o;
+    std::vector<Record> spare;
     u.swap(undo_);
     r.swap(redo_);
     std::swap(o, open_);
+    spare.swap(spare_);
     openSuspended_ = suspended_ = lastMayJoin_ = false;
 }
 
 void ZynUndoLog::setLimit(int steps) {
     limit_ = steps < 1 ? 1 : size_t(steps);
-    while (undo_.size() > limit_) undo_.pop_front();
+    dropOldest();
+}
+
+void ZynUndoLog::dropOldest() {
+    while (undo_.size() > limit_) {
+        recycle(undo_.front().records);
+        undo_.pop_front();
+    }
 }
 
 void ZynUndoLog::applyAttr(Element* e, const AttrState& state) {
@@ -179,6 +201,10 @@ void ZynUndoLog::replay(Record& r, bool backwards) {
             if (node->getParentNode() != parent) return;
             r.offset = node->getChildIndex();
             ZynTreeOps::detach(node);
+            // Only the log still has a use for the node: it goes when the log lets go of it
+            // (or comes back in when the step is replayed again). Left to the document, every
+            // undone insertion would stay in memory until the page is closed.
+            ZynTreeOps::setPending(node);
             ZynTreeOps::setUpdate(node, Node::UPDATE_REMOVED);
             doc_->markChanged(parent, Node::UPDATE_CHILD_REMOVED | Node::UPDATE_CHILD_MODIFIED);
         } else {

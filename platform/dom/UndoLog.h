@@ -1,7 +1,9 @@
 // The undo log of a document: each change of the tree is a record that holds the nodes it
 // names; records gather into steps that the host undoes and redoes as one. Replaying a
 // record checks the tree first, so a record that no longer fits (the tree was changed
-// without recording) is skipped instead of doing harm.
+// without recording) is skipped instead of doing harm. A node that undo or redo takes out
+// of the tree is held by the log alone: it is freed once no step can put it back, so a
+// caller that keeps such a node across later edits holds a NodeRef to it.
 #pragma once
 
 #include "platform/dom/Node.h"
@@ -85,6 +87,11 @@ private:
     };
 
     void add(Record&& r);
+    // Empties the records of a step the log lets go of, keeping their storage for the next
+    // open step when it is the largest yet and not too large.
+    void recycle(std::vector<Record>& records);
+    // Lets go of the oldest steps past the limit.
+    void dropOldest();
     void replay(Record& r, bool backwards);
     void applyAttr(Element* e, const AttrState& state);
 
@@ -96,5 +103,10 @@ private:
     bool lastMayJoin_ = false;
     std::deque<Step> undo_;
     std::vector<Step> redo_;
+    // Storage for the records of the next open step. A step of a large edit writes many
+    // thousands of records; growing a fresh array for each such step moved every record
+    // again at each growth and wrote them into memory not yet touched.
+    std::vector<Record> spare_;
+    static constexpr size_t kKeptRecords = size_t(1) << 16;
     size_t limit_ = 100;
 };

@@ -1,10 +1,12 @@
 #include "DomTestUtil.h"
 
 #include "platform/dom/ElementTable.h"
+#include "platform/dom/NodeArena.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace zyntest;
@@ -175,6 +177,36 @@ TEST(Undo, DeletedNodesAreHeldWhileTheyCanComeBack) {
     doc->setUndoLimit(1);
     doc->clearUndo();  // the deleted P is freed now (the sanitizer build checks it)
     EXPECT_EQ(div->getChildLength(), 0);
+}
+
+// An undone insertion is held while redo can bring it back; once a new change has ended
+// that, its nodes go back to the arena instead of staying until the page is closed.
+TEST(Undo, UndoneInsertionsGoOnceTheyCannotComeBack) {
+    DocPtr doc = editable("<div><p>x</p></div>");
+    Element* div = first(doc.get(), EID_DIV);
+    auto* t = static_cast<Text*>(first(div, EID_P)->getFirstChild());
+    ZynNodeArena* arena = ZynNodeArena::of(doc.get());
+    const size_t live = arena->liveBlocks();
+    for (int i = 0; i < 3; ++i) {
+        Element* table = doc->createDefElement(EID_TABLE);
+        Element* row = doc->createDefElement(EID_TR);
+        Element* cell = doc->createDefElement(EID_TD);
+        cell->setAttribute(u"rowspan", u"2");
+        cell->appendChild(doc->createTextNode(u"cell"));
+        row->appendChild(cell);
+        table->appendChild(row);
+        div->appendChild(table);
+        doc->closeUndoStep();
+        doc->undo();
+        doc->redo();
+        EXPECT_EQ(source(div), "<div><p>" + std::string(size_t(i), 'y') +
+                                   "x</p><TABLE><TR><TD rowspan=\"2\">cell</TD></TR></TABLE></div>");
+        doc->undo();
+        t->insert(0, u"y");  // redo can no longer bring the table back
+        doc->closeUndoStep();
+        EXPECT_EQ(arena->liveBlocks(), live) << "after cycle " << i;
+    }
+    EXPECT_EQ(source(div), "<div><p>yyyx</p></div>");
 }
 
 TEST(Undo, TheLimitDropsTheOldestSteps) {
