@@ -142,7 +142,9 @@ TEST_F(FormatSelection, AlignTakesTheBlocksBetweenEndsAtAnyDepth) {
                 aligns += (aligns.empty() ? "" : " ") + attr(static_cast<Element*>(n), u"ID") + "=" +
                           attr(static_cast<Element*>(n), u"ALIGN");
         EXPECT_EQ(aligns, c.aligns);
-        if (!c.result) EXPECT_EQ(doc->getSource(), before);
+        if (!c.result) {
+            EXPECT_EQ(doc->getSource(), before);
+        }
     }
 }
 
