@@ -25,7 +25,13 @@ TEST_F(CliTest, AnOpenEditAndSaveLoadsNoModuleNorItsLibraries) {
             mapped += text.str();
         }
     ASSERT_NE(mapped.find("file="), std::string::npos) << "the dynamic linker wrote nothing";
-    for (const char* name : {"libzyn_", "libcrypto", "libfontconfig", "libfreetype", "libharfbuzz", "libglib",
-                             "libGraphicsMagick"})
+    for (const char* name : {"libzyn_", "libGraphicsMagick"})
         EXPECT_EQ(mapped.find(name), std::string::npos) << name << " was mapped";
+#if !defined(__SANITIZE_ADDRESS__)
+    // The optimised link keeps only the functions a program calls, so libcurl and libavformat,
+    // which bring libcrypto and the font stack along, are not needed by zynedit; the sanitizer
+    // build keeps every function of the objects it links, and with them those libraries.
+    for (const char* name : {"libcrypto", "libfontconfig", "libfreetype", "libharfbuzz", "libglib"})
+        EXPECT_EQ(mapped.find(name), std::string::npos) << name << " was mapped";
+#endif
 }
