@@ -7,7 +7,8 @@
 // passes every ancestor of the text it edits at most a fixed number of times: after the
 // timings the program prints, per command, the time on the deep page over the time on the
 // shallow one, divided by the ratio of the depths (the cost per node passed; at most 2 is the
-// goal).
+// goal). The same commands over a selection from a paragraph before the nesting to the words
+// at its bottom pass every DIV on the way down.
 //
 // Build with -DZYN_BUILD_BENCH=ON (best in a Release build); the program is
 // bench_editing_depth_bench. Run with --benchmark_repetitions=N for medians.
@@ -34,9 +35,12 @@ namespace {
 constexpr int kShallow = 1000;
 constexpr int kDeep = 100000;
 
-// `depth` DIVs, one inside the other, around a paragraph of a few words (or other markup).
-Document* makeNestedPage(int depth, const char16_t* inside = u"<p>some words to edit</p>") {
+// `depth` DIVs, one inside the other, around a paragraph of a few words (or other markup),
+// after `before` (markup outside the nesting).
+Document* makeNestedPage(int depth, const char16_t* inside = u"<p>some words to edit</p>",
+                         const char16_t* before = u"") {
     std::u16string html = u"<html><head><title>bench</title></head><body>";
+    html += before;
     html.reserve(size_t(depth) * 11 + 128);
     for (int i = 0; i < depth; ++i) html += u"<div>";
     html += inside;
@@ -145,6 +149,50 @@ void BM_DeleteJoinHiddenDeep(benchmark::State& state) {
     DOMImpl::deleteDocument(doc);
 }
 
+// A selection from a paragraph before the nesting to the words at its bottom: the command
+// passes every DIV on the way down to the end. Each command is undone before the next.
+template <class Command>
+void fromOutside(benchmark::State& state, Command&& command) {
+    Document* doc = makeNestedPage(int(state.range(0)), u"<p>some words to edit</p>", u"<p>start here</p>");
+    Text* first = nullptr;
+    for (Node* n = doc->getFirstChild(); n && !first; n = n->nextInTree(doc))
+        if (n->isText() && static_cast<Text*>(n)->getLength() > 0) first = static_cast<Text*>(n);
+    Text* last = deepestText(doc);
+    DomUtil du(doc);
+    for (auto _ : state) {
+        doc->eraseSelections();
+        du.selection(first, 0, last, 4, false);
+        command(du);
+        doc->closeUndoStep();
+        doc->undo();
+    }
+    DOMImpl::deleteDocument(doc);
+}
+
+void BM_BoldAcross(benchmark::State& state) {
+    fromOutside(state, [](DomUtil& du) { benchmark::DoNotOptimize(du.insertTag2Selection(EID_B, true)); });
+}
+
+void BM_UnboldAcross(benchmark::State& state) {
+    fromOutside(state, [](DomUtil& du) { benchmark::DoNotOptimize(du.deleteTagFromSelection(EID_B, true)); });
+}
+
+void BM_LargerAcross(benchmark::State& state) {
+    fromOutside(state, [](DomUtil& du) { benchmark::DoNotOptimize(du.largerFont()); });
+}
+
+void BM_IndentAcross(benchmark::State& state) {
+    fromOutside(state, [](DomUtil& du) { benchmark::DoNotOptimize(du.chgIndent(true, nullptr, 0)); });
+}
+
+void BM_OutdentAcross(benchmark::State& state) {
+    fromOutside(state, [](DomUtil& du) { benchmark::DoNotOptimize(du.chgIndent(false, nullptr, 0)); });
+}
+
+void BM_DeleteAcross(benchmark::State& state) {
+    fromOutside(state, [](DomUtil& du) { benchmark::DoNotOptimize(du.deleteByKey(false, false)); });
+}
+
 }  // namespace
 
 BENCHMARK(BM_BoldDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
@@ -154,6 +202,12 @@ BENCHMARK(BM_EnterDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond
 BENCHMARK(BM_SearchDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeleteJoinHiddenDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AlignClearDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoldAcross)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnboldAcross)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargerAcross)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndentAcross)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OutdentAcross)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeleteAcross)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
@@ -170,7 +224,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nnested %d deep / %d deep, per node passed (goal: at most 2):\n", kDeep, kShallow);
     for (const char* name : {"BM_BoldDeep", "BM_IndentDeep", "BM_DeleteDeep", "BM_EnterDeep", "BM_SearchDeep",
-                             "BM_DeleteJoinHiddenDeep", "BM_AlignClearDeep"}) {
+                             "BM_DeleteJoinHiddenDeep", "BM_AlignClearDeep", "BM_BoldAcross", "BM_UnboldAcross",
+                             "BM_LargerAcross", "BM_IndentAcross", "BM_OutdentAcross", "BM_DeleteAcross"}) {
         const double ratio = reporter.ratio(name, kDeep, kShallow);
         if (ratio >= 0) std::printf("  %-16s %6.2f\n", name, ratio / (double(kDeep) / kShallow));
     }

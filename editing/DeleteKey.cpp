@@ -6,6 +6,7 @@
 
 #include "editing/DeleteSupport.h"
 
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -151,10 +152,14 @@ bool DomUtil::_deleteOnSel(bool) {
     //    rows, are entered instead (they stay, their content goes); kept nodes stay. The nodes
     //    are gathered first and deleted from the last one back, so that the siblings still to
     //    go keep their places.
+    //    The end and its ancestors are gathered once: the page does not change during the walk,
+    //    and asking each node whether it holds the end would climb from the end every time.
+    std::unordered_set<const Node*> holdingEnd;
+    for (const Node* n = e; n; n = n->getParentNode()) holdingEnd.insert(n);
     std::vector<NodeRef> doomed;
     while (walk && walk != stop && walk != last) {
         Node* n = walk;
-        bool enter = DomUtBaseCore::isParentNode(e, n) || isCell(n) || isTablePart(n);
+        bool enter = holdingEnd.count(n) != 0 || isCell(n) || isTablePart(n);
         walk = doc->findNextNode(n, nullptr, false, !enter);
         if (!enter && !isKeptNode(n)) doomed.emplace_back(n);
     }

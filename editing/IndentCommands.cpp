@@ -5,6 +5,7 @@
 #include "editing/FontSupport.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace zyn_fmt;
 
@@ -34,6 +35,85 @@ bool contentFollows(Node* node, Node* root) {
     for (Node* n = node->nextInTree(root, true); n; n = n->nextInTree(root))
         if (isShown(n)) return true;
     return false;
+}
+
+// The two BLOCKQUOTEs and the two LIs nearest a node, itself included (the nearest first), as
+// getAllParentElementEx finds them.
+struct NearKinds {
+    Element* quotes[2] = {nullptr, nullptr};
+    Element* items[2] = {nullptr, nullptr};
+};
+
+// The answers while chgIndent runs. Collecting the blocks to outdent asks for every node of
+// the selection, walking it down the tree, so each node asked stands below one on the chain of
+// the nodes asked before: its answer follows from its parent's instead of a climb to the
+// root. The answers hold while the page does not change; a change starts them anew.
+struct NearKindsChain {
+    struct Asked {
+        const Node* node;
+        NearKinds near;
+    };
+    const DomUtil* toolbox;
+    unsigned long changes = 0;
+    std::vector<Asked> chain;  // from a top node down to the node asked last
+};
+
+thread_local NearKindsChain* nearKindsChain = nullptr;
+
+class NearKindsScope {
+public:
+    explicit NearKindsScope(const DomUtil* toolbox) : previous_(nearKindsChain) {
+        chain_.toolbox = toolbox;
+        nearKindsChain = &chain_;
+    }
+    ~NearKindsScope() { nearKindsChain = previous_; }
+    NearKindsScope(const NearKindsScope&) = delete;
+    NearKindsScope& operator=(const NearKindsScope&) = delete;
+
+private:
+    NearKindsChain chain_;
+    NearKindsChain* previous_;
+};
+
+// The node's answer given its parent's.
+NearKinds nearBelow(const NearKinds& parent, Node* node) {
+    NearKinds near = parent;
+    if (isKind(node, EID_BLOCKQUOTE)) near.quotes[1] = near.quotes[0], near.quotes[0] = static_cast<Element*>(node);
+    if (isKind(node, EID_LI)) near.items[1] = near.items[0], near.items[0] = static_cast<Element*>(node);
+    return near;
+}
+
+NearKinds nearKindsOf(const DomUtil* toolbox, Node* node) {
+    NearKindsChain* asked = nearKindsChain;
+    const Document* doc = toolbox->getDocument();
+    if (!asked || asked->toolbox != toolbox || !doc) {
+        std::vector<Node*> path;
+        for (Node* n = node; n; n = n->getParentNode()) path.push_back(n);
+        NearKinds near;
+        for (auto it = path.rbegin(); it != path.rend(); ++it) near = nearBelow(near, *it);
+        return near;
+    }
+    if (asked->changes != doc->getChangeCount()) {
+        asked->changes = doc->getChangeCount();
+        asked->chain.clear();
+    }
+    std::vector<NearKindsChain::Asked>& chain = asked->chain;
+    const Node* parent = node->getParentNode();
+    while (!chain.empty() && chain.back().node != parent && chain.back().node != node) chain.pop_back();
+    if (!chain.empty() && chain.back().node == node) return chain.back().near;
+    if (!chain.empty()) {
+        chain.push_back({node, nearBelow(chain.back().near, node)});
+        return chain.back().near;
+    }
+    // No answered parent: the path from the root, every node on it answered.
+    std::vector<Node*> path;
+    for (Node* n = node; n; n = n->getParentNode()) path.push_back(n);
+    NearKinds near;
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        near = nearBelow(near, *it);
+        chain.push_back({*it, near});
+    }
+    return near;
 }
 
 }  // namespace
@@ -110,17 +190,15 @@ bool DomUtil::addIndentLocal(Node* node, bool apply, Node* /*last*/) {
 
 bool DomUtil::removeIndentLocal(Node* node, bool apply, Node* last) {
     if (!node || isEmptyText(node)) return false;
-    static const int kQuote[] = {EID_BLOCKQUOTE};
-    ZynElementArray quotes;
-    const int quoteCount = getAllParentElementEx(quotes, node, kQuote, 1, true);
-    if (quoteCount >= 2) {
+    const NearKinds near = nearKindsOf(this, node);
+    if (near.quotes[1]) {
         // Only the innermost quotation goes.
-        if (apply) deleteOnlySpecifiedNode(quotes.GetAt(0), false);
+        if (apply) deleteOnlySpecifiedNode(near.quotes[0], false);
         return true;
     }
-    if (quoteCount == 1) {
+    if (near.quotes[0]) {
         if (!apply) return true;
-        Element* quote = quotes.GetAt(0);
+        Element* quote = near.quotes[0];
         Element* holder = asElement(quote->getParentNode());
         bool toParagraph = !holder || !isAllChildCanContain(quote, holder) || isKind(holder, EID_BODY) ||
                            !onlyEmptyTextBeside(quote);
@@ -133,11 +211,9 @@ bool DomUtil::removeIndentLocal(Node* node, bool apply, Node* last) {
         return deleteOnlySpecifiedNode(quote, false);
     }
 
-    static const int kItem[] = {EID_LI};
-    ZynElementArray items;
-    if (getAllParentElementEx(items, node, kItem, 1, true) < 2) return false;
-    Element* item = items.GetAt(0);   // L, the nested item
-    Element* outer = items.GetAt(1);  // O, the item whose list holds it
+    if (!near.items[1]) return false;
+    Element* item = near.items[0];   // L, the nested item
+    Element* outer = near.items[1];  // O, the item whose list holds it
     // The item moves out after O; what follows it inside O goes along only as later items of
     // its list and as what follows that list directly in O. An item held otherwise (by a
     // link, or a list inside another block with content after it) stays, so the page never
@@ -151,11 +227,11 @@ bool DomUtil::removeIndentLocal(Node* node, bool apply, Node* last) {
     if (!apply) return true;
     Element* runEnd = item;
     if (last) {
-        ZynElementArray lastItems;
-        if (getAllParentElementEx(lastItems, last, kItem, 1, true) >= 2 && lastItems.GetAt(1) == outer &&
-            lastItems.GetAt(0)->getParentNode() == item->getParentNode() &&
-            lastItems.GetAt(0)->getChildIndex() >= item->getChildIndex())
-            runEnd = lastItems.GetAt(0);
+        const NearKinds lastNear = nearKindsOf(this, last);
+        if (lastNear.items[1] && lastNear.items[1] == outer &&
+            lastNear.items[0]->getParentNode() == item->getParentNode() &&
+            lastNear.items[0]->getChildIndex() >= item->getChildIndex())
+            runEnd = lastNear.items[0];
     }
     Node* list = item->getParentNode();
     if (!list) return false;
@@ -205,6 +281,7 @@ bool DomUtil::removeIndentLocal(Node* node, bool apply, Node* last) {
 bool DomUtil::chgIndent(bool add, Node* node, int offset) {
     bool selected = false;
     if (!node) selected = isSelection(&node, offset);
+    const NearKindsScope nearKinds(this);
     auto step = [&](Node* target, Node* last) {
         return add ? addIndentLocal(target, true, last) : removeIndentLocal(target, true, last);
     };

@@ -4,6 +4,7 @@
 // content again. selectionFunction is the step on one node and, below it, its children.
 #include "editing/DomUtil.h"
 
+#include "editing/NodePlacement.h"
 #include "editing/SelectionHelpers.h"
 #include "platform/windows/Services.h"
 
@@ -42,76 +43,6 @@ void collect(ZynNodeArray& changed, Node* node) {
     if (changed.GetSize() > 0 && changed.GetAt(changed.GetSize() - 1) == node) return;
     changed.Add(node);
 }
-
-// Where the nodes of a walk lie against one node, the mark, as Document::compareNode answers
-// it: -1 before the mark, 0 holding it or inside it, 1 after it (or in another tree). A
-// node's answer follows from its parent's, and a walk down the tree meets each node's parent
-// on the chain of the nodes it met before, so a node below the first costs a step instead of
-// a path from the root. The answers hold while the page does not change; a change starts
-// them anew.
-class Placement {
-public:
-    Placement(const Document* doc, const Node* mark) : doc_(doc), mark_(mark) {}
-
-    int compare(const Node* node) {
-        if (!node || !mark_) return 1;
-        if (doc_->getChangeCount() != changes_) {
-            changes_ = doc_->getChangeCount();
-            chain_.clear();
-            path_.clear();
-        }
-        const Node* parent = node->getParentNode();
-        while (!chain_.empty() && chain_.back().node != parent && chain_.back().node != node) chain_.pop_back();
-        if (chain_.empty())
-            chain_.push_back({node, alone(node)});
-        else if (chain_.back().node != node)
-            chain_.push_back({node, below(chain_.back().known, node)});
-        const Where where = chain_.back().known.where;
-        return where == BEFORE ? -1 : where == AFTER ? 1 : 0;
-    }
-
-private:
-    enum Where { BEFORE, AFTER, INSIDE, HOLDS };
-    struct Known {
-        Where where;
-        size_t step;  // HOLDS: the node's place on the path from the root to the mark
-    };
-    struct Answered {
-        const Node* node;
-        Known known;
-    };
-
-    // A node with no answered parent: its path from the root against the mark's.
-    Known alone(const Node* node) {
-        if (path_.empty()) {
-            for (const Node* n = mark_; n; n = n->getParentNode()) path_.push_back(n);
-            std::reverse(path_.begin(), path_.end());
-        }
-        std::vector<const Node*> up;  // from the node to the root
-        for (const Node* n = node; n; n = n->getParentNode()) up.push_back(n);
-        if (up.back() != path_.front()) return {AFTER, 0};
-        size_t same = 0;  // the length of the paths' common start
-        while (same < up.size() && same < path_.size() && up[up.size() - 1 - same] == path_[same]) ++same;
-        if (same == up.size()) return node == mark_ ? Known{INSIDE, 0} : Known{HOLDS, same - 1};
-        if (same == path_.size()) return {INSIDE, 0};
-        return up[up.size() - 1 - same]->getChildIndex() < path_[same]->getChildIndex() ? Known{BEFORE, 0}
-                                                                                         : Known{AFTER, 0};
-    }
-
-    // A child of a node answered `parent`.
-    Known below(Known parent, const Node* child) const {
-        if (parent.where != HOLDS) return parent;
-        const Node* toward = path_[parent.step + 1];
-        if (child == toward) return child == mark_ ? Known{INSIDE, 0} : Known{HOLDS, parent.step + 1};
-        return child->getChildIndex() < toward->getChildIndex() ? Known{BEFORE, 0} : Known{AFTER, 0};
-    }
-
-    const Document* doc_;
-    const Node* mark_;
-    unsigned long changes_ = 0;
-    std::vector<Answered> chain_;    // from the first node answered down to the last
-    std::vector<const Node*> path_;  // from the root down to the mark
-};
 
 }  // namespace
 
@@ -453,8 +384,8 @@ bool DomUtil::selectionFunction(ZynNodeArray& changed, Node* node, Node* start, 
     };
     std::vector<Frame> stack;
     bool any = false;
-    Placement toStart(doc, start);
-    Placement toEnd(doc, end);
+    NodePlacement toStart(doc, start);
+    NodePlacement toEnd(doc, end);
     enum Visit { VISITED, SKIPPED, AFTER_END };
     auto visit = [&](Node* n, bool descend, bool canCreate) -> Visit {
         if (!isStepNode(n)) return SKIPPED;

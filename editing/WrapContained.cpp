@@ -2,6 +2,8 @@
 // attribute climb of the wrapping commands.
 #include "editing/WrapSupport.h"
 
+#include "editing/NodePlacement.h"
+
 #include "platform/dom/ElementTable.h"
 
 #include <vector>
@@ -33,155 +35,224 @@ Element* joinableBefore(Node* node, const Element* wrapper) {
 
 }  // namespace
 
-bool DomUtil::insertToContainedNode(Node* node, Element** wrapper, Node** replaced,
-                                    Node** replacement, Node* start, Node* end, bool breakBlocks) {
-    if (replaced) *replaced = nullptr;
-    if (replacement) *replacement = nullptr;
+bool DomUtil::insertToContainedNode(Node* top, Element** wrapper, Node** topReplaced,
+                                    Node** topReplacement, Node* topStart, Node* topEnd, bool breakBlocks) {
+    if (topReplaced) *topReplaced = nullptr;
+    if (topReplacement) *topReplacement = nullptr;
     Document* doc = getDocument();
-    if (!doc || !node || !wrapper || !*wrapper || !start || !end) return false;
-    if (Text* text = asText(node)) {
-        if (text->getLength() == 0 || isBlankBetweenBlocks(text)) return false;
-    } else if (!node->isElement()) {
-        return false;
-    }
-    NodeRef holdNode(node), holdStart(start), holdEnd(end);
-    const int kind = (*wrapper)->getElementID();
-    const WrapKind wrapKind = kindOf(kind);
-    const int cs = doc->compareNode(node, start);
-    const int ce = doc->compareNode(node, end);
-    Node* parent = node->getParentNode();
-    const bool fits = parent && parent->canContain(*wrapper) && (*wrapper)->canContain(node);
+    if (!doc || !top || !wrapper || !*wrapper || !topStart || !topEnd) return false;
 
-    // Wraps the node in the current wrapper and takes a fresh copy for the next run.
-    auto wrapNode = [&](Node* target) -> bool {
-        Element* used = *wrapper;
-        if (!insertParent(target, used)) return false;
-        *wrapper = freshCopy(*this, used);
-        return true;
+    // Where the nodes lie against the start and the end, each from its parent's place (the
+    // walk goes down the tree); the marks follow a retagged paragraph.
+    NodePlacement toStart(doc, topStart);
+    NodePlacement toEnd(doc, topEnd);
+    auto place = [doc](NodePlacement& placement, Node* n, Node* mark) {
+        if (placement.mark() != mark) placement = NodePlacement(doc, mark);
+        return placement.compare(n);
     };
-    // Retags the paragraph around the node to the wrapper's kind and reports the change.
-    auto retagParagraph = [&](Element* paragraph) -> bool {
-        if (!paragraph || paragraph->getElementID() == kind) return false;
-        Element* fresh = replaceTag(paragraph->getElementID(), kind, paragraph, true, false);
-        if (!fresh) return false;
-        if (replaced) *replaced = paragraph;
-        if (replacement) *replacement = fresh;
-        return true;
-    };
-    // An A wrapper over an A: the link's attributes are brought up to date.
-    auto updateLink = [&]() -> bool {
-        if (kind != EID_A || !isKind(node, EID_A)) return false;
-        Element* link = static_cast<Element*>(node);
-        if (link->isRollOver()) {
-            for (const char16_t* name : {u"HREF", u"TARGET", u"NAME"}) {
-                std::u16string value = (*wrapper)->getAttribute(name);
-                if (!value.empty()) link->setAttribute(name, value);
-            }
-        } else {
-            copyAttribute(*wrapper, link, true, true);
+
+    // The step on one node, given the current start and end. It either acts (or finds the
+    // node outside the selection) and answers, or sets `descend`: the node's children are
+    // then handled one by one.
+    auto stepOn = [&](Node* node, Node* start, Node* end, Node** replaced, Node** replacement,
+                      bool& descend) -> bool {
+        descend = false;
+        if (!*wrapper) return false;
+        if (Text* text = asText(node)) {
+            if (text->getLength() == 0 || isBlankBetweenBlocks(text)) return false;
+        } else if (!node->isElement()) {
+            return false;
         }
-        return true;
-    };
+        NodeRef holdNode(node), holdStart(start), holdEnd(end);
+        const int kind = (*wrapper)->getElementID();
+        const WrapKind wrapKind = kindOf(kind);
+        const int cs = place(toStart, node, start);
+        const int ce = place(toEnd, node, end);
+        Node* parent = node->getParentNode();
+        const bool fits = parent && parent->canContain(*wrapper) && (*wrapper)->canContain(node);
 
-    // An element that already is the format (its kind with the same attributes) stays as it
-    // is: a wrapper directly around it would nest the format, and the button could never
-    // take it off again. What follows may join it.
-    auto isFormatAlready = [&](Node* n) {
-        return wrapKind.inlineFmt && kind != EID_A && isKind(n, kind) &&
-               DomUtBaseCore::isSameAttribute(static_cast<Element*>(n), *wrapper);
-    };
-
-    if (cs > 0 && ce < 0) {
-        // Strictly inside the selection.
-        if (fits) {
-            if (Element* prev = joinableBefore(node, *wrapper))
-                return moveNodeParent(prev, prev->getNextSibling(), node, false);
-            if (isFormatAlready(node)) return false;
-            return wrapNode(node);
-        }
-        if (wrapKind.block) return retagParagraph(paragraphAround(node));
-        if (updateLink()) return true;
-    } else if (cs == 0 || ce == 0) {
-        // The node holds the start or the end (or both).
-        if (fits && isFormatAlready(node)) return false;
-        if (fits) {
-            const bool holdsStart = cs == 0;
-            const bool holdsEnd = ce == 0;
-            const bool endInKind = isTagExist(kind, end, true) != nullptr;
-            bool wrappedHere = false;
-            if (holdsStart && !isTagExist(kind, start, true)) {
-                NodeRef before;
-                if (node->isAncestorOf(start)) before.reset(breakTree(node, start, nullptr, false));
-                if (ce <= 0 && wrapNode(node)) {
-                    wrappedHere = true;
-                    Element* placed = asElement(node->getParentNode());
-                    if (before && placed) moveNodeBefore(placed, before.get(), before.get(), false);
+        // Wraps the node in the current wrapper and takes a fresh copy for the next run.
+        auto wrapNode = [&](Node* target) -> bool {
+            Element* used = *wrapper;
+            if (!insertParent(target, used)) return false;
+            *wrapper = freshCopy(*this, used);
+            return true;
+        };
+        // Retags the paragraph around the node to the wrapper's kind and reports the change.
+        auto retagParagraph = [&](Element* paragraph) -> bool {
+            if (!paragraph || paragraph->getElementID() == kind) return false;
+            Element* fresh = replaceTag(paragraph->getElementID(), kind, paragraph, true, false);
+            if (!fresh) return false;
+            if (replaced) *replaced = paragraph;
+            if (replacement) *replacement = fresh;
+            return true;
+        };
+        // An A wrapper over an A: the link's attributes are brought up to date.
+        auto updateLink = [&]() -> bool {
+            if (kind != EID_A || !isKind(node, EID_A)) return false;
+            Element* link = static_cast<Element*>(node);
+            if (link->isRollOver()) {
+                for (const char16_t* name : {u"HREF", u"TARGET", u"NAME"}) {
+                    std::u16string value = (*wrapper)->getAttribute(name);
+                    if (!value.empty()) link->setAttribute(name, value);
                 }
-            }
-            if (holdsEnd && !holdsStart) {
-                NodeRef after;
-                if (!endInKind && node->isAncestorOf(end))
-                    after.reset(breakTree(node, nullptr, end, false));
-                if (Element* prev = joinableBefore(node, *wrapper)) {
-                    moveNodeParent(prev, prev->getNextSibling(), node, false);
-                    if (after) moveNodeAfter(prev, after.get(), after.get(), false);
-                } else if (!endInKind && wrapNode(node)) {
-                    Element* placed = asElement(node->getParentNode());
-                    if (after && placed) moveNodeAfter(placed, after.get(), after.get(), false);
-                }
-            }
-            // Holding both: what follows the end leaves the new wrapper (only one put here:
-            // moving it out of any other parent would carry text out of its paragraph).
-            if (holdsStart && holdsEnd && wrappedHere && !endInKind && node->isAncestorOf(end)) {
-                NodeRef after(breakTree(node, nullptr, end, false));
-                Node* holder = node->getParentNode();
-                if (after && holder) moveNodeAfter(holder, after.get(), after.get(), false);
+            } else {
+                copyAttribute(*wrapper, link, true, true);
             }
             return true;
-        }
-        if (wrapKind.block) {
-            Element* paragraph = paragraphAround(node);
-            if (!paragraph || paragraph->getElementID() == kind || ce > 0) return false;
-            if (breakBlocks) {
-                NodeRef hold(paragraph);
-                if (cs == 0) {
-                    if (ce < 0 && paragraph->isAncestorOf(end))
-                        breakTree(paragraph, nullptr, end, false);
-                    if (paragraph->isAncestorOf(start)) breakTree(paragraph, start, nullptr, false);
-                } else if (paragraph->isAncestorOf(end)) {
-                    breakTree(paragraph, nullptr, end, false);
-                }
+        };
+
+        // An element that already is the format (its kind with the same attributes) stays as it
+        // is: a wrapper directly around it would nest the format, and the button could never
+        // take it off again. What follows may join it.
+        auto isFormatAlready = [&](Node* n) {
+            return wrapKind.inlineFmt && kind != EID_A && isKind(n, kind) &&
+                   DomUtBaseCore::isSameAttribute(static_cast<Element*>(n), *wrapper);
+        };
+
+        if (cs > 0 && ce < 0) {
+            // Strictly inside the selection.
+            if (fits) {
+                if (Element* prev = joinableBefore(node, *wrapper))
+                    return moveNodeParent(prev, prev->getNextSibling(), node, false);
+                if (isFormatAlready(node)) return false;
+                return wrapNode(node);
             }
-            return retagParagraph(paragraph);
+            if (wrapKind.block) return retagParagraph(paragraphAround(node));
+            if (updateLink()) return true;
+        } else if (cs == 0 || ce == 0) {
+            // The node holds the start or the end (or both).
+            if (fits && isFormatAlready(node)) return false;
+            if (fits) {
+                const bool holdsStart = cs == 0;
+                const bool holdsEnd = ce == 0;
+                const bool endInKind = isTagExist(kind, end, true) != nullptr;
+                bool wrappedHere = false;
+                if (holdsStart && !isTagExist(kind, start, true)) {
+                    NodeRef before;
+                    if (node->isAncestorOf(start)) before.reset(breakTree(node, start, nullptr, false));
+                    if (ce <= 0 && wrapNode(node)) {
+                        wrappedHere = true;
+                        Element* placed = asElement(node->getParentNode());
+                        if (before && placed) moveNodeBefore(placed, before.get(), before.get(), false);
+                    }
+                }
+                if (holdsEnd && !holdsStart) {
+                    NodeRef after;
+                    if (!endInKind && node->isAncestorOf(end))
+                        after.reset(breakTree(node, nullptr, end, false));
+                    if (Element* prev = joinableBefore(node, *wrapper)) {
+                        moveNodeParent(prev, prev->getNextSibling(), node, false);
+                        if (after) moveNodeAfter(prev, after.get(), after.get(), false);
+                    } else if (!endInKind && wrapNode(node)) {
+                        Element* placed = asElement(node->getParentNode());
+                        if (after && placed) moveNodeAfter(placed, after.get(), after.get(), false);
+                    }
+                }
+                // Holding both: what follows the end leaves the new wrapper (only one put here:
+                // moving it out of any other parent would carry text out of its paragraph).
+                if (holdsStart && holdsEnd && wrappedHere && !endInKind && node->isAncestorOf(end)) {
+                    NodeRef after(breakTree(node, nullptr, end, false));
+                    Node* holder = node->getParentNode();
+                    if (after && holder) moveNodeAfter(holder, after.get(), after.get(), false);
+                }
+                return true;
+            }
+            if (wrapKind.block) {
+                Element* paragraph = paragraphAround(node);
+                if (!paragraph || paragraph->getElementID() == kind || ce > 0) return false;
+                if (breakBlocks) {
+                    NodeRef hold(paragraph);
+                    if (cs == 0) {
+                        if (ce < 0 && paragraph->isAncestorOf(end))
+                            breakTree(paragraph, nullptr, end, false);
+                        if (paragraph->isAncestorOf(start)) breakTree(paragraph, start, nullptr, false);
+                    } else if (paragraph->isAncestorOf(end)) {
+                        breakTree(paragraph, nullptr, end, false);
+                    }
+                }
+                return retagParagraph(paragraph);
+            }
+            if (updateLink()) return true;
         }
-        if (updateLink()) return true;
-    }
 
-    // A node wholly before the start or after the end holds nothing of the selection.
-    if ((cs < 0 && ce < 0) || (cs > 0 && ce > 0)) return false;
+        // A node wholly before the start or after the end holds nothing of the selection.
+        if ((cs < 0 && ce < 0) || (cs > 0 && ce > 0)) return false;
 
-    // Neither rule acted: the children are handled one by one, the start and end following
-    // a paragraph that a child's step retagged.
-    bool result = false;
-    NodeRef curStart(start), curEnd(end);
-    std::vector<NodeRef> children;
-    for (Node* child = node->getFirstChild(); child; child = child->getNextSibling())
-        children.emplace_back(child);
-    for (const NodeRef& child : children) {
-        if (!child->getParentNode()) continue;  // taken away by an earlier step
+        // Neither rule acted: the children are handled one by one.
+        descend = true;
+        return false;
+    };
+
+    // The children are handled one by one, the start and end following a paragraph that a
+    // child's step retagged; a node answers as its last child did. The walk keeps its own
+    // stack, so that a nesting of any depth is safe.
+    struct Frame {
+        NodeRef node;
+        std::vector<NodeRef> children;
+        size_t next = 0;
+        NodeRef start, end;
+        Node* was = nullptr;  // the last paragraph a child's step replaced, and its replacement
+        Node* now = nullptr;
+        bool result = false;
+        bool stop = false;
+    };
+    std::vector<Frame> stack;
+    auto enter = [&](Node* node, Node* start, Node* end) {
+        Frame frame;
+        frame.node.reset(node);
+        for (Node* child = node->getFirstChild(); child; child = child->getNextSibling())
+            frame.children.emplace_back(child);
+        frame.start.reset(start);
+        frame.end.reset(end);
+        stack.push_back(std::move(frame));
+    };
+    // A child of the frame answered.
+    auto answered = [&](Frame& frame, bool result, Node* was, Node* now) {
+        frame.result = result;
+        if (was && now) {
+            if (frame.start.get() == was) frame.start.reset(now);
+            if (frame.end.get() == was) frame.end.reset(now);
+            frame.was = was;
+            frame.now = now;
+        }
+        if (!*wrapper) frame.stop = true;
+    };
+
+    bool descend = false;
+    NodeRef holdTop(top);
+    const bool result = stepOn(top, topStart, topEnd, topReplaced, topReplacement, descend);
+    if (!descend) return result;
+    enter(top, topStart, topEnd);
+    for (;;) {
+        Frame& frame = stack.back();
+        while (frame.next < frame.children.size() && !frame.children[frame.next]->getParentNode())
+            ++frame.next;  // taken away by an earlier step
+        if (frame.stop || frame.next >= frame.children.size()) {
+            const bool done = frame.result;
+            Node* was = frame.was;
+            Node* now = frame.now;
+            stack.pop_back();
+            if (stack.empty()) {
+                if (was && now) {
+                    if (topReplaced) *topReplaced = was;
+                    if (topReplacement) *topReplacement = now;
+                }
+                return done;
+            }
+            answered(stack.back(), done, was, now);
+            continue;
+        }
+        NodeRef child = frame.children[frame.next++];
+        NodeRef start = frame.start, end = frame.end;
         Node* was = nullptr;
         Node* now = nullptr;
-        result = insertToContainedNode(child.get(), wrapper, &was, &now, curStart.get(),
-                                       curEnd.get(), breakBlocks);
-        if (was && now) {
-            if (curStart.get() == was) curStart.reset(now);
-            if (curEnd.get() == was) curEnd.reset(now);
-            if (replaced) *replaced = was;
-            if (replacement) *replacement = now;
-        }
-        if (!*wrapper) break;
+        const bool done = stepOn(child.get(), start.get(), end.get(), &was, &now, descend);
+        if (descend)
+            enter(child.get(), start.get(), end.get());
+        else
+            answered(stack.back(), done, was, now);
     }
-    return result;
 }
 
 bool DomUtil::insertToContainedNode(Node* node, Element** wrapper, Node* start, Node* end,

@@ -1,6 +1,8 @@
 // DomUtil: taking an element kind away from the selected content (deleteTagFromSelection).
 #include "editing/WrapSupport.h"
 
+#include "editing/NodePlacement.h"
+
 #include <vector>
 
 using namespace zyn_wrap;
@@ -146,62 +148,102 @@ Node* DomUtil::deleteTagFromSelection(Element* element, bool setCursor) {
     return deleteTagFromSelection(element->getElementID(), setCursor);
 }
 
-bool DomUtil::deleteFromContainedNode(Node* node, int elementId, Node** start, Node** end) {
+bool DomUtil::deleteFromContainedNode(Node* top, int elementId, Node** start, Node** end) {
     Document* doc = getDocument();
-    if (!doc || !node || !start || !end || !*start || !*end) return false;
-    if (Element* element = asElement(node)) {
-        if (element->isRollOver()) return false;
-    } else if (Text* text = asText(node)) {
-        if (text->getLength() == 0) return false;
-    } else {
-        return false;
-    }
-    NodeRef hold(node);
-    const int cs = doc->compareNode(node, *start);
-    const int ce = doc->compareNode(node, *end);
-    const bool inside = cs > 0 && ce < 0;
-    const bool holdsStart = cs == 0;
-    const bool holdsEnd = ce == 0;
-    if (!inside && !holdsStart && !holdsEnd) return false;
+    if (!doc || !top || !start || !end || !*start || !*end) return false;
+
+    // Where the nodes lie against the ends, each from its parent's place (the walk goes down
+    // the tree); the marks follow the ends as they move.
+    NodePlacement toStart(doc, *start);
+    NodePlacement toEnd(doc, *end);
+    auto place = [doc](NodePlacement& placement, Node* n, Node* mark) {
+        if (placement.mark() != mark) placement = NodePlacement(doc, mark);
+        return placement.compare(n);
+    };
+
+    // A node whose children are handled before the node itself; the walk keeps its own
+    // stack, so that a nesting of any depth is safe.
+    struct Frame {
+        NodeRef node;
+        std::vector<NodeRef> children;
+        size_t next = 0;
+        int cs = 0;
+        int ce = 0;
+        bool stop = false;
+    };
+    std::vector<Frame> stack;
+    // Takes the node into the walk when it holds part of the selection.
+    auto enter = [&](Node* node) {
+        if (Element* element = asElement(node)) {
+            if (element->isRollOver()) return;
+        } else if (Text* text = asText(node)) {
+            if (text->getLength() == 0) return;
+        } else {
+            return;
+        }
+        Frame frame;
+        frame.node.reset(node);
+        frame.cs = place(toStart, node, *start);
+        frame.ce = place(toEnd, node, *end);
+        const bool inside = frame.cs > 0 && frame.ce < 0;
+        if (!inside && frame.cs != 0 && frame.ce != 0) return;
+        for (Node* child = node->getFirstChild(); child; child = child->getNextSibling())
+            frame.children.emplace_back(child);
+        stack.push_back(std::move(frame));
+    };
+
+    // The step on a node once its children are done.
+    auto finish = [&](Node* node, int cs, int ce) -> bool {
+        const bool inside = cs > 0 && ce < 0;
+        const bool holdsStart = cs == 0;
+        const bool holdsEnd = ce == 0;
+        if (!isKind(node, elementId) || !node->getParentNode()) return false;
+
+        // The selection's ends never stay on an element that goes.
+        auto moveEndsOff = [&] {
+            if (*start == node) *start = node->getFirstChild() ? node->getFirstChild() : node->getParentNode();
+            if (*end == node) *end = node->getLastChild() ? node->getLastChild() : node->getParentNode();
+        };
+        if (inside) {
+            moveEndsOff();
+            return deleteOnlySpecifiedNode(node, true);
+        }
+        if (holdsStart) {
+            // What lies before the start keeps the kind; with both ends, so does what follows
+            // the end.
+            if (node->isAncestorOf(*start)) breakTree(node, *start, nullptr, false);
+            if (holdsEnd && node->isAncestorOf(*end)) breakTree(node, nullptr, *end, false);
+            moveEndsOff();
+            return deleteOnlySpecifiedNode(node, true);
+        }
+        if (node->isAncestorOf(*end)) breakTree(node, nullptr, *end, false);
+        moveEndsOff();
+        if (Node* first = node->getFirstChild()) moveNodeBefore(node, first, nullptr, true);
+        if (node->getParentNode()) deleteNodes(node);
+        return true;
+    };
 
     // The children first. An end that is an element (a selection made between nodes, as
     // select-all and whole rows or tables make) is selected with its content: its children
     // are taken as well. Past the end nothing is touched.
-    {
-        std::vector<NodeRef> children;
-        for (Node* child = node->getFirstChild(); child; child = child->getNextSibling())
-            children.emplace_back(child);
-        for (const NodeRef& child : children) {
-            if (child->getParentNode() != node) continue;
-            const bool stopAfter = child.get() == *end && isKind(child.get(), elementId);
-            deleteFromContainedNode(child.get(), elementId, start, end);
-            if (stopAfter) break;
+    enter(top);
+    bool result = false;
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.stop || frame.next >= frame.children.size()) {
+            NodeRef node = frame.node;
+            const int cs = frame.cs, ce = frame.ce;
+            stack.pop_back();
+            const bool done = finish(node.get(), cs, ce);
+            if (stack.empty()) result = done;
+            continue;
         }
+        NodeRef child = frame.children[frame.next++];
+        if (child->getParentNode() != frame.node.get()) continue;
+        if (child.get() == *end && isKind(child.get(), elementId)) frame.stop = true;
+        enter(child.get());
     }
-    if (!isKind(node, elementId) || !node->getParentNode()) return false;
-
-    // The selection's ends never stay on an element that goes.
-    auto moveEndsOff = [&] {
-        if (*start == node) *start = node->getFirstChild() ? node->getFirstChild() : node->getParentNode();
-        if (*end == node) *end = node->getLastChild() ? node->getLastChild() : node->getParentNode();
-    };
-    if (inside) {
-        moveEndsOff();
-        return deleteOnlySpecifiedNode(node, true);
-    }
-    if (holdsStart) {
-        // What lies before the start keeps the kind; with both ends, so does what follows
-        // the end.
-        if (node->isAncestorOf(*start)) breakTree(node, *start, nullptr, false);
-        if (holdsEnd && node->isAncestorOf(*end)) breakTree(node, nullptr, *end, false);
-        moveEndsOff();
-        return deleteOnlySpecifiedNode(node, true);
-    }
-    if (node->isAncestorOf(*end)) breakTree(node, nullptr, *end, false);
-    moveEndsOff();
-    if (Node* first = node->getFirstChild()) moveNodeBefore(node, first, nullptr, true);
-    if (node->getParentNode()) deleteNodes(node);
-    return true;
+    return result;
 }
 
 bool DomUtil::_deleteElementEx(Node* node, int startOffset, int endOffset, int elementId) {

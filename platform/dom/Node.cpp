@@ -495,8 +495,10 @@ bool Node::isViewable() const {
     default:
         return false;  // comments, instructions, declarations
     }
+    // A text is shown when every element above it is: the nearest one answers for all of
+    // them (each ancestor asked in turn would read the whole chain again).
     for (const Node* p = parent_; p; p = p->parent_)
-        if (p->type_ == ELEMENT_NODE && !static_cast<const Element*>(p)->isViewable()) return false;
+        if (p->type_ == ELEMENT_NODE) return static_cast<const Element*>(p)->isViewable();
     return true;
 }
 

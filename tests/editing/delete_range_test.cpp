@@ -86,3 +86,25 @@ TEST(DeleteRange, SeveralSelectionsDeleteNothing) {
     EXPECT_EQ(doc->getNumOfSelections(), 2);
     (void)td2;
 }
+
+// A range from a paragraph before a deep nesting to a paragraph at its bottom: the nesting,
+// which holds the end, stays, and so does the rest of the end's text.
+TEST(DeleteRange, AcrossADeepNesting) {
+    constexpr int kDepth = 100000;
+    std::string markup = "<p>start here</p>";
+    for (int i = 0; i < kDepth; ++i) markup += "<div>";
+    markup += "<p>end here</p>";
+    for (int i = 0; i < kDepth; ++i) markup += "</div>";
+    DocPtr doc = page(markup);
+    DomUtil du(doc.get());
+    selectBetween(doc.get(), "start here", 6, "end here", 3);
+    EXPECT_TRUE(du.deleteByKey(false, false));
+    EXPECT_EQ(caret(doc.get()), "start |");
+    Text* rest = text(doc.get(), " here");
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(u8(rest->data()), " here");
+    int depth = 0;
+    for (Node* n = rest->getParentNode(); n; n = n->getParentNode())
+        if (n->isElement() && static_cast<Element*>(n)->getElementID() == EID_DIV) ++depth;
+    EXPECT_EQ(depth, kDepth);
+}

@@ -170,6 +170,43 @@ TEST_F(FormatSelection, AlignOverADeepNesting) {
     EXPECT_FALSE(static_cast<Element*>(byId(u"p")->getParentNode()->getParentNode())->hasAttribute(u"ALIGN"));
 }
 
+// Larger and smaller from a paragraph before a deep nesting to a paragraph at its bottom: each
+// end gets its FONT, whose text is asked once whether the view shows it.
+TEST_F(FormatSelection, FontSizeAcrossADeepNesting) {
+    constexpr int kDepth = 100000;
+    std::string markup = "<p>start here</p>";
+    for (int i = 0; i < kDepth; ++i) markup += "<div>";
+    markup += "<p>end here</p>";
+    for (int i = 0; i < kDepth; ++i) markup += "</div>";
+    load(markup);
+    select(text("start here"), 0, text("end here"), 3);
+    EXPECT_TRUE(tb->largerFont());
+    auto* first = static_cast<Element*>(text("start here")->getParentNode());
+    auto* last = static_cast<Element*>(text("end")->getParentNode());
+    EXPECT_EQ(first->getElementID(), EID_FONT);
+    EXPECT_EQ(last->getElementID(), EID_FONT);
+    EXPECT_EQ(attr(last, u"SIZE"), "+1");
+    EXPECT_TRUE(tb->smallerFont());
+    EXPECT_EQ(shapeOf(text("end")->getParentNode()), "\"end\" \" here\"");
+}
+
+// Outdent from a quotation before a deep nesting to one at its bottom: both quotations go,
+// and every DIV between them is asked once for the quotations and items around it.
+TEST_F(FormatSelection, OutdentAcrossADeepNesting) {
+    constexpr int kDepth = 100000;
+    std::string markup = "<blockquote>start here</blockquote>";
+    for (int i = 0; i < kDepth; ++i) markup += "<div>";
+    markup += "<blockquote>end here</blockquote>";
+    for (int i = 0; i < kDepth; ++i) markup += "</div>";
+    load(markup);
+    select(text("start here"), 0, text("end here"), 3);
+    EXPECT_TRUE(tb->chgIndent(false, nullptr, 0));
+    int quotes = 0;
+    for (Node* n = doc->getFirstChild(); n; n = n->nextInTree(doc.get()))
+        if (n->isElement() && static_cast<Element*>(n)->getElementID() == EID_BLOCKQUOTE) ++quotes;
+    EXPECT_EQ(quotes, 0);
+}
+
 TEST_F(FormatSelection, IndentItemsOfTheSelection) {
     load("<ul id=l><li>a</li><li>b</li><li>c</li></ul>");
     select(text("b"), 0, text("c"), 1);

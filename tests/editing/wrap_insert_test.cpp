@@ -1,8 +1,10 @@
 // Wrapping the selection in a new element (insertTag2Selection).
+#include "platform/dom/NodeCast.h"
 #include "platform/windows/Services.h"
 #include "wrap_fixture.h"
 
 using namespace wraptest;
+using zyndom::idOf;
 
 namespace {
 
@@ -208,6 +210,42 @@ TEST(WrapInsert, AnEmptyKindTakesThePlaceOfTheSelection) {
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->getParentNode()->getNodeName(), u"P");
     EXPECT_EQ(whole->getBODYElement()->getText(), u"");
+}
+
+// A selection from a paragraph before a nesting far deeper than the call stack could follow, to
+// a paragraph at its bottom: the ends get their B, the nesting stays as it was, and taking the
+// B off again leaves none.
+TEST(WrapInsert, BoldAcrossADeepNestingAndOffAgain) {
+    constexpr int kDepth = 100000;
+    std::string markup = "<p>start here</p>";
+    markup.reserve(size_t(kDepth) * 11 + 64);
+    for (int i = 0; i < kDepth; ++i) markup += "<div>";
+    markup += "<p>end here</p>";
+    for (int i = 0; i < kDepth; ++i) markup += "</div>";
+    DocPtr doc = page(markup);
+    auto countOf = [&](int id) {
+        int count = 0;
+        for (Node* n = doc->getFirstChild(); n; n = n->nextInTree(doc.get()))
+            if (n->isElement() && static_cast<Element*>(n)->getElementID() == id) ++count;
+        return count;
+    };
+    ASSERT_EQ(countOf(EID_DIV), kDepth);
+    ASSERT_TRUE(selectAcross(doc.get(), "start here", 0, "end here", 3));
+    DomUtil du(doc.get());
+    EXPECT_NE(du.insertTag2Selection(EID_B, true), nullptr);
+    Text* start = textWith(doc.get(), "start here");
+    Text* end = textWith(doc.get(), "end");
+    ASSERT_TRUE(start && end);
+    EXPECT_EQ(idOf(start->getParentNode()), EID_B);
+    EXPECT_EQ(u8(end->data()), "end");
+    EXPECT_EQ(idOf(end->getParentNode()), EID_B);
+    EXPECT_EQ(countOf(EID_B), 2);
+    EXPECT_EQ(countOf(EID_DIV), kDepth);
+
+    ASSERT_TRUE(selectAcross(doc.get(), "start here", 0, "end", 3));
+    du.deleteTagFromSelection(EID_B, true);
+    EXPECT_EQ(countOf(EID_B), 0);
+    EXPECT_EQ(countOf(EID_DIV), kDepth);
 }
 
 }  // namespace
