@@ -5,6 +5,7 @@
 #include "browsers/SampleFileTypes.h"
 
 #include "bench/RatioReporter.h"
+#include "bench/KeepFreedMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <malloc.h>
 #include <string>
 
 namespace {
@@ -110,14 +110,8 @@ void printRatio(const zynbench::RatioReporter& r, const char* name, double bound
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    // Like with like: a listing of 10,000 entries frees a few megabytes at the end of each
-    // iteration, which by default the allocator hands back to the kernel (its trim and
-    // large-block thresholds), so every later iteration pays for fresh zeroed pages again;
-    // the 1,000 run stays under those thresholds and never does. The page faults, not the
-    // listing, then made most of the difference. An editor that has pages open keeps such a
-    // heap anyway; here both runs keep theirs.
-    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // A listing of 10,000 entries frees a few megabytes at the end of each iteration.
+    zynbench::keepFreedMemory();
     folders();
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

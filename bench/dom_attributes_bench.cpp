@@ -7,6 +7,7 @@
 // Build with -DZYN_BUILD_BENCH=ON (best in a Release build); the program is
 // bench_dom_attributes_bench. Run with --benchmark_repetitions=N for medians.
 #include "bench/RatioReporter.h"
+#include "bench/KeepFreedMemory.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
 
@@ -43,6 +44,9 @@ void BM_OpenManyAttributes(benchmark::State& state) {
 BENCHMARK(BM_OpenManyAttributes)->Arg(kFew)->Arg(kMany)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    // A page of 200,000 attributes takes and frees megabytes (its text, the tag's scan) on
+    // each opening.
+    zynbench::keepFreedMemory();
     benchmark::Initialize(&argc, argv);
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -20,15 +20,13 @@
 #include "platform/dom/ElementIDDef.h"
 
 #include "bench/RatioReporter.h"
+#include "bench/KeepFreedMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -210,15 +208,9 @@ BENCHMARK(BM_OutdentAcross)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrose
 BENCHMARK(BM_DeleteAcross)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-#ifdef __GLIBC__
     // A command over a whole deep page takes memory for its walk in proportion to the depth
-    // and gives it back at the end. Left to its defaults, the C library returns that memory
-    // to the system after every command and the next one faults it in again page by page: a
-    // cost of the machine's paging that grows with the heap, not of the command. The memory
-    // is kept instead (blocks up to the largest size the library allows come from the heap).
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-#endif
+    // and gives it back at the end.
+    zynbench::keepFreedMemory();
     benchmark::Initialize(&argc, argv);
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

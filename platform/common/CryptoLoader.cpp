@@ -19,8 +19,7 @@ void* makeCrypto(void* symbol, const std::string& path, std::string& problem) {
     int offered = 0;
     Crypto* made = reinterpret_cast<CryptoFactory>(symbol)(kCryptoInterface, &offered);
     if (!made)
-        problem = path + ": hash and cipher interface " + std::to_string(offered) + ", this library needs " +
-                  std::to_string(kCryptoInterface);
+        problem = ZynModuleLoader::otherInterface(path, "hash and cipher", offered, kCryptoInterface);
     return made;
 }
 

@@ -22,8 +22,7 @@ void* makeCodec(void* symbol, const std::string& path, std::string& problem) {
     int offered = 0;
     PictureCodec* codec = factory(kPictureCodecInterface, &offered, &limits);
     if (!codec)
-        problem = path + ": picture codec interface " + std::to_string(offered) + ", this library needs " +
-                  std::to_string(kPictureCodecInterface);
+        problem = ZynModuleLoader::otherInterface(path, "picture codec", offered, kPictureCodecInterface);
     return codec;
 }
 

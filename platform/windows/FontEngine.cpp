@@ -64,8 +64,7 @@ void* makeEngine(void* symbol, const std::string& path, std::string& problem) {
     int offered = 0;
     FontEngine* made = reinterpret_cast<FontEngineFactory>(symbol)(kFontEngineInterface, &offered, &kHost);
     if (!made)
-        problem = path + ": font engine interface " + std::to_string(offered) + ", this library needs " +
-                  std::to_string(kFontEngineInterface);
+        problem = ZynModuleLoader::otherInterface(path, "font engine", offered, kFontEngineInterface);
     return made;
 }
 

@@ -105,3 +105,8 @@ void ZynModuleLoader::setOnlyPathForTesting(const std::string& path) {
     problem_.clear();
     object_.store(nullptr, std::memory_order_release);
 }
+
+std::string ZynModuleLoader::otherInterface(const std::string& path, const char* what, int offered, int needed) {
+    return path + ": " + what + " interface " + std::to_string(offered) + ", this library needs " +
+           std::to_string(needed);
+}

@@ -38,6 +38,10 @@ public:
     void* get();
     // Why get() answered null; empty while it answers an object or before it was asked.
     std::string problem();
+    // The reason a Make gives when the module answers another interface: "<path>: <what>
+    // interface <offered>, this library needs <needed>".
+    static std::string otherInterface(const std::string& path, const char* what, int offered, int needed);
+
     // Tests only: from now on the module is looked for at path alone (empty: the usual
     // places), and the object found so far is forgotten (a loaded module stays loaded).
     void setOnlyPathForTesting(const std::string& path);
