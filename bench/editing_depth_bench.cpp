@@ -8,7 +8,8 @@
 // timings the program prints, per command, the time on the deep page over the time on the
 // shallow one, divided by the ratio of the depths (the cost per node passed; at most 2 is the
 // goal). The same commands over a selection from a paragraph before the nesting to the words
-// at its bottom pass every DIV on the way down.
+// at its bottom pass every DIV on the way down; over inline SPANs instead of DIVs, bold, larger
+// and a colour meet SPANs that each hold the end of the selection.
 //
 // Build with -DZYN_BUILD_BENCH=ON (best in a Release build); the program is
 // bench_editing_depth_bench. Run with --benchmark_repetitions=N for medians.
@@ -33,16 +34,16 @@ namespace {
 constexpr int kShallow = 1000;
 constexpr int kDeep = 100000;
 
-// `depth` DIVs, one inside the other, around a paragraph of a few words (or other markup),
-// after `before` (markup outside the nesting).
+// `depth` DIVs (or elements of another `tag`), one inside the other, around a paragraph of a
+// few words (or other markup), after `before` (markup outside the nesting).
 Document* makeNestedPage(int depth, const char16_t* inside = u"<p>some words to edit</p>",
-                         const char16_t* before = u"") {
+                         const char16_t* before = u"", const std::u16string& tag = u"div") {
     std::u16string html = u"<html><head><title>bench</title></head><body>";
     html += before;
-    html.reserve(size_t(depth) * 11 + 128);
-    for (int i = 0; i < depth; ++i) html += u"<div>";
+    html.reserve(size_t(depth) * (2 * tag.size() + 5) + 128);
+    for (int i = 0; i < depth; ++i) html += u"<" + tag + u">";
     html += inside;
-    for (int i = 0; i < depth; ++i) html += u"</div>";
+    for (int i = 0; i < depth; ++i) html += u"</" + tag + u">";
     html += u"</body></html>";
     Document* doc = DOMImpl::createDocument(u"HTML");
     doc->parse(html.c_str(), int(html.size()));
@@ -150,8 +151,8 @@ void BM_DeleteJoinHiddenDeep(benchmark::State& state) {
 // A selection from a paragraph before the nesting to the words at its bottom: the command
 // passes every DIV on the way down to the end. Each command is undone before the next.
 template <class Command>
-void fromOutside(benchmark::State& state, Command&& command) {
-    Document* doc = makeNestedPage(int(state.range(0)), u"<p>some words to edit</p>", u"<p>start here</p>");
+void fromOutside(benchmark::State& state, Command&& command, const std::u16string& tag = u"div") {
+    Document* doc = makeNestedPage(int(state.range(0)), u"<p>some words to edit</p>", u"<p>start here</p>", tag);
     Text* first = nullptr;
     for (Node* n = doc->getFirstChild(); n && !first; n = n->nextInTree(doc))
         if (n->isText() && static_cast<Text*>(n)->getLength() > 0) first = static_cast<Text*>(n);
@@ -191,6 +192,28 @@ void BM_DeleteAcross(benchmark::State& state) {
     fromOutside(state, [](DomUtil& du) { benchmark::DoNotOptimize(du.deleteByKey(false, false)); });
 }
 
+void BM_BoldAcrossSpans(benchmark::State& state) {
+    fromOutside(state, [](DomUtil& du) { benchmark::DoNotOptimize(du.insertTag2Selection(EID_B, true)); }, u"span");
+}
+
+void BM_LargerAcrossSpans(benchmark::State& state) {
+    fromOutside(state, [](DomUtil& du) { benchmark::DoNotOptimize(du.largerFont()); }, u"span");
+}
+
+// A colour as the host gives it: a FONT model with the COLOR, no attributes to take off.
+void BM_ColorAcrossSpans(benchmark::State& state) {
+    fromOutside(
+        state,
+        [](DomUtil& du) {
+            Document* doc = du.getDocument();
+            Element* model = doc->createDefElement(EID_FONT);
+            model->setAttribute(u"COLOR", u"#ff0000");
+            benchmark::DoNotOptimize(du.modifyFont(model, nullptr));
+            doc->deleteNodes(model);
+        },
+        u"span");
+}
+
 }  // namespace
 
 BENCHMARK(BM_BoldDeep)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
@@ -206,6 +229,9 @@ BENCHMARK(BM_LargerAcross)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_IndentAcross)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OutdentAcross)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeleteAcross)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoldAcrossSpans)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargerAcrossSpans)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColorAcrossSpans)->Arg(kShallow)->Arg(kDeep)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     // A command over a whole deep page takes memory for its walk in proportion to the depth
@@ -217,9 +243,10 @@ int main(int argc, char** argv) {
     std::printf("\nnested %d deep / %d deep, per node passed (goal: at most 2):\n", kDeep, kShallow);
     for (const char* name : {"BM_BoldDeep", "BM_IndentDeep", "BM_DeleteDeep", "BM_EnterDeep", "BM_SearchDeep",
                              "BM_DeleteJoinHiddenDeep", "BM_AlignClearDeep", "BM_BoldAcross", "BM_UnboldAcross",
-                             "BM_LargerAcross", "BM_IndentAcross", "BM_OutdentAcross", "BM_DeleteAcross"}) {
+                             "BM_LargerAcross", "BM_IndentAcross", "BM_OutdentAcross", "BM_DeleteAcross", "BM_BoldAcrossSpans",
+                             "BM_LargerAcrossSpans", "BM_ColorAcrossSpans"}) {
         const double ratio = reporter.ratio(name, kDeep, kShallow);
-        if (ratio >= 0) std::printf("  %-16s %6.2f\n", name, ratio / (double(kDeep) / kShallow));
+        if (ratio >= 0) std::printf("  %-20s %6.2f\n", name, ratio / (double(kDeep) / kShallow));
     }
     benchmark::Shutdown();
     return 0;

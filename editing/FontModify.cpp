@@ -30,11 +30,12 @@ bool DomUtil::modifyFontLocal(Node* node, int elementId, Element* model, bool cr
                               Element* removeModel) {
     if (!node) return false;
     // Inside an element that already carries exactly the model's attributes there is
-    // nothing to add.
-    Element* enclosing = isTagExist(elementId, node, false);
-    if (enclosing && removeModel && !removeModel->hasAttributes() && model &&
-        isSameAttribute(enclosing, model))
-        return false;
+    // nothing to add. Only then is the enclosing element looked for: the climb to it is a
+    // path to the root, for every node of the selection.
+    if (removeModel && !removeModel->hasAttributes() && model) {
+        Element* enclosing = isTagExist(elementId, node, false);
+        if (enclosing && isSameAttribute(enclosing, model)) return false;
+    }
 
     if (isKind(node, elementId)) {
         auto* element = static_cast<Element*>(node);

@@ -254,9 +254,26 @@ bool DomUtil::selectionFunction(ZynNodeArray& changed, Node* node, Node* start, 
         return !targets.empty();
     };
 
+    // Breaks an element that holds an end of the selection there, unless an element around it
+    // already was: after a break nothing but empty text is left before the start (or after the
+    // end) inside the broken element, so a break of any element below it on the way to that
+    // end would change nothing, and would only cost a path of the remaining depth. `clear`
+    // tells whether an element around `n` was broken at each end, and is set for n's
+    // children.
+    struct Cleared {
+        bool start;
+        bool end;
+    };
+    auto breakAtEnds = [&](Node* n, int cs, int ce, Cleared& clear) {
+        if (cs == 0 && !clear.start) breakTree(n, start, nullptr, false);
+        if (ce == 0 && !clear.end && !isParentNode(n, end)) breakTree(n, nullptr, end, false);
+        if (cs == 0) clear.start = true;
+        if (ce == 0) clear.end = true;
+    };
+
     // The step of the function on one node. It may clear `descend` (the children are not to
     // be visited) and `canCreate` (the children are not to get elements of their own).
-    auto runStep = [&](Node* n, int cs, int ce, bool& descend, bool& canCreate) -> bool {
+    auto runStep = [&](Node* n, int cs, int ce, bool& descend, bool& canCreate, Cleared& clear) -> bool {
         Node* found = nullptr;
         if (isBlockStep(id) && isBlankBetweenBlocks(n)) return false;
         switch (id) {
@@ -283,8 +300,7 @@ bool DomUtil::selectionFunction(ZynNodeArray& changed, Node* node, Node* start, 
         case FUNC_MODIFY_FONT: {
             Node* target = nullptr;
             if (canContainUt(n, elementId, true) && isAllChildCanContain(n, elementId)) {
-                if (cs == 0) breakTree(n, start, nullptr, false);
-                if (ce == 0 && !isParentNode(n, end)) breakTree(n, nullptr, end, false);
+                breakAtEnds(n, cs, ce, clear);
                 target = n;
             } else if (isKind(n, elementId)) {
                 target = n;
@@ -330,8 +346,7 @@ bool DomUtil::selectionFunction(ZynNodeArray& changed, Node* node, Node* start, 
                 // takes the direction; a block keeps its extent, and the selected content
                 // below it is handled instead.
                 if (!canContainUt(e, elementId, true)) return false;
-                if (cs == 0) breakTree(e, start, nullptr, false);
-                if (ce == 0 && !isParentNode(e, end)) breakTree(e, nullptr, end, false);
+                breakAtEnds(e, cs, ce, clear);
             }
             if (!dirSet) {
                 if (!clearDir(e, true, std::u16string())) return false;
@@ -381,30 +396,31 @@ bool DomUtil::selectionFunction(ZynNodeArray& changed, Node* node, Node* start, 
         bool acted;
         bool descend;
         bool create;
+        Cleared clear;
     };
     std::vector<Frame> stack;
     bool any = false;
     NodePlacement toStart(doc, start);
     NodePlacement toEnd(doc, end);
     enum Visit { VISITED, SKIPPED, AFTER_END };
-    auto visit = [&](Node* n, bool descend, bool canCreate) -> Visit {
+    auto visit = [&](Node* n, bool descend, bool canCreate, Cleared clear) -> Visit {
         if (!isStepNode(n)) return SKIPPED;
         int cs = toStart.compare(n);
         int ce = toEnd.compare(n);
         if (ce > 0) return AFTER_END;
         if (cs < 0) return SKIPPED;
         NodeRef hold(n);
-        bool acted = runStep(n, cs, ce, descend, canCreate);
+        bool acted = runStep(n, cs, ce, descend, canCreate, clear);
         if (acted) any = true;
         if ((descend || !acted) && n->getFirstChild()) {
-            stack.push_back(Frame{hold, NodeRef(n->getFirstChild()), acted, descend, canCreate});
+            stack.push_back(Frame{hold, NodeRef(n->getFirstChild()), acted, descend, canCreate, clear});
         } else {
             finish(n, acted);
         }
         return VISITED;
     };
 
-    visit(node, descendAll, create);
+    visit(node, descendAll, create, Cleared{false, false});
     while (!stack.empty()) {
         if (!stack.back().next) {
             NodeRef n = stack.back().node;
@@ -416,8 +432,9 @@ bool DomUtil::selectionFunction(ZynNodeArray& changed, Node* node, Node* start, 
         NodeRef child = stack.back().next;
         bool descend = stack.back().descend;
         bool canCreate = stack.back().create;
+        Cleared clear = stack.back().clear;
         stack.back().next = NodeRef(child->getNextSibling());
-        if (visit(child.get(), descend, canCreate) == AFTER_END) {
+        if (visit(child.get(), descend, canCreate, clear) == AFTER_END) {
             // Every later sibling lies after the end too. (`visit` pushes no frame then.)
             stack.back().next = NodeRef();
         }

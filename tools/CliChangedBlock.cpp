@@ -5,29 +5,11 @@
 #include "platform/dom/Element.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace zynedit {
 
 namespace {
-
-int depthIn(const Node* node, const Document* document) {
-    int depth = 0;
-    for (const Node* n = node; n; n = n->getParentNode()) {
-        if (n == document) return depth;
-        ++depth;
-    }
-    return -1;  // not in the page
-}
-
-Node* commonAncestor(Node* a, int depthA, Node* b, int depthB) {
-    while (depthA > depthB) { a = a->getParentNode(); --depthA; }
-    while (depthB > depthA) { b = b->getParentNode(); --depthB; }
-    while (a != b) {
-        a = a->getParentNode();
-        b = b->getParentNode();
-    }
-    return a;
-}
 
 // The text a text node is written as (its source as read when it keeps one).
 std::u16string writtenText(const Node* node) {
@@ -52,17 +34,37 @@ bool onOwnLines(const Node* node) {
 }  // namespace
 
 Node* changedBlock(Document* document, const std::vector<Node*>& changed) {
+    // Each node climbs only until it meets a node an earlier one passed, whose depth is known
+    // (-1: outside the page), so the whole cost is the nodes on the changed nodes' paths,
+    // counted once, however deep they lie. Where a node's path meets the earlier ones, that
+    // node and the common ancestor so far both lie on an earlier path: the shallower of them
+    // holds everything met so far.
+    std::unordered_map<const Node*, int> depthOf;
+    depthOf.emplace(document, 0);
+    std::vector<Node*> climbed;
     Node* common = nullptr;
     int commonDepth = 0;
     for (Node* node : changed) {
-        const int depth = node ? depthIn(node, document) : -1;
-        if (depth < 0) continue;
+        if (!node) continue;
+        climbed.clear();
+        Node* met = node;
+        auto known = depthOf.find(met);
+        while (known == depthOf.end()) {
+            climbed.push_back(met);
+            met = met->getParentNode();
+            if (!met) break;
+            known = depthOf.find(met);
+        }
+        const int metDepth = met ? known->second : -1;
+        for (size_t i = climbed.size(); i-- > 0;)
+            depthOf.emplace(climbed[i], metDepth < 0 ? -1 : metDepth + int(climbed.size() - i));
+        if (metDepth < 0) continue;  // not in the page
         if (!common) {
             common = node;
-            commonDepth = depth;
-        } else {
-            common = commonAncestor(common, commonDepth, node, depth);
-            commonDepth = depthIn(common, document);
+            commonDepth = depthOf[node];
+        } else if (metDepth < commonDepth) {
+            common = met;
+            commonDepth = metDepth;
         }
     }
     if (!common) return nullptr;

@@ -271,7 +271,9 @@ Element* Node::getParentElement() const {
 }
 
 bool Node::isAncestorOf(const Node* node) const {
-    if (!node) return false;
+    // A node without children is no one's ancestor: asked of a leaf (a new element put into
+    // the page, a record replayed), the answer costs no climb from a deep node to the root.
+    if (!node || count_ == 0) return false;
     for (const Node* p = node->parent_; p; p = p->parent_)
         if (p == this) return true;
     return false;

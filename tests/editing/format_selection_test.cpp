@@ -190,6 +190,42 @@ TEST_F(FormatSelection, FontSizeAcrossADeepNesting) {
     EXPECT_EQ(shapeOf(text("end")->getParentNode()), "\"end\" \" here\"");
 }
 
+// Larger and a colour from a paragraph before a nesting of inline SPANs to a paragraph at its
+// bottom: every SPAN holds the end, and only the outermost is broken there; the FONT goes
+// around it, and the part after the end stays as it was.
+TEST_F(FormatSelection, FontSizeAndColourAcrossADeepNestingOfSpans) {
+    constexpr int kDepth = 100000;
+    std::string markup = "<p>start here</p>";
+    for (int i = 0; i < kDepth; ++i) markup += "<span>";
+    markup += "<p>end tail</p>";
+    for (int i = 0; i < kDepth; ++i) markup += "</span>";
+    load(markup);
+    // The child of the BODY that holds the node.
+    auto topOf = [&](Node* n) {
+        while (n->getParentNode() && n->getParentNode() != body()) n = n->getParentNode();
+        return static_cast<Element*>(n);
+    };
+    select(text("start here"), 0, text("end tail"), 3);
+    EXPECT_TRUE(tb->largerFont());
+    Element* font = topOf(text("end"));
+    EXPECT_EQ(font->getElementID(), EID_FONT);
+    EXPECT_EQ(attr(font, u"SIZE"), "+1");
+    EXPECT_EQ(static_cast<Element*>(font->getFirstChild())->getElementID(), EID_SPAN);
+    Element* rest = topOf(text("tail"));
+    EXPECT_EQ(rest->getElementID(), EID_SPAN);
+    EXPECT_EQ(rest->getPreviousSibling(), font);
+
+    select(text("start here"), 0, text("end"), 3);
+    Element* red = doc->createDefElement(EID_FONT);
+    red->setAttribute(u"COLOR", u"#ff0000");
+    EXPECT_TRUE(tb->modifyFont(red, nullptr));
+    doc->deleteNodes(red);
+    EXPECT_EQ(topOf(text("end")), font);
+    EXPECT_EQ(attr(font, u"COLOR"), "#ff0000");
+    EXPECT_EQ(topOf(text("tail")), rest);
+    EXPECT_EQ(attr(static_cast<Element*>(text("start here")->getParentNode()), u"COLOR"), "#ff0000");
+}
+
 // Outdent from a quotation before a deep nesting to one at its bottom: both quotations go,
 // and every DIV between them is asked once for the quotations and items around it.
 TEST_F(FormatSelection, OutdentAcrossADeepNesting) {

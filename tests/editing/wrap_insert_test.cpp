@@ -248,4 +248,42 @@ TEST(WrapInsert, BoldAcrossADeepNestingAndOffAgain) {
     EXPECT_EQ(countOf(EID_DIV), kDepth);
 }
 
+// The same across inline SPANs, each of which holds the end: the B goes around the outer SPAN
+// once, its part after the end is broken off once, and the page as it stood before (read for
+// the change report, and by undo) comes back.
+TEST(WrapInsert, BoldAcrossADeepNestingOfSpans) {
+    constexpr int kDepth = 100000;
+    std::string markup = "<p>start here</p>";
+    markup.reserve(size_t(kDepth) * 13 + 64);
+    for (int i = 0; i < kDepth; ++i) markup += "<span>";
+    markup += "<p>end here</p>";
+    for (int i = 0; i < kDepth; ++i) markup += "</span>";
+    DocPtr doc = page(markup);
+    auto countOf = [&](int id) {
+        int count = 0;
+        for (Node* n = doc->getFirstChild(); n; n = n->nextInTree(doc.get()))
+            if (n->isElement() && static_cast<Element*>(n)->getElementID() == id) ++count;
+        return count;
+    };
+    const std::u16string before = doc->getSource();
+    ASSERT_TRUE(selectAcross(doc.get(), "start here", 0, "end here", 3));
+    DomUtil du(doc.get());
+    EXPECT_NE(du.insertTag2Selection(EID_B, true), nullptr);
+    std::u16string looked;
+    doc->lookBeforeOpenStep([&] { looked = doc->getSource(); });
+    EXPECT_EQ(looked, before);
+    doc->closeUndoStep();
+    Text* end = textWith(doc.get(), "end");
+    Text* rest = textWith(doc.get(), " here");
+    ASSERT_TRUE(end && rest);
+    EXPECT_EQ(countOf(EID_B), 2);
+    EXPECT_EQ(countOf(EID_SPAN), 2 * kDepth);  // the part after the end keeps its SPANs
+    Node* outer = end;
+    while (outer->getParentNode() && idOf(outer->getParentNode()) != EID_B) outer = outer->getParentNode();
+    EXPECT_EQ(idOf(outer), EID_SPAN);
+    EXPECT_EQ(idOf(outer->getParentNode()->getNextSibling()), EID_SPAN);
+    EXPECT_TRUE(doc->undo());
+    EXPECT_EQ(doc->getSource(), before);
+}
+
 }  // namespace
