@@ -212,24 +212,30 @@ TEST(WrapInsert, AnEmptyKindTakesThePlaceOfTheSelection) {
     EXPECT_EQ(whole->getBODYElement()->getText(), u"");
 }
 
+// "start here" in a paragraph, then depth elements of the kind nested around "end here".
+std::string paragraphThenNesting(const std::string& tag, int depth) {
+    std::string markup = "<p>start here</p>";
+    markup.reserve(size_t(depth) * (2 * tag.size() + 5) + 64);
+    for (int i = 0; i < depth; ++i) markup += "<" + tag + ">";
+    markup += "<p>end here</p>";
+    for (int i = 0; i < depth; ++i) markup += "</" + tag + ">";
+    return markup;
+}
+
+int countOf(Document* doc, int id) {
+    int count = 0;
+    for (Node* n = doc->getFirstChild(); n; n = n->nextInTree(doc))
+        if (n->isElement() && static_cast<Element*>(n)->getElementID() == id) ++count;
+    return count;
+}
+
 // A selection from a paragraph before a nesting far deeper than the call stack could follow, to
 // a paragraph at its bottom: the ends get their B, the nesting stays as it was, and taking the
 // B off again leaves none.
 TEST(WrapInsert, BoldAcrossADeepNestingAndOffAgain) {
     constexpr int kDepth = 100000;
-    std::string markup = "<p>start here</p>";
-    markup.reserve(size_t(kDepth) * 11 + 64);
-    for (int i = 0; i < kDepth; ++i) markup += "<div>";
-    markup += "<p>end here</p>";
-    for (int i = 0; i < kDepth; ++i) markup += "</div>";
-    DocPtr doc = page(markup);
-    auto countOf = [&](int id) {
-        int count = 0;
-        for (Node* n = doc->getFirstChild(); n; n = n->nextInTree(doc.get()))
-            if (n->isElement() && static_cast<Element*>(n)->getElementID() == id) ++count;
-        return count;
-    };
-    ASSERT_EQ(countOf(EID_DIV), kDepth);
+    DocPtr doc = page(paragraphThenNesting("div", kDepth));
+    ASSERT_EQ(countOf(doc.get(), EID_DIV), kDepth);
     ASSERT_TRUE(selectAcross(doc.get(), "start here", 0, "end here", 3));
     DomUtil du(doc.get());
     EXPECT_NE(du.insertTag2Selection(EID_B, true), nullptr);
@@ -239,13 +245,13 @@ TEST(WrapInsert, BoldAcrossADeepNestingAndOffAgain) {
     EXPECT_EQ(idOf(start->getParentNode()), EID_B);
     EXPECT_EQ(u8(end->data()), "end");
     EXPECT_EQ(idOf(end->getParentNode()), EID_B);
-    EXPECT_EQ(countOf(EID_B), 2);
-    EXPECT_EQ(countOf(EID_DIV), kDepth);
+    EXPECT_EQ(countOf(doc.get(), EID_B), 2);
+    EXPECT_EQ(countOf(doc.get(), EID_DIV), kDepth);
 
     ASSERT_TRUE(selectAcross(doc.get(), "start here", 0, "end", 3));
     du.deleteTagFromSelection(EID_B, true);
-    EXPECT_EQ(countOf(EID_B), 0);
-    EXPECT_EQ(countOf(EID_DIV), kDepth);
+    EXPECT_EQ(countOf(doc.get(), EID_B), 0);
+    EXPECT_EQ(countOf(doc.get(), EID_DIV), kDepth);
 }
 
 // The same across inline SPANs, each of which holds the end: the B goes around the outer SPAN
@@ -253,18 +259,7 @@ TEST(WrapInsert, BoldAcrossADeepNestingAndOffAgain) {
 // the change report, and by undo) comes back.
 TEST(WrapInsert, BoldAcrossADeepNestingOfSpans) {
     constexpr int kDepth = 100000;
-    std::string markup = "<p>start here</p>";
-    markup.reserve(size_t(kDepth) * 13 + 64);
-    for (int i = 0; i < kDepth; ++i) markup += "<span>";
-    markup += "<p>end here</p>";
-    for (int i = 0; i < kDepth; ++i) markup += "</span>";
-    DocPtr doc = page(markup);
-    auto countOf = [&](int id) {
-        int count = 0;
-        for (Node* n = doc->getFirstChild(); n; n = n->nextInTree(doc.get()))
-            if (n->isElement() && static_cast<Element*>(n)->getElementID() == id) ++count;
-        return count;
-    };
+    DocPtr doc = page(paragraphThenNesting("span", kDepth));
     const std::u16string before = doc->getSource();
     ASSERT_TRUE(selectAcross(doc.get(), "start here", 0, "end here", 3));
     DomUtil du(doc.get());
@@ -276,8 +271,8 @@ TEST(WrapInsert, BoldAcrossADeepNestingOfSpans) {
     Text* end = textWith(doc.get(), "end");
     Text* rest = textWith(doc.get(), " here");
     ASSERT_TRUE(end && rest);
-    EXPECT_EQ(countOf(EID_B), 2);
-    EXPECT_EQ(countOf(EID_SPAN), 2 * kDepth);  // the part after the end keeps its SPANs
+    EXPECT_EQ(countOf(doc.get(), EID_B), 2);
+    EXPECT_EQ(countOf(doc.get(), EID_SPAN), 2 * kDepth);  // the part after the end keeps its SPANs
     Node* outer = end;
     while (outer->getParentNode() && idOf(outer->getParentNode()) != EID_B) outer = outer->getParentNode();
     EXPECT_EQ(idOf(outer), EID_SPAN);
