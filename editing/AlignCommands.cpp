@@ -2,6 +2,7 @@
 // block that holds a node (its ALIGN, or the cell's HALIGN / VALIGN, with the inline CSS
 // property that the page's style sheets would let override it), or wrap the node in a DIV or
 // CENTER; changeAlign and getAlign serve the alignment buttons of tables and blocks.
+#include "editing/AncestorChain.h"
 #include "editing/DomUtil.h"
 #include "editing/FontSupport.h"
 
@@ -77,12 +78,7 @@ struct AskedWalks {
         int result;   // as the walk returns it
         Node* found;  // what it found, on success
     };
-    struct Asked {
-        const Node* node;
-        Answer answer;
-    };
-    // The nodes answered, from a top node down to the start of the latest walk.
-    using Chain = std::vector<Asked>;
+    using Chain = AncestorChain<Answer>;
 
     const DomUtil* toolbox;
     unsigned long changes;  // the page's change count when the answers began
@@ -120,27 +116,26 @@ int walkUp(Node* node, Node** found, AskedWalks::Chain* chain, Step&& step) {
             if (const int result = step(n)) return result;
         return 0;
     }
-    const Node* parent = node->getParentNode();
-    while (!chain->empty() && chain->back().node != parent && chain->back().node != node) chain->pop_back();
-    AskedWalks::Answer answer{0, nullptr};
-    if (!chain->empty() && chain->back().node == node) {
-        answer = chain->back().answer;
-    } else if (!chain->empty()) {
-        const int result = step(node);
-        answer = result ? AskedWalks::Answer{result, result > 0 ? *found : nullptr} : chain->back().answer;
-        chain->push_back({node, answer});
-    } else {
-        // No answered parent: the whole walk, every node passed taking its answer.
-        std::vector<const Node*> passed;
-        for (Node* n = node; n; n = n->getParentNode()) {
-            passed.push_back(n);
-            if (const int result = step(n)) {
-                answer = {result, result > 0 ? *found : nullptr};
-                break;
+    using Answer = AskedWalks::Answer;
+    const Answer answer = chain->of(
+        node,
+        [&](const Answer& parent, Node* n) -> Answer {
+            const int result = step(n);
+            return result ? Answer{result, result > 0 ? *found : nullptr} : parent;
+        },
+        [&](Node* start, AskedWalks::Chain::Entries& entries) {
+            // No answered parent: the whole walk, every node passed taking its answer.
+            std::vector<const Node*> passed;
+            Answer whole{0, nullptr};
+            for (Node* n = start; n; n = n->getParentNode()) {
+                passed.push_back(n);
+                if (const int result = step(n)) {
+                    whole = {result, result > 0 ? *found : nullptr};
+                    break;
+                }
             }
-        }
-        for (size_t i = passed.size(); i-- > 0;) chain->push_back({passed[i], answer});
-    }
+            for (size_t i = passed.size(); i-- > 0;) entries.push_back({passed[i], whole});
+        });
     if (answer.result > 0) *found = answer.found;
     return answer.result;
 }

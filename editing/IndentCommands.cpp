@@ -1,6 +1,7 @@
 // DomUtil: indent and outdent. A paragraph becomes a BLOCKQUOTE and back, a list item is
 // nested under the item before it and lifted out again, other content is wrapped in a
 // BLOCKQUOTE or taken out of one.
+#include "editing/AncestorChain.h"
 #include "editing/DomUtil.h"
 #include "editing/FontSupport.h"
 
@@ -49,13 +50,8 @@ struct NearKinds {
 // the nodes asked before: its answer follows from its parent's instead of a climb to the
 // root. The answers hold while the page does not change; a change starts them anew.
 struct NearKindsChain {
-    struct Asked {
-        const Node* node;
-        NearKinds near;
-    };
     const DomUtil* toolbox;
-    unsigned long changes = 0;
-    std::vector<Asked> chain;  // from a top node down to the node asked last
+    AncestorChain<NearKinds> chain;
 };
 
 thread_local NearKindsChain* nearKindsChain = nullptr;
@@ -83,37 +79,27 @@ NearKinds nearBelow(const NearKinds& parent, Node* node) {
     return near;
 }
 
-NearKinds nearKindsOf(const DomUtil* toolbox, Node* node) {
-    NearKindsChain* asked = nearKindsChain;
-    const Document* doc = toolbox->getDocument();
-    if (!asked || asked->toolbox != toolbox || !doc) {
-        std::vector<Node*> path;
-        for (Node* n = node; n; n = n->getParentNode()) path.push_back(n);
-        NearKinds near;
-        for (auto it = path.rbegin(); it != path.rend(); ++it) near = nearBelow(near, *it);
-        return near;
-    }
-    if (asked->changes != doc->getChangeCount()) {
-        asked->changes = doc->getChangeCount();
-        asked->chain.clear();
-    }
-    std::vector<NearKindsChain::Asked>& chain = asked->chain;
-    const Node* parent = node->getParentNode();
-    while (!chain.empty() && chain.back().node != parent && chain.back().node != node) chain.pop_back();
-    if (!chain.empty() && chain.back().node == node) return chain.back().near;
-    if (!chain.empty()) {
-        chain.push_back({node, nearBelow(chain.back().near, node)});
-        return chain.back().near;
-    }
-    // No answered parent: the path from the root, every node on it answered.
+// The node's answer from the root down, each node on the path answered on the way.
+template <class Answered>
+NearKinds nearFromRoot(Node* node, Answered&& answered) {
     std::vector<Node*> path;
     for (Node* n = node; n; n = n->getParentNode()) path.push_back(n);
     NearKinds near;
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
         near = nearBelow(near, *it);
-        chain.push_back({*it, near});
+        answered(*it, near);
     }
     return near;
+}
+
+NearKinds nearKindsOf(const DomUtil* toolbox, Node* node) {
+    NearKindsChain* asked = nearKindsChain;
+    const Document* doc = toolbox->getDocument();
+    if (!asked || asked->toolbox != toolbox || !doc) return nearFromRoot(node, [](Node*, const NearKinds&) {});
+    asked->chain.keepFor(doc);
+    return asked->chain.of(node, nearBelow, [](Node* n, AncestorChain<NearKinds>::Entries& entries) {
+        nearFromRoot(n, [&](Node* on, const NearKinds& near) { entries.push_back({on, near}); });
+    });
 }
 
 }  // namespace

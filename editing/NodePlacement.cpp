@@ -8,18 +8,11 @@
 
 int NodePlacement::compare(const Node* node) {
     if (!node || !mark_) return 1;
-    if (doc_->getChangeCount() != changes_) {
-        changes_ = doc_->getChangeCount();
-        chain_.clear();
-        path_.clear();
-    }
-    const Node* parent = node->getParentNode();
-    while (!chain_.empty() && chain_.back().node != parent && chain_.back().node != node) chain_.pop_back();
-    if (chain_.empty())
-        chain_.push_back({node, alone(node)});
-    else if (chain_.back().node != node)
-        chain_.push_back({node, below(chain_.back().known, node)});
-    const Where where = chain_.back().known.where;
+    if (chain_.keepFor(doc_)) path_.clear();
+    const Known& known = chain_.of(
+        node, [this](Known parent, const Node* child) { return below(parent, child); },
+        [this](const Node* n, AncestorChain<Known>::Entries& entries) { entries.push_back({n, alone(n)}); });
+    const Where where = known.where;
     return where == BEFORE ? -1 : where == AFTER ? 1 : 0;
 }
 

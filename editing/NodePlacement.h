@@ -6,11 +6,10 @@
 // change; a change starts them anew.
 #pragma once
 
+#include "editing/AncestorChain.h"
+
 #include <cstddef>
 #include <vector>
-
-class Document;
-class Node;
 
 class NodePlacement {
 public:
@@ -25,10 +24,6 @@ private:
         Where where;
         size_t step;  // HOLDS: the node's place on the path from the root to the mark
     };
-    struct Answered {
-        const Node* node;
-        Known known;
-    };
 
     // A node with no answered parent: its path from the root against the mark's.
     Known alone(const Node* node);
@@ -37,7 +32,6 @@ private:
 
     const Document* doc_;
     const Node* mark_;
-    unsigned long changes_ = 0;
-    std::vector<Answered> chain_;    // from the first node answered down to the last
+    AncestorChain<Known> chain_;
     std::vector<const Node*> path_;  // from the root down to the mark
 };
