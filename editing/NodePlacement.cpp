@@ -16,6 +16,15 @@ int NodePlacement::compare(const Node* node) {
     return where == BEFORE ? -1 : where == AFTER ? 1 : 0;
 }
 
+int NodePlacement::compare(const Node* node, const Node* mark) {
+    if (mark != mark_) {
+        mark_ = mark;
+        chain_ = AncestorChain<Known>();
+        path_.clear();
+    }
+    return compare(node);
+}
+
 NodePlacement::Known NodePlacement::alone(const Node* node) {
     if (path_.empty()) {
         for (const Node* n = mark_; n; n = n->getParentNode()) path_.push_back(n);

@@ -15,8 +15,10 @@ class NodePlacement {
 public:
     NodePlacement(const Document* doc, const Node* mark) : doc_(doc), mark_(mark) {}
 
-    const Node* mark() const { return mark_; }
     int compare(const Node* node);
+    // The same against `mark`, which may have moved since the last call (an end that follows
+    // a retagged node): another mark starts the answers anew.
+    int compare(const Node* node, const Node* mark);
 
 private:
     enum Where { BEFORE, AFTER, INSIDE, HOLDS };

@@ -46,10 +46,6 @@ bool DomUtil::insertToContainedNode(Node* top, Element** wrapper, Node** topRepl
     // walk goes down the tree); the marks follow a retagged paragraph.
     NodePlacement toStart(doc, topStart);
     NodePlacement toEnd(doc, topEnd);
-    auto place = [doc](NodePlacement& placement, Node* n, Node* mark) {
-        if (placement.mark() != mark) placement = NodePlacement(doc, mark);
-        return placement.compare(n);
-    };
 
     // The step on one node, given the current start and end. It either acts (or finds the
     // node outside the selection) and answers, or sets `descend`: the node's children are
@@ -66,8 +62,8 @@ bool DomUtil::insertToContainedNode(Node* top, Element** wrapper, Node** topRepl
         NodeRef holdNode(node), holdStart(start), holdEnd(end);
         const int kind = (*wrapper)->getElementID();
         const WrapKind wrapKind = kindOf(kind);
-        const int cs = place(toStart, node, start);
-        const int ce = place(toEnd, node, end);
+        const int cs = toStart.compare(node, start);
+        const int ce = toEnd.compare(node, end);
         Node* parent = node->getParentNode();
         const bool fits = parent && parent->canContain(*wrapper) && (*wrapper)->canContain(node);
 

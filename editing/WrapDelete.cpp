@@ -156,10 +156,6 @@ bool DomUtil::deleteFromContainedNode(Node* top, int elementId, Node** start, No
     // the tree); the marks follow the ends as they move.
     NodePlacement toStart(doc, *start);
     NodePlacement toEnd(doc, *end);
-    auto place = [doc](NodePlacement& placement, Node* n, Node* mark) {
-        if (placement.mark() != mark) placement = NodePlacement(doc, mark);
-        return placement.compare(n);
-    };
 
     // A node whose children are handled before the node itself; the walk keeps its own
     // stack, so that a nesting of any depth is safe.
@@ -183,8 +179,8 @@ bool DomUtil::deleteFromContainedNode(Node* top, int elementId, Node** start, No
         }
         Frame frame;
         frame.node.reset(node);
-        frame.cs = place(toStart, node, *start);
-        frame.ce = place(toEnd, node, *end);
+        frame.cs = toStart.compare(node, *start);
+        frame.ce = toEnd.compare(node, *end);
         const bool inside = frame.cs > 0 && frame.ce < 0;
         if (!inside && frame.cs != 0 && frame.ce != 0) return;
         for (Node* child = node->getFirstChild(); child; child = child->getNextSibling())
