@@ -36,6 +36,83 @@ ConverterPtr openConverter(const char* name) {
     return ConverterPtr(c);
 }
 
+// ---- bytes that are their own characters ----
+
+// Which bytes below 0x80 a charset's converter reads as the character of the same code and
+// writes back from it: all of them (EUC-JP, GB18030, and ISO-2022-JP in its ASCII mode), all
+// but three (the Shift_JIS table swaps 0x1A, 0x1C and 0x7F round: 0x1A is U+001C, 0x1C
+// U+007F, 0x7F U+001A), or none a byte at a time (UTF-16). Text made only of such bytes
+// needs no converter either way.
+enum class Plain { None, Ascii, AsciiButSwapped };
+
+Plain plainOf(int charset) {
+    switch (charset) {
+        case kShiftJis: return Plain::AsciiButSwapped;
+        case kIso2022Jp:
+        case kEucJp:
+        case kGb18030: return Plain::Ascii;
+        default: return Plain::None;
+    }
+}
+
+constexpr bool swappedByShiftJis(unsigned c) { return c == 0x1A || c == 0x1C || c == 0x7F; }
+
+constexpr bool isPlain(unsigned c, Plain plain) {
+    return plain != Plain::None && c < 0x80 && !(plain == Plain::AsciiButSwapped && swappedByShiftJis(c));
+}
+
+// Whether a word holds the byte b.
+constexpr bool hasByte(std::uint64_t word, unsigned char b) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::uint64_t x = word ^ (kOnes * b);
+    return ((x - kOnes) & ~x & 0x8080808080808080ull) != 0;
+}
+
+// The number of plain bytes the bytes start with, eight at a time.
+std::size_t plainBytes(const char* bytes, std::size_t length, Plain plain) {
+    if (plain == Plain::None) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull) break;
+        if (plain == Plain::AsciiButSwapped && (hasByte(word, 0x1A) || hasByte(word, 0x1C) || hasByte(word, 0x7F)))
+            break;
+    }
+    while (i < length && isPlain(p[i], plain)) ++i;
+    return i;
+}
+
+// The number of plain units the text starts with.
+std::size_t plainUnits(const char16_t* text, std::size_t length, Plain plain) {
+    if (plain == Plain::None) return 0;
+    std::size_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        if (word & 0xFF80FF80FF80FF80ull) break;
+        if (plain == Plain::AsciiButSwapped &&
+            (swappedByShiftJis(text[i]) || swappedByShiftJis(text[i + 1]) || swappedByShiftJis(text[i + 2]) ||
+             swappedByShiftJis(text[i + 3])))
+            break;
+    }
+    while (i < length && isPlain(text[i], plain)) ++i;
+    return i;
+}
+
+void widen(const char* bytes, std::size_t length, char16_t* out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < length; ++i) out[i] = p[i];
+}
+
+void appendNarrowed(const char16_t* text, std::size_t length, std::string& out) {
+    const std::size_t at = out.size();
+    out.resize(at + length);
+    char* o = out.data() + at;
+    for (std::size_t i = 0; i < length; ++i) o[i] = static_cast<char>(text[i]);
+}
+
 // ---- decoding ----
 
 struct ToUContext {
@@ -111,16 +188,43 @@ bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16
     return true;
 }
 
-// decodeIcu handing the text out a buffer at a time.
-bool decodeIcuInPieces(const char* name, const char* bytes, std::size_t length, bool flush,
+// decodeIcu, without a converter when every byte is plain: such text holds no ill-formed
+// sequence and leaves nothing held at its end, so it is the converter's text whatever
+// flush and keepBytes say.
+bool decodeTable(const char* name, Plain plain, const char* bytes, std::size_t length, std::u16string& out,
+                 int* invalid, bool flush, bool keepBytes) {
+    if (plainBytes(bytes, length, plain) < length) return decodeIcu(name, bytes, length, out, invalid, flush, keepBytes);
+    reserveDecoded(out, length);
+    out.resize(length);
+    widen(bytes, length, out.data());
+    if (invalid) *invalid = 0;
+    return true;
+}
+
+// Units of the buffer decodeIcuInPieces hands out at a time.
+constexpr std::size_t kPieceUnits = 8192;
+
+// decodeIcu handing the text out a buffer at a time (plain text without a converter, in the
+// same pieces).
+bool decodeIcuInPieces(const char* name, Plain plain, const char* bytes, std::size_t length, bool flush,
                        const std::function<bool(std::u16string_view)>& take, int* invalid) {
+    if (plainBytes(bytes, length, plain) == length) {
+        if (invalid) *invalid = 0;
+        char16_t buffer[kPieceUnits];
+        for (std::size_t at = 0; at < length; at += kPieceUnits) {
+            const std::size_t count = std::min(kPieceUnits, length - at);
+            widen(bytes + at, count, buffer);
+            if (!take(std::u16string_view(buffer, count))) return false;
+        }
+        return true;
+    }
     ConverterPtr conv = openConverter(name);
     if (!conv) return false;
     ToUContext ctx;
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(conv.get(), countingToU, &ctx, nullptr, nullptr, &status);
     if (U_FAILURE(status)) return false;
-    UChar buffer[8192];
+    UChar buffer[kPieceUnits];
     const char* source = bytes;
     const char* const sourceLimit = bytes + length;
     bool more = true;
@@ -345,7 +449,12 @@ enum class JisMode { Ascii, Kana, Jis0208 };
 // ISO-2022-JP is written from the EUC-JP bytes of the text: runs of JIS X 0208 after
 // ESC $ B, half-width katakana after ESC ( I, ASCII after ESC ( B; the text ends in ASCII.
 // JIS X 0212 characters (EUC-JP SS3) have no place in ISO-2022-JP and count as unmappable.
+// The converter is opened at the first unit that needs it: plain units before it are
+// written byte for byte (UTF-8 writes all but lone halves of pairs itself), and from it on
+// everything goes through the converter, which keeps its own shift state and held halves.
 struct ZynCharsetCodec::Encoder::State {
+    const char* name = nullptr;  // the converter's
+    Plain plain = Plain::None;
     ConverterPtr conv;
     FromUContext ctx;
     bool iso2022 = false;
@@ -418,6 +527,27 @@ struct ZynCharsetCodec::Encoder::State {
         mode = JisMode::Ascii;
     }
 
+    // Opens the converter if it is not open yet; false if it cannot be.
+    bool converter() {
+        if (conv) return true;
+        ConverterPtr opened = openConverter(name);
+        if (!opened) return false;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(opened.get(), recordingFromU, &ctx, nullptr, nullptr, &status);
+        if (U_FAILURE(status)) return false;
+        conv = std::move(opened);
+        return true;
+    }
+
+    // The plain units the text starts with written directly while no converter is open;
+    // answers how many.
+    std::size_t writePlain(const char16_t* text, std::size_t length, std::string& out) {
+        if (conv) return 0;
+        const std::size_t n = plainUnits(text, length, plain);
+        appendNarrowed(text, n, out);
+        return n;
+    }
+
     // One call of the converter over [*source, limit), its bytes appended to out.
     bool convert(const UChar*& source, const UChar* limit, bool flush, std::string& out) {
         char* const bufferStart = buffer.get();
@@ -485,11 +615,11 @@ struct ZynCharsetCodec::Encoder::State {
             std::size_t j = i + 1;
             while (j < length && isSurrogate(text[j - 1])) ++j;
             const UChar* source = units + i;
-            if (!convert(source, units + j, last && j == length, out)) return false;
+            if (!converter() || !convert(source, units + j, last && j == length, out)) return false;
             held = isSurrogate(text[j - 1]) && !(last && j == length);
             i = j;
         }
-        if (last) {
+        if (last && conv) {
             // What the converter still holds (a lead half that no trail half followed).
             const UChar* source = units + length;
             if (!convert(source, source, true, out)) return false;
@@ -505,18 +635,15 @@ ZynCharsetCodec::Encoder::~Encoder() = default;
 bool ZynCharsetCodec::Encoder::open(int charset, bool asReference, bool bytesBack) {
     state_.reset();
     const bool iso2022 = charset == kIso2022Jp;
-    const char* name = iso2022 ? "euc-jp-2007" : icuName(charset);
+    const char* name = icuName(iso2022 ? kEucJp : charset);
     if (!name) return false;
     auto state = std::make_unique<State>();
-    state->conv = openConverter(name);
-    if (!state->conv) return false;
+    state->name = name;
+    state->plain = plainOf(charset);
     state->iso2022 = iso2022;
     state->utf8 = charset == kUtf8;
     state->ctx.asReference = asReference;
     state->ctx.bytesBack = bytesBack && !iso2022;
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(state->conv.get(), recordingFromU, &state->ctx, nullptr, nullptr, &status);
-    if (U_FAILURE(status)) return false;
     state_ = std::move(state);
     return true;
 }
@@ -538,6 +665,12 @@ bool ZynCharsetCodec::Encoder::encode(const char16_t* text, std::size_t length, 
         s.reserve(length * 3 + 64);
         return s.writeUtf8(text, length, last, out);
     }
+    // While no converter is open it holds nothing and ISO-2022-JP is still in ASCII: plain
+    // text to the end needs neither a flush nor a shift back.
+    const std::size_t plain = s.writePlain(text, length, out);
+    if (!s.conv && plain == length) return true;
+    if (!s.converter()) return false;
+    source += plain;
     if (!s.iso2022) {
         s.reserve(length * 3 + 64);  // UTF-8's most a unit; more goes in further passes
         char* const bufferStart = s.buffer.get();
@@ -559,7 +692,7 @@ bool ZynCharsetCodec::Encoder::encode(const char16_t* text, std::size_t length, 
     char* const bufferStart = s.buffer.get();
     char* const bufferLimit = bufferStart + s.bufferSize;
     const std::size_t passUnits = s.bufferSize / 10 - 16;
-    std::size_t from = 0;
+    std::size_t from = plain;
     do {
         const std::size_t count = std::min(length - from, passUnits);
         const bool flush = last && from + count == length;
@@ -599,12 +732,12 @@ bool decode(int charset, const char* bytes, std::size_t length, std::u16string& 
     if (charset == kIso2022Jp) {
         // The EUC-JP stream no longer holds the page's own bytes: none can be kept.
         std::string euc = iso2022ToEuc(bytes, length);
-        return decodeIcu("euc-jp-2007", euc.data(), euc.size(), out, invalid, flush, false);
+        return decodeTable(icuName(kEucJp), plainOf(kEucJp), euc.data(), euc.size(), out, invalid, flush, false);
     }
     if (charset == kUtf8) return decodeUtf8(bytes ? bytes : "", length, out, invalid, flush, keepBytes);
     const char* name = icuName(charset);
     if (!name) return false;
-    return decodeIcu(name, bytes ? bytes : "", length, out, invalid, flush, keepBytes);
+    return decodeTable(name, plainOf(charset), bytes ? bytes : "", length, out, invalid, flush, keepBytes);
 }
 
 bool decodeInPieces(int charset, const char* bytes, std::size_t length, bool flush,
@@ -613,7 +746,7 @@ bool decodeInPieces(int charset, const char* bytes, std::size_t length, bool flu
     if (!bytes) length = 0;
     const char* name = icuName(charset);
     if (name && charset != kUtf8)
-        return decodeIcuInPieces(name, bytes ? bytes : "", length, flush, take, invalid);
+        return decodeIcuInPieces(name, plainOf(charset), bytes ? bytes : "", length, flush, take, invalid);
     // UTF-8 and ISO-2022-JP have readers of their own: their text is made whole.
     std::u16string text;
     if (!decode(charset, bytes, length, text, invalid, flush)) return false;

@@ -69,7 +69,8 @@ public:
     // Appends the bytes of the next piece to out (last: the text ends with it, and what
     // the converter still holds is written). Characters the charset cannot hold are
     // appended to *unmappable as indexes into this piece; -1 is the last unit of the
-    // piece before (a pair split between them). False when the converter fails.
+    // piece before (a pair split between them). False when the converter fails or cannot
+    // be opened (it is opened at the first unit that is not written byte for byte).
     bool encode(const char16_t* text, std::size_t length, bool last, std::string& out,
                 std::vector<long>* unmappable);
 
