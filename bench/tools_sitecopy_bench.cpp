@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
     gRoot = fs::temp_directory_path() / ("zyn_sitecopy_bench_" + std::to_string(::getpid()));
     for (int pages : {100, 1000}) gSites[pages] = makeSite(pages);
     for (int links : {1000, 10000}) gPages[links] = makePage(links);
-    std::ostringstream quiet;
+    std::ostringstream printed;
+    zynedit::CliStreamOutput quiet(printed);
     int status = 0;
     {
         zynedit::CliEnvironment environment(zynedit::CliSettings(), quiet);

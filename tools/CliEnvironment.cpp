@@ -46,7 +46,7 @@ void feedKindOf(const char16_t* localPath, int* kind) {
 
 }  // namespace
 
-CliEnvironment::CliEnvironment(const CliSettings& settings, std::ostream& out) : ui_(out) {
+CliEnvironment::CliEnvironment(const CliSettings& settings, CliOutput& out) : ui_(out) {
     COptionEngineer& options = COptionEngineer::install();
     // Pages are written back as they were read: no re-formatting after the load, no
     // autosaved copies, and the HEAD dressed on load only with what a page lacks.

@@ -5,7 +5,7 @@
 
 #include "tools/CliUi.h"
 
-#include <ostream>
+#include "tools/CliOutput.h"
 
 namespace zynedit {
 
@@ -16,7 +16,7 @@ struct CliSettings {
 
 class CliEnvironment {
 public:
-    CliEnvironment(const CliSettings& settings, std::ostream& out);
+    CliEnvironment(const CliSettings& settings, CliOutput& out);
     // Puts back every process-wide setting the run made.
     ~CliEnvironment();
     CliEnvironment(const CliEnvironment&) = delete;

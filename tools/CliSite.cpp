@@ -455,7 +455,7 @@ bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& rep
     }
 }
 
-void printSiteReport(const SiteRunReport& report, std::ostream& out) {
+void printSiteReport(const SiteRunReport& report, CliOutput& out) {
     for (const std::string& line : report.moved) out << "  moved: " << line << "\n";
     for (const std::string& line : report.copied) out << "  copied: " << line << "\n";
     for (const std::string& line : report.rewritten) out << "  rewrote: " << line << "\n";

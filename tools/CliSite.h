@@ -10,7 +10,7 @@
 
 #include "platform/windows/CString.h"
 
-#include <ostream>
+#include "tools/CliOutput.h"
 #include <string>
 #include <vector>
 
@@ -38,6 +38,6 @@ bool moveSiteFolder(const CString& siteFolder, const CString& from, const CStrin
 bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& report);
 
 // Prints a report: one line per moved, copied, rewritten and refused file.
-void printSiteReport(const SiteRunReport& report, std::ostream& out);
+void printSiteReport(const SiteRunReport& report, CliOutput& out);
 
 }  // namespace zynedit

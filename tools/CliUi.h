@@ -7,14 +7,14 @@
 #include "platform/windows/UiHandler.h"
 
 #include <deque>
-#include <ostream>
+#include "tools/CliOutput.h"
 #include <string>
 
 namespace zynedit {
 
 class CliUiHandler : public ZynUiHandler {
 public:
-    explicit CliUiHandler(std::ostream& out) : out_(out) {}
+    explicit CliUiHandler(CliOutput& out) : out_(out) {}
 
     int onMessageBox(const ZynMessageBoxRequest& request) override;
     int onDialog(ZynDialogRequest& request) override;
@@ -32,7 +32,7 @@ public:
     static int answerFromName(std::string_view name);
 
 private:
-    std::ostream& out_;
+    CliOutput& out_;
     std::deque<int> answers_;
     std::string lastMessage_;
     UINT lastId_ = 0;

@@ -434,8 +434,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
     return true;
 }
 
-void printHelp(std::ostream& out) { out << kHelp; }
+void printHelp(CliOutput& out) { out << kHelp; }
 
-void printVersion(std::ostream& out) { out << "zynedit " << ZYN_PACKAGE_VERSION << "\n"; }
+void printVersion(CliOutput& out) { out << "zynedit " << ZYN_PACKAGE_VERSION << "\n"; }
 
 }  // namespace zynedit

@@ -5,7 +5,7 @@
 #include "tools/CliEnvironment.h"
 #include "tools/CliSave.h"
 
-#include <ostream>
+#include "tools/CliOutput.h"
 #include <string>
 #include <vector>
 
@@ -63,9 +63,9 @@ struct CommandLine {
 // Reads argv[1..]. False with a one-line reason in `error` for a wrong command line.
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error);
 
-void printHelp(std::ostream& out);
+void printHelp(CliOutput& out);
 // "zynedit VERSION": the version of the package the program was built in.
-void printVersion(std::ostream& out);
+void printVersion(CliOutput& out);
 
 // The declaration text of a DOCTYPE given on the command line: a preset name ("html5",
 // "html4", "html4-strict", "xhtml1", "xhtml1-strict", "none") or the text itself, which

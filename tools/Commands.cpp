@@ -83,7 +83,7 @@ std::string tagName(int elementId) { return toUtf8(zynElementNameFromId(elementI
 
 class Runner {
 public:
-    Runner(const CommandLine& line, std::ostream& out, bool exiting) : line_(line), out_(out), exiting_(exiting) {}
+    Runner(const CommandLine& line, CliOutput& out, bool exiting) : line_(line), out_(out), exiting_(exiting) {}
     ~Runner() {
         if (exiting_) static_cast<void>(host_.release());
     }
@@ -125,7 +125,7 @@ private:
     DomUtil& toolbox() const { return *host_->getDomUtil(); }
 
     const CommandLine& line_;
-    std::ostream& out_;
+    CliOutput& out_;
     const bool exiting_;
     std::unique_ptr<CodeConv> readConverter_;  // how the page was read (and readText_ when read again)
     std::u16string_view readText_;  // the page's text in the charset the load settled on, when read again
@@ -664,7 +664,7 @@ int Runner::runSite() {
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool exiting) {
+int run(const std::vector<std::string>& args, CliOutput& out, CliOutput& err, bool exiting) {
     try {
         CommandLine line;
         std::string error;

@@ -2,7 +2,7 @@
 // command line in order and prints what each did.
 #pragma once
 
-#include <ostream>
+#include "tools/CliOutput.h"
 #include <string>
 #include <vector>
 
@@ -17,6 +17,8 @@ constexpr int kExitUsage = 2;   // a wrong command line
 // line that says why a run stopped goes to `err`. Never throws.
 // `exiting`: the process ends right after the run, so the page is left for the end of the
 // process to reclaim instead of being taken apart node by node.
+int run(const std::vector<std::string>& args, CliOutput& out, CliOutput& err, bool exiting = false);
+// The same, printing into C++ streams.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool exiting = false);
 
 }  // namespace zynedit

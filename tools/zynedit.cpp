@@ -2,14 +2,15 @@
 // commands given on the command line in order, and saves the result (see --help).
 #include "tools/Commands.h"
 
-#include <iostream>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        std::cerr << "zynedit: no page given (see --help)\n";
+        zynedit::CliFileOutput(STDERR_FILENO) << "zynedit: no page given (see --help)\n";
         return zynedit::kExitUsage;
     }
     // The page is left to the end of the process, except where the leak checker of a
@@ -19,5 +20,7 @@ int main(int argc, char** argv) {
 #else
     constexpr bool exiting = true;
 #endif
-    return zynedit::run(args, std::cout, std::cerr, exiting);
+    zynedit::CliFileOutput out(STDOUT_FILENO);
+    zynedit::CliFileOutput err(STDERR_FILENO, &out);
+    return zynedit::run(args, out, err, exiting);
 }

@@ -8,8 +8,9 @@
 
 #include <cerrno>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 std::string zynNativePath(const char16_t* path) {
     if (!path) return {};
@@ -78,12 +79,40 @@ bool zynDeleteFile(const char16_t* path) {
 CString ZynGetLongPathName(const char16_t* path) {
     std::string native = zynNativePath(path);
     if (native.empty()) return CString();
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(native), ec);
-    if (ec) return CString();
-    std::string normal = p.lexically_normal().string();
-    // lexically_normal keeps a trailing separator for "a/b/"; keep it only when given.
-    bool trailing = !native.empty() && native.back() == '/';
-    if (!trailing && normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    // Taken apart by hand rather than by std::filesystem: every page opened and saved asks
+    // for this, and the library's path code made some hundred kilobytes of it resident.
+    std::string absolute;
+    if (native.front() != '/') {
+        std::string cwd(256, '\0');
+        while (!::getcwd(cwd.data(), cwd.size())) {
+            if (errno != ERANGE) return CString();
+            cwd.resize(cwd.size() * 2);
+        }
+        cwd.resize(std::strlen(cwd.c_str()));
+        absolute = cwd + "/";
+    }
+    absolute += native;
+    // "." goes, ".." takes the name before it (none above the root), repeated separators
+    // are one; a trailing separator stays only when the path was given with one.
+    std::vector<std::string_view> names;
+    std::string_view rest(absolute);
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view name = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (name.empty() || name == ".") continue;
+        if (name == "..") {
+            if (!names.empty()) names.pop_back();
+            continue;
+        }
+        names.push_back(name);
+    }
+    std::string normal;
+    normal.reserve(absolute.size());
+    for (const std::string_view name : names) {
+        normal += '/';
+        normal += name;
+    }
+    if (normal.empty() || native.back() == '/') normal += '/';
     return zynFromNativePath(normal);
 }

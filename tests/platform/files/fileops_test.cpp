@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 using zyntest::TempFolder;
 
 TEST(FileOps, CopyHonoursFailIfExistsAndKeepsTheModificationTime) {
@@ -57,6 +60,20 @@ TEST(FileOps, CreateFolderPathMakesEveryLevel) {
     EXPECT_TRUE(createFolderPath(deep.GetString()));  // already there
     dir.write("file", "x");
     EXPECT_FALSE(createFolderPath((dir / "file/sub").GetString()));
+}
+
+// The absolute, normalised path is what the standard library's lexical normalisation of
+// the absolute path gives, with a trailing separator only where one was given.
+TEST(FileStatus, LongPathNameIsTheLexicallyNormalAbsolutePath) {
+    const char* const paths[] = {"/",        "/..",        "/a/b/../c",   "/a/./b/",  "//a//b",  "/a/b/..",
+                                 "/a/b/.",   "a",          "a/",          "./a/../b", "../x",    "a/b/../../..",
+                                 "/x/../../y", "/a/b/c/../../d/.", "..",    ".",        "a//b//"};
+    for (const std::string path : paths) {
+        std::string want = std::filesystem::absolute(path).lexically_normal().string();
+        if (path.back() != '/' && want.size() > 1 && want.back() == '/') want.pop_back();
+        EXPECT_EQ(ZynGetLongPathName(zynFromNativePath(path).GetString()), zynFromNativePath(want)) << path;
+    }
+    EXPECT_TRUE(ZynGetLongPathName(u"").IsEmpty());
 }
 
 TEST(ZOZFile, ReadsWholeFileAndWritesAtomically) {
