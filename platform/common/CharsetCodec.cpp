@@ -207,13 +207,14 @@ constexpr std::size_t kPieceUnits = 8192;
 // decodeIcu handing the text out a buffer at a time (plain text without a converter, in the
 // same pieces).
 bool decodeIcuInPieces(const char* name, Plain plain, const char* bytes, std::size_t length, bool flush,
-                       const std::function<bool(std::u16string_view)>& take, int* invalid) {
+                       const std::function<bool(std::u16string_view)>& take, int* invalid, std::size_t* read) {
     if (plainBytes(bytes, length, plain) == length) {
         if (invalid) *invalid = 0;
         char16_t buffer[kPieceUnits];
         for (std::size_t at = 0; at < length; at += kPieceUnits) {
             const std::size_t count = std::min(kPieceUnits, length - at);
             widen(bytes + at, count, buffer);
+            if (read) *read = at + count;
             if (!take(std::u16string_view(buffer, count))) return false;
         }
         return true;
@@ -236,6 +237,7 @@ bool decodeIcuInPieces(const char* name, Plain plain, const char* bytes, std::si
         if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return false;
         more = status == U_BUFFER_OVERFLOW_ERROR;
         if (invalid) *invalid = ctx.invalid;
+        if (read) *read = static_cast<std::size_t>(source - bytes);
         if (target > buffer &&
             !take(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), std::size_t(target - buffer))))
             return false;
@@ -741,15 +743,17 @@ bool decode(int charset, const char* bytes, std::size_t length, std::u16string& 
 }
 
 bool decodeInPieces(int charset, const char* bytes, std::size_t length, bool flush,
-                    const std::function<bool(std::u16string_view)>& take, int* invalid) {
+                    const std::function<bool(std::u16string_view)>& take, int* invalid, std::size_t* read) {
     if (invalid) *invalid = 0;
+    if (read) *read = 0;
     if (!bytes) length = 0;
     const char* name = icuName(charset);
     if (name && charset != kUtf8)
-        return decodeIcuInPieces(name, plainOf(charset), bytes ? bytes : "", length, flush, take, invalid);
+        return decodeIcuInPieces(name, plainOf(charset), bytes ? bytes : "", length, flush, take, invalid, read);
     // UTF-8 and ISO-2022-JP have readers of their own: their text is made whole.
     std::u16string text;
     if (!decode(charset, bytes, length, text, invalid, flush)) return false;
+    if (read) *read = length;
     return text.empty() || take(text);
 }
 

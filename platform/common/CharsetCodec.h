@@ -26,9 +26,12 @@ bool decode(int charset, const char* bytes, std::size_t length, std::u16string& 
 // whole (for a look at long text: its memory stays the same small block). `take` gets each
 // piece in order and answers false to stop the reading there; *invalid counts what was
 // read. The pieces together are the text decode() makes. False for an unknown charset, a
-// failure of the converter, or when take stopped.
+// failure of the converter, or when take stopped. *read, when asked for, is set before each
+// piece to the number of bytes taken so far; the converter may still hold a few of them (an
+// unfinished sequence) and a few units made of them (past the end of the piece).
 bool decodeInPieces(int charset, const char* bytes, std::size_t length, bool flush,
-                    const std::function<bool(std::u16string_view)>& take, int* invalid);
+                    const std::function<bool(std::u16string_view)>& take, int* invalid,
+                    std::size_t* read = nullptr);
 
 // Whether the bytes are UTF-8 without a single ill-formed sequence (what decode of charset 4
 // would count as none), found without decoding them; it stops at the first byte that is

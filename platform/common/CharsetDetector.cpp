@@ -113,6 +113,9 @@ const CommonSets& commonSets() {
     return sets;
 }
 
+// The most a character weighs (hiragana, common kanji or hanzi).
+constexpr int kMostWeight = 4;
+
 // Weight of one decoded character (above ASCII) as evidence for the charset it was
 // decoded with: whole numbers, so that a text's weights add up exactly in an integer.
 int weight(char16_t c, bool chineseCandidate) {
@@ -168,6 +171,18 @@ bool looksBinary(const unsigned char* p, std::size_t n) {
     return zero || controls * 100 > n;
 }
 
+// The number of bytes beyond ASCII, eight at a time.
+std::size_t countHigh(const unsigned char* p, std::size_t n) {
+    std::size_t count = 0, i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        count += static_cast<std::size_t>(__builtin_popcountll(w & 0x8080808080808080ull));
+    }
+    for (; i < n; ++i) count += p[i] >> 7;
+    return count;
+}
+
 // The index of the first byte beyond ASCII, n when there is none; eight bytes at a time.
 std::size_t firstNonAscii(const unsigned char* p, std::size_t n) {
     std::size_t i = 0;
@@ -214,6 +229,9 @@ bool hasIso2022Escapes(const unsigned char* p, std::size_t n) {
     return false;
 }
 
+// The most ICU's hints add to a candidate's score (a confidence of 100, over 200).
+constexpr double kMostHint = 100 / 200.0;
+
 void addIcuHints(const char* bytes, std::size_t n, std::vector<ZynCharsetScore>& scores) {
     const ZynIcuI18n* icu = zynIcuI18n();
     if (!icu) return;
@@ -244,7 +262,6 @@ void addIcuHints(const char* bytes, std::size_t n, std::vector<ZynCharsetScore>&
 // candidate's score (a confidence of 100, over 200), so a leader with a positive score and
 // a lead of more than that over every other candidate in the running keeps it.
 bool icuHintsIdle(const std::vector<ZynCharsetScore>& scores) {
-    constexpr double kMostHint = 100 / 200.0;
     const ZynCharsetScore* leader = nullptr;
     for (const auto& sc : scores)
         if (!sc.excluded && (!leader || sc.score > leader->score)) leader = &sc;
@@ -329,27 +346,51 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
     if (ZynCharsetCodec::isUtf8(bytes, n, whole)) return kUtf8;
 
     // Each candidate's reading is weighed as it is decoded, a piece at a time. Only its
-    // verdict asked for, a candidate stops as soon as it has more ill-formed sequences than
-    // its text could excuse (the text has no more units than the sample has bytes), and
-    // ICU's hints are left out when they could not change the verdict.
+    // verdict asked for, a candidate stops as soon as the rest of its reading could not
+    // change the verdict, and ICU's hints are left out when they could not either. Each
+    // character beyond ASCII is read from a byte beyond ASCII of its own (a sequence that
+    // starts with an ASCII byte is that one character), so the bytes beyond ASCII not yet
+    // read bound what is still to come: the candidate stops when even that many characters
+    // would leave it with more ill-formed sequences than its text excuses, or, all of the
+    // heaviest weight, below a reading weighed before by more than ICU's hints can make up.
     const bool verdictOnly = scoresOut == nullptr;
+    const auto* sample = reinterpret_cast<const unsigned char*>(bytes);
+    const std::size_t highBytes = verdictOnly ? countHigh(sample, n) : 0;
+    // The converter may hold bytes it has taken without a character made of them yet, and
+    // characters made that a piece had no room for: at most a few dozen of each.
+    constexpr std::size_t kHeldBytes = 64, kHeldUnits = 64;
+    double bestBefore = 0;  // the best score of the readings weighed so far
     std::vector<ZynCharsetScore> scores;
     for (int cs : {kShiftJis, kEucJp, kGb18030}) {
         ZynCharsetScore sc;
         sc.charset = cs;
+        const double preference = cs == kShiftJis ? 0.02 : cs == kEucJp ? 0.01 : 0;
         std::size_t nonAscii = 0;
         long long total = 0;
         bool hopeless = false;
+        std::size_t read = 0, counted = 0, highRead = 0;
         auto weigh = [&](std::u16string_view piece) {
             for (char16_t c : piece) {
                 if (c < 0x80) continue;
                 ++nonAscii;
                 total += weight(c, cs == kGb18030);
             }
-            hopeless = verdictOnly && static_cast<std::size_t>(sc.invalid) > n / 100;
+            if (!verdictOnly) return true;
+            if (read > counted + kHeldBytes) {
+                highRead += countHigh(sample + counted, read - kHeldBytes - counted);
+                counted = read - kHeldBytes;
+            }
+            const std::size_t toCome = highBytes - highRead + kHeldUnits;
+            const std::size_t most = nonAscii + toCome;
+            hopeless = static_cast<std::size_t>(sc.invalid) > n / 100 || static_cast<std::size_t>(sc.invalid) > most / 100;
+            if (!hopeless && bestBefore > kMostHint) {
+                const double best = std::max(0.0, static_cast<double>(total + kMostWeight * static_cast<long long>(toCome)) /
+                                                      static_cast<double>(most));
+                hopeless = best + preference + kMostHint < bestBefore - 1e-9;
+            }
             return !hopeless;
         };
-        if (!ZynCharsetCodec::decodeInPieces(cs, bytes, n, whole, weigh, &sc.invalid)) {
+        if (!ZynCharsetCodec::decodeInPieces(cs, bytes, n, whole, weigh, &sc.invalid, &read)) {
             if (!hopeless) sc.invalid = 0;
             sc.excluded = true;
             scores.push_back(sc);
@@ -358,7 +399,8 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
         sc.excluded = static_cast<std::size_t>(sc.invalid) > nonAscii / 100;
         sc.score = nonAscii ? static_cast<double>(total) / static_cast<double>(nonAscii) : 0;
         // Between equally good readings, the Japanese ones first.
-        sc.score += cs == kShiftJis ? 0.02 : cs == kEucJp ? 0.01 : 0;
+        sc.score += preference;
+        if (!sc.excluded) bestBefore = std::max(bestBefore, sc.score);
         scores.push_back(sc);
     }
     if (!verdictOnly || !icuHintsIdle(scores)) addIcuHints(bytes, n, scores);

@@ -1,4 +1,5 @@
 #include "platform/common/AutoCodeConv.h"
+#include "platform/common/CharsetCodec.h"
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
 
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -362,4 +364,47 @@ TEST(CAutoCodeConv, DeclarationIsCheckedAgainstTheWholePage) {
     CAutoCodeConv conv;
     ASSERT_NE(conv.Import(page.data(), static_cast<unsigned long>(page.size()), CodeConv::CHARSET_NONE), nullptr);
     EXPECT_EQ(conv.GetCharset(), CodeConv::CHARSET_UTF8);
+}
+
+// The detector bounds what a reading still has to weigh by the bytes beyond ASCII it has
+// not read: no reading makes more characters beyond ASCII than it takes such bytes, whether
+// the bytes are well formed, ill formed or cut off at the end. Every one- and two-byte
+// sequence, GB18030's four-byte forms, and random runs of bytes.
+TEST(CharsetDetection, EachCharacterBeyondAsciiTakesAByteBeyondAsciiOfItsOwn) {
+    auto check = [](int charset, const std::string& bytes) -> bool {
+        const auto high = std::count_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        for (bool flush : {true, false}) {
+            std::u16string text;
+            int invalid = 0;
+            if (!ZynCharsetCodec::decode(charset, bytes.data(), bytes.size(), text, &invalid, flush)) {
+                ADD_FAILURE() << "charset " << charset << " failed to decode";
+                return false;
+            }
+            const auto beyond = std::count_if(text.begin(), text.end(), [](char16_t c) { return c >= 0x80; });
+            if (beyond > high) {
+                ADD_FAILURE() << "charset " << charset << ": " << beyond << " characters beyond ASCII from " << high
+                              << " bytes beyond ASCII, first byte " << int(static_cast<unsigned char>(bytes[0]));
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int charset : {CodeConv::CHARSET_SHIFT_JIS, CodeConv::CHARSET_EUC_JP, CodeConv::CHARSET_GB18030}) {
+        for (int first = 0; first < 0x100; ++first) {
+            if (!check(charset, std::string(1, static_cast<char>(first)))) return;
+            for (int second = 0; second < 0x100; ++second)
+                if (!check(charset, std::string{static_cast<char>(first), static_cast<char>(second)})) return;
+        }
+        std::mt19937 rng{static_cast<unsigned>(charset)};
+        for (int k = 0; k < 3000; ++k) {
+            std::string bytes(std::size_t(1 + rng() % 12), '\0');
+            for (char& c : bytes) c = static_cast<char>(rng() % 2 ? 0x80 + rng() % 0x80 : rng() % 4 ? 0x30 + rng() % 10 : rng() % 0x80);
+            if (!check(charset, bytes)) return;
+        }
+    }
+    for (int b1 = 0x81; b1 <= 0xFE; b1 += 5)
+        for (int b2 = 0x30; b2 <= 0x39; ++b2)
+            for (int b3 = 0x81; b3 <= 0xFE; b3 += 3)
+                for (int b4 = 0x30; b4 <= 0x39; b4 += 3)
+                    if (!check(CodeConv::CHARSET_GB18030, std::string{char(b1), char(b2), char(b3), char(b4)})) return;
 }
