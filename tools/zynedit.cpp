@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+// What the loader calls last (the link's -fini; see tools/CMakeLists.txt). The C runtime's
+// own _fini does nothing on this platform, destructors going through .fini_array, but it sits
+// alone past the end of the text, where calling it made a 64 KiB window resident.
+extern "C" __attribute__((used, section(".text.zynedit_fini"))) void zynedit_fini() {}
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -218,22 +220,24 @@ constexpr ZynElementInfo kRows[] = {
 #undef ZYN_JSP
 #undef ZYN_DYN
 
+// Built by the compiler: the look-ups that every node's making asks need neither a first
+// call that builds them nor a check on each call that they were.
 struct Tables {
     std::array<const ZynElementInfo*, EID_LAST + 1> byId{};
-    std::vector<std::pair<std::u16string_view, int>> byName;  // sorted by name
-    Tables() {
+    std::array<std::pair<std::u16string_view, int>, std::size(kRows)> byName{};  // sorted by name
+    constexpr Tables() {
+        std::size_t i = 0;
         for (const auto& row : kRows) {
             byId[row.id] = &row;
-            byName.emplace_back(std::u16string_view(row.name), row.id);
+            byName[i++] = {std::u16string_view(row.name), row.id};
         }
         std::sort(byName.begin(), byName.end());
     }
 };
 
-const Tables& tables() {
-    static const Tables t;
-    return t;
-}
+constexpr Tables kTables;
+
+const Tables& tables() { return kTables; }
 
 }  // namespace
 
