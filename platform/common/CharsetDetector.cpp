@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cctype>
 #include <cstdint>
@@ -177,7 +178,7 @@ std::size_t countHigh(const unsigned char* p, std::size_t n) {
     for (; i + 8 <= n; i += 8) {
         std::uint64_t w;
         std::memcpy(&w, p + i, 8);
-        count += static_cast<std::size_t>(__builtin_popcountll(w & 0x8080808080808080ull));
+        count += static_cast<std::size_t>(std::popcount(w & 0x8080808080808080ull));
     }
     for (; i < n; ++i) count += p[i] >> 7;
     return count;
