@@ -6,6 +6,7 @@
 #include <unicode/ucnv_cb.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -310,12 +311,33 @@ std::size_t decodeWellFormedUtf8(const char* bytes, std::size_t length, char16_t
     return i;
 }
 
+// The UTF-16 units that the well-formed UTF-8 among these bytes makes at most: one for each
+// byte that does not continue a sequence, and a second for each lead of a four-byte one.
+std::size_t utf16UnitsAtMost(const char* bytes, std::size_t length) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    std::size_t continuing = 0, fourByteLeads = 0, i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (!(w & kHigh)) continue;
+        continuing += static_cast<std::size_t>(std::popcount(w & ~(w << 1) & kHigh));                   // 10xxxxxx
+        fourByteLeads += static_cast<std::size_t>(std::popcount(w & (w << 1) & (w << 2) & (w << 3) & kHigh));  // 1111xxxx
+    }
+    for (; i < length; ++i) {
+        continuing += (p[i] & 0xC0) == 0x80;
+        fourByteLeads += p[i] >= 0xF0;
+    }
+    return length - continuing + fourByteLeads;
+}
+
 bool decodeUtf8(const char* bytes, std::size_t length, std::u16string& out, int* invalid, bool flush,
                 bool keepBytes) {
-    // A byte gives at most one unit (four bytes two), so the text fits in as many units as
-    // there are bytes.
-    reserveDecoded(out, length);
-    out.resize(length);
+    // Room for exactly what the well-formed reading makes, rather than a unit a byte: a page
+    // of Japanese text would hold a third of its room unused, though written through.
+    const std::size_t units = utf16UnitsAtMost(bytes, length);
+    reserveDecoded(out, units);
+    out.resize(units);
     std::size_t written = 0;
     const std::size_t read = decodeWellFormedUtf8<true>(bytes, length, out.data(), written);
     out.resize(written);
