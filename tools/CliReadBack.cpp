@@ -11,7 +11,7 @@ namespace zynedit {
 
 namespace {
 
-constexpr std::size_t kPiece = std::size_t(1) << 16;
+constexpr std::size_t kPiece = std::size_t(1) << 14;
 
 }  // namespace
 

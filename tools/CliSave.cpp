@@ -191,7 +191,7 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
         },
         charset, request.newline);
     try {
-        whole = whole && ZynSerializer::writeInPieces(host.getDocument(), true, std::size_t(1) << 16,
+        whole = whole && ZynSerializer::writeInPieces(host.getDocument(), true, std::size_t(1) << 14,
                                                       [&](std::u16string_view piece) {
             if (check && piece.find(u'\0') != std::u16string_view::npos) {
                 // Not a page: nothing is written (the caller reports it).
@@ -236,7 +236,7 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
             const std::size_t wanted =
                 static_cast<std::size_t>(std::max(*std::max_element(missing.begin(), missing.end()), 0L)) + 2;
             try {
-                ZynSerializer::writeInPieces(host.getDocument(), true, std::size_t(1) << 16,
+                ZynSerializer::writeInPieces(host.getDocument(), true, std::size_t(1) << 14,
                                              [&](std::u16string_view piece) {
                     source.append(piece.substr(0, wanted - source.size()));
                     return source.size() < wanted;

@@ -149,7 +149,7 @@ bool Runner::writesAsRead() const {
     std::size_t at = 0;
     const std::u16string_view read = readText_;
     try {
-        const bool whole = document() && ZynSerializer::writeInPieces(document(), true, std::size_t(1) << 16,
+        const bool whole = document() && ZynSerializer::writeInPieces(document(), true, std::size_t(1) << 14,
                                                                    [&](std::u16string_view piece) {
             if (read.substr(at, piece.size()) != piece) return false;
             at += piece.size();

@@ -270,7 +270,7 @@ namespace {
 
 // The sink gets the bytes in pieces of about this size; longer texts are read in pieces of
 // as many characters.
-constexpr std::size_t kSinkPiece = 64 * 1024;
+constexpr std::size_t kSinkPiece = 16 * 1024;
 
 }  // namespace
 
