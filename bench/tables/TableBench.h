@@ -26,6 +26,31 @@ inline void coolCaches() {
     benchmark::DoNotOptimize(sum);
 }
 
+// Iterations of a benchmark timed by timeCooled: the cooling takes a few milliseconds, longer
+// than most edits, so a count fixed for both sizes keeps a run short.
+constexpr int kCooledIterations = 40;
+
+// Times `edit` once per iteration, each time after `prepare` and with the caches cooled, and
+// calls `restore` after it; neither of those is timed. One round is made before the timing:
+// the first edit on a table grows the storage the later ones reuse (the matrix, the undo
+// log, the heap), a cost that a few dozen iterations would not spread as thin as the edit's.
+template <class Prepare, class Edit, class Restore>
+void timeCooled(benchmark::State& state, Prepare&& prepare, Edit&& edit, Restore&& restore) {
+    prepare();
+    edit();
+    restore();
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        coolCaches();
+        state.ResumeTiming();
+        edit();
+        state.PauseTiming();
+        restore();
+        state.ResumeTiming();
+    }
+}
+
 // A page holding one n x n table, every cell with a short text; with `shortRows` each row
 // lacks its last cell.
 inline Document* makeTablePage(int n, bool shortRows = false) {
@@ -42,6 +67,12 @@ inline Document* makeTablePage(int n, bool shortRows = false) {
     doc->parse(text.c_str(), int(text.size()));
     doc->setUndoLimit(4);
     return doc;
+}
+
+// Closes the step of the edit just made and undoes it.
+inline void undoEdit(Document* doc) {
+    doc->closeUndoStep();
+    doc->undo();
 }
 
 // The cell in the middle of the table (of a full table: row n / 2, column n / 2).
