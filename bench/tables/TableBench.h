@@ -27,7 +27,9 @@ inline void coolCaches() {
 }
 
 // Iterations of a benchmark timed by timeCooled: the cooling takes a few milliseconds, longer
-// than most edits, so a count fixed for both sizes keeps a run short.
+// than most edits, so a count fixed for both sizes keeps a run short. A run of so few edits
+// is soon swayed by a burst of the machine's other work: the programs take the median of
+// many such runs (zynbench::initializeForRatios).
 constexpr int kCooledIterations = 40;
 
 // Times `edit` once per iteration, each time after `prepare` and with the caches cooled, and

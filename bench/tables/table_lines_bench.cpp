@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
-    zynbench::initializeForRatios(&argc, argv, 3);
+    zynbench::initializeForRatios(&argc, argv, 9);
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Runs of a fixed iteration count are named with it.
