@@ -78,21 +78,21 @@ void BM_MergeBesideTallCell(benchmark::State& state) {
 BENCHMARK(BM_SplitTallCell)
     ->Arg(kShort)
     ->Arg(kTall)
-    ->Iterations(zynbench::kCooledIterations)
+    ->Iterations(zynbench::kEditsPerRun)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeBesideTallCell)
     ->Arg(kShort)
     ->Arg(kTall)
-    ->Iterations(zynbench::kCooledIterations)
+    ->Iterations(zynbench::kEditsPerRun)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    zynbench::initializeForRatios(&argc, argv, 5);
+    zynbench::initializeForRatios(&argc, argv, 61);
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nROWSPAN %d / ROWSPAN %d (goal: at most 12):\n", kTall, kShort);
     // Runs of a fixed iteration count are named with it.
-    const std::string runs = "/iterations:" + std::to_string(zynbench::kCooledIterations);
+    const std::string runs = "/iterations:" + std::to_string(zynbench::kEditsPerRun);
     for (const char* name : {"BM_SplitTallCell", "BM_MergeBesideTallCell"}) {
         const std::string run = name;
         const double ratio =

@@ -26,16 +26,16 @@ inline void coolCaches() {
     benchmark::DoNotOptimize(sum);
 }
 
-// Iterations of a benchmark timed by timeCooled: the cooling takes a few milliseconds, longer
-// than most edits, so a count fixed for both sizes keeps a run short. A run of so few edits
-// is soon swayed by a burst of the machine's other work: the programs take the median of
-// many such runs (zynbench::initializeForRatios).
-constexpr int kCooledIterations = 40;
+// Edits timed in each run of a benchmark timed by timeCooled (its Iterations). The cooling takes
+// a few milliseconds, longer than most edits, so a run times one edit; the programs repeat the
+// runs many times and take them in turn (zynbench::initializeForRatios), so that the median
+// leaves out the edits a burst of the machine's other work slowed down, on both sizes alike.
+constexpr int kEditsPerRun = 1;
 
 // Times `edit` once per iteration, each time after `prepare` and with the caches cooled, and
 // calls `restore` after it; neither of those is timed. One round is made before the timing:
 // the first edit on a table grows the storage the later ones reuse (the matrix, the undo
-// log, the heap), a cost that a few dozen iterations would not spread as thin as the edit's.
+// log, the heap), a cost of the table's making rather than of the edit.
 template <class Prepare, class Edit, class Restore>
 void timeCooled(benchmark::State& state, Prepare&& prepare, Edit&& edit, Restore&& restore) {
     prepare();

@@ -56,9 +56,9 @@ void BM_CsvText(benchmark::State& state) {
     DOMImpl::deleteDocument(doc);
 }
 
-BENCHMARK(BM_RotateTable)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
-BENCHMARK(BM_MirrorLeftRight)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
-BENCHMARK(BM_MirrorTopBottom)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
-BENCHMARK(BM_CsvText)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
+BENCHMARK(BM_RotateTable)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_MirrorLeftRight)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_MirrorTopBottom)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_CsvText)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
 
 }  // namespace

@@ -104,14 +104,14 @@ void BM_RemoveEmptyTr(benchmark::State& state) {
     DOMImpl::deleteDocument(doc);
 }
 
-BENCHMARK(BM_CreateMatrix)->Arg(20)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
-BENCHMARK(BM_InsertRows)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
-BENCHMARK(BM_InsertCols)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
-BENCHMARK(BM_SplitCols)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
-BENCHMARK(BM_SplitRows)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
-BENCHMARK(BM_DeleteRows)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
-BENCHMARK(BM_DeleteCols)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
-BENCHMARK(BM_RemoveEmptyTr)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
+BENCHMARK(BM_CreateMatrix)->Arg(20)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_InsertRows)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_InsertCols)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_SplitCols)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_SplitRows)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_DeleteRows)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_DeleteCols)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_RemoveEmptyTr)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
 
 }  // namespace
 
@@ -125,14 +125,14 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
-    zynbench::initializeForRatios(&argc, argv, 9);
+    zynbench::initializeForRatios(&argc, argv, 61);
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Runs of a fixed iteration count are named with it.
     const auto ratio = [&reporter](const char* name, int large, int small) {
         const auto run = [name](int n) {
             return std::string(name) + "/" + std::to_string(n) + "/iterations:" +
-                   std::to_string(zynbench::kCooledIterations);
+                   std::to_string(zynbench::kEditsPerRun);
         };
         return reporter.ratio(run(large), run(small));
     };

@@ -70,9 +70,9 @@ void BM_FormatTable(benchmark::State& state) {
     DOMImpl::deleteDocument(doc);
 }
 
-BENCHMARK(BM_MergeCols)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
-BENCHMARK(BM_CopyRows)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
-BENCHMARK(BM_PasteRows)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
-BENCHMARK(BM_FormatTable)->Arg(100)->Arg(200)->Iterations(zynbench::kCooledIterations);
+BENCHMARK(BM_MergeCols)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_CopyRows)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_PasteRows)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_FormatTable)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
 
 }  // namespace
