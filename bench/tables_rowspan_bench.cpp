@@ -2,11 +2,15 @@
 // cell of its middle row merged to the left, which cuts the tall cell first). The rows of
 // the span are walked one step at a time: after the timings the program prints, per
 // command, the time on the tall table over the time on the short one (at most 12 is the
-// goal; the table is 10 times taller). Each edit is undone before the next.
+// goal; the table is 10 times taller). Each edit is undone before the next and meets the
+// table out of the caches (zynbench::timeCooled): the short table stays whole in the
+// processor's second-level cache between edits and the tall one does not, which made the
+// ratio grow with the tall table's cache misses rather than with its rows.
 //
 // Build with -DZYN_BUILD_BENCH=ON (best in a Release build); the program is
-// bench_tables_rowspan_bench. Run with --benchmark_repetitions=N for medians.
+// bench_tables_rowspan_bench.
 #include "bench/RatioReporter.h"
+#include "bench/tables/TableBench.h"
 #include "editing/DomUtil.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
@@ -54,13 +58,8 @@ void onTallTable(benchmark::State& state, Edit&& edit) {
     Element* tall = nthCell(doc, 0);
     Element* beside = nthCell(doc, 1 + rows / 2);
     DomUtil du(doc);
-    for (auto _ : state) {
-        edit(du, tall, beside);
-        state.PauseTiming();
-        doc->closeUndoStep();
-        doc->undo();
-        state.ResumeTiming();
-    }
+    zynbench::timeCooled(
+        state, [] {}, [&] { edit(du, tall, beside); }, [&] { zynbench::undoEdit(doc); });
     DOMImpl::deleteDocument(doc);
 }
 
@@ -76,16 +75,28 @@ void BM_MergeBesideTallCell(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SplitTallCell)->Arg(kShort)->Arg(kTall)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MergeBesideTallCell)->Arg(kShort)->Arg(kTall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitTallCell)
+    ->Arg(kShort)
+    ->Arg(kTall)
+    ->Iterations(zynbench::kEditsPerRun)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeBesideTallCell)
+    ->Arg(kShort)
+    ->Arg(kTall)
+    ->Iterations(zynbench::kEditsPerRun)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    zynbench::initializeForRatios(&argc, argv, 61);
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nROWSPAN %d / ROWSPAN %d (goal: at most 12):\n", kTall, kShort);
+    // Runs of a fixed iteration count are named with it.
+    const std::string runs = "/iterations:" + std::to_string(zynbench::kEditsPerRun);
     for (const char* name : {"BM_SplitTallCell", "BM_MergeBesideTallCell"}) {
-        const double ratio = reporter.ratio(name, kTall, kShort);
+        const std::string run = name;
+        const double ratio =
+            reporter.ratio(run + "/" + std::to_string(kTall) + runs, run + "/" + std::to_string(kShort) + runs);
         if (ratio >= 0) std::printf("  %-24s %6.2f\n", name, ratio);
     }
     benchmark::Shutdown();

@@ -26,6 +26,33 @@ inline void coolCaches() {
     benchmark::DoNotOptimize(sum);
 }
 
+// Edits timed in each run of a benchmark timed by timeCooled (its Iterations). The cooling takes
+// a few milliseconds, longer than most edits, so a run times one edit; the programs repeat the
+// runs many times and take them in turn (zynbench::initializeForRatios), so that the median
+// leaves out the edits a burst of the machine's other work slowed down, on both sizes alike.
+constexpr int kEditsPerRun = 1;
+
+// Times `edit` once per iteration, each time after `prepare` and with the caches cooled, and
+// calls `restore` after it; neither of those is timed. One round is made before the timing:
+// the first edit on a table grows the storage the later ones reuse (the matrix, the undo
+// log, the heap), a cost of the table's making rather than of the edit.
+template <class Prepare, class Edit, class Restore>
+void timeCooled(benchmark::State& state, Prepare&& prepare, Edit&& edit, Restore&& restore) {
+    prepare();
+    edit();
+    restore();
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        coolCaches();
+        state.ResumeTiming();
+        edit();
+        state.PauseTiming();
+        restore();
+        state.ResumeTiming();
+    }
+}
+
 // A page holding one n x n table, every cell with a short text; with `shortRows` each row
 // lacks its last cell.
 inline Document* makeTablePage(int n, bool shortRows = false) {
@@ -42,6 +69,12 @@ inline Document* makeTablePage(int n, bool shortRows = false) {
     doc->parse(text.c_str(), int(text.size()));
     doc->setUndoLimit(4);
     return doc;
+}
+
+// Closes the step of the edit just made and undoes it.
+inline void undoEdit(Document* doc) {
+    doc->closeUndoStep();
+    doc->undo();
 }
 
 // The cell in the middle of the table (of a full table: row n / 2, column n / 2).

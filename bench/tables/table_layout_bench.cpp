@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 namespace {
 
 using zynbench::makeTablePage;
@@ -12,22 +14,24 @@ using zynbench::middleCell;
 
 // Each iteration meets a freshly parsed page (made outside the timing), recording undo as
 // the editor does: a page put back by undo would time the undo log's replay order instead.
-// The page is out of the cache when the edit starts (zynbench::coolCaches), on both sizes.
 template <class Edit>
 void timeEdit(benchmark::State& state, Edit edit) {
     const int n = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        Document* doc = makeTablePage(n);
-        Element* cell = middleCell(doc, n);
-        CZynTableLayoutUtil util(nullptr, doc);
-        zynbench::coolCaches();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(edit(util, cell));
-        state.PauseTiming();
-        DOMImpl::deleteDocument(doc);
-        state.ResumeTiming();
-    }
+    Document* doc = nullptr;
+    Element* cell = nullptr;
+    std::optional<CZynTableLayoutUtil> util;
+    zynbench::timeCooled(
+        state,
+        [&] {
+            doc = makeTablePage(n);
+            cell = middleCell(doc, n);
+            util.emplace(nullptr, doc);
+        },
+        [&] { benchmark::DoNotOptimize(edit(*util, cell)); },
+        [&] {
+            util.reset();
+            DOMImpl::deleteDocument(doc);
+        });
 }
 
 void BM_RotateTable(benchmark::State& state) {
@@ -47,18 +51,14 @@ void BM_CsvText(benchmark::State& state) {
     Document* doc = makeTablePage(n);
     Element* cell = middleCell(doc, n);
     CZynTableLayoutUtil util(nullptr, doc);
-    for (auto _ : state) {
-        state.PauseTiming();
-        zynbench::coolCaches();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(util.getCsvText(cell));
-    }
+    zynbench::timeCooled(
+        state, [] {}, [&] { benchmark::DoNotOptimize(util.getCsvText(cell)); }, [] {});
     DOMImpl::deleteDocument(doc);
 }
 
-BENCHMARK(BM_RotateTable)->Arg(100)->Arg(200);
-BENCHMARK(BM_MirrorLeftRight)->Arg(100)->Arg(200);
-BENCHMARK(BM_MirrorTopBottom)->Arg(100)->Arg(200);
-BENCHMARK(BM_CsvText)->Arg(100)->Arg(200);
+BENCHMARK(BM_RotateTable)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_MirrorLeftRight)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_MirrorTopBottom)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_CsvText)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
 
 }  // namespace

@@ -2,10 +2,13 @@
 // matrix built, rows and columns inserted and deleted and cells split at the middle cell,
 // and an emptied middle row removed (merges, copies, pastes and repairs are timed in
 // table_merge_bench.cpp, turns, mirrors and CSV text in table_layout_bench.cpp, whose
-// ratios this main prints too). Each edit is undone outside
-// the timing, so every iteration meets the same table. An edit should cost what the table
-// holds, no more: after the timings the program prints, per edit, the time on
-// the 200 x 200 table over the time on the 100 x 100 one (4 times the cells; at most 5 is the
+// ratios this main prints too). Each edit is undone outside the timing, so every iteration
+// meets the same table, and the caches are cooled before it (zynbench::timeCooled): the undo
+// left much of a 100 x 100 table in the processor's second-level cache and little of a
+// 200 x 200 one, so the ratio grew with the larger table's cache misses and with how much of
+// the shared cache the machine's other work left. An edit should cost what the table holds,
+// no more: after the timings the program prints, per edit, the time on the 200 x 200 table
+// over the time on the 100 x 100 one (4 times the cells; at most 5 is the
 // goal) and, for the matrix, 200 x 200 over 20 x 20 (100 times the cells; at most 120).
 //
 // Build with -DZYN_BUILD_BENCH=ON (best in a Release build); the program is bench_tables.
@@ -35,6 +38,7 @@ struct TableTool : DomUtil {
 
 using zynbench::makeTablePage;
 using zynbench::middleCell;
+using zynbench::undoEdit;
 
 template <class Edit>
 void tableEdit(benchmark::State& state, Edit&& edit) {
@@ -42,13 +46,8 @@ void tableEdit(benchmark::State& state, Edit&& edit) {
     Document* doc = makeTablePage(n);
     Element* cell = middleCell(doc, n);
     TableTool du(doc);
-    for (auto _ : state) {
-        edit(du, cell);
-        state.PauseTiming();
-        doc->closeUndoStep();
-        doc->undo();
-        state.ResumeTiming();
-    }
+    zynbench::timeCooled(
+        state, [] {}, [&] { edit(du, cell); }, [&] { undoEdit(doc); });
     DOMImpl::deleteDocument(doc);
 }
 
@@ -63,16 +62,9 @@ void BM_CreateMatrix(benchmark::State& state) {
     while (table && !(table->isElement() && static_cast<Element*>(table)->getElementID() == EID_TABLE))
         table = table->getParentNode();
     TableTool du(doc);
-    for (auto _ : state) {
-        state.PauseTiming();
-        static_cast<Element*>(table)->setAttribute(u"title", u"changed");
-        state.ResumeTiming();
-        du.createMatrix(cell, false);
-        state.PauseTiming();
-        doc->closeUndoStep();
-        doc->undo();
-        state.ResumeTiming();
-    }
+    zynbench::timeCooled(
+        state, [&] { static_cast<Element*>(table)->setAttribute(u"title", u"changed"); },
+        [&] { du.createMatrix(cell, false); }, [&] { undoEdit(doc); });
     DOMImpl::deleteDocument(doc);
 }
 
@@ -106,27 +98,20 @@ void BM_RemoveEmptyTr(benchmark::State& state) {
     Document* doc = makeTablePage(n);
     Node* row = middleCell(doc, n)->getParentNode();
     TableTool du(doc);
-    for (auto _ : state) {
-        state.PauseTiming();
-        while (Node* k = row->getFirstChild()) doc->deleteNodes(k);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(du.removeEmptyTr(row));
-        state.PauseTiming();
-        doc->closeUndoStep();
-        doc->undo();
-        state.ResumeTiming();
-    }
+    zynbench::timeCooled(
+        state, [&] { while (Node* k = row->getFirstChild()) doc->deleteNodes(k); },
+        [&] { benchmark::DoNotOptimize(du.removeEmptyTr(row)); }, [&] { undoEdit(doc); });
     DOMImpl::deleteDocument(doc);
 }
 
-BENCHMARK(BM_CreateMatrix)->Arg(20)->Arg(100)->Arg(200);
-BENCHMARK(BM_InsertRows)->Arg(100)->Arg(200);
-BENCHMARK(BM_InsertCols)->Arg(100)->Arg(200);
-BENCHMARK(BM_SplitCols)->Arg(100)->Arg(200);
-BENCHMARK(BM_SplitRows)->Arg(100)->Arg(200);
-BENCHMARK(BM_DeleteRows)->Arg(100)->Arg(200);
-BENCHMARK(BM_DeleteCols)->Arg(100)->Arg(200);
-BENCHMARK(BM_RemoveEmptyTr)->Arg(100)->Arg(200);
+BENCHMARK(BM_CreateMatrix)->Arg(20)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_InsertRows)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_InsertCols)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_SplitCols)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_SplitRows)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_DeleteRows)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_DeleteCols)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
+BENCHMARK(BM_RemoveEmptyTr)->Arg(100)->Arg(200)->Iterations(zynbench::kEditsPerRun);
 
 }  // namespace
 
@@ -140,18 +125,26 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
-    zynbench::initializeForRatios(&argc, argv, 3);
+    zynbench::initializeForRatios(&argc, argv, 61);
     zynbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Runs of a fixed iteration count are named with it.
+    const auto ratio = [&reporter](const char* name, int large, int small) {
+        const auto run = [name](int n) {
+            return std::string(name) + "/" + std::to_string(n) + "/iterations:" +
+                   std::to_string(zynbench::kEditsPerRun);
+        };
+        return reporter.ratio(run(large), run(small));
+    };
     std::printf("\n200 x 200 table / 100 x 100 table (goal: at most 5):\n");
     // The edits of this file and of table_merge_bench.cpp.
     for (const char* name : {"BM_CreateMatrix", "BM_InsertRows", "BM_InsertCols", "BM_SplitCols", "BM_SplitRows",
                              "BM_DeleteRows", "BM_DeleteCols", "BM_RemoveEmptyTr", "BM_MergeCols", "BM_CopyRows",
                              "BM_PasteRows", "BM_FormatTable", "BM_RotateTable", "BM_MirrorLeftRight",
                              "BM_MirrorTopBottom", "BM_CsvText"})
-        std::printf("  %-24s %6.2f\n", name, reporter.ratio(name, 200, 100));
+        std::printf("  %-24s %6.2f\n", name, ratio(name, 200, 100));
     std::printf("200 x 200 table / 20 x 20 table (goal: at most 120):\n");
-    std::printf("  %-24s %6.2f\n", "BM_CreateMatrix", reporter.ratio("BM_CreateMatrix", 200, 20));
+    std::printf("  %-24s %6.2f\n", "BM_CreateMatrix", ratio("BM_CreateMatrix", 200, 20));
     benchmark::Shutdown();
     return 0;
 }
