@@ -1,12 +1,12 @@
 #include "platform/common/CharsetCodec.h"
 
+#include "platform/common/ByteWords.h"
 #include "platform/windows/LargeText.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -321,8 +321,8 @@ std::size_t utf16UnitsAtMost(const char* bytes, std::size_t length) {
         std::uint64_t w;
         std::memcpy(&w, p + i, 8);
         if (!(w & kHigh)) continue;
-        continuing += static_cast<std::size_t>(std::popcount(w & ~(w << 1) & kHigh));                   // 10xxxxxx
-        fourByteLeads += static_cast<std::size_t>(std::popcount(w & (w << 1) & (w << 2) & (w << 3) & kHigh));  // 1111xxxx
+        continuing += zynCountHighBits(w & ~(w << 1) & kHigh);                         // 10xxxxxx
+        fourByteLeads += zynCountHighBits(w & (w << 1) & (w << 2) & (w << 3) & kHigh);  // 1111xxxx
     }
     for (; i < length; ++i) {
         continuing += (p[i] & 0xC0) == 0x80;

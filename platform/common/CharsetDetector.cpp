@@ -1,15 +1,13 @@
 #include "platform/common/CharsetDetector.h"
 
+#include "platform/common/ByteWords.h"
 #include "platform/common/CharsetCodec.h"
 #include "platform/common/CodeConv.h"
+#include "platform/common/HanSets.h"
 #include "platform/common/IcuI18n.h"
-
-#include <unicode/ucnv.h>
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <bitset>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -24,7 +22,7 @@ constexpr int kShiftJis = 1, kIso2022Jp = 2, kEucJp = 3, kUtf8 = 4, kGb18030 = 5
 
 // The most frequent kanji of Japanese and hanzi of Chinese text. A text decoded in the
 // right charset hits its list often; decoded in a wrong one it gives scattered characters.
-const char16_t kJapaneseCommon[] =
+constexpr char16_t kJapaneseCommon[] =
     u"日一国会人年大十二本中長出三同時政事自行社見月分議後前民生連五発間対上部東者党地合市業"
     u"内相方四定今回新場金員九入選立開手米力学問高代明実円関決子動京全目表戦経通外最言氏現理"
     u"調体化田当八六約主題下首意法不来作性的要用制治度務強気小七成期公持野協取都和統以機平総"
@@ -37,7 +35,7 @@ const char16_t kJapaneseCommon[] =
     u"労例然早張映限親額監環験追審商葉義伝働形景落担好退準賞辺造英株頭技低毎医復仕去味負写評"
     u"課末守若極種美命含福量望松非撃核観察整段型白深字答夜製票況音申様財港識注呼達良帰針専推"
     u"読書込記載登録詳細覧索頁画像検索更新情報掲示板紹介案内問合場所料金予約";
-const char16_t kChineseCommon[] =
+constexpr char16_t kChineseCommon[] =
     u"的一是不了人我在有他这中大来上国个到说们为子和你地出道也时年得就那要下以生会自着去之过"
     u"家学对可她里后小么心多天而能好都然没日于起还发成事只作当想看文无开手十用主行方又如前所"
     u"本见经头面公同三已老从动两长知民样现分将外但身些与高意进把法此实回二理美点月明其种声全"
@@ -45,74 +43,24 @@ const char16_t kChineseCommon[] =
     u"西再平真听世气信北少关并内加化由却代军产入先山五太水万市眼体别处总才场师书任认该您网站"
     u"论坛帖子发表回复评论查看产品服务联系我们关于首页资讯";
 
-struct CommonSets {
-    std::bitset<0x5200> japanese;  // the common lists above
-    std::bitset<0x5200> chinese;
-    std::bitset<0x5200> jisLevel1; // JIS X 0208 level 1 (EUC-JP lead bytes B0-CF)
-    std::bitset<0x5200> jis0208;   // all of JIS X 0208
-    std::bitset<0x5200> gb2312;    // GB2312 (the hanzi of GB18030's two-byte core)
-    CommonSets() {
-        for (const char16_t* p = kJapaneseCommon; *p; ++p)
-            if (*p >= 0x4E00 && *p < 0x4E00 + 0x5200) japanese.set(*p - 0x4E00);
-        for (const char16_t* p = kChineseCommon; *p; ++p)
-            if (*p >= 0x4E00 && *p < 0x4E00 + 0x5200) chinese.set(*p - 0x4E00);
-        UErrorCode status = U_ZERO_ERROR;
-        UConverter* euc = ucnv_open("euc-jp-2007", &status);
-        UConverter* gb = ucnv_open("ibm-1383_P110-1999", &status);  // EUC-CN, that is GB2312
-        if (U_FAILURE(status)) {
-            if (euc) ucnv_close(euc);
-            if (gb) ucnv_close(gb);
-            return;
-        }
-        ucnv_setFromUCallBack(euc, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
-        ucnv_setFromUCallBack(gb, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
-        // The range goes through each converter a block at a time (small buffers, used again
-        // for every block); a character it cannot hold gives no bytes, and the offsets tell
-        // which character made each byte.
-        constexpr int32_t kCount = 0xA000 - 0x4E00;  // up to U+9FFF, inside the sets' range
-        constexpr int32_t kBlock = 1024;
-        UChar range[kBlock];
-        // Each character gives at most four bytes (an EUC-JP JIS X 0212 character three).
-        char bytes[kBlock * 4];
-        int32_t offsets[kBlock * 4];
-        // The bytes made from each character: (first byte, count).
-        auto eachCharacter = [&](UConverter* conv, auto&& take) {
-            for (int32_t first = 0; first < kCount; first += kBlock) {
-                const int32_t count = std::min(kBlock, kCount - first);
-                for (int32_t k = 0; k < count; ++k) range[k] = UChar(0x4E00 + first + k);
-                const UChar* source = range;
-                char* target = bytes;
-                UErrorCode s = U_ZERO_ERROR;
-                ucnv_fromUnicode(conv, &target, bytes + sizeof bytes, &source, range + count, offsets, true, &s);
-                if (U_FAILURE(s)) return;
-                const std::size_t made = std::size_t(target - bytes);
-                for (std::size_t i = 0; i < made;) {
-                    std::size_t j = i + 1;
-                    while (j < made && offsets[j] == offsets[i]) ++j;
-                    if (offsets[i] >= 0 && offsets[i] < count)
-                        take(std::size_t(first + offsets[i]), static_cast<unsigned char>(bytes[i]), j - i);
-                    i = j;
-                }
+// The common lists above as sets of U+4E00..U+9FFF, a bit each, made by the compiler.
+struct CommonList {
+    std::array<std::uint64_t, ZynHanSets::kCount / 64> words{};
+    constexpr explicit CommonList(const char16_t* list) {
+        for (const char16_t* p = list; *p; ++p)
+            if (*p >= ZynHanSets::kFirst && std::size_t(*p - ZynHanSets::kFirst) < ZynHanSets::kCount) {
+                const std::size_t k = std::size_t(*p - ZynHanSets::kFirst);
+                words[k / 64] |= std::uint64_t(1) << (k % 64);
             }
-        };
-        eachCharacter(euc, [&](std::size_t k, unsigned char lead, std::size_t n) {
-            if (n == 2 && lead >= 0xB0 && lead <= 0xF4) {
-                jis0208.set(k);
-                if (lead <= 0xCF) jisLevel1.set(k);
-            }
-        });
-        eachCharacter(gb, [&](std::size_t k, unsigned char, std::size_t n) {
-            if (n == 2) gb2312.set(k);
-        });
-        ucnv_close(euc);
-        ucnv_close(gb);
+    }
+    constexpr bool has(char16_t c) const {
+        const std::size_t k = std::size_t(c - ZynHanSets::kFirst);
+        return (words[k / 64] >> (k % 64)) & 1;
     }
 };
 
-const CommonSets& commonSets() {
-    static const CommonSets sets;
-    return sets;
-}
+constexpr CommonList kJapanese(kJapaneseCommon);
+constexpr CommonList kChinese(kChineseCommon);
 
 // The most a character weighs (hiragana, common kanji or hanzi).
 constexpr int kMostWeight = 4;
@@ -127,16 +75,13 @@ int weight(char16_t c, bool chineseCandidate) {
     if (c >= 0x4E00 && c <= 0x9FFF) {
         // Common characters of the language weigh most; characters outside the charset's
         // core set (GBK additions, vendor and supplementary kanji) count against it.
-        const CommonSets& sets = commonSets();
-        size_t k = c - 0x4E00;
-        if (k >= 0x5200) return -1;
         if (chineseCandidate) {
-            if (!sets.gb2312.test(k)) return -1;
-            return sets.chinese.test(k) ? 4 : 1;
+            if (!ZynHanSets::inGb2312(c)) return -1;
+            return kChinese.has(c) ? 4 : 1;
         }
-        if (sets.japanese.test(k)) return 4;
-        if (sets.jisLevel1.test(k)) return 1;
-        return sets.jis0208.test(k) ? 0 : -1;
+        if (kJapanese.has(c)) return 4;
+        if (ZynHanSets::inJisLevel1(c)) return 1;
+        return ZynHanSets::inJis0208(c) ? 0 : -1;
     }
     if (c >= 0xFF01 && c <= 0xFF5E) return 1;   // full-width ASCII
     if (c >= 0xFF61 && c <= 0xFF9F) return 0;   // half-width katakana
@@ -178,7 +123,7 @@ std::size_t countHigh(const unsigned char* p, std::size_t n) {
     for (; i + 8 <= n; i += 8) {
         std::uint64_t w;
         std::memcpy(&w, p + i, 8);
-        count += static_cast<std::size_t>(std::popcount(w & 0x8080808080808080ull));
+        count += zynCountHighBits(w);
     }
     for (; i < n; ++i) count += p[i] >> 7;
     return count;
