@@ -16,6 +16,7 @@
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
+#include "tools/CliReadBack.h"
 #include "tools/CliText.h"
 
 namespace zynedit {
@@ -181,9 +182,7 @@ void CliHost::setCharset(int charset) { charset_ = charset; }
 
 bool CliHost::wantsWholeReadText(const CodeConv& converter) {
     const int charset = converter.GetCharset();
-    return converter.GetInvalidCount() > 0 ||
-           (charset != CodeConv::CHARSET_UTF8 && charset != CodeConv::CHARSET_UTF16LE &&
-            charset != CodeConv::CHARSET_UTF16BE);
+    return converter.GetInvalidCount() > 0 || !(comparesBytes(charset) || comparesText(charset));
 }
 
 void CliHost::updateAllViews(CView* /*sender*/, LPARAM /*hint*/, CObject* /*object*/) { ++viewUpdates_; }

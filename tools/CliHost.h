@@ -90,8 +90,8 @@ public:
     int getCharset() override { return charset_; }
     void setNewline(int newline) override { newline_ = newline; }
     void keepReadText(std::unique_ptr<CodeConv> converter) override { readText_ = std::move(converter); }
-    // The text is wanted where the page's bytes cannot tell whether it comes back as read
-    // (charsets other than UTF-8 and UTF-16), and where ill-formed bytes are to be reported.
+    // The text is wanted where ill-formed bytes are to be reported, and in a charset whose
+    // file is not compared with the page as it is written (ISO-2022-JP).
     bool wantsWholeReadText(const CodeConv& converter) override;
     int getInputCharset() override { return inputCharset_; }
     void setInputCharset(int charset) override { inputCharset_ = charset; }

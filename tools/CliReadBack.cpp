@@ -4,6 +4,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Serializer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -18,6 +19,48 @@ constexpr std::size_t kPiece = std::size_t(1) << 14;
 bool comparesBytes(int charset) {
     return charset == CodeConv::CHARSET_UTF8 || charset == CodeConv::CHARSET_UTF16LE ||
            charset == CodeConv::CHARSET_UTF16BE;
+}
+
+bool comparesText(int charset) {
+    return charset == CodeConv::CHARSET_SHIFT_JIS || charset == CodeConv::CHARSET_EUC_JP ||
+           charset == CodeConv::CHARSET_GB18030;
+}
+
+FileTextComparer::FileTextComparer(std::FILE* file, int charset) : file_(file), block_(kPiece) {
+    same_ = file_ && std::fseek(file_, 0, SEEK_SET) == 0 && decoder_.open(charset);
+}
+
+bool FileTextComparer::readMore() {
+    if (ended_) return false;
+    const std::size_t got = std::fread(block_.data(), 1, block_.size(), file_);
+    ended_ = got < block_.size();
+    if (std::ferror(file_)) same_ = false;
+    // What was compared goes before more is read: the text held stays about a block.
+    read_.erase(0, at_);
+    at_ = 0;
+    if (!decoder_.decode(block_.data(), got, ended_, read_) || decoder_.invalid() > 0) same_ = false;
+    return same_;
+}
+
+bool FileTextComparer::compare(std::u16string_view text) {
+    while (same_ && !text.empty()) {
+        if (at_ == read_.size() && !readMore()) {
+            if (at_ == read_.size()) same_ = false;  // the file's text ended first
+            continue;
+        }
+        const std::size_t n = std::min(text.size(), read_.size() - at_);
+        if (std::u16string_view(read_).substr(at_, n) != text.substr(0, n)) same_ = false;
+        at_ += n;
+        text.remove_prefix(n);
+    }
+    return same_;
+}
+
+bool FileTextComparer::sameToEnd() {
+    while (same_ && at_ == read_.size() && readMore()) {
+    }
+    if (at_ != read_.size()) same_ = false;
+    return same_;
 }
 
 FileBytesComparer::FileBytesComparer(std::FILE* file) : file_(file), block_(kPiece), same_(file != nullptr) {}

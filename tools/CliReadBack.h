@@ -5,9 +5,12 @@
 // right after opening is written once, not once for the check and once for the file.
 #pragma once
 
+#include "platform/common/CharsetCodec.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Document;
@@ -34,6 +37,35 @@ bool comparesBytes(int charset);
 // answers DIFFERS, for the caller to compare the texts.
 ReadBack compareWithFile(const Document* document, const std::string& path, int charset, bool bom);
 ReadBack compareWithFile(const Document* document, std::FILE* file, int charset, bool bom);
+
+// Whether the page's text is compared with its file's text read in the charset, piece by
+// piece as the page is written (FileTextComparer): in the charsets comparesBytes refuses and
+// that read in pieces, Shift_JIS, EUC-JP and GB18030.
+bool comparesText(int charset);
+
+// Text given in pieces, in order, compared with the text of a file read in a charset from
+// its start, a block at a time: neither text is ever held whole.
+class FileTextComparer {
+public:
+    FileTextComparer(std::FILE* file, int charset);
+    // False once a character differs, the file's text ended before them, or its bytes are not
+    // all valid in the charset.
+    bool compare(std::u16string_view text);
+    // Every character so far was the file's, and its text ends there.
+    bool sameToEnd();
+
+private:
+    // Reads the file's next block into read_; false at its end.
+    bool readMore();
+
+    std::FILE* file_;
+    ZynCharsetCodec::Decoder decoder_;
+    std::vector<char> block_;
+    std::u16string read_;  // the file's text read and not compared yet, from at_
+    std::size_t at_ = 0;
+    bool ended_ = false;
+    bool same_ = true;
+};
 
 // Bytes given in pieces, in order, compared with a file's from where it stands.
 class FileBytesComparer {

@@ -154,7 +154,9 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
         check = nullptr;
     }
     std::optional<FileBytesComparer> comparer;
-    if (check && std::fseek(check->file, 0, SEEK_SET) == 0) comparer.emplace(check->file);
+    std::optional<FileTextComparer> textComparer;
+    if (check && check->textCharset) textComparer.emplace(check->file, check->textCharset);
+    else if (check && std::fseek(check->file, 0, SEEK_SET) == 0) comparer.emplace(check->file);
     else check = nullptr;
 
     // The page is written, encoded and put in the file a piece at a time: neither its whole
@@ -198,6 +200,7 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
                 check->holdsNul = true;
                 return false;
             }
+            if (textComparer) textComparer->compare(piece);
             if (request.replaceInvalid) {
                 copy.clear();
                 for (std::size_t i = 0; i < piece.size(); ++i) {
@@ -224,7 +227,7 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
     }
     if (check && whole) {
         check->compared = true;
-        check->same = comparer->sameToEnd();
+        check->same = textComparer ? textComparer->sameToEnd() : comparer->sameToEnd();
     }
     if (!whole) {
         const std::vector<long>& missing = converter.GetUnmappable();

@@ -38,7 +38,8 @@ struct SaveCheck {
     std::FILE* file = nullptr;  // the page's file, compared from its start
     std::function<void()> changed;
     bool compared = false;  // the whole page was written and compared
-    bool same = false;      // and its bytes are the file's
+    bool same = false;      // and its bytes (or its text) are the file's
+    int textCharset = 0;    // nonzero: the text is compared, the file read in this charset
     bool holdsNul = false;  // the page holds U+0000: the save stopped, nothing was written
 };
 

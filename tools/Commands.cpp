@@ -233,7 +233,8 @@ void Runner::openPage() {
 }
 
 bool Runner::saveTellsReadBack(int charset) const {
-    if (line_.steps.empty() || line_.steps.front().op != Op::Save || !comparesBytes(charset)) return false;
+    if (line_.steps.empty() || line_.steps.front().op != Op::Save || !(comparesBytes(charset) || comparesText(charset)))
+        return false;
     const SaveRequest& save = line_.steps.front().save;
     // Written as the check writes the page: in the charset it was read in, with its line
     // ends and its byte-order mark, into the page's own folder (links stay as they are).
@@ -444,6 +445,8 @@ void Runner::save(const Step& step) {
         // The first save tells whether the page comes back as read (saveTellsReadBack).
         SaveCheck check;
         check.file = checkFile_.get();
+        const int charset = host_->foundCharset();
+        if (!comparesBytes(charset)) check.textCharset = charset;
         check.changed = [&] {
             // Its HEAD rewriting changed the page: the check looks at the page as opened.
             if (document()->isRecordEnabled()) document()->lookBeforeOpenStep([&] { settleReadBack(); });

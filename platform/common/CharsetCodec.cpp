@@ -653,6 +653,69 @@ struct ZynCharsetCodec::Encoder::State {
     }
 };
 
+struct ZynCharsetCodec::Decoder::State {
+    const char* name = nullptr;
+    Plain plain = Plain::None;
+    ConverterPtr conv;  // opened at the first byte that is not plain
+    ToUContext ctx;
+};
+
+ZynCharsetCodec::Decoder::Decoder() = default;
+ZynCharsetCodec::Decoder::~Decoder() = default;
+
+bool ZynCharsetCodec::Decoder::open(int charset) {
+    state_.reset();
+    const char* name = charset == kIso2022Jp ? nullptr : icuName(charset);
+    if (!name) return false;
+    state_ = std::make_unique<State>();
+    state_->name = name;
+    state_->plain = plainOf(charset);
+    return true;
+}
+
+bool ZynCharsetCodec::Decoder::decode(const char* bytes, std::size_t length, bool last, std::u16string& out) {
+    if (!state_) return false;
+    State& s = *state_;
+    if (!bytes) length = 0;
+    if (!s.conv) {
+        // Plain bytes read as themselves until the first that is not: before it the converter
+        // would hold nothing, so it takes over there.
+        const std::size_t plain = plainBytes(bytes, length, s.plain);
+        const std::size_t at = out.size();
+        out.resize(at + plain);
+        widen(bytes, plain, out.data() + at);
+        if (plain == length) return true;
+        s.conv = openConverter(s.name);
+        if (!s.conv) return false;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(s.conv.get(), countingToU, &s.ctx, nullptr, nullptr, &status);
+        if (U_FAILURE(status)) return false;
+        bytes += plain;
+        length -= plain;
+    }
+    const char* source = bytes;
+    const char* const sourceLimit = bytes + length;
+    // A byte gives at most one unit in these charsets (four bytes two), and the converter may
+    // hold a few from the piece before: the room is grown until the converter is done.
+    std::size_t written = out.size();
+    out.resize(written + length + 16);
+    for (;;) {
+        UChar* const begin = reinterpret_cast<UChar*>(out.data());
+        UChar* target = begin + written;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_toUnicode(s.conv.get(), &target, begin + out.size(), &source, sourceLimit, nullptr, last, &status);
+        written = static_cast<std::size_t>(target - begin);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(out.size() + length / 2 + 64);
+            continue;
+        }
+        out.resize(written);
+        return U_SUCCESS(status);
+    }
+}
+
+int ZynCharsetCodec::Decoder::invalid() const { return state_ ? state_->ctx.invalid : 0; }
+
 ZynCharsetCodec::Encoder::Encoder() = default;
 ZynCharsetCodec::Encoder::~Encoder() = default;
 

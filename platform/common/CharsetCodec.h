@@ -54,6 +54,29 @@ bool encode(int charset, const char16_t* text, std::size_t length, bool asRefere
 // The ICU converter name used for a charset; null for codes without one.
 const char* icuName(int charset);
 
+// decode() for bytes given in pieces: one converter is kept from the first piece to the
+// last, so that a sequence split between two pieces is one character and the pieces' texts
+// together are the text decode() makes of the whole (ISO-2022-JP, read whole, is not taken).
+class Decoder {
+public:
+    Decoder();
+    ~Decoder();
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    // Starts bytes in a charset (1, 3-5, 8, 9); false for one it cannot take.
+    bool open(int charset);
+    // Appends the text of the next piece to out (last: the bytes end with it, and a
+    // sequence left incomplete is ill-formed). False when the converter fails.
+    bool decode(const char* bytes, std::size_t length, bool last, std::u16string& out);
+    // The ill-formed or unmapped sequences met so far (each read as U+FFFD).
+    int invalid() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 // encode() for text given in pieces: one converter is kept from the first piece to the
 // last (a surrogate pair split between two pieces is one character, and ISO-2022-JP's
 // shift state carries on), so the pieces' bytes together are those of the whole text.

@@ -214,11 +214,13 @@ void CodeConv::DiscardTextBefore(unsigned long position) {
     const std::uintptr_t first = (base + page - 1) / page * page;
     const std::uintptr_t from = std::max(first, base + discarded_);
     const std::uintptr_t to = (base + position * sizeof(char16_t)) / page * page;
-    // Given back in large steps: each call costs the system a flush of the address
-    // translations however little it frees, and a step more of text held is little beside
-    // the tree made of it.
-    constexpr std::uintptr_t kStep = std::uintptr_t(1) << 20;
-    if (to <= from || to - from < kStep) return;
+    // Given back in steps of an eighth of the text, from 128 KB to 1 MB: each call costs the
+    // system a flush of the address translations however little it frees, and a step more
+    // of text held is little beside the tree made of it; a page of a few hundred KB still
+    // gives most of its text back before its tree is whole.
+    const std::uintptr_t step =
+        std::clamp<std::uintptr_t>(text_.size() * sizeof(char16_t) / 8, std::uintptr_t(1) << 17, std::uintptr_t(1) << 20);
+    if (to <= from || to - from < step) return;
     if (madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0) discarded_ = to - base;
 }
 

@@ -492,6 +492,47 @@ TEST_F(CliTest, TheFirstSaveTellsWhetherThePageComesBackAsRead) {
     EXPECT_TRUE(read("in.html") == nul);
 }
 
+// In the Japanese charsets the first save compares the page's text with the file's, read
+// again as the page is written: its verdict is the one an opening alone gives.
+TEST_F(CliTest, TheFirstSaveTellsWhetherAJapanesePageComesBackAsRead) {
+    std::string paragraphs;
+    for (int i = 0; i < 3000; ++i) paragraphs += "<p>段落 " + std::to_string(i) + "</p>\r\n";
+    const std::string corrected = "<table><tr><td>x</td></tr><p>外</p></table>\r\n";
+    // Bytes that read as a character written back as other bytes (a vendor row read as the
+    // row of the same kanji that the table writes): the text is as read, the bytes are not.
+    std::string vendorRow = encode(page("Shift_JIS", kBody), CodeConv::CHARSET_SHIFT_JIS);
+    vendorRow.insert(vendorRow.find("</BODY>"), "<p>\xED\x40</p>\r\n");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* source;
+    } cases[] = {
+        {"Shift_JIS as read", encode(page("Shift_JIS", paragraphs + kBody), CodeConv::CHARSET_SHIFT_JIS),
+         "source: as read"},
+        {"EUC-JP as read", encode(page("EUC-JP", paragraphs + kBody), CodeConv::CHARSET_EUC_JP), "source: as read"},
+        {"a vendor row", vendorRow, "source: as read"},
+        {"Shift_JIS corrected far into the page",
+         encode(page("Shift_JIS", paragraphs + corrected), CodeConv::CHARSET_SHIFT_JIS),
+         "source: changed on opening"},
+        {"EUC-JP corrected", encode(page("EUC-JP", corrected), CodeConv::CHARSET_EUC_JP),
+         "source: changed on opening"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("in.html", c.bytes);
+        const RunResult opened = run({"in.html"});
+        ASSERT_EQ(opened.status, 0) << opened.err;
+        const std::size_t notSaved = opened.out.find("not saved");
+        ASSERT_NE(notSaved, std::string::npos) << opened.out;
+        const std::string report = opened.out.substr(0, notSaved);
+        EXPECT_NE(report.find(c.source), std::string::npos) << report;
+
+        const RunResult saved = run({"in.html", "--save-as", "out.html"});
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        EXPECT_EQ(saved.out.substr(0, report.size()), report);
+    }
+}
+
 TEST_F(CliTest, HelpListsEveryCommand) {
     const RunResult result = run({"--help"});
     ASSERT_EQ(result.status, 0);
