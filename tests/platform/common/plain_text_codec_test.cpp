@@ -1,6 +1,7 @@
 // Text made of bytes that are their own characters is read and written without a converter:
 // the text, the bytes, the counts and the unmappable positions are still exactly what ICU's
 // converter gives, wherever the plain part ends and however the text is cut into pieces.
+#include "IcuReference.h"
 #include "platform/common/CharsetCodec.h"
 #include "platform/common/CodeConv.h"
 
@@ -19,44 +20,8 @@ const int kTableCharsets[] = {kShiftJis, kEucJp, kGb18030};
 
 // ---- ICU's converter alone, with the callbacks' rules of the library ----
 
-struct ToUReference {
-    int invalid = 0;
-    bool keepBytes = false;
-};
-
-void referenceToU(const void* context, UConverterToUnicodeArgs* args, const char* units, int32_t length,
-                  UConverterCallbackReason reason, UErrorCode* err) {
-    if (reason > UCNV_IRREGULAR) return;
-    auto* ref = static_cast<ToUReference*>(const_cast<void*>(context));
-    ++ref->invalid;
-    *err = U_ZERO_ERROR;
-    if (ref->keepBytes) {
-        for (int32_t k = 0; k < length; ++k) {
-            const UChar unit = ZynCharsetCodec::illFormedUnit(static_cast<unsigned char>(units[k]));
-            ucnv_cbToUWriteUChars(args, &unit, 1, 0, err);
-        }
-        return;
-    }
-    const UChar replacement = 0xFFFD;
-    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
-}
-
 std::u16string converted(int charset, const std::string& bytes, bool flush, bool keepBytes, int& invalid) {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* conv = ucnv_open(ZynCharsetCodec::icuName(charset), &status);
-    EXPECT_TRUE(U_SUCCESS(status));
-    ToUReference ref;
-    ref.keepBytes = keepBytes;
-    ucnv_setToUCallBack(conv, referenceToU, &ref, nullptr, nullptr, &status);
-    std::u16string out(bytes.size() * 2 + 16, u'\0');
-    UChar* target = reinterpret_cast<UChar*>(out.data());
-    const char* source = bytes.data();
-    ucnv_toUnicode(conv, &target, target + out.size(), &source, bytes.data() + bytes.size(), nullptr, flush, &status);
-    EXPECT_TRUE(U_SUCCESS(status));
-    out.resize(static_cast<std::size_t>(target - reinterpret_cast<UChar*>(out.data())));
-    ucnv_close(conv);
-    invalid = ref.invalid;
-    return out;
+    return zyntest::icuDecoded(ZynCharsetCodec::icuName(charset), bytes, flush, keepBytes, invalid);
 }
 
 struct FromUReference {

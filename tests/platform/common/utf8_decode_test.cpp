@@ -1,5 +1,6 @@
 // UTF-8 decoding: the text, the count of ill-formed sequences and the bytes kept for them
 // are what ICU's UTF-8 converter gives, wherever the well-formed runs stop.
+#include "IcuReference.h"
 #include "platform/common/CharsetCodec.h"
 
 #include <unicode/ucnv.h>
@@ -13,44 +14,9 @@ namespace {
 
 constexpr int kUtf8 = 4;
 
-struct Reference {
-    int invalid = 0;
-    bool keepBytes = false;
-};
-
-void referenceToU(const void* context, UConverterToUnicodeArgs* args, const char* units, int32_t length,
-                  UConverterCallbackReason reason, UErrorCode* err) {
-    if (reason > UCNV_IRREGULAR) return;
-    auto* ref = static_cast<Reference*>(const_cast<void*>(context));
-    ++ref->invalid;
-    *err = U_ZERO_ERROR;
-    if (ref->keepBytes) {
-        for (int32_t k = 0; k < length; ++k) {
-            const UChar unit = ZynCharsetCodec::illFormedUnit(static_cast<unsigned char>(units[k]));
-            ucnv_cbToUWriteUChars(args, &unit, 1, 0, err);
-        }
-        return;
-    }
-    const UChar replacement = 0xFFFD;
-    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
-}
-
 // The bytes through ICU's converter alone.
 std::u16string converted(const std::string& bytes, bool flush, bool keepBytes, int& invalid) {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* conv = ucnv_open("UTF-8", &status);
-    Reference ref;
-    ref.keepBytes = keepBytes;
-    ucnv_setToUCallBack(conv, referenceToU, &ref, nullptr, nullptr, &status);
-    std::u16string out(bytes.size() * 2 + 16, u'\0');
-    UChar* target = reinterpret_cast<UChar*>(out.data());
-    const char* source = bytes.data();
-    ucnv_toUnicode(conv, &target, target + out.size(), &source, bytes.data() + bytes.size(), nullptr, flush, &status);
-    EXPECT_TRUE(U_SUCCESS(status));
-    out.resize(static_cast<std::size_t>(target - reinterpret_cast<UChar*>(out.data())));
-    ucnv_close(conv);
-    invalid = ref.invalid;
-    return out;
+    return zyntest::icuDecoded("UTF-8", bytes, flush, keepBytes, invalid);
 }
 
 struct Case {
