@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct EntityRow {
@@ -107,17 +111,85 @@ void appendCodePoint(std::u16string& out, char32_t cp) {
     }
 }
 
-void appendReference(std::u16string& out, char32_t cp) {
+// Where encoded text goes: `run(units, count)` takes each piece of it in order. Appending
+// to a text and counting share one encoder, so the length answered is always the text's.
+struct AppendTo {
+    std::u16string& text;
+    void run(const char16_t* units, size_t count) { text.append(units, count); }
+};
+struct CountInto {
+    size_t count = 0;
+    void run(const char16_t*, size_t n) { count += n; }
+};
+
+template <typename Out>
+void writeReference(Out& out, char32_t cp) {
     if (const char16_t* name = zynEntityName(cp)) {
-        out += u'&';
-        out += name;
-        out += u';';
+        out.run(u"&", 1);
+        out.run(name, std::char_traits<char16_t>::length(name));
+        out.run(u";", 1);
         return;
     }
-    out += u"&#";
-    std::string digits = std::to_string(unsigned(cp));
-    out.append(digits.begin(), digits.end());
-    out += u';';
+    char16_t digits[16];
+    char16_t* first = std::end(digits);
+    *--first = u';';
+    unsigned value = unsigned(cp);
+    do {
+        *--first = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value);
+    *--first = u'#';
+    *--first = u'&';
+    out.run(first, size_t(std::end(digits) - first));
+}
+
+void appendReference(std::u16string& out, char32_t cp) {
+    AppendTo to{out};
+    writeReference(to, cp);
+}
+
+// The first unit in [p, end) that text markup cannot hold as it stands ('&', '<' or the
+// reference mark), or `end`. Text is nearly all plain: it is looked through eight units at
+// a step where the processor can.
+const char16_t* findEncoded(const char16_t* p, const char16_t* end) {
+#ifdef __SSE2__
+    const __m128i amp = _mm_set1_epi16(short(u'&'));
+    const __m128i lt = _mm_set1_epi16(short(u'<'));
+    const __m128i mark = _mm_set1_epi16(short(kZynRefMark));
+    for (; end - p >= 8; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, amp), _mm_cmpeq_epi16(units, lt)),
+                                          _mm_cmpeq_epi16(units, mark));
+        if (const int mask = _mm_movemask_epi8(hits)) return p + (__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#endif
+    while (p < end && *p != u'&' && *p != u'<' && *p != kZynRefMark) ++p;
+    return p;
+}
+
+// zynEncodeText into `out`: plain runs go over whole, the rest as references.
+template <typename Out>
+void encodeText(std::u16string_view data, Out& out) {
+    const char16_t* p = data.data();
+    const char16_t* const end = p + data.size();
+    while (p < end) {
+        const char16_t* special = findEncoded(p, end);
+        if (special > p) out.run(p, size_t(special - p));
+        if (special == end) break;
+        p = special + 1;
+        if (*special == u'&') {
+            out.run(u"&amp;", 5);
+        } else if (*special == u'<') {
+            out.run(u"&lt;", 4);
+        } else if (p == end) {
+            out.run(u"&#27;", 5);  // a mark with nothing after it stands for itself
+        } else {
+            char32_t cp = *p++;
+            if (cp >= 0xD800 && cp <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF)
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (*p++ - 0xDC00);
+            writeReference(out, cp);
+        }
+    }
 }
 
 }  // namespace
@@ -206,26 +278,20 @@ std::u16string zynDecodeText(std::u16string_view source) {
 std::u16string zynEncodeText(std::u16string_view data) {
     std::u16string out;
     out.reserve(data.size() + 8);
-    for (size_t i = 0; i < data.size(); ++i) {
-        char16_t c = data[i];
-        if (c == kZynRefMark) {
-            if (i + 1 >= data.size()) {
-                out += u"&#27;";
-                continue;
-            }
-            char32_t cp = data[++i];
-            if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < data.size() && data[i + 1] >= 0xDC00 && data[i + 1] <= 0xDFFF)
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (data[++i] - 0xDC00);
-            appendReference(out, cp);
-        } else if (c == u'&') {
-            out += u"&amp;";
-        } else if (c == u'<') {
-            out += u"&lt;";
-        } else {
-            out += c;
-        }
-    }
+    AppendTo to{out};
+    encodeText(data, to);
     return out;
+}
+
+void zynAppendEncodedText(std::u16string& out, std::u16string_view data) {
+    AppendTo to{out};
+    encodeText(data, to);
+}
+
+size_t zynEncodedTextLength(std::u16string_view data) {
+    CountInto counter;
+    encodeText(data, counter);
+    return counter.count;
 }
 
 std::u16string zynDecodeAttribute(std::u16string_view source) {
@@ -262,10 +328,12 @@ bool zynSourceJoins(std::u16string_view left, char16_t next) {
     bool letter = (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z') || next >= 0x80;
     if (left.back() == u'<') return letter || next == u'!' || next == u'?' || next == u'%' || next == u'/';
     if (left.size() >= 2 && left[left.size() - 2] == u'<' && left.back() == u'/') return letter;
-    size_t amp = left.rfind(u'&');
-    if (amp == std::u16string_view::npos) return false;
-    for (size_t i = amp + 1; i < left.size(); ++i)
-        if (!isAlnum(left[i]) && !(i == amp + 1 && left[i] == u'#')) return false;
+    // An open reference: '&' or "&#", then only letters and digits to the end. Looked for
+    // from the end, so that a long text is not read through for it.
+    size_t i = left.size();
+    while (i > 0 && isAlnum(left[i - 1])) --i;
+    if (i > 0 && left[i - 1] == u'#') --i;
+    if (i == 0 || left[i - 1] != u'&') return false;
     return isAlnum(next) || next == u'#' || next == u';';
 }
 

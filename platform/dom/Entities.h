@@ -24,6 +24,9 @@ std::u16string zynDecodeText(std::u16string_view source);
 // Markup text from the text of a Text node: & and < escaped, marked characters written as
 // references (named where HTML has a name).
 std::u16string zynEncodeText(std::u16string_view data);
+// The same markup appended to `out`, and its length, without a text of its own.
+void zynAppendEncodedText(std::u16string& out, std::u16string_view data);
+size_t zynEncodedTextLength(std::u16string_view data);
 // An attribute value from its markup text (references resolved, no marks).
 std::u16string zynDecodeAttribute(std::u16string_view source);
 // Markup text of an attribute value for the given quote ('"', '\'' or 0).
