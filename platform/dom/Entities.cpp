@@ -111,88 +111,78 @@ void appendCodePoint(std::u16string& out, char32_t cp) {
     }
 }
 
-// Where encoded text goes: `run(units, count)` takes each piece of it in order. Appending
-// to a text and counting share one encoder, so the length answered is always the text's.
-struct AppendTo {
-    std::u16string& text;
-    void run(const char16_t* units, size_t count) { text.append(units, count); }
-};
-struct CountInto {
-    size_t count = 0;
-    void run(const char16_t*, size_t n) { count += n; }
-};
-
-template <typename Out>
-void writeReference(Out& out, char32_t cp) {
-    if (const char16_t* name = zynEntityName(cp)) {
-        out.run(u"&", 1);
-        out.run(name, std::char_traits<char16_t>::length(name));
-        out.run(u";", 1);
-        return;
-    }
-    char16_t digits[16];
-    char16_t* first = std::end(digits);
+// The reference text for a code point, written into `room`: named where HTML has a name.
+std::u16string_view referenceText(char32_t cp, char16_t (&room)[16]) {
+    char16_t* const end = std::end(room);
+    char16_t* first = end;
     *--first = u';';
-    unsigned value = unsigned(cp);
-    do {
-        *--first = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value);
-    *--first = u'#';
+    if (const char16_t* name = zynEntityName(cp)) {
+        const size_t length = std::char_traits<char16_t>::length(name);  // at most 8
+        first -= length;
+        std::char_traits<char16_t>::copy(first, name, length);
+    } else {
+        unsigned value = unsigned(cp);
+        do {
+            *--first = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value);
+        *--first = u'#';
+    }
     *--first = u'&';
-    out.run(first, size_t(std::end(digits) - first));
+    return std::u16string_view(first, size_t(end - first));
 }
 
 void appendReference(std::u16string& out, char32_t cp) {
-    AppendTo to{out};
-    writeReference(to, cp);
+    char16_t room[16];
+    out += referenceText(cp, room);
 }
 
-// The first unit in [p, end) that text markup cannot hold as it stands ('&', '<' or the
-// reference mark), or `end`. Text is nearly all plain: it is looked through eight units at
-// a step where the processor can.
-const char16_t* findEncoded(const char16_t* p, const char16_t* end) {
+struct AppendTo {
+    std::u16string& text;
+    void put(std::u16string_view s) { text.append(s); }
+};
+
+}  // namespace
+
+const char16_t* zynFindEncoded(const char16_t* p, const char16_t* end) {
 #ifdef __SSE2__
+    // Text is nearly all plain: looked through eight units at a step.
     const __m128i amp = _mm_set1_epi16(short(u'&'));
     const __m128i lt = _mm_set1_epi16(short(u'<'));
     const __m128i mark = _mm_set1_epi16(short(kZynRefMark));
-    for (; end - p >= 8; p += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, amp), _mm_cmpeq_epi16(units, lt)),
-                                          _mm_cmpeq_epi16(units, mark));
-        if (const int mask = _mm_movemask_epi8(hits)) return p + (__builtin_ctz(unsigned(mask)) >> 1);
+    // A bit pair for each of the eight units at `at` that is one of the three.
+    auto hits = [&](const char16_t* at) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(units, amp), _mm_cmpeq_epi16(units, lt)), _mm_cmpeq_epi16(units, mark))));
+    };
+    const char16_t* const start = p;
+    for (; end - p >= 8; p += 8)
+        if (const unsigned mask = hits(p)) return p + (__builtin_ctz(mask) >> 1);
+    if (p < end && end - start >= 8) {
+        // The last few units: the eight that end the text, less those already looked at.
+        const char16_t* last = end - 8;
+        const unsigned mask = hits(last) & (~0u << ((p - last) * 2));
+        return mask ? last + (__builtin_ctz(mask) >> 1) : end;
     }
 #endif
     while (p < end && *p != u'&' && *p != u'<' && *p != kZynRefMark) ++p;
     return p;
 }
 
-// zynEncodeText into `out`: plain runs go over whole, the rest as references.
-template <typename Out>
-void encodeText(std::u16string_view data, Out& out) {
-    const char16_t* p = data.data();
-    const char16_t* const end = p + data.size();
-    while (p < end) {
-        const char16_t* special = findEncoded(p, end);
-        if (special > p) out.run(p, size_t(special - p));
-        if (special == end) break;
-        p = special + 1;
-        if (*special == u'&') {
-            out.run(u"&amp;", 5);
-        } else if (*special == u'<') {
-            out.run(u"&lt;", 4);
-        } else if (p == end) {
-            out.run(u"&#27;", 5);  // a mark with nothing after it stands for itself
-        } else {
-            char32_t cp = *p++;
-            if (cp >= 0xD800 && cp <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF)
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (*p++ - 0xDC00);
-            writeReference(out, cp);
-        }
+std::u16string_view zynEncodedUnit(std::u16string_view data, size_t at, char16_t (&room)[16], size_t& used) {
+    used = 1;
+    if (data[at] == u'&') return u"&amp;";
+    if (data[at] == u'<') return u"&lt;";
+    if (at + 1 >= data.size()) return u"&#27;";  // a mark with nothing after it stands for itself
+    char32_t cp = data[at + 1];
+    used = 2;
+    if (cp >= 0xD800 && cp <= 0xDBFF && at + 2 < data.size() && data[at + 2] >= 0xDC00 && data[at + 2] <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (data[at + 2] - 0xDC00);
+        used = 3;
     }
+    return referenceText(cp, room);
 }
-
-}  // namespace
 
 char32_t zynEntityCodePoint(std::u16string_view name) {
     auto it = std::lower_bound(std::begin(kEntities), std::end(kEntities), name,
@@ -279,19 +269,8 @@ std::u16string zynEncodeText(std::u16string_view data) {
     std::u16string out;
     out.reserve(data.size() + 8);
     AppendTo to{out};
-    encodeText(data, to);
+    zynEncodeTextTo(data, to);
     return out;
-}
-
-void zynAppendEncodedText(std::u16string& out, std::u16string_view data) {
-    AppendTo to{out};
-    encodeText(data, to);
-}
-
-size_t zynEncodedTextLength(std::u16string_view data) {
-    CountInto counter;
-    encodeText(data, counter);
-    return counter.count;
 }
 
 std::u16string zynDecodeAttribute(std::u16string_view source) {

@@ -11,32 +11,61 @@
 #include "platform/dom/TreeOps.h"
 #include "platform/windows/LargeText.h"
 
+#include <algorithm>
+
 namespace {
 using zynmarkup::upperAscii;
 using zynmarkup::lowerAscii;
 
-// Where the markup goes: appended to a text, or only counted. A text written whole is
+// Where the markup goes: written into a text, or only counted. A text written whole is
 // counted first and given its room in one step, so that it is never grown through copies
 // into fresh memory (several MB for a page).
+//
+// TextOut writes through a cursor into room made ahead in the text, a piece at a time, and
+// cuts the text to what was written when it goes.
 class TextOut {
 public:
-    explicit TextOut(std::u16string& text) : text_(text) {}
-    void put(char16_t c) { text_ += c; }
-    void put(std::u16string_view s) { text_.append(s); }
+    explicit TextOut(std::u16string& text) : text_(text) { at_ = end_ = text_.data() + text_.size(); }
+    ~TextOut() { text_.resize(size()); }
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
+
+    void put(char16_t c) {
+        if (at_ == end_) makeRoom(1);
+        *at_++ = c;
+    }
+    void put(std::u16string_view s) {
+        if (std::size_t(end_ - at_) < s.size()) makeRoom(std::max(s.size(), size()));
+        std::char_traits<char16_t>::copy(at_, s.data(), s.size());
+        at_ += s.size();
+    }
     // A tag name under the case option.
     void putName(std::u16string_view name, int caseType) {
-        const std::size_t at = text_.size();
-        text_.append(name);
+        put(name);
         if (caseType == FormatOption::TAGCASE_LOWER)
-            for (std::size_t i = at; i < text_.size(); ++i) text_[i] = lowerAscii(text_[i]);
+            for (char16_t* c = at_ - name.size(); c < at_; ++c) *c = lowerAscii(*c);
         else if (caseType == FormatOption::TAGCASE_UPPER)
-            for (std::size_t i = at; i < text_.size(); ++i) text_[i] = upperAscii(text_[i]);
+            for (char16_t* c = at_ - name.size(); c < at_; ++c) *c = upperAscii(*c);
     }
     // Text data written as markup (zynEncodeText).
-    void putEncoded(std::u16string_view data) { zynAppendEncodedText(text_, data); }
+    void putEncoded(std::u16string_view data) { zynEncodeTextTo(data, *this); }
+
+    // Room for `count` more units past what is written.
+    void makeRoom(std::size_t count) {
+        const std::size_t used = size();
+        zynReserveLarge(text_, used + count);
+        text_.resize(used + count);
+        at_ = text_.data() + used;
+        end_ = text_.data() + text_.size();
+    }
+    std::size_t size() const { return std::size_t(at_ - text_.data()); }
+    std::u16string_view written() const { return std::u16string_view(text_.data(), size()); }
+    void clear() { at_ = text_.data(); }
 
 private:
     std::u16string& text_;
+    char16_t* at_;
+    char16_t* end_;
 };
 
 class CountOut {
@@ -44,7 +73,7 @@ public:
     void put(char16_t) { ++count_; }
     void put(std::u16string_view s) { count_ += s.size(); }
     void putName(std::u16string_view name, int) { count_ += name.size(); }
-    void putEncoded(std::u16string_view data) { count_ += zynEncodedTextLength(data); }
+    void putEncoded(std::u16string_view data) { zynEncodeTextTo(data, *this); }
     std::size_t count() const { return count_; }
 
 private:
@@ -68,6 +97,11 @@ bool isXml(const Element* e) {
 // The steps of the writer, over a text or a count; a member, so that it reads the nodes'
 // own fields as the serialiser does.
 struct ZynSerializer::Writer {
+    // Element::writtenName, read in place.
+    static std::u16string_view writtenName(const Element* e) {
+        return e->extras_ ? std::u16string_view(e->extras_->name) : std::u16string_view();
+    }
+
     template <typename Out>
     static void putStartTag(const Element* e, bool asWritten, int htmlCase, Out& out) {
         const bool xml = isXml(e);
@@ -90,7 +124,7 @@ struct ZynSerializer::Writer {
         }
         out.put(u'<');
         const std::u16string_view table = info ? std::u16string_view(info->name) : std::u16string_view();
-        const std::u16string& written = e->writtenName();
+        const std::u16string_view written = writtenName(e);
         if (!written.empty()) out.putName(written, caseType);
         else if ((e->eflags_ & Element::EF_NAME_LOWER) && caseType == FormatOption::TAGCASE_AS_WRITTEN)
             out.putName(table, FormatOption::TAGCASE_LOWER);
@@ -135,8 +169,8 @@ struct ZynSerializer::Writer {
             else
                 out.putName(table, caseType);
         } else {
-            const std::u16string& written = e->writtenName();
-            out.putName(written.empty() ? table : std::u16string_view(written), caseType);
+            const std::u16string_view written = writtenName(e);
+            out.putName(written.empty() ? table : written, caseType);
         }
         out.put(u'>');
     }
@@ -337,24 +371,24 @@ void ZynSerializer::write(const Node* root, bool self, std::u16string& out) {
     // Counted first, then written into room made for exactly that in one step.
     CountOut counter;
     Writer::walk(root, self, counter, [] { return true; });
-    zynReserveLarge(out, out.size() + counter.count());
     TextOut to(out);
+    to.makeRoom(counter.count());
     Writer::walk(root, self, to, [] { return true; });
 }
 
 bool ZynSerializer::writeInPieces(const Node* root, bool self, std::size_t piece,
                                   const std::function<bool(std::u16string_view)>& take) {
     std::u16string out;
-    out.reserve(piece + piece / 4);
     TextOut to(out);
+    to.makeRoom(piece + piece / 4);
     const bool whole = Writer::walk(root, self, to, [&] {
-        if (out.size() < piece) return true;
-        const bool more = take(out);
-        out.clear();
+        if (to.size() < piece) return true;
+        const bool more = take(to.written());
+        to.clear();
         return more;
     });
     if (!whole) return false;
-    return out.empty() || take(out);
+    return to.size() == 0 || take(to.written());
 }
 
 // ---- Node and Element entry points ------------------------------------------------------
