@@ -17,15 +17,16 @@ namespace {
 using zynmarkup::upperAscii;
 using zynmarkup::lowerAscii;
 
-// Where the markup goes: written into a text, or only counted. A text written whole is
-// counted first and given its room in one step, so that it is never grown through copies
-// into fresh memory (several MB for a page).
+// Where the markup goes: written into a text, or only counted.
 //
-// TextOut writes through a cursor into room made ahead in the text, a piece at a time, and
-// cuts the text to what was written when it goes.
+// TextOut writes through a cursor, a piece at a time, into a text whose room is made ahead
+// (once, for a whole page: never grown through copies into fresh memory). The text's size
+// follows the writing a step at a time, so that the step is cleared in the cache just before
+// the markup overwrites it and nothing past the markup is touched; the text is cut to what
+// was written when the TextOut goes.
 class TextOut {
 public:
-    explicit TextOut(std::u16string& text) : text_(text) { at_ = end_ = text_.data() + text_.size(); }
+    explicit TextOut(std::u16string& text) : text_(text) { point(text_.size()); }
     ~TextOut() { text_.resize(size()); }
     TextOut(const TextOut&) = delete;
     TextOut& operator=(const TextOut&) = delete;
@@ -35,7 +36,7 @@ public:
         *at_++ = c;
     }
     void put(std::u16string_view s) {
-        if (std::size_t(end_ - at_) < s.size()) makeRoom(std::max(s.size(), size()));
+        if (std::size_t(end_ - at_) < s.size()) makeRoom(s.size());
         std::char_traits<char16_t>::copy(at_, s.data(), s.size());
         at_ += s.size();
     }
@@ -50,19 +51,32 @@ public:
     // Text data written as markup (zynEncodeText).
     void putEncoded(std::u16string_view data) { zynEncodeTextTo(data, *this); }
 
-    // Room for `count` more units past what is written.
-    void makeRoom(std::size_t count) {
+    // Room for `count` more units past what is written, made at once.
+    void reserve(std::size_t count) {
         const std::size_t used = size();
         zynReserveLarge(text_, used + count);
-        text_.resize(used + count);
-        at_ = text_.data() + used;
-        end_ = text_.data() + text_.size();
+        point(used);
     }
     std::size_t size() const { return std::size_t(at_ - text_.data()); }
     std::u16string_view written() const { return std::u16string_view(text_.data(), size()); }
     void clear() { at_ = text_.data(); }
 
 private:
+    static constexpr std::size_t kStep = std::size_t(1) << 14;
+
+    void makeRoom(std::size_t count) {
+        const std::size_t used = size();
+        // Past the room made ahead: half as much again.
+        if (used + count > text_.capacity())
+            zynReserveLarge(text_, std::max(used + count, text_.capacity() + text_.capacity() / 2));
+        text_.resize(std::min(text_.capacity(), used + std::max(count, kStep)));
+        point(used);
+    }
+    void point(std::size_t used) {
+        at_ = text_.data() + used;
+        end_ = text_.data() + text_.size();
+    }
+
     std::u16string& text_;
     char16_t* at_;
     char16_t* end_;
@@ -368,19 +382,36 @@ void ZynSerializer::appendRawEnd(const Element* e, std::u16string& out) {
 }
 
 void ZynSerializer::write(const Node* root, bool self, std::u16string& out) {
-    // Counted first, then written into room made for exactly that in one step.
-    CountOut counter;
-    Writer::walk(root, self, counter, [] { return true; });
-    TextOut to(out);
-    to.makeRoom(counter.count());
-    Writer::walk(root, self, to, [] { return true; });
+    // A page read whole is written back about as long as it was read (edits change little of
+    // a page): that and a little more is its room, grown in the rare case it needs more. Any
+    // other markup is counted first, exactly; counting a page would cost as much as writing
+    // it, for its nodes are far apart in memory.
+    std::size_t room = 0;
+    const std::size_t read = root && root->getNodeType() == Node::DOCUMENT_NODE
+                                 ? static_cast<const Document*>(root)->parsedLength_
+                                 : 0;
+    if (read) {
+        room = read + read / 32 + 1024;
+    } else {
+        CountOut counter;
+        Writer::walk(root, self, counter, [] { return true; });
+        room = counter.count();
+    }
+    const std::size_t before = out.size();
+    {
+        TextOut to(out);
+        to.reserve(room);
+        Writer::walk(root, self, to, [] { return true; });
+    }
+    // A page that lost most of its markup since it was read does not keep the room of all of it.
+    if (read && out.size() - before < room / 2) out.shrink_to_fit();
 }
 
 bool ZynSerializer::writeInPieces(const Node* root, bool self, std::size_t piece,
                                   const std::function<bool(std::u16string_view)>& take) {
     std::u16string out;
     TextOut to(out);
-    to.makeRoom(piece + piece / 4);
+    to.reserve(piece + piece / 4);
     const bool whole = Writer::walk(root, self, to, [&] {
         if (to.size() < piece) return true;
         const bool more = take(to.written());
