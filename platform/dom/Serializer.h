@@ -29,5 +29,6 @@ public:
     static void appendRawEnd(const Element* e, std::u16string& out);
 
 private:
+    // The writer's steps over a text or a count, reading the nodes' own fields.
     struct Writer;
 };
