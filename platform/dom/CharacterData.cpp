@@ -156,26 +156,33 @@ void Comment::setKind(int kind) {
     if (kind >= COMMENT_PLAIN && kind <= COMMENT_CONDITIONAL) kind_ = uint8_t(kind);
 }
 
-std::u16string Comment::getSource() const {
-    std::u16string out;
-    switch (kind_) {
-    case COMMENT_JSP:
-        out = JSP_OPEN_TAG + data_;
-        if (!unterminated_) out += JSP_CLOSE_TAG;
-        break;
+std::u16string_view Comment::closeMark(int kind) {
+    switch (kind) {
+    case COMMENT_JSP: return JSP_CLOSE_TAG;
     case COMMENT_BOGUS:
-    case COMMENT_CONDITIONAL:
-        out = u"<!" + data_;
-        if (!unterminated_) out += u'>';
-        break;
-    case COMMENT_RAW:
-        out = data_;
-        break;
-    default:
-        out = OPEN_TAG + data_;
-        if (!unterminated_) out += CLOSE_TAG;
-        break;
+    case COMMENT_CONDITIONAL: return u">";
+    case COMMENT_RAW: return {};
+    default: return CLOSE_TAG;
     }
+}
+
+Comment::SourceParts Comment::getSourceParts() const {
+    std::u16string_view open;
+    switch (kind_) {
+    case COMMENT_JSP: open = JSP_OPEN_TAG; break;
+    case COMMENT_BOGUS:
+    case COMMENT_CONDITIONAL: open = u"<!"; break;
+    case COMMENT_RAW: break;
+    default: open = OPEN_TAG; break;
+    }
+    return {open, data_, unterminated_ ? std::u16string_view() : closeMark(kind_)};
+}
+
+std::u16string Comment::getSource() const {
+    const SourceParts parts = getSourceParts();
+    std::u16string out;
+    out.reserve(parts.open.size() + parts.data.size() + parts.close.size());
+    out.append(parts.open).append(parts.data).append(parts.close);
     return out;
 }
 
@@ -185,10 +192,16 @@ Node* Comment::shallowCopy(Document* doc) const {
     return c;
 }
 
+Comment::SourceParts CDATASection::getSourceParts() const {
+    if (!marked_) return {{}, data_, {}};
+    return {u"<![CDATA[", data_, unterminated_ ? std::u16string_view() : u"]]>"};
+}
+
 std::u16string CDATASection::getSource() const {
-    if (!marked_) return data_;
-    std::u16string out = u"<![CDATA[" + data_;
-    if (!unterminated_) out += u"]]>";
+    const Comment::SourceParts parts = getSourceParts();
+    std::u16string out;
+    out.reserve(parts.open.size() + parts.data.size() + parts.close.size());
+    out.append(parts.open).append(parts.data).append(parts.close);
     return out;
 }
 

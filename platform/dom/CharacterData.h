@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CharacterData : public Node {
 public:
@@ -117,6 +118,13 @@ public:
     bool isUnterminated() const { return unterminated_; }
     void setUnterminated(bool on) { unterminated_ = on; }
     std::u16string getSource() const;
+    // getSource in its three pieces: the mark before the data, the data, the mark after it.
+    struct SourceParts {
+        std::u16string_view open, data, close;
+    };
+    SourceParts getSourceParts() const;
+    // The mark that closes a comment of the kind (empty for raw markup).
+    static std::u16string_view closeMark(int kind);
 
 protected:
     Node* shallowCopy(Document* doc) const override;
@@ -142,6 +150,8 @@ public:
     bool isUnterminated() const { return unterminated_; }
     void setUnterminated(bool on) { unterminated_ = on; }
     std::u16string getSource() const;
+    // getSource in its three pieces, as for a comment.
+    Comment::SourceParts getSourceParts() const;
 
 protected:
     Node* shallowCopy(Document* doc) const override;

@@ -249,6 +249,7 @@ bool Document::parse(const char16_t* text, int length) {
     clearUndo();
     while (Node* child = getLastChild()) deleteNodes(child);
     ++changeCount_;  // a page read anew is a change even when it holds nothing
+    parsedLength_ = len;
     bool ok = true;
     try {
         ZynHtmlParser parser(this, html_);
@@ -271,6 +272,7 @@ Node* Document::createNodes(const char16_t* text, int length, Node* parent, bool
         return nullptr;
     if (!text) return nullptr;
     size_t len = length < 0 ? std::char_traits<char16_t>::length(text) : size_t(length);
+    if (target == this && !getFirstChild()) parsedLength_ = len;  // a page read whole, as by parse
     try {
         ZynHtmlParser parser(this, html && html_);
         return parser.parse(text, len, target, consumed);

@@ -242,6 +242,7 @@ private:
     friend class ZynTreeOps;
     friend class ProcessingInstruction;
     friend class DocumentTypeNode;
+    friend class ZynSerializer;
 
     Document(const std::u16string& typeName, int jspVersion);
 
@@ -262,6 +263,7 @@ private:
     int jspVersion_ = 0;
     bool tearingDown_ = false;
     unsigned long changeCount_ = 0;
+    std::size_t parsedLength_ = 0;  // units of the markup the page was last read from whole
 
     std::unordered_set<Node*> roots_;  // detached nodes the document owns
     std::vector<Selection> selections_;

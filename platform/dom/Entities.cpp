@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct EntityRow {
@@ -107,20 +111,78 @@ void appendCodePoint(std::u16string& out, char32_t cp) {
     }
 }
 
-void appendReference(std::u16string& out, char32_t cp) {
+// The reference text for a code point, written into `room`: named where HTML has a name.
+std::u16string_view referenceText(char32_t cp, char16_t (&room)[16]) {
+    char16_t* const end = std::end(room);
+    char16_t* first = end;
+    *--first = u';';
     if (const char16_t* name = zynEntityName(cp)) {
-        out += u'&';
-        out += name;
-        out += u';';
-        return;
+        const size_t length = std::char_traits<char16_t>::length(name);  // at most 8
+        first -= length;
+        std::char_traits<char16_t>::copy(first, name, length);
+    } else {
+        unsigned value = unsigned(cp);
+        do {
+            *--first = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value);
+        *--first = u'#';
     }
-    out += u"&#";
-    std::string digits = std::to_string(unsigned(cp));
-    out.append(digits.begin(), digits.end());
-    out += u';';
+    *--first = u'&';
+    return std::u16string_view(first, size_t(end - first));
 }
 
+void appendReference(std::u16string& out, char32_t cp) {
+    char16_t room[16];
+    out += referenceText(cp, room);
+}
+
+struct AppendTo {
+    std::u16string& text;
+    void put(std::u16string_view s) { text.append(s); }
+};
+
 }  // namespace
+
+const char16_t* zynFindEncoded(const char16_t* p, const char16_t* end) {
+#ifdef __SSE2__
+    // Text is nearly all plain: looked through eight units at a step.
+    const __m128i amp = _mm_set1_epi16(short(u'&'));
+    const __m128i lt = _mm_set1_epi16(short(u'<'));
+    const __m128i mark = _mm_set1_epi16(short(kZynRefMark));
+    // A bit pair for each of the eight units at `at` that is one of the three.
+    auto hits = [&](const char16_t* at) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(units, amp), _mm_cmpeq_epi16(units, lt)), _mm_cmpeq_epi16(units, mark))));
+    };
+    const char16_t* const start = p;
+    for (; end - p >= 8; p += 8)
+        if (const unsigned mask = hits(p)) return p + (__builtin_ctz(mask) >> 1);
+    if (p < end && end - start >= 8) {
+        // The last few units: the eight that end the text, less those already looked at.
+        const char16_t* last = end - 8;
+        const unsigned mask = hits(last) & (~0u << ((p - last) * 2));
+        return mask ? last + (__builtin_ctz(mask) >> 1) : end;
+    }
+#endif
+    while (p < end && *p != u'&' && *p != u'<' && *p != kZynRefMark) ++p;
+    return p;
+}
+
+std::u16string_view zynEncodedUnit(std::u16string_view data, size_t at, char16_t (&room)[16], size_t& used) {
+    used = 1;
+    if (data[at] == u'&') return u"&amp;";
+    if (data[at] == u'<') return u"&lt;";
+    if (at + 1 >= data.size()) return u"&#27;";  // a mark with nothing after it stands for itself
+    char32_t cp = data[at + 1];
+    used = 2;
+    if (cp >= 0xD800 && cp <= 0xDBFF && at + 2 < data.size() && data[at + 2] >= 0xDC00 && data[at + 2] <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (data[at + 2] - 0xDC00);
+        used = 3;
+    }
+    return referenceText(cp, room);
+}
 
 char32_t zynEntityCodePoint(std::u16string_view name) {
     auto it = std::lower_bound(std::begin(kEntities), std::end(kEntities), name,
@@ -206,25 +268,8 @@ std::u16string zynDecodeText(std::u16string_view source) {
 std::u16string zynEncodeText(std::u16string_view data) {
     std::u16string out;
     out.reserve(data.size() + 8);
-    for (size_t i = 0; i < data.size(); ++i) {
-        char16_t c = data[i];
-        if (c == kZynRefMark) {
-            if (i + 1 >= data.size()) {
-                out += u"&#27;";
-                continue;
-            }
-            char32_t cp = data[++i];
-            if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < data.size() && data[i + 1] >= 0xDC00 && data[i + 1] <= 0xDFFF)
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (data[++i] - 0xDC00);
-            appendReference(out, cp);
-        } else if (c == u'&') {
-            out += u"&amp;";
-        } else if (c == u'<') {
-            out += u"&lt;";
-        } else {
-            out += c;
-        }
-    }
+    AppendTo to{out};
+    zynEncodeTextTo(data, to);
     return out;
 }
 
@@ -262,10 +307,12 @@ bool zynSourceJoins(std::u16string_view left, char16_t next) {
     bool letter = (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z') || next >= 0x80;
     if (left.back() == u'<') return letter || next == u'!' || next == u'?' || next == u'%' || next == u'/';
     if (left.size() >= 2 && left[left.size() - 2] == u'<' && left.back() == u'/') return letter;
-    size_t amp = left.rfind(u'&');
-    if (amp == std::u16string_view::npos) return false;
-    for (size_t i = amp + 1; i < left.size(); ++i)
-        if (!isAlnum(left[i]) && !(i == amp + 1 && left[i] == u'#')) return false;
+    // An open reference: '&' or "&#", then only letters and digits to the end. Looked for
+    // from the end, so that a long text is not read through for it.
+    size_t i = left.size();
+    while (i > 0 && isAlnum(left[i - 1])) --i;
+    if (i > 0 && left[i - 1] == u'#') --i;
+    if (i == 0 || left[i - 1] != u'&') return false;
     return isAlnum(next) || next == u'#' || next == u';';
 }
 

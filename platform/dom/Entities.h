@@ -24,6 +24,29 @@ std::u16string zynDecodeText(std::u16string_view source);
 // Markup text from the text of a Text node: & and < escaped, marked characters written as
 // references (named where HTML has a name).
 std::u16string zynEncodeText(std::u16string_view data);
+// The first unit in [p, end) that zynEncodeText does not write as it stands ('&', '<' or
+// the mark), or `end`.
+const char16_t* zynFindEncoded(const char16_t* p, const char16_t* end);
+// What zynEncodeText writes for such a unit at data[at] (its reference text, in `room` or
+// a constant); `used` tells how many units of the data it stands for (1 to 3).
+std::u16string_view zynEncodedUnit(std::u16string_view data, size_t at, char16_t (&room)[16], size_t& used);
+// zynEncodeText handing its markup in pieces, in order, to `out.put(std::u16string_view)`:
+// plain runs whole, so that a writer need not make a text of it first.
+template <typename Out>
+void zynEncodeTextTo(std::u16string_view data, Out& out) {
+    const char16_t* const begin = data.data();
+    const char16_t* const end = begin + data.size();
+    const char16_t* p = begin;
+    while (p < end) {
+        const char16_t* special = zynFindEncoded(p, end);
+        if (special > p) out.put(std::u16string_view(p, size_t(special - p)));
+        if (special == end) return;
+        char16_t room[16];
+        size_t used = 1;
+        out.put(zynEncodedUnit(data, size_t(special - begin), room, used));
+        p = special + used;
+    }
+}
 // An attribute value from its markup text (references resolved, no marks).
 std::u16string zynDecodeAttribute(std::u16string_view source);
 // Markup text of an attribute value for the given quote ('"', '\'' or 0).

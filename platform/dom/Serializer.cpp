@@ -11,122 +11,357 @@
 #include "platform/dom/TreeOps.h"
 #include "platform/windows/LargeText.h"
 
+#include <algorithm>
+
 namespace {
 using zynmarkup::upperAscii;
 using zynmarkup::lowerAscii;
 
+// Where the markup goes: written into a text, or only counted.
+//
+// TextOut writes through a cursor, a piece at a time, into a text whose room is made ahead
+// (once, for a whole page: never grown through copies into fresh memory). The text's size
+// follows the writing a step at a time, so that the step is cleared in the cache just before
+// the markup overwrites it and nothing past the markup is touched; the text is cut to what
+// was written when the TextOut goes.
+class TextOut {
+public:
+    explicit TextOut(std::u16string& text) : text_(text) { point(text_.size()); }
+    ~TextOut() { text_.resize(size()); }
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
 
-// Appends a tag name under the case option.
-void appendName(std::u16string& out, std::u16string_view name, int caseType) {
-    switch (caseType) {
-    case FormatOption::TAGCASE_LOWER:
-        for (char16_t c : name) out += lowerAscii(c);
-        break;
-    case FormatOption::TAGCASE_UPPER:
-        for (char16_t c : name) out += upperAscii(c);
-        break;
-    default:
-        out.append(name);
-        break;
+    void put(char16_t c) {
+        if (at_ == end_) makeRoom(1);
+        *at_++ = c;
     }
-}
+    void put(std::u16string_view s) {
+        if (std::size_t(end_ - at_) < s.size()) makeRoom(s.size());
+        std::char_traits<char16_t>::copy(at_, s.data(), s.size());
+        at_ += s.size();
+    }
+    // A tag name under the case option.
+    void putName(std::u16string_view name, int caseType) {
+        put(name);
+        if (caseType == FormatOption::TAGCASE_LOWER)
+            for (char16_t* c = at_ - name.size(); c < at_; ++c) *c = lowerAscii(*c);
+        else if (caseType == FormatOption::TAGCASE_UPPER)
+            for (char16_t* c = at_ - name.size(); c < at_; ++c) *c = upperAscii(*c);
+    }
+    // Text data written as markup (zynEncodeText).
+    void putEncoded(std::u16string_view data) { zynEncodeTextTo(data, *this); }
 
-void appendLower(std::u16string& out, std::u16string_view name) {
-    for (char16_t c : name) out += lowerAscii(c);
-}
+    // Room for `count` more units past what is written, made at once.
+    void reserve(std::size_t count) {
+        const std::size_t used = size();
+        zynReserveLarge(text_, used + count);
+        point(used);
+    }
+    std::size_t size() const { return std::size_t(at_ - text_.data()); }
+    std::u16string_view written() const { return std::u16string_view(text_.data(), size()); }
+    void clear() { at_ = text_.data(); }
+
+private:
+    static constexpr std::size_t kStep = std::size_t(1) << 14;
+
+    void makeRoom(std::size_t count) {
+        const std::size_t used = size();
+        // Past the room made ahead: half as much again.
+        if (used + count > text_.capacity())
+            zynReserveLarge(text_, std::max(used + count, text_.capacity() + text_.capacity() / 2));
+        text_.resize(std::min(text_.capacity(), used + std::max(count, kStep)));
+        point(used);
+    }
+    void point(std::size_t used) {
+        at_ = text_.data() + used;
+        end_ = text_.data() + text_.size();
+    }
+
+    std::u16string& text_;
+    char16_t* at_;
+    char16_t* end_;
+};
+
+class CountOut {
+public:
+    void put(char16_t) { ++count_; }
+    void put(std::u16string_view s) { count_ += s.size(); }
+    void putName(std::u16string_view name, int) { count_ += name.size(); }
+    void putEncoded(std::u16string_view data) { zynEncodeTextTo(data, *this); }
+    std::size_t count() const { return count_; }
+
+private:
+    std::size_t count_ = 0;
+};
 
 bool isTagBreak(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'>' || c == u'/';
 }
 
-void appendEncodedText(std::u16string& out, const std::u16string& data) {
-    // Most text needs no escaping: copy runs up to the next special character.
-    size_t i = 0, n = data.size();
-    while (i < n) {
-        size_t j = i;
-        while (j < n && data[j] != u'&' && data[j] != u'<' && data[j] != kZynRefMark) ++j;
-        out.append(data, i, j - i);
-        if (j >= n) break;
-        size_t k = j + 1;
-        if (data[j] == kZynRefMark && k < n) {
-            ++k;
-            if (data[k - 1] >= 0xD800 && data[k - 1] <= 0xDBFF && k < n && data[k] >= 0xDC00 && data[k] <= 0xDFFF) ++k;
-        }
-        out += zynEncodeText(std::u16string_view(data).substr(j, k - j));
-        i = k;
-    }
+// The case option for HTML tags, read once for a whole walk.
+int htmlTagCase() { return DOMImpl::getFormatOption()->getTagNameCaseType(); }
+
+bool isXml(const Element* e) {
+    const Document* doc = ZynTreeOps::docOf(e);
+    return doc && !doc->isHTMLDocument();
 }
 
 }  // namespace
 
-void ZynSerializer::appendStartTag(const Element* e, bool asWritten, std::u16string& out) {
-    Document* doc = ZynTreeOps::docOf(e);
-    bool xml = doc && !doc->isHTMLDocument();
-    int id = e->getElementID();
-    bool percent = zynElementHasFlag(id, EFLAG_PERCENT_FORM);
-    int caseType = (xml || percent) ? FormatOption::TAGCASE_AS_WRITTEN
-                                    : DOMImpl::getFormatOption()->getTagNameCaseType();
-    if (asWritten && (e->eflags_ & Element::EF_RAW_START) && e->extras_) {
-        const std::u16string& raw = e->extras_->rawStart;
-        if (caseType == FormatOption::TAGCASE_AS_WRITTEN) {
-            out += raw;
+// The steps of the writer, over a text or a count; a member, so that it reads the nodes'
+// own fields as the serialiser does.
+struct ZynSerializer::Writer {
+    // Element::writtenName, read in place.
+    static std::u16string_view writtenName(const Element* e) {
+        return e->extras_ ? std::u16string_view(e->extras_->name) : std::u16string_view();
+    }
+
+    template <typename Out>
+    static void putStartTag(const Element* e, bool asWritten, int htmlCase, Out& out) {
+        const bool xml = isXml(e);
+        const int id = e->getElementID();
+        const ZynElementInfo* info = zynElementInfo(id);
+        const bool percent = info && (info->flags & EFLAG_PERCENT_FORM);
+        const int caseType = (xml || percent) ? FormatOption::TAGCASE_AS_WRITTEN : htmlCase;
+        if (asWritten && (e->eflags_ & Element::EF_RAW_START) && e->extras_) {
+            const std::u16string_view raw = e->extras_->rawStart;
+            if (caseType == FormatOption::TAGCASE_AS_WRITTEN) {
+                out.put(raw);
+                return;
+            }
+            std::size_t i = 1;
+            while (i < raw.size() && !isTagBreak(raw[i])) ++i;
+            out.put(u'<');
+            out.putName(raw.substr(1, i - 1), caseType);
+            out.put(raw.substr(i));
             return;
         }
-        size_t i = 1;
-        while (i < raw.size() && !isTagBreak(raw[i])) ++i;
-        out += u'<';
-        appendName(out, std::u16string_view(raw).substr(1, i - 1), caseType);
-        out.append(raw, i, std::u16string::npos);
-        return;
+        out.put(u'<');
+        const std::u16string_view table = info ? std::u16string_view(info->name) : std::u16string_view();
+        const std::u16string_view written = writtenName(e);
+        if (!written.empty()) out.putName(written, caseType);
+        else if ((e->eflags_ & Element::EF_NAME_LOWER) && caseType == FormatOption::TAGCASE_AS_WRITTEN)
+            out.putName(table, FormatOption::TAGCASE_LOWER);
+        else out.putName(table, caseType);
+        if (percent) return;
+        for (const auto& a : e->attrs_) {
+            out.put(u' ');
+            out.put(a->name_);
+            if (a->noValue_) continue;
+            out.put(u'=');
+            if (a->quote_) out.put(a->quote_);
+            out.put(a->raw_);
+            if (a->quote_) out.put(a->quote_);
+        }
+        if (e->eflags_ & Element::EF_SELF_CLOSING_SPACE) out.put(u" />");
+        else if (e->eflags_ & Element::EF_SELF_CLOSING) out.put(u"/>");
+        else out.put(u'>');
     }
-    out += u'<';
-    const std::u16string& written = e->writtenName();
-    if (!written.empty()) appendName(out, written, caseType);
-    else if ((e->eflags_ & Element::EF_NAME_LOWER) && caseType == FormatOption::TAGCASE_AS_WRITTEN)
-        appendLower(out, zynElementNameFromId(id));
-    else appendName(out, zynElementNameFromId(id), caseType);
-    if (percent) return;
-    for (const auto& a : e->attrs_) {
-        out += u' ';
-        out += a->name_;
-        if (a->noValue_) continue;
-        out += u'=';
-        if (a->quote_) out += a->quote_;
-        out += a->raw_;
-        if (a->quote_) out += a->quote_;
+
+    template <typename Out>
+    static void putEndTag(const Element* e, bool asWritten, int htmlCase, Out& out) {
+        const int id = e->getElementID();
+        const ZynElementInfo* info = zynElementInfo(id);
+        if (info && (info->flags & EFLAG_PERCENT_FORM)) {
+            out.put(u"%>");
+            return;
+        }
+        const bool xml = isXml(e);
+        const int caseType = xml ? FormatOption::TAGCASE_AS_WRITTEN : htmlCase;
+        if (asWritten && (e->eflags_ & Element::EF_END_MIXED) && e->extras_ &&
+            caseType == FormatOption::TAGCASE_AS_WRITTEN) {
+            out.put(e->extras_->rawEnd);
+            return;
+        }
+        out.put(u"</");
+        const std::u16string_view table = info ? std::u16string_view(info->name) : std::u16string_view();
+        if (id > 0 && id != EID_JSP_CUSTOM && !xml) {
+            if ((e->eflags_ & Element::EF_END_LOWER) && caseType == FormatOption::TAGCASE_AS_WRITTEN)
+                out.putName(table, FormatOption::TAGCASE_LOWER);
+            else if ((e->eflags_ & Element::EF_END_MIXED) && e->extras_ && !e->extras_->name.empty())
+                out.putName(e->extras_->name, caseType);
+            else
+                out.putName(table, caseType);
+        } else {
+            const std::u16string_view written = writtenName(e);
+            out.putName(written.empty() ? table : written, caseType);
+        }
+        out.put(u'>');
     }
-    if (e->eflags_ & Element::EF_SELF_CLOSING_SPACE) out += u" />";
-    else if (e->eflags_ & Element::EF_SELF_CLOSING) out += u"/>";
-    else out += u'>';
+
+    template <typename Out>
+    static void putRawEnd(const Element* e, Out& out) {
+        // In the case of its start tag, so that it reads back as written.
+        out.put(u"</");
+        const std::u16string_view table = zynElementNameFromId(e->getElementID());
+        if (e->eflags_ & Element::EF_NAME_LOWER) out.putName(table, FormatOption::TAGCASE_LOWER);
+        else if ((e->eflags_ & Element::EF_NAME_MIXED) && e->extras_ && !e->extras_->name.empty()) out.put(e->extras_->name);
+        else out.put(table);
+        out.put(u'>');
+    }
+
+    // The first character written after the subtree of `n` within `root` (0 at the end);
+    // `rootEnd`: the end tag of `root` counts (it is written when the root is written itself).
+    static char16_t nextWritten(const Node* n, const Node* root, bool rootEnd = true) {
+        const Node* cur = n;
+        for (;;) {
+            for (;;) {
+                if (cur == root) return 0;
+                if (const Node* next = cur->getNextSibling()) {
+                    cur = next;
+                    break;
+                }
+                const Node* p = cur->getParentNode();
+                if (!p || (p == root && !rootEnd)) return 0;
+                if (p->isElement() && static_cast<const Element*>(p)->hasEndTag()) return u'<';
+                cur = p;
+            }
+            for (;;) {
+                switch (cur->getNodeType()) {
+                case Node::ELEMENT_NODE: {
+                    auto* e = static_cast<const Element*>(cur);
+                    if (e->hasStartTag()) return u'<';
+                    if (const Node* child = e->getFirstChild()) {
+                        cur = child;
+                        continue;
+                    }
+                    if (e->hasEndTag()) return u'<';
+                    break;
+                }
+                case Node::TEXT_NODE: {
+                    auto* t = static_cast<const Text*>(cur);
+                    if (t->hasSource()) {
+                        const std::u16string& src = *t->source_;
+                        if (!src.empty()) return src[0];
+                    } else if (!t->data().empty()) {
+                        char16_t c = t->data()[0];
+                        return (c == u'<' || c == u'&' || c == kZynRefMark) ? u'&' : c;
+                    }
+                    break;
+                }
+                case Node::CDATA_SECTION_NODE: {
+                    auto* c = static_cast<const CDATASection*>(cur);
+                    if (c->isMarked()) return u'<';
+                    if (!c->data().empty()) return c->data()[0];
+                    break;
+                }
+                default:
+                    return u'<';  // comments, instructions, declarations
+                }
+                break;  // nothing written: go on after it
+            }
+        }
+    }
+
+    template <typename Out>
+    static void putParts(const Comment::SourceParts& parts, Out& out) {
+        out.put(parts.open);
+        out.put(parts.data);
+        out.put(parts.close);
+    }
+
+    template <typename Out>
+    static void open(const Node* n, Out& out, const Node* root, int htmlCase) {
+        switch (n->getNodeType()) {
+        case Node::ELEMENT_NODE: {
+            const auto* e = static_cast<const Element*>(n);
+            if (e->hasStartTag()) putStartTag(e, true, htmlCase, out);
+            break;
+        }
+        case Node::TEXT_NODE: {
+            // A text kept as written goes out so, unless what follows it now would join its end
+            // into markup (after an edit): then it is written from its data, escaped.
+            const auto* t = static_cast<const Text*>(n);
+            if (t->hasSource()) {
+                const std::u16string& src = *t->source_;
+                if (!zynSourceJoins(src, nextWritten(n, root))) {
+                    out.put(src);
+                    break;
+                }
+            }
+            out.putEncoded(t->data());
+            break;
+        }
+        case Node::COMMENT_NODE: {
+            // A comment the page ended inside is written without its close, unless something is
+            // written after it now (the error correction added markup): that would become part
+            // of the comment when the page is read again.
+            const auto* c = static_cast<const Comment*>(n);
+            putParts(c->getSourceParts(), out);
+            if (c->isUnterminated() && nextWritten(n, root, false) != 0) out.put(Comment::closeMark(c->getKind()));
+            break;
+        }
+        case Node::CDATA_SECTION_NODE:
+            putParts(static_cast<const CDATASection*>(n)->getSourceParts(), out);
+            break;
+        case Node::PROCESSING_INSTRUCTION_NODE:
+            out.put(static_cast<const ProcessingInstruction*>(n)->getSource());
+            break;
+        case Node::DOCUMENT_TYPE_NODE:
+            out.put(static_cast<const DocumentTypeNode*>(n)->getSource());
+            break;
+        default:
+            break;
+        }
+    }
+
+    template <typename Out>
+    static void close(const Node* n, Out& out, const Node* root, int htmlCase) {
+        if (n->getNodeType() != Node::ELEMENT_NODE) return;
+        const auto* e = static_cast<const Element*>(n);
+        if (e->hasEndTag()) putEndTag(e, true, htmlCase, out);
+        else if (ZynSerializer::needsRawEnd(e) && nextWritten(n, root, false) != 0) putRawEnd(e, out);
+    }
+
+    // The walk of write and writeInPieces: `written` is told after each node's tags or text
+    // went out, and stops the walk by answering false. Each level keeps the index of the
+    // child it is at, so that going on to the next one takes no search of the parent's
+    // children (the levels past kKept find theirs again on the way back up).
+    template <typename Out, typename Written>
+    static bool walk(const Node* root, bool self, Out& out, Written&& written) {
+        if (!root) return true;
+        const int htmlCase = htmlTagCase();
+        if (self) open(root, out, root, htmlCase);
+        constexpr std::size_t kKept = 64;
+        uint32_t levels[kKept];
+        std::size_t depth = 0;
+        const Node* parent = root;
+        uint32_t at = 0;
+        for (;;) {
+            if (at < uint32_t(parent->getChildLength())) {
+                const Node* n = ZynTreeOps::childAt(parent, at);
+                open(n, out, root, htmlCase);
+                if (!written()) return false;
+                if (n->hasChildNodes()) {
+                    if (depth < kKept) levels[depth] = at;
+                    ++depth;
+                    parent = n;
+                    at = 0;
+                } else {
+                    close(n, out, root, htmlCase);
+                    ++at;
+                }
+                continue;
+            }
+            if (parent == root) break;
+            close(parent, out, root, htmlCase);
+            --depth;
+            at = (depth < kKept ? levels[depth] : ZynTreeOps::indexOf(parent)) + 1;
+            parent = parent->getParentNode();
+        }
+        if (self) close(root, out, root, htmlCase);
+        return true;
+    }
+};
+
+void ZynSerializer::appendStartTag(const Element* e, bool asWritten, std::u16string& out) {
+    TextOut to(out);
+    Writer::putStartTag(e, asWritten, htmlTagCase(), to);
 }
 
 void ZynSerializer::appendEndTag(const Element* e, bool asWritten, std::u16string& out) {
-    int id = e->getElementID();
-    if (zynElementHasFlag(id, EFLAG_PERCENT_FORM)) {
-        out += u"%>";
-        return;
-    }
-    Document* doc = ZynTreeOps::docOf(e);
-    bool xml = doc && !doc->isHTMLDocument();
-    int caseType = xml ? FormatOption::TAGCASE_AS_WRITTEN : DOMImpl::getFormatOption()->getTagNameCaseType();
-    if (asWritten && (e->eflags_ & Element::EF_END_MIXED) && e->extras_ &&
-        caseType == FormatOption::TAGCASE_AS_WRITTEN) {
-        out += e->extras_->rawEnd;
-        return;
-    }
-    out += u"</";
-    if (id > 0 && id != EID_JSP_CUSTOM && !xml) {
-        if ((e->eflags_ & Element::EF_END_LOWER) && caseType == FormatOption::TAGCASE_AS_WRITTEN)
-            appendLower(out, zynElementNameFromId(id));
-        else if ((e->eflags_ & Element::EF_END_MIXED) && e->extras_ && !e->extras_->name.empty())
-            appendName(out, e->extras_->name, caseType);
-        else
-            appendName(out, zynElementNameFromId(id), caseType);
-    } else {
-        const std::u16string& written = e->writtenName();
-        appendName(out, written.empty() ? zynElementNameFromId(id) : std::u16string_view(written), caseType);
-    }
-    out += u'>';
+    TextOut to(out);
+    Writer::putEndTag(e, asWritten, htmlTagCase(), to);
 }
 
 bool ZynSerializer::needsRawEnd(const Element* e) {
@@ -142,194 +377,49 @@ bool ZynSerializer::needsRawEnd(const Element* e) {
 }
 
 void ZynSerializer::appendRawEnd(const Element* e, std::u16string& out) {
-    // In the case of its start tag, so that it reads back as written.
-    out += u"</";
-    const std::u16string_view table = zynElementNameFromId(e->getElementID());
-    if (e->eflags_ & Element::EF_NAME_LOWER) appendLower(out, table);
-    else if ((e->eflags_ & Element::EF_NAME_MIXED) && e->extras_ && !e->extras_->name.empty()) out += e->extras_->name;
-    else out.append(table);
-    out += u'>';
+    TextOut to(out);
+    Writer::putRawEnd(e, to);
 }
-
-namespace {
-
-// The first character written after the subtree of `n` within `root` (0 at the end);
-// `rootEnd`: the end tag of `root` counts (it is written when the root is written itself).
-char16_t nextWritten(const Node* n, const Node* root, bool rootEnd = true) {
-    const Node* cur = n;
-    for (;;) {
-        for (;;) {
-            if (cur == root) return 0;
-            if (const Node* next = cur->getNextSibling()) {
-                cur = next;
-                break;
-            }
-            const Node* p = cur->getParentNode();
-            if (!p || (p == root && !rootEnd)) return 0;
-            if (p->isElement() && static_cast<const Element*>(p)->hasEndTag()) return u'<';
-            cur = p;
-        }
-        for (;;) {
-            switch (cur->getNodeType()) {
-            case Node::ELEMENT_NODE: {
-                auto* e = static_cast<const Element*>(cur);
-                if (e->hasStartTag()) return u'<';
-                if (const Node* child = e->getFirstChild()) {
-                    cur = child;
-                    continue;
-                }
-                if (e->hasEndTag()) return u'<';
-                break;
-            }
-            case Node::TEXT_NODE: {
-                auto* t = static_cast<const Text*>(cur);
-                if (t->hasSource()) {
-                    std::u16string src = t->getSource();
-                    if (!src.empty()) return src[0];
-                } else if (!t->data().empty()) {
-                    char16_t c = t->data()[0];
-                    return (c == u'<' || c == u'&' || c == kZynRefMark) ? u'&' : c;
-                }
-                break;
-            }
-            case Node::CDATA_SECTION_NODE: {
-                auto* c = static_cast<const CDATASection*>(cur);
-                if (c->isMarked()) return u'<';
-                if (!c->data().empty()) return c->data()[0];
-                break;
-            }
-            default:
-                return u'<';  // comments, instructions, declarations
-            }
-            break;  // nothing written: go on after it
-        }
-    }
-}
-
-void open(const Node* n, std::u16string& out, const Node* root) {
-    switch (n->getNodeType()) {
-    case Node::ELEMENT_NODE: {
-        const auto* e = static_cast<const Element*>(n);
-        if (e->hasStartTag()) ZynSerializer::appendStartTag(e, true, out);
-        break;
-    }
-    case Node::TEXT_NODE: {
-        // A text kept as written goes out so, unless what follows it now would join its end
-        // into markup (after an edit): then it is written from its data, escaped.
-        const auto* t = static_cast<const Text*>(n);
-        if (t->hasSource()) {
-            std::u16string src = t->getSource();
-            if (!zynSourceJoins(src, nextWritten(n, root))) {
-                out += src;
-                break;
-            }
-        }
-        appendEncodedText(out, t->data());
-        break;
-    }
-    case Node::COMMENT_NODE: {
-        // A comment the page ended inside is written without its close, unless something is
-        // written after it now (the error correction added markup): that would become part
-        // of the comment when the page is read again.
-        const auto* c = static_cast<const Comment*>(n);
-        out += c->getSource();
-        if (c->isUnterminated() && nextWritten(n, root, false) != 0) {
-            switch (c->getKind()) {
-            case Comment::COMMENT_PLAIN: out += Comment::CLOSE_TAG; break;
-            case Comment::COMMENT_JSP: out += Comment::JSP_CLOSE_TAG; break;
-            case Comment::COMMENT_BOGUS:
-            case Comment::COMMENT_CONDITIONAL: out += u'>'; break;
-            default: break;
-            }
-        }
-        break;
-    }
-    case Node::CDATA_SECTION_NODE:
-        out += static_cast<const CDATASection*>(n)->getSource();
-        break;
-    case Node::PROCESSING_INSTRUCTION_NODE:
-        out += static_cast<const ProcessingInstruction*>(n)->getSource();
-        break;
-    case Node::DOCUMENT_TYPE_NODE:
-        out += static_cast<const DocumentTypeNode*>(n)->getSource();
-        break;
-    default:
-        break;
-    }
-}
-
-void close(const Node* n, std::u16string& out, const Node* root) {
-    if (n->getNodeType() != Node::ELEMENT_NODE) return;
-    const auto* e = static_cast<const Element*>(n);
-    if (e->hasEndTag()) ZynSerializer::appendEndTag(e, true, out);
-    else if (ZynSerializer::needsRawEnd(e) && nextWritten(n, root, false) != 0) ZynSerializer::appendRawEnd(e, out);
-}
-
-}  // namespace
-
-namespace {
-
-// The walk of write and writeInPieces: `written` is told after each node's tags or text
-// went out, and stops the walk by answering false.
-template <typename Written>
-bool walk(const Node* root, bool self, std::u16string& out, Written&& written) {
-    if (!root) return true;
-    if (self) open(root, out, root);
-    const Node* n = root->getFirstChild();
-    if (n) {
-        for (;;) {
-            open(n, out, root);
-            if (!written()) return false;
-            if (const Node* child = n->getFirstChild()) {
-                n = child;
-                continue;
-            }
-            close(n, out, root);
-            bool done = false;
-            for (;;) {
-                if (const Node* s = n->getNextSibling()) {
-                    n = s;
-                    break;
-                }
-                n = n->getParentNode();
-                if (!n || n == root) {
-                    done = true;
-                    break;
-                }
-                close(n, out, root);
-            }
-            if (done) break;
-        }
-    }
-    if (self) close(root, out, root);
-    return true;
-}
-
-}  // namespace
 
 void ZynSerializer::write(const Node* root, bool self, std::u16string& out) {
-    // A large markup (a whole page) goes into room made ahead in a few large steps rather
-    // than through the string's doublings into fresh small pages: from 256 K characters on,
-    // room for 64 K more is kept after each node.
-    constexpr std::size_t kLarge = std::size_t(1) << 18, kRoom = std::size_t(1) << 16;
-    walk(root, self, out, [&] {
-        if (out.size() >= kLarge && out.capacity() - out.size() < kRoom) zynReserveLarge(out, out.capacity() * 4);
-        return true;
-    });
+    // A page read whole is written back about as long as it was read (edits change little of
+    // a page): that and a little more is its room, grown in the rare case it needs more. Any
+    // other markup is counted first, exactly; counting a page would cost as much as writing
+    // it, for its nodes are far apart in memory.
+    std::size_t room = 0;
+    const std::size_t read = root && root->getNodeType() == Node::DOCUMENT_NODE
+                                 ? static_cast<const Document*>(root)->parsedLength_
+                                 : 0;
+    if (read) {
+        room = read + read / 32 + 1024;
+    } else {
+        CountOut counter;
+        Writer::walk(root, self, counter, [] { return true; });
+        room = counter.count();
+    }
+    const std::size_t before = out.size();
+    {
+        TextOut to(out);
+        to.reserve(room);
+        Writer::walk(root, self, to, [] { return true; });
+    }
+    // A page that lost most of its markup since it was read does not keep the room of all of it.
+    if (read && out.size() - before < room / 2) out.shrink_to_fit();
 }
 
 bool ZynSerializer::writeInPieces(const Node* root, bool self, std::size_t piece,
                                   const std::function<bool(std::u16string_view)>& take) {
     std::u16string out;
-    out.reserve(piece + piece / 4);
-    const bool whole = walk(root, self, out, [&] {
-        if (out.size() < piece) return true;
-        const bool more = take(out);
-        out.clear();
+    TextOut to(out);
+    to.reserve(piece + piece / 4);
+    const bool whole = Writer::walk(root, self, to, [&] {
+        if (to.size() < piece) return true;
+        const bool more = take(to.written());
+        to.clear();
         return more;
     });
     if (!whole) return false;
-    return out.empty() || take(out);
+    return to.size() == 0 || take(to.written());
 }
 
 // ---- Node and Element entry points ------------------------------------------------------

@@ -27,4 +27,8 @@ public:
     // that it has no end tag; and that end tag, written when markup now follows it.
     static bool needsRawEnd(const Element* e);
     static void appendRawEnd(const Element* e, std::u16string& out);
+
+private:
+    // The writer's steps over a text or a count, reading the nodes' own fields.
+    struct Writer;
 };

@@ -32,6 +32,9 @@ public:
     // The document a node belongs to (the document itself for a document).
     static Document* docOf(const Node* node);
     static uint32_t indexOf(const Node* node) { return node->position(); }
+    // The child at `index`, which must be below the parent's child count (walks that count
+    // the children themselves).
+    static Node* childAt(const Node* parent, uint32_t index) { return parent->kid(index); }
     static void setUpdate(Node* node, unsigned flags) { node->update_ |= flags; }
     static bool isPending(const Node* node) { return (node->flags_ & Node::NF_PENDING_DELETE) != 0; }
     // A parentless node is freed at its last releaseRef (at once when nothing holds it then).
