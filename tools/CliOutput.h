@@ -22,7 +22,6 @@ public:
         return *this;
     }
     CliOutput& operator<<(const char* text) { return *this << std::string_view(text ? text : ""); }
-    CliOutput& operator<<(const std::string& text) { return *this << std::string_view(text); }
     CliOutput& operator<<(char c) {
         write(&c, 1);
         return *this;

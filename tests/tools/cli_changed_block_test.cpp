@@ -3,6 +3,7 @@
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
+#include "support/ParsedPage.h"
 #include "tools/CliChangedBlock.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,9 @@ using zynedit::changedBlock;
 
 namespace {
 
-class ChangedBlockTest : public testing::Test {
+class ChangedBlockTest : public zyntest::ParsedPageTest {
 protected:
-    void load(const std::u16string& html) {
-        doc = DOMImpl::createDocument(u"HTML");
-        doc->parse(html.c_str(), static_cast<int>(html.size()));
-    }
-    void TearDown() override {
-        if (doc) DOMImpl::deleteDocument(doc);
-    }
     Node* byId(const char16_t* id) const { return doc->getElementByID(id); }
-    Document* doc = nullptr;
 };
 
 TEST_F(ChangedBlockTest, TheSmallestHolderOnLinesOfItsOwn) {

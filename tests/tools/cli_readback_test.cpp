@@ -2,6 +2,7 @@
 #include "platform/common/CodeConv.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
+#include "support/ParsedPage.h"
 #include "tools/CliReadBack.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +20,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ReadBackTest : public testing::Test {
+class ReadBackTest : public zyntest::ParsedPageTest {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("zyn-readback-" + std::to_string(::getpid()));
         fs::create_directories(dir);
     }
     void TearDown() override {
-        if (doc) DOMImpl::deleteDocument(doc);
+        ParsedPageTest::TearDown();
         fs::remove_all(dir);
-    }
-    void load(const std::u16string& text) {
-        if (doc) DOMImpl::deleteDocument(doc);
-        doc = DOMImpl::createDocument(u"HTML");
-        doc->parse(text.c_str(), static_cast<int>(text.size()));
     }
     std::string file(const std::string& bytes) {
         const fs::path path = dir / "page.html";
@@ -46,7 +42,6 @@ protected:
         return bytes ? std::string(bytes, converter.GetExportLength()) : std::string();
     }
     fs::path dir;
-    Document* doc = nullptr;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // before/after listing of a change.
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
+#include "support/ParsedPage.h"
 #include "tools/CliText.h"
 #include "tools/CliTextSearch.h"
 
@@ -13,17 +14,9 @@ using zynedit::TextHit;
 
 namespace {
 
-class FindTextTest : public testing::Test {
+class FindTextTest : public zyntest::ParsedPageTest {
 protected:
-    void load(const std::u16string& html) {
-        doc = DOMImpl::createDocument(u"HTML");
-        doc->parse(html.c_str(), static_cast<int>(html.size()));
-    }
-    void TearDown() override {
-        if (doc) DOMImpl::deleteDocument(doc);
-    }
     std::u16string dataOf(Node* node) const { return static_cast<CharacterData*>(node)->getData(); }
-    Document* doc = nullptr;
 };
 
 }  // namespace

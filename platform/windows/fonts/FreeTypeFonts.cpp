@@ -177,8 +177,7 @@ public:
 
     bool available(const FontQuery& font) noexcept override {
         return guarded(false, [&] {
-            const FaceFile* f = resolve(font);
-            return f && sizedFace(*f, font);
+            return sizedFaceFor(font) != nullptr;
         });
     }
 
@@ -192,8 +191,7 @@ public:
 
     bool metrics(const FontQuery& font, FaceMetrics& m) noexcept override {
         return guarded(false, [&] {
-            const FaceFile* file = resolve(font);
-            SizedFace* s = file ? sizedFace(*file, font) : nullptr;
+            SizedFace* s = sizedFaceFor(font);
             if (!s || !s->hb) return false;
             FT_Face face = hb_ft_font_get_face(s->hb);
             int em = static_cast<int>(face->size->metrics.y_ppem);
@@ -256,8 +254,7 @@ public:
 
     bool lines(const FontQuery& font, Lines& l) noexcept override {
         return guarded(false, [&] {
-            const FaceFile* file = resolve(font);
-            SizedFace* s = file ? sizedFace(*file, font) : nullptr;
+            SizedFace* s = sizedFaceFor(font);
             if (!s || !s->hb) return false;
             FT_Face face = hb_ft_font_get_face(s->hb);
             int em = static_cast<int>(face->size->metrics.y_ppem);
@@ -319,6 +316,12 @@ private:
                            matchFace(std::string(), f.bold, f.italic, nullptr, false, *face)))
             face.reset();
         return (resolved_[key] = std::move(face)).get();
+    }
+
+    // The face the query resolves to, at its size; null when none does.
+    SizedFace* sizedFaceFor(const FontQuery& f) {
+        const FaceFile* file = resolve(f);
+        return file ? sizedFace(*file, f) : nullptr;
     }
 
     SizedFace* sizedFace(const FaceFile& file, const FontQuery& f) {
