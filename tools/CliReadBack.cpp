@@ -26,19 +26,19 @@ bool comparesText(int charset) {
            charset == CodeConv::CHARSET_GB18030;
 }
 
-FileTextComparer::FileTextComparer(std::FILE* file, int charset) : file_(file), block_(kPiece) {
+FileTextComparer::FileTextComparer(std::FILE* file, int charset) : file_(file), block_(new char[kPiece]) {
     same_ = file_ && std::fseek(file_, 0, SEEK_SET) == 0 && decoder_.open(charset);
 }
 
 bool FileTextComparer::readMore() {
     if (ended_) return false;
-    const std::size_t got = std::fread(block_.data(), 1, block_.size(), file_);
-    ended_ = got < block_.size();
+    const std::size_t got = std::fread(block_.get(), 1, kPiece, file_);
+    ended_ = got < kPiece;
     if (std::ferror(file_)) same_ = false;
     // What was compared goes before more is read: the text held stays about a block.
     read_.erase(0, at_);
     at_ = 0;
-    if (!decoder_.decode(block_.data(), got, ended_, read_) || decoder_.invalid() > 0) same_ = false;
+    if (!decoder_.decode(block_.get(), got, ended_, read_) || decoder_.invalid() > 0) same_ = false;
     return same_;
 }
 
@@ -63,12 +63,12 @@ bool FileTextComparer::sameToEnd() {
     return same_;
 }
 
-FileBytesComparer::FileBytesComparer(std::FILE* file) : file_(file), block_(kPiece), same_(file != nullptr) {}
+FileBytesComparer::FileBytesComparer(std::FILE* file) : file_(file), block_(new char[kPiece]), same_(file != nullptr) {}
 
 bool FileBytesComparer::compare(const char* bytes, std::size_t length) {
     while (same_ && length > 0) {
-        const std::size_t want = length < block_.size() ? length : block_.size();
-        if (std::fread(block_.data(), 1, want, file_) != want || std::memcmp(block_.data(), bytes, want) != 0)
+        const std::size_t want = length < kPiece ? length : kPiece;
+        if (std::fread(block_.get(), 1, want, file_) != want || std::memcmp(block_.get(), bytes, want) != 0)
             same_ = false;
         bytes += want;
         length -= want;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +61,7 @@ private:
 
     std::FILE* file_;
     ZynCharsetCodec::Decoder decoder_;
-    std::vector<char> block_;
+    std::unique_ptr<char[]> block_;  // kPiece bytes, not cleared: fread writes what is read
     std::u16string read_;  // the file's text read and not compared yet, from at_
     std::size_t at_ = 0;
     bool ended_ = false;
@@ -78,7 +79,7 @@ public:
 
 private:
     std::FILE* file_;
-    std::vector<char> block_;
+    std::unique_ptr<char[]> block_;  // kPiece bytes, not cleared: fread writes what is read
     bool same_ = true;
 };
 

@@ -62,6 +62,9 @@ public:
     void clear() { at_ = text_.data(); }
 
 private:
+    // The step starts small and doubles: a small page's markup clears a page of memory, not
+    // the eight of a whole step.
+    static constexpr std::size_t kFirstStep = std::size_t(1) << 9;
     static constexpr std::size_t kStep = std::size_t(1) << 14;
 
     void makeRoom(std::size_t count) {
@@ -69,7 +72,8 @@ private:
         // Past the room made ahead: half as much again.
         if (used + count > text_.capacity())
             zynReserveLarge(text_, std::max(used + count, text_.capacity() + text_.capacity() / 2));
-        text_.resize(std::min(text_.capacity(), used + std::max(count, kStep)));
+        text_.resize(std::min(text_.capacity(), used + std::max(count, step_)));
+        step_ = std::min(step_ * 2, kStep);
         point(used);
     }
     void point(std::size_t used) {
@@ -80,6 +84,7 @@ private:
     std::u16string& text_;
     char16_t* at_;
     char16_t* end_;
+    std::size_t step_ = kFirstStep;
 };
 
 class CountOut {

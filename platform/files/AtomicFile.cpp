@@ -167,12 +167,10 @@ bool CZynAtomicFile::commit(bool replace) {
         if (!ok) error_ = errno;
     }
     if (ok) {
-        // Make the rename itself durable.
-        int dir = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
+        // The folder is not flushed. The file's data was flushed before the rename, so after a
+        // crash the old file or the new one is found there whole; at worst the rename is lost
+        // and the save has to be made again. Flushing the folder as well was a second journal
+        // commit on every save, often more time than the rest of saving a small page.
         temp_.clear();
         return true;
     }
