@@ -13,6 +13,7 @@
 #include "platform/files/MappedFile.h"
 #include "platform/host/ViewHints.h"
 #include "platform/site/SiteIF.h"
+#include "platform/windows/LargeText.h"
 #include "tools/CliChangedBlock.h"
 #include "tools/CliEnvironment.h"
 #include "tools/CliHost.h"
@@ -178,6 +179,13 @@ void Runner::readPage() {
     if (status == EINVAL) throw Failure{name + "not a regular file"};
     if (status != 0) throw Failure{name + std::strerror(status)};
     readWithBom_ = head == "\xEF\xBB\xBF";
+    // The page's strings and buffers take a little more than twice its size from the heap,
+    // which a page of a megabyte or more grows through thousands of faults: that much is
+    // made ready at once. A smaller page's few hundred are not worth the memory a guess
+    // could waste.
+    ZynFileStatus file;
+    if (zyn_stat(path.GetString(), &file) && file.size >= (std::int64_t(1) << 20))
+        zynPrepareHeap(std::size_t(file.size) * 2);
     if (!line_.site.empty() && !zynIsFolder(CString::fromUtf8(line_.site).GetString()))
         throw Failure{"the site folder '" + line_.site + "' does not exist"};
 }

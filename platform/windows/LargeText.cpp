@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 void zynAdviseLargePages(void* data, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
@@ -29,4 +31,32 @@ void zynPrefault(void* data, std::size_t bytes) {
     static_cast<void>(data);
     static_cast<void>(bytes);
 #endif
+}
+
+void zynPrepareHeap(std::size_t bytes) {
+    // Blocks under the size the allocator maps on its own (128 KiB at first), so that they
+    // come from the top of the heap side by side.
+    constexpr std::size_t kBlock = std::size_t(96) << 10;
+    const std::size_t count = bytes / kBlock;
+    if (count == 0) return;
+    std::vector<void*> blocks;
+    blocks.reserve(count + 1);
+    for (std::size_t i = 0; i <= count; ++i) {
+        void* block = std::malloc(kBlock);
+        if (!block) break;
+        blocks.push_back(block);
+    }
+    if (blocks.size() < 2) {
+        for (void* block : blocks) std::free(block);
+        return;
+    }
+    // The last block stays taken, never written: it holds the others off the top of the
+    // heap, which the allocator would give back to the system as soon as they are freed.
+    static std::vector<void*> fences;
+    fences.push_back(blocks.back());
+    blocks.pop_back();
+    for (void* block : blocks) {
+        zynPrefault(block, kBlock);
+        std::free(block);
+    }
 }

@@ -18,6 +18,13 @@ void zynAdviseLargePages(void* data, std::size_t bytes);
 // costs about twice what the page costs given this way.
 void zynPrefault(void* data, std::size_t bytes);
 
+// Gives the C library's allocator about `bytes` of memory pages at once, ahead of the small
+// blocks a page about to be read takes from it (the page's strings and the buffers around
+// them, about twice its size in bytes): the pages come in one call instead of a fault each
+// as the heap grows, and stay with the allocator for those blocks. Sized under what the page
+// surely takes, since pages never used would count against the run's memory.
+void zynPrepareHeap(std::size_t bytes);
+
 // The size from which zynReserveLarge asks for large pages (bytes).
 constexpr std::size_t kZynLargeTextBytes = std::size_t(1) << 21;
 

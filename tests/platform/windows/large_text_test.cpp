@@ -2,7 +2,9 @@
 #include "platform/windows/LargeText.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,3 +45,20 @@ TEST(LargeText, ReservedLargeTextKeepsItsText) {
     zynPrefault(text.data(), text.capacity() * sizeof(char16_t));
     EXPECT_EQ(text, std::u16string(1000, u'x'));
 }
+
+// The heap made ready is used by the small blocks that follow: the heap's end does not move
+// while they take less than was made ready (the C library's allocator; a sanitizer's own
+// allocator keeps no heap of that kind).
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(LargeText, PreparedHeapServesTheSmallBlocksThatFollow) {
+    constexpr std::size_t kReady = std::size_t(2) << 20;
+    zynPrepareHeap(kReady);
+    void* const end = sbrk(0);
+    std::vector<void*> blocks;
+    for (std::size_t taken = 0; taken + 4096 < kReady * 3 / 4; taken += 200) blocks.push_back(std::malloc(150));
+    EXPECT_EQ(sbrk(0), end);
+    for (void* block : blocks) std::free(block);
+    zynPrepareHeap(0);
+    zynPrepareHeap(1000);
+}
+#endif
