@@ -2,6 +2,10 @@
 // commands given on the command line in order, and saves the result (see --help).
 #include "tools/Commands.h"
 
+#if defined(ZYN_ICU_DATA_FROM_SYSTEM)
+#include "platform/common/IcuData.h"
+#endif
+
 #include <unistd.h>
 
 #include <string>
@@ -13,6 +17,9 @@
 extern "C" __attribute__((used, section(".text.zynedit_fini"))) void zynedit_fini() {}
 
 int main(int argc, char** argv) {
+#if defined(ZYN_ICU_DATA_FROM_SYSTEM)
+    zynIcuDataFromSystemLibrary();
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         zynedit::CliFileOutput(STDERR_FILENO) << "zynedit: no page given (see --help)\n";

@@ -1,6 +1,7 @@
 #include "platform/common/CharsetCodec.h"
 
 #include "platform/common/ByteWords.h"
+#include "platform/common/IcuData.h"
 #include "platform/windows/LargeText.h"
 
 #include <unicode/ucnv.h>
@@ -28,6 +29,7 @@ struct ConverterCloser {
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
 ConverterPtr openConverter(const char* name) {
+    if (!zynIcuDataReady()) return nullptr;
     UErrorCode status = U_ZERO_ERROR;
     UConverter* c = ucnv_open(name, &status);
     if (U_FAILURE(status)) {

@@ -1,5 +1,7 @@
 #include "platform/common/Url.h"
 
+#include "platform/common/IcuData.h"
+
 #include <unicode/uidna.h>
 
 #include <string>
@@ -364,6 +366,7 @@ CString Url::hostToAscii(const CString& host) {
     for (int i = 0; i < host.GetLength(); ++i)
         if (host[i] >= 0x80) ascii = false;
     if (ascii) return lower(host);
+    if (!zynIcuDataReady()) return CString();
     UErrorCode status = U_ZERO_ERROR;
     UIDNA* idna = uidna_openUTS46(UIDNA_NONTRANSITIONAL_TO_ASCII, &status);
     if (U_FAILURE(status)) return CString();
