@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 void zynAdviseLargePages(void* data, std::size_t bytes) {
@@ -34,11 +35,18 @@ void zynPrefault(void* data, std::size_t bytes) {
 }
 
 void zynPrepareHeap(std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitizer's allocator keeps no heap of that kind.
+    static_cast<void>(bytes);
+#else
     // Blocks under the size the allocator maps on its own (128 KiB at first), so that they
     // come from the top of the heap side by side.
     constexpr std::size_t kBlock = std::size_t(96) << 10;
+    // The blocks that stay taken (below), held for the rest of the process.
+    static void* fences[16];
+    static std::size_t fenceCount = 0;
     const std::size_t count = bytes / kBlock;
-    if (count == 0) return;
+    if (count == 0 || fenceCount == std::size(fences)) return;
     std::vector<void*> blocks;
     blocks.reserve(count + 1);
     for (std::size_t i = 0; i <= count; ++i) {
@@ -52,11 +60,11 @@ void zynPrepareHeap(std::size_t bytes) {
     }
     // The last block stays taken, never written: it holds the others off the top of the
     // heap, which the allocator would give back to the system as soon as they are freed.
-    static std::vector<void*> fences;
-    fences.push_back(blocks.back());
+    fences[fenceCount++] = blocks.back();
     blocks.pop_back();
     for (void* block : blocks) {
         zynPrefault(block, kBlock);
         std::free(block);
     }
+#endif
 }
