@@ -19,6 +19,8 @@
 #include "platform/windows/Resources.h"
 #include "platform/windows/UiHandler.h"
 
+#include <iterator>
+
 namespace {
 
 // The host's text of a string id; empty when the host has none.
@@ -48,7 +50,10 @@ UINT specialTagNameId(const Element* element) {
     case EID_JSP_PLUGIN: return 2522;
     default: break;
     }
-    if (id >= EID_ZYN_COUNTER && id <= EID_ZYN_FORMMAIL) return 2523 + UINT(id - EID_ZYN_COUNTER);
+    // The product's own parts, EID_ZYN_COUNTER to EID_ZYN_FORMMAIL in order.
+    static constexpr UINT kPartNameIds[] = {2523, 2524, 2525, 2526, 2527, 2528, 2529, 2530};
+    static_assert(std::size(kPartNameIds) == EID_ZYN_FORMMAIL - EID_ZYN_COUNTER + 1);
+    if (id >= EID_ZYN_COUNTER && id <= EID_ZYN_FORMMAIL) return kPartNameIds[id - EID_ZYN_COUNTER];
     return 0;
 }
 

@@ -54,8 +54,10 @@ void CZynImgMap::PrepareListCtrl(CListCtrl* list, int d0, int d2, int d3, int d4
     list->GetWindowRect(&window);
     const int base = window.Width() / 4 - 3;
     const int widths[5] = {base + d0, 0, base + d2, base + d3, base + d4};
+    // Shape, coordinates, target, link and alternative text.
+    static constexpr UINT kHeadingIds[5] = {2253, 2254, 2255, 2256, 2257};
     for (int i = 0; i < 5; ++i)
-        list->InsertColumn(i, ZynResources::getString(2253 + i).GetString(), LVCFMT_LEFT, widths[i]);
+        list->InsertColumn(i, ZynResources::getString(kHeadingIds[i]).GetString(), LVCFMT_LEFT, widths[i]);
 }
 
 int CZynImgMap::AddListItem(int pos, const CString& label, const CString& coords, const CString& target,

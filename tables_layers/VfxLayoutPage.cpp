@@ -185,8 +185,10 @@ BOOL CZynVfxLayoutPage::OnInitDialog() {
     zOrderSpin.SetPos32(std::max(targetItem(), 0));
     UpdateData(FALSE);
 
+    // The legend's labels: left, top, width, height.
+    static constexpr UINT kLegendLabelIds[4] = {1754, 1755, 1756, 1757};
     CString labels[4];
-    for (int i = 0; i < 4; ++i) labels[i].LoadString(UINT(1754 + i));
+    for (int i = 0; i < 4; ++i) labels[i].LoadString(kLegendLabelIds[i]);
     legend.zynVdgInit(labels[0], labels[1], labels[2], labels[3]);
 
     if (adapter_)

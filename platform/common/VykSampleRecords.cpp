@@ -8,12 +8,17 @@ namespace {
 
 CString folder(int type) { return CVykCommon::getProductFolder(type, 0); }
 
-// Fills the fields in declaration order from consecutive host strings.
+// A caption and the host string that fills it.
+struct CaptionField {
+    CString* field;
+    unsigned stringId;
+};
+
 template <std::size_t N>
-void fillFromStrings(CString* const (&fields)[N], unsigned firstId) {
-    for (std::size_t i = 0; i < N; ++i) {
-        const CString* text = ZynResources::findString(firstId + static_cast<unsigned>(i));
-        *fields[i] = text ? *text : CString();
+void fillFromStrings(const CaptionField (&fields)[N]) {
+    for (const CaptionField& f : fields) {
+        const CString* text = ZynResources::findString(f.stringId);
+        *f.field = text ? *text : CString();
     }
 }
 
@@ -43,17 +48,18 @@ CVykSampleFolder::CVykSampleFolder()
       cssLayoutFolder(folder(86)) {}
 
 CVykSampleString::CVykSampleString() {
-    CString* const fields[] = {&pictureName, &soundName,  &animatedPictureName, &themeName,
-                               &galleryName, &group29Name, &cssName,            &manualName,
-                               &extraName1,  &extraName2, &extraName3,          &extraName4,
-                               &appletName,  &scriptName, &htmlLayoutName,      &cssLayoutName};
-    fillFromStrings(fields, kFirstStringId);
+    const CaptionField fields[] = {{&pictureName, 5660},    {&soundName, 5661},  {&animatedPictureName, 5662}, {&themeName, 5663},
+                                   {&galleryName, 5664},    {&group29Name, 5665}, {&cssName, 5666},             {&manualName, 5667},
+                                   {&extraName1, 5668},     {&extraName2, 5669}, {&extraName3, 5670},          {&extraName4, 5671},
+                                   {&appletName, 5672},     {&scriptName, 5673}, {&htmlLayoutName, 5674},      {&cssLayoutName, 5675}};
+    fillFromStrings(fields);
 }
 
 CVykGldString::CVykGldString() {
-    CString* const fields[] = {&gldRootName, &gldName79, &gldName80, &gldName89, &gldName84,
-                               &gldName85,   &gldName83, &gldName86, &gldName87, &gldName88};
-    fillFromStrings(fields, kFirstStringId);
+    const CaptionField fields[] = {{&gldRootName, 5680}, {&gldName79, 5681}, {&gldName80, 5682}, {&gldName89, 5683},
+                                   {&gldName84, 5684},   {&gldName85, 5685}, {&gldName83, 5686}, {&gldName86, 5687},
+                                   {&gldName87, 5688},   {&gldName88, 5689}};
+    fillFromStrings(fields);
 }
 
 CVykSampleItem::CVykSampleItem(const CString& registryKey, CVykFileType::FileType type)
