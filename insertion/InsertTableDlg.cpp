@@ -204,10 +204,16 @@ void CInsertTableDlg::numberCheck(UINT editedId) {
     CWnd* ok = GetDlgItem(IDOK);
     if (read && (rows <= 0 || cols <= 0)) {
         AfxMessageBox(kBadNumberMessage, MB_OK, static_cast<UINT>(-1));
-        (editedId == kRowsId ? m_nRows : m_nCols) = 1;
-        // Shown without coming back here: the field now reads 1.
+        // The field out of range takes 1, the one just typed first: a good number typed
+        // while the other field still holds its 0 is kept.
         m_bInitialized = false;
-        SetDlgItemInt(static_cast<int>(editedId), 1);
+        for (UINT id : {editedId, editedId == kRowsId ? kColsId : kRowsId}) {
+            int& value = id == kRowsId ? m_nRows : m_nCols;
+            if (value > 0) continue;
+            value = 1;
+            // Shown without coming back here: the field now reads 1.
+            SetDlgItemInt(static_cast<int>(id), 1);
+        }
         m_bInitialized = true;
         refreshPreview();
         if (ok) ok->EnableWindow(TRUE);

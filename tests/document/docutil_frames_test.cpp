@@ -160,3 +160,36 @@ TEST_F(FrameLoopTest, PageWithoutDocumentIsLoadedFromTheSite) {
     EXPECT_FALSE(util.checkInfinityLoop(u"http://example.com/a.html", nullptr));
     EXPECT_TRUE(host.loads.empty());
 }
+
+// An empty NOFRAMES body of a frameset gets a paragraph with the shipped resource's text.
+TEST(NoframesText, AnEmptyNoframesBodyGetsTheShippedText) {
+    ZynResources::clear();
+    CString error;
+    ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error)) << error.toUtf8();
+    const CString* shipped = ZynResources::findString(2270);
+    ASSERT_NE(shipped, nullptr);
+    Document* doc = docutil_test::parsePage(u"<html><frameset cols=\"*,*\"><frame src=a><noframes><body></body></noframes></frameset></html>");
+    ASSERT_NE(doc, nullptr);
+    {
+        DomUtil toolbox(doc);
+        docutil_test::LoadingHost host;
+        host.document = doc;
+        host.domUtil = &toolbox;
+        CQelHTMLDocUtil util;
+        util.coreAdapter = &host;
+        EXPECT_TRUE(util.setNoframes(nullptr, false));
+        util.coreAdapter = nullptr;
+    }
+    Element* body = doc->getBODYElement();
+    ASSERT_NE(body, nullptr);
+    Node* p = body->getFirstChild();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->isElement());
+    EXPECT_EQ(static_cast<Element*>(p)->getElementID(), EID_P);
+    ASSERT_NE(p->getFirstChild(), nullptr);
+    const CString text(p->getFirstChild()->getNodeValue().c_str());
+    EXPECT_EQ(text, *shipped);
+    EXPECT_NE(text.Left(1), u"#") << "a resource number instead of the text";
+    DOMImpl::deleteDocument(doc);
+    ZynResources::clear();
+}

@@ -124,6 +124,8 @@ TEST_F(DialogPictures, TheTableDialogReadsBack) {
         .pick(CInsertTableDlg::kStyleListId, 1)
         .ok();
     ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nRows, 3);
+    EXPECT_EQ(dlg.m_nCols, 4);
     expectReading(read, {u"表の挿入"}, {u"枠線", u"先頭行を見出しに", u"スタイルを使う"});
 }
 

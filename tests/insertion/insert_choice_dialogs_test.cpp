@@ -11,6 +11,7 @@
 #include "platform/domutil/DomUtBase.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/ComboBoxCtrl.h"
 #include "platform/windows/EditCtrl.h"
 #include "platform/windows/ListCtrl.h"
 #include "platform/windows/ProcessState.h"
@@ -421,3 +422,70 @@ TEST_F(ChoiceDialogs, DefactoChooserCarriesThePanelChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialogs with the shipped resource file alone: nothing of theirs made up by the test.
+class ShippedChoiceDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZynProcessState::resetAll();
+        CString error;
+        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
+            << error.toUtf8();
+    }
+    void TearDown() override { ZynProcessState::resetAll(); }
+};
+
+bool holdsResourceNumber(const CString& text) {
+    for (int i = 0; i + 1 < text.GetLength(); ++i)
+        if (text[i] == u'#' && text[i + 1] >= u'0' && text[i + 1] <= u'9') return true;
+    return false;
+}
+
+}  // namespace
+
+// The style list shows the ten shipped styles by their texts, and OK hands back the one
+// picked (the numbered list among them, string 2816, fifth).
+TEST_F(ShippedChoiceDialogs, TheListDialogOffersItsStylesAndReturnsThePickedOne) {
+    for (int picked : {0, 4, 9}) {
+        SCOPED_TRACE(picked);
+        ZynScript::clear();
+        ZynScript::ui().clear();
+        Probed<CInsertListDlg> dlg;
+        std::vector<CString> labels;
+        dlg.beforeOk = [&](CInsertListDlg& d) {
+            auto* list = static_cast<CListCtrl*>(d.GetDlgItem(CInsertListDlg::kListViewId));
+            for (int i = 0; i < list->GetItemCount(); ++i) labels.push_back(list->GetItemText(i, 0));
+        };
+        ZynScript::when(CInsertListDlg::IDD).pick(CInsertListDlg::kListViewId, picked).ok();
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(ZynScript::ui().boxes().GetSize(), 0) << "no refusal";
+        EXPECT_EQ(dlg.GetListType(), picked);
+        ASSERT_EQ(labels.size(), 10u);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(labels[i], *ZynResources::findString(CInsertListDlg::kLabelIds[i])) << i;
+            EXPECT_FALSE(labels[i].IsEmpty() || holdsResourceNumber(labels[i])) << labels[i].toUtf8();
+        }
+        EXPECT_EQ(labels[4], *ZynResources::findString(2816));
+    }
+}
+
+// The rule's unit list shows the shipped units, the second (percent) chosen at first.
+TEST_F(ShippedChoiceDialogs, TheRuleDialogListsItsUnitsByText) {
+    Probed<CZynInsertHRDlg> dlg;
+    std::vector<CString> units;
+    dlg.beforeOk = [&](CZynInsertHRDlg& d) {
+        auto* list = static_cast<CComboBox*>(d.GetDlgItem(CZynInsertHRDlg::kUnitListId));
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString text;
+            list->GetLBText(i, text);
+            units.push_back(text);
+        }
+    };
+    ZynScript::when(CZynInsertHRDlg::IDD).ok();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(units, (std::vector<CString>{*ZynResources::findString(2213), *ZynResources::findString(2237)}));
+    for (const CString& unit : units) EXPECT_FALSE(unit.IsEmpty() || holdsResourceNumber(unit)) << unit.toUtf8();
+    EXPECT_EQ(dlg.GetUnit(), 1);
+}

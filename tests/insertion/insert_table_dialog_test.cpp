@@ -175,6 +175,47 @@ TEST_F(TableDialog, ZeroIsReplacedByOneAndUnreadableNumbersDisableOk) {
     EXPECT_EQ(state, (std::vector<bool>{true, true, true, false, true, true}));
 }
 
+// Opened on its defaults, 0 rows and 0 columns: the first number typed is kept and the
+// other field, still 0, is the one put to 1, so both numbers typed reach the table.
+TEST_F(TableDialog, RowsAndColumnsTypedOnTheDefaultsMakeThatTable) {
+    struct Case {
+        const char* label;
+        UINT first, second;
+        const char16_t *firstText, *secondText;
+    };
+    const Case cases[] = {
+        {"rows first", CInsertTableDlg::kRowsId, CInsertTableDlg::kColsId, u"3", u"4"},
+        {"columns first", CInsertTableDlg::kColsId, CInsertTableDlg::kRowsId, u"4", u"3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ZynScript::clear();
+        ZynScript::ui().clear();
+        Probed<CInsertTableDlg> dlg;
+        ASSERT_EQ(dlg.m_nRows, 0);
+        ASSERT_EQ(dlg.m_nCols, 0);
+        CString firstShown, secondShown;
+        std::vector<int> counts;
+        dlg.beforeOk = [&](CInsertTableDlg& d) {
+            d.GetDlgItemText(CInsertTableDlg::kRowsId, firstShown);
+            d.GetDlgItemText(CInsertTableDlg::kColsId, secondShown);
+            Document* doc = d.previewWindow()->getDomDocument();
+            ASSERT_NE(doc, nullptr);
+            Node* table = doc->getElementsByTagName(u"TABLE").item(0);
+            counts = {countOf(table, u"TR"), countOf(table, u"TH") + countOf(table, u"TD")};
+        };
+        ZynScript::when(CInsertTableDlg::IDD).setText(c.first, c.firstText).setText(c.second, c.secondText).ok();
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_nRows, 3);
+        EXPECT_EQ(dlg.m_nCols, 4);
+        EXPECT_EQ(firstShown, u"3");
+        EXPECT_EQ(secondShown, u"4");
+        EXPECT_EQ(counts, (std::vector<int>{3, 12})) << "the preview shows the table returned";
+        // The other field's 0 is refused once, when the first number is typed.
+        EXPECT_EQ(boxIds(), (std::vector<UINT>{2121u}));
+    }
+}
+
 TEST_F(TableDialog, ThePreviewShowsAtMostTenByTenWithTheChosenLook) {
     struct Case {
         const char* label;
