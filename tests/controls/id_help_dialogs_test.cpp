@@ -242,12 +242,15 @@ TEST_F(HelpInfoTest, OverTheTextTheLinkCursorShowsElseTheArrow) {
             return r;
         }
     };
+    // A host whose resources hold the template but not the link cursor.
+    const ZynImageResource* shipped = ZynResources::findImage(ZynImageResource::Cursor, CZynRichEditCtrl::kLinkCursor);
+    ASSERT_NE(shipped, nullptr) << "the shipped resources hold the link cursor";
+    const ZynImageResource hand = *shipped;
+    const ZynDialogTemplate helpInfo = *ZynResources::findDialog(1489);
+    ZynResources::clear();
+    ZynResources::addDialog(helpInfo);
     Probe arrow(COptionEngineer::HELP_INFO_ANNOTATION, 1489, nullptr);
     arrow.DoModal();
-    ZynImageResource hand;
-    hand.kind = ZynImageResource::Cursor;
-    hand.id = CZynRichEditCtrl::kLinkCursor;
-    hand.width = hand.height = 32;
     ZynResources::addImage(hand);
     Probe link(COptionEngineer::HELP_INFO_ANNOTATION, 1489, nullptr);
     link.DoModal();
