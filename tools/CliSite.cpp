@@ -8,6 +8,7 @@
 #include "platform/css/CssFileIO.h"
 #include "platform/css/CssLocation.h"
 #include "platform/css/CssUrlWalk.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
@@ -92,6 +93,9 @@ public:
     void write(ZynFileRun& run);
     // Takes the folders the run made away again (after a failed run).
     void removeMadeFolders();
+    // Flushes the folders that hold the folders the run made (the run itself flushed every
+    // folder it wrote a file in).
+    void syncMadeFolders() const;
     // After a move: the folders left empty under `folder` go.
     void removeEmptyFolders(const std::string& folder);
 
@@ -251,6 +255,11 @@ void SiteRun::makeFolderFor(const std::string& target) {
             throw RunFailure{"cannot make the folder '" + it->string() + "': " + std::strerror(errno)};
         madeFolders_.push_back(it->string());
     }
+}
+
+void SiteRun::syncMadeFolders() const {
+    for (const std::string& folder : madeFolders_)
+        zynSyncFolder(wide(fs::path(folder).parent_path().string()).GetString());
 }
 
 void SiteRun::removeMadeFolders() {
@@ -449,6 +458,7 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, SiteRunReport& repor
             if (!run.refused().empty()) why = "'" + run.refused().back().toUtf8() + "' changed meanwhile or could not be written";
             throw RunFailure{"nothing written: " + why};
         }
+        plan.syncMadeFolders();
         // What the library declined to write for the run (a linked file it may not replace).
         for (const CString& path : run.refused()) report.refused.push_back(path.toUtf8() + ": not written");
     } catch (const RunFailure& failure) {
@@ -537,6 +547,8 @@ bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& rep
         const bool ok = land(plan, roots, report);
         if (!ok)
             for (const std::string& folder : made) ::rmdir(folder.c_str());
+        else
+            for (const std::string& folder : made) zynSyncFolder(wide(fs::path(folder).parent_path().string()).GetString());
         return ok;
     } catch (const RunFailure& failure) {
         report.error = failure.reason;

@@ -5,7 +5,10 @@
 // sheets, the copies and the removals of the old places land together at the end, or, on
 // any failure, nothing of the site changes (the folders the run made are taken away
 // again). Pages are read and rewritten by the page rewriter of the links library, one at a
-// time; style-sheet files are rewritten once each, on their own.
+// time; style-sheet files are rewritten once each, on their own. Symbolic links are never
+// followed: each moves or is copied as a link, re-pointed when what it leads to inside the
+// site changes place (a link to outside keeps its target). Every folder written is flushed
+// to the disk before a run is reported done.
 #pragma once
 
 #include "platform/windows/CString.h"

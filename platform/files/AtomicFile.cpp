@@ -89,6 +89,12 @@ bool syncFolderOf(const std::string& path) {
 
 }  // namespace
 
+bool zynSyncFolder(const char16_t* folder) {
+    if (!folder) return true;
+    const std::string native = zynNativePath(folder);
+    return native.empty() || syncFolderOf(native + "/.");
+}
+
 std::string zynUnwritableTarget(const char16_t* path) {
     return path ? unwritableTarget(zynNativePath(path)) : std::string();
 }

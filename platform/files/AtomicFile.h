@@ -18,6 +18,11 @@ class ZynFileRun;
 // a dangling link would have the write land wherever its text happens to point.
 std::string zynUnwritableTarget(const char16_t* path);
 
+// Flushes a folder's entries to the disk (a file made, renamed or removed in it, a folder
+// made in it). False only when the flush itself failed; a folder that cannot be opened for
+// it, or a file system that cannot flush folders, counts as flushed.
+bool zynSyncFolder(const char16_t* folder);
+
 // Writes size bytes to path in one go. False when the folder is missing, the target is not
 // one zynUnwritableTarget accepts, or anything fails on the way (the old file, if any, is then unchanged). In a
 // write run, true means the run holds the file.
