@@ -7,7 +7,6 @@
 #include "platform/css/CssLocation.h"
 #include "platform/css/CssUrlWalk.h"
 #include "platform/dom/Attr.h"
-#include "platform/dom/CharacterData.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/files/FileStatus.h"
@@ -105,25 +104,36 @@ std::vector<std::u16string> pageNameForms(const CString& pageUrl) {
     return forms;
 }
 
-// Any attribute or text of the page holds the page's own file name: only then can a link
-// lead to the page itself, and only then is the page's link list worth making.
+// Whether a value names a file called one of the forms: the name stands alone, as the last
+// part of a path, or in quotes (a roll-over's script), perhaps with an anchor or a query.
+bool namesFile(std::u16string_view value, const std::vector<std::u16string>& forms) {
+    static constexpr std::u16string_view before = u"/'\"( \t\r\n";
+    static constexpr std::u16string_view after = u"#?'\") \t\r\n";
+    for (const std::u16string& form : forms) {
+        for (std::size_t at = value.find(form); at != std::u16string_view::npos; at = value.find(form, at + 1)) {
+            const std::size_t end = at + form.size();
+            if ((at == 0 || before.find(value[at - 1]) != std::u16string_view::npos) &&
+                (end == value.size() || after.find(value[end]) != std::u16string_view::npos))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Any attribute of the page names the page's own file: only then can a link lead to the
+// page itself by name, and only then is the page's link list worth making (a page of
+// thousands of links otherwise pays for it on every save under another name).
 bool mentionsName(Node* node, const std::vector<std::u16string>& forms) {
-    const auto holds = [&](std::u16string_view value) {
-        for (const std::u16string& form : forms)
-            if (value.find(form) != std::u16string::npos) return true;
-        return false;
-    };
     for (Node* n = node; n; n = n->nextInTree(node)) {
-        if (auto* element = dynamic_cast<Element*>(n)) {
-            for (int i = 0; i < element->getAttributeCount(); ++i)
-                if (Attr* attribute = element->getAttributeAt(i);
-                    attribute && (holds(attribute->getSource()) ||
-                                  (attribute->getSource().find(u'&') != std::u16string::npos &&
-                                   holds(attribute->getValue()))))
-                    return true;
-        } else if (auto* text = dynamic_cast<CharacterData*>(n)) {
-            // The STYLE element's url(), a script's names, a comment's conditional links.
-            if (holds(text->data())) return true;
+        if (!n->isElement()) continue;
+        const auto* element = static_cast<const Element*>(n);
+        for (int i = 0; i < element->getAttributeCount(); ++i) {
+            Attr* attribute = element->getAttributeAt(i);
+            if (!attribute) continue;
+            const std::u16string& source = attribute->getSource();
+            if (namesFile(source, forms) ||
+                (source.find(u'&') != std::u16string::npos && namesFile(attribute->getValue(), forms)))
+                return true;
         }
     }
     return false;
