@@ -6,6 +6,9 @@
 #include "platform/common/Url.h"
 #include "platform/css/CssLocation.h"
 #include "platform/css/CssUrlWalk.h"
+#include "platform/dom/Attr.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/Element.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/FileStatusCache.h"
 #include "platform/site/SiteIF.h"
@@ -16,6 +19,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace zynedit {
 
@@ -78,7 +82,81 @@ private:
     SiteIF* site_;
 };
 
+// Whether a link's target (an absolute URL, perhaps with a fragment) names the file at pageUrl.
+bool namesPage(const CString& target, const CString& pageUrl) {
+    return !target.IsEmpty() && ZOZUtil::CompareURLs(Url(target).get_url_woparams(), pageUrl) == 0;
+}
+
+// The last part of a page's path and its percent-encoded form: a link to the page by name
+// holds one of them.
+std::vector<std::u16string> pageNameForms(const CString& pageUrl) {
+    std::u16string url = Url(pageUrl).get_url_woparams().str();
+    const std::size_t slash = url.rfind(u'/');
+    if (slash != std::u16string::npos) url.erase(0, slash + 1);
+    std::vector<std::u16string> forms;
+    if (url.empty()) return forms;
+    forms.push_back(url);
+    const CString local = Url::toLocalPath(pageUrl);
+    std::u16string plain = local.str();
+    const std::size_t cut = plain.rfind(u'/');
+    if (cut != std::u16string::npos) plain.erase(0, cut + 1);
+    if (!plain.empty() && plain != url) forms.push_back(plain);
+    return forms;
+}
+
+// Whether a value names a file called one of the forms: the name stands alone, as the last
+// part of a path, or in quotes (a roll-over's script), perhaps with an anchor or a query.
+bool namesFile(std::u16string_view value, const std::vector<std::u16string>& forms) {
+    static constexpr std::u16string_view before = u"/'\"( \t\r\n";
+    static constexpr std::u16string_view after = u"#?'\") \t\r\n";
+    for (const std::u16string& form : forms) {
+        for (std::size_t at = value.find(form); at != std::u16string_view::npos; at = value.find(form, at + 1)) {
+            const std::size_t end = at + form.size();
+            if ((at == 0 || before.find(value[at - 1]) != std::u16string_view::npos) &&
+                (end == value.size() || after.find(value[end]) != std::u16string_view::npos))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Any attribute of the page names the page's own file: only then can a link lead to the
+// page itself by name, and only then is the page's link list worth making (a page of
+// thousands of links otherwise pays for it on every save under another name).
+bool mentionsName(Node* node, const std::vector<std::u16string>& forms) {
+    for (Node* n = node; n; n = n->nextInTree(node)) {
+        if (!n->isElement()) continue;
+        const auto* element = static_cast<const Element*>(n);
+        for (int i = 0; i < element->getAttributeCount(); ++i) {
+            Attr* attribute = element->getAttributeAt(i);
+            if (!attribute) continue;
+            const std::u16string& source = attribute->getSource();
+            if (namesFile(source, forms) ||
+                (source.find(u'&') != std::u16string::npos && namesFile(attribute->getValue(), forms)))
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+bool linksToItself(CliHost& host) {
+    Document* document = host.getDocument();
+    if (!document) return false;
+    const std::vector<std::u16string> forms = pageNameForms(host.pageUrl());
+    if (forms.empty() || !mentionsName(document, forms)) return false;
+    const ZynFileStatusCacheRun statuses;
+    SiteIF* site = host.getmysif();
+    CZynUrlManSiteAdapter adapter(site);
+    CHtmlUrlManipulator rewriter(adapter, host.pageUrl(), host.getBaseHref(), host.getCssDataManager(), document,
+                                 kDocRootMode);
+    rewriter.enumNodeUrls(site, nullptr);
+    rewriter.enumCssUrls(host.pageUrl());
+    for (CUrlRec* r : rewriter.getUrlRecs())
+        if (r && namesPage(r->getTargetUrl(), host.pageUrl())) return true;
+    return false;
+}
 
 int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links) {
     Document* document = host.getDocument();
@@ -102,7 +180,10 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
     for (int i = 0; i < records.GetSize(); ++i) {
         CUrlRec* r = records[i];
         if (!r) continue;
-        const CString place = r->getTargetUrl().IsEmpty() ? CString() : placeOf(r->getTargetUrl());
+        CString place = r->getTargetUrl().IsEmpty() ? CString() : placeOf(r->getTargetUrl());
+        // A link to the page's own file (its name, perhaps with an anchor) goes with the
+        // page: after the page is written elsewhere it still leads to the page.
+        if (place.IsEmpty() && pageMoves && namesPage(r->getTargetUrl(), host.pageUrl())) place = destUrl;
         if (place.IsEmpty()) {
             r->copyFlag = 0;
             // A link of a page that stays, to a file that stays, is left exactly as written;
@@ -151,6 +232,7 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
     const ZynFileStatusCacheRun statuses;
     SiteIF* site = host.getmysif();
     const CString destUrl = ZOZUtil::PCPathtoURL(destPath);
+    // Only the page itself changes place (rewriteLinksForPlace takes its own links along).
     const auto stays = [](const CString&) { return CString(); };
     if (!copyFiles) {
         // Nothing travels: every link keeps leading where it led.

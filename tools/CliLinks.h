@@ -25,13 +25,18 @@ struct LinkReport {
 // and the links point at the copies. Runs inside the caller's write run.
 void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, LinkReport& report);
 
+// Whether the page links to its own file by name ("ch01.html#s1", not only "#s1"): a page
+// written under another name then has those links rewritten to the new name. Cheap for a
+// page that never names its own file; changes nothing.
+bool linksToItself(CliHost& host);
+
 // The new place of a linked file, given the absolute URL the rewriter resolved its link to:
 // the file URL of where it goes, or empty when it stays where it is.
 using PlaceOf = std::function<CString(const CString& targetUrl)>;
 
 // Rewrites every link of the host's page for a page at destUrl (a file URL; the page's own
 // URL when it stays): links to files that change place (placeOf) lead to their new places,
-// the others keep leading where they led, each in the form it was written in (relative,
+// links to the page's own file lead to destUrl, the others keep leading where they led, each in the form it was written in (relative,
 // root-relative, with a scheme). The new places reach the rewriter as the site layer's
 // outcome of a save list, so roll-over images and the page's own style data (STYLE
 // elements and attributes) follow; style-sheet files are not written. Answers the number

@@ -144,6 +144,12 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
         result.error = missingFolder(target, folder);
         return false;
     }
+    // A device, FIFO or socket, or a link to nothing, never becomes the page.
+    const std::string unwritable = zynUnwritableTarget(path.GetString());
+    if (!unwritable.empty()) {
+        result.error = "cannot write '" + target + "': it is " + unwritable + ", not a regular file (nothing changed)";
+        return false;
+    }
 
     const unsigned long changesBefore = host.getDocument()->getChangeCount();
     declareCharset(host, charset, kOccasionSave, false, result.notes);

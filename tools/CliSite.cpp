@@ -2,11 +2,13 @@
 #include "tools/CliSite.h"
 
 #include "editing/DomUtil.h"
+#include "platform/common/CodeConv.h"
 #include "platform/common/Url.h"
 #include "platform/css/CCSSStyleSheet.h"
 #include "platform/css/CssFileIO.h"
 #include "platform/css/CssLocation.h"
 #include "platform/css/CssUrlWalk.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -90,6 +93,9 @@ public:
     void write(ZynFileRun& run);
     // Takes the folders the run made away again (after a failed run).
     void removeMadeFolders();
+    // Flushes the folders that hold the folders the run made (the run itself flushed every
+    // folder it wrote a file in).
+    void syncMadeFolders() const;
     // After a move: the folders left empty under `folder` go.
     void removeEmptyFolders(const std::string& folder);
 
@@ -101,12 +107,26 @@ private:
         std::string place;  // where it goes (the same path when it stays)
         FileKind kind;
     };
+    // A symbolic link of the site: it moves or is copied as a link, re-pointed when what it
+    // leads to inside the site changes place.
+    struct Link {
+        std::string path;
+        std::string place;
+        std::string text;     // as it stands
+        std::string newText;  // as it is written at place
+    };
 
-    // The new place of a local file of the site, or the path itself.
+    // The new place of a local file of the site, or the path itself. A path through a
+    // symbolic link to a folder goes where the link goes.
     std::string placeOf(const std::string& path) const {
         auto found = places_.find(path);
-        return found == places_.end() ? path : found->second;
+        if (found != places_.end()) return found->second;
+        for (const Link& link : links_)
+            if (link.place != link.path && isUnder(path, link.path)) return link.place + path.substr(link.path.size());
+        return path;
     }
+    void pointLinks(const std::function<std::string(const std::string&)>& placeOfAny);
+    void writeLink(ZynFileRun& run, const Link& link);
     void makeFolderFor(const std::string& target);
     void writePage(const File& file);
     void writeSheet(const File& file);
@@ -117,7 +137,8 @@ private:
     SiteRunReport& report_;
     bool keepsSource_;
     std::vector<File> files_;
-    std::map<std::string, std::string> places_;  // only the files that change place
+    std::vector<Link> links_;
+    std::map<std::string, std::string> places_;  // only the files (and links) that change place
     std::vector<std::string> madeFolders_;
 };
 
@@ -130,12 +151,26 @@ void SiteRun::plan(Place&& placeOf) {
         if (ec) throw RunFailure{"cannot read the site folder '" + site_ + "': " + ec.message()};
         const fs::path path = it->path();
         const fs::file_status status = it->symlink_status(ec);
-        // Hidden files and folders (settings, version control) and links to elsewhere are
-        // not the site's pages: they stay where they are.
-        if (hiddenName(path) || fs::is_symlink(status)) {
-            if (fs::is_directory(status) && !fs::is_symlink(status)) it.disable_recursion_pending();
-            report_.refused.push_back(shown(path.string()) + ": " +
-                                      (fs::is_symlink(status) ? "a symbolic link" : "a hidden file") + ", left alone");
+        // Hidden files and folders (settings, version control) are not the site's pages:
+        // they stay where they are.
+        if (hiddenName(path)) {
+            if (fs::is_directory(status)) it.disable_recursion_pending();
+            report_.refused.push_back(shown(path.string()) + ": a hidden file, left alone");
+            continue;
+        }
+        if (fs::is_symlink(status)) {
+            // Never followed (the iterator does not go into a linked folder): the link
+            // itself goes, as a link.
+            std::error_code readError;
+            const fs::path text = fs::read_symlink(path, readError);
+            if (readError || text.empty()) {
+                report_.refused.push_back(shown(path.string()) + ": a symbolic link that cannot be read, left alone");
+                continue;
+            }
+            Link link{normal(path), {}, text.string(), {}};
+            link.place = normal(fs::path(placeOf(link.path)));
+            if (link.place != link.path) places_.emplace(link.path, link.place);
+            links_.push_back(link);
             continue;
         }
         if (!fs::is_regular_file(status)) continue;
@@ -145,6 +180,48 @@ void SiteRun::plan(Place&& placeOf) {
         files_.push_back(file);
     }
     std::sort(files_.begin(), files_.end(), [](const File& a, const File& b) { return a.path < b.path; });
+    std::sort(links_.begin(), links_.end(), [](const Link& a, const Link& b) { return a.path < b.path; });
+    pointLinks(placeOf);
+}
+
+// What each link is to hold at its place: a link to a file or folder of the site leads to
+// where that goes, in the form it was written (relative, or absolute); a link to anything
+// outside the site keeps leading there. A site copied is never linked back into.
+void SiteRun::pointLinks(const std::function<std::string(const std::string&)>& placeOfAny) {
+    for (Link& link : links_) {
+        const fs::path text(link.text);
+        const std::string reached =
+            normal(text.is_absolute() ? text : fs::path(link.path).parent_path() / text);
+        const bool inside = reached == site_ || isUnder(reached, site_);
+        std::string now = inside ? normal(fs::path(placeOfAny(reached))) : reached;
+        // A link to a file that is itself a link (or lies under a linked folder) goes where
+        // that link goes.
+        if (inside && now == reached) now = placeOf(reached);
+        if (!text.is_absolute()) {
+            const fs::path relative = fs::path(now).lexically_relative(fs::path(link.place).parent_path());
+            link.newText = relative.empty() ? now : relative.string();
+        } else {
+            link.newText = now;
+        }
+        if (link.place == link.path && link.newText == normal(fs::path(link.text))) link.newText = link.text;
+    }
+}
+
+void SiteRun::writeLink(ZynFileRun& run, const Link& link) {
+    const bool moves = link.place != link.path;
+    if (!moves && link.newText == link.text) return;
+    makeFolderFor(link.place);
+    if (!run.linkAtEnd(wide(link.place), link.newText))
+        throw RunFailure{"cannot make the symbolic link '" + link.place + "': " + std::strerror(errno ? errno : EIO)};
+    if (link.newText != link.text)
+        report_.rewritten.push_back(shown(link.place) + " (symbolic link, now to " + link.newText + ")");
+    if (!moves) return;
+    if (keepsSource_) {
+        report_.copied.push_back(shown(link.path) + " -> " + shown(link.place));
+    } else {
+        if (!run.removeAtEnd(wide(link.path))) throw RunFailure{"cannot remove '" + link.path + "'"};
+        report_.moved.push_back(shown(link.path) + " -> " + shown(link.place));
+    }
 }
 
 std::string SiteRun::shown(const std::string& path) const {
@@ -180,6 +257,11 @@ void SiteRun::makeFolderFor(const std::string& target) {
     }
 }
 
+void SiteRun::syncMadeFolders() const {
+    for (const std::string& folder : madeFolders_)
+        zynSyncFolder(wide(fs::path(folder).parent_path().string()).GetString());
+}
+
 void SiteRun::removeMadeFolders() {
     for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) ::rmdir(it->c_str());
     madeFolders_.clear();
@@ -208,15 +290,25 @@ void SiteRun::copyBytes(const File& file) {
 void SiteRun::writePage(const File& file) {
     const bool pageMoves = file.place != file.path;
     CliHost host(wide(file.path), wide(site_));
-    if (!host.load() || !host.getDocument() || !host.getDomUtil())
-        throw RunFailure{"cannot read the page '" + file.path + "'"};
+    if (!host.load() || !host.getDocument() || !host.getDomUtil()) {
+        // One page that is no text stops nothing: it travels byte for byte, and the report
+        // names it, since its links could not be followed.
+        const auto read = host.takeReadText();
+        report_.unreadable.push_back(
+            shown(file.path) + ": " +
+            (read && read->GetCharset() == CodeConv::CHARSET_NONE
+                 ? "no charset reads its bytes (binary data, or too many bytes valid in none)"
+                 : "it could not be read as a page"));
+        if (pageMoves) copyBytes(file);
+        return;
+    }
     const CString before = host.getDomUtil()->getSource(nullptr, false, false);
     const CString destUrl = Url::fromLocalPath(wide(file.place));
 
     const int pointed = rewriteLinksForPlace(host, destUrl, [&](const CString& target) {
         const std::string key = localKey(target);
-        auto place = key.empty() ? places_.end() : places_.find(key);
-        return place == places_.end() ? CString() : Url::fromLocalPath(wide(place->second));
+        const std::string place = key.empty() ? key : placeOf(key);
+        return place == key ? CString() : Url::fromLocalPath(wide(place));
     });
 
     const CString after = host.getDomUtil()->getSource(nullptr, false, false);
@@ -328,6 +420,10 @@ void SiteRun::write(ZynFileRun& run) {
             report_.moved.push_back(shown(file.path) + " -> " + shown(file.place));
         }
     }
+    for (const Link& link : links_) {
+        writeLink(run, link);
+        if (run.failed()) throw RunFailure{"cannot write '" + link.place + "': outside the site and the destination"};
+    }
 }
 
 std::string canonicalFolder(const CString& folder, const std::string& what) {
@@ -362,6 +458,7 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, SiteRunReport& repor
             if (!run.refused().empty()) why = "'" + run.refused().back().toUtf8() + "' changed meanwhile or could not be written";
             throw RunFailure{"nothing written: " + why};
         }
+        plan.syncMadeFolders();
         // What the library declined to write for the run (a linked file it may not replace).
         for (const CString& path : run.refused()) report.refused.push_back(path.toUtf8() + ": not written");
     } catch (const RunFailure& failure) {
@@ -370,6 +467,7 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, SiteRunReport& repor
         report.moved.clear();
         report.copied.clear();
         report.rewritten.clear();
+        report.unreadable.clear();
         report.error = failure.reason;
         return false;
     }
@@ -405,6 +503,7 @@ bool moveSiteFolder(const CString& siteFolder, const CString& from, const CStrin
             throw RunFailure{"'" + target + "' lies inside the folder moved"};
         SiteRun plan(site, report, false);
         plan.plan([&](const std::string& path) {
+            if (path == source) return target;  // a link to the folder moved
             return isUnder(path, source) ? target + path.substr(source.size()) : path;
         });
         if (!land(plan, {wide(site)}, report)) return false;
@@ -448,6 +547,8 @@ bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& rep
         const bool ok = land(plan, roots, report);
         if (!ok)
             for (const std::string& folder : made) ::rmdir(folder.c_str());
+        else
+            for (const std::string& folder : made) zynSyncFolder(wide(fs::path(folder).parent_path().string()).GetString());
         return ok;
     } catch (const RunFailure& failure) {
         report.error = failure.reason;
@@ -460,6 +561,7 @@ void printSiteReport(const SiteRunReport& report, CliOutput& out) {
     for (const std::string& line : report.copied) out << "  copied: " << line << "\n";
     for (const std::string& line : report.rewritten) out << "  rewrote: " << line << "\n";
     for (const std::string& line : report.refused) out << "  refused: " << line << "\n";
+    for (const std::string& line : report.unreadable) out << "  unreadable: " << line << "\n";
 }
 
 }  // namespace zynedit

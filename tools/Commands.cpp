@@ -13,6 +13,7 @@
 #include "platform/files/MappedFile.h"
 #include "platform/host/ViewHints.h"
 #include "platform/site/SiteIF.h"
+#include "platform/site/ZOZUtil.h"
 #include "platform/windows/LargeText.h"
 #include "tools/CliChangedBlock.h"
 #include "tools/CliEnvironment.h"
@@ -449,6 +450,13 @@ void Runner::dressDoctype(const Step& step) {
 
 void Runner::save(const Step& step) {
     SaveResult result;
+    const CString target = ZynGetLongPathName(step.save.path.GetString());
+    // Written under another name, the page's links to its own file follow it: they are
+    // rewritten below, so the save can no longer tell whether the page reads back as read.
+    const bool renamed = !target.IsEmpty() && !zynIsFolder(target.GetString()) &&
+                         ZOZUtil::CompareURLs(ZOZUtil::PCPathtoURL(target), host_->pageUrl()) != 0;
+    const bool selfLinks = renamed && linksToItself(*host_);
+    if (selfLinks && checkFile_) settleReadBack();
     if (checkFile_) {
         // The first save tells whether the page comes back as read (saveTellsReadBack).
         SaveCheck check;
@@ -475,7 +483,6 @@ void Runner::save(const Step& step) {
         if (!check.holdsNul) throw Failure{step.name + ": " + result.error};
         result = SaveResult();
     }
-    const CString target = ZynGetLongPathName(step.save.path.GetString());
     const bool moves = !target.IsEmpty() && !zynIsFolder(target.GetString()) &&
                        is_different_dir(host_->pagePath().GetString(), target.GetString());
     LinkReport links;
@@ -509,8 +516,13 @@ void Runner::save(const Step& step) {
                                     (why.IsEmpty() ? std::string() : ": " + why.toUtf8()));
         }
         host_->moveTo(target);
-    } else if (!savePage(*host_, step.save, readWithBom_, result)) {
-        throw Failure{step.name + ": " + result.error};
+    } else {
+        if (selfLinks) {
+            // In the same folder only the links to the page itself change.
+            rewriteLinksForPlace(*host_, ZOZUtil::PCPathtoURL(target),
+                                 [](const CString&) { return CString(); });
+        }
+        if (!savePage(*host_, step.save, readWithBom_, result)) throw Failure{step.name + ": " + result.error};
     }
     printSaved(step, result, moves, links);
 }
@@ -669,8 +681,15 @@ int Runner::runSite() {
     printSiteReport(report, out_);
     if (!done) throw Failure{(line_.moveFrom.empty() ? "copy-site: " : "move: ") + report.error + " (nothing changed)"};
     out_ << "  " << report.moved.size() + report.copied.size() << " files placed, " << report.rewritten.size()
-         << " rewritten\n";
-    return kExitOk;
+         << " rewritten";
+    if (report.unreadable.empty()) {
+        out_ << "\n";
+        return kExitOk;
+    }
+    const std::size_t n = report.unreadable.size();
+    out_ << "; links in " << n << (n == 1 ? " page" : " pages")
+         << " that could not be read were not checked (listed above as unreadable)\n";
+    return kExitUnchecked;
 }
 
 }  // namespace

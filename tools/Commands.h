@@ -12,6 +12,7 @@ namespace zynedit {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;  // the page could not be opened, a command or a save failed
 constexpr int kExitUsage = 2;   // a wrong command line
+constexpr int kExitUnchecked = 3;  // a site run was written, but some pages could not be read: their links were not checked
 
 // Runs zynedit with the arguments after the program name. Progress goes to `out`, the one
 // line that says why a run stopped goes to `err`. Never throws.

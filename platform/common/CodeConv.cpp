@@ -253,12 +253,12 @@ struct CodeConv::ExportRun {
         return into ? *into : pending;
     }
 
-    // Export's rule: UTF-16 always starts with a mark, UTF-8 when asked, unless the text
-    // starts with U+FEFF itself.
-    void mark(bool textHasBom) {
+    // Export's rule: UTF-16 always starts with a mark, UTF-8 when asked. A text that starts
+    // with U+FEFF holds that character (the reading took its own mark off): every reader
+    // of UTF-8 would take it for the mark, so it gets a mark before it.
+    void mark(bool textStartsWithFeff) {
         marked = true;
-        if (textHasBom) return;
-        if (charset == CHARSET_UTF8 && bom) out() += "\xEF\xBB\xBF";
+        if (charset == CHARSET_UTF8 && (bom || textStartsWithFeff)) out() += "\xEF\xBB\xBF";
         else if (charset == CHARSET_UTF16LE) out() += "\xFF\xFE";
         else if (charset == CHARSET_UTF16BE) out() += "\xFE\xFF";
     }

@@ -73,7 +73,8 @@ public:
     // converter's own (GetCharset; when that is no charset code, 6 or 7, the default
     // charset). newline 0 or 4: the converter's own (unchanged line ends when that is 0);
     // 1-3 turn every line end (CR LF, LF or CR) into that kind. UTF-8 gets a byte-order
-    // mark when the converter's mark flag is set (HasBom); UTF-16 always gets one. Answers
+    // mark when the converter's mark flag is set (HasBom) or the text starts with U+FEFF
+    // (which a reader would otherwise take for the mark); UTF-16 always gets one. Answers
     // the NUL-terminated bytes, or null when a character cannot be held (see GetUnmappable)
     // or the charset is unknown.
     const char* Export(const char16_t* text, long length = -1, int charset = 0, int newline = 0);

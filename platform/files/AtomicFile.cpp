@@ -40,10 +40,28 @@ bool writeAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "no regular file";
+}
+
+std::string unwritableTarget(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (!S_ISLNK(st.st_mode)) return kindOf(st.st_mode);
+    if (::stat(path.c_str(), &st) != 0) return "a symbolic link that leads nowhere";
+    if (S_ISREG(st.st_mode)) return {};
+    return std::string("a symbolic link to ") + kindOf(st.st_mode);
+}
+
 // A page kept as a symbolic link (to a shared copy, a checkout) is written where the link
 // leads: the temporary file goes beside the real file and is renamed over it, so the link
-// stays and the file it names gets the new bytes. A link that leads nowhere, or to no
-// regular file, is replaced like any other name.
+// stays and the file it names gets the new bytes. Links to anything else are refused before
+// this (unwritableTarget).
 std::string fileBehindLink(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
@@ -55,10 +73,43 @@ std::string fileBehindLink(const std::string& path) {
     return resolved;
 }
 
+// Makes sure what was written is on the disk: the data of a file before it is renamed into
+// place, the folder's entry after, so that a save reported as done survives a power cut.
+// A folder this process may not read, or a file system that cannot flush folders, is
+// taken as flushed: there is nothing more to be done for it.
+bool syncFolderOf(const std::string& path) {
+    const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+}
+
 }  // namespace
+
+bool zynSyncFolder(const char16_t* folder) {
+    if (!folder) return true;
+    const std::string native = zynNativePath(folder);
+    return native.empty() || syncFolderOf(native + "/.");
+}
+
+std::string zynUnwritableTarget(const char16_t* path) {
+    return path ? unwritableTarget(zynNativePath(path)) : std::string();
+}
 
 CZynAtomicFile::CZynAtomicFile(const CString& path)
     : run_(ZynFileRun::current()), target_(zynNativePath(path.GetString())) {
+    refusedTarget_ = unwritableTarget(target_);
+    if (!refusedTarget_.empty()) {
+        target_.clear();
+        if (run_) {
+            run_->noteRefused(path, CString::fromUtf8("it is " + refusedTarget_));
+            run_->fail();
+        }
+        return;
+    }
     // In a run the target must lie inside the run's roots, and the write goes to the file
     // itself, wherever links along the path lead.
     if (run_ && !target_.empty() && target_.back() != '/') target_ = run_->admit(target_);
@@ -167,11 +218,13 @@ bool CZynAtomicFile::commit(bool replace) {
         if (!ok) error_ = errno;
     }
     if (ok) {
-        // The folder is not flushed. The file's data was flushed before the rename, so after a
-        // crash the old file or the new one is found there whole; at worst the rename is lost
-        // and the save has to be made again. Flushing the folder as well was a second journal
-        // commit on every save, often more time than the rest of saving a small page.
         temp_.clear();
+        // The rename itself is on the disk only once the folder is flushed; until then a power
+        // cut could bring back the old file after the save was reported done.
+        if (!syncFolderOf(target_)) {
+            error_ = errno;
+            return false;
+        }
         return true;
     }
     if (!temp_.empty()) ::unlink(temp_.c_str());

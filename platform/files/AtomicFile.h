@@ -12,8 +12,19 @@
 
 class ZynFileRun;
 
-// Writes size bytes to path in one go. False when the folder is missing, the target is a
-// folder, or anything fails on the way (the old file, if any, is then unchanged). In a
+// What stands at path that no whole-file write replaces, in words ("a FIFO", "a symbolic
+// link that leads nowhere"); empty when path names a regular file, a symbolic link to one
+// (written through), or nothing yet. A device, FIFO or socket must never become a file, and
+// a dangling link would have the write land wherever its text happens to point.
+std::string zynUnwritableTarget(const char16_t* path);
+
+// Flushes a folder's entries to the disk (a file made, renamed or removed in it, a folder
+// made in it). False only when the flush itself failed; a folder that cannot be opened for
+// it, or a file system that cannot flush folders, counts as flushed.
+bool zynSyncFolder(const char16_t* folder);
+
+// Writes size bytes to path in one go. False when the folder is missing, the target is not
+// one zynUnwritableTarget accepts, or anything fails on the way (the old file, if any, is then unchanged). In a
 // write run, true means the run holds the file.
 bool zynWriteFileAtomic(const char16_t* path, const void* data, std::size_t size);
 // As above, but refuses to replace an existing file (false when one is there).
@@ -29,6 +40,9 @@ public:
 
     // The temporary file could be made.
     bool isOpen() const { return fd_ >= 0; }
+    // What stood at the target that the file refused to replace (zynUnwritableTarget), else
+    // empty.
+    const std::string& refusedTarget() const { return refusedTarget_; }
     bool write(const void* data, std::size_t size);
     // Flushes and renames the temporary file over the target. replace false: fails when a
     // file already exists at the target. False also after any failed write.
@@ -51,6 +65,7 @@ private:
     ZynFileRun* run_ = nullptr;  // the write run current when the file was made
     std::string target_;
     std::string temp_;
+    std::string refusedTarget_;
     int fd_ = -1;
     bool failed_ = false;
     int error_ = 0;

@@ -166,8 +166,54 @@ ZynFileRun::Adoption ZynFileRun::adopt(const std::string& target, const std::str
     return Adoption::Taken;
 }
 
+std::string ZynFileRun::admitName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return admit(path);
+    const std::string folder = canonicalOf(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+    const std::string canonical = folder.empty() ? std::string() : (folder == "/" ? "" : folder) + "/" + name;
+    if (canonical.empty() || !insideRoots(canonical)) {
+        refused_.push_back(zynFromNativePath(path));
+        failed_ = true;
+        return {};
+    }
+    return canonical;
+}
+
+bool ZynFileRun::linkAtEnd(const CString& path, const std::string& linkText) {
+    if (failed_ || committed_ || linkText.empty()) {
+        failed_ = true;
+        return false;
+    }
+    const std::string canonical = admitName(zynNativePath(path.GetString()));
+    if (canonical.empty()) return false;
+    // Named as the writers name their temporary files, so that a name chooser skips it.
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device device;
+    std::mt19937 gen(device());
+    std::uniform_int_distribution<int> pick(0, sizeof(letters) - 2);
+    const std::string stem = folderOf(canonical) + "/." + canonical.substr(canonical.rfind('/') + 1) + ".tmp-";
+    std::string temp;
+    for (int attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
+        std::string name = stem;
+        for (int i = 0; i < 6; ++i) name += letters[pick(gen)];
+        if (::symlink(linkText.c_str(), name.c_str()) == 0) temp = name;
+        else if (errno != EEXIST) break;
+    }
+    if (temp.empty()) {
+        failed_ = true;
+        return false;
+    }
+    zynFileStatusChanged();
+    Entry& e = meet(canonical);
+    if (!e.temp.empty()) ::unlink(e.temp.c_str());
+    e.temp = temp;
+    e.remove = false;
+    return true;
+}
+
 bool ZynFileRun::removeAtEnd(const CString& path) {
-    std::string canonical = admit(zynNativePath(path.GetString()));
+    std::string canonical = admitName(zynNativePath(path.GetString()));
     if (canonical.empty()) return false;
     Entry& e = meet(canonical);
     if (!e.temp.empty()) {

@@ -38,8 +38,13 @@ public:
     static ZynFileRun* current();
 
     // Deletes path once every write of the run has landed (the old place of a moved page).
-    // False, and the run failed, when the path lies outside the roots.
+    // A symbolic link at path is removed itself, never the file it leads to. False, and the
+    // run failed, when the path lies outside the roots.
     bool removeAtEnd(const CString& path);
+    // Puts a symbolic link holding linkText at path with the run's other files (it is made
+    // now under a temporary name beside path). False, and the run failed, when path lies
+    // outside the roots or the link cannot be made.
+    bool linkAtEnd(const CString& path, const std::string& linkText);
     // Names a file the run's caller refused to take (a source the site layer would not
     // copy), and why; it appears in refused() and does not fail the run.
     void noteRefused(const CString& path, const CString& why = CString());
@@ -103,6 +108,9 @@ private:
     Entry* find(const std::string& target);
     const Entry* find(const std::string& target) const;
     Entry& meet(const std::string& target);
+    // admit() for a name that is itself changed (a link removed or made): its folder is
+    // resolved, the name itself is not followed.
+    std::string admitName(const std::string& path);
     bool unchanged(const Entry& e) const;
     bool land(Entry& e);
     void restore();

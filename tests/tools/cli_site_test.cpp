@@ -246,24 +246,146 @@ TEST_F(CliSiteTest, SaveAsIntoASubFolderKeepsTheLinksResolving) {
 
 }  // namespace
 
-// Links on disk are not followed: a symbolic link inside the site (here to a file outside
-// it) is neither moved nor copied, and the run says so.
-TEST_F(CliSiteTest, SymbolicLinksAreLeftAlone) {
+// Symbolic links move and are copied as links. One that leads inside the site is re-pointed
+// so that it reaches the same file after the run (in the form it was written, relative or
+// absolute); one that leads outside keeps leading there; a page's link through a link keeps
+// reaching its file; a copy never leads back into the site.
+TEST_F(CliSiteTest, SymbolicLinksTravelAsLinksAndKeepReachingTheirFiles) {
     writeSite();
     write("secret.txt", "outside the site");
-    fs::create_symlink(dir / "secret.txt", site() / "news/secret.txt");
+    write("shared/logo.gif", "SHARED");
+    fs::create_symlink(dir / "secret.txt", site() / "news/secret.txt");            // outside, absolute
+    fs::create_symlink("../../shared", site() / "news/shared");                     // outside, relative folder
+    fs::create_symlink("article1.html", site() / "news/alias.html");                // inside the folder moved
+    fs::create_symlink("../images/logo.gif", site() / "news/logo.gif");            // from the folder moved out
+    fs::create_symlink("news/img/on.gif", site() / "latest.gif");                  // from outside into it
+    fs::create_symlink(site() / "news" / "img", site() / "pictures");               // absolute, to a folder moved
+    fs::create_symlink("news", site() / "current");                                 // to the folder moved itself
+    write("site/links.html",
+          page("Links", "", body("<a href=\"news/alias.html#sec2\">a</a> <img src=\"news/shared/logo.gif\">\n"
+                                 "<img src=\"latest.gif\"> <img src=\"pictures/on.gif\">\n"
+                                 "<a href=\"current/article2.html\">c</a>\n")));
+    const auto reaches = [](const fs::path& link) { return fs::canonical(link).string(); };
+    const fs::path real = fs::canonical(site());
+
     const fs::path copy = dir / "copy";
     RunResult copied = run({"--site", site().string(), "--copy-site", copy.string()});
-    ASSERT_EQ(copied.status, 0) << copied.err;
-    EXPECT_FALSE(fs::exists(fs::symlink_status(copy / "news/secret.txt")));
-    EXPECT_NE(copied.out.find("refused: news/secret.txt: a symbolic link"), std::string::npos) << copied.out;
+    ASSERT_EQ(copied.status, 0) << copied.err << copied.out;
+    const fs::path copyReal = fs::canonical(copy);
+    const struct {
+        const char* link;
+        std::string reached;  // where the copy's link leads
+    } copies[] = {
+        {"news/secret.txt", fs::canonical(dir / "secret.txt").string()},
+        {"news/shared", fs::canonical(dir / "shared").string()},
+        {"news/alias.html", (copyReal / "news/article1.html").string()},
+        {"news/logo.gif", (copyReal / "images/logo.gif").string()},
+        {"latest.gif", (copyReal / "news/img/on.gif").string()},
+        {"pictures", (copyReal / "news/img").string()},
+        {"current", (copyReal / "news").string()},
+    };
+    for (const auto& c : copies) {
+        SCOPED_TRACE(c.link);
+        ASSERT_TRUE(fs::is_symlink(copy / c.link)) << copied.out;
+        EXPECT_EQ(reaches(copy / c.link), c.reached);
+        EXPECT_TRUE(fs::is_symlink(site() / c.link));  // the source keeps its own
+    }
+    EXPECT_EQ(fs::read_symlink(copy / "news/alias.html"), "article1.html");
+    EXPECT_EQ(fs::read_symlink(copy / "pictures"), copyReal / "news/img");
+    // Nothing in the copy leads back into the site.
+    for (const auto& entry : fs::recursive_directory_iterator(copy)) {
+        if (entry.is_symlink()) {
+            EXPECT_NE(fs::weakly_canonical(entry.path()).string().rfind(real.string() + "/", 0), 0u) << entry.path();
+        }
+    }
+    const link_check::Report copyReport = checkSite(copy, site());
+    EXPECT_TRUE(copyReport.problems.empty()) << listProblems(copyReport) << copied.out;
 
     RunResult moved = run({"--site", site().string(), "--move", "news", "--to", "archive/2024"});
-    ASSERT_EQ(moved.status, 0) << moved.err;
-    EXPECT_TRUE(fs::is_symlink(site() / "news/secret.txt"));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(site() / "archive/2024/secret.txt")));
-    EXPECT_TRUE(exists("site/archive/2024/article1.html"));
+    ASSERT_EQ(moved.status, 0) << moved.err << moved.out;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(site() / "news")));
+    const struct {
+        const char* link;
+        std::string reached;
+    } after[] = {
+        {"archive/2024/secret.txt", fs::canonical(dir / "secret.txt").string()},
+        {"archive/2024/shared", fs::canonical(dir / "shared").string()},
+        {"archive/2024/alias.html", (real / "archive/2024/article1.html").string()},
+        {"archive/2024/logo.gif", (real / "images/logo.gif").string()},
+        {"latest.gif", (real / "archive/2024/img/on.gif").string()},
+        {"pictures", (real / "archive/2024/img").string()},
+        {"current", (real / "archive/2024").string()},
+    };
+    for (const auto& c : after) {
+        SCOPED_TRACE(c.link);
+        ASSERT_TRUE(fs::is_symlink(site() / c.link)) << moved.out;
+        EXPECT_EQ(reaches(site() / c.link), c.reached);
+    }
+    EXPECT_EQ(fs::read_symlink(site() / "archive/2024/logo.gif"), "../../images/logo.gif");
+    EXPECT_EQ(fs::read_symlink(site() / "latest.gif"), "archive/2024/img/on.gif");
+    EXPECT_EQ(fs::read_symlink(site() / "archive/2024/secret.txt"), dir / "secret.txt");
     EXPECT_EQ(read("secret.txt"), "outside the site");
+    const link_check::Report report = checkSite(site());
+    EXPECT_TRUE(report.problems.empty()) << listProblems(report) << moved.out;
+    const std::string links = read("site/links.html");
+    for (const char* text : {"archive/2024/alias.html#sec2", "archive/2024/shared/logo.gif", "\"latest.gif\"",
+                             "pictures/on.gif"})
+        EXPECT_NE(links.find(text), std::string::npos) << text << "\n" << links;
+}
+
+// A page that cannot be read (binary bytes) stops no run: it travels byte for byte, is named
+// with the reason, and the run's status (3) and last line say its links were not checked.
+// The readable pages come out as they do without it.
+TEST_F(CliSiteTest, AnUnreadablePageTravelsUnchangedAndIsNamed) {
+    std::string binary;
+    unsigned state = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1103515245u + 12345u;
+        binary += char((state >> 16) & 0xFF);
+    }
+    for (bool copying : {false, true}) {
+        SCOPED_TRACE(copying ? "copy" : "move");
+        fs::remove_all(site());
+        fs::remove_all(dir / "copy");
+        writeSite();
+        RunResult plain = copying ? run({"--site", site().string(), "--copy-site", (dir / "plain").string()})
+                                  : run({"--site", site().string(), "--move", "news", "--to", "archive/2024"});
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        const auto expected = snapshot(copying ? dir / "plain" : site());
+        fs::remove_all(site());
+        fs::remove_all(dir / "plain");
+        writeSite();
+        write("site/news/old.html", binary);
+        write("site/about/bin.html", binary);
+        RunResult result = copying ? run({"--site", site().string(), "--copy-site", (dir / "copy").string()})
+                                   : run({"--site", site().string(), "--move", "news", "--to", "archive/2024"});
+        EXPECT_EQ(result.status, 3) << result.err << result.out;
+        EXPECT_EQ(result.err, "");
+        const fs::path root = copying ? dir / "copy" : site();
+        EXPECT_EQ(read(fs::relative(root / (copying ? "news/old.html" : "archive/2024/old.html"), dir).string()), binary);
+        EXPECT_EQ(read(fs::relative(root / "about/bin.html", dir).string()), binary);
+        for (const char* name : {"news/old.html", "about/bin.html"})
+            EXPECT_NE(result.out.find(std::string("unreadable: ") + name + ": no charset reads its bytes"),
+                      std::string::npos)
+                << name << "\n" << result.out;
+        const std::string last = result.out.substr(result.out.rfind('\n', result.out.size() - 2) + 1);
+        EXPECT_NE(last.find("links in 2 pages that could not be read were not checked"), std::string::npos) << last;
+        auto got = snapshot(root);
+        got.erase(copying ? "news/old.html" : "archive/2024/old.html");
+        got.erase("about/bin.html");
+        EXPECT_EQ(got, expected);
+    }
+}
+
+// A style sheet whose text starts with U+FEFF after its byte-order mark keeps both when a
+// move rewrites it.
+TEST_F(CliSiteTest, ASheetStartingWithTwoMarksKeepsBoth) {
+    writeSite();
+    write("site/css/site.css", "\xEF\xBB\xBF\xEF\xBB\xBF.news { background: url(../news/img/bg.gif); }\n");
+    RunResult result = run({"--site", site().string(), "--move", "news", "--to", "archive"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    EXPECT_EQ(read("site/css/site.css"),
+              "\xEF\xBB\xBF\xEF\xBB\xBF.news { background: url(../archive/img/bg.gif); }\n");
 }
 
 // With --copy-files the page's roll-over images and the files its style data names travel

@@ -272,3 +272,32 @@ TEST(CodeConv, IllFormedBytesKeptAndWrittenBack) {
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(std::u16string(replaced), u"a\xFFFD");
 }
+
+// A text that starts with U+FEFF holds that character: written in a charset whose readers
+// take a leading U+FEFF for the byte-order mark, it gets a mark before it, so that reading
+// the bytes back gives the same text.
+TEST(CodeConv, LeadingFeffOfTheTextSurvivesAWriteAndARead) {
+    const std::u16string text = u"\uFEFFp{}";
+    struct Case {
+        int charset;
+        bool bom;
+        std::string bytes;
+    } cases[] = {
+        {CodeConv::CHARSET_UTF8, false, "\xEF\xBB\xBF\xEF\xBB\xBFp{}"},
+        {CodeConv::CHARSET_UTF8, true, "\xEF\xBB\xBF\xEF\xBB\xBFp{}"},
+        {CodeConv::CHARSET_UTF16LE, false, std::string("\xFF\xFE\xFF\xFEp\0{\0}\0", 10)},
+        {CodeConv::CHARSET_UTF16BE, false, std::string("\xFE\xFF\xFE\xFF\0p\0{\0}", 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("charset " + std::to_string(c.charset) + (c.bom ? " with a mark" : ""));
+        CodeConv out(c.charset);
+        out.SetBom(c.bom);
+        const char* bytes = out.Export(text.c_str(), long(text.size()), c.charset);
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(std::string(bytes, out.GetExportLength()), c.bytes);
+        CodeConv in;
+        const char16_t* back = in.Import(bytes, out.GetExportLength(), c.charset, false);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(std::u16string(back, in.GetLength()), text);
+    }
+}

@@ -51,6 +51,10 @@ TEST_F(CssFileIO, DecodesByBomCharsetRuleAndLinkCharset) {
          u"@charset \"Shift_JIS\";\np{font-family:\"あ\"}"},
         {"p{font-family:\"\xa4\xa2\"}", u"euc-jp", CodeConv::CHARSET_EUC_JP, false, u"p{font-family:\"あ\"}"},
         {"p{font-family:\"\xe3\x81\x82\"}", u"", CodeConv::CHARSET_UTF8, false, u"p{font-family:\"あ\"}"},
+        // A mark, then U+FEFF as the sheet's first character: both come back.
+        {"\xEF\xBB\xBF\xEF\xBB\xBFp{}", u"", CodeConv::CHARSET_UTF8, true, u"\uFEFFp{}"},
+        {std::string("\xFF\xFE\xFF\xFEp\0{\0}\0", 10), u"", CodeConv::CHARSET_UTF16LE, true, u"\uFEFFp{}"},
+        {std::string("\xFE\xFF\xFE\xFF\0p", 6), u"", CodeConv::CHARSET_UTF16BE, true, u"\uFEFFp"},
     };
     for (const auto& c : cases) {
         FileEncoding enc;

@@ -269,3 +269,37 @@ TEST(FileRun, WithoutARunWritesLandAtOnce) {
     EXPECT_EQ(dir.read("a.txt"), "A");
     EXPECT_EQ(ZynFileRun::current(), nullptr);
 }
+
+// A run moves a symbolic link as a link: the new one is made at the commit with the rest,
+// and removing the old one removes the link, never the file it leads to. A failed run
+// leaves neither the new link nor a temporary one.
+TEST(FileRun, SymbolicLinksAreMadeAndRemovedAsLinks) {
+    RunFixture f;
+    std::filesystem::create_symlink("keep.txt", f.dir.native("site/alias.txt"));
+    const auto before = snapshot(f.dir);
+    for (bool commits : {false, true}) {
+        SCOPED_TRACE(commits ? "committed" : "failed");
+        ZynFileRun run({f.site});
+        {
+            ZynFileRunScope scope(run);
+            ASSERT_TRUE(run.linkAtEnd(f.dir / "site/moved.txt", "keep.txt"));
+            ASSERT_TRUE(run.removeAtEnd(f.dir / "site/alias.txt"));
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(f.dir.native("site/moved.txt"))));
+        }
+        if (!commits) {
+            run.fail();
+            EXPECT_FALSE(run.commit());
+            EXPECT_EQ(snapshot(f.dir), before);
+            continue;
+        }
+        ASSERT_TRUE(run.commit());
+        EXPECT_EQ(std::filesystem::read_symlink(f.dir.native("site/moved.txt")), "keep.txt");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(f.dir.native("site/alias.txt"))));
+        EXPECT_EQ(f.dir.read("site/keep.txt"), "KEEP");
+        EXPECT_EQ(f.dir.entries("site"), (std::vector<std::string>{"keep.txt", "moved.txt", "old.html"}));
+    }
+    // Outside the roots: refused, and the run fails.
+    ZynFileRun run({f.site});
+    EXPECT_FALSE(run.linkAtEnd(f.dir / "outside/link.txt", "secret.txt"));
+    EXPECT_TRUE(run.failed());
+}
