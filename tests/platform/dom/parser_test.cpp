@@ -34,9 +34,14 @@ TEST(Parser, TextBeforeThePageOpensTheBodyAndTheHeadStaysBeforeIt) {
     struct Case { const char* in; const char* shape; const char* written; };
     const Case cases[] = {
         {"xx<html><head><title>T</title></head><body><p>b</p></body></html>",
-         "XX", "XX"},
-        {"xx<html>\n<head><title>T</title></head>\n<body>b</body>\n</html>", "XX", "XX"},
-        {"xx<head><title>T</title></head><p>b", "XX", "XX"},
+         "HTML(HEAD(TITLE(\"T\")) BODY(\"xx\" P(\"b\")))",
+         "<html><head><title>T</title></head><body>xx<p>b</p></body></html>"},
+        // The line ends before the BODY's tag go into it, after the text.
+        {"xx<html>\n<head><title>T</title></head>\n<body>b</body>\n</html>",
+         "HTML(HEAD(TITLE(\"T\")) BODY(\"xx\n\nb\") \"\n\")",
+         "<html><head><title>T</title></head><body>xx\n\nb</body>\n</html>"},
+        {"xx<head><title>T</title></head><p>b", "HTML~(HEAD(TITLE(\"T\")) BODY~(\"xx\" P(\"b\")))",
+         "<head><title>T</title></head>xx<p>b"},
     };
     for (const auto& c : cases) {
         DocPtr doc = parseDoc(c.in);
