@@ -96,6 +96,7 @@ Node* DomUtil::removeTextTag(int elementId, Node* node, int offset, int endOffse
         if (!inside) continue;
         Node* copy = copyNode(e, false, nullptr, nullptr);
         if (!copy) break;
+        removeIdentity(asElement(copy));  // the element it copies stays in the page
         if (!inner) {
             outer = copy;
         } else if (!inner->appendChild(copy)) {

@@ -46,6 +46,30 @@ bool isTablePart(const Node* n) {
     }
 }
 
+// The paragraph-level block (a P, heading, ADDRESS or PRE) that holds a node: the first block
+// at or above it, when it is of these kinds.
+Element* paragraphOf(Node* n) {
+    for (; n; n = n->getParentNode()) {
+        Element* e = asElement(n);
+        if (!e || !(e->getElementGroup() & ELEMGROUP_BLOCK)) continue;
+        switch (e->getElementID()) {
+        case EID_P:
+        case EID_H1:
+        case EID_H2:
+        case EID_H3:
+        case EID_H4:
+        case EID_H5:
+        case EID_H6:
+        case EID_ADDRESS:
+        case EID_PRE:
+            return e;
+        default:
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 // The node that follows `n` and its whole subtree.
 Node* nodeAfter(Node* n) {
     for (Node* up = n; up; up = up->getParentNode()) {
@@ -113,6 +137,13 @@ bool DomUtil::_deleteOnSel(bool) {
         return true;
     };
 
+    // The paragraph that holds the end but not the start, when it holds something: should
+    // the deletion empty it, it goes (see 5).
+    Element* endParagraph = paragraphOf(e);
+    if (endParagraph && (endParagraph == s || endParagraph->isAncestorOf(s) || _isEmptyBlock(endParagraph)))
+        endParagraph = nullptr;
+    NodeRef endParagraphHold(endParagraph);
+
     // 1. The end: a container stays, the walk stops at its child at the offset; any other
     //    end is the last node to delete.
     Node* last = nullptr;
@@ -174,6 +205,12 @@ bool DomUtil::_deleteOnSel(bool) {
             deleteVfxRO(last);
         }
     }
+
+    // 5. A paragraph the range emptied from its start to the end goes: nothing of it is left
+    //    to read, and the caret stands before it, in what is left of the start.
+    if (endParagraph && endParagraph->getAncestorDocument() == doc && _isEmptyBlock(endParagraph) &&
+        !(caret && (caret == endParagraph || endParagraph->isAncestorOf(caret))))
+        deleteVfxRO(endParagraph);
     return finish();
 }
 

@@ -181,11 +181,17 @@ bool DomUtil::EnterHandlingBreak(Node* node, int offset, bool shift, bool paragr
         break;
     }
     case EID_DT:
-        insertTag(EID_DD, setCursor, false, node, offset);
+    case EID_DD: {
+        // The partner goes in at the caret: the item (and what it holds around the caret) is
+        // broken there, so that the text after the caret follows the new item, as the text
+        // of a paragraph follows its break. A stray item whose parent takes no partner only
+        // gets one after it.
+        const int partner = block->getElementID() == EID_DT ? EID_DD : EID_DT;
+        Node* list = block->getParentNode();
+        const bool breakAtCaret = list && canContainUt(list, partner, false);
+        insertTag(partner, setCursor, breakAtCaret, node, offset);
         break;
-    case EID_DD:
-        insertTag(EID_DT, setCursor, false, node, offset);
-        break;
+    }
     default:
         insertBreak(*this, node, offset, setCursor);
         break;

@@ -147,8 +147,10 @@ bool DomUtil::addIndentLocal(Node* node, bool apply, Node* /*last*/) {
             Element* last = sublists.GetAt(sublists.GetSize() - 1);
             if (!contentFollows(last, previous)) return moveNodeParent(last, item, item, false);
         }
+        // A new list of the same kind, without the identity the item's list keeps.
         Element* sublist = asElement(copyNode(list, false, nullptr, nullptr));
         if (!sublist) return false;
+        removeIdentity(sublist);
         if (!insertLastUt(sublist, previous, true)) {
             deleteNodes(sublist);
             return false;
@@ -229,6 +231,7 @@ bool DomUtil::removeIndentLocal(Node* node, bool apply, Node* last) {
     Element* rest = nullptr;
     if (following) {
         rest = asElement(copyNode(list, false, nullptr, nullptr));
+        removeIdentity(rest);
         // Forced: the items come from a list of the same kind, with the blanks between them.
         if (rest && !moveNodeParent(rest, following, nullptr, true)) {
             deleteNodes(rest);
@@ -245,7 +248,7 @@ bool DomUtil::removeIndentLocal(Node* node, bool apply, Node* last) {
     if (moved && tailHasContent) {
         if (Element* tailItem = asElement(copyNode(outer, false, nullptr, nullptr))) {
             // One id stays with the item that had it.
-            if (tailItem->hasAttribute(u"ID")) tailItem->removeAttribute(u"ID");
+            removeIdentity(tailItem);
             if (!insertAfterUt(tailItem, runEnd, nullptr, true) || !moveNodeParent(tailItem, tail, nullptr, true))
                 deleteNodes(tailItem);
         }

@@ -22,13 +22,6 @@ bool isFontStep(DomUtil::funcId id) {
            id == DomUtil::FUNC_MODIFY_FONT;
 }
 
-// The steps that take blocks: the blanks that only lay out the markup between blocks are
-// none of theirs.
-bool isBlockStep(DomUtil::funcId id) {
-    return id == DomUtil::FUNC_ADD_INDENT || id == DomUtil::FUNC_REMOVE_INDENT || id == DomUtil::FUNC_CAN_ADD_INDENT ||
-           id == DomUtil::FUNC_CAN_REMOVE_INDENT || id == DomUtil::FUNC_ALIGN || id == DomUtil::FUNC_CAN_ALIGN;
-}
-
 // The nodes the step handles: elements and texts with characters.
 bool isStepNode(const Node* n) {
     if (!n) return false;
@@ -275,7 +268,9 @@ bool DomUtil::selectionFunction(ZynNodeArray& changed, Node* node, Node* start, 
     // be visited) and `canCreate` (the children are not to get elements of their own).
     auto runStep = [&](Node* n, int cs, int ce, bool& descend, bool& canCreate, Cleared& clear) -> bool {
         Node* found = nullptr;
-        if (isBlockStep(id) && isBlankBetweenBlocks(n)) return false;
+        // The blanks that only lay out the markup between blocks are no step's: a format
+        // around them would stand between the blocks, and a block made of them is empty.
+        if (isBlankBetweenBlocks(n)) return false;
         switch (id) {
         case FUNC_ADD_INDENT:
             return addIndentLocal(n, true, nullptr);

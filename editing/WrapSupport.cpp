@@ -100,7 +100,9 @@ Node* nextWalkNode(Node* node) {
 }
 
 Element* freshCopy(DomUtil& du, Element* wrapper) {
-    return asElement(du.copyNode(wrapper, false, nullptr, nullptr));
+    Element* copy = asElement(du.copyNode(wrapper, false, nullptr, nullptr));
+    DomUtBase::removeIdentity(copy);
+    return copy;
 }
 
 Element* walkWrap(DomUtil& du, Node* from, Node* last, Element* wrapper, Element* keep,

@@ -75,7 +75,8 @@ void selectClamped(DomUtil& du, Node* start, int so, Node* end, int eo);
 // The next element or text sibling (the walk step of the selection commands).
 Node* nextWalkNode(Node* node);
 
-// The wrapper's next copy: a shallow copy of the same kind and attributes.
+// The wrapper's next copy: a shallow copy of the same kind and attributes, but for the
+// identity (ID, an anchor's NAME) that the wrapper placed before it keeps.
 Element* freshCopy(DomUtil& du, Element* wrapper);
 
 // Runs the wrap step (DomUtil::insertToContainedNode) over `from` and its following element

@@ -366,8 +366,24 @@ void ZynHtmlParser::enterBodyLevel() {
         openImplied(EID_BODY);
     } else if (!bodyElement_->hasEndTag() && bodyElement_->getParentNode() == current() &&
                current()->getLastChild() == bodyElement_) {
-        push(bodyElement_);
+        reenterBody();
     }
+}
+
+bool ZynHtmlParser::onlyBlanksAfter(const Node* node) {
+    for (const Node* k = node->getNextSibling(); k; k = k->getNextSibling()) {
+        const bool blank = k->getNodeType() == Node::TEXT_NODE && static_cast<const Text*>(k)->isSpaceText();
+        if (!blank && k->getNodeType() != Node::COMMENT_NODE) return false;
+    }
+    return true;
+}
+
+void ZynHtmlParser::reenterBody() {
+    push(bodyElement_);
+    // Text read now runs on from the text the BODY ends with, as it would when read again
+    // from the page as written (where nothing stands between the two).
+    Node* last = bodyElement_->getLastChild();
+    if (last && last->getNodeType() == Node::TEXT_NODE) lastText_ = static_cast<Text*>(last);
 }
 
 void ZynHtmlParser::prepareForElement(int id) {
@@ -978,6 +994,27 @@ bool ZynHtmlParser::readStartTag() {
         if (id == EID_HTML && htmlElement_ && !htmlElement_->hasStartTag()) implied = htmlElement_;
         if (id == EID_HEAD && headElement_ && !headElement_->hasStartTag()) implied = headElement_;
         if (id == EID_BODY && bodyElement_ && !bodyElement_->hasStartTag()) implied = bodyElement_;
+        // A BODY implied by text before the page, left while the page's HEAD was read (see
+        // placeHeadBeforeBody), is opened again for its own tag.
+        if (implied && implied == bodyElement_ && !bodyClosed_ && !implied->hasEndTag() &&
+            stack_.size() - 1 > base_ && current() == implied->getParentNode() && onlyBlanksAfter(implied) &&
+            std::find(stack_.begin() + ptrdiff_t(base_) + 1, stack_.end(), implied) == stack_.end()) {
+            // The blanks and comments written before the tag go into it with the BODY's content.
+            while (Node* k = implied->getNextSibling()) {
+                ZynTreeOps::detachFresh(k);
+                Node* last = implied->getLastChild();
+                if (k->getNodeType() == Node::TEXT_NODE && last && last->getNodeType() == Node::TEXT_NODE) {
+                    // Blanks, written as they read: one text with the text before them.
+                    auto* text = static_cast<Text*>(last);
+                    text->data_ += static_cast<Text*>(k)->data_;
+                    if (text->source_) *text->source_ += static_cast<Text*>(k)->data_;
+                    ZynTreeOps::freeSubtree(k, nullptr);
+                } else {
+                    ZynTreeOps::appendFresh(implied, k);
+                }
+            }
+            reenterBody();
+        }
         if (implied && std::find(stack_.begin() + ptrdiff_t(base_) + 1, stack_.end(), implied) != stack_.end()) {
             bool content = false;
             for (Node* k = implied->getFirstChild(); k && !content; k = k->getNextSibling())
@@ -1006,6 +1043,7 @@ bool ZynHtmlParser::readStartTag() {
             }
             return true;
         }
+        if (id == EID_HEAD && placeHeadBeforeBody(e, name)) return true;
         prepareForElement(id);
     }
     Node* parent = current();
@@ -1170,6 +1208,34 @@ bool ZynHtmlParser::reclaimHead(std::u16string_view name, std::u16string_view so
     ZynTreeOps::freeSubtree(body, nullptr);
     bodyElement_ = nullptr;
     setEndTagFromSource(head, name, source);
+    return true;
+}
+
+bool ZynHtmlParser::placeHeadBeforeBody(Element* head, std::u16string_view name) {
+    // "xx<html><head><title>t</title></head><body>": the text before the page opened an
+    // implied BODY; the page's first HEAD still goes before that BODY, not into it, and the
+    // BODY is entered again after it.
+    Element* body = bodyElement_;
+    if (headElement_ || !body || body->hasStartTag() || body->hasEndTag() || current() != body) return false;
+    if (stack_.size() < 3 || stack_.size() - 2 <= base_) return false;
+    Node* html = stack_[stack_.size() - 2];
+    if (html != htmlElement_ || body->getParentNode() != html) return false;
+    bool content = false;
+    for (Node* k = body->getFirstChild(); k && !content; k = k->getNextSibling())
+        content = !(k->getNodeType() == Node::TEXT_NODE && static_cast<Text*>(k)->isSpaceText()) &&
+                  k->getNodeType() != Node::COMMENT_NODE;
+    pop();
+    // Blanks and comments alone stay before the HEAD, where they were written.
+    if (!content)
+        while (Node* k = body->getFirstChild()) {
+            ZynTreeOps::detachFresh(k);
+            ZynTreeOps::attach(html, k, ZynTreeOps::indexOf(body));
+        }
+    ZynTreeOps::attach(html, head, ZynTreeOps::indexOf(body));
+    if (content) error(head, DOMError::MOVED_START_TAG, Node::FORMAT_ERROR_LEVEL, std::u16string(name));
+    lastText_ = nullptr;
+    headElement_ = head;
+    push(head);
     return true;
 }
 

@@ -79,11 +79,14 @@ private:
     void prepareForElement(int id);
     void prepareForText();
     void enterBodyLevel();
+    void reenterBody();  // the BODY, left open, is the current element again
+    static bool onlyBlanksAfter(const Node* node);  // blank texts and comments follow it
     bool closeOptionalFor(int id);
     void closeTo(size_t index, bool implicitTarget);
     size_t findOpen(int id, std::u16string_view name, bool stopAtScope) const;
     bool adoptLate(int id, std::u16string_view name, std::u16string_view endSource);
     bool reclaimHead(std::u16string_view name, std::u16string_view endSource);
+    bool placeHeadBeforeBody(Element* head, std::u16string_view name);
     void setEndTagFromSource(Element* e, std::u16string_view name, std::u16string_view source);
     void noteMisplaced(Node* parent, Element* e);
     void appendText(size_t start, size_t end, bool decode);

@@ -239,6 +239,23 @@ Node* DomUtBase::copyNode(const Node* node, bool deep, Node* parent, Node* befor
     return copy;
 }
 
+void DomUtBase::removeIdentity(Element* element) {
+    if (!element) return;
+    if (element->hasAttribute(u"id")) element->removeAttribute(u"id");
+    if (element->getElementID() == EID_A && element->hasAttribute(u"name")) element->removeAttribute(u"name");
+}
+
+void DomUtBase::handOverIdentity(Element* from, Element* to) {
+    if (!from || !to || from == to) return;
+    for (const char16_t* name : {u"id", u"name"}) {
+        if (!from->hasAttribute(name)) continue;
+        if (name[0] == u'n' && from->getElementID() != EID_A) continue;
+        const std::u16string value = from->getAttribute(name);
+        if (!to->hasAttribute(name) || to->getAttribute(name) != value) to->setAttribute(name, value);
+        from->removeAttribute(name);
+    }
+}
+
 Node* DomUtBase::copyNode(const Node* node, Document* target, bool deep) const {
     if (!node || !target || node->getNodeType() == Node::DOCUMENT_NODE) return nullptr;
     if (ZynTreeOps::docOf(node) == target) return node->cloneNode(deep);

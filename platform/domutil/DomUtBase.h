@@ -297,6 +297,12 @@ public:
     Node* copyNode(const Node* node, bool deep, Node* parent, Node* before) const;
     // A copy made by another document (for moving content between pages), detached.
     Node* copyNode(const Node* node, Document* target, bool deep) const;
+    // The attributes that name one element of the page: ID, and NAME on an anchor (A). A
+    // copy of an element that stays in the page must not carry them as well: removeIdentity
+    // takes them off the copy; handOverIdentity moves them from one element to another (the
+    // part of a broken element that now comes first).
+    static void removeIdentity(Element* element);
+    static void handOverIdentity(Element* from, Element* to);
     // An element of the kind with the children it needs to be valid and editable (a TABLE
     // with a row and a cell, a UL with an item, a SELECT with an OPTION, ...).
     Element* createSubTree(int elementId) const;
@@ -411,7 +417,9 @@ public:
     // (inside top, at every level) goes into a new copy of top inserted before it, and that
     // copy is answered. With `end`: what comes after `end` goes into a new copy inserted after
     // top, which is answered. Both: the before part is answered. Nothing is broken (null)
-    // where the part would be empty, unless `keepEmpty`.
+    // where the part would be empty, unless `keepEmpty`. An element's identity (see
+    // handOverIdentity) stays with its first part, so that a link to it still lands where it
+    // did and the page never holds it twice.
     Element* breakTree(Node* top, Node* start, Node* end, bool keepEmpty) const;
     // The same for a location: the copy of `top` itself is always made (an empty paragraph at
     // the start of a block); inner elements are copied only when they keep something.

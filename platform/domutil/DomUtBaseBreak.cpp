@@ -92,6 +92,15 @@ Element* split(Node* top, Node* at, bool before, bool keepTop, bool keepInner) {
     // Copies that were made but stayed unattached (an inner level that keeps nothing).
     for (size_t i = 1; i < copies.size(); ++i)
         if (copies[i] && !copies[i]->getParentNode() && doc) doc->deleteNodes(copies[i]);
+    // An element's identity goes with its first part: the copy before it takes it over, a
+    // copy after it goes without.
+    for (size_t i = 0; i < copies.size() && copies[i]; ++i) {
+        auto* copy = static_cast<Element*>(copies[i]);
+        auto* original = asElement(levels[i]);
+        if (!copy->getParentNode() || !original) continue;
+        if (before) DomUtBase::handOverIdentity(original, copy);
+        else DomUtBase::removeIdentity(copy);
+    }
     return static_cast<Element*>(copies[0]);
 }
 

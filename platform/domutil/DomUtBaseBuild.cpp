@@ -29,13 +29,15 @@ std::vector<Element*> formattingAbove(Node* node, Node* stopAt) {
 }
 
 // Nests shallow copies of `chain` (innermost first) from the outermost in; the innermost copy
-// receives `content`. Answers the outermost copy, `content` for an empty chain.
+// receives `content`. The originals stay in the page, so the copies go without their
+// identity. Answers the outermost copy, `content` for an empty chain.
 Node* nestCopies(const std::vector<Element*>& chain, Node* content) {
     Node* inner = content;
     Node* outer = content;
     for (size_t i = 0; i < chain.size(); ++i) {
         Node* copy = chain[i]->cloneNode(false);
         if (!copy) continue;
+        DomUtBase::removeIdentity(static_cast<Element*>(copy));
         if (inner && !copy->appendChild(inner)) {
             if (Document* d = ZynTreeOps::docOf(copy)) d->deleteNodes(copy);
             continue;

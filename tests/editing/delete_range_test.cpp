@@ -51,15 +51,15 @@ TEST(DeleteRange, KeptNodesSurviveAndObjectsGo) {
 }
 
 TEST(DeleteRange, ElementPositionsAtTheEnds) {
-    // From before the first child to after the last child of the second P: that P is
-    // emptied and stays, the first is emptied from its start.
+    // From before the first child to after the last child of the second P: the first is
+    // emptied from its start and keeps the caret, the second, emptied, goes.
     DocPtr doc = page("<p>ab</p><p>cd<b>ef</b></p><p>gh</p>");
     DomUtil du(doc.get());
     Element* p1 = nth(doc.get(), EID_P, 0);
     Element* p2 = nth(doc.get(), EID_P, 1);
     ASSERT_TRUE(doc->select(p1, 0, p2, 2, false));
     EXPECT_TRUE(du.deleteByKey(false, false));
-    EXPECT_EQ(body(doc.get()), "P P P(\"gh\")");
+    EXPECT_EQ(body(doc.get()), "P P(\"gh\")");
     EXPECT_EQ(caret(doc.get()), "P@0");
 
     // A single object selected in its paragraph.
@@ -107,4 +107,41 @@ TEST(DeleteRange, AcrossADeepNesting) {
     for (Node* n = rest->getParentNode(); n; n = n->getParentNode())
         if (n->isElement() && static_cast<Element*>(n)->getElementID() == EID_DIV) ++depth;
     EXPECT_EQ(depth, kDepth);
+}
+
+// A paragraph the range empties is left behind only where the caret stands (the range's
+// start); one that held only the end goes, whatever key or typing deleted the range.
+TEST(DeleteRange, AParagraphTheRangeEmptiesStaysOnlyWithTheCaret) {
+    enum class Key { Delete, Type, Enter };
+    struct Case {
+        const char* name;
+        const char* markup;
+        const char* from;  // the range runs from the start of this text...
+        const char* to;    // ...to the end of this one
+        Key key;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"Delete over two whole paragraphs", "<p>one</p><p>two</p><p>three</p>", "one", "two", Key::Delete,
+         "P(\"\") P(\"three\")"},
+        {"typing over them", "<p>one</p><p>two</p>", "one", "two", Key::Type, "P(\"X\")"},
+        {"typing over a heading's end", "<p>one</p><h2><b>two</b></h2><p>3</p>", "one", "two", Key::Type,
+         "P(\"X\") P(\"3\")"},
+        {"Enter over them", "<p>one</p><p>two</p>", "one", "two", Key::Enter, "P(BR) P(\"\")"},
+        {"an end paragraph with text left stays", "<p>one</p><p>two2</p>", "one", "two", Key::Type,
+         "P(\"X\") P(\"2\")"},
+        {"a list item that held the end stays", "<p>one</p><ul><li>two</li></ul>", "one", "two", Key::Type,
+         "P(\"X\") UL(LI(\"\"))"},
+    };
+    for (const Case& c : cases) {
+        DocPtr doc = page(c.markup);
+        DomUtil du(doc.get());
+        selectBetween(doc.get(), c.from, 0, c.to, int(std::string_view(c.to).size()));
+        switch (c.key) {
+        case Key::Delete: EXPECT_TRUE(du.deleteByKey(false, false)) << c.name; break;
+        case Key::Type: du.insertCharHandling(CString(u"X"), 0, true, Text::SPACE_VISIBLE); break;
+        case Key::Enter: EXPECT_TRUE(du.EnterHandling(false, true, true)) << c.name; break;
+        }
+        EXPECT_EQ(body(doc.get()), c.body) << c.name;
+    }
 }

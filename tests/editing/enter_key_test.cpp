@@ -85,6 +85,14 @@ TEST(EnterKey, ListItems) {
          "DL(DT(\"term\") DD)", "DD@0"},
         {"a description with text gets a term", "<dl><dd>desc</dd></dl>", "desc", 4, false, true,
          "DL(DD(\"desc\") DT)", "DT@0"},
+        {"inside a description the term goes in at the caret", "<dl><dd>one two three</dd></dl>",
+         "one two three", 7, false, true, "DL(DD(\"one two\") DT DD(\" three\"))", "DT@0"},
+        {"inside a term the description goes in at the caret", "<dl><dt>term word</dt><dd>d</dd></dl>",
+         "term word", 4, false, true, "DL(DT(\"term\") DD DT(\" word\") DD(\"d\"))", "DD@0"},
+        {"formatting around the caret is broken with the item", "<dl><dd><b>one two</b></dd></dl>", "one two",
+         3, false, true, "DL(DD(B(\"one\")) DT DD(B(\" two\")))", "DT@0"},
+        {"at the start of a description the term goes before it", "<dl><dd>desc</dd></dl>", "desc", 0, false,
+         true, "DL(DT DD(\"desc\"))", "DT@0"},
     };
     for (const EnterCase& c : cases) runCase(c);
 

@@ -1,13 +1,14 @@
 // The blanks that lay out the markup between blocks (a line end between paragraphs or list
-// items): indent, outdent, alignment and wrapping pass them over, so they never become a
-// block of their own and never carry a whole list into a quotation.
+// items): indent, outdent, alignment, wrapping and the font commands pass them over, so they
+// never become a block of their own, never carry a whole list into a quotation and never get
+// a format of their own between the blocks.
 #include "wrap_fixture.h"
 
 using namespace wraptest;
 
 namespace {
 
-enum class Command { Indent, Outdent, Center, WrapH1, Bold };
+enum class Command { Indent, Outdent, Center, WrapH1, Bold, Larger, Smaller, Color };
 
 struct BlankCase {
     const char* name;
@@ -26,6 +27,15 @@ void run(DomUtil& du, Command command) {
     case Command::Center: du.chgAlign(DomUtil::ALIGN_CENTER, false, &found, true, nullptr, 0); break;
     case Command::WrapH1: du.insertTag2Selection(EID_H1, true); break;
     case Command::Bold: du.insertTag2Selection(EID_B, true); break;
+    case Command::Larger: du.largerFont(); break;
+    case Command::Smaller: du.smallerFont(); break;
+    case Command::Color: {
+        Element* model = du.createElementbyId(EID_FONT);
+        model->setAttribute(u"COLOR", u"#ff0000");
+        du.modifyFont(model, nullptr);
+        du.getDocument()->deleteNodes(model);
+        break;
+    }
     }
 }
 
@@ -44,6 +54,13 @@ TEST(BlanksBetweenBlocks, AreNoBlocksOfTheirOwn) {
          Command::WrapH1, "<H1>one</H1>\n<H1>two</H1>"},
         {"bold: inside the paragraphs, not between them", "<p>one</p>\n<p>two</p>", "one", "two", Command::Bold,
          "<p><B>one</B></p>\n<p><B>two</B></p>"},
+        {"larger: inside the blocks, not between them", "<p>one</p> <div>two</div>", "one", "two",
+         Command::Larger,
+         "<p><FONT SIZE=\"+1\">one</FONT></p> <div><FONT SIZE=\"+1\">two</FONT></div>"},
+        {"smaller: the same over a line end", "<p>one</p>\n<div>two</div>", "one", "two", Command::Smaller,
+         "<p><FONT SIZE=\"-1\">one</FONT></p>\n<div><FONT SIZE=\"-1\">two</FONT></div>"},
+        {"colour: the same between list items", "<ul><li>one</li>\n<li>two</li></ul>", "one", "two",
+         Command::Color, "<ul><li><FONT COLOR=\"#ff0000\">one</FONT></li>\n<li><FONT COLOR=\"#ff0000\">two</FONT></li></ul>"},
     };
     for (const BlankCase& c : cases) {
         DocPtr doc = page(c.markup);

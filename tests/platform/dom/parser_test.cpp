@@ -30,6 +30,30 @@ TEST(Parser, ImpliedStructureIsCreatedAndNotWritten) {
     }
 }
 
+TEST(Parser, TextBeforeThePageOpensTheBodyAndTheHeadStaysBeforeIt) {
+    struct Case { const char* in; const char* shape; const char* written; };
+    const Case cases[] = {
+        {"xx<html><head><title>T</title></head><body><p>b</p></body></html>",
+         "HTML(HEAD(TITLE(\"T\")) BODY(\"xx\" P(\"b\")))",
+         "<html><head><title>T</title></head><body>xx<p>b</p></body></html>"},
+        // The line ends before the BODY's tag go into it, after the text.
+        {"xx<html>\n<head><title>T</title></head>\n<body>b</body>\n</html>",
+         "HTML(HEAD(TITLE(\"T\")) BODY(\"xx\n\nb\") \"\n\")",
+         "<html><head><title>T</title></head><body>xx\n\nb</body>\n</html>"},
+        {"xx<head><title>T</title></head><p>b", "HTML~(HEAD(TITLE(\"T\")) BODY~(\"xx\" P(\"b\")))",
+         "<head><title>T</title></head>xx<p>b"},
+    };
+    for (const auto& c : cases) {
+        DocPtr doc = parseDoc(c.in);
+        EXPECT_EQ(shape(doc.get()), c.shape) << c.in;
+        EXPECT_EQ(source(doc.get()), c.written) << c.in;
+        // What is written reads back as the same page.
+        DocPtr again = parseDoc(c.written);
+        EXPECT_EQ(shape(again.get()), c.shape) << c.in;
+        EXPECT_EQ(source(again.get()), c.written) << c.in;
+    }
+}
+
 TEST(Parser, OmittedTbodyExistsButIsNotWritten) {
     const char* page = "<table border=1>\n<tr><td>1</td></tr>\n</table>";
     DocPtr doc = parseDoc(page);

@@ -56,6 +56,24 @@ TEST(DomUtBaseBreak, PartAfterTheEndGoesIntoACopyInsertedAfter) {
     EXPECT_EQ(both.body(), "P(B(\"1\") B(I(\"2\")) B(\"3\"))");
 }
 
+TEST(DomUtBaseBreak, AnIdAndAnAnchorNameStayWithTheFirstPartOnly) {
+    // Broken at both ends of the I: the copy before takes the identity of each level over,
+    // the copy after goes without.
+    Page page("<b id=\"b\">1<a name=\"n\" id=\"a\">2<i>3</i>4</a>5</b>");
+    Element* b = first(page.doc.get(), EID_B);
+    Element* i = first(page.doc.get(), EID_I);
+    ASSERT_NE(page.base.breakTree(b, i, i, false), nullptr);
+    EXPECT_EQ(u8(page.p->getInnerSource()),
+              "<b id=\"b\">1<a name=\"n\" id=\"a\">2</a></b><b><a><i>3</i></a></b><b><a>4</a>5</b>");
+    // A NAME on anything but an anchor is no identity: every part keeps it.
+    Page form("<span name=\"s\">ab</span>");
+    Element* span = first(form.doc.get(), EID_SPAN);
+    Text* ab = static_cast<Text*>(span->getFirstChild());
+    form.base.splitText(ab, 1, false);
+    ASSERT_NE(form.base.breakTree(span, ab->getNextSibling(), nullptr, false), nullptr);
+    EXPECT_EQ(u8(form.p->getInnerSource()), "<span name=\"s\">a</span><span name=\"s\">b</span>");
+}
+
 TEST(DomUtBaseBreak, NothingIsBrokenWhereAPartWouldBeEmpty) {
     Page page("<b>ab<i>cd</i></b>");
     Element* b = first(page.doc.get(), EID_B);
