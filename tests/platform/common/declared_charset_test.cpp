@@ -44,6 +44,7 @@ TEST(DeclaredCharset, Latin1NamesAreWindows1252WhichReadsEveryByteBack) {
     EXPECT_EQ(text[0xE9], u'\u00E9');
     EXPECT_EQ(text[0x80], u'\u20AC');  // as browsers read it
     EXPECT_EQ(text[0x81], u'\u0081');
+    conv.SetNewline(CodeConv::NEWLINE_OWN);  // the lone CR and LF among the bytes stay as they are
     const char* back = conv.Export(text, static_cast<long>(conv.GetLength()), CodeConv::CHARSET_WINDOWS1252, 0);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(std::string(back, conv.GetExportLength()) == all);
@@ -106,7 +107,7 @@ TEST(DeclaredCharset, PlainEvidenceNeedsManyTellingCharacters) {
         {"UTF-8 beyond ASCII", "caf\xC3\xA9", CodeConv::CHARSET_UTF8, true},
         {"bytes that are not UTF-8", latin, CodeConv::CHARSET_UTF8, false},
         {"ISO-2022-JP escapes", encode(kJapanese, CodeConv::CHARSET_ISO2022JP), CodeConv::CHARSET_ISO2022JP, true},
-        {"a byte-order mark", "\xFF\xFE<\0p\0", CodeConv::CHARSET_UTF16LE, true},
+        {"a byte-order mark", std::string("\xFF\xFE<\0p\0", 6), CodeConv::CHARSET_UTF16LE, true},
     };
     for (const Row& r : rows)
         EXPECT_EQ(ZynCharsetDetector::plainlyIn(r.bytes.data(), r.bytes.size(), r.charset), r.plain) << r.name;
