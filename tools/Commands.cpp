@@ -50,7 +50,7 @@ constexpr std::size_t kNulsListed = 20;
 // What --replace-invalid does to the reading, for the lines that suggest it.
 constexpr const char* kReplaceHint = "--replace-invalid reads each ill-formed sequence as U+FFFD";
 
-// " sequence is" or " sequences are", for a count.
+// The count with " byte sequence is" or " byte sequences are" after it.
 std::string sequencesAre(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " byte sequence is" : " byte sequences are");
 }

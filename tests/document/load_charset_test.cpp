@@ -325,8 +325,9 @@ TEST_F(Charsets, NulCharacterDoesNotEndThePage) {
     EXPECT_EQ(bodyText().back(), u'd') << source();
     CZynAppEngineer::uninstall();
     EXPECT_FALSE(loadBytes(bytes));
-    // A single NUL is a stray byte of a text page: detected, read and kept.
-    const std::string one = std::string("<html><body><p>a") + '\0' + "b</p><p>c</p></body></html>";
+    // A single NUL is a stray byte of a text page (longer than a hundred bytes, where it is
+    // not one control character in 100): detected, read and kept.
+    const std::string one = std::string("<html><body><p>a") + '\0' + "b</p><p>" + std::string(100, 'c') + "</p></body></html>";
     ASSERT_TRUE(loadBytes(one));
     EXPECT_NE(source().find(std::string("a") + '\0' + "b</p>"), std::string::npos) << source();
 }
