@@ -43,7 +43,8 @@ void pageBytes(const char* bytes, unsigned long size, const char*& data, unsigne
 int metaCharset(const CString& name, int current) {
     // A page read as ASCII-compatible bytes cannot be in UTF-16 whatever it says.
     const int code = CodeConv::CharsetName(name.GetString());
-    if (code < CodeConv::CHARSET_SHIFT_JIS || code > CodeConv::CHARSET_GB18030) return kNoCharset;
+    if ((code < CodeConv::CHARSET_SHIFT_JIS || code > CodeConv::CHARSET_GB18030) && code != CodeConv::CHARSET_WINDOWS1252)
+        return kNoCharset;
     return code == current ? kNoCharset : code;
 }
 
@@ -267,6 +268,11 @@ void CQelHTMLDocUtil::_redetectCharset(LoadJob& job) {
             const char* data = nullptr;
             unsigned long length = 0;
             pageBytes(job.bytes, job.length, data, length);
+            // Every byte fits windows-1252 (ISO-8859-1...): the declaration gives way where
+            // the content is plainly in the charset found (a Japanese page mislabelled), and
+            // only there, so that a Latin-1 page with a few accented letters keeps it.
+            if (result == CodeConv::CHARSET_WINDOWS1252 && ZynCharsetDetector::plainlyIn(data, length, current()))
+                return;
             job.decoded = bytesFit(data, length, result, current());
             if (!job.decoded) return;
             _convertAndParse(job, result);

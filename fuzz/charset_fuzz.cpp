@@ -20,11 +20,14 @@ namespace {
 
 constexpr int kCharsets[] = {1, 2, 3, 4, 5, 8, 9};
 
-bool decodable(int charset) { return std::find(std::begin(kCharsets), std::end(kCharsets), charset) != std::end(kCharsets); }
+// Read besides those: windows-1252 (10), only as a page declares it.
+bool decodable(int charset) {
+    return charset == 10 || std::find(std::begin(kCharsets), std::end(kCharsets), charset) != std::end(kCharsets);
+}
 
 // Charsets whose valid bytes have one spelling each (Shift_JIS, EUC-JP and ISO-2022-JP have
 // several for some characters: vendor duplicates, redundant escapes).
-bool bytesRoundTrip(int charset) { return charset == 4 || charset == 5 || charset == 8 || charset == 9; }
+bool bytesRoundTrip(int charset) { return charset == 4 || charset == 5 || charset == 8 || charset == 9 || charset == 10; }
 
 void checkDecoding(int charset, const std::string& bytes) {
     std::u16string text;

@@ -64,8 +64,9 @@ CliEnvironment::CliEnvironment(const CliSettings& settings, CliOutput& out) : ui
     program.errorDialogEnabled = 0;
 
     // Bytes of a page that are not valid in its charset are kept, reported and written back
-    // as they were (in the page's own charset).
-    CodeConv::SetKeepIllFormedBytes(true);
+    // as they were (in the page's own charset), unless the user asks for replacement
+    // characters in their place.
+    CodeConv::SetKeepIllFormedBytes(!settings.replaceInvalid);
 
     CDOMEngineer::install();
     CZynAppEngineer::install().inputCharset = settings.inputCharset;

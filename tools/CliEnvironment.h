@@ -11,6 +11,7 @@ namespace zynedit {
 
 struct CliSettings {
     int inputCharset = 0;      // 0: detect the page's charset
+    bool replaceInvalid = false;  // ill-formed sequences of the page are read as U+FFFD, any number
     bool charsetMeta = false;  // a page without a Content-Type META gets one when saved
 };
 

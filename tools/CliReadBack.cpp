@@ -17,8 +17,9 @@ constexpr std::size_t kPiece = std::size_t(1) << 14;
 }  // namespace
 
 bool comparesBytes(int charset) {
+    // windows-1252 reads every byte as a character of its own and writes it back the same.
     return charset == CodeConv::CHARSET_UTF8 || charset == CodeConv::CHARSET_UTF16LE ||
-           charset == CodeConv::CHARSET_UTF16BE;
+           charset == CodeConv::CHARSET_UTF16BE || charset == CodeConv::CHARSET_WINDOWS1252;
 }
 
 bool comparesText(int charset) {

@@ -79,7 +79,8 @@ std::string missingFolder(const std::string& target, const CString& folder) {
 
 bool writable(int charset) {
     return (charset >= CodeConv::CHARSET_SHIFT_JIS && charset <= CodeConv::CHARSET_GB18030) ||
-           charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE;
+           charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE ||
+           charset == CodeConv::CHARSET_WINDOWS1252;
 }
 
 }  // namespace
@@ -210,7 +211,10 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
             if (request.replaceInvalid) {
                 copy.clear();
                 for (std::size_t i = 0; i < piece.size(); ++i) {
-                    if (keptByteAt(piece, i, lastUnit) < 0) continue;
+                    // A reading that replaced them left U+FFFD, which a charset without it
+                    // gets as its own replacement character.
+                    const bool readReplaced = replacement != u'\uFFFD' && piece[i] == u'\uFFFD';
+                    if (!readReplaced && keptByteAt(piece, i, lastUnit) < 0) continue;
                     if (copy.empty()) copy.assign(piece);
                     copy[i] = replacement;
                     ++replaced;

@@ -26,6 +26,7 @@ int charsetFromName(std::string_view name) {
     case CodeConv::CHARSET_GB18030:
     case CodeConv::CHARSET_UTF16LE:
     case CodeConv::CHARSET_UTF16BE:
+    case CodeConv::CHARSET_WINDOWS1252:
         return code;
     default:
         return 0;
@@ -110,6 +111,19 @@ std::vector<std::string> illFormedPlaces(std::u16string_view text, std::size_t m
             }
         }
         i = place.step(text, i);
+    }
+    return places;
+}
+
+std::vector<std::string> nulPlaces(std::u16string_view text, std::size_t max, std::size_t& count) {
+    std::vector<std::string> places;
+    count = 0;
+    TextPlace place;
+    std::size_t i = 0;
+    for (std::size_t nul; (nul = text.find(u'\0', i)) != std::u16string_view::npos; i = place.step(text, nul)) {
+        if (++count > max) continue;
+        while (i < nul) i = place.step(text, i);
+        places.push_back(place.text());
     }
     return places;
 }

@@ -14,7 +14,8 @@ std::u16string fromUtf8(std::string_view text);
 std::string toUtf8(std::u16string_view text);
 
 // The CodeConv charset code of a name the converter can write ("utf-8", "Shift_JIS",
-// "sjis", "euc-jp", "iso-2022-jp", "gb18030", "utf-16le", ...); 0 for anything else.
+// "sjis", "euc-jp", "iso-2022-jp", "gb18030", "utf-16le", "windows-1252", "iso-8859-1", ...);
+// 0 for anything else.
 int charsetFromName(std::string_view name);
 // The name a charset code is written with on the command line ("UTF-8", "ISO-2022-JP"),
 // the same in every line; "charset N" for codes without one.
@@ -34,6 +35,9 @@ int keptByteAt(std::u16string_view text, std::size_t i, char16_t before = 0);
 // The ill-formed bytes the reading kept in a text (CodeConv::IllFormedByte), each as
 // "line 3, column 12: 0xFF", the first `max` of them; `count` is told how many there are.
 std::vector<std::string> illFormedPlaces(std::u16string_view text, std::size_t max, std::size_t& count);
+// The NUL characters of a text, each as "line 3, column 12", the first `max` of them;
+// `count` is told how many there are.
+std::vector<std::string> nulPlaces(std::u16string_view text, std::size_t max, std::size_t& count);
 
 // The CodeConv newline kind of "crlf", "lf", "cr" (1-3), 0 for "keep"; -1 for other text.
 int newlineFromName(std::string_view name);

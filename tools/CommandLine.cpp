@@ -86,7 +86,8 @@ const char* const kHelp =
     "                             the page and its links are written relative to it; a file\n"
     "                             not copied is named with the reason\n"
     "  --charset NAME             write in NAME (UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP,\n"
-    "                             GB18030, UTF-16LE, UTF-16BE); default: the page's charset\n"
+    "                             GB18030, UTF-16LE, UTF-16BE, windows-1252 (ISO-8859-1));\n"
+    "                             default: the page's charset\n"
     "  --newline crlf|lf|cr|keep  line ends written; default: keep\n"
     "  --bom  --no-bom            a UTF-8 byte-order mark or none; default: as read\n"
     "  --replace-invalid          bytes of the page that were not valid in its charset are\n"
@@ -94,7 +95,9 @@ const char* const kHelp =
     "                             the charset has none); without it they are written back as\n"
     "                             they were, in the page's own charset only\n"
     "                             These five belong to the save before them; given before\n"
-    "                             any save they apply to every save.\n"
+    "                             any save they apply to every save, and --replace-invalid\n"
+    "                             to the reading too: PAGE opens with each ill-formed\n"
+    "                             sequence read as U+FFFD, however many there are\n"
     "\n"
     "The site (whole runs: everything is written together at the end, or nothing changes):\n"
     "  --move PATH --to PATH      move the site's folder (its pages and files) or one file to\n"
@@ -109,7 +112,8 @@ const char* const kHelp =
     "\n"
     "Settings (anywhere on the line):\n"
     "  --site DIR                 the site's folder (default: PAGE's folder)\n"
-    "  --input-charset NAME       read PAGE in NAME instead of detecting its charset\n"
+    "  --input-charset NAME       read PAGE in NAME instead of detecting its charset (or\n"
+    "                             the one it declares)\n"
     "  --charset-meta             a page without a Content-Type META gets one when saved\n"
     "  --answer WORD              answer the next message box: yes, no, ok, cancel, retry,\n"
     "                             ignore or abort (repeatable; default: its default button)\n"
@@ -373,6 +377,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             continue;
         } else if (name == "replace-invalid") {
             (anySave ? line.steps[lastSaveIndex].save : defaults).replaceInvalid = true;
+            // Before any save it is the reading's too: a page with any number of them opens.
+            if (!anySave) line.settings.replaceInvalid = true;
             continue;
         } else if (name == "charset" || name == "newline" || name == "bom" || name == "no-bom") {
             SaveRequest& request = anySave ? line.steps[lastSaveIndex].save : defaults;

@@ -2,6 +2,8 @@
 #include "tools/Commands.h"
 
 #include "editing/DomUtil.h"
+#include "platform/common/CharsetCodec.h"
+#include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementTable.h"
@@ -26,7 +28,9 @@
 #include "tools/CliTextSearch.h"
 #include "tools/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -41,6 +45,48 @@ namespace {
 constexpr int kErrorsListed = 5;
 // Ill-formed bytes of one page listed when it is opened; the rest are counted.
 constexpr std::size_t kIllFormedListed = 20;
+// NUL bytes of one page listed when it is opened; the rest are counted.
+constexpr std::size_t kNulsListed = 20;
+
+// What --replace-invalid does to the reading, for the lines that suggest it.
+constexpr const char* kReplaceHint = "--replace-invalid reads each ill-formed sequence as U+FFFD";
+
+// The count with " byte sequence is" or " byte sequences are" after it.
+std::string sequencesAre(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " byte sequence is" : " byte sequences are");
+}
+
+// The charset a page's bytes declare (its XML declaration or a META), as written; empty
+// when they declare none.
+std::string declaredName(const char* bytes, std::size_t length) {
+    return ZynCharsetDetector::declaredCharsetName(bytes, length);
+}
+
+// Why no charset reads the page at path, in the words of a refusal: binary data, or what the
+// page declares and how far its bytes are from it, and how to name another charset.
+std::string undecodableReason(const std::string& path) {
+    MappedFile file;
+    if (file.open(CString::fromUtf8(path).GetString()) != 0)
+        return "no charset could be found for its bytes; --input-charset can name one";
+    const char* bytes = file.getData();
+    const std::size_t size = file.getSize();
+    if (ZynCharsetDetector::looksBinary(bytes, size)) return "it holds binary data, not a page";
+    const std::string declared = declaredName(bytes, size);
+    if (declared.empty())
+        return "no charset could be found for its bytes, and it declares none; --input-charset can name its charset";
+    const int code = charsetFromName(declared);
+    if (!code)
+        return "it declares " + declared + ", a charset zynedit does not read, and no other charset reads its bytes; "
+               "--input-charset can name another";
+    std::u16string text;
+    int invalid = 0;
+    std::size_t bom = 0;
+    if (ZynCharsetDetector::bomCharset(bytes, size, &bom) != code) bom = 0;
+    ZynCharsetCodec::decode(code, bytes + bom, size - bom, text, &invalid);
+    return "it declares " + declared + ", but " + sequencesAre(std::size_t(invalid)) + " not valid " +
+           charsetLabel(code) + " and no other charset reads its bytes; --input-charset can name another (" +
+           kReplaceHint + ")";
+}
 
 // A command that cannot go on: the one-line reason (without the program name).
 struct Failure {
@@ -107,6 +153,11 @@ private:
     void settledReadBack(bool same);
     // Reads the page's file as text in the charset (readText_; empty when it cannot be read).
     void readAgain(int charset);
+    // The places of the ill-formed bytes that a reading with replacement characters made
+    // U+FFFD (as illFormedPlaces gives them), found by reading the file again keeping them.
+    std::vector<std::string> replacedPlaces(int charset, std::size_t& count) const;
+    // The charset name the page's file declares, as written; empty when none.
+    std::string declaredInPage() const;
     void runStep(const Step& step);
     // Runs an edit of the page and prints what it changed under `header`.
     template <typename Edit>
@@ -205,7 +256,7 @@ void Runner::openPage() {
     if (!loaded) {
         // A page is text in some charset; bytes that are none are refused by the load.
         if (readConverter_ && readConverter_->GetCharset() == CodeConv::CHARSET_NONE)
-            throw Failure{name + "no charset could be found for its bytes (not a text page?)"};
+            throw Failure{name + undecodableReason(line_.page)};
         std::string why = "the library loaded nothing";
         if (environment_->ui().messageCount() > messagesBefore) why = environment_->ui().lastMessage();
         throw Failure{name + why};
@@ -269,29 +320,54 @@ void Runner::settledReadBack(bool same) {
 void Runner::finishOpening(bool asRead) {
     const std::string name = "cannot open '" + line_.page + "': ";
     const int charset = host_->foundCharset();
-    if (readText_.find(u'\0') != std::u16string_view::npos) throw Failure{name + "it holds binary data, not a page"};
+    // A NUL or two in a long page are kept as read and reported, as stray bytes are; more
+    // are binary data, whatever charset the page was read in.
+    std::size_t nuls = 0;
+    std::vector<std::string> nulsAt;
+    if (readText_.find(u'\0') != std::u16string_view::npos) {
+        nulsAt = nulPlaces(readText_, kNulsListed, nuls);
+        if (!CodeConv::FewIllFormed(static_cast<int>(std::min<std::size_t>(nuls, INT_MAX)), readLength_))
+            throw Failure{name + "it holds binary data, not a page (" + std::to_string(nuls) + " NUL bytes)"};
+    }
     // A few stray bytes that are not valid in the page's charset are kept as they are and
-    // reported; a page with more is in another charset, or the reading kept none.
+    // reported; a page with more is in another charset, or the reading kept none. Asked to,
+    // the reading made each of any number of them U+FFFD.
     const int invalid = readConverter_ ? readConverter_->GetInvalidCount() : 0;
+    const bool replacedOnReading = invalid > 0 && line_.settings.replaceInvalid;
     std::size_t kept = 0;
     std::vector<std::string> keptPlaces;
-    if (invalid > 0) keptPlaces = illFormedPlaces(readText_, kIllFormedListed, kept);
-    if (invalid > 0 && (kept == 0 || !CodeConv::FewIllFormed(invalid, readLength_))) {
-        const std::string what = std::to_string(invalid) + (invalid == 1 ? " byte sequence is" : " byte sequences are") +
-                                 " not valid " + charsetLabel(charset);
-        if (line_.settings.inputCharset) throw Failure{name + what + ": the page is not in " + charsetLabel(charset)};
-        throw Failure{name + what + " (name the page's charset with --input-charset)"};
+    if (replacedOnReading) keptPlaces = replacedPlaces(charset, kept);
+    else if (invalid > 0) keptPlaces = illFormedPlaces(readText_, kIllFormedListed, kept);
+    if (invalid > 0 && !replacedOnReading && (kept == 0 || !CodeConv::FewIllFormed(invalid, readLength_))) {
+        const std::string what = sequencesAre(std::size_t(invalid)) + " not valid " + charsetLabel(charset);
+        if (line_.settings.inputCharset)
+            throw Failure{name + what + ": the page is not in " + charsetLabel(charset) + " (" + kReplaceHint + ")"};
+        const std::string declared = declaredInPage();
+        std::string says;
+        if (!declared.empty())
+            says = charsetFromName(declared) == charset ? ", the charset it declares" : "; it declares " + declared;
+        throw Failure{name + what + says + " (--input-charset can name another; " + kReplaceHint + ")"};
     }
 
     const char* how = charset == CodeConv::CHARSET_EMPTY ? "" : line_.settings.inputCharset ? " (as given)" : " (detected)";
     out_ << "  charset: " << charsetLabel(charset) << how
          << ", newline: " << newlineLabel(host_->foundNewline()) << "\n";
-    if (kept > 0) {
+    if (replacedOnReading) {
+        out_ << "  ill-formed: " << sequencesAre(std::size_t(invalid)) << " not valid " << charsetLabel(charset)
+             << ", each read as U+FFFD (--replace-invalid)\n";
+        for (const std::string& place : keptPlaces) out_ << "    " << place << "\n";
+        if (kept > keptPlaces.size()) out_ << "    ... (" << kept - keptPlaces.size() << " more bytes)\n";
+    } else if (kept > 0) {
         out_ << "  ill-formed: " << kept << (kept == 1 ? " byte is" : " bytes are") << " not valid "
              << charsetLabel(charset) << ", kept as read (written back in " << charsetLabel(charset)
              << "; in another charset only with --replace-invalid)\n";
         for (const std::string& place : keptPlaces) out_ << "    " << place << "\n";
         if (kept > keptPlaces.size()) out_ << "    ... (" << kept - keptPlaces.size() << " more)\n";
+    }
+    if (nuls > 0) {
+        out_ << "  NUL: " << nuls << (nuls == 1 ? " NUL byte (0x00), kept as read\n" : " NUL bytes (0x00), kept as read\n");
+        for (const std::string& place : nulsAt) out_ << "    " << place << "\n";
+        if (nuls > nulsAt.size()) out_ << "    ... (" << nuls - nulsAt.size() << " more)\n";
     }
     const std::vector<std::string>& found = host_->errorsFound();
     if (found.empty()) {
@@ -314,6 +390,29 @@ void Runner::finishOpening(bool asRead) {
     // From here on the page is its tree: the text it was read as is let go.
     readText_ = std::u16string_view();
     readConverter_.reset();
+}
+
+std::vector<std::string> Runner::replacedPlaces(int charset, std::size_t& count) const {
+    count = 0;
+    MappedFile file;
+    if (file.open(CString::fromUtf8(line_.page).GetString()) != 0) return {};
+    const char* bytes = file.getData();
+    std::size_t size = file.getSize();
+    std::size_t bom = 0;
+    if (ZynCharsetDetector::bomCharset(bytes, size, &bom) == charset) {
+        bytes += bom;
+        size -= bom;
+    }
+    std::u16string text;
+    int invalid = 0;
+    if (!ZynCharsetCodec::decode(charset, bytes, size, text, &invalid, true, true)) return {};
+    return illFormedPlaces(text, kIllFormedListed, count);
+}
+
+std::string Runner::declaredInPage() const {
+    MappedFile file;
+    if (file.open(CString::fromUtf8(line_.page).GetString()) != 0) return {};
+    return declaredName(file.getData(), file.getSize());
 }
 
 void Runner::readAgain(int charset) {

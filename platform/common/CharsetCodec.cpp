@@ -18,7 +18,7 @@ namespace {
 
 // Charset codes (those of CodeConv::Charset).
 constexpr int kShiftJis = 1, kIso2022Jp = 2, kEucJp = 3, kUtf8 = 4, kGb18030 = 5,
-              kUtf16Le = 8, kUtf16Be = 9;
+              kUtf16Le = 8, kUtf16Be = 9, kWindows1252 = 10;
 
 // Output is produced in pieces of this size.
 constexpr std::size_t kChunk = 256 * 1024;
@@ -53,7 +53,8 @@ Plain plainOf(int charset) {
         case kShiftJis: return Plain::AsciiButSwapped;
         case kIso2022Jp:
         case kEucJp:
-        case kGb18030: return Plain::Ascii;
+        case kGb18030:
+        case kWindows1252: return Plain::Ascii;
         default: return Plain::None;
     }
 }
@@ -809,6 +810,9 @@ const char* icuName(int charset) {
         case kGb18030: return "gb18030";
         case kUtf16Le: return "UTF-16LE";
         case kUtf16Be: return "UTF-16BE";
+        // Every byte is a character of its own and comes back as it was (0x81, 0x8D, 0x8F,
+        // 0x90 and 0x9D as the C1 controls of the same code), as browsers read it.
+        case kWindows1252: return "windows-1252";
         default: return nullptr;
     }
 }

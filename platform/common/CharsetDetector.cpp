@@ -100,7 +100,7 @@ constexpr bool strayControl(unsigned char c) {
     return c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1B && c != 0x0E && c != 0x0F;
 }
 
-bool looksBinary(const unsigned char* p, std::size_t n) {
+bool binaryBytes(const unsigned char* p, std::size_t n) {
     // Counted without a branch a byte: text pages are long, and their line ends, tabs and
     // letters mix at random.
     static constexpr auto kStray = [] {
@@ -108,13 +108,15 @@ bool looksBinary(const unsigned char* p, std::size_t n) {
         for (int c = 0; c < 256; ++c) table[std::size_t(c)] = strayControl(static_cast<unsigned char>(c)) ? 1 : 0;
         return table;
     }();
-    std::size_t controls = 0;
-    bool zero = false;
+    std::size_t controls = 0, zeros = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        zero |= p[i] == 0;
+        zeros += p[i] == 0;
         controls += kStray[p[i]];
     }
-    return zero || controls * 100 > n;
+    // A NUL or two slipped into a long chapter leave it a page; compressed or machine data
+    // holds one in 256 bytes or more.
+    const bool fewZeros = zeros <= 1 || zeros * 1000 <= n;
+    return !fewZeros || controls * 100 > n;
 }
 
 // The number of bytes beyond ASCII, eight at a time.
@@ -277,7 +279,7 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
     const std::size_t limit = sampleBytes ? sampleBytes : length;
     std::size_t n = std::min(length, limit);
     if (int wide = utf16ByZeros(p, n)) return wide;
-    if (looksBinary(p, n)) return kNone;
+    if (binaryBytes(p, n)) return kNone;
 
     // ASCII says nothing about the charset: the sample is taken from the first byte beyond
     // ASCII, wherever it lies (a long English page may hold its one non-ASCII character
@@ -361,11 +363,16 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
     return best;
 }
 
-int ZynCharsetDetector::declaredCharset(const char* bytes, std::size_t length) {
-    if (!bytes || length == 0) return 0;
+namespace {
+
+// Calls `named` with each charset name the text declares near its start, in order (the XML
+// declaration's encoding, then each META's charset) until it answers true.
+template <typename Named>
+void forEachDeclaredName(const char* bytes, std::size_t length, Named&& named) {
+    if (!bytes || length == 0) return;
     std::size_t bom = 0;
-    int bomCode = bomCharset(bytes, length, &bom);
-    if (bomCode == kUtf16Le || bomCode == kUtf16Be) return 0;
+    int bomCode = ZynCharsetDetector::bomCharset(bytes, length, &bom);
+    if (bomCode == kUtf16Le || bomCode == kUtf16Be) return;
     std::string head(bytes + bom, std::min<std::size_t>(length - bom, 4096));
     // XML declaration: only at the very start (white space allowed before it).
     std::size_t start = head.find_first_not_of(" \t\r\n");
@@ -374,8 +381,8 @@ int ZynCharsetDetector::declaredCharset(const char* bytes, std::size_t length) {
         if (end != std::string::npos) {
             std::size_t enc = findNoCase(head, "encoding", start);
             if (enc != std::string::npos && enc < end) {
-                int code = codeOfName(valueAfter(head, enc + 8, end));
-                if (code) return code;
+                const std::string name = valueAfter(head, enc + 8, end);
+                if (!name.empty() && named(name)) return;
             }
         }
     }
@@ -386,10 +393,63 @@ int ZynCharsetDetector::declaredCharset(const char* bytes, std::size_t length) {
         if (end == std::string::npos) break;
         std::size_t cs = findNoCase(head, "charset", pos);
         if (cs != std::string::npos && cs < end) {
-            int code = codeOfName(valueAfter(head, cs + 7, end));
-            if (code) return code;
+            const std::string name = valueAfter(head, cs + 7, end);
+            if (!name.empty() && named(name)) return;
         }
         pos = end;
     }
-    return 0;
+}
+
+// The characters beyond ASCII that tell a reading is right (see weight): kana, CJK
+// punctuation, the common kanji or hanzi.
+constexpr int kTellingWeight = 2;
+
+}  // namespace
+
+int ZynCharsetDetector::declaredCharset(const char* bytes, std::size_t length) {
+    int code = 0;
+    forEachDeclaredName(bytes, length, [&](const std::string& name) { return (code = codeOfName(name)) != 0; });
+    return code;
+}
+
+std::string ZynCharsetDetector::declaredCharsetName(const char* bytes, std::size_t length) {
+    std::string first;
+    forEachDeclaredName(bytes, length, [&](const std::string& name) {
+        first = name;
+        return true;
+    });
+    return first;
+}
+
+bool ZynCharsetDetector::looksBinary(const char* bytes, std::size_t length) {
+    if (!bytes) return false;
+    return binaryBytes(reinterpret_cast<const unsigned char*>(bytes), std::min(length, kSampleBytes));
+}
+
+bool ZynCharsetDetector::plainlyIn(const char* bytes, std::size_t length, int charset) {
+    if (!bytes || length == 0) return false;
+    if (bomCharset(bytes, length, nullptr) == charset) return true;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    if (charset == kUtf16Le || charset == kUtf16Be)
+        return utf16ByZeros(p, std::min(length, kSampleBytes)) == charset;
+    const std::size_t start = firstNonAscii(p, length);
+    if (charset == kIso2022Jp) return start == length && hasIso2022Escapes(p, length);
+    if (start == length) return false;
+    const std::size_t n = std::min(length - start, kSampleBytes);
+    const bool whole = start + n == length;
+    if (charset == kUtf8) return ZynCharsetCodec::isUtf8(bytes + start, n, whole);
+    if (charset != kShiftJis && charset != kEucJp && charset != kGb18030) return false;
+    std::size_t beyondAscii = 0, telling = 0;
+    int invalid = 0;
+    const bool chinese = charset == kGb18030;
+    const bool read = ZynCharsetCodec::decodeInPieces(charset, bytes + start, n, whole, [&](std::u16string_view piece) {
+        for (char16_t c : piece) {
+            if (c < 0x80) continue;
+            ++beyondAscii;
+            telling += weight(c, chinese) >= kTellingWeight;
+        }
+        return true;
+    }, &invalid);
+    return read && CodeConv::FewIllFormed(invalid, static_cast<unsigned long>(n)) && telling >= kPlainCharacters &&
+           telling * 2 >= beyondAscii;
 }

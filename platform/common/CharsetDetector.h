@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 struct ZynCharsetScore {
@@ -36,4 +37,23 @@ public:
     // (encoding="...") or a META element (charset=...); 0 when it declares none or one that
     // has no code here. Only ASCII-compatible bytes are searched.
     static int declaredCharset(const char* bytes, std::size_t length);
+    // The name of the first charset declared there as written (one without a code too);
+    // empty when none is.
+    static std::string declaredCharsetName(const char* bytes, std::size_t length);
+
+    // Whether the bytes are binary data rather than text in an ASCII-compatible charset: more
+    // than a few NUL bytes (at most one in 1,000, one in any text, as CodeConv::FewIllFormed
+    // counts stray bytes) or more than one control character in 100 that text does not hold.
+    // Judged on the first kSampleBytes bytes.
+    static bool looksBinary(const char* bytes, std::size_t length);
+
+    // Whether the bytes are so plainly in `charset` (as detect found them) that a declared
+    // charset that every byte fits (windows-1252) gives way to it: a byte-order mark, UTF-16
+    // known by its zero bytes, ISO-2022-JP's escapes in 7-bit bytes, well-formed UTF-8
+    // beyond ASCII; in Shift_JIS, EUC-JP or GB18030, at least kPlainCharacters characters
+    // beyond ASCII, half of them or more kana, CJK punctuation or the common kanji (hanzi)
+    // of the language, with no more ill-formed sequences than a few stray ones. Judged on
+    // a sample of kSampleBytes from the first byte beyond ASCII.
+    static constexpr std::size_t kPlainCharacters = 20;
+    static bool plainlyIn(const char* bytes, std::size_t length, int charset);
 };

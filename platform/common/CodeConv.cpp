@@ -31,7 +31,7 @@ void resetProcessCharsets() { processCharsets() = ProcessCharsets(); }
 
 bool isCharsetCode(int c) {
     return (c >= CodeConv::CHARSET_SHIFT_JIS && c <= CodeConv::CHARSET_GB18030) ||
-           c == CodeConv::CHARSET_UTF16LE || c == CodeConv::CHARSET_UTF16BE;
+           c == CodeConv::CHARSET_UTF16LE || c == CodeConv::CHARSET_UTF16BE || c == CodeConv::CHARSET_WINDOWS1252;
 }
 
 struct NameEntry {
@@ -52,6 +52,11 @@ const NameEntry kNames[] = {
     {u"gb18030", 5}, {u"gb2312", 5}, {u"gbk", 5}, {u"x-gbk", 5}, {u"euc-cn", 5},
     {u"x-euc-cn", 5}, {u"cp936", 5}, {u"csgb2312", 5}, {u"chinese", 5}, {u"gb_2312-80", 5},
     {u"utf-16le", 8}, {u"utf-16", 8}, {u"unicode", 8}, {u"utf-16be", 9}, {u"unicodefffe", 9},
+    // The labels browsers read as windows-1252: Latin-1 and ASCII pages among them.
+    {u"windows-1252", 10}, {u"cp1252", 10}, {u"x-cp1252", 10}, {u"iso-8859-1", 10}, {u"iso8859-1", 10},
+    {u"iso88591", 10}, {u"iso_8859-1", 10}, {u"iso_8859-1:1987", 10}, {u"iso-ir-100", 10},
+    {u"csisolatin1", 10}, {u"latin1", 10}, {u"l1", 10}, {u"ibm819", 10}, {u"cp819", 10},
+    {u"us-ascii", 10}, {u"ascii", 10}, {u"ansi_x3.4-1968", 10},
 };
 
 }  // namespace
@@ -102,6 +107,7 @@ CString CodeConv::CharsetName(int charset) {
         case CHARSET_GB18030: return u"GB18030";
         case CHARSET_UTF16LE: return u"UTF-16LE";
         case CHARSET_UTF16BE: return u"UTF-16BE";
+        case CHARSET_WINDOWS1252: return u"windows-1252";
         default: return CString();
     }
 }

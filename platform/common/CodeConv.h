@@ -30,6 +30,8 @@ public:
         CHARSET_NONE = 7,      // detection found none; Import: always detect
         CHARSET_UTF16LE = 8,   // found by a byte-order mark or by its zero bytes
         CHARSET_UTF16BE = 9,
+        CHARSET_WINDOWS1252 = 10, // only as a page declares it: ISO-8859-1 and US-ASCII are
+                                  // read as it, as browsers read them; never found by content
     };
     enum Newline {
         NEWLINE_OWN = 0,    // Export: the converter's own (as set or found); Import: none found
@@ -45,7 +47,7 @@ public:
     CodeConv(const CodeConv&) = delete;
     CodeConv& operator=(const CodeConv&) = delete;
 
-    // Decodes length bytes. charset 1-5, 8, 9: that charset. 0: the process-wide import
+    // Decodes length bytes. charset 1-5, 8-10: that charset. 0: the process-wide import
     // charset when one is set, else detection. 7 (and 6): detection. A byte-order mark of
     // the charset used is left out of the text (HasBom tells). Answers the NUL-terminated
     // text, or null when detection found no charset (GetCharset is then 7) or the charset
@@ -141,9 +143,9 @@ public:
     static void SetDefaultCharset(int charset);
 
     // The code of a charset name (case and the usual aliases ignored: "x-sjis",
-    // "Windows-31J", "x-euc-jp", "GB2312"...), 0 when it has none; and the name written
-    // for a code ("Shift_JIS", "iso-2022-jp", "EUC-JP", "UTF-8", "GB18030", "UTF-16LE",
-    // "UTF-16BE"), empty for other codes.
+    // "Windows-31J", "x-euc-jp", "GB2312", "ISO-8859-1"...), 0 when it has none; and the
+    // name written for a code ("Shift_JIS", "iso-2022-jp", "EUC-JP", "UTF-8", "GB18030",
+    // "UTF-16LE", "UTF-16BE", "windows-1252"), empty for other codes.
     static int CharsetName(const char16_t* name);
     static CString CharsetName(int charset);
 

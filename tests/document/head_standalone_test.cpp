@@ -125,12 +125,20 @@ TEST_F(StandaloneTest, BytesFollowTheDeclaredNameNotAnotherCode) {
     ASSERT_TRUE(page.saveHtmlDocumentByPath(pathOf("euc.html").c_str(), nullptr, false, false));
     EXPECT_NE(readBytes("euc.html").find("\xC6\xFC\xCB\xDC"), std::string::npos);
 
-    // A name the converter cannot write is not saved at all.
+    // ISO-8859-1 is written as windows-1252.
     options->charsetNameText = u"ISO-8859-1";
     CQelDocUtil latin(32);
-    EXPECT_EQ(latin.getSaveCharset(), 0);
-    EXPECT_FALSE(latin.saveHtmlDocumentByPath(pathOf("latin.html").c_str(), nullptr, false, false));
-    EXPECT_FALSE(std::filesystem::exists(folder / "latin.html"));
+    addText(latin, u"St\u00E9phane");
+    EXPECT_EQ(latin.getSaveCharset(), CodeConv::CHARSET_WINDOWS1252);
+    ASSERT_TRUE(latin.saveHtmlDocumentByPath(pathOf("latin.html").c_str(), nullptr, false, false));
+    EXPECT_NE(readBytes("latin.html").find("St\xE9phane"), std::string::npos);
+
+    // A name the converter cannot write is not saved at all.
+    options->charsetNameText = u"KOI8-R";
+    CQelDocUtil cyrillic(32);
+    EXPECT_EQ(cyrillic.getSaveCharset(), 0);
+    EXPECT_FALSE(cyrillic.saveHtmlDocumentByPath(pathOf("koi8.html").c_str(), nullptr, false, false));
+    EXPECT_FALSE(std::filesystem::exists(folder / "koi8.html"));
 }
 
 TEST_F(StandaloneTest, XhtmlDeclarationAndMetaAgreeWithTheBytes) {

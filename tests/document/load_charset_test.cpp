@@ -262,7 +262,8 @@ TEST_F(Charsets, NamesThatGiveNoCharsetAndTheCharsetInUseChangeNothing) {
         {"utf-8", CodeConv::CHARSET_UTF8},      {" EUC-JP ", CodeConv::CHARSET_EUC_JP},
         {"iso-2022-jp", CodeConv::CHARSET_ISO2022JP}, {"gb2312", CodeConv::CHARSET_GB18030},
         {"GB18030", CodeConv::CHARSET_GB18030}, {"x-euc-jp", CodeConv::CHARSET_EUC_JP},
-        {"windows-1252", CodeConv::CHARSET_SHIFT_JIS}, {"Shift_JIS", CodeConv::CHARSET_SHIFT_JIS},
+        {"windows-1252", CodeConv::CHARSET_WINDOWS1252}, {"ISO-8859-1", CodeConv::CHARSET_WINDOWS1252},
+        {"koi8-r", CodeConv::CHARSET_SHIFT_JIS}, {"Shift_JIS", CodeConv::CHARSET_SHIFT_JIS},
     };
     hostDocument();
     for (const Case& c : cases) {
@@ -273,6 +274,33 @@ TEST_F(Charsets, NamesThatGiveNoCharsetAndTheCharsetInUseChangeNothing) {
         EXPECT_EQ(host.charset, c.expected);
         EXPECT_EQ(parses(), c.expected == CodeConv::CHARSET_SHIFT_JIS ? 1 : 2);
         EXPECT_EQ(bodyText(), u"abc");
+    }
+}
+
+// windows-1252 (ISO-8859-1...) fits every byte: the declaration is followed unless the
+// content is plainly in the charset detection found.
+TEST_F(Charsets, DeclaredLatin1IsKeptUnlessTheContentIsPlainlyAnother) {
+    const std::string japanese = encode("今日は東京で会議があります。新しい製品の紹介と、来年の計画について話し合う予定です。",
+                                        CodeConv::CHARSET_SHIFT_JIS);
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        int charset;
+        const char16_t* text;
+    } cases[] = {
+        {"Latin-1 letters", page("ISO-8859-1", "St\xE9phane \xA9 2024"), CodeConv::CHARSET_WINDOWS1252,
+         u"St\u00E9phane \u00A9 2024"},
+        {"pure ASCII", page("ISO-8859-1", "plain"), CodeConv::CHARSET_WINDOWS1252, u"plain"},
+        {"a mislabelled Japanese page", page("ISO-8859-1", japanese), CodeConv::CHARSET_SHIFT_JIS,
+         u"今日は東京で会議があります。新しい製品の紹介と、来年の計画について話し合う予定です。"},
+    };
+    hostDocument();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.newlines.clear();
+        ASSERT_TRUE(loadBytes(c.bytes));
+        EXPECT_EQ(host.charset, c.charset);
+        EXPECT_EQ(bodyText(), c.text);
     }
 }
 
@@ -288,15 +316,20 @@ TEST_F(Charsets, BytesThatNoCharsetReadsAreRefused) {
 }
 
 TEST_F(Charsets, NulCharacterDoesNotEndThePage) {
-    // Bytes with a NUL look binary to the detection; read in the user's charset, the page
-    // goes on after it.
+    // Bytes with more NULs than a few stray ones look binary to the detection; read in the
+    // user's charset, the page goes on after them.
     hostDocument();
     CZynAppEngineer::install().inputCharset = CodeConv::CHARSET_SHIFT_JIS;
-    const std::string bytes = std::string("<html><body><p>a") + '\0' + "b</p><p>c</p></body></html>";
+    const std::string bytes = std::string("<html><body><p>a") + '\0' + "b</p><p>c" + '\0' + "</p><p>d</p></body></html>";
     ASSERT_TRUE(loadBytes(bytes));
-    EXPECT_EQ(bodyText().back(), u'c') << source();
+    EXPECT_EQ(bodyText().back(), u'd') << source();
     CZynAppEngineer::uninstall();
     EXPECT_FALSE(loadBytes(bytes));
+    // A single NUL is a stray byte of a text page (longer than a hundred bytes, where it is
+    // not one control character in 100): detected, read and kept.
+    const std::string one = std::string("<html><body><p>a") + '\0' + "b</p><p>" + std::string(100, 'c') + "</p></body></html>";
+    ASSERT_TRUE(loadBytes(one));
+    EXPECT_NE(source().find(std::string("a") + '\0' + "b</p>"), std::string::npos) << source();
 }
 
 TEST_F(Charsets, ConverterAloneAnswersTheHostsCharsetAndReplacesTheContent) {

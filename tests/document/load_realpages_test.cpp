@@ -5,6 +5,7 @@
 
 #include "support/TestData.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace load_test {
@@ -143,6 +144,39 @@ TEST_F(RealPages, ChaptersInFourCharsetsWithAndWithoutDeclarationsGiveTheSameTex
             EXPECT_EQ(host.charset, v.charset);
             EXPECT_EQ(parses(), 1);
         }
+    }
+}
+
+// Every page and sample of the test data loads in the charset it is written in, with what
+// it declares as it stands: the content's detection and the declarations agree on each, so
+// no rule that weighs one against the other may change how any of them is read.
+TEST_F(RealPages, EveryTestPageLoadsInItsOwnCharset) {
+    const fs::path root = zyntest::testdataDir();
+    ZYN_REQUIRE_TESTDATA(root / "pages");
+    ZYN_REQUIRE_TESTDATA(root / "charset-ja");
+    std::vector<std::pair<fs::path, int>> files;
+    for (const auto& entry : fs::directory_iterator(root / "pages")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".html") continue;
+        const int charset = name.find(".shift_jis.") != std::string::npos ? CodeConv::CHARSET_SHIFT_JIS
+                            : name.find(".euc-jp.") != std::string::npos  ? CodeConv::CHARSET_EUC_JP
+                                                                          : CodeConv::CHARSET_UTF8;
+        files.emplace_back(entry.path(), charset);
+    }
+    const struct {
+        const char* folder;
+        int charset;
+    } folders[] = {{"SHIFT_JIS", CodeConv::CHARSET_SHIFT_JIS}, {"CP932", CodeConv::CHARSET_SHIFT_JIS},
+                   {"EUC-JP", CodeConv::CHARSET_EUC_JP},       {"iso-2022-jp", CodeConv::CHARSET_ISO2022JP},
+                   {"utf-8", CodeConv::CHARSET_UTF8},          {"utf-8-sig", CodeConv::CHARSET_UTF8}};
+    for (const auto& f : folders)
+        for (const auto& entry : fs::directory_iterator(root / "charset-ja" / f.folder))
+            files.emplace_back(entry.path(), f.charset);
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 70u);
+    for (const auto& [path, charset] : files) {
+        loadText(path);
+        EXPECT_EQ(host.charset, charset) << path;
     }
 }
 

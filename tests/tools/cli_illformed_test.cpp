@@ -100,3 +100,120 @@ TEST_F(CliTest, ManyIllFormedBytesAreAnotherCharset) {
     EXPECT_NE(result.err.find("are not valid UTF-8: the page is not in UTF-8"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("--input-charset"), std::string::npos) << result.err;
 }
+
+namespace {
+
+// A UTF-8 page whose third line holds `strays` bytes 0xFF (one after "天気" at column 12,
+// the rest after it), more than a few for its size.
+std::string manyStraysPage(int strays) {
+    std::string stray;
+    for (int i = 0; i < strays; ++i) stray += "\xFF ";
+    return strayPage("UTF-8", CodeConv::CHARSET_UTF8, stray);
+}
+
+std::string replacedEach(std::string bytes, const std::string& with) {
+    for (std::size_t at; (at = bytes.find('\xFF')) != std::string::npos;) bytes.replace(at, 1, with);
+    return bytes;
+}
+
+}  // namespace
+
+// Any number of them: refused with what the page declares and how to go on; read with
+// replacement characters when asked, each counted and the first places listed.
+TEST_F(CliTest, ManyIllFormedBytesOpenWithReplacementCharactersWhenAsked) {
+    const std::string bytes = manyStraysPage(30);
+    write("in.html", bytes);
+
+    RunResult result = run({"in.html"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(lineCount(result.err), 1) << result.err;
+    EXPECT_NE(result.err.find("it declares UTF-8, but 30 byte sequences are not valid UTF-8"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("--input-charset can name another"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--replace-invalid"), std::string::npos) << result.err;
+
+    result = run({"in.html", "--input-charset", "UTF-8"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("30 byte sequences are not valid UTF-8: the page is not in UTF-8 (--replace-invalid"),
+              std::string::npos)
+        << result.err;
+
+    result = run({"in.html", "--input-charset", "UTF-8", "--replace-invalid", "--save-as", "utf8.html", "--save-as",
+                  "sjis.html", "--charset", "Shift_JIS"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("charset: UTF-8 (as given)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("ill-formed: 30 byte sequences are not valid UTF-8, each read as U+FFFD"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("    line 3, column 12: 0xFF\n    line 3, column 14: 0xFF\n"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("    ... (10 more bytes)\n"), std::string::npos) << result.out;
+    EXPECT_TRUE(read("utf8.html") == replacedEach(bytes, "\xEF\xBF\xBD"));
+    // Shift_JIS has no U+FFFD: its replacement character is "?".
+    std::string sjis = replacedEach(bytes, "?");
+    sjis.replace(sjis.find("charset=UTF-8"), 13, "charset=Shift_JIS");
+    EXPECT_TRUE(read("sjis.html") == encode(sjis, kSjis));
+}
+
+// A NUL or two in a long page are stray bytes: reported, kept as read, written back; a file
+// of binary data is still refused, whatever charset it is read in.
+TEST_F(CliTest, AFewNulBytesOpenAndComeBackBinaryDataIsRefused) {
+    std::string body;
+    for (int i = 0; i < 100; ++i) body += "<p>段落 " + std::to_string(i) + " の文章です。</p>\n";
+    std::string bytes = encode("<html><head><title>t</title></head><body>\n" + body + "</body></html>\n",
+                               CodeConv::CHARSET_UTF8);
+    const std::size_t at = bytes.find("段落 50");
+    bytes.insert(at, 1, '\0');
+    write("in.html", bytes);
+    RunResult result = run({"in.html", "--save-as", "same.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("charset: UTF-8 (detected)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("  NUL: 1 NUL byte (0x00), kept as read\n    line 52, column 4\n"), std::string::npos)
+        << result.out;
+    EXPECT_TRUE(read("same.html") == bytes) << "the NUL did not come back as it was";
+
+    // Edited and saved in another charset, the NUL stays where it was.
+    result = run({"in.html", "--select", "段落 51", "--bold", "--save-as", "sjis.html", "--charset", "Shift_JIS"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(read("sjis.html").find(std::string("<p>\0", 4) + encode("段落 50", kSjis)), std::string::npos);
+
+    std::string noise(3000, '\0');
+    unsigned seed = 12345;
+    for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    write("old.html", noise);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"old.html"}, std::vector<std::string>{"old.html", "--input-charset", "Shift_JIS"},
+          std::vector<std::string>{"old.html", "--input-charset", "UTF-8", "--replace-invalid"}}) {
+        result = run(args);
+        EXPECT_EQ(result.status, 1) << args.back();
+        EXPECT_NE(result.err.find("it holds binary data, not a page"), std::string::npos) << result.err;
+    }
+}
+
+// A page no charset reads is told what it declares, and that --input-charset names another.
+TEST_F(CliTest, ARefusalNamesTheDeclaredCharset) {
+    // 0xFF starts a character in none of the charsets read here.
+    std::string noise;
+    for (int i = 0; i < 60; ++i) noise += "\xFF" "ab ";
+    const struct Case {
+        const char* name;
+        std::string head;
+        const char* reason;
+    } cases[] = {
+        {"a charset it does not read", "<meta charset=\"koi8-r\">",
+         "it declares koi8-r, a charset zynedit does not read, and no other charset reads its bytes; "
+         "--input-charset can name another"},
+        {"no declaration", "",
+         "no charset could be found for its bytes, and it declares none; --input-charset can name its charset"},
+        {"a charset its bytes are far from", "<meta charset=\"EUC-JP\">", "it declares EUC-JP, but "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("in.html", "<html><head>" + c.head + "<title>t</title></head><body><p>" + noise + "</p></body></html>");
+        const RunResult result = run({"in.html"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(lineCount(result.err), 1) << result.err;
+        EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("--input-charset"), std::string::npos) << result.err;
+    }
+}

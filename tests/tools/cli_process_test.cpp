@@ -479,17 +479,25 @@ TEST_F(CliTest, TheFirstSaveTellsWhetherThePageComesBackAsRead) {
         EXPECT_NE(saved.out.find(" bytes)", report.size()), std::string::npos) << saved.out;
     }
 
-    // A page holding U+0000 is refused before anything is written.
+    // A stray U+0000 stops the check's save, which is made again as any save: the page comes
+    // back byte for byte. A page holding more than a few is refused before anything is written.
     const std::string nul = page("UTF-8", std::string("<p>a\0b</p>\r\n", 12));
     write("in.html", nul);
     fs::remove(dir / "out.html");
     RunResult result = run({"in.html", "--save-as", "out.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("NUL: 1 NUL byte (0x00), kept as read"), std::string::npos) << result.out;
+    EXPECT_TRUE(read("out.html") == nul);
+    const std::string nuls = page("UTF-8", std::string("<p>a\0b\0c\0d</p>\r\n", 16));
+    write("in.html", nuls);
+    fs::remove(dir / "out.html");
+    result = run({"in.html", "--save-as", "out.html"});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("it holds binary data, not a page"), std::string::npos) << result.err;
     EXPECT_FALSE(exists("out.html"));
     result = run({"in.html", "--save"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(read("in.html") == nul);
+    EXPECT_TRUE(read("in.html") == nuls);
 }
 
 // In the Japanese charsets the first save compares the page's text with the file's, read

@@ -159,7 +159,7 @@ TEST(CodeConv, CharsetNames) {
     } rows[] = {
         {u"Shift_JIS", 1}, {u"X-SJIS", 1}, {u"windows-31j", 1}, {u" \"shift_jis\" ", 1},
         {u"ISO-2022-JP", 2}, {u"euc-jp", 3}, {u"x-euc-jp", 3}, {u"UTF-8", 4}, {u"utf8", 4},
-        {u"GB18030", 5}, {u"gb2312", 5}, {u"UTF-16LE", 8}, {u"latin1", 0}, {u"", 0},
+        {u"GB18030", 5}, {u"gb2312", 5}, {u"UTF-16LE", 8}, {u"latin1", 10}, {u"koi8-r", 0}, {u"", 0},
     };
     for (const Row& r : rows) EXPECT_EQ(CodeConv::CharsetName(r.name), r.code) << CString(r.name).toUtf8();
     EXPECT_EQ(CodeConv::CharsetName(nullptr), 0);

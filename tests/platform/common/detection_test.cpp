@@ -197,7 +197,10 @@ TEST(CharsetDetection, OneCharacterBeyondAsciiAnywhere) {
     }
     std::string ascii(1000, 'a');
     EXPECT_EQ(ZynCharsetDetector::detect(ascii.data(), ascii.size(), 1), 1);
+    // One NUL in 1,000 bytes is a stray one; two are binary data.
     ascii[999] = '\0';
+    EXPECT_EQ(ZynCharsetDetector::detect(ascii.data(), ascii.size(), 1), 1);
+    ascii[998] = '\0';
     EXPECT_EQ(ZynCharsetDetector::detect(ascii.data(), ascii.size(), 1), CodeConv::CHARSET_NONE);
 }
 

@@ -1,0 +1,154 @@
+// What a page declares against what its content says: a declared windows-1252 (ISO-8859-1,
+// US-ASCII...), which every byte fits, holds unless the content is plainly in another
+// charset; a NUL or two leave a long page text; a refusal can name what the page declares.
+#include "platform/common/AutoCodeConv.h"
+#include "platform/common/CharsetDetector.h"
+#include "platform/common/CodeConv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string encode(const char16_t* text, int charset) {
+    CodeConv conv;
+    const char* bytes = conv.Export(text, -1, charset, 0);
+    return bytes ? std::string(bytes, conv.GetExportLength()) : std::string();
+}
+
+std::string latin1Page(const std::string& charset, const std::string& body) {
+    return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset +
+           "\">\n<title>About</title></head>\n<body><p>" + body + "</p></body></html>\n";
+}
+
+// A Japanese paragraph of everyday text, as a mislabelled page holds it.
+const char16_t* const kJapanese =
+    u"今日は東京で会議があります。新しい製品の紹介と、来年の計画について話し合う予定です。"
+    u"詳しい情報はホームページをご覧ください。";
+
+}  // namespace
+
+TEST(DeclaredCharset, Latin1NamesAreWindows1252WhichReadsEveryByteBack) {
+    for (const char16_t* name : {u"ISO-8859-1", u"iso8859-1", u"latin1", u"windows-1252", u"US-ASCII", u"cp1252"})
+        EXPECT_EQ(CodeConv::CharsetName(name), CodeConv::CHARSET_WINDOWS1252) << CString(name).toUtf8();
+    EXPECT_EQ(CodeConv::CharsetName(CodeConv::CHARSET_WINDOWS1252), CString(u"windows-1252"));
+
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    CodeConv conv;
+    const char16_t* text = conv.Import(all.data(), static_cast<unsigned long>(all.size()), CodeConv::CHARSET_WINDOWS1252);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(conv.GetInvalidCount(), 0);
+    EXPECT_EQ(text[0xE9], u'\u00E9');
+    EXPECT_EQ(text[0x80], u'\u20AC');  // as browsers read it
+    EXPECT_EQ(text[0x81], u'\u0081');
+    conv.SetNewline(CodeConv::NEWLINE_OWN);  // the lone CR and LF among the bytes stay as they are
+    const char* back = conv.Export(text, static_cast<long>(conv.GetLength()), CodeConv::CHARSET_WINDOWS1252, 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(std::string(back, conv.GetExportLength()) == all);
+}
+
+// The declaration holds for Latin-1 letters and pure ASCII; a Japanese page mislabelled
+// ISO-8859-1, and UTF-8 beyond ASCII, are read as what they plainly are.
+TEST(DeclaredCharset, DeclaredLatin1HoldsUnlessTheContentIsPlainlyAnother) {
+    std::string japanese = encode(kJapanese, CodeConv::CHARSET_SHIFT_JIS);
+    std::string japaneseTwice = japanese + japanese;
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        int charset;
+    } cases[] = {
+        {"a few Latin-1 letters", latin1Page("ISO-8859-1", "St\xE9phane \xA9 2024"), CodeConv::CHARSET_WINDOWS1252},
+        {"a French paragraph",
+         latin1Page("windows-1252", "\x93L'\xE9t\xE9 \xE0 la for\xEAt\x94 \x96 un r\xE9sum\xE9 na\xEFve, "
+                                    "d\xE9j\xE0 \xE9" "crit \xE0 No\xEB" "l, o\xF9 l'on c\xE9l\xE8" "bre f\xEAtes et g\xE2teaux."),
+         CodeConv::CHARSET_WINDOWS1252},
+        {"pure ASCII", latin1Page("ISO-8859-1", "plain text"), CodeConv::CHARSET_WINDOWS1252},
+        {"Shift_JIS mislabelled", latin1Page("ISO-8859-1", japaneseTwice), CodeConv::CHARSET_SHIFT_JIS},
+        {"EUC-JP mislabelled", latin1Page("ISO-8859-1", encode(kJapanese, CodeConv::CHARSET_EUC_JP)),
+         CodeConv::CHARSET_EUC_JP},
+        {"UTF-8 mislabelled", latin1Page("ISO-8859-1", "Caf\xC3\xA9"), CodeConv::CHARSET_UTF8},
+        {"a few Japanese words", latin1Page("ISO-8859-1", encode(u"日本語", CodeConv::CHARSET_SHIFT_JIS)),
+         CodeConv::CHARSET_WINDOWS1252},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAutoCodeConv conv;
+        ASSERT_NE(conv.Import(c.bytes.data(), static_cast<unsigned long>(c.bytes.size()), 0), nullptr);
+        EXPECT_EQ(conv.GetCharset(), c.charset);
+        EXPECT_EQ(conv.GetInvalidCount(), 0);
+        // Read in the charset it settled on, the page comes back byte for byte.
+        const char* back = conv.Export(conv.GetText(), static_cast<long>(conv.GetLength()), 0, 0);
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(std::string(back, conv.GetExportLength()) == c.bytes);
+    }
+    CAutoCodeConv conv;
+    const std::string latin = latin1Page("ISO-8859-1", "St\xE9phane \xA9 2024");
+    conv.Import(latin.data(), static_cast<unsigned long>(latin.size()), 0);
+    EXPECT_NE(std::u16string(conv.GetText()).find(u"St\u00E9phane \u00A9 2024"), std::u16string::npos);
+}
+
+TEST(DeclaredCharset, PlainEvidenceNeedsManyTellingCharacters) {
+    const std::string japanese = encode(kJapanese, CodeConv::CHARSET_SHIFT_JIS);
+    const std::string few = encode(u"日本語です", CodeConv::CHARSET_SHIFT_JIS);
+    const std::string latin = "St\xE9phane \xA9 2024, d\xE9j\xE0 vu, \xE9t\xE9, f\xEAte, r\xE9sum\xE9";
+    const struct Row {
+        const char* name;
+        std::string bytes;
+        int charset;
+        bool plain;
+    } rows[] = {
+        {"Japanese text", japanese, CodeConv::CHARSET_SHIFT_JIS, true},
+        {"five characters", few, CodeConv::CHARSET_SHIFT_JIS, false},
+        {"Latin-1 letters read as Shift_JIS", latin, CodeConv::CHARSET_SHIFT_JIS, false},
+        {"pure ASCII", "<p>text</p>", CodeConv::CHARSET_SHIFT_JIS, false},
+        {"UTF-8 beyond ASCII", "caf\xC3\xA9", CodeConv::CHARSET_UTF8, true},
+        {"bytes that are not UTF-8", latin, CodeConv::CHARSET_UTF8, false},
+        {"ISO-2022-JP escapes", encode(kJapanese, CodeConv::CHARSET_ISO2022JP), CodeConv::CHARSET_ISO2022JP, true},
+        {"a byte-order mark", std::string("\xFF\xFE<\0p\0", 6), CodeConv::CHARSET_UTF16LE, true},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ZynCharsetDetector::plainlyIn(r.bytes.data(), r.bytes.size(), r.charset), r.plain) << r.name;
+}
+
+// One NUL in 1,000 bytes (one in any page) is a stray byte of a text page; more are binary.
+TEST(DeclaredCharset, AFewNulBytesLeaveAPageText) {
+    std::string page(2000, 'a');
+    page[500] = '\0';
+    EXPECT_FALSE(ZynCharsetDetector::looksBinary(page.data(), page.size()));
+    page[1500] = '\0';
+    EXPECT_FALSE(ZynCharsetDetector::looksBinary(page.data(), page.size()));
+    page[1000] = '\0';
+    EXPECT_TRUE(ZynCharsetDetector::looksBinary(page.data(), page.size()));
+    EXPECT_EQ(ZynCharsetDetector::detect(page.data(), page.size(), 1), CodeConv::CHARSET_NONE);
+    page[1000] = 'a';
+    EXPECT_EQ(ZynCharsetDetector::detect(page.data(), page.size(), 1), 1);
+
+    // A long Japanese chapter with one NUL is still detected as what it is.
+    std::string chapter;
+    for (int i = 0; i < 40; ++i) chapter += encode(kJapanese, CodeConv::CHARSET_EUC_JP) + "\n";
+    chapter.insert(chapter.size() / 2, 1, '\0');
+    EXPECT_EQ(ZynCharsetDetector::detect(chapter.data(), chapter.size(), 1), CodeConv::CHARSET_EUC_JP);
+    CodeConv conv;
+    ASSERT_NE(conv.Import(chapter.data(), static_cast<unsigned long>(chapter.size()), 0), nullptr);
+    EXPECT_EQ(conv.GetLength(), std::u16string(kJapanese).size() * 40 + 40 + 1) << "the NUL is a character of the text";
+}
+
+TEST(DeclaredCharset, TheDeclaredNameAsWritten) {
+    const struct Row {
+        const char* text;
+        const char* name;
+    } rows[] = {
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">", "ISO-8859-1"},
+        {"<meta charset=\"koi8-r\">", "koi8-r"},
+        {"<?xml version=\"1.0\" encoding='EUC-JP'?><meta charset=\"UTF-8\">", "EUC-JP"},
+        {"<p>no declaration</p>", ""},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ZynCharsetDetector::declaredCharsetName(r.text, std::strlen(r.text)), r.name) << r.text;
+    // A name without a code gives none; the first one that has one is the declared charset.
+    const char* both = "<meta charset=\"koi8-r\"><meta http-equiv=\"Content-Type\" content=\"text/html; charset=latin1\">";
+    EXPECT_EQ(ZynCharsetDetector::declaredCharset(both, std::strlen(both)), CodeConv::CHARSET_WINDOWS1252);
+}
