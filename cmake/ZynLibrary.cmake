@@ -37,32 +37,30 @@ function(zyn_library target)
   set_property(GLOBAL APPEND PROPERTY ZYN_PACKAGE_LIBRARIES ${target})
 endfunction()
 
-# zyn_all: every library of the project, linked as one group so that the order of the
-# static libraries never matters to programs (tests, tools, benchmarks). Installed, it is
-# zynedit::zynedit.
+# zyn_all: every library of the project, linked in layer order, top first (the folders are
+# added bottom to top, CMakeLists.txt), with no group around them: a library that calls into
+# one above it, a cycle, fails the link of every program instead of passing unseen.
+# Installed, it is zynedit::zynedit.
 function(zyn_make_all_target)
   get_property(libs GLOBAL PROPERTY ZYN_LIBRARIES)
   get_property(all GLOBAL PROPERTY ZYN_PACKAGE_LIBRARIES)
   add_library(zyn_all INTERFACE)
-  string(REPLACE ";" "," joined "${libs}")
-  # Installed, the group names the package's targets (zyn_dom: zynedit::dom).
-  set(exported "")
-  foreach(lib IN LISTS libs)
+  set(top_first ${libs})
+  list(REVERSE top_first)
+  # Installed, the list names the package's targets (zyn_dom: zynedit::dom).
+  foreach(lib IN LISTS top_first)
     get_target_property(name ${lib} EXPORT_NAME)
-    list(APPEND exported zynedit::${name})
+    target_link_libraries(zyn_all INTERFACE "$<BUILD_INTERFACE:${lib}>" "$<INSTALL_INTERFACE:zynedit::${name}>")
   endforeach()
-  string(REPLACE ";" "," exported "${exported}")
-  target_link_libraries(zyn_all INTERFACE "$<BUILD_INTERFACE:$<LINK_GROUP:RESCAN,${joined}>>"
-                                          "$<INSTALL_INTERFACE:$<LINK_GROUP:RESCAN,${exported}>>")
-  # Headers-only libraries carry no archive to group, only their own dependencies.
+  # Headers-only libraries carry no archive, only their own dependencies.
   foreach(lib IN LISTS all)
     if(NOT lib IN_LIST libs)
       target_link_libraries(zyn_all INTERFACE ${lib})
     endif()
   endforeach()
-  # The outside packages of the libraries follow the group again: a program that also links a
-  # library outside the group (the tests' support links zyn_windows) would otherwise lose
-  # those the group's copy of it needs.
+  # The outside packages of the libraries follow them again: a program that also links a
+  # library on its own (the tests' support links zyn_windows) would otherwise lose those the
+  # libraries need.
   foreach(lib IN LISTS libs)
     get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)
     foreach(dep IN LISTS deps)

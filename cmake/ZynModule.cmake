@@ -1,16 +1,35 @@
-# zyn_module(<target> LIBRARY <library> LOADER <source> SOURCES <sources...> [DEPS <targets...>])
+# zyn_module(<target> LIBRARY <library> LOADER <source> INTERFACE <header> <macro>
+#            SOURCES <sources...> [DEPS <targets...>])
 # Builds <sources> (under the folder of <library>, left out of the library itself) as a shared
 # module that <library> loads on first use through ZynModuleLoader
 # (platform/windows/ModuleLoader.h): the outside libraries the module links (DEPS) are then
 # neither mapped nor relocated by a program that never needs them. The module exports one
 # symbol, its factory. <source>, the library's file that loads it, is told where the module
-# is (ZYN_MODULE_NAME, ZYN_MODULE_BUILD_PATH, ZYN_MODULE_FROM_BINDIR, ZYN_MODULE_INSTALL_DIR):
-# beside the program, in this build tree, in the installed library folder (from the program's
-# bin folder, then at the configured prefix). The module is built whenever the library is,
+# is (ZYN_MODULE_NAME, ZYN_MODULE_BUILD_PATH, ZYN_MODULE_BUILD_ROOT, ZYN_MODULE_FROM_BINDIR,
+# ZYN_MODULE_INSTALL_DIR): in this build tree for the programs of this build tree alone, in
+# the installed library folder (from the program's bin folder, then at the configured prefix).
+# The loader and the module agree on <header>, the interface between them, by a number made
+# from the header's text and given to both as <macro>: any change to the header changes it
+# (the header is a configure dependency), so a module built against another version of the
+# header is refused after loading. Nobody raises a number by hand. The module is built whenever the library is,
 # installed into <libdir>/zynedit, and a program built against the installed package gets
 # that folder as a run path.
 function(zyn_module target)
-  cmake_parse_arguments(ARG "" "LIBRARY;LOADER" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LIBRARY;LOADER" "SOURCES;DEPS;INTERFACE" ${ARGN})
+  list(LENGTH ARG_INTERFACE interface_words)
+  if(NOT interface_words EQUAL 2)
+    message(FATAL_ERROR "zyn_module(${target}): INTERFACE <header> <macro> is needed")
+  endif()
+  list(GET ARG_INTERFACE 0 interface_header)
+  list(GET ARG_INTERFACE 1 interface_macro)
+  get_filename_component(interface_header ${interface_header} ABSOLUTE)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${interface_header})
+  file(SHA256 ${interface_header} interface_hash)
+  # Seven hex digits: a positive int on both sides.
+  string(SUBSTRING ${interface_hash} 0 7 interface_hash)
+  math(EXPR interface_number "0x${interface_hash}")
+  set_property(SOURCE ${ARG_LOADER} ${ARG_SOURCES} APPEND PROPERTY COMPILE_DEFINITIONS
+    ${interface_macro}=${interface_number})
   # The module's sources are its own, not the library's.
   get_target_property(library_sources ${ARG_LIBRARY} SOURCES)
   foreach(src IN LISTS ARG_SOURCES)
@@ -41,6 +60,7 @@ function(zyn_module target)
   set_property(SOURCE ${ARG_LOADER} APPEND PROPERTY COMPILE_DEFINITIONS
     ZYN_MODULE_NAME="$<TARGET_FILE_NAME:${target}>"
     ZYN_MODULE_BUILD_PATH="$<TARGET_FILE:${target}>"
+    ZYN_MODULE_BUILD_ROOT="${PROJECT_BINARY_DIR}"
     ZYN_MODULE_FROM_BINDIR="${from_bindir}"
     ZYN_MODULE_INSTALL_DIR="${module_full}")
 

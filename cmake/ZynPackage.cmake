@@ -244,7 +244,7 @@ function(zyn_install_package)
           DESTINATION ${ZYN_INSTALL_CMAKEDIR})
 
   # zynedit.pc: relocatable (its prefix is found from where the file lies), the archives in
-  # one group since the folders' libraries call each other both ways.
+  # layer order, top first, with no group: each calls only those after it.
   set(ZYN_PC_PREFIX "\${pcfiledir}")
   string(REPLACE "/" ";" parts "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
   foreach(part IN LISTS parts)
@@ -268,10 +268,11 @@ function(zyn_install_package)
     endif()
   endforeach()
   set(ZYN_PC_LIBS "")
+  list(REVERSE archives)
   foreach(lib IN LISTS archives)
     string(APPEND ZYN_PC_LIBS " -l$<TARGET_LINKER_FILE_BASE_NAME:${lib}>")
   endforeach()
-  set(ZYN_PC_LIBS "-L\${libdir} -Wl,--start-group${ZYN_PC_LIBS} -Wl,--end-group")
+  set(ZYN_PC_LIBS "-L\${libdir}${ZYN_PC_LIBS}")
   foreach(flag IN LISTS pc_libs)
     string(APPEND ZYN_PC_LIBS " ${flag}")
   endforeach()

@@ -7,6 +7,7 @@
 #ifndef ZYN_MODULE_NAME
 #define ZYN_MODULE_NAME "libzyn_common_crypto.so"
 #define ZYN_MODULE_BUILD_PATH ""
+#define ZYN_MODULE_BUILD_ROOT ""
 #define ZYN_MODULE_FROM_BINDIR "../lib/zynedit"
 #define ZYN_MODULE_INSTALL_DIR ""
 #endif
@@ -24,7 +25,8 @@ void* makeCrypto(void* symbol, const std::string& path, std::string& problem) {
 }
 
 ZynModuleLoader& loader() {
-    static ZynModuleLoader l({ZYN_MODULE_NAME, ZYN_MODULE_BUILD_PATH, ZYN_MODULE_FROM_BINDIR, ZYN_MODULE_INSTALL_DIR},
+    static ZynModuleLoader l({ZYN_MODULE_NAME, ZYN_MODULE_BUILD_PATH, ZYN_MODULE_BUILD_ROOT, ZYN_MODULE_FROM_BINDIR,
+                              ZYN_MODULE_INSTALL_DIR},
                              kCryptoFactoryName, &makeCrypto, "hashes and ciphers cannot be computed");
     return l;
 }

@@ -10,9 +10,13 @@
 
 namespace ZynCrypto {
 
-// Raised whenever anything in this file changes: a module built for another number is
-// refused after loading.
-inline constexpr int kCryptoInterface = 1;
+// The interface's number, made by the build from this file's text (cmake/ZynModule.cmake)
+// and given to the loader and to the module alike: any change here changes it, so a module
+// built against another version of this file is refused after loading. Only the loader's
+// and the module's sources are given it; either fails to compile without it.
+#ifdef ZYN_CRYPTO_INTERFACE
+inline constexpr int kCryptoInterface = ZYN_CRYPTO_INTERFACE;
+#endif
 
 class Crypto;
 // The one symbol the module exports: the module's object when `wanted` is the interface

@@ -12,9 +12,13 @@
 
 namespace ZynImage {
 
-// Raised whenever anything in this file changes: a module built for another number is
-// refused after loading, so a stale module left beside a program cannot be misread.
-inline constexpr int kPictureCodecInterface = 1;
+// The interface's number, made by the build from this file's text (cmake/ZynModule.cmake)
+// and given to the loader and to the module alike: any change here changes it, so a module
+// built against another version of this file is refused after loading. Only the loader's
+// and the module's sources are given it; either fails to compile without it.
+#ifdef ZYN_PICTURE_CODEC_INTERFACE
+inline constexpr int kPictureCodecInterface = ZYN_PICTURE_CODEC_INTERFACE;
+#endif
 
 // The one symbol the module exports, and its signature: the codec when `wanted` is the
 // interface number the module was built for (null otherwise, and nothing started); `offered`

@@ -8,6 +8,7 @@
 #ifndef ZYN_MODULE_NAME
 #define ZYN_MODULE_NAME "libzyn_image_magick.so"
 #define ZYN_MODULE_BUILD_PATH ""
+#define ZYN_MODULE_BUILD_ROOT ""
 #define ZYN_MODULE_FROM_BINDIR "../lib/zynedit"
 #define ZYN_MODULE_INSTALL_DIR ""
 #endif
@@ -27,7 +28,8 @@ void* makeCodec(void* symbol, const std::string& path, std::string& problem) {
 }
 
 ZynModuleLoader& loader() {
-    static ZynModuleLoader l({ZYN_MODULE_NAME, ZYN_MODULE_BUILD_PATH, ZYN_MODULE_FROM_BINDIR, ZYN_MODULE_INSTALL_DIR},
+    static ZynModuleLoader l({ZYN_MODULE_NAME, ZYN_MODULE_BUILD_PATH, ZYN_MODULE_BUILD_ROOT, ZYN_MODULE_FROM_BINDIR,
+                              ZYN_MODULE_INSTALL_DIR},
                              kPictureCodecFactoryName, &makeCodec, "pictures cannot be read or written");
     return l;
 }

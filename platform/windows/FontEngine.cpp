@@ -10,6 +10,7 @@
 #ifndef ZYN_MODULE_NAME
 #define ZYN_MODULE_NAME "libzyn_windows_fonts.so"
 #define ZYN_MODULE_BUILD_PATH ""
+#define ZYN_MODULE_BUILD_ROOT ""
 #define ZYN_MODULE_FROM_BINDIR "../lib/zynedit"
 #define ZYN_MODULE_INSTALL_DIR ""
 #endif
@@ -69,7 +70,8 @@ void* makeEngine(void* symbol, const std::string& path, std::string& problem) {
 }
 
 ZynModuleLoader& loader() {
-    static ZynModuleLoader l({ZYN_MODULE_NAME, ZYN_MODULE_BUILD_PATH, ZYN_MODULE_FROM_BINDIR, ZYN_MODULE_INSTALL_DIR},
+    static ZynModuleLoader l({ZYN_MODULE_NAME, ZYN_MODULE_BUILD_PATH, ZYN_MODULE_BUILD_ROOT, ZYN_MODULE_FROM_BINDIR,
+                              ZYN_MODULE_INSTALL_DIR},
                              kFontEngineFactoryName, &makeEngine, "text is measured and drawn without fonts");
     return l;
 }

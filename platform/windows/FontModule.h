@@ -14,9 +14,13 @@
 
 namespace ZynFonts {
 
-// Raised whenever anything in this file changes: a module built for another number is
-// refused after loading.
-inline constexpr int kFontEngineInterface = 1;
+// The interface's number, made by the build from this file's text (cmake/ZynModule.cmake)
+// and given to the loader and to the module alike: any change here changes it, so a module
+// built against another version of this file is refused after loading. Only the loader's
+// and the module's sources are given it; either fails to compile without it.
+#ifdef ZYN_FONT_ENGINE_INTERFACE
+inline constexpr int kFontEngineInterface = ZYN_FONT_ENGINE_INTERFACE;
+#endif
 
 // The family every unknown or Windows Japanese proportional face resolves to, and the one of
 // fixed-pitch requests.

@@ -45,19 +45,25 @@ void* ZynModuleLoader::load(const std::string& path, std::string& problem) {
     return object;  // the module stays loaded for the life of the process
 }
 
-void* ZynModuleLoader::loadFirst(std::string& problem) {
+std::vector<std::string> ZynModuleLoader::candidates(const Places& places, const std::string& exeFolder) {
     std::vector<std::string> paths;
-    if (!onlyPath_.empty()) {
-        paths.push_back(onlyPath_);
-    } else {
-        const std::string name = places_.fileName;
-        const std::string exe = executableFolder();
-        if (!exe.empty()) paths.push_back(exe + "/" + name);
-        if (*places_.buildPath) paths.push_back(places_.buildPath);
-        if (!exe.empty()) paths.push_back(exe + "/" + places_.fromBinDir + "/" + name);
-        paths.push_back(name);  // a bare name: the program's run path and the system's search
-        if (*places_.installDir) paths.push_back(std::string(places_.installDir) + "/" + name);
+    const std::string name = places.fileName;
+    const std::string root = places.buildRoot ? places.buildRoot : "";
+    const bool inBuildTree = !exeFolder.empty() && !root.empty() &&
+                             (exeFolder + "/").compare(0, root.size() + 1, root + "/") == 0;
+    if (inBuildTree) {
+        paths.push_back(exeFolder + "/" + name);
+        if (*places.buildPath) paths.push_back(places.buildPath);
     }
+    if (!exeFolder.empty()) paths.push_back(exeFolder + "/" + places.fromBinDir + "/" + name);
+    paths.push_back(name);  // a bare name: the program's run path and the system's search
+    if (*places.installDir) paths.push_back(std::string(places.installDir) + "/" + name);
+    return paths;
+}
+
+void* ZynModuleLoader::loadFirst(std::string& problem) {
+    const std::vector<std::string> paths =
+        onlyPath_.empty() ? candidates(places_, executableFolder()) : std::vector<std::string>{onlyPath_};
     std::string firstFailure;
     for (const std::string& path : paths) {
         const bool bare = path.find('/') == std::string::npos;
@@ -73,7 +79,7 @@ void* ZynModuleLoader::loadFirst(std::string& problem) {
         problem = onlyPath_ + ": not found";
     else
         problem = std::string(places_.fileName) +
-                  " found neither beside the program, nor in the build tree, nor in the library folder";
+                  " found neither in the library folder of the install nor on the program's library path";
     return nullptr;
 }
 

@@ -1,20 +1,23 @@
 // Finds and loads one of the library's run-time modules (the picture codec, the font engine,
 // the hash and cipher module) once per process, on first use, so that a program that never
 // needs one neither maps nor relocates the outside libraries it links. Each module exports one
-// factory; the interface it answers is the caller's (a small abstract class with a version
-// number, see platform/image/PictureCodec.h). The module is looked for, with no setting at all,
-// in the first of: the running program's own folder, the build tree it was built in, the
-// installed library folder beside the program's bin folder, the program's own library search
-// path (the run path the installed package links into every program) and the library folder
-// the build was configured to install into (cmake/ZynModule.cmake hands those places to the
-// loader's source). A module that is missing, cannot be loaded or answers another interface
-// leaves get() null: what needed it fails, the reason told once on stderr and kept in
-// problem().
+// factory; the interface it answers is the caller's (a small abstract class with a number the
+// build derives from the interface's header, see cmake/ZynModule.cmake). The module is looked
+// for, with no setting at all, in the first of: for a program of the build tree the module
+// was built in (the tests, zynedit run from the build), the program's own folder and the
+// module as built there; then, for every program, the installed library folder beside the
+// program's bin folder, the program's own library search path (the run path the installed
+// package links into every program) and the library folder the build was configured to
+// install into (cmake/ZynModule.cmake hands those places to the loader's source). An
+// installed program never looks into a build tree, even one still lying where it was built.
+// A module that is missing, cannot be loaded or answers another interface leaves get() null:
+// what needed it fails, the reason told once on stderr and kept in problem().
 #pragma once
 
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class ZynModuleLoader {
 public:
@@ -22,6 +25,7 @@ public:
     struct Places {
         const char* fileName;     // libzyn_..._.so
         const char* buildPath;    // the module as built in this tree ("" when unknown)
+        const char* buildRoot;    // the build tree's top folder: its programs may use buildPath
         const char* fromBinDir;   // the install's module folder, relative to its bin folder
         const char* installDir;   // the install's module folder as configured ("" when unknown)
     };
@@ -41,6 +45,9 @@ public:
     // The reason a Make gives when the module answers another interface: "<path>: <what>
     // interface <offered>, this library needs <needed>".
     static std::string otherInterface(const std::string& path, const char* what, int offered, int needed);
+
+    // The files tried, in order, by a program whose own folder is exeFolder ("" when unknown).
+    static std::vector<std::string> candidates(const Places& places, const std::string& exeFolder);
 
     // Tests only: from now on the module is looked for at path alone (empty: the usual
     // places), and the object found so far is forgotten (a loaded module stays loaded).

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,6 +42,13 @@ inline int lineCount(const std::string& text) {
     int lines = 0;
     for (char c : text) lines += c == '\n';
     return lines;
+}
+
+// The program under test: the build's own zynedit, or the one ZYNEDIT_UNDER_TEST names (CI
+// runs these tests once more against the Release program as the install ships it).
+inline std::string zyneditProgram() {
+    const char* named = std::getenv("ZYNEDIT_UNDER_TEST");
+    return named && *named ? std::string(named) : std::string(ZYN_ZYNEDIT_PATH);
 }
 
 class CliTest : public testing::Test {
@@ -85,7 +93,7 @@ protected:
             ::dup2(out, 1);
             ::dup2(err, 2);
             std::vector<char*> argv;
-            std::string program = ZYN_ZYNEDIT_PATH;
+            std::string program = zyneditProgram();
             argv.push_back(program.data());
             std::vector<std::string> copies(args);
             for (std::string& a : copies) argv.push_back(a.data());
