@@ -5,6 +5,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/image/RasterPng.h"
+#include "platform/thumbnail/PageText.h"
 #include "platform/windows/CDC.h"
 #include "platform/windows/Raster.h"
 
@@ -37,6 +38,7 @@ bool CZynThumbNailBase::draw(CDC* dc, const CRect& rect, int /*flags*/) {
     if (!dc || !dc->GetSafeHdc() || rect.Width() <= 0 || rect.Height() <= 0 || !getDomDocument())
         return false;
     dc->FillSolidRect(&rect, getBackgroundColor());
+    zynDrawPageText(*dc, rect, getDomDocument());
     return true;
 }
 
