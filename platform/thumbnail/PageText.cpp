@@ -21,10 +21,11 @@ struct Style {
     bool underline = false;
     bool strike = false;
     COLORREF color = RGB(0, 0, 0);
+    double scale = 1.0;
 
     LOGFONT font() const {
         LOGFONT f;
-        f.lfHeight = -px;
+        f.lfHeight = -std::max(1, static_cast<int>(px * scale + 0.5));
         f.lfWeight = bold ? FW_BOLD : FW_NORMAL;
         f.lfItalic = italic;
         f.lfUnderline = underline;
@@ -66,7 +67,8 @@ int sizeInPixels(const std::u16string& text, int current) {
 // Lines made of runs of one style each, drawn on a common baseline when a line is full.
 class Flow {
 public:
-    Flow(CDC& dc, const CRect& area) : dc_(dc), area_(area), x_(area.left), y_(area.top) {}
+    Flow(CDC& dc, const CRect& area, int emptyLine)
+        : dc_(dc), area_(area), x_(area.left), y_(area.top), emptyLine_(emptyLine) {}
 
     void text(const std::u16string& text, const Style& style) {
         const LOGFONT font = style.font();
@@ -91,7 +93,7 @@ public:
 
     // A BR on a line of its own leaves an empty line.
     void lineBreak() {
-        if (line_.empty()) y_ += 16;
+        if (line_.empty()) y_ += emptyLine_;
         breakLine();
     }
 
@@ -169,6 +171,7 @@ private:
     int y_;
     int ascent_ = 0;
     int descent_ = 0;
+    int emptyLine_;
     bool blank_ = false;
     std::vector<Run> line_;
 };
@@ -220,19 +223,21 @@ void walk(Node* node, Style style, Flow& flow) {
 
 }  // namespace
 
-void zynDrawPageText(CDC& dc, const CRect& rect, Document* document) {
+void zynDrawPageText(CDC& dc, const CRect& rect, Document* document, double scale) {
     Element* body = document ? document->getBODYElement(nullptr, false) : nullptr;
-    if (!body || rect.IsRectEmpty()) return;
+    if (!body || rect.IsRectEmpty() || !(scale > 0)) return;
     Style style;
+    style.scale = scale;
     const COLORREF text = ZynColorUtil::ColorNameToColorref(body->getAttribute(u"TEXT"));
     if (text != ZynColorUtil::kNoColor) style.color = text & 0x00FFFFFF;
     CRect area = rect;
-    area.DeflateRect(4, 4);
+    const int margin = std::max(1, static_cast<int>(4 * scale + 0.5));
+    area.DeflateRect(margin, margin);
     if (area.IsRectEmpty()) return;
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(&rect);
     dc.SetBkMode(TRANSPARENT);
-    Flow flow(dc, area);
+    Flow flow(dc, area, std::max(1, static_cast<int>(16 * scale + 0.5)));
     walk(body, style, flow);
     flow.finish();
     dc.RestoreDC(saved);

@@ -10,5 +10,6 @@
 class CDC;
 class Document;
 
-// Draws into rect of dc (clipped to it) over what is there; nothing without a BODY.
-void zynDrawPageText(CDC& dc, const CRect& rect, Document* document);
+// Draws into rect of dc (clipped to it) over what is there; nothing without a BODY. scale:
+// the size of a page pixel in the picture (below 1 for a thumbnail of a wider view).
+void zynDrawPageText(CDC& dc, const CRect& rect, Document* document, double scale = 1.0);

@@ -85,6 +85,17 @@ TEST(ThumbNail, TheTextIsDrawnInItsFontsAndColours) {
     EXPECT_GT(inkOf(drawn(u"<body><p>one</p><p>two</p></body>")).rows, inkOf(drawn(u"<body>one two</body>")).rows * 3 / 2);
     const ZynRaster narrow = drawn(u"<body>words that wrap on a narrow page</body>", 60, 200);
     EXPECT_GT(inkOf(narrow).rows, inkOf(plain).rows * 2);
+    // A thumbnail of a view five times as wide draws the page five times smaller.
+    ZynRaster small(96, 64, RGB(1, 2, 3));
+    {
+        CDC dc(small);
+        CZynThumbNailBase thumb(u"<body><font size=7>Big</font></body>", false, false, false, nullptr, nullptr, false,
+                                true, true);
+        thumb.setViewSize(480, 320);
+        ASSERT_TRUE(thumb.draw(&dc, CRect(0, 0, 96, 64), 0));
+    }
+    EXPECT_GT(inkOf(small).rows, 0);
+    EXPECT_LT(inkOf(small).rows, inkOf(drawn(u"<body><font size=7>Big</font></body>", 96, 64)).rows / 2);
     ZynRaster tiny(100, 60, RGB(1, 2, 3));
     {
         CDC dc(tiny);
