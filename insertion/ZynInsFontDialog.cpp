@@ -217,6 +217,10 @@ void CZynInsFontDialog::buildPreview() {
         ScreenToClient(&frame);
     }
     m_pPreviewWnd->Create(frame, this, kPreviewWindowId);
+    // Over the frame it stands in for: made after the dialog's controls, it would lie under
+    // them, and the frame's black would cover the preview.
+    if (m_pPreviewWnd->GetSafeHwnd())
+        m_pPreviewWnd->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_pThumb = thumb.release();
     m_pPreviewWnd->SetThumbNail(m_pThumb);
     m_pPreviewWnd->ShowWindow(SW_SHOW);

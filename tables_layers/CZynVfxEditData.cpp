@@ -17,6 +17,31 @@ int entryOf(const CZynScrSvsData& data, const CString& layer) {
     return -1;
 }
 
+// Writes the effect entries back as the effect page does, in the page form the script data
+// reads: the event entries rebuilt from the effect entries, BODY's load handler saved (the
+// user's own statements kept in front), the effect code removed with the last effect and
+// added with the first.
+void saveEntries(CZynScrSvsData& data) {
+    data.zynSsdRemoveSvsEvtData(-1);
+    for (int i = 0; i < data.zynSsdGetSvsVfxDataCount(); ++i) {
+        const CString params = CZynScrSvsData::makeVfxParams(
+            data.zynSsdGetSvsVfxLayerID(i), data.zynSsdGetSvsVfxEntryName(i), data.zynSsdGetSvsVfxEffectParam(i),
+            data.zynSsdGetSvsVfx1stDelayTime(i), data.zynSsdGetSvsVfxNxtDelayTime(i), data.zynSsdGetSvsVfxLoop(i));
+        const CString element = data.zynSsdGetSvsVfxElementName(i);
+        const CString event = data.zynSsdGetSvsVfxEventName(i);
+        const int at = data.zynSsdGetEvtIndex(element, event);
+        if (at == -1) data.zynSsdAddSvsEvtData(element, event, CString(), params);
+        else data.zynSsdAddSvsEvtParams(at, params);
+    }
+    for (int i = 0; i < data.zynSsdGetSvsEvtDataCount(); ++i)
+        data.zynSsdSetSvsEvtHandler(i, CZynScrSvsData::makeVfxHandler(data.zynSsdGetSvsEvtParams(i)));
+    data.zynSsdSaveSvsData();
+    const int effects = data.zynSsdGetSvsVfxDataCount();
+    const bool hasCode = data.zynSsdGetSvsNode() != nullptr;
+    if (hasCode && effects == 0) data.zynSsdRemoveVfxScriptCode();
+    else if (!hasCode && effects > 0) data.zynSsdAddVfxScriptCode(CZynScrSvsData::defaultScriptCode());
+}
+
 }  // namespace
 
 // The caption of the unseen sheet.
@@ -82,9 +107,29 @@ bool CZynVfxEditData::zynVedSetEffect(const CString& parameter, bool loop) {
         page->OnOK();
         return true;
     }
-    // Without the effect database the effect page cannot save: nothing is written then, so
-    // that the page's save stays the one writer of the effect data.
-    return false;
+    // Without the effect database there is no entry name or delay for an effect, except
+    // where the page already has the same effect on another layer (a copied DIV): its entry
+    // is copied.
+    if (parameter[0] == kNoEffect) {
+        zynVedClearEffect();
+        return true;
+    }
+    CZynScrSvsData data(doc_);
+    data.zynSsdCreateSvsData();
+    int model = -1;
+    for (int i = 0; i < data.zynSsdGetSvsVfxDataCount() && model < 0; ++i)
+        if (data.zynSsdGetSvsVfxEffectParam(i) == parameter && data.zynSsdGetSvsVfxLayerID(i) != layer) model = i;
+    if (model < 0) return false;
+    int at = entryOf(data, layer);
+    if (at < 0) at = data.zynSsdAddSvsVfxData(data.zynSsdGetSvsVfxElementName(model), data.zynSsdGetSvsVfxEventName(model));
+    data.zynSsdSetSvsVfxLayerID(at, layer);
+    data.zynSsdSetSvsVfxEntryName(at, data.zynSsdGetSvsVfxEntryName(model));
+    data.zynSsdSetSvsVfxEffectParam(at, parameter);
+    data.zynSsdSetSvsVfx1stDelayTime(at, data.zynSsdGetSvsVfx1stDelayTime(model));
+    data.zynSsdSetSvsVfxNxtDelayTime(at, data.zynSsdGetSvsVfxNxtDelayTime(model));
+    data.zynSsdSetSvsVfxLoop(at, loop ? 1 : 0);
+    saveEntries(data);
+    return true;
 }
 
 void CZynVfxEditData::zynVedClearEffect() {
@@ -97,6 +142,16 @@ void CZynVfxEditData::zynVedClearEffect() {
         page->effectList.SetCurSel(0);
         page->patternList.SetCurSel(-1);
         page->OnOK();
+        return;
     }
-    // Without the effect database nothing is written (see zynVedSetEffect).
+    // Without the sheet (no templates, or no effect database) the entry goes all the same:
+    // an effect left behind would start on a layer that is gone.
+    CZynScrSvsData data(doc_);
+    data.zynSsdCreateSvsData();
+    bool removed = false;
+    for (int at = entryOf(data, layer); at >= 0; at = entryOf(data, layer)) {
+        data.zynSsdRemoveSvsVfxData(at);
+        removed = true;
+    }
+    if (removed) saveEntries(data);
 }

@@ -8,10 +8,13 @@
 // z-indexes stay as they are.
 //
 // The effect lives in the page's script data (CZynScrSvsData): the effect entry whose layer id
-// equals the DIV's ID. The effect page's save is the one writer of it: it rebuilds the event
-// entries and BODY's load handler (the user's own statements stay in front) and adds or
-// removes the page's effect script code. When the effect database cannot be read the page
-// cannot save, and nothing is written: the effect is still read from the script data.
+// equals the DIV's ID. The effect page's save writes it: it rebuilds the event entries and
+// BODY's load handler (the user's own statements stay in front) and adds or removes the
+// page's effect script code. Without the sheet (a host without the dialog templates, or an
+// effect database that cannot be read) the script data is written the same way directly, in
+// its own page form: an effect is still read, a deleted DIV's effect is still removed, and a
+// copied DIV still gets its effect (the entry name and delays taken from the layer that has
+// the same effect); only a new effect, which needs the database's texts, is refused.
 //
 // Built on the stack over a document, the DIV and the page's CSS manager for one operation.
 #pragma once
@@ -43,11 +46,10 @@ public:
     bool zynVedGetEffect(CString& parameter, bool& loop);
     // Gives the DIV the effect through the effect page. A parameter whose effect id is "0"
     // takes the DIV's effect away. False (page unchanged) without a document, for a DIV
-    // without ID, for a parameter that is not four characters long and when the effect
-    // database cannot be read.
+    // without ID, for a parameter that is not four characters long, and without the sheet
+    // for an effect no other layer of the page has.
     bool zynVedSetEffect(const CString& parameter, bool loop);
-    // Takes the DIV's effect away; nothing changes when it has none or when the effect
-    // database cannot be read.
+    // Takes the DIV's effect away (every entry of its ID); nothing changes when it has none.
     void zynVedClearEffect();
 
     // The unseen sheet (null for a null document or DIV).

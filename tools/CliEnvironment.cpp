@@ -8,6 +8,7 @@
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
+#include "tools/CliResources.h"
 #include "tools/CliSave.h"
 #include "tools/SubsystemServices.h"
 
@@ -80,6 +81,7 @@ CliEnvironment::CliEnvironment(const CliSettings& settings, CliOutput& out) : ui
     CCSSBaseEngineer::getInstance(true);
     installSubsystemServices();
 
+    loadResourceFile(resourceProblem_);
     installTexts();
     ZynUi::setHandler(&ui_);
 }

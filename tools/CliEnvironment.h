@@ -1,11 +1,13 @@
 // The process around the command-line host: the toolkit's engineers with the options of an
-// unattended run, the host's message texts, and the UI handler that answers the library's
-// message boxes. Installed for one run and taken down again at its end.
+// unattended run, the resource file (CliResources.h) with the host's own message texts over
+// it, and the UI handler that answers the library's message boxes. Installed for one run and taken down again at its end.
 #pragma once
 
 #include "tools/CliUi.h"
 
 #include "tools/CliOutput.h"
+
+#include <string>
 
 namespace zynedit {
 
@@ -24,9 +26,13 @@ public:
     CliEnvironment& operator=(const CliEnvironment&) = delete;
 
     CliUiHandler& ui() { return ui_; }
+    // Why the resource file named for the run could not be loaded; empty when it was (or
+    // when there is none to load).
+    const std::string& resourceProblem() const { return resourceProblem_; }
 
 private:
     CliUiHandler ui_;
+    std::string resourceProblem_;
 };
 
 }  // namespace zynedit

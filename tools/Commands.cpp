@@ -244,6 +244,8 @@ void Runner::readPage() {
 
 void Runner::openPage() {
     environment_ = std::make_unique<CliEnvironment>(line_.settings, out_);
+    if (!environment_->resourceProblem().empty())
+        throw Failure{"cannot load the resource file " + environment_->resourceProblem()};
     for (int answer : line_.answers) environment_->ui().queueAnswer(answer);
     host_ = std::make_unique<CliHost>(CString::fromUtf8(line_.page), CString::fromUtf8(line_.site));
 
@@ -767,6 +769,8 @@ int Runner::run() {
 
 int Runner::runSite() {
     environment_ = std::make_unique<CliEnvironment>(line_.settings, out_);
+    if (!environment_->resourceProblem().empty())
+        throw Failure{"cannot load the resource file " + environment_->resourceProblem()};
     const CString site = CString::fromUtf8(line_.site);
     SiteRunReport report;
     bool done = false;

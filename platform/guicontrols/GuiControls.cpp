@@ -12,7 +12,10 @@ INT_PTR CVykPreviewFileDialog::DoModal() {
 // ---- The colour button.
 
 #include "platform/guicontrols/ZynColorBtn.h"
+#include "platform/windows/CDC.h"
 #include "platform/windows/UiHandler.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CZynColorBtn, CButton)
 
@@ -47,6 +50,39 @@ void CZynColorBtn::SetColor(COLORREF color) {
 }
 
 CString CZynColorBtn::GetColorText() const { return colorText(color_); }
+
+void CZynColorBtn::DrawItem(LPDRAWITEMSTRUCT item) {
+    CDC* dc = item ? CDC::FromHandle(item->hDC) : nullptr;
+    if (!dc) return;
+    CRect r = item->rcItem;
+    const bool pushed = (item->itemState & ODS_SELECTED) != 0;
+    const bool enabled = !(item->itemState & ODS_DISABLED);
+    dc->FillSolidRect(&r, GetSysColor(COLOR_3DFACE));
+    if (pushed) {
+        dc->Draw3dRect(&r, RGB(64, 64, 64), RGB(255, 255, 255));
+    } else {
+        dc->Draw3dRect(&r, RGB(255, 255, 255), RGB(64, 64, 64));
+        CRect in = r;
+        in.DeflateRect(1, 1);
+        dc->Draw3dRect(&in, GetSysColor(COLOR_3DFACE), RGB(128, 128, 128));
+    }
+    CRect swatch = r;
+    swatch.DeflateRect(4, 4);
+    if (pushed) swatch.OffsetRect(1, 1);
+    if (swatch.Width() <= 2 || swatch.Height() <= 2) return;
+    const COLORREF edge = enabled ? RGB(0, 0, 0) : RGB(128, 128, 128);
+    dc->Draw3dRect(&swatch, edge, edge);
+    CRect inside = swatch;
+    inside.DeflateRect(1, 1);
+    if (color_ != kNoColor) {
+        dc->FillSolidRect(&inside, color_ & 0x00FFFFFF);
+        return;
+    }
+    // No colour: a stroke from corner to corner over the face.
+    const int n = std::min(inside.Width(), inside.Height());
+    for (int i = 0; i < n; ++i)
+        dc->FillSolidRect(inside.left + i * inside.Width() / n, inside.bottom - 1 - i, 1, 1, edge);
+}
 
 BOOL CZynColorBtn::OnClicked() {
     ZynDialogRequest request;

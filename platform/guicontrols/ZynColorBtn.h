@@ -21,6 +21,10 @@ public:
     // The colour as "#RRGGBB"; empty for none.
     CString GetColorText() const;
 
+    // Drawn as a push button whose face shows the colour in a black-edged swatch; without
+    // a colour the swatch is the face's grey with a diagonal stroke.
+    void DrawItem(LPDRAWITEMSTRUCT item) override;
+
 protected:
     BOOL OnClicked();
 

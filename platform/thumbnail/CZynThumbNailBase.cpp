@@ -5,9 +5,11 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/image/RasterPng.h"
+#include "platform/thumbnail/PageText.h"
 #include "platform/windows/CDC.h"
 #include "platform/windows/Raster.h"
 
+#include <algorithm>
 #include <string>
 
 CZynThumbNailBase::CZynThumbNailBase(const CString& source, bool isFile, bool flag2, bool flag3,
@@ -37,6 +39,9 @@ bool CZynThumbNailBase::draw(CDC* dc, const CRect& rect, int /*flags*/) {
     if (!dc || !dc->GetSafeHdc() || rect.Width() <= 0 || rect.Height() <= 0 || !getDomDocument())
         return false;
     dc->FillSolidRect(&rect, getBackgroundColor());
+    // A thumbnail of a wider view draws the page smaller.
+    const double scale = viewSize_.cx > 0 ? std::min(1.0, static_cast<double>(rect.Width()) / viewSize_.cx) : 1.0;
+    zynDrawPageText(*dc, rect, getDomDocument(), scale);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/windows/TabCtrl.h"
 
+#include "platform/windows/FontMetrics.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/WindowRecord.h"
 
@@ -22,6 +23,20 @@ struct TabModel {
     CImageList* images = nullptr;
     bool valid(int i) const { return i >= 0 && i < static_cast<int>(tabs.size()); }
 };
+
+// The font the tabs' texts are drawn with: the control's own, else the dialogs' font.
+LOGFONT tabFont(const CWnd* tabs) {
+    LOGFONT font{};
+    HFONT handle = reinterpret_cast<HFONT>(tabs->SendMessage(WM_GETFONT));
+    if (!handle) handle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (CFont* f = CFont::FromHandle(handle)) f->GetLogFont(&font);
+    return font;
+}
+
+// A tab is as wide as its text in that font, with 6 pixels either side; 40 at least.
+int tabWidth(const LOGFONT& font, const CString& text) {
+    return std::max(40, ZynGdi::textWidth(font, text.str()) + 12);
+}
 }  // namespace
 
 BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
@@ -47,9 +62,10 @@ LRESULT CTabCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     CRect client;
     GetClientRect(&client);
     auto itemRect = [&](int i) {
+        const LOGFONT font = tabFont(this);
         int x = 0;
-        for (int k = 0; k < i; ++k) x += std::max(40, m.tabs[static_cast<size_t>(k)].text.GetLength() * 6 + 12);
-        int w = std::max(40, m.tabs[static_cast<size_t>(i)].text.GetLength() * 6 + 12);
+        for (int k = 0; k < i; ++k) x += tabWidth(font, m.tabs[static_cast<size_t>(k)].text);
+        int w = tabWidth(font, m.tabs[static_cast<size_t>(i)].text);
         int top = (GetStyle() & TCS_BOTTOM) ? client.bottom - ZYN_TAB_HEIGHT : 0;
         return CRect(x, top, x + w, top + ZYN_TAB_HEIGHT);
     };

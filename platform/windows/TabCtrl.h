@@ -1,7 +1,8 @@
-// CTabCtrl: tabs as a data model with fixed geometry (20 pixels high, 6 pixels a character
-// plus 12, along the top or with TCS_BOTTOM the bottom). A click on a tab (mouse or
-// script) sends TCN_SELCHANGING, which may refuse, then TCN_SELCHANGE; selecting by
-// program (TCM_SETCURSEL) sends nothing. The raw TCM_* messages act on the same model.
+// CTabCtrl: tabs as a data model with fixed geometry (20 pixels high, as wide as the text
+// in the control's font plus 12 and 40 at least, along the top or with TCS_BOTTOM the
+// bottom). A click on a tab (mouse or script) sends TCN_SELCHANGING, which may refuse,
+// then TCN_SELCHANGE; selecting by program (TCM_SETCURSEL) sends nothing. The raw TCM_*
+// messages act on the same model.
 #pragma once
 
 #include "platform/windows/Wnd.h"

@@ -8,12 +8,14 @@
 
 #include "platform/windows/ButtonCtrl.h"
 #include "platform/windows/ComboBoxCtrl.h"
+#include "platform/windows/CommonControls.h"
 #include "platform/windows/EditCtrl.h"
 #include "platform/windows/ImageList.h"
 #include "platform/windows/ListBoxCtrl.h"
 #include "platform/windows/ListCtrl.h"
 #include "platform/windows/Services.h"
 #include "platform/windows/StaticCtrl.h"
+#include "platform/windows/TabCtrl.h"
 #include "platform/windows/TreeCtrl.h"
 #include "platform/windows/WindowRecord.h"
 
@@ -508,6 +510,154 @@ void drawUpDown(CDC& dc, const CRect& r) {
     arrow(dc, down, false, GetSysColor(COLOR_BTNTEXT));
 }
 
+// A row of tabs over (or, with TCS_BOTTOM, under) the frame of the display area. The area
+// itself is left as it is: the pages shown in it are the sheet's other children.
+void drawTabCtrl(ZynWindow* w, CWnd* wnd, CDC& client) {
+    CRect c;
+    wnd->GetClientRect(&c);
+    const bool bottom = (w->style & TCS_BOTTOM) != 0;
+    const int count = static_cast<int>(wnd->SendMessage(TCM_GETITEMCOUNT));
+    const int current = static_cast<int>(wnd->SendMessage(TCM_GETCURSEL));
+    CRect body = c;
+    if (bottom) body.bottom -= ZYN_TAB_HEIGHT;
+    else body.top += ZYN_TAB_HEIGHT;
+    client.Draw3dRect(&body, kWhite, kDark);
+    CRect inner = body;
+    inner.DeflateRect(1, 1);
+    client.Draw3dRect(&inner, GetSysColor(COLOR_3DFACE), kShadow);
+    auto tab = [&](int i, bool selected) {
+        CRect r;
+        if (!wnd->SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) return;
+        // The selected tab stands out two pixels and joins the frame below it.
+        if (selected) {
+            r.InflateRect(2, 0);
+            if (bottom) r.bottom += 2, r.top -= 1;
+            else r.top -= 2, r.bottom += 1;
+        } else if (bottom) {
+            r.bottom -= 2;
+        } else {
+            r.top += 2;
+        }
+        r.top = std::max(r.top, c.top);
+        r.bottom = std::min(r.bottom, c.bottom);
+        client.FillSolidRect(&r, GetSysColor(COLOR_3DFACE));
+        if (bottom) {
+            client.FillSolidRect(r.left, r.top, 1, r.Height() - 1, kWhite);
+            client.FillSolidRect(r.left + 1, r.bottom - 1, r.Width() - 2, 1, kDark);
+        } else {
+            client.FillSolidRect(r.left, r.top + 1, 1, r.Height() - 1, kWhite);
+            client.FillSolidRect(r.left + 1, r.top, r.Width() - 2, 1, kWhite);
+        }
+        client.FillSolidRect(r.right - 1, r.top + 1, 1, r.Height() - 1, kDark);
+        client.FillSolidRect(r.right - 2, r.top + 1, 1, r.Height() - 1, kShadow);
+        char16_t text[260] = {};
+        TCITEM item;
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 260;
+        wnd->SendMessage(TCM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        CRect t = r;
+        t.DeflateRect(3, 1);
+        client.SetTextColor(w->enabled() ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT));
+        client.DrawText(text, -1, &t, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    };
+    for (int i = 0; i < count; ++i)
+        if (i != current) tab(i, false);
+    if (current >= 0 && current < count) tab(current, true);
+}
+
+// A slider: a sunken channel along it, tick marks at the ends (and at the positions set) for
+// TBS_AUTOTICKS, and the thumb at its position.
+void drawTrackbar(ZynWindow* w, CWnd* wnd, CDC& client) {
+    CRect c;
+    wnd->GetClientRect(&c);
+    const bool vertical = (w->style & TBS_VERT) != 0;
+    const int lower = static_cast<int>(wnd->SendMessage(TBM_GETRANGEMIN));
+    const int upper = static_cast<int>(wnd->SendMessage(TBM_GETRANGEMAX));
+    const int pos = static_cast<int>(wnd->SendMessage(TBM_GETPOS));
+    const int along = vertical ? c.Height() : c.Width();
+    const int across = vertical ? c.Width() : c.Height();
+    const int margin = 8;  // the thumb's half width and a little room
+    const int span = std::max(1, along - 2 * margin);
+    auto at = [&](int value) {
+        const long range = std::max(1L, static_cast<long>(upper) - lower);
+        return margin + static_cast<int>((static_cast<long>(std::clamp(value, lower, std::max(lower, upper))) - lower) * span / range);
+    };
+    const int middle = std::min(across / 2, 10);
+    CRect channel = vertical ? CRect(middle - 2, margin, middle + 2, along - margin) : CRect(margin, middle - 2, along - margin, middle + 2);
+    channel.OffsetRect(c.TopLeft());
+    client.FillSolidRect(&channel, kWhite);
+    client.Draw3dRect(&channel, kShadow, kWhite);
+    if (w->style & TBS_AUTOTICKS) {
+        // Ticks at every whole step when there are few, else at the ends.
+        const long steps = static_cast<long>(upper) - lower;
+        for (long v = lower; v <= upper; v += steps <= 20 ? 1 : std::max(1L, steps)) {
+            const int p = at(static_cast<int>(v));
+            if (vertical) client.FillSolidRect(c.left + middle + 10, c.top + p, 3, 1, RGB(0, 0, 0));
+            else client.FillSolidRect(c.left + p, c.top + middle + 10, 1, 3, RGB(0, 0, 0));
+        }
+    }
+    const int p = at(pos);
+    CRect thumb = vertical ? CRect(middle - 9, p - 5, middle + 9, p + 6) : CRect(p - 5, middle - 9, p + 6, middle + 9);
+    thumb.OffsetRect(c.TopLeft());
+    CRect visible;
+    visible.IntersectRect(thumb, c);
+    client.FillSolidRect(&visible, GetSysColor(COLOR_3DFACE));
+    raised(client, visible, false);
+}
+
+// A progress bar: the part done filled from the left (from the bottom for PBS_VERTICAL), in
+// blocks unless PBS_SMOOTH.
+void drawProgress(ZynWindow* w, CWnd* wnd, CDC& client) {
+    CRect c;
+    wnd->GetClientRect(&c);
+    client.FillSolidRect(&c, GetSysColor(COLOR_3DFACE));
+    int lower = static_cast<int>(wnd->SendMessage(PBM_GETRANGE, TRUE));
+    int upper = static_cast<int>(wnd->SendMessage(PBM_GETRANGE, FALSE));
+    const int pos = static_cast<int>(wnd->SendMessage(PBM_GETPOS));
+    if (lower > upper) std::swap(lower, upper);
+    const long range = static_cast<long>(upper) - lower;
+    if (range <= 0) return;
+    CRect inside = c;
+    inside.DeflateRect(1, 1);
+    const bool vertical = (w->style & PBS_VERTICAL) != 0;
+    const int length = vertical ? inside.Height() : inside.Width();
+    const int done = static_cast<int>((static_cast<long>(std::clamp(pos, lower, upper)) - lower) * length / range);
+    if (done <= 0) return;
+    const COLORREF fill = GetSysColor(COLOR_HIGHLIGHT);
+    if (w->style & PBS_SMOOTH) {
+        if (vertical) client.FillSolidRect(inside.left, inside.bottom - done, inside.Width(), done, fill);
+        else client.FillSolidRect(inside.left, inside.top, done, inside.Height(), fill);
+        return;
+    }
+    const int block = std::max(3, (vertical ? inside.Width() : inside.Height()) * 2 / 3);
+    for (int k = 0; k < done; k += block + 2) {
+        const int n = std::min(block, done - k);
+        if (vertical) client.FillSolidRect(inside.left, inside.bottom - k - n, inside.Width(), n, fill);
+        else client.FillSolidRect(inside.left + k, inside.top, n, inside.Height(), fill);
+    }
+}
+
+// An animation control: a frame, and while a clip is open a strip of film in it (the clip's
+// frames themselves are not decoded).
+void drawAnimation(CWnd* wnd, CDC& client) {
+    CRect c;
+    wnd->GetClientRect(&c);
+    client.Draw3dRect(&c, kShadow, kWhite);
+    auto* animation = dynamic_cast<CAnimateCtrl*>(wnd);
+    if (!animation || animation->zynOpened().IsEmpty()) return;
+    CRect strip = c;
+    strip.DeflateRect(std::max(2, static_cast<int>(c.Width()) / 6), std::max(2, static_cast<int>(c.Height()) / 4));
+    if (strip.Width() < 6 || strip.Height() < 8) return;
+    client.FillSolidRect(&strip, kDark);
+    for (int x = strip.left + 2; x + 2 <= strip.right - 1; x += 5) {
+        client.FillSolidRect(x, strip.top + 1, 2, 2, kWhite);
+        client.FillSolidRect(x, strip.bottom - 3, 2, 2, kWhite);
+    }
+    CRect picture(strip.left + 2, strip.top + 4, strip.right - 2, strip.bottom - 4);
+    if (!picture.IsRectEmpty()) client.FillSolidRect(&picture, animation->zynPlaying() ? RGB(0, 128, 128) : kShadow);
+}
+
 // The standard look of one window, in its window (dc) and client (client) coordinates.
 void drawLook(ZynWindow* w, CWnd* wnd, CDC& dc, CDC& client) {
     CRect r(CPoint(0, 0), ZynWindows::screenRect(*w).Size());
@@ -532,6 +682,15 @@ void drawLook(ZynWindow* w, CWnd* wnd, CDC& dc, CDC& client) {
         drawTreeCtrl(dc, w, wnd, r, client);
     } else if (isClass(w, u"msctls_updown32")) {
         drawUpDown(dc, r);
+    } else if (isClass(w, u"SysTabControl32")) {
+        drawTabCtrl(w, wnd, client);
+    } else if (isClass(w, u"msctls_trackbar32")) {
+        drawTrackbar(w, wnd, client);
+    } else if (isClass(w, u"msctls_progress32")) {
+        if ((w->style & WS_BORDER) || (w->exStyle & WS_EX_CLIENTEDGE)) sunken(dc, r);
+        drawProgress(w, wnd, client);
+    } else if (isClass(w, u"SysAnimate32")) {
+        drawAnimation(wnd, client);
     } else if (isClass(w, u"#32770")) {
         dc.FillSolidRect(&r, GetSysColor(COLOR_3DFACE));
     } else {

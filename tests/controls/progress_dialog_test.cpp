@@ -1,6 +1,7 @@
 // The modeless progress window of long runs: delayed show, the disabled owner, Cancel, the
 // bounded pump and the percentage, elapsed and remaining-time texts.
 #include "controls/ZynProgressDlg.h"
+#include "support/DialogPicture.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Services.h"
@@ -188,6 +189,54 @@ TEST_F(ProgressDialog, ElapsedAndRemainingTime) {
     ZynPlatform::setNow(1'000'011);
     dlg.SetPos(50);  // within two seconds of the last estimate: kept
     EXPECT_EQ(text(dlg, CZynProgressDlg::kRemainingText), u"30秒");
+    dlg.DestroyWindow();
+}
+
+// What a person sees while a run goes on: the message, the bar filled as far as the run
+// went, the percentage and Cancel, following SetPos and SetMessage.
+TEST_F(ProgressDialog, ThePictureFollowsTheRun) {
+    CZynProgressDlg dlg;
+    ASSERT_TRUE(dlg.Create(&owner, false));
+    dlg.SetRange(0, 200);
+    for (UINT id : {CZynProgressDlg::kMessageText, CZynProgressDlg::kProgressBar, CZynProgressDlg::kPercentText,
+                    CZynProgressDlg::kElapsedText, CZynProgressDlg::kRemainingText, static_cast<UINT>(IDCANCEL)})
+        EXPECT_TRUE(dlg.GetDlgItem(static_cast<int>(id))->IsWindowVisible()) << id;
+    auto part = [&](UINT id) {
+        CRect top, r;
+        dlg.GetWindowRect(&top);
+        dlg.GetDlgItem(static_cast<int>(id))->GetWindowRect(&r);
+        r.OffsetRect(-top.left, -top.top);
+        return r;
+    };
+    const CRect bar = part(CZynProgressDlg::kProgressBar), message = part(CZynProgressDlg::kMessageText);
+    auto shoot = [&](const std::string& name) {
+        return zyntest::readPng(zyntest::writeDialogPng(&dlg, name));
+    };
+    auto ink = [](const ZynRaster& picture, const CRect& r) {
+        return r.Width() * r.Height() - picture.countPixels(GetSysColor(COLOR_3DFACE), &r);
+    };
+    dlg.SetMessage(u"");
+    std::vector<int> filled;
+    ZynRaster last;
+    for (int pos : {0, 50, 150}) {
+        dlg.SetPos(pos);
+        last = shoot("progress-1492-" + std::to_string(pos));
+        ASSERT_FALSE(last.isEmpty());
+        filled.push_back(last.countPixels(GetSysColor(COLOR_HIGHLIGHT), &bar));
+    }
+    EXPECT_EQ(filled[0], 0);
+    EXPECT_GT(filled[1], 0);
+    EXPECT_GT(filled[2], 2 * filled[1]);
+    EXPECT_EQ(ink(last, message), 0) << "no message yet";
+    dlg.SetMessage(u"index.html");
+    const ZynRaster told = shoot("progress-1492-message");
+    EXPECT_GT(ink(told, message), 20) << "the message";
+    if (zyntest::ocrMissing().empty()) {
+        const std::u16string read = zyntest::ocrLine(told, message);
+        EXPECT_NE(read.find(u"index"), std::u16string::npos) << CString(read).toUtf8();
+        EXPECT_NE(zyntest::ocrLine(told, zyntest::controlPart(&dlg, IDCANCEL)).find(u"キャンセル"), std::u16string::npos);
+        EXPECT_NE(zyntest::ocrLine(told, part(CZynProgressDlg::kPercentText)).find(u"75%"), std::u16string::npos);
+    }
     dlg.DestroyWindow();
 }
 

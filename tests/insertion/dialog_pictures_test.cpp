@@ -162,8 +162,19 @@ TEST_F(DialogPictures, TheFontDialogReadsBack) {
     Node* node = doc->getElementByID(u"n");
     Probed<CZynInsFontDialog> dlg(nullptr, node, nullptr, doc, &docUtil, nullptr, domUtil.get(), CString(), nullptr, false);
     Reading read;
+    ZynRaster picture;
+    CRect preview, colorButton;
+    std::u16string previewText;
     dlg.beforeOk = [&](CZynInsFontDialog& d) {
         read = shoot(d, "font-1354", {CZynInsFontDialog::kBoldId, CZynInsFontDialog::kStrikeId, CZynInsFontDialog::kNormalId});
+        picture = zyntest::readPng((zyntest::testOutputDir() / "font-1354.png").string());
+        CRect top;
+        d.GetWindowRect(&top);
+        d.GetDlgItem(CZynInsFontDialog::kPreviewFrameId)->GetWindowRect(&preview);
+        d.GetDlgItem(CZynInsFontDialog::kColorButtonId)->GetWindowRect(&colorButton);
+        preview.OffsetRect(-top.left, -top.top);
+        colorButton.OffsetRect(-top.left, -top.top);
+        previewText = zyntest::ocrLine(picture, preview);
     };
     ZynScript::when(CZynInsFontDialog::IDD)
         .pickText(CZynInsFontDialog::kSizeListId, u"+1")
@@ -172,6 +183,14 @@ TEST_F(DialogPictures, TheFontDialogReadsBack) {
         .ok();
     ASSERT_EQ(dlg.DoModal(), IDOK);
     expectReading(read, {u"フォント"}, {u"太字", u"取り消し線", u"標準"});
+    // The preview shows the selected text in red on the page's white, not a black box; the
+    // colour button shows the red chosen.
+    const int area = preview.Width() * preview.Height();
+    EXPECT_LT(picture.countPixels(RGB(0, 0, 0), &preview), area / 10) << "the preview is not covered";
+    EXPECT_GT(picture.countPixels(RGB(255, 255, 255), &preview), area / 2);
+    EXPECT_GT(picture.countPixels(RGB(255, 0, 0), &preview), 20) << "the text in red";
+    expectRead(previewText, u"text");
+    EXPECT_GT(picture.countPixels(RGB(255, 0, 0), &colorButton), 10) << "the colour button shows red";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "../platform/files/TempFolder.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,27 +174,35 @@ TEST_F(DeleteImageTitle, NothingWithoutThePagesAddressOrTheOption) {
     EXPECT_EQ(doc->getFamilyElementsByID(EID_SCRIPT).getLength(), 1);
 }
 
+// With the effect sheet over the shipped database, and without any templates (a host that
+// loads no resource file): the copy's effect entry is made and removed the same.
 TEST(CopyLayoutDiv, TheCopyGetsAFreeLayerIdAndTheSameEffect) {
-    ShippedEffects effects;
-    DocPtr doc = effectPage("<div id=\"Layer1\" style=\"position:absolute\">x</div>"
-                            "<div id=\"Layer2\">y</div><div id=\"layer3\">z</div>");
-    CCSSDataManager css(doc.get(), u"/site/a.html");
-    DomUtil du(doc.get(), &css);
-    Element* copy = du.copyLayoutDiv(doc->getElementByID(u"Layer1"));
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->getParentNode(), nullptr);  // not inserted anywhere
-    EXPECT_EQ(u8(copy->getAttribute(u"id")), "Layer3");  // "layer3" differs in case
-    EXPECT_EQ(u8(copy->getText()), "x");
-    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1223', 0, 1000, 0, "
-                                 "'Layer3', 'ZynVfxFade', '1223', 0, 1000, 0);");
-    du.deleteVfxRO(copy);  // its effect goes with it
-    EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1223', 0, 1000, 0);");
+    for (bool templates : {true, false}) {
+        SCOPED_TRACE(templates ? "with the effect sheet" : "without templates");
+        std::optional<ShippedEffects> effects;
+        if (templates) effects.emplace();
+        else ZynProcessState::resetAll();
+        DocPtr doc = effectPage("<div id=\"Layer1\" style=\"position:absolute\">x</div>"
+                                "<div id=\"Layer2\">y</div><div id=\"layer3\">z</div>");
+        CCSSDataManager css(doc.get(), u"/site/a.html");
+        DomUtil du(doc.get(), &css);
+        Element* copy = du.copyLayoutDiv(doc->getElementByID(u"Layer1"));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->getParentNode(), nullptr);  // not inserted anywhere
+        EXPECT_EQ(u8(copy->getAttribute(u"id")), "Layer3");  // "layer3" differs in case
+        EXPECT_EQ(u8(copy->getText()), "x");
+        EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1223', 0, 1000, 0, "
+                                     "'Layer3', 'ZynVfxFade', '1223', 0, 1000, 0);");
+        du.deleteVfxRO(copy);  // its effect goes with it
+        EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'ZynVfxFade', '1223', 0, 1000, 0);");
 
-    // A DIV without an effect is copied without one.
-    Element* plain = du.copyLayoutDiv(doc->getElementByID(u"Layer2"));
-    ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(u8(plain->getAttribute(u"id")), "Layer3");
-    EXPECT_EQ(onload(doc.get()).find("'Layer3'"), std::string::npos);
+        // A DIV without an effect is copied without one.
+        Element* plain = du.copyLayoutDiv(doc->getElementByID(u"Layer2"));
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(u8(plain->getAttribute(u"id")), "Layer3");
+        EXPECT_EQ(onload(doc.get()).find("'Layer3'"), std::string::npos);
+    }
+    ZynProcessState::resetAll();
 }
 
 TEST(CopyLayoutDiv, NeedsACssManager) {

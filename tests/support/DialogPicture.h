@@ -55,63 +55,91 @@ inline ZynRaster readPng(const std::string& png) {
     return picture;
 }
 
-// The line of text Tesseract reads in one part of a picture (a caption, a button, a label),
-// with every blank taken out (Japanese comes back with blanks between characters); empty
-// when it cannot run. The part is made grey (light text on a dark ground turned dark on
-// light), given a margin and enlarged four times smoothly, as the glyphs of a 12-pixel
-// dialog font are small for OCR.
-inline std::u16string ocrLine(const ZynRaster& picture, CRect part) {
-    CRect inside;
-    if (!inside.IntersectRect(part, picture.bounds())) return {};
-    const int w = inside.Width(), h = inside.Height(), pad = 10, k = 4;
-    std::vector<double> grey(static_cast<std::size_t>(w) * h);
-    double sum = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            COLORREF c = picture.at(inside.left + x, inside.top + y);
-            double v = (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100.0;
-            grey[static_cast<std::size_t>(y) * w + x] = v;
-            sum += v;
-        }
-    if (sum / grey.size() < 128)
-        for (double& v : grey) v = 255 - v;
-    const int W = w + 2 * pad, H = h + 2 * pad;
-    auto at = [&](int x, int y) {
-        x -= pad;
-        y -= pad;
-        if (x < 0 || y < 0 || x >= w || y >= h) return 255.0;
-        return grey[static_cast<std::size_t>(y) * w + x];
-    };
-    ZynRaster large(W * k, H * k);
-    for (int Y = 0; Y < H * k; ++Y)
-        for (int X = 0; X < W * k; ++X) {
-            double fx = (X + 0.5) / k - 0.5, fy = (Y + 0.5) / k - 0.5;
-            int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-            double tx = fx - x0, ty = fy - y0;
-            double v = (at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx) * (1 - ty) + (at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
-            auto g = static_cast<BYTE>(std::clamp(static_cast<int>(v + 0.5), 0, 255));
-            large.put(X, Y, RGB(g, g, g));
-        }
-    static int serial = 0;
-    std::string base = (testOutputDir() / ("ocr-" + std::to_string(::getpid()) + "-" + std::to_string(++serial))).string();
-    if (!ZynImage::writeRasterPng(large, CString::fromUtf8(base + ".png"))) return {};
-    // One thread: the parts are small, and the machine's cores are shared with the build.
-    ::setenv("OMP_THREAD_LIMIT", "1", 0);
-    ZynChildProcess tesseract;
-    std::u16string out;
-    if (tesseract.start(CString::fromUtf8(tesseractProgram()),
-                        {CString::fromUtf8(base + ".png"), CString::fromUtf8(base), u"-l", u"jpn", u"--psm", u"7"}) &&
-        tesseract.wait(120000) == ZynChildProcess::EXITED && tesseract.exitCode() == 0) {
-        std::ifstream text(base + ".txt", std::ios::binary);
-        std::string utf8((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
-        const CString read = CString::fromUtf8(utf8);
-        for (char16_t c : read.str())
-            if (c != u' ' && c != u'\n' && c != u'\r' && c != u'\t' && c != 0x3000 && c != u'\f') out += c;
+// Tesseract reading one part of a picture in the background: started by startOcr, its text
+// taken by text() (which waits for it), with every blank taken out (Japanese comes back with
+// blanks between characters); empty when it cannot run. The part is made grey (light text on
+// a dark ground turned dark on light), given a margin and enlarged smoothly (four times by
+// default), as the glyphs of a 12-pixel dialog font are small for OCR. psm: Tesseract's page
+// segmentation, "7" for one line, "11" for text scattered over a whole dialog.
+class OcrJob {
+public:
+    OcrJob() = default;
+    OcrJob(const OcrJob&) = delete;
+    OcrJob& operator=(const OcrJob&) = delete;
+    ~OcrJob() { text(); }
+
+    bool start(const ZynRaster& picture, CRect part, const char* psm, int k) {
+        CRect inside;
+        if (!inside.IntersectRect(part, picture.bounds())) return false;
+        const int w = inside.Width(), h = inside.Height(), pad = 10;
+        std::vector<double> grey(static_cast<std::size_t>(w) * h);
+        double sum = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                COLORREF c = picture.at(inside.left + x, inside.top + y);
+                double v = (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100.0;
+                grey[static_cast<std::size_t>(y) * w + x] = v;
+                sum += v;
+            }
+        if (sum / grey.size() < 128)
+            for (double& v : grey) v = 255 - v;
+        const int W = w + 2 * pad, H = h + 2 * pad;
+        auto at = [&](int x, int y) {
+            x -= pad;
+            y -= pad;
+            if (x < 0 || y < 0 || x >= w || y >= h) return 255.0;
+            return grey[static_cast<std::size_t>(y) * w + x];
+        };
+        ZynRaster large(W * k, H * k);
+        for (int Y = 0; Y < H * k; ++Y)
+            for (int X = 0; X < W * k; ++X) {
+                double fx = (X + 0.5) / k - 0.5, fy = (Y + 0.5) / k - 0.5;
+                int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+                double tx = fx - x0, ty = fy - y0;
+                double v = (at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx) * (1 - ty) + (at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
+                auto g = static_cast<BYTE>(std::clamp(static_cast<int>(v + 0.5), 0, 255));
+                large.put(X, Y, RGB(g, g, g));
+            }
+        static int serial = 0;
+        base_ = (testOutputDir() / ("ocr-" + std::to_string(::getpid()) + "-" + std::to_string(++serial))).string();
+        if (!ZynImage::writeRasterPng(large, CString::fromUtf8(base_ + ".png"))) return false;
+        // One thread each: the parts are small, and the machine's cores are shared.
+        ::setenv("OMP_THREAD_LIMIT", "1", 0);
+        started_ = tesseract_.start(CString::fromUtf8(tesseractProgram()),
+                                    {CString::fromUtf8(base_ + ".png"), CString::fromUtf8(base_), u"-l", u"jpn", u"--psm",
+                                     CString::fromUtf8(psm)});
+        return started_;
     }
-    std::error_code ec;
-    std::filesystem::remove(base + ".png", ec);
-    std::filesystem::remove(base + ".txt", ec);
-    return out;
+
+    std::u16string text() {
+        if (base_.empty()) return out_;
+        if (started_ && tesseract_.wait(120000) == ZynChildProcess::EXITED && tesseract_.exitCode() == 0) {
+            std::ifstream in(base_ + ".txt", std::ios::binary);
+            std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const CString read = CString::fromUtf8(utf8);
+            for (char16_t c : read.str())
+                if (c != u' ' && c != u'\n' && c != u'\r' && c != u'\t' && c != 0x3000 && c != u'\f') out_ += c;
+        }
+        started_ = false;
+        std::error_code ec;
+        std::filesystem::remove(base_ + ".png", ec);
+        std::filesystem::remove(base_ + ".txt", ec);
+        base_.clear();
+        return out_;
+    }
+
+private:
+    ZynChildProcess tesseract_;
+    std::string base_;
+    bool started_ = false;
+    std::u16string out_;
+};
+
+// The line of text Tesseract reads in one part of a picture (a caption, a button, a label).
+inline std::u16string ocrLine(const ZynRaster& picture, CRect part) {
+    OcrJob job;
+    job.start(picture, part, "7", 4);
+    return job.text();
 }
 
 // Where a dialog's parts lie on its picture: its caption bar, and a control (a check box's

@@ -50,4 +50,18 @@ TEST_F(CssGeometryTest, DeletingALayoutDivTakesItsEffectAndRollOversAlong) {
     CVykCommon::setProductRoot(CString());
 }
 
+// A host that loads no resource file has no effect sheet: the effect entry goes all the same,
+// so that no effect is left to start on a layer that is gone.
+TEST_F(CssGeometryTest, DeletingALayoutDivWithoutTemplatesTakesItsEffectAlong) {
+    ZynResources::clear();
+    page(u"<html><head><title>t</title>"
+         u"<script id=\"ZYN_VFX_SCRIPT\">function zynVfxStart() {}</script></head>"
+         u"<body onload=\"init(); zynVfxStart('Layer1','ZynVfxFade','1223',0,1000,0);\">"
+         u"<p>alpha</p><div id=Layer1 style=\"position:absolute;left:10px\">x</div><p>omega</p></body></html>");
+    ASSERT_TRUE(util.deleteLayoutDiv(byId(u"Layer1"), false));
+    EXPECT_EQ(byId(u"Layer1"), nullptr);
+    EXPECT_EQ(narrow(doc->getBODYElement()->getAttribute(u"onload")), "init();");
+    EXPECT_EQ(byId(u"ZYN_VFX_SCRIPT"), nullptr);
+}
+
 }  // namespace

@@ -112,25 +112,42 @@ TEST_F(VfxEditData, RefusesWhatCannotCarryAnEffect) {
     EXPECT_EQ(source(doc.get()), before);
 }
 
-// Without the effect database the sheet cannot save: nothing is written, and a wish to give
-// or take an effect is not reported as done. The effect is still read from the page.
-TEST(VfxEditDataWithoutDatabase, NothingIsWritten) {
-    ZynProcessState::resetAll();
-    zyntest::TempFolder empty;
-    CVykCommon::setProductRoot(empty.path());
-    DocPtr doc = page("init(); zynVfxStart('Layer2', 'Fade', '2301', 100, 200, 1);",
-                      "<script id=\"ZYN_VFX_SCRIPT\">function zynVfxStart() {}</script>");
-    const std::string before = source(doc.get());
-    CZynVfxEditData layer1(doc.get(), div(doc.get(), u"Layer1"), nullptr);
-    EXPECT_FALSE(layer1.zynVedSetEffect(u"1203", true));
-    CZynVfxEditData layer2(doc.get(), div(doc.get(), u"Layer2"), nullptr);
-    EXPECT_FALSE(layer2.zynVedSetEffect(u"0000", false));
-    layer2.zynVedClearEffect();
-    EXPECT_EQ(source(doc.get()), before);
-    CString parameter;
-    bool loop = false;
-    ASSERT_TRUE(layer2.zynVedGetEffect(parameter, loop));
-    EXPECT_EQ(parameter.toUtf8(), "2301");
-    EXPECT_TRUE(loop);
+// Without the sheet (the effect database unreadable, or no dialog templates at all, as in a
+// host that loads no resource file) the page's script data is written directly: a DIV's
+// effect is taken away, an effect another layer has is given (a copied DIV), and only an
+// effect the page does not hold yet, whose entry name and delays are the database's, is
+// refused with the page left alone.
+TEST(VfxEditDataWithoutSheet, EffectsGoAndAreCopiedButNoneIsMadeUp) {
+    for (bool templates : {true, false}) {
+        SCOPED_TRACE(templates ? "templates, no effect database" : "no templates");
+        ZynProcessState::resetAll();
+        zyntest::TempFolder empty;
+        CVykCommon::setProductRoot(empty.path());
+        if (templates) {
+            ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml")));
+        }
+        DocPtr doc = page("init(); zynVfxStart('Layer2', 'Fade', '2301', 100, 200, 1);",
+                          "<script id=\"ZYN_VFX_SCRIPT\">function zynVfxStart() {}</script>");
+        const std::string before = source(doc.get());
+        EXPECT_FALSE(CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedSetEffect(u"1203", true));
+        CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedClearEffect();
+        EXPECT_EQ(source(doc.get()), before);
+
+        CString parameter;
+        bool loop = false;
+        ASSERT_TRUE(CZynVfxEditData(doc.get(), div(doc.get(), u"Layer2"), nullptr).zynVedGetEffect(parameter, loop));
+        EXPECT_EQ(parameter.toUtf8(), "2301");
+        EXPECT_TRUE(loop);
+
+        ASSERT_TRUE(CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedSetEffect(u"2301", false));
+        EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer2', 'Fade', '2301', 100, 200, 1, "
+                                     "'Layer1', 'Fade', '2301', 100, 200, 0);");
+        CZynVfxEditData(doc.get(), div(doc.get(), u"Layer2"), nullptr).zynVedClearEffect();
+        EXPECT_EQ(onload(doc.get()), "init(); zynVfxStart('Layer1', 'Fade', '2301', 100, 200, 0);");
+        EXPECT_TRUE(hasCode(doc.get()));
+        ASSERT_TRUE(CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedSetEffect(u"0000", false));
+        EXPECT_EQ(onload(doc.get()), "init();");
+        EXPECT_FALSE(hasCode(doc.get()));
+    }
     ZynProcessState::resetAll();
 }

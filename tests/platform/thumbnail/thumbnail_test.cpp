@@ -1,5 +1,6 @@
-// Page thumbnails: the page's background over the area drawn, and pictures of the asked
-// size written as PNG only in the one format and depth there is.
+// Page thumbnails: the page's background over the area drawn with its text in the fonts and
+// colours of its inline formatting, and pictures of the asked size written as PNG only in
+// the one format and depth there is.
 #include "platform/thumbnail/CZynThumbNailBase.h"
 
 #include "platform/image/RasterPng.h"
@@ -44,6 +45,65 @@ TEST(ThumbNail, BackgroundIsTheBodyColour) {
         EXPECT_EQ(raster.pixel(3, 3), c.expected);
         EXPECT_EQ(raster.pixel(0, 0), RGB(1, 2, 3)) << "drawn outside its rectangle";
     }
+}
+
+// The rows of a picture with a pixel other than white, and the pixels that are not white.
+struct Ink {
+    int rows = 0;
+    int pixels = 0;
+};
+Ink inkOf(const ZynRaster& r) {
+    Ink ink;
+    for (int y = 0; y < r.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < r.width(); ++x) n += r.pixel(x, y) != RGB(255, 255, 255);
+        ink.rows += n > 0;
+        ink.pixels += n;
+    }
+    return ink;
+}
+
+ZynRaster drawn(const char16_t* html, int width = 240, int height = 80) {
+    ZynRaster raster(width, height, RGB(1, 2, 3));
+    CDC dc(raster);
+    CZynThumbNailBase thumb(html, false, false, false, nullptr, nullptr, false, true, true);
+    EXPECT_TRUE(thumb.draw(&dc, CRect(0, 0, width, height), 0));
+    return raster;
+}
+
+TEST(ThumbNail, TheTextIsDrawnInItsFontsAndColours) {
+    const ZynRaster plain = drawn(u"<body>Sample text</body>");
+    EXPECT_GT(plain.countPixels(RGB(0, 0, 0)), 20) << "black by default";
+    EXPECT_EQ(plain.countPixels(RGB(255, 0, 0)), 0);
+    EXPECT_GT(drawn(u"<body><font color=red>Sample text</font></body>").countPixels(RGB(255, 0, 0)), 20);
+    EXPECT_GT(drawn(u"<body text=\"#0000FF\">Sample text</body>").countPixels(RGB(0, 0, 255)), 20);
+    EXPECT_GT(inkOf(drawn(u"<body><b>Sample text</b></body>")).pixels, inkOf(plain).pixels * 11 / 10) << "bold";
+    EXPECT_GT(inkOf(drawn(u"<body><font size=6>Sample</font></body>")).rows,
+              inkOf(drawn(u"<body><font size=2>Sample</font></body>")).rows * 3 / 2) << "size";
+    EXPECT_GT(inkOf(drawn(u"<body><u>Sample text</u></body>")).pixels, inkOf(plain).pixels + 30) << "the underline";
+    // Lines break at blanks and at blocks; what is below the area is not drawn.
+    EXPECT_GT(inkOf(drawn(u"<body><p>one</p><p>two</p></body>")).rows, inkOf(drawn(u"<body>one two</body>")).rows * 3 / 2);
+    const ZynRaster narrow = drawn(u"<body>words that wrap on a narrow page</body>", 60, 200);
+    EXPECT_GT(inkOf(narrow).rows, inkOf(plain).rows * 2);
+    // A thumbnail of a view five times as wide draws the page five times smaller.
+    ZynRaster small(96, 64, RGB(1, 2, 3));
+    {
+        CDC dc(small);
+        CZynThumbNailBase thumb(u"<body><font size=7>Big</font></body>", false, false, false, nullptr, nullptr, false,
+                                true, true);
+        thumb.setViewSize(480, 320);
+        ASSERT_TRUE(thumb.draw(&dc, CRect(0, 0, 96, 64), 0));
+    }
+    EXPECT_GT(inkOf(small).rows, 0);
+    EXPECT_LT(inkOf(small).rows, inkOf(drawn(u"<body><font size=7>Big</font></body>", 96, 64)).rows / 2);
+    ZynRaster tiny(100, 60, RGB(1, 2, 3));
+    {
+        CDC dc(tiny);
+        CZynThumbNailBase thumb(u"<body>words<br>more<br>and more<br>again and again</body>", false, false, false,
+                                nullptr, nullptr, false, true, true);
+        ASSERT_TRUE(thumb.draw(&dc, CRect(10, 10, 50, 30), 0));
+    }
+    EXPECT_EQ(tiny.countPixels(RGB(1, 2, 3)), 100 * 60 - 40 * 20) << "nothing outside the area";
 }
 
 TEST(ThumbNail, DrawRefusesWhatItCannotDraw) {

@@ -1,14 +1,19 @@
 // The picture of a window as a person sees it: closed combo boxes at their field's height,
 // the visible items of lists and trees with the selection, owner and custom drawing done by
-// the parent, a window's own painting, and the live window left as it was.
+// the parent, a window's own painting, tabs, sliders, progress bars and animations, and the
+// live window left as it was.
 #include "platform/windows/ButtonCtrl.h"
 #include "platform/windows/ComboBoxCtrl.h"
+#include "platform/windows/CommonControls.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/FontMetrics.h"
 #include "platform/windows/ListBoxCtrl.h"
 #include "platform/windows/ListCtrl.h"
 #include "platform/windows/PaintDC.h"
 #include "platform/windows/ProcessState.h"
+#include "platform/windows/PropertySheet.h"
 #include "platform/windows/Resources.h"
+#include "platform/windows/TabCtrl.h"
 #include "platform/windows/TreeCtrl.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +341,102 @@ TEST_F(WindowPicture, AWindowsOwnPaintingShowsAndTheLiveWindowIsLeftAlone) {
     const int painted = canvas.paints;
     AfxPumpMessages();
     EXPECT_EQ(canvas.paints, painted + 1) << "the waiting paint still comes";
+    dlg.DestroyWindow();
+}
+
+// The pixels of a part of a picture that are not the dialogs' grey.
+int notFace(const ZynRaster& picture, const CRect& part) {
+    int n = 0;
+    for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x)
+            if (picture.pixel(x, y) != GetSysColor(COLOR_3DFACE)) ++n;
+    return n;
+}
+
+// The mean x of the pixels of one colour in a part; -1 when there is none.
+double meanX(const ZynRaster& picture, const CRect& part, COLORREF color) {
+    double sum = 0;
+    int n = 0;
+    for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x)
+            if (picture.pixel(x, y) == color) sum += x, ++n;
+    return n ? sum / n : -1;
+}
+
+// A property sheet of the layout and effect pages: the row of tabs with their texts whole,
+// the speed slider's channel and its thumb where its position is, the preview's frame.
+TEST_F(WindowPicture, TabsSlidersAndAnimationsAreDrawn) {
+    CString error;
+    ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error)) << error.toUtf8();
+    CPropertySheet sheet(u"レイヤー");
+    CPropertyPage layout(1352), effect(1302);
+    sheet.AddPage(&layout);
+    sheet.AddPage(&effect);
+    ASSERT_TRUE(sheet.Create(nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE));
+    CTabCtrl* tabs = sheet.GetTabControl();
+    ASSERT_EQ(tabs->GetItemCount(), 2);
+    ZynRaster picture = zynRenderWindowPicture(&sheet);
+    LOGFONT font{};
+    CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)))->GetLogFont(&font);
+    const char16_t* texts[] = {u"レイアウト", u"効果"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(CString(texts[i]).toUtf8());
+        CRect tab;
+        ASSERT_TRUE(tabs->GetItemRect(i, &tab));
+        tabs->ClientToScreen(&tab);
+        CRect top;
+        sheet.GetWindowRect(&top);
+        tab.OffsetRect(-top.left, -top.top);
+        EXPECT_TRUE(drewText(picture, texts[i]));
+        EXPECT_LE(ZynGdi::textWidth(font, texts[i]) + 6, tab.Width()) << "the text fits its tab";
+        EXPECT_GT(notFace(picture, tab), tab.Width()) << "the tab's edges and text";
+    }
+
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    auto* slider = dynamic_cast<CSliderCtrl*>(effect.GetDlgItem(20818));
+    auto* animation = dynamic_cast<CAnimateCtrl*>(effect.GetDlgItem(20817));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(animation, nullptr);
+    slider->SetRange(1, 5);
+    slider->SetPos(1);
+    ZynRaster slow = zynRenderWindowPicture(&sheet);
+    slider->SetPos(5);
+    ZynRaster fast = zynRenderWindowPicture(&sheet);
+    const CRect track = onPicture(sheet, *slider);
+    EXPECT_GT(slow.countPixels(RGB(255, 255, 255), &track), track.Width()) << "the channel";
+    const double left = meanX(slow, track, RGB(64, 64, 64)), right = meanX(fast, track, RGB(64, 64, 64));
+    ASSERT_GT(left, 0) << "the thumb";
+    EXPECT_LT(left, track.left + track.Width() / 3.0);
+    EXPECT_GT(right, track.left + track.Width() * 2 / 3.0);
+
+    const CRect preview = onPicture(sheet, *animation);
+    const int frame = notFace(fast, preview);
+    EXPECT_GE(frame, preview.Width() + preview.Height()) << "the frame";
+    ASSERT_TRUE(animation->Open(1u));
+    EXPECT_GT(notFace(zynRenderWindowPicture(&sheet), preview), frame + preview.Width()) << "an open clip";
+    sheet.DestroyWindow();
+}
+
+// The progress bar fills as its position grows.
+TEST_F(WindowPicture, AProgressBarFillsWithItsPosition) {
+    CString error;
+    ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error)) << error.toUtf8();
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(1492));
+    dlg.ShowWindow(SW_SHOW);
+    auto* bar = dynamic_cast<CProgressCtrl*>(dlg.GetDlgItem(24032));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsWindowVisible());
+    const CRect r = onPicture(dlg, *bar);
+    std::vector<int> filled;
+    for (int pos : {0, 30, 60, 100}) {
+        bar->SetPos(pos);
+        filled.push_back(zynRenderWindowPicture(&dlg).countPixels(GetSysColor(COLOR_HIGHLIGHT), &r));
+    }
+    EXPECT_EQ(filled[0], 0);
+    EXPECT_GT(filled[1], 0);
+    EXPECT_NEAR(filled[2], 2 * filled[1], filled[1] / 4);
+    EXPECT_GT(filled[3], r.Width() * r.Height() / 2);
     dlg.DestroyWindow();
 }
 

@@ -1,0 +1,55 @@
+#include "tools/CliResources.h"
+
+#include "platform/windows/CString.h"
+#include "platform/windows/Resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <limits.h>
+#include <unistd.h>
+
+namespace zynedit {
+
+namespace {
+
+std::string programFolder() {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer));
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof(buffer)) return {};
+    return std::filesystem::path(std::string(buffer, static_cast<std::size_t>(n))).parent_path().string();
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+std::string resourceFileFor(const std::string& folder, const char* environment) {
+    if (environment && *environment) return std::string(environment) == ":none:" ? std::string() : environment;
+    std::error_code ec;
+    if (!folder.empty()) {
+        const std::filesystem::path installed = std::filesystem::path(folder) / ZYN_RESOURCE_FROM_BIN;
+        if (std::filesystem::is_regular_file(installed, ec)) return installed.lexically_normal().string();
+    }
+    if (sameFolder(folder, ZYN_BUILD_PROGRAM_DIR) && std::filesystem::is_regular_file(ZYN_TREE_RESOURCE_FILE, ec))
+        return ZYN_TREE_RESOURCE_FILE;
+    return {};
+}
+
+bool loadResourceFile(std::string& problem) {
+    problem.clear();
+    const char* named = std::getenv("ZYNEDIT_RESOURCE_FILE");
+    const std::string file = resourceFileFor(programFolder(), named);
+    if (file.empty()) return true;
+    CString error;
+    if (ZynResources::loadFile(CString::fromUtf8(file), &error)) return true;
+    // An installed file that is there but cannot be read is as wrong as a named one.
+    problem = file + ": " + error.toUtf8();
+    return false;
+}
+
+}  // namespace zynedit
