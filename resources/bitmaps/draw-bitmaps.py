@@ -4,7 +4,8 @@
 The pictures are small pixel art kept as text: each glyph below is drawn with one letter a
 colour, and this script composes them into what the resource file names (the image-map
 editor's button faces in their four states, the list toggle's icons, the cell-count
-dialog's mode icons, the bean tree's and the sample tree's image strips). Run it after
+dialog's mode icons, the bean tree's and the sample tree's image strips, the list dialog's
+list styles). Run it after
 changing a glyph; the XPM files it writes are what the resource file reads.
 """
 import os
@@ -657,6 +658,85 @@ def sample_strip():
     return normal + chosen
 
 
+# ---- The list dialog's ten list styles, 32 x 32 each (white is transparent): three rows
+# of a list, each its marker and a line of text.
+
+TINY = {  # 3 x 5 letters for the markers
+    '1': [".k.", "kk.", ".k.", ".k.", "kkk"],
+    '2': ["kk.", "..k", ".k.", "k..", "kkk"],
+    '3': ["kk.", "..k", ".k.", "..k", "kk."],
+    'A': [".k.", "k.k", "kkk", "k.k", "k.k"],
+    'B': ["kk.", "k.k", "kk.", "k.k", "kk."],
+    'C': [".kk", "k..", "k..", "k..", ".kk"],
+    'a': ["...", "kk.", ".kk", "k.k", "kkk"],
+    'b': ["k..", "k..", "kk.", "k.k", "kk."],
+    'c': ["...", ".kk", "k..", "k..", ".kk"],
+    'I': ["k", "k", "k", "k", "k"],
+    'i': ["k", ".", "k", "k", "k"],
+}
+
+
+def list_style(style):
+    px = [[(255, 255, 255)] * 32 for _ in range(32)]
+
+    def put(x, y, c):
+        px[y][x] = COLOURS[c]
+
+    def text(x, y, letters):
+        for letter in letters:
+            g = TINY[letter]
+            for dy, row in enumerate(g):
+                for dx, ch in enumerate(row):
+                    if ch != '.':
+                        put(x + dx, y + dy, ch)
+            x += len(g[0]) + 1
+        return x
+
+    markers = {
+        'disc': None, 'circle': None, 'square': None, 'none': None,
+        'decimal': ['1', '2', '3'], 'upper-alpha': ['A', 'B', 'C'], 'lower-alpha': ['a', 'b', 'c'],
+        'upper-roman': ['I', 'II', 'III'], 'lower-roman': ['i', 'ii', 'iii'],
+    }
+    for row in range(3):
+        top = 4 + row * 9
+        left = 11
+        if style == 'definition':
+            # A term, then its description indented below it: two rows of each.
+            if row == 1:
+                continue
+            for x in range(2, 22):
+                put(x, top + 1, 'k')
+                put(x, top + 2, 'k')
+            for x in range(8, 30):
+                put(x, top + 5, 'g')
+            continue
+        if style in ('disc', 'circle', 'square'):
+            for y in range(5):
+                for x in range(5):
+                    corner = (x in (0, 4)) and (y in (0, 4))
+                    edge = x in (0, 4) or y in (0, 4)
+                    if style == 'disc' and not corner:
+                        put(3 + x, top + y, 'k')
+                    elif style == 'circle' and edge and not corner:
+                        put(3 + x, top + y, 'k')
+                    elif style == 'square':
+                        put(3 + x, top + y, 'b')
+        elif style != 'none':
+            end = text(2, top, list(markers[style][row]))
+            put(end, top + 4, 'k')  # the full stop after the number
+            left = max(left, end + 3)
+        else:
+            left = 3
+        for x in range(left, 30):
+            put(x, top + 2, 'g')
+            put(x, top + 3, 'g')
+    return px
+
+
+LIST_STYLES = ['disc', 'circle', 'square', 'none', 'decimal', 'upper-alpha', 'lower-alpha',
+               'upper-roman', 'lower-roman', 'definition']
+
+
 # ---- XPM.
 
 KEYS = ".#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+@$%&*=-;:>,<'[]{}!~^/()_|?`"
@@ -694,6 +774,8 @@ def main():
     write_xpm('1615-cells-columns', cells_icon(False))
     write_xpm('1602-bean-tree', strip(bean_strip(), (255, 0, 255)))
     write_xpm('5501-sample-tree', strip(sample_strip(), (0, 128, 0)))
+    styles = [list_style(name) for name in LIST_STYLES]
+    write_xpm('1761-list-styles', [sum((p[y] for p in styles), []) for y in range(32)])
 
 
 if __name__ == '__main__':
