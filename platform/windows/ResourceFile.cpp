@@ -138,9 +138,14 @@ bool readWhole(const std::string& path, std::string& data) {
     return data.size() <= ZynResources::kMaxFileSize;
 }
 
+// The pixels all the pictures of one resource file may hold together (a file naming one
+// large picture many times must not exhaust memory).
+constexpr std::size_t kMaxPicturePixels = 4u * 1024u * 1024u;
+
 struct Reader {
     CString error;
     CString folder;
+    std::size_t picturePixels = 0;
     std::vector<std::pair<UINT, CString>> strings;
     std::vector<ZynDialogTemplate> dialogs;
     std::vector<ZynMenuTemplate> menus;
@@ -181,9 +186,15 @@ struct Reader {
     bool picture(const pugi::xml_node& n, ZynImageResource& r) {
         std::string data;
         CString why;
-        if (!readWhole(r.file.toUtf8(), data)) why = u"it cannot be opened or is larger than 4 MiB";
-        else if (!ZynXpm::read(data, r.image, r.mask, &why)) why = why.Mid(0, why.GetLength() - 1);
-        else return true;
+        if (!readWhole(r.file.toUtf8(), data)) {
+            why = u"it cannot be opened or is larger than 4 MiB";
+        } else if (!ZynXpm::read(data, r.image, r.mask, &why)) {
+            why = why.Mid(0, why.GetLength() - 1);
+        } else {
+            picturePixels += static_cast<std::size_t>(r.image.width()) * static_cast<std::size_t>(r.image.height());
+            if (picturePixels <= kMaxPicturePixels) return true;
+            why = u"the file's pictures hold more than 4 mebipixels together";
+        }
         error = CString::fromUtf8(std::string("The picture ") + n.attribute("file").value() + " of <" + n.name() + "> " +
                                   std::to_string(r.id) + " cannot be read: ") + why + u".";
         return false;

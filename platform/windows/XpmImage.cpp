@@ -106,16 +106,26 @@ bool ZynXpm::read(std::string_view text, ZynRaster& image, ZynRaster& mask, CStr
         if (!found) return fail(error, "has a colour without its c value");
         if (!palette.emplace(key, value).second) return fail(error, "has a colour key twice");
     }
+    // One character a pixel, the usual case, is looked up by its byte.
+    std::vector<std::pair<bool, COLORREF>> byByte(cpp == 1 ? 256 : 0);
+    for (const auto& [key, value] : palette)
+        if (cpp == 1) byByte[static_cast<unsigned char>(key[0])] = {true, value};
     ZynRaster pixels(width, height, RGB(0, 0, 0)), transparent(width, height, RGB(0, 0, 0), true);
     for (int y = 0; y < height; ++y) {
         std::string_view row = strings[1 + static_cast<std::size_t>(colours) + static_cast<std::size_t>(y)];
         if (row.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(cpp))
             return fail(error, "has a row of the wrong length");
         for (int x = 0; x < width; ++x) {
-            auto it = palette.find(row.substr(static_cast<std::size_t>(x) * cpp, static_cast<std::size_t>(cpp)));
-            if (it == palette.end()) return fail(error, "has a pixel of no colour it lists");
-            if (it->second == CLR_INVALID) transparent.put(x, y, RGB(255, 255, 255));
-            else pixels.put(x, y, it->second);
+            std::pair<bool, COLORREF> colour;
+            if (cpp == 1) {
+                colour = byByte[static_cast<unsigned char>(row[static_cast<std::size_t>(x)])];
+            } else if (auto it = palette.find(row.substr(static_cast<std::size_t>(x) * cpp, static_cast<std::size_t>(cpp)));
+                       it != palette.end()) {
+                colour = {true, it->second};
+            }
+            if (!colour.first) return fail(error, "has a pixel of no colour it lists");
+            if (colour.second == CLR_INVALID) transparent.put(x, y, RGB(255, 255, 255));
+            else pixels.put(x, y, colour.second);
         }
     }
     image = std::move(pixels);

@@ -13,7 +13,7 @@ namespace ZynXpm {
 
 // Larger pictures are refused: the resource file's are small, and a bad header must not
 // make the reader allocate without bound.
-constexpr int kMaxSide = 4096;
+constexpr int kMaxSide = 1024;
 
 // The picture and its mask (white where a pixel is None, black elsewhere; transparent
 // pixels are black in image). False with a one-sentence reason when text is not such an

@@ -692,8 +692,7 @@ def list_style(style):
             x += len(g[0]) + 1
         return x
 
-    markers = {
-        'disc': None, 'circle': None, 'square': None, 'none': None,
+    numbers = {
         'decimal': ['1', '2', '3'], 'upper-alpha': ['A', 'B', 'C'], 'lower-alpha': ['a', 'b', 'c'],
         'upper-roman': ['I', 'II', 'III'], 'lower-roman': ['i', 'ii', 'iii'],
     }
@@ -722,7 +721,7 @@ def list_style(style):
                     elif style == 'square':
                         put(3 + x, top + y, 'b')
         elif style != 'none':
-            end = text(2, top, list(markers[style][row]))
+            end = text(2, top, list(numbers[style][row]))
             put(end, top + 4, 'k')  # the full stop after the number
             left = max(left, end + 3)
         else:

@@ -73,6 +73,11 @@ TEST(Xpm, ReadsColoursTransparencyAndRows) {
     EXPECT_EQ(mask.countPixels(RGB(255, 255, 255)), 2);
     EXPECT_EQ(mask.pixel(1, 1), RGB(255, 255, 255));
     EXPECT_EQ(image.pixel(1, 1), RGB(0, 0, 0));
+    // Two characters a pixel.
+    ASSERT_TRUE(ZynXpm::read("/* XPM */ {\"2 1 2 2\", \"aa c #FF0000\", \"ab c None\", \"abaa\"};", image, mask, &error))
+        << error.toUtf8();
+    EXPECT_EQ(image.pixel(1, 0), kRed);
+    EXPECT_EQ(mask.pixel(0, 0), RGB(255, 255, 255));
 }
 
 TEST(Xpm, RefusesWhatIsNotAPictureWithAReason) {
@@ -84,7 +89,7 @@ TEST(Xpm, RefusesWhatIsNotAPictureWithAReason) {
         {"no XPM comment", "static const char *a[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};"},
         {"no strings", head + "};"},
         {"short header", head + "\"1 1 1\", \"a c #000000\", \"a\"};"},
-        {"too wide", head + "\"5000 1 1 1\", \"a c #000000\", \"a\"};"},
+        {"too wide", head + "\"1025 1 1 1\", \"a c #000000\", \"a\"};"},
         {"three characters a pixel", head + "\"1 1 1 3\", \"aaa c #000000\", \"aaa\"};"},
         {"a row missing", head + "\"1 2 1 1\", \"a c #000000\", \"a\"};"},
         {"a row too short", head + "\"2 1 1 1\", \"a c #000000\", \"a\"};"},
@@ -152,11 +157,21 @@ TEST_F(ResourcePictures, AMissingOrBadPictureFailsTheWholeLoad) {
         {"missing", "<bitmap id='7' file='bitmaps/none.xpm'/>", "The picture bitmaps/none.xpm of <bitmap> 7 cannot be read: it cannot be opened"},
         {"bad", "<icon id='7' file='bitmaps/bad.xpm'/>", "The picture bitmaps/bad.xpm of <icon> 7 cannot be read: The XPM picture"},
         {"other size", "<bitmap id='7' width='5' height='3' file='bitmaps/a.xpm'/>", "The resource file has a size its picture does not have"},
+        {"too many pixels", nullptr, "The picture bitmaps/big.xpm of <bitmap> 7 cannot be read: the file's pictures hold more than"},
     };
+    // A 1024-pixel square picture named five times holds more than the file may.
+    {
+        std::ofstream big(dir / "bitmaps/big.xpm");
+        big << "/* XPM */ static const char *b[] = {\"1024 1024 1 1\", \"a c #000000\"";
+        for (int y = 0; y < 1024; ++y) big << ",\"" << std::string(1024, 'a') << "\"";
+        big << "};";
+    }
+    std::string many;
+    for (int i = 3; i <= 7; ++i) many += "<bitmap id='" + std::to_string(i) + "' file='bitmaps/big.xpm'/>";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CString error;
-        EXPECT_FALSE(load(std::string("<string id='3'>three</string>") + c.entry, &error));
+        EXPECT_FALSE(load(std::string("<string id='3'>three</string>") + (c.entry ? c.entry : many.c_str()), &error));
         EXPECT_EQ(error.Find(CString::fromUtf8(c.said)), 0) << error.toUtf8();
         EXPECT_EQ(ZynResources::findString(3), nullptr) << "nothing is added";
         EXPECT_EQ(ZynResources::findImage(ZynImageResource::Bitmap, 7), nullptr);
