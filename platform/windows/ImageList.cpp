@@ -103,7 +103,8 @@ BOOL CImageList::Draw(CDC* dc, int image, POINT pt, UINT) {
     const ZynImageListEntry& e = m_images[static_cast<size_t>(image)];
     if (e.icon) return dc->DrawIcon(pt, e.icon);
     if (!e.bitmap) return FALSE;
-    const ZynRaster* source = CBitmap::FromHandle(e.bitmap)->GetRaster();
+    CBitmap* bitmap = CBitmap::FromHandle(e.bitmap);
+    const ZynRaster* source = bitmap ? bitmap->GetRaster() : nullptr;
     if ((m_flags & ILC_MASK) && e.maskColor != CLR_NONE && source) {
         // The cell drawn as an icon whose mask is the mask colour's pixels.
         ZynRaster cell(m_cx, m_cy, RGB(0, 0, 0)), mask(m_cx, m_cy, RGB(255, 255, 255), true);

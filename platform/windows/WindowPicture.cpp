@@ -152,7 +152,7 @@ bool drawImage(CDC& dc, HICON icon, HBITMAP bitmap, const CRect& r, bool centred
     const ZynRaster* pixels = nullptr;
     if (icon) {
         size = iconSize(icon);
-    } else if (bitmap && (pixels = CBitmap::FromHandle(bitmap)->GetRaster())) {
+    } else if (CBitmap* b = bitmap ? CBitmap::FromHandle(bitmap) : nullptr; b && (pixels = b->GetRaster())) {
         size = CSize(pixels->width(), pixels->height());
     } else {
         return false;
