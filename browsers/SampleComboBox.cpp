@@ -274,11 +274,8 @@ void CVykSampleComboBox::_checkLastUsedItem(int item, int parent) {
 void CVykSampleComboBox::initViewList() {
     imageList.DeleteImageList();
     imageList.Create(16, 16, ILC_MASK | ILC_COLOR, 18, 18);
-    if (const ZynImageResource* r = ZynResources::findImage(ZynImageResource::Bitmap, CVykSampleTreeCtrl::kImagesBitmapId)) {
-        imagesBitmap_.DeleteObject();
-        if (imagesBitmap_.CreateBitmap(r->width, r->height, 1, 32, nullptr))
-            imageList.Add(&imagesBitmap_, CVykSampleTreeCtrl::kImagesMaskColor);
-    }
+    imagesBitmap_.DeleteObject();
+    if (imagesBitmap_.LoadBitmap(CVykSampleTreeCtrl::kImagesBitmapId)) imageList.Add(&imagesBitmap_, CVykSampleTreeCtrl::kImagesMaskColor);
     SetImageList(&imageList);
     selectedImageOffset = imageList.GetImageCount() / 2;
 }

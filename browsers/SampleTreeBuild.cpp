@@ -89,10 +89,8 @@ void CVykSampleTreeCtrl::initViewList() {
     imageList.DeleteImageList();
     imageList.Create(16, 16, ILC_MASK | ILC_COLOR, 18, 18);
     // The bitmap holds every normal image, then the selected images in the same order.
-    if (const ZynImageResource* r = ZynResources::findImage(ZynImageResource::Bitmap, kImagesBitmapId)) {
-        imagesBitmap_.DeleteObject();
-        if (imagesBitmap_.CreateBitmap(r->width, r->height, 1, 32, nullptr)) imageList.Add(&imagesBitmap_, kImagesMaskColor);
-    }
+    imagesBitmap_.DeleteObject();
+    if (imagesBitmap_.LoadBitmap(kImagesBitmapId)) imageList.Add(&imagesBitmap_, kImagesMaskColor);
     SetImageList(&imageList, TVSIL_NORMAL);
     selectedImageOffset = imageList.GetImageCount() / 2;
 }

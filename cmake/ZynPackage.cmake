@@ -183,9 +183,12 @@ function(zyn_install_package)
           FILE_SET HEADERS DESTINATION ${ZYN_INSTALL_INCLUDEDIR}
           INCLUDES DESTINATION ${ZYN_INSTALL_INCLUDEDIR})
   install(EXPORT zyneditTargets NAMESPACE zynedit:: DESTINATION ${ZYN_INSTALL_CMAKEDIR})
-  # The resource file goes with the product data (and with its component).
+  # The resource file goes with the product data (and with its component), its bitmaps and
+  # icons beside it in bitmaps/, where it names them.
   get_filename_component(resource_dir ${ZYN_INSTALL_RESOURCEFILE} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/zynedit.xml DESTINATION ${resource_dir} COMPONENT product_data)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/bitmaps/ DESTINATION ${resource_dir}/bitmaps COMPONENT product_data
+          FILES_MATCHING PATTERN "*.xpm")
 
   # What the libraries link from outside the project, each package once, in link order.
   set(keys "")

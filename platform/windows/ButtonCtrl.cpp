@@ -221,7 +221,12 @@ BOOL CBitmapButton::LoadBitmaps(UINT up, UINT down, UINT focus, UINT disabled) {
     m_bitmapIds[1] = down;
     m_bitmapIds[2] = focus;
     m_bitmapIds[3] = disabled;
-    return ZynResources::findImage(ZynImageResource::Bitmap, up) != nullptr;
+    CBitmap* pictures[4] = {&m_bitmap, &m_bitmapSel, &m_bitmapFocus, &m_bitmapDisabled};
+    for (int i = 0; i < 4; ++i) {
+        pictures[i]->DeleteObject();
+        if (m_bitmapIds[i]) pictures[i]->LoadBitmap(m_bitmapIds[i]);
+    }
+    return m_bitmap.GetSafeHandle() != nullptr;
 }
 
 BOOL CBitmapButton::AutoLoad(UINT nID, CWnd* parent) {
@@ -241,12 +246,30 @@ void CBitmapButton::SizeToContent() {
 void CBitmapButton::DrawItem(LPDRAWITEMSTRUCT dis) {
     if (!dis) return;
     UINT state = dis->itemState;
-    UINT id = m_bitmapIds[0];
-    if ((state & ODS_SELECTED) && m_bitmapIds[1]) id = m_bitmapIds[1];
-    else if ((state & ODS_FOCUS) && m_bitmapIds[2]) id = m_bitmapIds[2];
-    else if ((state & ODS_DISABLED) && m_bitmapIds[3]) id = m_bitmapIds[3];
-    zynLastDrawn = id;
+    int shown = 0;
+    if ((state & ODS_SELECTED) && m_bitmapIds[1]) shown = 1;
+    else if ((state & ODS_FOCUS) && m_bitmapIds[2]) shown = 2;
+    else if ((state & ODS_DISABLED) && m_bitmapIds[3]) shown = 3;
+    CBitmap* pictures[4] = {&m_bitmap, &m_bitmapSel, &m_bitmapFocus, &m_bitmapDisabled};
+    CBitmap* picture = pictures[shown];
+    zynLastDrawn = m_bitmapIds[shown];
     zynLastAction = dis->itemAction;
     // Without a focus bitmap the focus shows as a frame inside the button.
     zynLastFocusFrame = (state & ODS_FOCUS) && !m_bitmapIds[2];
+    CDC* dc = CDC::FromHandle(dis->hDC);
+    if (!dc) return;
+    if (!picture->GetSafeHandle()) picture = &m_bitmap;
+    if (const ZynRaster* pixels = picture->GetRaster()) {
+        CDC memory;
+        if (memory.CreateCompatibleDC(dc)) {
+            CBitmap* old = memory.SelectObject(picture);
+            dc->BitBlt(dis->rcItem.left, dis->rcItem.top, pixels->width(), pixels->height(), &memory, 0, 0, SRCCOPY);
+            memory.SelectObject(old);
+        }
+    }
+    if (zynLastFocusFrame) {
+        CRect frame = dis->rcItem;
+        frame.DeflateRect(3, 3);
+        dc->DrawFocusRect(&frame);
+    }
 }

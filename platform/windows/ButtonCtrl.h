@@ -5,6 +5,7 @@
 // itself from four bitmaps (up, down, focused, disabled).
 #pragma once
 
+#include "platform/windows/GdiObjects.h"
 #include "platform/windows/Wnd.h"
 
 constexpr DWORD BS_PUSHBUTTON = 0x0;
@@ -51,7 +52,8 @@ protected:
     void zynDrawItem(UINT action);
 };
 
-// A button drawn from bitmaps of the resources: up, down (selected), focused, disabled.
+// A button drawn from bitmaps of the resources: up, down (selected), focused, disabled,
+// copied to its top-left corner as the owner drawing.
 class CBitmapButton : public CButton {
     DECLARE_DYNAMIC(CBitmapButton)
 public:
@@ -61,6 +63,12 @@ public:
     // Sizes the button to its up bitmap.
     void SizeToContent();
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+
+    // The four pictures as loaded (a state without its own bitmap shows the up one).
+    CBitmap m_bitmap;
+    CBitmap m_bitmapSel;
+    CBitmap m_bitmapFocus;
+    CBitmap m_bitmapDisabled;
 
     // The bitmap ids, and what the last drawing showed: the id drawn and whether the focus
     // frame was drawn.

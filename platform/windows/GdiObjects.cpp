@@ -2,6 +2,7 @@
 
 #include "platform/windows/CDC.h"
 #include "platform/windows/Region.h"
+#include "platform/windows/Resources.h"
 #include "platform/windows/Services.h"
 
 #include <algorithm>
@@ -175,6 +176,9 @@ namespace {
 
 struct IconTable {
     std::map<HICON, ZynIconImage> images;
+    // The pictures of resource icons (LoadIcon's keys) made from the resources' pixels,
+    // with the resources' image generation they were made at.
+    std::map<HICON, std::pair<unsigned, ZynIconImage>> resourceImages;
     std::uintptr_t next = 1;
 };
 
@@ -209,7 +213,19 @@ void zynSetIconImage(HICON icon, const ZynRaster& image, const ZynRaster* mask) 
 
 const ZynIconImage* zynIconImage(HICON icon) {
     auto it = icons().images.find(icon);
-    return it == icons().images.end() ? nullptr : &it->second;
+    if (it != icons().images.end()) return &it->second;
+    // A resource's icon that was given no picture of its own shows the resource's pixels.
+    constexpr std::uintptr_t kResourceBit = std::uintptr_t{1} << 30;
+    const std::uintptr_t index = zynIndexFromHandle(icon);
+    if (!(index & kResourceBit)) return nullptr;
+    const ZynImageResource* r = ZynResources::findImage(ZynImageResource::Icon, static_cast<UINT>(index & ~kResourceBit));
+    if (!r || !r->hasPixels()) return nullptr;
+    auto& [generation, picture] = icons().resourceImages[icon];
+    if (picture.image.isEmpty() || generation != ZynResources::imageGeneration()) {
+        generation = ZynResources::imageGeneration();
+        picture = makeIconImage(r->image, &r->mask);
+    }
+    return &picture;
 }
 
 BOOL DestroyIcon(HICON icon) { return icons().images.erase(icon) ? TRUE : FALSE; }
@@ -487,6 +503,13 @@ BOOL CBitmap::CreateFromRaster(const ZynRaster& raster) {
     b->raster = raster;
     b->raster.clearCalls();
     return attachNew(b);
+}
+
+BOOL CBitmap::LoadBitmap(UINT id) {
+    const ZynImageResource* r = ZynResources::findImage(ZynImageResource::Bitmap, id);
+    if (!r) return FALSE;
+    if (r->hasPixels()) return CreateFromRaster(r->image);
+    return CreateFromRaster(ZynRaster(r->width, r->height, RGB(255, 255, 255)));
 }
 
 int CBitmap::GetBitmap(BITMAP* bitmap) const {

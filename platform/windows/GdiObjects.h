@@ -289,6 +289,9 @@ public:
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
     // A colour bitmap holding a copy of raster.
     BOOL CreateFromRaster(const ZynRaster& raster);
+    // The bitmap of the resources with that id: its pixels, or a white bitmap of its size
+    // where the resource gives no picture. False when the resources have no such bitmap.
+    BOOL LoadBitmap(UINT nIDResource);
     int GetBitmap(BITMAP* bitmap) const;
     CSize GetBitmapDimension() const;
     // The bitmap's pixels (null without a bitmap).

@@ -18,10 +18,9 @@ BOOL CImageList::Create(int cx, int cy, UINT flags, int, int) {
 }
 
 BOOL CImageList::Create(UINT bitmapId, int cx, int grow, COLORREF mask) {
-    const ZynImageResource* r = ZynResources::findImage(ZynImageResource::Bitmap, bitmapId);
-    if (!r || !Create(cx, r->height, ILC_COLOR24 | ILC_MASK, 0, grow)) return FALSE;
     auto bitmap = std::make_unique<CBitmap>();
-    if (!bitmap->CreateBitmap(r->width, r->height, 1, 32, nullptr)) return FALSE;
+    if (!bitmap->LoadBitmap(bitmapId)) return FALSE;
+    if (!Create(cx, bitmap->GetRaster()->height(), ILC_COLOR24 | ILC_MASK, 0, grow)) return FALSE;
     Add(bitmap.get(), mask);
     m_owned.push_back(std::move(bitmap));
     return TRUE;
@@ -49,7 +48,12 @@ int CImageList::Add(CBitmap* image, CBitmap*) {
     return first;
 }
 
-int CImageList::Add(CBitmap* image, COLORREF) { return Add(image, static_cast<CBitmap*>(nullptr)); }
+int CImageList::Add(CBitmap* image, COLORREF mask) {
+    int first = Add(image, static_cast<CBitmap*>(nullptr));
+    if (first >= 0)
+        for (std::size_t i = static_cast<std::size_t>(first); i < m_images.size(); ++i) m_images[i].maskColor = mask;
+    return first;
+}
 
 int CImageList::Add(HICON icon) {
     if (!m_hImageList || !icon) return -1;
@@ -99,6 +103,23 @@ BOOL CImageList::Draw(CDC* dc, int image, POINT pt, UINT) {
     const ZynImageListEntry& e = m_images[static_cast<size_t>(image)];
     if (e.icon) return dc->DrawIcon(pt, e.icon);
     if (!e.bitmap) return FALSE;
+    CBitmap* bitmap = CBitmap::FromHandle(e.bitmap);
+    const ZynRaster* source = bitmap ? bitmap->GetRaster() : nullptr;
+    if ((m_flags & ILC_MASK) && e.maskColor != CLR_NONE && source) {
+        // The cell drawn as an icon whose mask is the mask colour's pixels.
+        ZynRaster cell(m_cx, m_cy, RGB(0, 0, 0)), mask(m_cx, m_cy, RGB(255, 255, 255), true);
+        for (int y = 0; y < m_cy; ++y)
+            for (int x = 0; x < m_cx; ++x) {
+                COLORREF c = source->pixel(e.column * m_cx + x, y);
+                if (c == CLR_INVALID || c == (e.maskColor & 0xFFFFFF)) continue;
+                cell.put(x, y, c);
+                mask.put(x, y, RGB(0, 0, 0));
+            }
+        HICON icon = ZynCreateIcon(cell, &mask);
+        BOOL ok = dc->DrawIcon(pt, icon);
+        DestroyIcon(icon);
+        return ok;
+    }
     CDC memory;
     if (!memory.CreateCompatibleDC(dc)) return FALSE;
     CBitmap* old = memory.SelectObject(CBitmap::FromHandle(e.bitmap));

@@ -1,6 +1,8 @@
 // CImageList: pictures of one size kept by index, as lists, trees, tabs and combo boxes
 // show them. Images come from bitmaps (cut into as many images as the width holds) or
-// icons; Draw paints an image's cell through the device context and is recorded.
+// icons; Draw paints an image's cell through the device context and is recorded. In a list
+// made with ILC_MASK, a bitmap added with a mask colour leaves that colour's pixels
+// transparent, as the pictures of trees and lists do.
 #pragma once
 
 #include "platform/windows/CDC.h"
@@ -22,6 +24,7 @@ struct ZynImageListEntry {
     HBITMAP bitmap = nullptr;  // the source bitmap and the image's column in it
     int column = 0;
     HICON icon = nullptr;
+    COLORREF maskColor = CLR_NONE;  // the bitmap's colour that stays transparent in a masked list
 };
 
 class CImageList : public CObject {
@@ -32,7 +35,8 @@ public:
     CImageList& operator=(const CImageList&) = delete;
 
     BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);
-    // From a bitmap of the resources, cut into images cx wide.
+    // From a bitmap of the resources (its pixels, CBitmap::LoadBitmap), cut into images cx
+    // wide, with crMask as its transparent colour.
     BOOL Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask);
     BOOL DeleteImageList();
     HIMAGELIST GetSafeHandle() const { return m_hImageList; }

@@ -25,6 +25,9 @@ struct ListBoxModel : ZynStringItemList<Item> {
     int itemHeight = 16;
     int extent = 0;
     bool focused = false;
+    // Whether the box was made with a horizontal bar (WS_HSCROLL), which it shows only while
+    // the extent is wider than the box; -1 until the extent is first set.
+    int horizontalBar = -1;
 };
 }  // namespace
 
@@ -235,7 +238,11 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         CRect client;
         GetClientRect(&client);
         // The horizontal bar shows once the extent is wider than the box.
-        if (GetStyle() & WS_HSCROLL) ShowScrollBar(SB_HORZ, m.extent > client.Width());
+        if (m.horizontalBar < 0) m.horizontalBar = (GetStyle() & WS_HSCROLL) ? 1 : 0;
+        if (m.horizontalBar) {
+            ShowScrollBar(SB_HORZ, m.extent > client.Width());
+            GetClientRect(&client);
+        }
         SCROLLINFO si;
         si.fMask = SIF_RANGE | SIF_PAGE;
         si.nMin = 0;

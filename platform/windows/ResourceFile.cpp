@@ -1,13 +1,17 @@
 // Reading the project's XML resource file with pugixml: strings, dialog templates, menus,
 // bitmaps, icons, cursors and profile settings. Styles are numbers or "|"-joined names
 // of the platform's style constants. The file is refused over 4 MiB; the reader takes no
-// DTD, so no entity from outside the file is ever read.
+// DTD, so no entity from outside the file is ever read. Bitmaps and icons drawn as XPM
+// pictures beside the file are read with it (XpmImage.h).
 #include "platform/windows/Resources.h"
+
+#include "platform/windows/XpmImage.h"
 
 #include <pugixml.hpp>
 
 #include <cstdio>
 #include <map>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -116,9 +120,32 @@ bool parseStyle(const char* text, DWORD& out) {
     return true;
 }
 
+// The whole of a regular file of at most kMaxFileSize bytes.
+bool readWhole(const std::string& path, std::string& data) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > ZynResources::kMaxFileSize)
+        return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    data.clear();
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        data.append(buffer, n);
+        if (data.size() > ZynResources::kMaxFileSize) break;
+    }
+    std::fclose(f);
+    return data.size() <= ZynResources::kMaxFileSize;
+}
+
+// The pixels all the pictures of one resource file may hold together (a file naming one
+// large picture many times must not exhaust memory).
+constexpr std::size_t kMaxPicturePixels = 4u * 1024u * 1024u;
+
 struct Reader {
     CString error;
     CString folder;
+    std::size_t picturePixels = 0;
     std::vector<std::pair<UINT, CString>> strings;
     std::vector<ZynDialogTemplate> dialogs;
     std::vector<ZynMenuTemplate> menus;
@@ -151,6 +178,27 @@ struct Reader {
         return true;
     }
     static CString text(const pugi::xml_node& n, const char* attr) { return CString::fromUtf8(n.attribute(attr).value()); }
+
+    static bool isXpm(const CString& file) { return file.GetLength() > 4 && file.Right(4).CompareNoCase(u".xpm") == 0; }
+
+    // The pixels of an image's XPM picture, read now so that a picture that is missing or
+    // bad fails the load with the rest of the file.
+    bool picture(const pugi::xml_node& n, ZynImageResource& r) {
+        std::string data;
+        CString why;
+        if (!readWhole(r.file.toUtf8(), data)) {
+            why = u"it cannot be opened or is larger than 4 MiB";
+        } else if (!ZynXpm::read(data, r.image, r.mask, &why)) {
+            why = why.Mid(0, why.GetLength() - 1);
+        } else {
+            picturePixels += static_cast<std::size_t>(r.image.width()) * static_cast<std::size_t>(r.image.height());
+            if (picturePixels <= kMaxPicturePixels) return true;
+            why = u"the file's pictures hold more than 4 mebipixels together";
+        }
+        error = CString::fromUtf8(std::string("The picture ") + n.attribute("file").value() + " of <" + n.name() + "> " +
+                                  std::to_string(r.id) + " cannot be read: ") + why + u".";
+        return false;
+    }
 
     bool menuItems(const pugi::xml_node& parent, std::vector<ZynMenuTemplateItem>& out) {
         for (pugi::xml_node c : parent.children()) {
@@ -227,18 +275,26 @@ struct Reader {
                 ZynImageResource r;
                 r.kind = name == "bitmap" ? ZynImageResource::Bitmap : name == "icon" ? ZynImageResource::Icon : ZynImageResource::Cursor;
                 long long w = 0, h = 0, hx = 0, hy = 0;
-                if (!number(n, "id", id) || !number(n, "width", w, r.kind == ZynImageResource::Bitmap) ||
-                    !number(n, "height", h, r.kind == ZynImageResource::Bitmap) || !number(n, "hotx", hx, false) ||
-                    !number(n, "hoty", hy, false))
+                r.file = text(n, "file");
+                // A bitmap gives its size, or its picture does.
+                const bool sized = r.kind == ZynImageResource::Bitmap && !isXpm(r.file);
+                if (!number(n, "id", id) || !number(n, "width", w, sized) || !number(n, "height", h, sized) ||
+                    !number(n, "hotx", hx, false) || !number(n, "hoty", hy, false))
                     return false;
                 if (w < 0 || h < 0) return fail(n, "a negative size");
                 r.id = static_cast<UINT>(id);
                 r.width = static_cast<int>(w ? w : 32);
                 r.height = static_cast<int>(h ? h : 32);
                 r.hotSpot = CPoint(static_cast<LONG>(hx), static_cast<LONG>(hy));
-                r.file = text(n, "file");
                 if (!r.file.IsEmpty() && r.file[0] != u'/' && !folder.IsEmpty()) r.file = folder + u"/" + r.file;
-                images.push_back(r);
+                if (isXpm(r.file)) {
+                    if (!picture(n, r)) return false;
+                    if ((w && w != r.image.width()) || (h && h != r.image.height()))
+                        return fail(n, "a size its picture does not have");
+                    r.width = r.image.width();
+                    r.height = r.image.height();
+                }
+                images.push_back(std::move(r));
             } else if (name == "profile") {
                 long long v = 0;
                 if (!number(n, "value", v)) return false;

@@ -67,9 +67,16 @@ const ZynImageResource* ZynResources::findImage(ZynImageResource::Kind kind, UIN
     return it == tables().images.end() ? nullptr : &it->second;
 }
 
+namespace {
+unsigned g_imageGeneration = 0;
+}
+
 void ZynResources::addImage(const ZynImageResource& image) {
     tables().images[{static_cast<int>(image.kind), image.id}] = image;
+    ++g_imageGeneration;
 }
+
+unsigned ZynResources::imageGeneration() { return g_imageGeneration; }
 
 int ZynResources::profileInt(const CString& section, const CString& key, int defaultValue) {
     auto s = tables().profile.find(folded(section));
@@ -82,7 +89,10 @@ void ZynResources::setProfileInt(const CString& section, const CString& key, int
     tables().profile[folded(section)][folded(key)] = value;
 }
 
-void ZynResources::clear() { tables() = Tables(); }
+void ZynResources::clear() {
+    tables() = Tables();
+    ++g_imageGeneration;
+}
 
 UINT GetProfileInt(LPCTSTR app, LPCTSTR key, int defaultValue) {
     if (!app || !key) return static_cast<UINT>(defaultValue);

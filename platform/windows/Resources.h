@@ -6,6 +6,7 @@
 
 #include "platform/windows/CString.h"
 #include "platform/windows/Geometry.h"
+#include "platform/windows/Raster.h"
 
 #include <vector>
 
@@ -46,7 +47,9 @@ struct ZynMenuTemplate {
 };
 
 // Bitmaps, icons and cursors by id, with their sizes (and the picture file, where one is
-// named, relative to the resource file).
+// named, relative to the resource file). A picture file in XPM is read with the resource
+// file: its pixels are image, and mask is white where the picture is transparent; both
+// stay empty for a resource declared by its size alone.
 struct ZynImageResource {
     enum Kind { Bitmap, Icon, Cursor } kind = Bitmap;
     UINT id = 0;
@@ -54,6 +57,9 @@ struct ZynImageResource {
     int height = 0;
     CPoint hotSpot;
     CString file;
+    ZynRaster image;
+    ZynRaster mask;
+    bool hasPixels() const { return !image.isEmpty(); }
 };
 
 class ZynResources {
@@ -71,6 +77,9 @@ public:
     static void addMenu(const ZynMenuTemplate& menu);
     static const ZynImageResource* findImage(ZynImageResource::Kind kind, UINT id);
     static void addImage(const ZynImageResource& image);
+    // Changes whenever an image is added or the resources are cleared, so that what was made
+    // from an image's pixels (a resource icon's picture) can tell it is out of date.
+    static unsigned imageGeneration();
 
     // Reads a resource file in the project's XML format and adds its entries (replacing
     // entries with the same ids). Files over 4 MiB are refused; no DTD or external entity

@@ -141,13 +141,45 @@ void drawScrollBars(CDC& dc, ZynWindow* w, const CRect& r) {
     }
 }
 
+// The size of an icon's picture (the system's icon size for one without pixels).
+CSize iconSize(HICON icon) {
+    if (const ZynIconImage* picture = zynIconImage(icon)) return CSize(picture->image.width(), picture->image.height());
+    return CSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+}
+
+// The icon or bitmap a button or static shows (BM_GETIMAGE, STM_GETICON, STM_GETIMAGE),
+// centred in r or at its top-left corner.
+bool drawImage(CDC& dc, HICON icon, HBITMAP bitmap, const CRect& r, bool centred) {
+    CSize size;
+    const ZynRaster* pixels = nullptr;
+    if (icon) {
+        size = iconSize(icon);
+    } else if (CBitmap* b = bitmap ? CBitmap::FromHandle(bitmap) : nullptr; b && (pixels = b->GetRaster())) {
+        size = CSize(pixels->width(), pixels->height());
+    } else {
+        return false;
+    }
+    CPoint at = r.TopLeft();
+    if (centred) at = CPoint(r.left + (r.Width() - size.cx) / 2, r.top + (r.Height() - size.cy) / 2);
+    if (icon) return dc.DrawIcon(at, icon) != FALSE;
+    CDC memory;
+    if (!memory.CreateCompatibleDC(&dc)) return false;
+    CBitmap* old = memory.SelectObject(CBitmap::FromHandle(bitmap));
+    dc.BitBlt(at.x, at.y, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(old);
+    return true;
+}
+
 void drawButton(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r) {
     DWORD kind = w->style & BS_TYPEMASK;
     bool enabled = w->enabled();
     if (kind == BS_OWNERDRAW) return;  // the parent draws it on WM_DRAWITEM
     const CString& text = w->text;
-    if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE ||
-        kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) {
+    const bool checkable = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE ||
+                           kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
+    // A push-like check box or radio button looks like a push button, pressed while checked.
+    const bool pushLike = checkable && (w->style & BS_PUSHLIKE);
+    if (checkable && !pushLike) {
         int state = wnd ? static_cast<int>(wnd->SendMessage(BM_GETCHECK)) : 0;
         CRect box(r.left, r.top + (r.Height() - 13) / 2, r.left + 13, r.top + (r.Height() - 13) / 2 + 13);
         if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) radio(dc, box, state == BST_CHECKED, enabled);
@@ -171,7 +203,8 @@ void drawButton(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r) {
         }
         return;
     }
-    bool pushed = wnd && (wnd->SendMessage(BM_GETSTATE) & BST_PUSHED);
+    const LRESULT state = wnd ? wnd->SendMessage(BM_GETSTATE) : 0;
+    bool pushed = (state & BST_PUSHED) || (pushLike && (state & 0x3) == BST_CHECKED);
     dc.FillSolidRect(&r, GetSysColor(COLOR_3DFACE));
     CRect face = r;
     if (kind == BS_DEFPUSHBUTTON) {
@@ -181,6 +214,11 @@ void drawButton(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r) {
     raised(dc, face, pushed);
     CRect t = face;
     if (pushed) t.OffsetRect(1, 1);
+    if ((w->style & (BS_ICON | BS_BITMAP)) && wnd) {
+        HICON icon = (w->style & BS_ICON) ? reinterpret_cast<HICON>(wnd->SendMessage(BM_GETIMAGE, IMAGE_ICON)) : nullptr;
+        HBITMAP bitmap = (w->style & BS_BITMAP) ? reinterpret_cast<HBITMAP>(wnd->SendMessage(BM_GETIMAGE, IMAGE_BITMAP)) : nullptr;
+        if (drawImage(dc, icon, bitmap, t, true)) return;
+    }
     if (enabled) {
         dc.DrawText(text, &t, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     } else {
@@ -221,6 +259,12 @@ void drawStatic(CDC& dc, ZynWindow* w, const CRect& r) {
         return;
     case SS_ICON:
     case SS_BITMAP:
+        if (CWnd* wnd = w->wnd ? w->wnd : CWnd::FromHandle(w->hwnd)) {
+            HICON icon = kind == SS_ICON ? reinterpret_cast<HICON>(wnd->SendMessage(STM_GETICON)) : nullptr;
+            HBITMAP bitmap = kind == SS_BITMAP ? reinterpret_cast<HBITMAP>(wnd->SendMessage(STM_GETIMAGE, IMAGE_BITMAP)) : nullptr;
+            drawImage(dc, icon, bitmap, t, (w->style & SS_CENTERIMAGE) != 0);
+        }
+        return;
     case SS_OWNERDRAW:
         return;
     default:

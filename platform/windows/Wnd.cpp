@@ -840,8 +840,20 @@ int CWnd::GetScrollLimit(int bar) const {
 void CWnd::ShowScrollBar(UINT bar, BOOL show) {
     ZynWindow* w = rec(this);
     if (!w) return;
-    if (bar == static_cast<UINT>(SB_HORZ) || bar == static_cast<UINT>(SB_BOTH)) w->scrollShown[SB_HORZ] = show;
-    if (bar == static_cast<UINT>(SB_VERT) || bar == static_cast<UINT>(SB_BOTH)) w->scrollShown[SB_VERT] = show;
+    // A window's own bars are its WS_HSCROLL and WS_VSCROLL styles: a bar shown takes its
+    // room from the client area, a bar hidden gives it back.
+    DWORD bits = 0;
+    if (bar == static_cast<UINT>(SB_HORZ) || bar == static_cast<UINT>(SB_BOTH)) {
+        w->scrollShown[SB_HORZ] = show;
+        bits |= WS_HSCROLL;
+    }
+    if (bar == static_cast<UINT>(SB_VERT) || bar == static_cast<UINT>(SB_BOTH)) {
+        w->scrollShown[SB_VERT] = show;
+        bits |= WS_VSCROLL;
+    }
+    const DWORD old = w->style;
+    w->style = show ? (w->style | bits) : (w->style & ~bits);
+    if (w->style != old) InvalidateRect(nullptr, TRUE);
 }
 
 // Dialog items.

@@ -166,6 +166,12 @@ TEST_F(CanvasTest, ScrollingMovesTheOffsetAndStopsAtTheEnd) {
     CRect window;
     canvas->GetWindowRect(&window);
     const int total = std::max<int>(500, window.Width());
+    // The picture's height fits: the vertical bar is hidden and gives its room back.
+    CRect client;
+    canvas->GetClientRect(&client);
+    EXPECT_FALSE(canvas->GetStyle() & WS_VSCROLL);
+    EXPECT_TRUE(canvas->GetStyle() & WS_HSCROLL);
+    EXPECT_EQ(client.Width(), 300 + GetSystemMetrics(SM_CXVSCROLL));
     // Line left at the start does nothing; page right moves a sixth of the window.
     canvas->SendMessage(WM_HSCROLL, SB_LINELEFT);
     EXPECT_EQ(canvas->GetOffset(), CPoint(0, 0));
@@ -175,7 +181,7 @@ TEST_F(CanvasTest, ScrollingMovesTheOffsetAndStopsAtTheEnd) {
     EXPECT_EQ(canvas->GetScrollPos(SB_HORZ), window.Width() / 6);
     // Line right stops once client width plus the scrolled distance passes the total.
     for (int i = 0; i < 400; ++i) canvas->SendMessage(WM_HSCROLL, SB_LINERIGHT);
-    EXPECT_EQ(-canvas->GetOffset().x, total - 300 + 1);
+    EXPECT_EQ(-canvas->GetOffset().x, total - client.Width() + 1);
     canvas->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40));
     EXPECT_EQ(canvas->GetOffset().x, -40);
     canvas->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(total + 1)));

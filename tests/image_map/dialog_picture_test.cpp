@@ -130,3 +130,134 @@ TEST_F(ImgMapPicture, TheCanvasShowsThePictureAndItsAreasAndTheTextsReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a control lies on its dialog's picture.
+CRect onPicture(CWnd& dialog, UINT id) {
+    CRect window, r;
+    dialog.GetWindowRect(&window);
+    dialog.GetDlgItem(static_cast<int>(id))->GetWindowRect(&r);
+    r.OffsetRect(-window.left, -window.top);
+    return r;
+}
+
+// Whether the picture shows bitmap id's pixels with their top-left corner at `at`.
+bool showsBitmap(const ZynRaster& picture, UINT id, CPoint at) {
+    const ZynImageResource* r = ZynResources::findImage(ZynImageResource::Bitmap, id);
+    if (!r || !r->hasPixels()) return false;
+    for (int y = 0; y < r->image.height(); ++y)
+        for (int x = 0; x < r->image.width(); ++x)
+            if (picture.pixel(at.x + x, at.y + y) != r->image.at(x, y)) return false;
+    return true;
+}
+
+// The picture's pixels in part that are not the dialog's face colour.
+int drawnPixels(const ZynRaster& picture, const CRect& part) {
+    return part.Width() * part.Height() - picture.countPixels(GetSysColor(COLOR_3DFACE), &part);
+}
+
+TEST_F(ImgMapPicture, TheToolButtonsAndTheListToggleShowTheirPictures) {
+    doc = zyntest::parseDoc("<html><body><img src=photo.png usemap=#nav><map name=nav>"
+                            "<area shape=rect coords='10,10,60,50' href=a.html></map></body></html>");
+    host.document = doc.get();
+    host.absUrl = CString::fromUtf8("file://" + (dir / "page.html").string());
+    zyntest::Probed<CZynImgMap> dlg(dynamic_cast<Element*>(doc->getElementsByTagName(u"IMG").item(0)), &host, nullptr);
+    struct Tool {
+        UINT button;
+        UINT firstBitmap;
+        int shown;  // which of the four faces: normal, pushed, focused, disabled
+    };
+    // Drawing tools stand released but the one chosen; the area commands are disabled until
+    // an area is chosen.
+    const Tool tools[] = {
+        {CZynImgMap::IDC_BTN_POLY, 1749, -1},  {CZynImgMap::IDC_BTN_CIRCLE, 1733, -1}, {CZynImgMap::IDC_BTN_RECT, 1753, -1},
+        {CZynImgMap::IDC_BTN_SELECT, 1757, -1}, {CZynImgMap::IDC_BTN_COPY, 1741, 3},   {CZynImgMap::IDC_BTN_DELETE, 1745, 3},
+        {CZynImgMap::IDC_BTN_PROPERTIES, 1737, 3},
+    };
+    ZynRaster picture;
+    std::vector<CRect> parts;
+    CRect toggle;
+    dlg.beforeOk = [&](CZynImgMap& d) {
+        zyntest::writeDialogPng(&d, "image-map-1356-tools");
+        picture = zynRenderWindowPicture(&d);
+        for (const Tool& t : tools) parts.push_back(onPicture(d, t.button));
+        toggle = onPicture(d, CZynImgMap::IDC_BTN_SHOWLIST);
+    };
+    ZynScript::when(CZynImgMap::IDD).ok();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(parts.size(), std::size(tools));
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Tool& t = tools[i];
+        SCOPED_TRACE("button " + std::to_string(t.button));
+        EXPECT_EQ(parts[i].Size(), CSize(16, 15)) << "the button takes its bitmap's size";
+        EXPECT_GT(drawnPixels(picture, parts[i]), 40);
+        int shown = -1;
+        for (int state = 0; state < 4 && shown < 0; ++state)
+            if (showsBitmap(picture, t.firstBitmap + static_cast<UINT>(state), parts[i].TopLeft())) shown = state;
+        if (t.shown >= 0) EXPECT_EQ(shown, t.shown);
+        else EXPECT_TRUE(shown == 0 || shown == 1 || shown == 2) << "drawn from its bitmaps, found " << shown;
+    }
+    // The list toggle shows its icon over the button's face.
+    EXPECT_GT(picture.countPixels(RGB(0, 0, 0), &toggle), 20);
+}
+
+// A picture that fits the canvas shows whole, without scroll bars; a larger one is shown in
+// part, with the bars that reach the rest.
+TEST_F(ImgMapPicture, TheCanvasShowsAFittingPictureWholeAndScrollsALargerOne) {
+    struct Case {
+        const char* name;
+        int width, height;
+        bool bars;
+    } cases[] = {{"fits", 160, 120, false}, {"wide and tall", 600, 400, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(c.width) * c.height * 4u, 255);
+        for (std::size_t p = 0; p < rgba.size(); p += 4) {
+            rgba[p] = static_cast<std::uint8_t>(GetRValue(kLeft));
+            rgba[p + 1] = static_cast<std::uint8_t>(GetGValue(kLeft));
+            rgba[p + 2] = static_cast<std::uint8_t>(GetBValue(kLeft));
+        }
+        picoImage image;
+        ASSERT_TRUE(image.set_rgba(c.width, c.height, rgba));
+        const std::string file = std::string(c.bars ? "large" : "small") + ".png";
+        ASSERT_GT(image.write_png(CString::fromUtf8((dir / file).string()), nullptr), 0);
+        doc = zyntest::parseDoc("<html><body><img src=" + file + "></body></html>");
+        host.document = doc.get();
+        host.absUrl = CString::fromUtf8("file://" + (dir / "page.html").string());
+        zyntest::Probed<CZynImgMap> dlg(dynamic_cast<Element*>(doc->getElementsByTagName(u"IMG").item(0)), &host, nullptr);
+        int shown = 0;
+        CSize client;
+        DWORD style = 0;
+        dlg.beforeOk = [&](CZynImgMap& d) {
+            zyntest::writeDialogPng(&d, std::string("image-map-1356-canvas-") + (c.bars ? "large" : "small"));
+            ZynRaster picture = zynRenderWindowPicture(&d);
+            CZynImgMapWnd* canvas = d.GetCanvas();
+            ASSERT_NE(canvas, nullptr);
+            CRect window, area;
+            d.GetWindowRect(&window);
+            canvas->GetWindowRect(&area);
+            area.OffsetRect(-window.left, -window.top);
+            shown = picture.countPixels(kLeft, &area);
+            CRect r;
+            canvas->GetClientRect(&r);
+            client = r.Size();
+            style = canvas->GetStyle();
+        };
+        ZynScript::when(CZynImgMap::IDD).ok();
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ((style & WS_HSCROLL) != 0, c.bars);
+        EXPECT_EQ((style & WS_VSCROLL) != 0, c.bars);
+        if (!c.bars) {
+            EXPECT_EQ(shown, c.width * c.height) << "every pixel of the picture";
+            EXPECT_GE(client.cx, c.width);
+            EXPECT_GE(client.cy, c.height);
+        } else {
+            // What the canvas shows of it fills its client area but the one-pixel margin.
+            EXPECT_GE(shown, (client.cx - 2) * (client.cy - 2));
+            EXPECT_LT(shown, c.width * c.height);
+        }
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // checks and confirmation on OK.
 #include "tables_layers/CZynTblFreeDlg.h"
 
+#include "platform/windows/PaintDC.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
@@ -87,6 +88,56 @@ TEST_F(TblFreeDialog, IconButtonsSwitchTheChoiceGroups) {
     EXPECT_FALSE(dlg.m_bOption);
     EXPECT_EQ(dlg.m_nCount, 12);
     EXPECT_TRUE(ZynScript::unapplied().IsEmpty());
+}
+
+// The two mode buttons show their icons (a table with a row chosen, a table with a column
+// chosen) on their faces, the chosen one pressed, where a picture of the dialog has them.
+TEST_F(TblFreeDialog, TheModeButtonsShowTheirIconsInThePicture) {
+    Probed<CZynTblFreeDlg> dlg(false, true, true, 3);
+    ZynRaster picture;
+    CRect first, second;
+    dlg.beforeOk = [&](CZynTblFreeDlg& d) {
+        picture = zynRenderWindowPicture(&d);
+        CRect window;
+        d.GetWindowRect(&window);
+        d.m_firstModeButton.GetWindowRect(&first);
+        d.m_secondModeButton.GetWindowRect(&second);
+        first.OffsetRect(-window.left, -window.top);
+        second.OffsetRect(-window.left, -window.top);
+    };
+    ZynScript::when(CZynTblFreeDlg::IDD).ok();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    const struct {
+        const char* name;
+        UINT icon;
+        const CRect& part;
+    } buttons[] = {{"first", CZynTblFreeDlg::kFirstModeIcon, first}, {"second", CZynTblFreeDlg::kSecondModeIcon, second}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        const ZynImageResource* icon = ZynResources::findImage(ZynImageResource::Icon, b.icon);
+        ASSERT_NE(icon, nullptr);
+        ASSERT_TRUE(icon->hasPixels());
+        // Every opaque pixel of the icon, at the place where the button centres it.
+        int matched = 0, opaque = 0;
+        for (int dy = -2; dy <= 2 && matched == 0; ++dy)
+            for (int dx = -2; dx <= 2 && matched == 0; ++dx) {
+                const CPoint at(b.part.left + (b.part.Width() - icon->width) / 2 + dx, b.part.top + (b.part.Height() - icon->height) / 2 + dy);
+                int same = 0;
+                opaque = 0;
+                for (int y = 0; y < icon->height; ++y)
+                    for (int x = 0; x < icon->width; ++x) {
+                        if (icon->mask.at(x, y) == RGB(255, 255, 255)) continue;
+                        ++opaque;
+                        same += picture.pixel(at.x + x, at.y + y) == icon->image.at(x, y);
+                    }
+                if (same == opaque) matched = same;
+            }
+        EXPECT_GT(opaque, 200);
+        EXPECT_EQ(matched, opaque) << "the icon is drawn whole on the button";
+    }
+    // The first mode is chosen: its button is pressed (dark top-left edge), the other raised.
+    EXPECT_NE(picture.pixel(first.left, first.top), RGB(255, 255, 255));
+    EXPECT_EQ(picture.pixel(second.left, second.top), RGB(255, 255, 255));
 }
 
 TEST_F(TblFreeDialog, CountChecksOnOk) {
