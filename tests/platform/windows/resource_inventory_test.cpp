@@ -124,9 +124,8 @@ TEST_F(ResourceInventory, EveryDialogTemplateHasUniqueControlIds) {
 }
 
 // Every bitmap and icon the library uses has a picture: its entry names a picture file
-// beside the resource file, and the file is there with content. Off until the pictures are
-// drawn: the entries give sizes only so far.
-TEST_F(ResourceInventory, DISABLED_EveryBitmapAndIconTheLibraryUsesHasPixels) {
+// beside the resource file, which the load read into pixels.
+TEST_F(ResourceInventory, EveryBitmapAndIconTheLibraryUsesHasPixels) {
     std::ostringstream bare;
     int checked = 0;
     for (const auto& [key, where] : pictures()) {
@@ -134,9 +133,7 @@ TEST_F(ResourceInventory, DISABLED_EveryBitmapAndIconTheLibraryUsesHasPixels) {
             ZynResources::findImage(key.first == ResourceKind::Icon ? ZynImageResource::Icon : ZynImageResource::Bitmap, key.second);
         if (!r) continue;  // reported as missing above
         ++checked;
-        std::error_code ec;
-        const std::string file = r->file.toUtf8();
-        if (file.empty() || !std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) == 0)
+        if (r->file.IsEmpty() || !r->hasPixels())
             bare << "\n  " << resourceKindName(key.first) << " " << key.second << " (" << where << ")";
     }
     EXPECT_GT(checked, 0);
