@@ -2,7 +2,6 @@
 
 #include "checking/ExternAccValidator.h"
 #include "document/DocumentServices.h"
-#include "links/LinksServices.h"
 #include "platform/host/CZynCoreAdapterIF.h"
 
 namespace {
@@ -17,8 +16,6 @@ public:
 }  // namespace
 
 void ZynCheckingServices::install() {
-    // The services of the subsystems this one is built on come first.
-    ZynLinksServices::install();
     static AccValidatorBind bind;
-    zynService<CZynAccValidatorBindIF>() = &bind;
+    zynInstallService<CZynAccValidatorBindIF>(bind);
 }

@@ -7,7 +7,6 @@
 #include "editing/EditingServices.h"
 #include "platform/host/HostViews.h"
 #include "platform/toolkit/QelAdapter.h"
-#include "tables_layers/TablesLayersServices.h"
 
 namespace {
 
@@ -40,10 +39,8 @@ public:
 }  // namespace
 
 void ZynControlsServices::install() {
-    // The services of the subsystems this one is built on come first.
-    ZynTablesLayersServices::install();
     static IdKindQuestion question;
     static DocControls controls;
-    zynService<CZynIdKindQuestionIF>() = &question;
-    zynService<CZynDocControlsIF>() = &controls;
+    zynInstallService<CZynIdKindQuestionIF>(question);
+    zynInstallService<CZynDocControlsIF>(controls);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 struct ZynControlsServices {
-    // Installs the services of the subsystems this one is built on too.
+    // This folder's implementations only; a host installs every folder's at once with
+    // ZynServices::install() (services/Services.h).
     static void install();
 };

@@ -3,7 +3,8 @@
 // is saved go through the editor's windows and dialogs (controls), the CSS-layout queries
 // ask the layout catalogue (layouts), and the search for file: links is the page
 // rewriter's (links). Those folders are built on this one, so each call is a
-// small interface here that the subsystem implements and installs (editing/ServiceSlot.h).
+// small interface here that the subsystem implements and the host installs with the others
+// at start (ZynServices::install(), editing/ServiceSlot.h).
 #pragma once
 
 #include "editing/ServiceSlot.h"
@@ -20,6 +21,7 @@ class SiteIF;
 // Page checking: binds the host's outside accessibility validator to a loaded page.
 class CZynAccValidatorBindIF {
 public:
+    static constexpr const char* kServiceName = "accessibility validator binding (checking)";
     virtual ~CZynAccValidatorBindIF() = default;
     virtual void bindValidator(CZynCoreAdapterIF& adapter, Document* document) = 0;
 };
@@ -27,6 +29,7 @@ public:
 // The controls: the editor's top-level window and file dialogs.
 class CZynDocControlsIF {
 public:
+    static constexpr const char* kServiceName = "page preview and image file dialog (controls)";
     virtual ~CZynDocControlsIF() = default;
     // The file the preview of the view's window shows; empty when there is none.
     virtual CString previewFilePath(CQelHTMLView* view) = 0;
@@ -39,6 +42,7 @@ public:
 // The layout catalogue: which CSS layout a page wears (CCssLayoutUtil).
 class CZynCssLayoutQueryIF {
 public:
+    static constexpr const char* kServiceName = "CSS-layout query (layouts)";
     virtual ~CZynCssLayoutQueryIF() = default;
     virtual CString layoutId(Document* page) = 0;
     virtual CString themeId(Document* page) = 0;
@@ -48,6 +52,7 @@ public:
 // roll-over images included.
 class CZynFileUrlLinksIF {
 public:
+    static constexpr const char* kServiceName = "file: link search (links)";
     virtual ~CZynFileUrlLinksIF() = default;
     virtual bool hasFileUrlLink(Document* document, CCSSDataManager* cssManager, SiteIF* site, const CString& path,
                                 Node* scope) = 0;

@@ -133,8 +133,8 @@ bool CQelHTMLDocUtil::setBodyBGIMGStyleByPath(const CString& path, bool overwrit
     CString url = ZOZUtil::PCPathtoURL(longPath);
     SiteIF* site = getmysif();
     BasePropertyIF* image = ZOZUtil::getPropertyIF(site, url, CString(), nullptr);
-    CZynInsertionIF* insertion = zynService<CZynInsertionIF>();
     if (image) {
+        CZynInsertionIF* insertion = zynService<CZynInsertionIF>();
         if (BasePropertyIF* converted = insertion ? insertion->convertImageFormat(site, image) : nullptr) {
             url = ZOZUtil::normalizeURL(site, converted->getUrl(), nullptr);
             converted->release();

@@ -399,8 +399,10 @@ void CQelHTMLDocUtil::_endLoad() {
     initWallpaperTestMode();
     if (coreAdapter) {
         coreAdapter->onEndLoadDocument();
-        if (CZynAccValidatorBindIF* checking = zynService<CZynAccValidatorBindIF>())
-            checking->bindValidator(*coreAdapter, getDocument());
+        // Only a host with an outside validator needs the binding.
+        if (coreAdapter->getExternAccValidator())
+            if (CZynAccValidatorBindIF* checking = zynService<CZynAccValidatorBindIF>())
+                checking->bindValidator(*coreAdapter, getDocument());
     }
     updateCSSLayoutStatus();
 }

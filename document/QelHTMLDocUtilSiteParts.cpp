@@ -154,8 +154,8 @@ bool CQelHTMLDocUtil::findFileUrlLink(Document* document, CCSSDataManager* cssMa
         site = outstanding;
     }
     bool found = false;
-    CZynFileUrlLinksIF* links = zynService<CZynFileUrlLinksIF>();
-    if (document && links) found = links->hasFileUrlLink(document, cssManager, site, CString(url ? url : u""), scope);
+    CZynFileUrlLinksIF* links = document ? zynService<CZynFileUrlLinksIF>() : nullptr;
+    if (links) found = links->hasFileUrlLink(document, cssManager, site, CString(url ? url : u""), scope);
     if (outstanding) outstanding->release();
     return found;
 }

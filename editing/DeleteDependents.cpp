@@ -26,7 +26,7 @@ void DomUtil::deleteVfxRO(Node* node) {
     Document* doc = getDocument();
     if (!node || !doc) return;
     NodeRef hold(node);
-    CZynImageTitlesIF* titles = zynService<CZynImageTitlesIF>();
+    CZynImageTitlesIF* titles = nullptr;
     bool titleChanged = false;
     bool heldCompletionButton = false;
 
@@ -45,7 +45,8 @@ void DomUtil::deleteVfxRO(Node* node) {
             for (Element* div : list) deleteSlideShowDiv(div);
         }
         const COptionEngineer* options = COptionEngineer::getInstance();
-        if (titles && cleanIPTitleDivs && !absUrl.IsEmpty() && options && (options->ipTitleFlags & 0x1)) {
+        if (cleanIPTitleDivs && !absUrl.IsEmpty() && options && (options->ipTitleFlags & 0x1) &&
+            (titles = zynService<CZynImageTitlesIF>())) {
             if (titles->getTitleDivs(doc, list, element) > 0) titleChanged = true;
             for (Node* n = element; n; n = n->getParentNode()) {
                 Element* div = asElement(n);
@@ -87,8 +88,9 @@ bool DomUtil::resetRO(Element* img, bool flag) {
 }
 
 void DomUtil::deleteLayoutDiv(Element* div) {
+    if (!div || !getDocument()) return;
     CZynLayerEffectsIF* effects = zynService<CZynLayerEffectsIF>();
-    if (!div || !getDocument() || !effects) return;
+    if (!effects) return;
     effects->clearEffect(getDocument(), div, cssManager);
 }
 
@@ -99,8 +101,9 @@ void DomUtil::deleteSlideShowDiv(Element* div) {
 }
 
 bool DomUtil::assignUniqueLayerID(Element* element) {
+    if (!element || !cssManager || !getDocument()) return false;
     CZynLayerEffectsIF* effects = zynService<CZynLayerEffectsIF>();
-    if (!element || !cssManager || !getDocument() || !effects) return false;
+    if (!effects) return false;
     return setOrRemoveAttr(element, u"id", effects->uniqueLayerId(getDocument(), cssManager));
 }
 
@@ -113,7 +116,7 @@ Element* DomUtil::copyLayoutDiv(Element* div) {
         return nullptr;
     }
     // assignUniqueLayerID succeeded, so the layer effects are installed.
-    CZynLayerEffectsIF* effects = zynService<CZynLayerEffectsIF>();
+    CZynLayerEffectsIF* effects = zynServiceSlot<CZynLayerEffectsIF>();
     CString effect;
     bool loop = false;
     effects->getEffect(getDocument(), div, cssManager, effect, loop);

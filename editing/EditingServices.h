@@ -5,7 +5,8 @@
 // text is written as markup and its logo converted as the insertion does it.
 //
 // The subsystems live in folders built on this one, so each call is a small interface here
-// that the subsystem implements and installs (editing/ServiceSlot.h).
+// that the subsystem implements and the host installs with the others at start
+// (ZynServices::install(), editing/ServiceSlot.h).
 #pragma once
 
 #include "editing/ServiceSlot.h"
@@ -23,6 +24,7 @@ class SiteIF;
 // Image titles (page features): the title DIVs of a page and their script.
 class CZynImageTitlesIF {
 public:
+    static constexpr const char* kServiceName = "image titles (page_features)";
     virtual ~CZynImageTitlesIF() = default;
     // The image-title DIVs under `under` (the element first when it is one), or of the whole
     // page for null, in document order; out is emptied first. Their number.
@@ -37,6 +39,7 @@ public:
 // The e-learning service (page features).
 class CZynElearningIF {
 public:
+    static constexpr const char* kServiceName = "e-learning (page_features)";
     virtual ~CZynElearningIF() = default;
     // The page stops being an e-learning page: its script and handlers go.
     virtual void disableScorm(Document* document) = 0;
@@ -45,6 +48,7 @@ public:
 // The visual effects of layout DIVs and their layer ids (tables and layers).
 class CZynLayerEffectsIF {
 public:
+    static constexpr const char* kServiceName = "layer effects (tables_layers)";
     virtual ~CZynLayerEffectsIF() = default;
     // The DIV's effect parameter and whether it repeats; empty when it has none.
     virtual void getEffect(Document* document, Element* div, CCSSDataManager* css, CString& parameter,
@@ -59,6 +63,7 @@ public:
 // The ID-kind dialog (controls): what to do with an ID that is already in the page.
 class CZynIdKindQuestionIF {
 public:
+    static constexpr const char* kServiceName = "ID-kind question (controls)";
     // The kinds, as the dialog answers them and the options keep the last one.
     enum IdKind { ID_REMOVE = 0x1000, ID_KEEP = 0x2000, ID_OWN = 0x4000 };
     virtual ~CZynIdKindQuestionIF() = default;
@@ -71,6 +76,7 @@ public:
 // Text and picture conversion of the insertion.
 class CZynInsertionIF {
 public:
+    static constexpr const char* kServiceName = "text and picture conversion (insertion)";
     virtual ~CZynInsertionIF() = default;
     // The text escaped as markup with its line ends as line breaks (CZynFileInsert::br_insert_mem).
     virtual void textToMarkup(const CString& text, CString& out) = 0;

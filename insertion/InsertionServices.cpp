@@ -1,11 +1,8 @@
 #include "insertion/InsertionServices.h"
 
-#include "controls/ControlsServices.h"
 #include "editing/EditingServices.h"
 #include "insertion/ZynElemFunc.h"
 #include "insertion/ZynFileInsert.h"
-#include "links/LinksServices.h"
-#include "page_features/PageFeatureServices.h"
 #include "platform/site/UrlManSiteAdapter.h"
 
 namespace {
@@ -25,10 +22,6 @@ public:
 }  // namespace
 
 void ZynInsertionServices::install() {
-    // The services of the subsystems this one is built on come first.
-    ZynControlsServices::install();
-    ZynPageFeatureServices::install();
-    ZynLinksServices::install();
     static Insertion insertion;
-    zynService<CZynInsertionIF>() = &insertion;
+    zynInstallService<CZynInsertionIF>(insertion);
 }

@@ -1,8 +1,10 @@
 // The insertion's part of the services lower folders call: the text and picture conversions
-// for the editing toolbox and the per-document helper. A host installs them once at start.
+// for the editing toolbox and the per-document helper. ZynServices::install() installs
+// them with the others.
 #pragma once
 
 struct ZynInsertionServices {
-    // Installs the services of the subsystems this one is built on too.
+    // This folder's implementations only; a host installs every folder's at once with
+    // ZynServices::install() (services/Services.h).
     static void install();
 };

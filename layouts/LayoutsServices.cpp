@@ -1,12 +1,10 @@
 #include "layouts/LayoutsServices.h"
 
 #include "document/DocumentServices.h"
-#include "insertion/InsertionServices.h"
 #include "insertion/LayoutPartsStyleIF.h"
 #include "layouts/CSSLayoutDomUtil.h"
 #include "layouts/CssLayoutUtil.h"
 #include "layouts/ZynCSSLayoutEngineer.h"
-#include "page_features/PageFeatureServices.h"
 #include "platform/common/PathFunctions.h"
 
 namespace {
@@ -36,11 +34,8 @@ public:
 }  // namespace
 
 void ZynLayoutsServices::install() {
-    // The services of the subsystems this one is built on come first.
-    ZynPageFeatureServices::install();
-    ZynInsertionServices::install();
     static CssLayoutQuery query;
     static LayoutPartsStyle partsStyle;
-    zynService<CZynCssLayoutQueryIF>() = &query;
-    zynService<CZynLayoutPartsStyleIF>() = &partsStyle;
+    zynInstallService<CZynCssLayoutQueryIF>(query);
+    zynInstallService<CZynLayoutPartsStyleIF>(partsStyle);
 }

@@ -2,7 +2,6 @@
 
 #include "document/DocumentServices.h"
 #include "links/LinkFinders.h"
-#include "page_features/PageFeatureServices.h"
 #include "platform/site/UrlManSiteAdapter.h"
 
 namespace {
@@ -22,8 +21,6 @@ public:
 }  // namespace
 
 void ZynLinksServices::install() {
-    // The services of the subsystems this one is built on come first.
-    ZynPageFeatureServices::install();
     static FileUrlLinks links;
-    zynService<CZynFileUrlLinksIF>() = &links;
+    zynInstallService<CZynFileUrlLinksIF>(links);
 }

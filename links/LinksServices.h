@@ -1,8 +1,10 @@
 // The link rewriting's part of the services lower folders call: the per-document helper's
-// search for file: links. A host installs it once at start.
+// search for file: links. ZynServices::install() installs
+// it with the others.
 #pragma once
 
 struct ZynLinksServices {
-    // Installs the services of the subsystems this one is built on too.
+    // This folder's implementations only; a host installs every folder's at once with
+    // ZynServices::install() (services/Services.h).
     static void install();
 };

@@ -1,10 +1,8 @@
 #include "page_features/PageFeatureServices.h"
 
-#include "controls/ControlsServices.h"
 #include "editing/EditingServices.h"
 #include "page_features/DomUtIPTitle.h"
 #include "page_features/ZynElbSvc.h"
-#include "tables_layers/TablesLayersServices.h"
 
 namespace {
 
@@ -29,11 +27,8 @@ public:
 }  // namespace
 
 void ZynPageFeatureServices::install() {
-    // The services of the subsystems this one is built on come first.
-    ZynTablesLayersServices::install();
-    ZynControlsServices::install();
     static ImageTitles titles;
     static Elearning elearning;
-    zynService<CZynImageTitlesIF>() = &titles;
-    zynService<CZynElearningIF>() = &elearning;
+    zynInstallService<CZynImageTitlesIF>(titles);
+    zynInstallService<CZynElearningIF>(elearning);
 }

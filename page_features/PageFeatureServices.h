@@ -1,8 +1,10 @@
 // The page features' part of the services lower folders call: the image titles and the
-// e-learning service for the editing toolbox. A host installs them once at start.
+// e-learning service for the editing toolbox. ZynServices::install() installs
+// them with the others.
 #pragma once
 
 struct ZynPageFeatureServices {
-    // Installs the services of the subsystems this one is built on too.
+    // This folder's implementations only; a host installs every folder's at once with
+    // ZynServices::install() (services/Services.h).
     static void install();
 };

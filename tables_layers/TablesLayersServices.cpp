@@ -30,5 +30,5 @@ public:
 
 void ZynTablesLayersServices::install() {
     static LayerEffects effects;
-    zynService<CZynLayerEffectsIF>() = &effects;
+    zynInstallService<CZynLayerEffectsIF>(effects);
 }

@@ -8,9 +8,9 @@
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
+#include "services/Services.h"
 #include "tools/CliResources.h"
 #include "tools/CliSave.h"
-#include "tools/SubsystemServices.h"
 
 #include <pugixml.hpp>
 
@@ -79,7 +79,7 @@ CliEnvironment::CliEnvironment(const CliSettings& settings, CliOutput& out) : ui
     // The style data of pages (STYLE elements, STYLE attributes, linked sheets) is read and
     // its references rewritten with the pages' links.
     CCSSBaseEngineer::getInstance(true);
-    installSubsystemServices();
+    ZynServices::install();
 
     loadResourceFile(resourceProblem_);
     installTexts();

@@ -64,6 +64,8 @@ int CliUiHandler::onDialog(ZynDialogRequest& request) {
     return IDCANCEL;
 }
 
+void CliUiHandler::onWarning(const CString& text) { out_ << "warning: " << oneLine(text) << "\n"; }
+
 int CliUiHandler::answerFromName(std::string_view name) {
     std::string folded(name);
     std::transform(folded.begin(), folded.end(), folded.begin(),

@@ -1,7 +1,7 @@
 // The command-line host's answer to the library's message boxes and dialogs: nothing waits
 // for a person. Each box is printed as one plain line ("message: ...") and answered with
 // the next scripted answer given on the command line, or else with its default button.
-// Dialogs are printed the same way and cancelled.
+// Dialogs are printed the same way and cancelled, warnings too.
 #pragma once
 
 #include "platform/windows/UiHandler.h"
@@ -18,6 +18,8 @@ public:
 
     int onMessageBox(const ZynMessageBoxRequest& request) override;
     int onDialog(ZynDialogRequest& request) override;
+    // Printed as "warning: ..." (a service the program did not install, say).
+    void onWarning(const CString& text) override;
 
     // Queues the answer (IDOK, IDYES, ...) of the next box.
     void queueAnswer(int answer) { answers_.push_back(answer); }

@@ -13,24 +13,6 @@ namespace zynedit {
 
 namespace {
 
-// The commands that take no argument.
-struct Plain {
-    const char* name;
-    Op op;
-    int number;
-};
-
-constexpr Plain kPlain[] = {
-    {"bold", Op::Wrap, EID_B},          {"italic", Op::Wrap, EID_I},
-    {"underline", Op::Wrap, EID_U},     {"strike", Op::Wrap, EID_S},
-    {"strong", Op::Wrap, EID_STRONG},   {"em", Op::Wrap, EID_EM},
-    {"larger", Op::Larger, 0},          {"smaller", Op::Smaller, 0},
-    {"indent", Op::Indent, 0},          {"outdent", Op::Outdent, 0},
-    {"delete", Op::Delete, 0},          {"backspace", Op::Backspace, 0},
-    {"enter", Op::Enter, 0},            {"shift-enter", Op::ShiftEnter, 0},
-    {"format", Op::Format, 0},
-};
-
 const char* const kHelp =
     "usage: zynedit PAGE [SETTING...] [COMMAND...]\n"
     "       zynedit --site DIR --move PATH --to PATH\n"
@@ -39,41 +21,10 @@ const char* const kHelp =
     "Opens PAGE with the editing library (charset detected, frame loops refused, parse\n"
     "errors checked and corrected, HEAD dressed), runs the commands in the order given and\n"
     "prints what each one changed. Nothing is written without a save command, and PAGE\n"
-    "itself changes only through --save. The first command that fails stops the run.\n"
-    "\n"
-    "Selecting (TEXT is the text as shown; it may run across formatting tags):\n"
-    "  --select TEXT              select the first occurrence of TEXT in the body\n"
-    "  --select-nth N TEXT        select its Nth occurrence\n"
-    "  --select-range FROM TO     select from the start of the first occurrence of FROM to\n"
-    "                             the end of the first occurrence of TO after it (across\n"
-    "                             paragraphs, for commands over several blocks)\n"
-    "  --caret-before TEXT        put the caret before TEXT (no selection)\n"
-    "  --caret-after TEXT         put the caret after TEXT\n"
-    "  --caret-before-nth N TEXT, --caret-after-nth N TEXT\n"
-    "\n"
-    "Character formatting of the selection:\n"
-    "  --bold  --italic  --underline  --strike  --strong  --em\n"
-    "                             wrap in B, I, U, S, STRONG or EM\n"
-    "  --wrap TAG                 wrap in another inline kind (TT, SUB, SUP, CODE, KBD, VAR,\n"
-    "                             CITE, DFN, SAMP, ABBR, ACRONYM, Q, BIG, SMALL, STRIKE, ...)\n"
-    "  --unwrap TAG               take that kind off the selected text\n"
-    "  --larger  --smaller        font size one step larger or smaller\n"
-    "  --color COLOR              font colour: #rrggbb, #rgb or a colour name\n"
-    "\n"
-    "Paragraphs (of the selection, or at the caret):\n"
-    "  --align left|center|right\n"
-    "  --indent  --outdent\n"
-    "\n"
-    "Keys (at the caret, or on the selection):\n"
-    "  --delete  --backspace  --enter  --shift-enter\n"
-    "  --type TEXT                type TEXT\n"
-    "\n"
-    "The page:\n"
-    "  --dress-charset NAME       declare charset NAME in the HEAD (Content-Type META, XML\n"
-    "                             declaration); later saves write NAME\n"
-    "  --doctype DOCTYPE          html5, html4, html4-strict, xhtml1, xhtml1-strict, none, or\n"
-    "                             the text \"<!DOCTYPE ...>\"; the HEAD is dressed for it\n"
-    "  --format                   reformat the source\n"
+    "itself changes only through --save. The first command that fails stops the run.\n";
+
+// The help after the editing commands, which the table gives (commandsHelp).
+const char* const kHelpAfterCommands =
     "\n"
     "Saving (whole or not at all; the META and XML declaration name the charset written):\n"
     "  --save                     write PAGE itself\n"
@@ -166,6 +117,105 @@ int alignFromName(const std::string& given) {
     return 0;
 }
 
+// Reads the argument the command's row asks for from the words after `arg` (moving `i`
+// past them) into the step. False with a one-line reason in `error`.
+bool readArgument(const CommandRow& command, const std::string& arg, const std::vector<std::string>& args,
+                  std::size_t& i, Step& step, std::string& error) {
+    // The word after the option; sets `error` when there is none.
+    auto value = [&](const char* what, std::string& out) {
+        if (i + 1 >= args.size()) {
+            error = arg + " needs " + what;
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    const std::string& name = step.name;
+    std::string v, w;
+    switch (command.argument) {
+    case CommandArgument::None:
+        return true;
+    case CommandArgument::Text:
+        if (!value("a text", v)) return false;
+        step.text = fromUtf8(v);
+        step.number = 1;
+        if (step.text.empty()) {
+            error = arg + " needs a text that is not empty";
+            return false;
+        }
+        return true;
+    case CommandArgument::NthText:
+        if (!value("a number and a text", w) || !value("a text", v)) return false;
+        if (!positiveNumber(w, step.number)) {
+            error = "--" + name + " needs a number from 1 up, not '" + w + "'";
+            return false;
+        }
+        step.text = fromUtf8(v);
+        if (step.text.empty()) {
+            error = arg + " needs a text that is not empty";
+            return false;
+        }
+        return true;
+    case CommandArgument::TwoTexts:
+        if (!value("two texts", v) || !value("a second text", w)) return false;
+        step.text = fromUtf8(v);
+        step.until = fromUtf8(w);
+        if (step.text.empty() || step.until.empty()) {
+            error = arg + " needs two texts that are not empty";
+            return false;
+        }
+        return true;
+    case CommandArgument::InlineTag:
+        if (!value("a tag name", v)) return false;
+        if (!inlineKind(v, step.number)) {
+            error = "'" + v + "' is no inline formatting kind";
+            return false;
+        }
+        return true;
+    case CommandArgument::Colour:
+        if (!value("a colour", v)) return false;
+        if (!colourValue(v)) {
+            error = "'" + v + "' is no colour (#rrggbb, #rgb or a name)";
+            return false;
+        }
+        step.text = fromUtf8(v);
+        return true;
+    case CommandArgument::Alignment:
+        if (!value("left, center or right", v)) return false;
+        step.number = alignFromName(v);
+        if (!step.number) {
+            error = "--align takes left, center or right, not '" + v + "'";
+            return false;
+        }
+        return true;
+    case CommandArgument::TypedText:
+        if (!value("a text", v)) return false;
+        if (v.empty()) {
+            error = "--type needs a text that is not empty";
+            return false;
+        }
+        step.text = fromUtf8(v);
+        return true;
+    case CommandArgument::Charset:
+        if (!value("a charset name", v)) return false;
+        step.number = charsetFromName(v);
+        if (!step.number) {
+            error = "unknown charset '" + v + "'";
+            return false;
+        }
+        return true;
+    case CommandArgument::Doctype:
+        if (!value("a DOCTYPE", v)) return false;
+        if (!doctypeText(v, step.text)) {
+            error = "unknown DOCTYPE '" + v + "' (html5, html4, html4-strict, xhtml1, xhtml1-strict, none, "
+                    "or \"<!DOCTYPE ...>\")";
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool doctypeText(const std::string& given, std::u16string& text) {
@@ -234,17 +284,13 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         }
         const std::string name = arg.substr(2);
         std::string v, w;
-        Step step{Op::Format, name, {}, 0, {}, {}, {}};
+        Step step;
+        step.name = name;
 
-        bool plain = false;
-        for (const Plain& p : kPlain) {
-            if (name == p.name) {
-                step.op = p.op;
-                step.number = p.number;
-                plain = true;
-            }
-        }
-        if (plain) {
+        if (const CommandRow* command = findCommand(name)) {
+            step.command = command;
+            step.number = command->number;
+            if (!readArgument(*command, arg, args, i, step, error)) return false;
             line.steps.push_back(step);
             continue;
         }
@@ -281,85 +327,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
                 return false;
             }
             line.answers.push_back(answer);
-        } else if (name == "select" || name == "caret-before" || name == "caret-after") {
-            if (!value("a text", v)) return false;
-            step.op = name == "select" ? Op::Select : name == "caret-before" ? Op::CaretBefore : Op::CaretAfter;
-            step.text = fromUtf8(v);
-            step.number = 1;
-            if (step.text.empty()) {
-                error = arg + " needs a text that is not empty";
-                return false;
-            }
-        } else if (name == "select-range") {
-            if (!value("two texts", v) || !value("a second text", w)) return false;
-            step.op = Op::SelectRange;
-            step.text = fromUtf8(v);
-            step.until = fromUtf8(w);
-            if (step.text.empty() || step.until.empty()) {
-                error = arg + " needs two texts that are not empty";
-                return false;
-            }
-        } else if (name == "select-nth" || name == "caret-before-nth" || name == "caret-after-nth") {
-            if (!value("a number and a text", w) || !value("a text", v)) return false;
-            if (!positiveNumber(w, step.number)) {
-                error = "--" + name + " needs a number from 1 up, not '" + w + "'";
-                return false;
-            }
-            step.op = name == "select-nth" ? Op::Select : name == "caret-before-nth" ? Op::CaretBefore : Op::CaretAfter;
-            step.text = fromUtf8(v);
-            if (step.text.empty()) {
-                error = arg + " needs a text that is not empty";
-                return false;
-            }
-        } else if (name == "wrap" || name == "unwrap") {
-            if (!value("a tag name", v)) return false;
-            if (!inlineKind(v, step.number)) {
-                error = "'" + v + "' is no inline formatting kind";
-                return false;
-            }
-            step.op = name == "wrap" ? Op::Wrap : Op::Unwrap;
-        } else if (name == "color" || name == "colour") {
-            if (!value("a colour", v)) return false;
-            if (!colourValue(v)) {
-                error = "'" + v + "' is no colour (#rrggbb, #rgb or a name)";
-                return false;
-            }
-            step.op = Op::Color;
-            step.text = fromUtf8(v);
-        } else if (name == "align") {
-            if (!value("left, center or right", v)) return false;
-            step.number = alignFromName(v);
-            if (!step.number) {
-                error = "--align takes left, center or right, not '" + v + "'";
-                return false;
-            }
-            step.op = Op::Align;
-        } else if (name == "type") {
-            if (!value("a text", v)) return false;
-            if (v.empty()) {
-                error = "--type needs a text that is not empty";
-                return false;
-            }
-            step.op = Op::Type;
-            step.text = fromUtf8(v);
-        } else if (name == "dress-charset") {
-            if (!value("a charset name", v)) return false;
-            step.number = charsetFromName(v);
-            if (!step.number) {
-                error = "unknown charset '" + v + "'";
-                return false;
-            }
-            step.op = Op::DressCharset;
-        } else if (name == "doctype") {
-            if (!value("a DOCTYPE", v)) return false;
-            if (!doctypeText(v, step.text)) {
-                error = "unknown DOCTYPE '" + v + "' (html5, html4, html4-strict, xhtml1, xhtml1-strict, none, "
-                        "or \"<!DOCTYPE ...>\")";
-                return false;
-            }
-            step.op = Op::Doctype;
         } else if (name == "save" || name == "save-as") {
-            step.op = Op::Save;
             if (name == "save-as") {
                 if (!value("a file name", step.target)) return false;
                 if (step.target.empty()) {
@@ -431,7 +399,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         return false;
     }
     for (Step& step : line.steps) {
-        if (step.op != Op::Save) continue;
+        if (!step.isSave()) continue;
         // Without the site, the files a page names from the site's root ("/img/a.gif") would
         // be looked for below the page's own folder: nothing would be found to copy.
         if (step.save.copyFiles && line.site.empty()) {
@@ -445,7 +413,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
     return true;
 }
 
-void printHelp(CliOutput& out) { out << kHelp; }
+void printHelp(CliOutput& out) { out << kHelp << commandsHelp() << kHelpAfterCommands; }
 
 void printVersion(CliOutput& out) { out << "zynedit " << ZYN_PACKAGE_VERSION << "\n"; }
 

@@ -4,6 +4,7 @@
 
 #include "tools/CliEnvironment.h"
 #include "tools/CliSave.h"
+#include "tools/CommandTable.h"
 
 #include "tools/CliOutput.h"
 #include <string>
@@ -11,38 +12,17 @@
 
 namespace zynedit {
 
-enum class Op {
-    Select,       // text, number (occurrence)
-    SelectRange,  // text (from), until (to)
-    CaretBefore,  // text, number
-    CaretAfter,   // text, number
-    Wrap,         // number (element id)
-    Unwrap,       // number (element id)
-    Larger,
-    Smaller,
-    Color,        // text (the COLOR value)
-    Align,        // number (DomUtil::dom_align)
-    Indent,
-    Outdent,
-    Delete,
-    Backspace,
-    Enter,
-    ShiftEnter,
-    Type,         // text
-    DressCharset, // number (charset)
-    Doctype,      // text (the declaration; empty removes it)
-    Format,
-    Save,         // save
-};
-
+// One command of the line, in the order given: an editing command of the table
+// (tools/CommandTable.h) with its argument, or a save.
 struct Step {
-    Op op;
+    const CommandRow* command = nullptr;  // null: a save
     std::string name;    // the command as given, without "--" ("bold", "save-as")
     std::u16string text;
     int number = 0;
-    SaveRequest save;    // Save: the target and its options
-    std::string target;  // Save: the target as given
-    std::u16string until;  // SelectRange: the text the selection ends with
+    SaveRequest save;    // a save: the target and its options
+    std::string target;  // a save: the target as given
+    std::u16string until;  // --select-range: the text the selection ends with
+    bool isSave() const { return command == nullptr; }
 };
 
 struct CommandLine {

@@ -6,7 +6,6 @@
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
 #include "platform/dom/Document.h"
-#include "platform/dom/ElementTable.h"
 #include "platform/dom/Serializer.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
@@ -25,7 +24,6 @@
 #include "tools/CliSave.h"
 #include "tools/CliSite.h"
 #include "tools/CliText.h"
-#include "tools/CliTextSearch.h"
 #include "tools/CommandLine.h"
 
 #include <algorithm>
@@ -88,37 +86,7 @@ std::string undecodableReason(const std::string& path) {
            kReplaceHint + ")";
 }
 
-// A command that cannot go on: the one-line reason (without the program name).
-struct Failure {
-    std::string reason;
-};
-
-// Commands that change the page around the selection or the caret, through recorded edits.
-bool changesLocally(Op op) {
-    switch (op) {
-    case Op::Wrap:
-    case Op::Unwrap:
-    case Op::Larger:
-    case Op::Smaller:
-    case Op::Color:
-    case Op::Align:
-    case Op::Indent:
-    case Op::Outdent:
-    case Op::Delete:
-    case Op::Backspace:
-    case Op::Enter:
-    case Op::ShiftEnter:
-    case Op::Type:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Character formatting: it may add and take off elements, never move the page's text.
-bool keepsTextOrder(Op op) {
-    return op == Op::Wrap || op == Op::Unwrap || op == Op::Larger || op == Op::Smaller || op == Op::Color;
-}
+using Failure = CommandFailure;
 
 // The characters of a node's subtree in order (the whole page's for the document).
 std::u16string textOf(Node* node) {
@@ -126,8 +94,6 @@ std::u16string textOf(Node* node) {
     const Element* element = node && node->isElement() ? static_cast<const Element*>(node) : nullptr;
     return element ? element->getText() : std::u16string();
 }
-
-std::string tagName(int elementId) { return toUtf8(zynElementNameFromId(elementId)); }
 
 class Runner {
 public:
@@ -166,10 +132,8 @@ private:
 
     void needSelection(const Step& step) const;
     void needPlace(const Step& step) const;
-    void place(const Step& step);
     void save(const Step& step);
     void printSaved(const Step& step, const SaveResult& result, bool moves, const LinkReport& links);
-    void dressDoctype(const Step& step);
 
     std::u16string source() const;
     // Whether the page is written back exactly as its text was read.
@@ -295,7 +259,7 @@ void Runner::openPage() {
 }
 
 bool Runner::saveTellsReadBack(int charset) const {
-    if (line_.steps.empty() || line_.steps.front().op != Op::Save || !(comparesBytes(charset) || comparesText(charset)))
+    if (line_.steps.empty() || !line_.steps.front().isSave() || !(comparesBytes(charset) || comparesText(charset)))
         return false;
     const SaveRequest& save = line_.steps.front().save;
     // Written as the check writes the page: in the charset it was read in, with its line
@@ -460,8 +424,8 @@ void Runner::edit(const Step& step, Edit&& change) {
     // A command on the selection or the caret is listed from the block that holds what it
     // changed (found from the changes the undo log recorded, and read as it stood before
     // from the log): a large page is not written out twice for it.
-    const bool fromBlock = changesLocally(step.op) && document()->isRecordEnabled();
-    const bool keepsOrder = keepsTextOrder(step.op);
+    const bool fromBlock = step.command->changesLocally && document()->isRecordEnabled();
+    const bool keepsOrder = step.command->keepsTextOrder;
     std::u16string before = fromBlock ? std::u16string() : source();
     std::u16string textBefore = keepsOrder && !fromBlock ? textOf(document()) : std::u16string();
     const std::string what = change();
@@ -494,59 +458,6 @@ void Runner::edit(const Step& step, Edit&& change) {
     host_->updateAllViews(nullptr, VIEWHINT_EDIT | VIEWHINT_CONTENT, nullptr);
     out_ << step.name << ": " << (what.empty() ? "changed" : what) << "\n";
     printChange(before, after, "");
-}
-
-void Runner::place(const Step& step) {
-    TextHit hit;
-    if (step.op == Op::SelectRange) {
-        int missing = 0;
-        if (!findRange(document(), step.text, step.until, hit, missing)) {
-            if (missing == 1) throw Failure{step.name + ": " + quoted(step.text, 60) + " not found in the page"};
-            throw Failure{step.name + ": " + quoted(step.until, 60) + " not found after " + quoted(step.text, 60)};
-        }
-        toolbox().selection(hit.startNode, hit.startOffset, hit.endNode, hit.endOffset, false);
-        out_ << step.name << ": from " << quoted(step.text, 60) << " to " << quoted(step.until, 60) << "\n";
-        host_->updateAllViews(nullptr, VIEWHINT_CONTENT, nullptr);
-        return;
-    }
-    if (!findText(document(), step.text, step.number, hit)) {
-        if (hit.occurrences == 0) throw Failure{step.name + ": " + quoted(step.text, 60) + " not found in the page"};
-        throw Failure{step.name + ": " + quoted(step.text, 60) + " occurs only " + std::to_string(hit.occurrences) +
-                      (hit.occurrences == 1 ? " time" : " times")};
-    }
-    const std::string which =
-        " (occurrence " + std::to_string(step.number) + " of " + std::to_string(hit.occurrences) + ")";
-    if (step.op == Op::Select) {
-        toolbox().selection(hit.startNode, hit.startOffset, hit.endNode, hit.endOffset, false);
-        out_ << step.name << ": " << quoted(step.text, 60) << which << "\n";
-    } else {
-        document()->eraseSelections();
-        const bool before = step.op == Op::CaretBefore;
-        toolbox().setLayoutCursor(before ? hit.startNode : hit.endNode, before ? hit.startOffset : hit.endOffset);
-        out_ << step.name << ": caret " << (before ? "before " : "after ") << quoted(step.text, 60) << which << "\n";
-    }
-    host_->updateAllViews(nullptr, VIEWHINT_CONTENT, nullptr);
-}
-
-void Runner::dressDoctype(const Step& step) {
-    edit(step, [&] {
-        if (!toolbox().setPI(step.text, u"HTML")) throw Failure{step.name + ": the DOCTYPE could not be written"};
-        // The page's kind follows its new DOCTYPE (as when a page is read), and the HEAD is
-        // dressed for that kind: namespace, XML declaration, tag case.
-        int format = Document::FORMAT_HTML;
-        if (DocumentTypeNode* doctype = document()->getDoctypeNode()) {
-            std::u16string id = doctype->getPublicId();
-            for (char16_t& c : id) c = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-            if (id.find(u"XHTML") != std::u16string::npos)
-                format = (id.find(u"STRICT") != std::u16string::npos || id.find(u"XHTML 1.1") != std::u16string::npos)
-                             ? Document::FORMAT_XHTML_STRICT
-                             : Document::FORMAT_XHTML;
-        }
-        document()->setFormatType(format);
-        if (format == Document::FORMAT_HTML) document()->wellFormed(false);
-        host_->dressHead(kOccasionDress);
-        return std::string(step.text.empty() ? "DOCTYPE removed" : "DOCTYPE set, HEAD dressed for it");
-    });
 }
 
 void Runner::save(const Step& step) {
@@ -645,111 +556,21 @@ void Runner::printSaved(const Step& step, const SaveResult& result, bool moves, 
 }
 
 void Runner::runStep(const Step& step) {
-    DomUtil& t = toolbox();
-    switch (step.op) {
-    case Op::Select:
-    case Op::SelectRange:
-    case Op::CaretBefore:
-    case Op::CaretAfter:
-        place(step);
-        return;
-    case Op::Wrap:
-        needSelection(step);
-        edit(step, [&] {
-            Element* made = t.insertTag2Selection(step.number, true);
-            return made ? "wrapped in <" + tagName(step.number) + ">" : std::string();
-        });
-        return;
-    case Op::Unwrap:
-        needSelection(step);
-        edit(step, [&] {
-            t.deleteTagFromSelection(step.number, true);
-            return "took <" + tagName(step.number) + "> off";
-        });
-        return;
-    case Op::Larger:
-    case Op::Smaller:
-        needSelection(step);
-        edit(step, [&] {
-            if (step.op == Op::Larger) t.largerFont();
-            else t.smallerFont();
-            return std::string("font size one step ") + (step.op == Op::Larger ? "larger" : "smaller");
-        });
-        return;
-    case Op::Color:
-        needSelection(step);
-        edit(step, [&] {
-            Element* model = t.createElementbyId(EID_FONT);
-            if (!model) return std::string();
-            std::u16string value = step.text;
-            if (value.size() == 4 && value[0] == u'#')
-                value = std::u16string{u'#', value[1], value[1], value[2], value[2], value[3], value[3]};
-            model->setAttribute(u"COLOR", value);
-            t.modifyFont(model, nullptr);
-            document()->deleteNodes(model);
-            return "font colour " + toUtf8(value);
-        });
-        return;
-    case Op::Align:
-        needPlace(step);
-        edit(step, [&] {
-            Node* found = nullptr;
-            t.chgAlign(static_cast<DomUtil::dom_align>(step.number), false, &found, true, nullptr, 0);
-            return std::string();
-        });
-        return;
-    case Op::Indent:
-    case Op::Outdent:
-        needPlace(step);
-        edit(step, [&] {
-            t.chgIndent(step.op == Op::Indent, nullptr, 0);
-            return std::string();
-        });
-        return;
-    case Op::Delete:
-    case Op::Backspace:
-        needPlace(step);
-        edit(step, [&] {
-            t.deleteByKey(step.op == Op::Backspace, false);
-            return std::string();
-        });
-        return;
-    case Op::Enter:
-    case Op::ShiftEnter:
-        needPlace(step);
-        edit(step, [&] {
-            t.EnterHandling(step.op == Op::ShiftEnter, true, true);
-            return std::string();
-        });
-        return;
-    case Op::Type:
-        needPlace(step);
-        edit(step, [&] {
-            t.insertCharHandling(CString(step.text), 0, true, Text::SPACE_VISIBLE);
-            return "typed " + quoted(step.text, 60);
-        });
-        return;
-    case Op::DressCharset:
-        edit(step, [&] {
-            std::vector<std::string> notes;
-            declareCharset(*host_, step.number, kOccasionDress, true, notes);
-            host_->setPageCharset(step.number);
-            return "the page is declared and written in " + charsetLabel(step.number);
-        });
-        return;
-    case Op::Doctype:
-        dressDoctype(step);
-        return;
-    case Op::Format:
-        edit(step, [&] {
-            host_->docUtil().formatSource(false, true);
-            return std::string("source reformatted");
-        });
-        return;
-    case Op::Save:
+    if (step.isSave()) {
         save(step);
         return;
     }
+    const CommandRow& command = *step.command;
+    if (command.needs == CommandNeeds::Selection) needSelection(step);
+    if (command.needs == CommandNeeds::Place) needPlace(step);
+    const CommandCall call{step, toolbox(), *host_, document()};
+    if (command.places) {
+        const std::string where = command.call(call);
+        out_ << step.name << ": " << where << "\n";
+        host_->updateAllViews(nullptr, VIEWHINT_CONTENT, nullptr);
+        return;
+    }
+    edit(step, [&] { return command.call(call); });
 }
 
 int Runner::run() {
@@ -758,9 +579,9 @@ int Runner::run() {
     readPage();
     openPage();
     for (const Step& step : line_.steps) {
-        if (checkFile_ && step.op != Op::Save) settleReadBack();
+        if (checkFile_ && !step.isSave()) settleReadBack();
         runStep(step);
-        saved = saved || step.op == Op::Save;
+        saved = saved || step.isSave();
     }
     if (checkFile_) settleReadBack();
     if (!saved) out_ << "not saved (no --save or --save-as given)\n";

@@ -5,10 +5,8 @@
 // zynedit_resource_file or pkg-config's resourcefile give it), it loads the library's
 // dialog templates and strings from there first.
 //   zynedit-host PAGE TEXT OUT
-#include "checking/CheckingServices.h"
 #include "document/QelHTMLDocUtil.h"
 #include "editing/DomUtil.h"
-#include "layouts/LayoutsServices.h"
 #include "platform/common/CodeConv.h"
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/Document.h"
@@ -25,6 +23,7 @@
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
+#include "services/Services.h"
 
 #include <iostream>
 #include <memory>
@@ -53,10 +52,9 @@ void setUpProcess() {
     CParamEngineer::install();
     CZynDllFunctionEngineer::install();
     CZynTktDialogEngineer::install();
-    // The subsystems' services, the calls the toolbox and the per-document helper make into
-    // the folders built on them; each installs those it is built on as well.
-    ZynLayoutsServices::install();
-    ZynCheckingServices::install();
+    // The services, the calls the toolbox and the per-document helper make into the folders
+    // built on them (deleting an element's effect or e-learning script, copying a layout DIV).
+    ZynServices::install();
 }
 
 // What the host keeps for its one page: the site the page belongs to (its folder), the

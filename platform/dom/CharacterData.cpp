@@ -145,7 +145,7 @@ void Text::setSource(const std::u16string& source) {
 void Text::setData(const std::u16string& data) { change(0, getLength(), data, true); }
 
 Node* Text::shallowCopy(Document* doc) const {
-    auto* t = new (zynNodeBlock(doc, TEXT_NODE)) Text(doc, data_);
+    auto* t = new (doc) Text(doc, data_);
     if (source_) t->source_ = std::make_unique<std::u16string>(*source_);
     return t;
 }
@@ -187,7 +187,7 @@ std::u16string Comment::getSource() const {
 }
 
 Node* Comment::shallowCopy(Document* doc) const {
-    auto* c = new (zynNodeBlock(doc, COMMENT_NODE)) Comment(doc, data_, kind_);
+    auto* c = new (doc) Comment(doc, data_, kind_);
     c->unterminated_ = unterminated_;
     return c;
 }
@@ -206,7 +206,7 @@ std::u16string CDATASection::getSource() const {
 }
 
 Node* CDATASection::shallowCopy(Document* doc) const {
-    auto* c = new (zynNodeBlock(doc, CDATA_SECTION_NODE)) CDATASection(doc, data_, marked_);
+    auto* c = new (doc) CDATASection(doc, data_, marked_);
     c->unterminated_ = unterminated_;
     return c;
 }

@@ -24,7 +24,7 @@ Document* DOMImpl::createDocument(const std::u16string& type, int jspVersion) {
         auto* arena = new ZynNodeArena();
         Document* doc = nullptr;
         try {
-            doc = new (arena->allocateOwner(sizeof(Document))) Document(type, jspVersion);
+            doc = new (*arena) Document(type, jspVersion);
         } catch (...) {
             arena->abandon();
             throw;

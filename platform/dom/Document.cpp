@@ -94,7 +94,7 @@ bool Document::canContain(const Node* child) const {
 }
 
 Node* DocumentFragment::shallowCopy(Document* doc) const {
-    return new (zynNodeBlock(doc, DOCUMENT_FRAGMENT_NODE)) DocumentFragment(doc, DOCUMENT_FRAGMENT_NODE);
+    return new (doc) DocumentFragment(doc, DOCUMENT_FRAGMENT_NODE);
 }
 
 // ---- bookkeeping --------------------------------------------------------------------------
@@ -286,7 +286,7 @@ Node* Document::createNodes(const char16_t* text, int length, Node* parent, bool
 Element* Document::createElement(const std::u16string& tagName) {
     if (!validTagName(tagName)) return nullptr;
     int id = html_ ? zynElementIdFromName(tagName) : 0;
-    auto* e = new (zynNodeBlock(this, ELEMENT_NODE)) Element(this, id);
+    auto* e = new (this) Element(this, id);
     adopt(e);
     bool empty = id > 0 && zynElementHasFlag(id, EFLAG_EMPTY);
     e->eflags_ = Element::EF_START_TAG;
@@ -352,19 +352,19 @@ Element* Document::createDefElement(int elementId) {
 }
 
 Text* Document::createTextNode(const std::u16string& data) {
-    auto* t = new (zynNodeBlock(this, TEXT_NODE)) Text(this, data);
+    auto* t = new (this) Text(this, data);
     adopt(t);
     return t;
 }
 
 Comment* Document::createComment(const std::u16string& data) {
-    auto* c = new (zynNodeBlock(this, COMMENT_NODE)) Comment(this, data, Comment::COMMENT_PLAIN);
+    auto* c = new (this) Comment(this, data, Comment::COMMENT_PLAIN);
     adopt(c);
     return c;
 }
 
 CDATASection* Document::createCDATASection(const std::u16string& data) {
-    auto* c = new (zynNodeBlock(this, CDATA_SECTION_NODE)) CDATASection(this, data, !html_);
+    auto* c = new (this) CDATASection(this, data, !html_);
     adopt(c);
     return c;
 }
@@ -373,13 +373,13 @@ ProcessingInstruction* Document::createProcessingInstruction(const std::u16strin
                                                              const std::u16string& data) {
     std::u16string inner = target;
     if (!data.empty()) inner += u' ' + data;
-    auto* pi = new (zynNodeBlock(this, PROCESSING_INSTRUCTION_NODE)) ProcessingInstruction(this, inner, 0);
+    auto* pi = new (this) ProcessingInstruction(this, inner, 0);
     adopt(pi);
     return pi;
 }
 
 DocumentFragment* Document::createDocumentFragment() {
-    auto* f = new (zynNodeBlock(this, DOCUMENT_FRAGMENT_NODE)) DocumentFragment(this, DOCUMENT_FRAGMENT_NODE);
+    auto* f = new (this) DocumentFragment(this, DOCUMENT_FRAGMENT_NODE);
     adopt(f);
     return f;
 }

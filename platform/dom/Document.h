@@ -37,6 +37,7 @@
 
 class DocumentType;
 class TagLibIF;
+class ZynNodeArena;
 class ZynUndoLog;
 
 class Document : public DocumentFragment {
@@ -72,6 +73,12 @@ public:
     enum FormatType { FORMAT_HTML = 0, FORMAT_XHTML = 1, FORMAT_XHTML_STRICT = 2 };
 
     ~Document() override;
+
+    // The document stands at the head of its own arena (DOMImpl::createDocument makes it with
+    // `new (*arena) Document(...)`); deleting it ends the arena with it, or when the last of
+    // its nodes still held elsewhere is freed.
+    static void* operator new(std::size_t size, ZynNodeArena& arena);
+    static void operator delete(void* block) noexcept;
 
     std::u16string getNodeName() const override { return u"#document"; }
     // An HTML page holds its HTML element, declarations, comments, blank text and

@@ -96,7 +96,7 @@ Element::Extras& Element::extras() {
 }
 
 Node* Element::shallowCopy(Document* doc) const {
-    auto* e = new (zynNodeBlock(doc, ELEMENT_NODE)) Element(doc, id_);
+    auto* e = new (doc) Element(doc, id_);
     e->eflags_ = eflags_;
     e->attrs_.reserve(attrs_.size());
     for (const auto& a : attrs_) {

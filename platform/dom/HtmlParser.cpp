@@ -295,7 +295,7 @@ void ZynHtmlParser::closeImplicitly() {
 }
 
 Element* ZynHtmlParser::newElement(int id, std::u16string_view name) {
-    auto* e = new (zynNodeBlock(doc_, Node::ELEMENT_NODE)) Element(doc_, id);
+    auto* e = new (doc_) Element(doc_, id);
     if (!html_) {
         e->extras().name = std::u16string(name);
         e->eflags_ |= Element::EF_XML_NAME;
@@ -319,7 +319,7 @@ Element* ZynHtmlParser::newElement(int id, std::u16string_view name) {
 }
 
 Element* ZynHtmlParser::openImplied(int id) {
-    Element* e = new (zynNodeBlock(doc_, Node::ELEMENT_NODE)) Element(doc_, id);
+    Element* e = new (doc_) Element(doc_, id);
     append(e);
     push(e);
     switch (id) {
@@ -629,9 +629,9 @@ void ZynHtmlParser::appendText(size_t start, size_t end, bool decode) {
         }
     } else {
         if (!special) {
-            t = new (zynNodeBlock(doc_, Node::TEXT_NODE)) Text(doc_, std::u16string(raw));
+            t = new (doc_) Text(doc_, std::u16string(raw));
         } else {
-            t = new (zynNodeBlock(doc_, Node::TEXT_NODE)) Text(doc_, zynDecodeText(raw));
+            t = new (doc_) Text(doc_, zynDecodeText(raw));
             if (zynEncodeText(t->data_) != raw) t->source_ = std::make_unique<std::u16string>(raw);
         }
         append(t);
@@ -695,7 +695,7 @@ void ZynHtmlParser::readDelimited(size_t openLength, std::u16string_view close,
 
 void ZynHtmlParser::readComment() {
     readDelimited(4, u"-->", u"<!--", [this](std::u16string text) {
-        return new (zynNodeBlock(doc_, Node::COMMENT_NODE)) Comment(doc_, std::move(text), Comment::COMMENT_PLAIN);
+        return new (doc_) Comment(doc_, std::move(text), Comment::COMMENT_PLAIN);
     });
 }
 
@@ -704,20 +704,20 @@ void ZynHtmlParser::readBogusComment() {
         // "<![if ...]>" and "<![endif]>" are the office's conditional markup, kept apart from
         // other declarations so that the clean-up can tell it.
         const bool conditional = text.size() >= 2 && text.front() == u'[' && text.back() == u']';
-        return new (zynNodeBlock(doc_, Node::COMMENT_NODE)) Comment(doc_, std::move(text), conditional ? Comment::COMMENT_CONDITIONAL : Comment::COMMENT_BOGUS);
+        return new (doc_) Comment(doc_, std::move(text), conditional ? Comment::COMMENT_CONDITIONAL : Comment::COMMENT_BOGUS);
     });
 }
 
 void ZynHtmlParser::readCData() {
     readDelimited(9, u"]]>", u"<![CDATA[", [this](std::u16string text) {
-        return new (zynNodeBlock(doc_, Node::CDATA_SECTION_NODE)) CDATASection(doc_, std::move(text), true);
+        return new (doc_) CDATASection(doc_, std::move(text), true);
     });
 }
 
 void ZynHtmlParser::readDoctype() {
     const char16_t* gt = std::char_traits<char16_t>::find(s_ + pos_, n_ - pos_, u'>');
     size_t end = gt ? size_t(gt - s_) + 1 : n_;
-    auto* d = new (zynNodeBlock(doc_, Node::DOCUMENT_TYPE_NODE)) DocumentTypeNode(doc_, std::u16string(s_ + pos_, end - pos_));
+    auto* d = new (doc_) DocumentTypeNode(doc_, std::u16string(s_ + pos_, end - pos_));
     append(d);
     pos_ = end;
     if (!gt) error(d, DOMError::UNTERMINATED, Node::FORMAT_ERROR_LEVEL, u"<!DOCTYPE");
@@ -748,7 +748,7 @@ void ZynHtmlParser::readInstruction() {
         }
     }
     if (close == 2) end = n_;
-    auto* pi = new (zynNodeBlock(doc_, Node::PROCESSING_INSTRUCTION_NODE)) ProcessingInstruction(doc_, std::u16string(s_ + start, end - start), close);
+    auto* pi = new (doc_) ProcessingInstruction(doc_, std::u16string(s_ + start, end - start), close);
     append(pi);
     pos_ = close == 2 ? n_ : end + (close == 0 ? 2 : 1);
     if (close == 2) error(pi, DOMError::UNTERMINATED, Node::LAYOUT_ERROR_LEVEL, u"<?");
@@ -761,7 +761,7 @@ void ZynHtmlParser::readServerBlock() {
         size_t end = all.find(u"--%>", start);
         bool closed = end != std::u16string_view::npos;
         if (!closed) end = n_;
-        auto* c = new (zynNodeBlock(doc_, Node::COMMENT_NODE)) Comment(doc_, std::u16string(s_ + start, end - start), Comment::COMMENT_JSP);
+        auto* c = new (doc_) Comment(doc_, std::u16string(s_ + start, end - start), Comment::COMMENT_JSP);
         c->unterminated_ = !closed;
         append(c);
         pos_ = closed ? end + 4 : n_;
@@ -781,11 +781,11 @@ void ZynHtmlParser::readServerBlock() {
     size_t end = all.find(u"%>", start);
     bool closed = end != std::u16string_view::npos;
     if (!closed) end = n_;
-    Element* e = new (zynNodeBlock(doc_, Node::ELEMENT_NODE)) Element(doc_, id);
+    Element* e = new (doc_) Element(doc_, id);
     e->eflags_ |= Element::EF_START_TAG;
     if (closed) e->eflags_ |= Element::EF_END_TAG;
     append(e);
-    if (end > start) ZynTreeOps::appendFresh(e, new (zynNodeBlock(doc_, Node::CDATA_SECTION_NODE)) CDATASection(doc_, std::u16string(s_ + start, end - start), false));
+    if (end > start) ZynTreeOps::appendFresh(e, new (doc_) CDATASection(doc_, std::u16string(s_ + start, end - start), false));
     pos_ = closed ? end + 2 : n_;
     if (!closed) error(e, DOMError::UNTERMINATED, Node::LAYOUT_ERROR_LEVEL, e->getTagName());
 }
@@ -1037,7 +1037,7 @@ bool ZynHtmlParser::readStartTag() {
             // Errors noted on the discarded element move over.
             for (auto& r : doc_->errors_.records())
                 if (r->getNode() == e) *r = DOMError(implied, r->getCode(), r->getLevel(), r->getDetail());
-            zynFreeNode(e);
+            delete e;
             if (id == EID_HEAD) {
                 // Head content already read stays in the element.
             }
@@ -1087,7 +1087,7 @@ void ZynHtmlParser::readRawContent(Element* e) {
         if (zynElementHasFlag(id, EFLAG_RCDATA)) {
             appendText(start, end, true);
         } else {
-            ZynTreeOps::appendFresh(e, new (zynNodeBlock(doc_, Node::CDATA_SECTION_NODE)) CDATASection(doc_, std::u16string(s_ + start, end - start), false));
+            ZynTreeOps::appendFresh(e, new (doc_) CDATASection(doc_, std::u16string(s_ + start, end - start), false));
         }
     }
     pos_ = end;
@@ -1158,7 +1158,7 @@ bool ZynHtmlParser::readEndTag() {
     if (html_ && id == EID_BODY && bodyElement_) bodyClosed_ = true;
     if (html_ && id == EID_HTML && htmlElement_) htmlClosed_ = true;
     // An end tag that closes nothing stays as written, so the page comes back unchanged.
-    auto* stray = new (zynNodeBlock(doc_, Node::COMMENT_NODE)) Comment(doc_, std::u16string(source), Comment::COMMENT_RAW);
+    auto* stray = new (doc_) Comment(doc_, std::u16string(source), Comment::COMMENT_RAW);
     append(stray);
     error(stray, DOMError::STRAY_END_TAG, Node::FORMAT_ERROR_LEVEL, std::u16string(name));
     return true;

@@ -57,9 +57,39 @@ void ZynTreeOps::freeSubtree(Node* root, Document* doc) {
     }
     for (Node* n : doomed) {
         if (doc) doc->roots_.erase(n);
-        n->count_ = 0;  // the children are freed (or cut loose) on their own
-        zynFreeNode(n);
+        // The children are freed (or cut loose) on their own; the node has no place left to
+        // leave (Node::~Node).
+        n->count_ = 0;
+        n->parent_ = nullptr;
+        n->flags_ &= uint8_t(~Node::NF_FLOATING);
+        delete n;
     }
+}
+
+void ZynTreeOps::leave(Node* node) {
+    Document* doc = node->doc_;
+    if (Node* parent = node->parent_) {
+        parent->kidsErase(node->position());
+        node->parent_ = nullptr;
+        node->index_ = 0;
+        if (doc) doc->markChanged(parent, Node::UPDATE_CHILD_REMOVED | Node::UPDATE_CHILD_MODIFIED);
+    }
+    if (doc && (node->flags_ & Node::NF_FLOATING)) doc->roots_.erase(node);
+    node->flags_ &= uint8_t(~Node::NF_FLOATING);
+    for (uint32_t i = 0; i < node->count_; ++i) {
+        Node* kid = node->kid(i);
+        kid->parent_ = nullptr;
+        kid->index_ = 0;
+        if (kid->refs_ > 0) {
+            // Still held: it lives on, parentless, until its last releaseRef.
+            kid->flags_ |= Node::NF_PENDING_DELETE;
+            if (doc && kid->doc_ == doc) doc->roots_.insert(kid);
+        } else {
+            freeSubtree(kid, doc);
+        }
+    }
+    node->count_ = 0;
+    node->gap_ = 0;
 }
 
 void ZynTreeOps::orphan(Node* root) {
@@ -88,20 +118,6 @@ static_assert(alignof(Element) <= ZynNodeArena::kAlign && alignof(Text) <= ZynNo
 
 namespace {
 
-// The block size of a node of each type: what it was made with and is given back with.
-std::size_t nodeBlockSize(int nodeType) {
-    switch (nodeType) {
-    case Node::ELEMENT_NODE: return sizeof(Element);
-    case Node::TEXT_NODE: return sizeof(Text);
-    case Node::COMMENT_NODE: return sizeof(Comment);
-    case Node::CDATA_SECTION_NODE: return sizeof(CDATASection);
-    case Node::PROCESSING_INSTRUCTION_NODE: return sizeof(ProcessingInstruction);
-    case Node::DOCUMENT_TYPE_NODE: return sizeof(DocumentTypeNode);
-    case Node::DOCUMENT_FRAGMENT_NODE: return sizeof(DocumentFragment);
-    default: return 0;
-    }
-}
-
 static_assert(sizeof(Element) <= ZynNodeArena::kMaxBlock && sizeof(Text) <= ZynNodeArena::kMaxBlock &&
               sizeof(Comment) <= ZynNodeArena::kMaxBlock && sizeof(CDATASection) <= ZynNodeArena::kMaxBlock &&
               sizeof(ProcessingInstruction) <= ZynNodeArena::kMaxBlock &&
@@ -125,17 +141,18 @@ void freeKidArray(Node** kids, uint32_t capacity) {
 
 }  // namespace
 
-void* zynNodeBlock(const Node* near, int nodeType) {
-    const std::size_t size = nodeBlockSize(nodeType);
-    if (!near || !size) throw std::bad_alloc();
+void* Node::operator new(std::size_t size, const Node* near) {
+    if (!near || size > ZynNodeArena::kMaxBlock) throw std::bad_alloc();
     return ZynNodeArena::of(near)->allocate(size);
 }
 
-void zynFreeNode(Node* node) {
-    if (!node) return;
-    const std::size_t size = nodeBlockSize(node->getNodeType());
-    node->~Node();
-    ZynNodeArena::release(node, size);
+void Node::operator delete(void* block, std::size_t size) noexcept { ZynNodeArena::release(block, size); }
+
+void* Document::operator new(std::size_t size, ZynNodeArena& arena) { return arena.allocateOwner(size); }
+
+void Document::operator delete(void* block) noexcept {
+    // The block itself goes with the arena.
+    ZynNodeArena::of(block)->abandon();
 }
 
 Attr* zynNewAttr(const Element* owner, const Attr* copyOf) {
@@ -159,7 +176,12 @@ void zynFreeAttr(Attr* attr) {
 
 Node::Node(Document* doc, NodeType type) : doc_(doc), type_(uint16_t(type)) {}
 
-Node::~Node() { freeKidArray(kids_, capacity_); }
+Node::~Node() {
+    // A node its document frees comes here parentless, childless and off its lists; one
+    // deleted on its own leaves its place first.
+    if (parent_ || count_ || (flags_ & NF_FLOATING)) ZynTreeOps::leave(this);
+    freeKidArray(kids_, capacity_);
+}
 
 void Node::kidsReserve(uint32_t n) {
     if (n <= capacity_) return;
@@ -465,9 +487,7 @@ void Node::releaseRef() {
     if (type_ == DOCUMENT_NODE) {
         // The document stands in its own arena: the arena goes after it, or when the last of
         // its nodes still held elsewhere is freed.
-        ZynNodeArena* arena = ZynNodeArena::of(this);
-        static_cast<Document*>(this)->~Document();
-        arena->abandon();
+        delete static_cast<Document*>(this);
         return;
     }
     if ((flags_ & NF_PENDING_DELETE) && !parent_) {

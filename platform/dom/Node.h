@@ -9,6 +9,7 @@
 // an element. Every walk of the tree is iterative, so any nesting depth is safe.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,6 +59,16 @@ public:
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
     virtual ~Node();
+
+    // A node lives in its document's arena (NodeArena.h): `new (near) Text(doc, data)` makes
+    // one in the arena of `near` (the document or any node of it), and a plain `delete node`
+    // runs its destructor and gives the block back there, the size being that of the node's
+    // own class. No node comes from the general heap. (A block whose constructor throws
+    // stays counted as handed out, as a node still held would.)
+    static void* operator new(std::size_t size, const Node* near);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void* operator new(std::size_t size) = delete;
+    static void* operator new[](std::size_t size) = delete;
 
     int getNodeType() const { return type_; }
     // Element: its tag name; text "#text", comment "#comment", document "#document", ...

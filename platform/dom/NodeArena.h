@@ -21,15 +21,13 @@ class Attr;
 class Element;
 class Node;
 
-// Nodes and attributes are made in their document's arena and freed only through these:
-//   new (zynNodeBlock(doc, Node::TEXT_NODE)) Text(doc, data)
-// `near` is the document or any node of it. zynNewAttr makes an attribute (a copy of
-// `copyOf` when given) for an element of that document; the caller sets its owner.
-// zynFreeNode runs the node's destructor and gives its block back; zynFreeAttr the same for
-// an attribute. An element's attributes are held by unique_ptr only for the shape of the
-// list: each one leaves the list by release() and zynFreeAttr, never by the pointer's delete.
-void* zynNodeBlock(const Node* near, int nodeType);
-void zynFreeNode(Node* node);
+// Nodes are made in their document's arena and freed back into it by Node's own operator
+// new and delete (Node.h): `new (doc) Text(doc, data)`, `delete text`. `near` is the
+// document or any node of it. zynNewAttr makes an attribute (a copy of `copyOf` when given)
+// for an element of that document; the caller sets its owner. zynFreeAttr runs the
+// attribute's destructor and gives its block back. An element's attributes are held by
+// unique_ptr only for the shape of the list: each one leaves the list by release() and
+// zynFreeAttr, never by the pointer's delete.
 Attr* zynNewAttr(const Element* owner, const Attr* copyOf = nullptr);
 void zynFreeAttr(Attr* attr);
 

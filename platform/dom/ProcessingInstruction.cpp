@@ -79,7 +79,7 @@ bool ProcessingInstruction::isXmlDeclaration() const {
 bool ProcessingInstruction::isPhp() const { return startsWithNoCase(inner_, u"php") || inner_.empty() || isBlank(inner_[0]) || inner_[0] == u'='; }
 
 Node* ProcessingInstruction::shallowCopy(Document* doc) const {
-    return new (zynNodeBlock(doc, PROCESSING_INSTRUCTION_NODE)) ProcessingInstruction(doc, inner_, close_);
+    return new (doc) ProcessingInstruction(doc, inner_, close_);
 }
 
 // ---- DocumentTypeNode ------------------------------------------------------------------
@@ -131,4 +131,4 @@ void DocumentTypeNode::setSource(const std::u16string& source) {
     if (Document* d = ZynTreeOps::docOf(this)) d->markChanged(this, UPDATE_DATA_MODIFIED);
 }
 
-Node* DocumentTypeNode::shallowCopy(Document* doc) const { return new (zynNodeBlock(doc, DOCUMENT_TYPE_NODE)) DocumentTypeNode(doc, source_); }
+Node* DocumentTypeNode::shallowCopy(Document* doc) const { return new (doc) DocumentTypeNode(doc, source_); }

@@ -27,6 +27,10 @@ public:
     // Frees `root` (parentless) and its subtree; a node of it that is still referenced is
     // cut loose instead and freed at its last releaseRef.
     static void freeSubtree(Node* root, Document* doc);
+    // A node deleted on its own (`delete node`, Node.h) leaves its parent and its document's
+    // list of parentless nodes, and takes its children along as freeSubtree does; no
+    // recording.
+    static void leave(Node* node);
     // Cuts a referenced subtree loose from its dying document.
     static void orphan(Node* root);
     // The document a node belongs to (the document itself for a document).

@@ -2,9 +2,17 @@
 
 #include "platform/windows/Resources.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 ZynUiHandler* g_handler = nullptr;
+
+void writeWarning(const CString& text) {
+    const std::string line = "zynedit: " + text.toUtf8() + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
+}  // namespace
 
 ZynUiHandler* ZynUi::handler() { return g_handler; }
 
@@ -34,6 +42,13 @@ int ZynUi::messageBox(const ZynMessageBoxRequest& request) {
 int ZynUi::runDialog(ZynDialogRequest& request) {
     if (g_handler) return g_handler->onDialog(request);
     return IDCANCEL;
+}
+
+void ZynUiHandler::onWarning(const CString& text) { writeWarning(text); }
+
+void ZynUi::warning(const CString& text) {
+    if (g_handler) g_handler->onWarning(text);
+    else writeWarning(text);
 }
 
 int AfxMessageBox(const char16_t* text, UINT type, UINT helpId) {
@@ -81,6 +96,7 @@ int ZynScriptedUiHandler::onDialog(ZynDialogRequest& request) {
 void ZynScriptedUiHandler::clear() {
     boxes_.RemoveAll();
     dialogs_.RemoveAll();
+    warnings_.RemoveAll();
     boxAnswers_.RemoveAll();
     dialogAnswers_.RemoveAll();
 }

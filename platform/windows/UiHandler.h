@@ -32,6 +32,10 @@ public:
     virtual ~ZynUiHandler() = default;
     virtual int onMessageBox(const ZynMessageBoxRequest& request) = 0;
     virtual int onDialog(ZynDialogRequest& request) = 0;
+    // Something the host should know of that asks nothing of the user (its wiring is
+    // incomplete, say): one sentence. By default written to the standard error as
+    // "zynedit: <text>".
+    virtual void onWarning(const CString& text);
 };
 
 namespace ZynUi {
@@ -42,6 +46,8 @@ void setHandler(ZynUiHandler* handler);
 int defaultButton(UINT type);
 int messageBox(const ZynMessageBoxRequest& request);
 int runDialog(ZynDialogRequest& request);
+// Hands a warning to the installed handler; without one it goes to the standard error.
+void warning(const CString& text);
 }  // namespace ZynUi
 
 // The class library's message boxes: by text, or by string id of the host's resources.
@@ -55,6 +61,7 @@ class ZynScriptedUiHandler : public ZynUiHandler {
 public:
     int onMessageBox(const ZynMessageBoxRequest& request) override;
     int onDialog(ZynDialogRequest& request) override;
+    void onWarning(const CString& text) override { warnings_.Add(text); }
 
     // Answers for the next boxes, in order.
     void queueAnswer(int answer) { boxAnswers_.Add(answer); }
@@ -64,11 +71,13 @@ public:
 
     const CArray<ZynMessageBoxRequest>& boxes() const { return boxes_; }
     const CArray<ZynDialogRequest>& dialogs() const { return dialogs_; }
+    const CStringArray& warnings() const { return warnings_; }
     void clear();
 
 private:
     CArray<ZynMessageBoxRequest> boxes_;
     CArray<ZynDialogRequest> dialogs_;
+    CStringArray warnings_;
     CArray<int> boxAnswers_;
     struct DialogAnswer {
         int result = IDCANCEL;

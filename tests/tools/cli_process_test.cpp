@@ -310,6 +310,24 @@ TEST_F(CliTest, EachEditingCommandReachesThePage) {
     }
 }
 
+// What the subsystems built on the toolbox do when it edits reaches the page: the program
+// installs their services at start, and a run that needs a missing one says so.
+TEST_F(CliTest, DeletingTheLastCompletionButtonEndsTheElearningPage) {
+    const std::string head = "<html><head><title>t</title>\r\n<meta name=\"SCORM_VERSION\" content=\"1.2\">\r\n"
+                             "<script type=\"text/javascript\" src=\"zynelapi.js\"></script>\r\n</head>\r\n";
+    write("in.html", head +
+                         "<body onload=\"ZynSCOInit();\" onunload=\"ZynSCOExit();\">\r\n<p>first</p>\r\n"
+                         "<p><button name=\"ZYN_SCO_DONE\">done</button></p>\r\n<p>last</p>\r\n</body></html>\r\n");
+    const RunResult result = run({"in.html", "--select-range", "first", "last", "--delete", "--save-as", "out.html"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    EXPECT_EQ(result.out.find("warning:"), std::string::npos) << result.out;
+    const std::string saved = read("out.html");
+    EXPECT_EQ(saved.find("ZYN_SCO_DONE"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("SCORM_VERSION"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("zynelapi.js"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("ZynSCOInit"), std::string::npos) << saved;
+}
+
 TEST_F(CliTest, FormattingAndIndentKeepThePageTextInOrder) {
     struct Case {
         const char* name;

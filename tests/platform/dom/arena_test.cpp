@@ -125,3 +125,44 @@ TEST(Arena, ADeletedSubtreeHeldInsideAnEndedDocumentIsFreedPiecewise) {
     EXPECT_EQ(source(b), "<b>one</b>");
     b->releaseRef();
 }
+
+// A plain `delete` of a node gives its block back to its arena and leaves no trace in the
+// page or the document's lists (the sanitizer build catches a block freed twice or never).
+TEST(Arena, APlainDeleteGivesANodeBackToItsArena) {
+    DocPtr doc = parseDoc("<p id=p title=t>one <b>two</b> three</p><p>after</p>");
+    ZynNodeArena* arena = ZynNodeArena::of(doc.get());
+    doc->enableRecord(false);  // no undo record holds a node
+    Element* body = doc->getBODYElement();
+    Element* p = first(doc.get(), EID_P);
+    const std::string page = source(body);
+    const size_t live = arena->liveBlocks();
+
+    // A node made and never placed.
+    Element* made = doc->createElement(u"DIV");
+    made->setAttribute(u"class", u"x");
+    EXPECT_GT(arena->liveBlocks(), live);
+    delete made;
+    EXPECT_EQ(arena->liveBlocks(), live);
+
+    // A copy placed in the page leaves it and takes its children and attributes along.
+    Node* copy = p->cloneNode(true);
+    body->appendChild(copy);
+    EXPECT_NE(source(body), page);
+    delete copy;
+    EXPECT_EQ(source(body), page);
+    EXPECT_EQ(arena->liveBlocks(), live);
+
+    // A child someone holds lives on, parentless, until its last release.
+    Element* b = first(p, EID_B);
+    b->addRef();
+    delete p;
+    EXPECT_EQ(source(body).find("one"), std::string::npos) << source(body);
+    EXPECT_NE(source(body).find("<p>after</p>"), std::string::npos) << source(body);
+    EXPECT_EQ(b->getParentNode(), nullptr);
+    EXPECT_EQ(source(b), "<b>two</b>");
+    b->releaseRef();
+    EXPECT_LT(arena->liveBlocks(), live);
+
+    // A document deleted so ends its arena with it.
+    delete DOMImpl::createDocument(u"HTML");
+}
