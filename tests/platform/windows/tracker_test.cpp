@@ -77,10 +77,11 @@ TEST(TrackerGeometry, HitsHandlesThenTheBodyWithItsOutline) {
     CountingTracker t(CRect(10, 10, 50, 50));
     EXPECT_EQ(t.HitTestHandles(CPoint(10, 10)), T::hitTopLeft);
     EXPECT_EQ(t.HitTestHandles(CPoint(30, 30)), T::hitMiddle);
-    EXPECT_EQ(t.HitTestHandles(CPoint(9, 30)), T::hitMiddle);
-    EXPECT_EQ(t.HitTestHandles(CPoint(8, 30)), T::hitNothing);
-    EXPECT_EQ(t.HitTestHandles(CPoint(50, 30)), T::hitMiddle);
-    EXPECT_EQ(t.HitTestHandles(CPoint(51, 30)), T::hitNothing);
+    EXPECT_EQ(t.HitTestHandles(CPoint(9, 30)), T::hitLeft);
+    EXPECT_EQ(t.HitTestHandles(CPoint(9, 16)), T::hitMiddle);
+    EXPECT_EQ(t.HitTestHandles(CPoint(8, 16)), T::hitNothing);
+    EXPECT_EQ(t.HitTestHandles(CPoint(50, 16)), T::hitMiddle);
+    EXPECT_EQ(t.HitTestHandles(CPoint(51, 16)), T::hitNothing);
     EXPECT_EQ(t.HitTest(CPoint(10, 10)), T::hitTopLeft);
     EXPECT_EQ(t.HitTest(CPoint(200, 10)), T::hitNothing);
 }
