@@ -62,12 +62,7 @@ void CZynRectTracker::OnChangedRect(CWnd* wnd, const CRect& before) {
 
 void CZynRectTracker::DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* wnd) {
     if (!rect || !dc) return;
-    CRect r = *rect;
-    r.NormalizeRect();
-    if (clipTo && wnd) {
-        wnd->ClientToScreen(&r);
-        clipTo->ScreenToClient(&r);
-    }
+    CRect r = feedbackRect(*rect, clipTo, wnd);
     CSize size(0, 0);
     if (!m_bFinalErase) {
         if (m_nStyle & rtHatchedBorder) {

@@ -47,12 +47,7 @@ void pinCorner(int handle, CRect& r, const CRect& before) {
 
 void CMapTracker::DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* wnd) {
     if (!rect || !dc) return;
-    CRect r = *rect;
-    r.NormalizeRect();
-    if (clipTo && wnd) {
-        wnd->ClientToScreen(&r);
-        clipTo->ScreenToClient(&r);
-    }
+    CRect r = feedbackRect(*rect, clipTo, wnd);
     CSize size = m_bFinalErase ? CSize(0, 0) : CSize(1, 1);
     if (m_bFinalErase || !m_bErase) {
         bool ellipse = (m_nStyle & (mtCircleArea | mtEllipse)) != 0;

@@ -131,14 +131,19 @@ void CZynTracker::AdjustRect(int handle, RECT* rect) {
     }
 }
 
-void CZynTracker::DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* wnd) {
-    if (!rect || !dc) return;
-    CRect r = *rect;
+CRect CZynTracker::feedbackRect(const RECT& rect, CWnd* clipTo, CWnd* wnd) {
+    CRect r = rect;
     r.NormalizeRect();
     if (clipTo && wnd) {
         wnd->ClientToScreen(&r);
         clipTo->ScreenToClient(&r);
     }
+    return r;
+}
+
+void CZynTracker::DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* wnd) {
+    if (!rect || !dc) return;
+    CRect r = feedbackRect(*rect, clipTo, wnd);
     const CSize size = m_bFinalErase ? CSize(0, 0) : CSize(1, 1);
     if (m_bFinalErase || !m_bErase) dc->DrawDragRect(&r, size, &m_rectLast, m_sizeLast);
     m_rectLast = r;

@@ -85,6 +85,9 @@ public:
     BOOL m_bFinalErase = FALSE;
 
 protected:
+    // A feedback rectangle in wnd's client coordinates, normalised, in the coordinates of
+    // the window it is drawn in (clipTo's when given).
+    static CRect feedbackRect(const RECT& rect, CWnd* clipTo, CWnd* wnd);
     // The kind's reading of its style bits.
     virtual bool handlesShown() const { return true; }
     virtual bool handlesOutside() const { return false; }
