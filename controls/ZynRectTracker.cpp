@@ -1,5 +1,5 @@
-// The rectangle tracker: shared drawing objects and cursors, handle geometry, hit testing,
-// cursors and painting. The drag loop, its feedback and the size rules are in
+// The rectangle tracker: shared drawing objects and cursors, its handles and hit testing,
+// cursors and painting (the handle geometry is the window layer's tracker's). The drag loop, its feedback and the size rules are in
 // ZynRectTrackerDrag.cpp.
 #include "controls/ZynRectTracker.h"
 
@@ -8,16 +8,13 @@
 #include "platform/windows/CDC.h"
 #include "platform/windows/Exceptions.h"
 #include "platform/windows/ProcessState.h"
-#include "platform/windows/Wnd.h"
-
 #include "platform/windows/TrackerHandles.h"
+#include "platform/windows/Wnd.h"
 
 #include <algorithm>
 
 using ZynTrackerHandles::absHeight;
 using ZynTrackerHandles::absWidth;
-using ZynTrackerHandles::isHandle;
-using ZynTrackerHandles::kHandles;
 
 namespace {
 
@@ -121,16 +118,6 @@ void CZynRectTracker::Construct() {
     m_rectStart.SetRectEmpty();
 }
 
-int CZynRectTracker::GetHandleSize(const RECT* rect) const {
-    if (!rect) rect = &m_rect;
-    int size = m_nHandleSize;
-    if (!(m_nStyle & rtResizeOutside)) {
-        long long smaller = std::min(absWidth(*rect), absHeight(*rect));
-        if (2LL * size > smaller) size = static_cast<int>(smaller / 2);
-    }
-    return size;
-}
-
 UINT CZynRectTracker::GetHandleMask() const {
     UINT mask = 0x0F;
     if (m_nStyle & (rtHorzResize | rtVertResize)) {
@@ -142,31 +129,6 @@ UINT CZynRectTracker::GetHandleMask() const {
     if (absWidth(m_rect) - m_nHandleSize > 1) mask |= 0x50;
     if (absHeight(m_rect) - m_nHandleSize > 1) mask |= 0xA0;
     return mask;
-}
-
-void CZynRectTracker::GetTrueRect(RECT* trueRect) const {
-    if (!trueRect) return;
-    CRect r = m_rect;
-    r.NormalizeRect();
-    int inflate = 1;
-    if (m_nStyle & (rtHatchedBorder | rtResizeOutside)) inflate += GetHandleSize() - 1;
-    r.InflateRect(inflate, inflate);
-    *trueRect = r;
-}
-
-int CZynRectTracker::NormalizeHit(int handle) const {
-    if (!isHandle(handle)) return handle;
-    if (m_rect.Width() < 0) handle = kHandles[handle].mirrorX;
-    if (m_rect.Height() < 0) handle = kHandles[handle].mirrorY;
-    return handle;
-}
-
-void CZynRectTracker::GetHandleRect(int handle, CRect* rect) const {
-    if (!rect) return;
-    CRect r = m_rect;
-    r.NormalizeRect();
-    r.InflateRect(1, 1);
-    *rect = ZynTrackerHandles::handleRect(r, NormalizeHit(handle), GetHandleSize(), (m_nStyle & rtResizeOutside) != 0);
 }
 
 int CZynRectTracker::HitTestHandles(CPoint point) const {
@@ -203,14 +165,6 @@ int CZynRectTracker::HitTestHandles(CPoint point) const {
     return body.PtInRect(point) ? hitMiddle : hitNothing;
 }
 
-int CZynRectTracker::HitTest(CPoint point) const {
-    CRect trueRect;
-    GetTrueRect(&trueRect);
-    if (!trueRect.PtInRect(point)) return hitNothing;
-    if (m_nStyle & (rtResizeInside | rtResizeOutside)) return HitTestHandles(point);
-    return hitMiddle;
-}
-
 BOOL CZynRectTracker::SetCursor(CWnd* wnd, UINT hitTest) const {
     if (!wnd || hitTest != static_cast<UINT>(HTCLIENT)) return FALSE;
     CPoint point;
@@ -227,22 +181,6 @@ BOOL CZynRectTracker::SetCursor(CWnd* wnd, UINT hitTest) const {
     }
     ::SetCursor(sharedCursor(hit));
     return TRUE;
-}
-
-void CZynRectTracker::GetModifyPointers(int handle, int** px, int** py, int* x, int* y) {
-    if (handle == hitMiddle) handle = hitTopLeft;
-    if (!isHandle(handle)) {
-        if (px) *px = nullptr;
-        if (py) *py = nullptr;
-        return;
-    }
-    const ZynTrackerHandles::Info& info = kHandles[handle];
-    int* movingX = info.mirrorX != handle ? &(m_rect.*info.x) : nullptr;
-    int* movingY = info.mirrorY != handle ? &(m_rect.*info.y) : nullptr;
-    if (px) *px = movingX;
-    if (py) *py = movingY;
-    if (x) *x = movingX ? *movingX : m_rect.left + static_cast<int>(absWidth(m_rect) / 2);
-    if (y) *y = movingY ? *movingY : m_rect.top + static_cast<int>(absHeight(m_rect) / 2);
 }
 
 void CZynRectTracker::Draw(CDC* dc) const {

@@ -1,7 +1,7 @@
-// CZynRectTracker: the rectangle tracker of the host's editing views. It shows a selected
-// object with an outline, hatching and up to eight square handles, picks the cursor over
-// it, and moves or resizes it with the mouse in a modal drag loop. Beyond the usual tracker
-// it lets the host snap the mouse point and the drawn feedback, tells the host the position
+// CZynRectTracker: the rectangle tracker of the host's editing views, on the window layer's
+// tracker (platform/windows/Tracker.h), which places the handles, hit-tests them and runs the
+// drag. It shows a selected object with an outline, hatching and up to eight square handles,
+// and picks the cursor over it. Beyond the window layer's tracker it lets the host snap the mouse point and the drawn feedback, tells the host the position
 // and size while dragging, keeps the aspect ratio on corner drags, can resize in one
 // direction only, can count only a band along the frame as the body, and tells the tracking
 // window of every change (message 1536).
@@ -14,13 +14,14 @@
 
 #include "platform/windows/Geometry.h"
 #include "platform/windows/Handles.h"
+#include "platform/windows/Tracker.h"
 #include "platform/windows/ZynTypes.h"
 
 class CDC;
 class CWnd;
 class CZynCoreAdapterIF;
 
-class CZynRectTracker {
+class CZynRectTracker : public CZynTracker {
 public:
     enum StyleFlags : UINT {
         rtSolidLine = 0x001,        // an inverted one-pixel outline with the black pen
@@ -36,17 +37,8 @@ public:
         rtNoHandles = 0x400,        // no handle is drawn or hit
     };
 
+    // The hit codes are the window layer's tracker's (CZynTracker::TrackerHit), and:
     enum TrackerHit {
-        hitNothing = -1,
-        hitTopLeft = 0,
-        hitTopRight = 1,
-        hitBottomRight = 2,
-        hitBottomLeft = 3,
-        hitTop = 4,
-        hitRight = 5,
-        hitBottom = 6,
-        hitLeft = 7,
-        hitMiddle = 8,
         hitHatchedBorder = 9,  // the cursor over the hatched band
     };
 
@@ -69,66 +61,54 @@ public:
     CZynRectTracker(const CZynRectTracker&) = default;
     CZynRectTracker& operator=(const CZynRectTracker&) = default;
 
-    // The overridable steps, in the order of their slots.
-    virtual ~CZynRectTracker();
+    ~CZynRectTracker() override;
+    // The overridable steps.
     // Drag feedback: the frame of rect (wnd's client coordinates; with clipTo drawn in
     // clipTo's) replaces the one drawn last, as the host aligns it.
-    virtual void DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* wnd);
+    void DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* wnd) override;
     // After every mouse step of a drag; works on m_rect (rect is m_rect in every call):
     // minimum size, then the aspect ratio of corner drags.
-    virtual void AdjustRect(int handle, RECT* rect);
+    void AdjustRect(int handle, RECT* rect) override;
     // Sends kChangedMessage (1, 0) to wnd.
     virtual void OnChangedRect(CWnd* wnd, const CRect& before);
     // Bit i set: handle i shown and hit-tested.
-    virtual UINT GetHandleMask() const;
+    UINT GetHandleMask() const override;
     // The painting steps of Draw; rect is m_rect normalised and grown by one pixel.
     virtual void _drawLine(CDC* dc, CRect& rect) const;
     virtual void _drawHatchInside(CDC* dc, CRect& rect, HBRUSH& brush) const;
     virtual void _drawHatchBorder(CDC* dc, const CRect& inner, HBRUSH& brush) const;
     virtual void _drawHandles(CDC* dc, CRect& rect) const;
-    // The handle size for rect (m_rect when null): at most half the shorter side unless the
-    // handles lie outside.
-    virtual int GetHandleSize(const RECT* rect = nullptr) const;
 
     // Paints the outline, hatching and handles; nothing without the parameter engineer.
     void Draw(CDC* dc) const;
-    // Drags the handle or body under point until the left button is released; TRUE when
-    // the rectangle ended different from where it began. FALSE at once when another
-    // window holds the capture or point hits nothing, and after Escape or a right press.
+    // Drags the handle or body under point until the left button is released, keeping the
+    // aspect ratio of the rectangle it began with; TRUE when the rectangle ended different
+    // from where it began. FALSE at once when another window holds the capture or point
+    // hits nothing, and after Escape or a right press.
     BOOL Track(CWnd* wnd, CPoint point, BOOL allowInvert = FALSE, CWnd* clipTo = nullptr);
-    // The hit code of a point: the body unless handles are shown.
-    int HitTest(CPoint point) const;
     // Over the client area (hitTest HTCLIENT): sets the cursor of the part under the
     // (host-aligned) cursor position and answers TRUE; FALSE elsewhere.
     BOOL SetCursor(CWnd* wnd, UINT hitTest) const;
-    // The rectangle with its outline, band and handles: everything the tracker paints.
-    void GetTrueRect(RECT* trueRect) const;
-    void GetHandleRect(int handle, CRect* rect) const;
-    // Pointers at the coordinates of m_rect that handle moves (null for a coordinate it
-    // keeps), and in x and y (when given) where the handle stands.
-    void GetModifyPointers(int handle, int** px, int** py, int* x, int* y);
 
-    UINT m_nStyle = 0;
-    CRect m_rect;
-    CSize m_sizeMin;
-    int m_nHandleSize = 0;
-    BOOL m_bAllowInvert = FALSE;
-    CRect m_rectLast;
-    CSize m_sizeLast;
-    BOOL m_bErase = FALSE;
-    BOOL m_bFinalErase = FALSE;
     // The rectangle when the current drag began: the reference of the aspect ratio.
     CRect m_rectStart;
 
-    // Steps of the above. The handle or body under a point, one-direction styles folding
-    // corners into sides; the handle that takes handle's place on an inverted rectangle;
-    // the drag loop.
-    int HitTestHandles(CPoint point) const;
-    int NormalizeHit(int handle) const;
-    BOOL TrackHandle(int handle, CWnd* wnd, CPoint point, CWnd* clipTo);
+    // The handle or body under a point, one-direction styles folding corners into sides,
+    // and with rtFrameHit only the band along the frame as the body.
+    int HitTestHandles(CPoint point) const override;
 
     // The cursor of a hit code 0 to 9; null before the shared state was made.
     static HCURSOR sharedCursor(int hit);
+
+protected:
+    bool handlesShown() const override { return (m_nStyle & (rtResizeInside | rtResizeOutside)) != 0; }
+    bool handlesOutside() const override { return (m_nStyle & rtResizeOutside) != 0; }
+    bool hasBand() const override { return (m_nStyle & rtHatchedBorder) != 0; }
+    // The mouse point as the host aligns it; the position and size shown to the host; the
+    // change message.
+    void trackPoint(CPoint& point) override;
+    void trackStep(int handle, const CRect& before, CPoint point, CWnd* wnd) override;
+    void trackChanged(CWnd* wnd, const CRect& before) override { OnChangedRect(wnd, before); }
 
 private:
     void Construct();

@@ -1,6 +1,7 @@
 #include "document/ZynAccessAnalysisTrackingCode.h"
 
 #include "platform/common/CodeConv.h"
+#include "platform/common/JsString.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Registry.h"
 #include "platform/common/Url.h"
@@ -127,10 +128,10 @@ CString CZynAccessAnalysisTrackingCode::getTrackingCodeDomain() {
 std::u16string CZynAccessAnalysisTrackingCode::getConfigScript() const {
     std::vector<Fill> fills = {
         {u"%SITE_ID%", std::nullopt},
-        {u"%SITE_DOMAIN%", escapeForScriptString(host_)},
-        {u"%SITE_PATH%", escapeForScriptString(basePath_)},
+        {u"%SITE_DOMAIN%", CString(zynJsEscape(host_.str()))},
+        {u"%SITE_PATH%", CString(zynJsEscape(basePath_.str()))},
     };
-    if (!siteId_.IsEmpty()) fills[0].value = escapeForScriptString(siteId_);
+    if (!siteId_.IsEmpty()) fills[0].value = CString(zynJsEscape(siteId_.str()));
     return fillTemplate(kConfigTemplate, fills).str();
 }
 
@@ -184,37 +185,6 @@ bool CZynAccessAnalysisTrackingCode::replacePlaceholder(CString& text, const CSt
     if (at < 0) return false;
     text = text.Left(at) + value + text.Mid(at + placeholder.GetLength());
     return true;
-}
-
-CString CZynAccessAnalysisTrackingCode::escapeForScriptString(const CString& value) {
-    std::u16string out;
-    for (char16_t c : value.str()) {
-        switch (c) {
-            case u'\\': out += u"\\\\"; break;
-            case u'\'': out += u"\\'"; break;
-            case u'"': out += u"\\\""; break;
-            case u'\n': out += u"\\n"; break;
-            case u'\r': out += u"\\r"; break;
-            case u'\t': out += u"\\t"; break;
-            // Markup characters: the text can then neither close the SCRIPT element nor
-            // open or close a comment around it.
-            case u'<': out += u"\\x3C"; break;
-            case u'>': out += u"\\x3E"; break;
-            case u'&': out += u"\\x26"; break;
-            case u'\u2028': out += u"\\u2028"; break;
-            case u'\u2029': out += u"\\u2029"; break;
-            default:
-                if (c < 0x20) {
-                    static const char16_t kHex[] = u"0123456789ABCDEF";
-                    out += u"\\x";
-                    out += kHex[(c >> 4) & 0xF];
-                    out += kHex[c & 0xF];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return CString(std::move(out));
 }
 
 CString CZynAccessAnalysisTrackingCode::urlEncode(const CString& value) const {

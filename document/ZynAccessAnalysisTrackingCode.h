@@ -73,8 +73,6 @@ public:
     // Replaces the first occurrence of the placeholder (with case); false when it does not
     // occur.
     static bool replacePlaceholder(CString& text, const CString& placeholder, const CString& value);
-    // value escaped for a single-quoted script string inside a SCRIPT element.
-    static CString escapeForScriptString(const CString& value);
 
     const CString& getScheme() const { return scheme_; }
     const CString& getHostName() const { return host_; }

@@ -123,18 +123,39 @@ std::u16string squeezed(const std::u16string& text) {
 }
 
 // The text with each comment ("/* ... */", an open one to the end) read as the blank that
-// separates what stands around it, as a value is kept.
+// separates what stands around it, as a value is kept. A quoted string is kept whole, as
+// "/*" inside it opens no comment: it runs to its closing quote, past a quote or line end
+// escaped by a backslash (CR LF as one), and stops before a line end that is not (a bad
+// string) or at the end of the text.
 std::u16string withoutComments(const std::u16string& text) {
     std::u16string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'/' && i + 1 < text.size() && text[i + 1] == u'*') {
+        const char16_t c = text[i];
+        if (c == u'"' || c == u'\'') {
+            out += c;
+            for (++i; i < text.size(); ++i) {
+                const char16_t s = text[i];
+                if (s == u'\n' || s == u'\r' || s == u'\f') {
+                    --i;  // the line end is not part of the string
+                    break;
+                }
+                out += s;
+                if (s == c) break;
+                if (s == u'\\' && i + 1 < text.size()) {
+                    out += text[++i];
+                    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') out += text[++i];
+                }
+            }
+            continue;
+        }
+        if (c == u'/' && i + 1 < text.size() && text[i + 1] == u'*') {
             const std::size_t end = text.find(u"*/", i + 2);
             out += u' ';
             if (end == std::u16string::npos) break;
             i = end + 1;
             continue;
         }
-        out += text[i];
+        out += c;
     }
     return out;
 }

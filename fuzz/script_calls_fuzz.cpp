@@ -6,6 +6,7 @@
 // their own characters out.
 #include "FuzzEntry.h"
 
+#include "platform/common/JsString.h"
 #include "platform/scriptdata/ScriptCalls.h"
 #include "platform/windows/CString.h"
 
@@ -47,10 +48,13 @@ ZYN_FUZZ_ENTRY(script_calls)(const uint8_t* data, size_t size) {
         }
     }
 
-    const std::u16string quoted = zynscr::quote(text);
-    std::u16string unquoted;
-    if (!zynscr::unquote(quoted, unquoted) || unquoted != text) zynFuzzFail("quoted text does not unquote to itself");
-    if (quoted.find(u"</") != std::u16string::npos) zynFuzzFail("quoted text can close a SCRIPT element");
+    for (const char16_t q : {u'\'', u'"'}) {
+        const std::u16string quoted = zynJsQuote(text, q);
+        std::u16string unquoted;
+        if (!zynscr::unquote(quoted, unquoted) || unquoted != text) zynFuzzFail("quoted text does not unquote to itself");
+        if (quoted.find(u"</") != std::u16string::npos) zynFuzzFail("quoted text can close a SCRIPT element");
+        if (quoted.find(u"<!--") != std::u16string::npos) zynFuzzFail("quoted text can open a comment");
+    }
 
     const std::u16string removed = zynscr::removeCalls(text, calls);
     // (What is left may join into a new call where a call stood between a name and a

@@ -1,5 +1,6 @@
-// The image-map tracker: handle geometry, hit testing, painting and cursors. The drag
-// loop and its feedback are in MapTrackerDrag.cpp.
+// The image-map tracker: shared pen and cursors, handle mask, square corner drags, painting
+// and cursors (the handle geometry is the window layer's tracker's). Its part in the drag
+// and its feedback are in MapTrackerDrag.cpp.
 #include "image_map/MapTracker.h"
 
 #include "platform/windows/CDC.h"
@@ -8,13 +9,13 @@
 #include "platform/windows/TrackerHandles.h"
 #include "platform/windows/Wnd.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 using ZynTrackerHandles::absHeight;
 using ZynTrackerHandles::absWidth;
-using ZynTrackerHandles::isHandle;
-using ZynTrackerHandles::kHandles;
+using ZynTrackerHandles::placeMoving;
 
 namespace {
 
@@ -79,16 +80,6 @@ void CMapTracker::Construct() {
     m_bFinalErase = FALSE;
 }
 
-int CMapTracker::GetHandleSize(const RECT* rect) const {
-    if (!rect) rect = &m_rect;
-    int size = m_nHandleSize;
-    if (!(m_nStyle & mtResizeOutside)) {
-        long long smaller = std::min(absWidth(*rect), absHeight(*rect));
-        if (2LL * size > smaller) size = static_cast<int>(smaller / 2);
-    }
-    return size;
-}
-
 UINT CMapTracker::GetHandleMask() const {
     if (m_nStyle & mtCircleArea) return 0x0F;
     UINT mask = 0x0F;
@@ -97,58 +88,6 @@ UINT CMapTracker::GetHandleMask() const {
     if (absWidth(m_rect) - handles > 4) mask |= 0x50;
     if (absHeight(m_rect) - handles > 4) mask |= 0xA0;
     return mask;
-}
-
-void CMapTracker::GetTrueRect(RECT* trueRect) const {
-    if (!trueRect) return;
-    CRect r = m_rect;
-    r.NormalizeRect();
-    int inflate = 0;
-    if (m_nStyle & mtResizeOutside) inflate += GetHandleSize() - 1;
-    if (m_nStyle & (mtSolidLine | mtDottedLine)) inflate += 1;
-    r.InflateRect(inflate, inflate);
-    *trueRect = r;
-}
-
-int CMapTracker::NormalizeHit(int handle) const {
-    if (!isHandle(handle)) return handle;
-    if (m_rect.Width() < 0) handle = kHandles[handle].mirrorX;
-    if (m_rect.Height() < 0) handle = kHandles[handle].mirrorY;
-    return handle;
-}
-
-void CMapTracker::GetHandleRect(int handle, CRect* rect) const {
-    if (!rect) return;
-    CRect r = m_rect;
-    r.NormalizeRect();
-    if (m_nStyle & (mtSolidLine | mtDottedLine)) r.InflateRect(1, 1);
-    *rect = ZynTrackerHandles::handleRect(r, NormalizeHit(handle), GetHandleSize(), (m_nStyle & mtResizeOutside) != 0);
-}
-
-int CMapTracker::HitTestHandles(POINT point) const {
-    CRect trueRect;
-    GetTrueRect(&trueRect);
-    if (!trueRect.PtInRect(point)) return hitNothing;
-    UINT mask = GetHandleMask();
-    for (int i = 0; i < 8; ++i) {
-        if (!(mask & (1u << i))) continue;
-        CRect handle;
-        GetHandleRect(i, &handle);
-        if (handle.PtInRect(point)) return i;
-    }
-    // The outline one pixel outside the rectangle belongs to the body.
-    CRect body = m_rect;
-    body.NormalizeRect();
-    body.InflateRect(1, 1);
-    return body.PtInRect(point) ? hitMiddle : hitNothing;
-}
-
-int CMapTracker::HitTest(POINT point) const {
-    CRect trueRect;
-    GetTrueRect(&trueRect);
-    if (!trueRect.PtInRect(point)) return hitNothing;
-    if (m_nStyle & (mtResizeInside | mtResizeOutside)) return HitTestHandles(point);
-    return hitMiddle;
 }
 
 BOOL CMapTracker::SetCursor(CWnd* wnd, UINT hitTest) const {
@@ -162,59 +101,19 @@ BOOL CMapTracker::SetCursor(CWnd* wnd, UINT hitTest) const {
     return TRUE;
 }
 
-void CMapTracker::GetModifyPointers(int handle, int** px, int** py, int* x, int* y) {
-    if (handle == hitMiddle) handle = hitTopLeft;
-    if (!isHandle(handle)) {
-        if (px) *px = nullptr;
-        if (py) *py = nullptr;
-        return;
-    }
-    const ZynTrackerHandles::Info& info = kHandles[handle];
-    int* movingX = info.mirrorX != handle ? &(m_rect.*info.x) : nullptr;
-    int* movingY = info.mirrorY != handle ? &(m_rect.*info.y) : nullptr;
-    if (px) *px = movingX;
-    if (py) *py = movingY;
-    if (x) *x = movingX ? *movingX : m_rect.left + static_cast<int>(absWidth(m_rect) / 2);
-    if (y) *y = movingY ? *movingY : m_rect.top + static_cast<int>(absHeight(m_rect) / 2);
-}
-
-namespace {
-
-// Places the moving coordinate so that the extent from the opposite side becomes extent.
-void placeMoving(CRect& r, int* moving, LONG CRect::*low, LONG CRect::*high, int extent) {
-    if (moving == &(r.*low)) r.*low = r.*high - extent;
-    else r.*high = r.*low + extent;
-}
-
-}  // namespace
-
 void CMapTracker::AdjustRect(int handle, RECT* rect) {
-    (void)rect;  // always m_rect, which is what is adjusted
+    CZynTracker::AdjustRect(handle, rect);
     if (handle == hitMiddle) return;
+    if (GetKeyState(VK_SHIFT) >= 0 && !(m_nStyle & mtCircleArea)) return;
     int* px = nullptr;
     int* py = nullptr;
     GetModifyPointers(handle, &px, &py, nullptr, nullptr);
-
-    int width = m_rect.Width();
-    int across = m_bAllowInvert ? std::abs(width) : width;
-    if (px && across < m_sizeMin.cx) {
-        int sign = across != 0 ? width / across : 1;
-        placeMoving(m_rect, px, &CRect::left, &CRect::right, sign * m_sizeMin.cx);
-    }
-    int height = m_rect.Height();
-    int down = m_bAllowInvert ? std::abs(height) : height;
-    if (py && down < m_sizeMin.cy) {
-        int sign = down != 0 ? height / down : 1;
-        placeMoving(m_rect, py, &CRect::top, &CRect::bottom, sign * m_sizeMin.cy);
-    }
-
-    if (GetKeyState(VK_SHIFT) >= 0 && !(m_nStyle & mtCircleArea)) return;
-    width = m_rect.Width();
-    height = m_rect.Height();
-    int side = std::min(std::abs(width), std::abs(height));
-    if (px && std::abs(width) != side)
+    const long long width = static_cast<long long>(m_rect.right) - m_rect.left;
+    const long long height = static_cast<long long>(m_rect.bottom) - m_rect.top;
+    const long long side = std::min(std::llabs(width), std::llabs(height));
+    if (px && std::llabs(width) != side)
         placeMoving(m_rect, px, &CRect::left, &CRect::right, width < 0 ? -side : side);
-    if (py && std::abs(height) != side)
+    if (py && std::llabs(height) != side)
         placeMoving(m_rect, py, &CRect::top, &CRect::bottom, height < 0 ? -side : side);
 }
 

@@ -1,12 +1,9 @@
-// The image-map tracker's modal drag: the mouse captured and the window layer's drag loop
-// run (ZynScript::runDrag: the release ends it, Escape or the right button cancels it, a
-// loss of capture or a script that runs out ends it where the last input left it); the
-// outline drawn as feedback by inversion and erased by drawing it again.
+// The image-map tracker's part in the window layer's drag loop (platform/windows/Tracker.cpp):
+// the outline drawn as feedback by inversion and erased by drawing it again, corners pinned,
+// and the rubber band.
 #include "image_map/MapTracker.h"
 
-#include "platform/windows/CaptureScope.h"
-#include "platform/windows/PaintDC.h"
-#include "platform/windows/Script.h"
+#include "platform/windows/CDC.h"
 #include "platform/windows/Wnd.h"
 
 namespace {
@@ -50,12 +47,7 @@ void pinCorner(int handle, CRect& r, const CRect& before) {
 
 void CMapTracker::DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* wnd) {
     if (!rect || !dc) return;
-    CRect r = *rect;
-    r.NormalizeRect();
-    if (clipTo && wnd) {
-        wnd->ClientToScreen(&r);
-        clipTo->ScreenToClient(&r);
-    }
+    CRect r = feedbackRect(*rect, clipTo, wnd);
     CSize size = m_bFinalErase ? CSize(0, 0) : CSize(1, 1);
     if (m_bFinalErase || !m_bErase) {
         bool ellipse = (m_nStyle & (mtCircleArea | mtEllipse)) != 0;
@@ -72,14 +64,6 @@ void CMapTracker::DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd*
     m_sizeLast = size;
 }
 
-BOOL CMapTracker::Track(CWnd* wnd, POINT point, BOOL allowInvert, CWnd* clipTo) {
-    if (!wnd) return FALSE;
-    int handle = HitTestHandles(point);
-    if (handle < 0) return FALSE;
-    m_bAllowInvert = allowInvert;
-    return TrackHandle(handle, wnd, point, clipTo);
-}
-
 BOOL CMapTracker::TrackRubberBand(CWnd* wnd, POINT point, BOOL allowInvert) {
     if (!wnd) return FALSE;
     m_bAllowInvert = allowInvert;
@@ -87,68 +71,13 @@ BOOL CMapTracker::TrackRubberBand(CWnd* wnd, POINT point, BOOL allowInvert) {
     return TrackHandle(hitBottomRight, wnd, point, nullptr);
 }
 
-BOOL CMapTracker::TrackHandle(int handle, CWnd* wnd, POINT point, CWnd* clipTo) {
-    if (!wnd || ::GetCapture()) return FALSE;
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    const CRect saved = m_rect;
-    bool moved = false;
-    {
-        ZynCaptureScope capture(wnd);
-        wnd->UpdateWindow();
-        if (clipTo) clipTo->UpdateWindow();
+void CMapTracker::trackStep(int handle, const CRect& before, CPoint point, CWnd* wnd) {
+    (void)point;
+    (void)wnd;
+    pinCorner(handle, m_rect, before);
+}
 
-        int* px = nullptr;
-        int* py = nullptr;
-        int grabX = 0;
-        int grabY = 0;
-        GetModifyPointers(handle, &px, &py, &grabX, &grabY);
-        grabX = point.x - grabX;
-        grabY = point.y - grabY;
-
-        CClientDC dc(clipTo ? clipTo : wnd);
-        using End = ZynScript::DragEnd;
-        const End end = ZynScript::runDrag(wnd, [&](const MSG& msg) {
-            CRect before = m_rect;
-            if (px) *px = GET_X_LPARAM(msg.lParam) - grabX;
-            if (py) *py = GET_Y_LPARAM(msg.lParam) - grabY;
-            if (handle == hitMiddle) {
-                m_rect.right = m_rect.left + width;
-                m_rect.bottom = m_rect.top + height;
-            }
-            AdjustRect(handle, &m_rect);
-            pinCorner(handle, m_rect, before);
-            bool release = msg.message == WM_LBUTTONUP;
-            m_bFinalErase = release;
-            if (m_rect != before || release) {
-                if (moved) {
-                    m_bErase = TRUE;
-                    DrawTrackerRect(&before, clipTo, &dc, wnd);
-                }
-                OnChangedRect(before);
-                if (!release) moved = true;
-            }
-            if (release) return;
-            if (m_rect != before) {
-                m_bErase = FALSE;
-                DrawTrackerRect(&m_rect, clipTo, &dc, wnd);
-            }
-        });
-        if (end == End::Cancelled) {
-            if (moved) {
-                m_bErase = TRUE;
-                m_bFinalErase = TRUE;
-                DrawTrackerRect(&m_rect, clipTo, &dc, wnd);
-            }
-            m_rect = saved;
-        } else if (end == End::CaptureLost && moved && m_sizeLast != CSize(0, 0)) {
-            // The outline would otherwise stay inverted on the window until it repaints.
-            m_bFinalErase = TRUE;
-            DrawTrackerRect(&m_rect, clipTo, &dc, wnd);
-        }
-    }
-    if (!moved) m_rect = saved;
-    m_bFinalErase = FALSE;
-    m_bErase = FALSE;
-    return m_rect != saved;
+void CMapTracker::trackChanged(CWnd* wnd, const CRect& before) {
+    (void)wnd;
+    OnChangedRect(before);
 }

@@ -87,12 +87,6 @@ Element* linkById(Document* doc, const CString& id) {
 
 }  // namespace
 
-bool CZynCSSLayoutEngineer::clearItems(CStdLayoutUserItemArray& items) const {
-    for (int i = 0; i < items.GetSize(); ++i) delete items.GetAt(i);
-    items.RemoveAll();
-    return true;
-}
-
 bool CZynCSSLayoutEngineer::getItems(const CString& clyPath, CStdLayoutUserItemArray& items) const {
     clearItems(items);
     CZynCSSLayoutXmlData data(clyPath);

@@ -26,27 +26,11 @@ CString CCSSLayoutLayout::getCSSPathByCssId(const CString& cssId) const {
 
 CCSSLayoutLayout* CCSSLayoutLayout::clone(bool withCss) const {
     auto* copy = new CCSSLayoutLayout(layoutType);
-    copy->themeId = themeId;
-    copy->designId = designId;
-    copy->layoutId = layoutId;
-    copy->previewPath = previewPath;
-    copy->name = name;
-    copy->desc = desc;
-    copy->groupName = groupName;
+    copyTextsInto(*copy);
     if (withCss) {
         // Copies, so that each layout owns the records of its own list.
         for (int i = 0; i < cssFiles.GetSize(); ++i)
             if (const CCSSLayoutCSS* css = cssFiles.GetAt(i)) copy->cssFiles.Add(new CCSSLayoutCSS(*css));
     }
     return copy;
-}
-
-CCSSLayoutDesign::~CCSSLayoutDesign() {
-    for (int i = 0; i < layouts.GetSize(); ++i) delete layouts.GetAt(i);
-    layouts.RemoveAll();
-}
-
-CCSSLayoutTheme::~CCSSLayoutTheme() {
-    for (int i = 0; i < designs.GetSize(); ++i) delete designs.GetAt(i);
-    designs.RemoveAll();
 }

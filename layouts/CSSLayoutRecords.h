@@ -2,7 +2,7 @@
 // a layout its style sheets. Each level also carries the source bits it was read from.
 #pragma once
 
-#include "layouts/StdLayoutRecords.h"
+#include "layouts/LayoutCatalogueRecords.h"
 
 // One style sheet of a layout (the LINK attributes to write).
 class CCSSLayoutCSS {
@@ -37,28 +37,13 @@ public:
 
 using CCSSLayoutLayoutArray = CTypedPtrArray<CPtrArray, CCSSLayoutLayout*>;
 
-class CCSSLayoutDesign : public CStdLayoutDesign {
+class CCSSLayoutDesign : public CZynLayoutDesignOf<CCSSLayoutLayout> {
 public:
-    explicit CCSSLayoutDesign(ZynStdLayoutType type) : layoutType(type) {}
-    ~CCSSLayoutDesign() override;
-
-    CCSSLayoutLayoutArray* getLayoutArray() { return &layouts; }
-    ZynStdLayoutType getLayoutType() const { return layoutType; }
-
-    CCSSLayoutLayoutArray layouts;  // owned
-    ZynStdLayoutType layoutType;
+    using CZynLayoutDesignOf::CZynLayoutDesignOf;
 };
 
 using CCSSLayoutDesignArray = CTypedPtrArray<CPtrArray, CCSSLayoutDesign*>;
 
-class CCSSLayoutTheme : public CStdLayoutTheme {
-public:
-    CCSSLayoutTheme() = default;
-    ~CCSSLayoutTheme() override;
-
-    CCSSLayoutDesignArray* getDesignArray() { return &designs; }
-
-    CCSSLayoutDesignArray designs;  // owned
-};
+class CCSSLayoutTheme : public CZynLayoutThemeOf<CCSSLayoutDesign> {};
 
 using CCSSLayoutThemeArray = CTypedPtrArray<CPtrArray, CCSSLayoutTheme*>;

@@ -12,27 +12,11 @@ void CHTMLLayoutLayout::getHTMLArray(CHTMLLayoutHTMLArray* list) const {
 
 CHTMLLayoutLayout* CHTMLLayoutLayout::clone(bool withHtml) const {
     auto* copy = new CHTMLLayoutLayout(layoutType);
-    copy->themeId = themeId;
-    copy->designId = designId;
-    copy->layoutId = layoutId;
-    copy->previewPath = previewPath;
-    copy->name = name;
-    copy->desc = desc;
-    copy->groupName = groupName;
+    copyTextsInto(*copy);
     if (withHtml) {
         // Copies, so that each layout owns the records of its own list.
         for (int i = 0; i < htmlFiles.GetSize(); ++i)
             if (const CHTMLLayoutHTML* page = htmlFiles.GetAt(i)) copy->htmlFiles.Add(new CHTMLLayoutHTML(*page));
     }
     return copy;
-}
-
-CHTMLLayoutDesign::~CHTMLLayoutDesign() {
-    for (int i = 0; i < layouts.GetSize(); ++i) delete layouts.GetAt(i);
-    layouts.RemoveAll();
-}
-
-CHTMLLayoutTheme::~CHTMLLayoutTheme() {
-    for (int i = 0; i < designs.GetSize(); ++i) delete designs.GetAt(i);
-    designs.RemoveAll();
 }

@@ -3,7 +3,7 @@
 // it was read from.
 #pragma once
 
-#include "layouts/StdLayoutRecords.h"
+#include "layouts/LayoutCatalogueRecords.h"
 
 // One page of a layout.
 class CHTMLLayoutHTML {
@@ -32,30 +32,17 @@ public:
 
 using CHTMLLayoutLayoutArray = CTypedPtrArray<CPtrArray, CHTMLLayoutLayout*>;
 
-class CHTMLLayoutDesign : public CStdLayoutDesign {
+class CHTMLLayoutDesign : public CZynLayoutDesignOf<CHTMLLayoutLayout> {
 public:
-    explicit CHTMLLayoutDesign(ZynStdLayoutType type) : layoutType(type) {}
-    ~CHTMLLayoutDesign() override;
+    using CZynLayoutDesignOf::CZynLayoutDesignOf;
 
-    CHTMLLayoutLayoutArray* getLayoutArray() { return &layouts; }
-    ZynStdLayoutType getLayoutType() const { return layoutType; }
     CString getHTMLFilePath() const { return htmlFilePath; }
 
-    CHTMLLayoutLayoutArray layouts;  // owned
-    ZynStdLayoutType layoutType;
     CString htmlFilePath;  // the design's own page; empty when none
 };
 
 using CHTMLLayoutDesignArray = CTypedPtrArray<CPtrArray, CHTMLLayoutDesign*>;
 
-class CHTMLLayoutTheme : public CStdLayoutTheme {
-public:
-    CHTMLLayoutTheme() = default;
-    ~CHTMLLayoutTheme() override;
-
-    CHTMLLayoutDesignArray* getDesignArray() { return &designs; }
-
-    CHTMLLayoutDesignArray designs;  // owned
-};
+class CHTMLLayoutTheme : public CZynLayoutThemeOf<CHTMLLayoutDesign> {};
 
 using CHTMLLayoutThemeArray = CTypedPtrArray<CPtrArray, CHTMLLayoutTheme*>;

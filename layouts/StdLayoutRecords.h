@@ -107,6 +107,18 @@ public:
     CString designId;
     CString layoutId;
     CString previewPath;
+
+protected:
+    // Gives a copy the ids, preview and texts (not the shared parts), as clone does.
+    void copyTextsInto(CStdLayoutLayout& copy) const {
+        copy.themeId = themeId;
+        copy.designId = designId;
+        copy.layoutId = layoutId;
+        copy.previewPath = previewPath;
+        copy.name = name;
+        copy.desc = desc;
+        copy.groupName = groupName;
+    }
 };
 
 // One entry of the template chooser's list (the caller owns the entries).

@@ -10,61 +10,62 @@
 #pragma once
 
 #include "layouts/CSSLayoutRecords.h"
-#include "layouts/ZynStdLayoutEngineer.h"
+#include "layouts/LayoutCatalogue.h"
 
-class CZynCSSLayoutEngineer : public CZynStdLayoutEngineer {
+#include <vector>
+
+class CZynCSSLayoutXmlData;
+class CZynExtMaterial2;
+class Document;
+class Element;
+class Node;
+
+// What the CSS layouts bring to the catalogue: their records and "cly" files, the folders
+// 86 (product) and 85 (user), and a layout's style sheets with their LINK attributes.
+struct CZynCSSLayoutKind {
+    using Theme = CCSSLayoutTheme;
+    using Design = CCSSLayoutDesign;
+    using Layout = CCSSLayoutLayout;
+    using XmlData = CZynCSSLayoutXmlData;
+    static constexpr const char16_t* kPattern = u"*.cly";
+    static constexpr const char16_t* kTemplateName = u"csslayout";
+    static constexpr const char16_t* kRootName = u"csslayout";
+    static constexpr int kProductFolder = 86;
+    static constexpr int kUserFolder = 85;
+    static constexpr ZynStdLayoutType kProductSource = STDLAYOUT_PRODUCT_CSS;
+    static constexpr ZynStdLayoutType kExternalSource = STDLAYOUT_EXTERNAL_CSS;
+    static constexpr ZynStdLayoutType kUserSource = STDLAYOUT_USER_CSS;
+    static constexpr bool kPagesAreFiles = false;
+    static constexpr bool kWritesEmptyPreview = true;
+
+    static CString packageTop(const CZynExtMaterial2& packages, int index);
+    static void readDesignFiles(const XmlData&, Node*, Design&) {}
+    // Each css child of the layout, in order: a style sheet with its path, cssid, media and
+    // charset.
+    static void readLayoutFiles(const XmlData& data, Node* layoutNode, Layout& layout);
+    static std::vector<CString> filesOf(const Layout& layout);
+    // A layout is written only when every one of its style sheets is there.
+    static bool writes(const Layout& layout);
+    // name, description, grouplabel.
+    static void writeThemeTexts(Document* doc, Element* theme, const Theme& record);
+    static void writeDesignFiles(Document*, Element*, const Design&, const CString&) {}
+    static void writeLayoutFiles(Document* doc, Element* layoutEl, const Layout& layout, const CString& outPath);
+};
+
+class CZynCSSLayoutEngineer : public CZynLayoutCatalogue<CZynCSSLayoutKind> {
 public:
     static CZynCSSLayoutEngineer* getInstance();
     // Deletes the instance; the next getInstance makes a new one.
     static void clean();
 
-    ~CZynCSSLayoutEngineer() override;
-
-    // Deletes every theme (with everything under it) and empties the list; the present
-    // layout, whose records went with the list, is forgotten.
-    void cleanup();
-    CCSSLayoutThemeArray* getThemeArray() { return &themes; }
-    // The first theme whose id equals the argument ignoring case, else null.
-    CCSSLayoutTheme* getThemeItem(const CString& themeId) const;
-
-    CString getPresentLayoutId() const { return presentLayoutId; }
-    CString getPresentDesignId() const { return presentDesignId; }
-    CString getPresentThemeId() const { return presentThemeId; }
-    CCSSLayoutLayout* getPresentLayoutItem() const { return presentLayout; }
-    CCSSLayoutDesign* getPresentDesignItem() const { return presentDesign; }
-    CCSSLayoutTheme* getPresentThemeItem() const { return presentTheme; }
-    // Makes the layout of that id (ignoring case) present. An id equal to the present one
-    // answers true at once unless `force`. Otherwise the present layout is dropped and the
-    // catalogue searched (the last match wins); false when none has the id.
-    bool setPresentLayoutId(const CString& layoutId, bool force) const;
-
-    // Reads the user folders 85 and 89 again (their layouts are added). Answers true.
-    bool loadAppData();
-    // Removes the theme shared parts, layouts and (then empty) designs whose source bits
-    // meet the mask, then every theme left without designs and shared parts. A removed
-    // present layout is forgotten. True when anything was removed.
-    bool garbageClear(ZynStdLayoutType mask);
-    // Adds a user shared part to the theme (found ignoring case) unless it holds the id
-    // (case-sensitive). False when there is no theme or the id is there.
-    bool registSharedParts(const CString& themeId, const CString& partsId, const CString& name,
-                           const CString& desc);
-
-    // Merges one catalogue file: themes and designs by id (case-sensitive), layouts always
-    // appended. layoutType marks every layout and shared part read; a new design gets
-    // designType, or layoutType when that is 0. False for a missing or ill-formed file or a
-    // file of another major version. In a file of an installed package, a layout whose
-    // style sheet lies outside the package's folders is left out.
+    // Merges one catalogue file (CZynLayoutCatalogue::addLayoutData). In a file of an
+    // installed package, a layout whose style sheet lies outside the package's folders is
+    // left out.
     bool addCSSLayoutData(const CString& path, ZynStdLayoutType layoutType,
-                          ZynStdLayoutType designType);
-    // Writes the user part of the catalogue (layouts and theme shared parts with a bit of
-    // STDLAYOUT_USER_MASK; a layout whose style sheets are not all there is left out) to
-    // fileName in folder, whole or not at all, then removes the other "*.cly" files of the
-    // user folders. With nothing to write, the file is removed and the answer is false; a
-    // failed write answers false and leaves every old file.
-    bool saveAppData(const CString& fileName, const CString& folder);
+                          ZynStdLayoutType designType) {
+        return addLayoutData(path, layoutType, designType);
+    }
 
-    // Deletes every item of the caller's list and empties it; true.
-    bool clearItems(CStdLayoutUserItemArray& items) const;
     // The layouts of one catalogue file for the template chooser, each with a page that
     // shows it: its folder's "csslayout.html" or "htmllayout.html", else a new temporary
     // page (left for the caller) that wears it. A layout without an existing preview or an
@@ -88,16 +89,4 @@ public:
 
 private:
     CZynCSSLayoutEngineer() = default;
-    void loadProductData();
-    bool loadFolder(const CString& folder, ZynStdLayoutType source);
-    // Forgets the present layout (ids and records).
-    void forgetPresent() const;
-
-    mutable CString presentLayoutId;
-    mutable CString presentDesignId;
-    mutable CString presentThemeId;
-    mutable CCSSLayoutLayout* presentLayout = nullptr;
-    mutable CCSSLayoutDesign* presentDesign = nullptr;
-    mutable CCSSLayoutTheme* presentTheme = nullptr;
-    CCSSLayoutThemeArray themes;  // owned, in load order
 };

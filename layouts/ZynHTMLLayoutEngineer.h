@@ -9,48 +9,64 @@
 #pragma once
 
 #include "layouts/HTMLLayoutRecords.h"
-#include "layouts/ZynStdLayoutEngineer.h"
+#include "layouts/LayoutCatalogue.h"
 
-class CZynHTMLLayoutEngineer : public CZynStdLayoutEngineer {
+#include <vector>
+
+class CZynExtMaterial2;
+class CZynHTMLLayoutXmlData;
+class Document;
+class Element;
+class Node;
+
+// What the HTML layouts bring to the catalogue: their records and "hly" files, the folders
+// 88 (product) and 87 (user), a design's own page and a layout's pages.
+struct CZynHTMLLayoutKind {
+    using Theme = CHTMLLayoutTheme;
+    using Design = CHTMLLayoutDesign;
+    using Layout = CHTMLLayoutLayout;
+    using XmlData = CZynHTMLLayoutXmlData;
+    static constexpr const char16_t* kPattern = u"*.hly";
+    static constexpr const char16_t* kTemplateName = u"htmllayout";
+    static constexpr const char16_t* kRootName = u"HTMLlayout";
+    static constexpr int kProductFolder = 88;
+    static constexpr int kUserFolder = 87;
+    static constexpr ZynStdLayoutType kProductSource = STDLAYOUT_PRODUCT_HTML;
+    static constexpr ZynStdLayoutType kExternalSource = STDLAYOUT_EXTERNAL_HTML;
+    static constexpr ZynStdLayoutType kUserSource = STDLAYOUT_USER_HTML;
+    static constexpr bool kPagesAreFiles = true;
+    static constexpr bool kWritesEmptyPreview = false;
+
+    static CString packageTop(const CZynExtMaterial2& packages, int index);
+    // The design's HTML child gives its own page when that names an existing file.
+    static void readDesignFiles(const XmlData& data, Node* designNode, Design& design);
+    // Each HTML child of the layout, in order, a page (its path taken as it is).
+    static void readLayoutFiles(const XmlData& data, Node* layoutNode, Layout& layout);
+    static std::vector<CString> filesOf(const Layout& layout);
+    // Every user layout is written, whether or not its pages are there.
+    static bool writes(const Layout&) { return true; }
+    // description, name, grouplabel.
+    static void writeThemeTexts(Document* doc, Element* theme, const Theme& record);
+    // The design's own page (an empty HTML element for none).
+    static void writeDesignFiles(Document* doc, Element* designEl, const Design& design, const CString& outPath);
+    static void writeLayoutFiles(Document* doc, Element* layoutEl, const Layout& layout, const CString& outPath);
+};
+
+class CZynHTMLLayoutEngineer : public CZynLayoutCatalogue<CZynHTMLLayoutKind> {
 public:
     static CZynHTMLLayoutEngineer* getInstance();
     static void clean();
 
-    ~CZynHTMLLayoutEngineer() override;
-
-    // Deletes every theme and forgets the present layout.
-    void cleanup();
-    CHTMLLayoutThemeArray* getThemeArray() { return &themes; }
-    CHTMLLayoutTheme* getThemeItem(const CString& themeId) const;
-
-    CString getPresentLayoutId() const { return presentLayoutId; }
-    CString getPresentDesignId() const { return presentDesignId; }
-    CString getPresentThemeId() const { return presentThemeId; }
-    CHTMLLayoutLayout* getPresentLayoutItem() const { return presentLayout; }
-    CHTMLLayoutDesign* getPresentDesignItem() const { return presentDesign; }
-    CHTMLLayoutTheme* getPresentThemeItem() const { return presentTheme; }
-    // As the CSS catalogue's: the first layout of the id in each design, the last design wins.
-    bool setPresentLayoutId(const CString& layoutId, bool force) const;
-
-    bool loadAppData();
-    // As the CSS catalogue's; a removed present layout is forgotten.
-    bool garbageClear(ZynStdLayoutType mask);
-    bool registSharedParts(const CString& themeId, const CString& partsId, const CString& name,
-                           const CString& desc);
-
-    // Merges one "hly" file (themes and designs by id, layouts appended). In a file of an
-    // installed package, a layout with a page outside the package's folders is left out.
+    // Merges one "hly" file (CZynLayoutCatalogue::addLayoutData). In a file of an installed
+    // package, a layout with a page outside the package's folders is left out.
     bool addHTMLLayoutData(const CString& path, ZynStdLayoutType layoutType,
-                           ZynStdLayoutType designType);
-    // Writes the user layouts (whether or not their pages are there) and user theme shared
-    // parts to fileName in folder, whole or not at all, then removes the other "*.hly" of
-    // the user folders 87 and 89. Nothing to write: the file goes and the answer is false.
-    bool saveAppData(const CString& fileName, const CString& folder);
+                           ZynStdLayoutType designType) {
+        return addLayoutData(path, layoutType, designType);
+    }
 
     // The layouts of one "hly" file whose page exists, for the template chooser (the list's
     // old entries are deleted first). False for an unreadable or rejected file.
     bool getItems(const CString& hlyPath, CStdLayoutUserItemArray& items) const;
-    bool clearItems(CStdLayoutUserItemArray& items) const;
     // Files the page as a new layout of the first design of the HTML theme whose id is that
     // of the page's CSS layout's theme (ignoring case), with the id design + "-NNApp" (the
     // first free number, 0 to 999). False when the page wears no CSS layout, the theme has
@@ -61,15 +77,4 @@ public:
 
 private:
     CZynHTMLLayoutEngineer() = default;
-    void loadProductData();
-    bool loadFolder(const CString& folder, ZynStdLayoutType source);
-    void forgetPresent() const;
-
-    mutable CString presentLayoutId;
-    mutable CString presentDesignId;
-    mutable CString presentThemeId;
-    mutable CHTMLLayoutLayout* presentLayout = nullptr;
-    mutable CHTMLLayoutDesign* presentDesign = nullptr;
-    mutable CHTMLLayoutTheme* presentTheme = nullptr;
-    CHTMLLayoutThemeArray themes;  // owned, in load order
 };

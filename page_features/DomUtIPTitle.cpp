@@ -1,6 +1,7 @@
 #include "page_features/DomUtIPTitle.h"
 
 #include "editing/DomUtil.h"
+#include "platform/common/JsString.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/VykCommon.h"
 #include "platform/css/CCSSStyleAttribute.h"
@@ -238,26 +239,14 @@ bool DomUtIPTitle::readTitleCall(const CString& handler, CString& path) {
     skipBlanks();
     if (i >= s.size() || (s[i] != u'\'' && s[i] != u'"')) return false;
     const char16_t quote = s[i++];
-    std::u16string value;
+    const std::size_t bodyBegin = i;
     for (;; ++i) {
         if (i >= s.size()) return false;
-        const char16_t c = s[i];
-        if (c == quote) break;
-        if (c == u'\n' || c == u'\r') return false;  // a literal does not run over a line end
-        if (c != u'\\') {
-            value += c;
-            continue;
-        }
-        if (++i >= s.size()) return false;
-        switch (s[i]) {
-        case u'n': value += u'\n'; break;
-        case u'r': value += u'\r'; break;
-        case u'\\':
-        case u'\'':
-        case u'"': value += s[i]; break;
-        default: return false;
-        }
+        if (s[i] == quote) break;
+        if (s[i] == u'\\') ++i;
     }
+    std::u16string value;
+    if (!zynJsUnescape(std::u16string_view(s).substr(bodyBegin, i - bodyBegin), value)) return false;
     ++i;
     skipBlanks();
     if (i >= s.size() || s[i] != u',') return false;
@@ -276,23 +265,6 @@ bool DomUtIPTitle::readTitleCall(const CString& handler, CString& path) {
     return true;
 }
 
-CString DomUtIPTitle::escapeTitlePath(const CString& path, char16_t quote) {
-    std::u16string out;
-    for (char16_t c : path.str()) {
-        if (c == u'\\' || c == quote) {
-            out += u'\\';
-            out += c;
-        } else if (c == u'\n') {
-            out += u"\\n";
-        } else if (c == u'\r') {
-            out += u"\\r";
-        } else {
-            out += c;
-        }
-    }
-    return CString(out);
-}
-
 CString DomUtIPTitle::writeTitleCall(const CString& path) {
-    return CString(u"zyniptitle('") + escapeTitlePath(path, u'\'') + u"', this)";
+    return CString(u"zyniptitle(" + zynJsQuote(path.str()) + u", this)");
 }

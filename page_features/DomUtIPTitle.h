@@ -110,15 +110,12 @@ public:
     static CString boxStyle(int boxWidth, int boxHeight);
 
     // The load handler of a title's IMG: zyniptitle('path', this), blanks allowed around the
-    // arguments and a closing ";". The path is a script string in single or double quotes in
-    // which a backslash escapes a backslash, either quote, and writes a line feed ("\n") or a
-    // carriage return ("\r").
+    // arguments and a closing ";". The path is a script string in single or double quotes,
+    // with JavaScript's escapes (zynJsUnescape).
     // readTitleCall: the path of such a handler; false (path untouched) for any other text.
     static bool readTitleCall(const CString& handler, CString& path);
-    // writeTitleCall: the handler for a path, in single quotes.
+    // writeTitleCall: the handler for a path, quoted by zynJsQuote in single quotes.
     static CString writeTitleCall(const CString& path);
-    // The path escaped for a literal in that quote.
-    static CString escapeTitlePath(const CString& path, char16_t quote);
 
 private:
     // The detached DIV with its A and IMG; null when an element cannot be made.

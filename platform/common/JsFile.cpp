@@ -1,6 +1,7 @@
 #include "platform/common/JsFile.h"
 
 #include "platform/common/IcuI18n.h"
+#include "platform/common/JsString.h"
 
 #include <array>
 
@@ -71,12 +72,12 @@ bool CZynJsFile::parse(const std::u16string& text, const std::string& /*bytes*/)
             if (U_FAILURE(status) || start < 0) continue;
             const int32_t end = icu.regexEnd(regex.get(), group, &status);
             if (U_FAILURE(status)) return false;
-            std::u16string value(text, static_cast<std::size_t>(start),
-                                 static_cast<std::size_t>(end - start));
-            if (!isFileNameValue(value)) continue;
+            const std::u16string_view body(text.data() + start, static_cast<std::size_t>(end - start));
+            std::u16string value;
+            if (!zynJsUnescape(body, value) || !isFileNameValue(value)) continue;
             Item item;
             item.start = static_cast<std::size_t>(start);
-            item.length = value.size();
+            item.length = body.size();
             item.value = CString(value);
             item.current = item.value;
             item.quote = group == 1 ? u'"' : u'\'';
@@ -86,19 +87,6 @@ bool CZynJsFile::parse(const std::u16string& text, const std::string& /*bytes*/)
     return U_SUCCESS(status);
 }
 
-std::u16string CZynJsFile::encodeValue(const Item& item, const CString& value) const {
-    std::u16string out;
-    for (char16_t c : value.str()) {
-        switch (c) {
-        case u'\\': out += u"\\\\"; break;
-        case u'\n': out += u"\\n"; break;
-        case u'\r': out += u"\\r"; break;
-        case 0x2028: out += u"\\u2028"; break;
-        case 0x2029: out += u"\\u2029"; break;
-        default:
-            if (c == item.quote) out += u'\\';
-            out += c;
-        }
-    }
-    return out;
+std::u16string CZynJsFile::encodeValue(const Item& /*item*/, const CString& value) const {
+    return zynJsEscape(value.str());
 }

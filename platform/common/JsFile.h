@@ -1,8 +1,8 @@
 // CZynJsFile: a script file as a list of the file names it holds. Its items are the string
 // literals (in single or double quotes) whose whole value names a file: no white space or
 // markup characters, and an extension of a known file kind after the last "/" ("img/a.gif",
-// "../data/list.json?v=2"). Literals with escape sequences, template literals and comments
-// are passed over, so a rewritten value never has to re-create an escape.
+// "../data/list.json?v=2"), read with their escapes resolved and written back with
+// zynJsEscape. Template literals and comments are passed over.
 #pragma once
 
 #include "platform/common/TextDataFile.h"

@@ -1,5 +1,6 @@
 #include "platform/scriptdata/CZynEventUrl.h"
 
+#include "platform/common/JsString.h"
 #include "platform/scriptdata/ScriptCalls.h"
 #include "platform/toolkit/TktUtil.h"
 
@@ -71,29 +72,11 @@ bool CZynEventUrl::getUrl(int i, CString& url) const {
     return true;
 }
 
-std::u16string CZynEventUrl::escapeFor(const std::u16string& value, char16_t quote) {
-    std::u16string out;
-    out.reserve(value.size());
-    for (char16_t c : value) {
-        if (c == u'\\' || c == quote) {
-            out += u'\\';
-            out += c;
-        } else if (c == u'\n') {
-            out += u"\\n";
-        } else if (c == u'\r') {
-            out += u"\\r";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 bool CZynEventUrl::setUrl(int i, const CString& url) {
     if (i < 0 || i >= getUrlCount()) return false;
     Literal& literal = urls_[static_cast<std::size_t>(i)];
     const char16_t quote = text_[literal.begin];
-    const std::u16string written = quote + escapeFor(url.str(), quote) + quote;
+    const std::u16string written = zynJsQuote(url.str(), quote);
     const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(written.size()) -
                                  static_cast<std::ptrdiff_t>(literal.end - literal.begin);
     text_.replace(literal.begin, literal.end - literal.begin, written);

@@ -22,12 +22,9 @@ public:
     int getUrlCount() const { return static_cast<int>(urls_.size()); }
     // URL i, unescaped; false (url untouched) past the last one.
     bool getUrl(int i, CString& url) const;
-    // Writes url in place of URL i, escaped for the literal's quote; false past the last.
+    // Writes url in place of URL i, as a literal in the quote it had (zynJsQuote); false
+    // past the last.
     bool setUrl(int i, const CString& url);
-
-    // The text as a string literal's content between the quote `quote`: backslashes, that
-    // quote and line ends escaped.
-    static std::u16string escapeFor(const std::u16string& value, char16_t quote);
 
 private:
     struct Literal {

@@ -4,6 +4,7 @@
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/scriptdata/RollOverScript.h"
+#include "platform/common/JsString.h"
 #include "platform/scriptdata/ScriptCalls.h"
 
 #include <algorithm>
@@ -96,14 +97,14 @@ bool CZynScrSlideShowData::setSlideShowScript(const CString& id, int intervalMs,
     if (!script) return false;
     std::u16string call = kFunction;
     call += u'(';
-    call += quote(static_cast<const std::u16string&>(id));
+    call += zynJsQuote(id.str());
     call += u", ";
     CString ms;
     ms.Format(u"%d", std::max(intervalMs, 100));
     call += ms.str();
     for (const CString& p : pictures) {
         call += u", ";
-        call += quote(static_cast<const std::u16string&>(p));
+        call += zynJsQuote(p.str());
     }
     call += u");\n";
     std::u16string text = scriptText(script);

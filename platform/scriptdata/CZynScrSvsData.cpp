@@ -1,5 +1,6 @@
 #include "platform/scriptdata/CZynScrSvsData.h"
 
+#include "platform/common/JsString.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
@@ -298,11 +299,11 @@ CString CZynScrSvsData::makeVfxParams(const CString& layerId, const CString& ent
                                       unsigned nextDelay, int loop) {
     CString numbers;
     numbers.Format(u"%u, %u, %d", firstDelay, nextDelay, loop != 0 ? 1 : 0);
-    std::u16string out = quote(layerId.str());
+    std::u16string out = zynJsQuote(layerId.str());
     out += u", ";
-    out += quote(entryName.str());
+    out += zynJsQuote(entryName.str());
     out += u", ";
-    out += quote(parameter.str());
+    out += zynJsQuote(parameter.str());
     out += u", ";
     out += numbers.str();
     return CString(std::move(out));

@@ -1,5 +1,6 @@
 #include "platform/scriptdata/CZynScrVfxDbData.h"
 
+#include "platform/common/JsString.h"
 #include "platform/scriptdata/ScriptDir.h"
 
 #include <pugixml.hpp>
@@ -14,28 +15,6 @@ CString text(const char* utf8) { return CString::fromUtf8(utf8 ? utf8 : ""); }
 // One character of a single-character code ("0".."9", "A"..): the codes are characters of
 // the four-character effect parameter.
 bool isCode(const CString& code) { return code.GetLength() == 1; }
-
-// A value inside a script string literal: the characters that would end or bend the literal
-// go behind a backslash.
-std::u16string escapeLiteral(const std::u16string& value) {
-    std::u16string out;
-    for (size_t i = 0; i < value.size(); ++i) {
-        char16_t c = value[i];
-        switch (c) {
-        case u'\'': out += u"\\'"; break;
-        case u'"': out += u"\\\""; break;
-        case u'\\': out += u"\\\\"; break;
-        case u'\n': out += u"\\n"; break;
-        case u'\r': out += u"\\r"; break;
-        case u'/':
-            // "</" would end the SCRIPT element when the statement lands in one.
-            out += i > 0 && value[i - 1] == u'<' ? u"\\/" : u"/";
-            break;
-        default: out += c; break;
-        }
-    }
-    return out;
-}
 
 struct Arg {
     char kind;  // 's', 'u', 'd'
@@ -194,9 +173,9 @@ CString CZynScrVfxDbData::zynSvdFormatParams(const CString& layerId, const CStri
                                              unsigned nextDelay, int loop) const {
     std::u16string kinds;
     if (!scanFormat(paramFormat_, kinds) || kinds != u"sssuud") return CString();
-    return fill(paramFormat_, {{'s', escapeLiteral(layerId.str())},
-                               {'s', escapeLiteral(entryName.str())},
-                               {'s', escapeLiteral(parameter.str())},
+    return fill(paramFormat_, {{'s', zynJsEscape(layerId.str())},
+                               {'s', zynJsEscape(entryName.str())},
+                               {'s', zynJsEscape(parameter.str())},
                                {'u', {}, firstDelay},
                                {'u', {}, nextDelay},
                                {'d', {}, loop}});

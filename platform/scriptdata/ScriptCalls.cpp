@@ -1,5 +1,7 @@
 #include "platform/scriptdata/ScriptCalls.h"
 
+#include "platform/common/JsString.h"
+
 namespace zynscr {
 namespace {
 
@@ -170,59 +172,12 @@ bool unquote(std::u16string_view arg, std::u16string& value) {
     if (arg.size() < 2) return false;
     const char16_t q = arg.front();
     if ((q != u'\'' && q != u'"') || arg.back() != q) return false;
-    for (std::size_t i = 1; i + 1 < arg.size(); ++i) {
-        char16_t c = arg[i];
-        if (c == q) return false;  // two literals joined
-        if (c != u'\\') {
-            value += c;
-            continue;
-        }
-        if (i + 2 >= arg.size()) return false;  // the escape would take the closing quote
-        char16_t e = arg[++i];
-        switch (e) {
-        case u'n': value += u'\n'; break;
-        case u'r': value += u'\r'; break;
-        case u't': value += u'\t'; break;
-        case u'u': {
-            if (i + 4 > arg.size() - 2) return false;
-            unsigned v = 0;
-            for (int k = 1; k <= 4; ++k) {
-                char16_t h = arg[i + k];
-                v <<= 4;
-                if (h >= u'0' && h <= u'9') v |= unsigned(h - u'0');
-                else if (h >= u'a' && h <= u'f') v |= unsigned(h - u'a' + 10);
-                else if (h >= u'A' && h <= u'F') v |= unsigned(h - u'A' + 10);
-                else return false;
-            }
-            value += char16_t(v);
-            i += 4;
-            break;
-        }
-        default: value += e; break;
-        }
+    const std::u16string_view body = arg.substr(1, arg.size() - 2);
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] == u'\\') ++i;
+        else if (body[i] == q) return false;  // two literals joined
     }
-    return true;
-}
-
-std::u16string quote(std::u16string_view value) {
-    std::u16string out = u"'";
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        char16_t c = value[i];
-        switch (c) {
-        case u'\'': out += u"\\'"; break;
-        case u'\\': out += u"\\\\"; break;
-        case u'\n': out += u"\\n"; break;
-        case u'\r': out += u"\\r"; break;
-        case u'/':
-            // "</" would end the SCRIPT element that holds the text.
-            if (i > 0 && value[i - 1] == u'<') out += u"\\/";
-            else out += c;
-            break;
-        default: out += c; break;
-        }
-    }
-    out += u'\'';
-    return out;
+    return zynJsUnescape(body, value);
 }
 
 std::u16string makeCall(std::u16string_view function, const std::vector<std::u16string>& values) {
@@ -230,7 +185,7 @@ std::u16string makeCall(std::u16string_view function, const std::vector<std::u16
     out += u'(';
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i) out += u", ";
-        out += quote(values[i]);
+        out += zynJsQuote(values[i]);
     }
     out += u')';
     return out;

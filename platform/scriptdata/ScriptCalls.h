@@ -30,13 +30,10 @@ std::size_t skipLiteral(std::u16string_view text, std::size_t at);
 // parenthesis is not listed.
 std::vector<ScriptCall> findCalls(std::u16string_view text, std::u16string_view function);
 
-// The value of a string-literal argument ('...' or "..." with backslash escapes). False
-// when the argument is no single string literal.
+// The value of a string-literal argument ('...' or "..." with JavaScript's backslash
+// escapes, zynJsUnescape). False when the argument is no single string literal.
 bool unquote(std::u16string_view arg, std::u16string& value);
-// The argument as a string literal in single quotes; quotes, backslashes and line ends are
-// escaped, and "</" is written "<\/" so that the text can stand inside a SCRIPT element.
-std::u16string quote(std::u16string_view value);
-// name('a', 'b', ...)
+// name('a', 'b', ...), each value quoted by zynJsQuote.
 std::u16string makeCall(std::u16string_view function, const std::vector<std::u16string>& values);
 
 // Removes the calls from the text with the ";" that ends each and the blanks after it up to

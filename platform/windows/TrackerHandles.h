@@ -6,6 +6,8 @@
 
 #include "platform/windows/Geometry.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace ZynTrackerHandles {
@@ -54,5 +56,15 @@ inline CRect handleRect(CRect r, int handle, int size, bool outside) {
 // Width and height without sign, safe from overflow on extreme coordinates.
 inline long long absWidth(const CRect& r) { return std::llabs(static_cast<long long>(r.right) - r.left); }
 inline long long absHeight(const CRect& r) { return std::llabs(static_cast<long long>(r.bottom) - r.top); }
+
+// A coordinate computed wide, clamped into range.
+inline int clampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+// Places the coordinate `moving` (one of r's low or high) so that the extent from the
+// opposite side becomes extent.
+inline void placeMoving(CRect& r, const int* moving, LONG CRect::*low, LONG CRect::*high, long long extent) {
+    if (moving == &(r.*low)) r.*low = clampToInt(static_cast<long long>(r.*high) - extent);
+    else r.*high = clampToInt(static_cast<long long>(r.*low) + extent);
+}
 
 }  // namespace ZynTrackerHandles

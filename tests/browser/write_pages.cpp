@@ -6,12 +6,17 @@
 // - slideshow.html: a positioned DIV turning two pictures every 100 ms;
 // - tracking-script.html, tracking-image.html: the access-analysis tracking code in its
 //   script and image forms, for a site whose analysis ID and a page whose title hold a
-//   quote, an ampersand and "</script>";
+//   quote, an ampersand and "</script>" (the ID also a backslash, "<!--<script>" and a
+//   line separator);
 // - vfx.html: two layout DIVs given visual effects through their effect data, one shown
 //   after its delay, one that repeats;
 // - iptitle.html: an image title inserted at the caret, its load handler naming a
 //   description whose path holds quotes, a blank and Japanese letters, and the title script
 //   brought in from the product root;
+// - literals.html (with literals.js and literals-vfx.xml): the hard string values of
+//   literals.h written by each of the library's script writers: script calls in a plain and
+//   a comment-wrapped SCRIPT, a URL set in an event handler, an image title's load call,
+//   the effect database's parameters in a handler, and a file name set in a script file;
 // - scorm-on.html: a lesson page switched to SCORM mode; scorm-off.html: the same page
 //   switched on and off again. The SCORM API script is referenced in the product root
 //   ($ZYNEDIT_PRODUCT_ROOT, where make-pages installed the data files).
@@ -22,10 +27,16 @@
 #include "page_features/ZynElbSvc.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
+#include "platform/common/JsFile.h"
 #include "platform/css/CCSSDataManager.h"
+#include "platform/dom/CharacterData.h"
 #include "platform/dom/Element.h"
+#include "platform/dom/ElementIDDef.h"
 #include "platform/scriptdata/CZynRollOverSvc.h"
+#include "platform/scriptdata/CZynEventUrl.h"
 #include "platform/scriptdata/CZynScrSlideShowData.h"
+#include "platform/scriptdata/CZynScrVfxDbData.h"
+#include "platform/scriptdata/ScriptCalls.h"
 #include "platform/site/SiteMgrOperation.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
@@ -39,6 +50,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -116,7 +128,7 @@ public:
         opened_ = ZynSiteMgr::openSite(CString::fromUtf8(folder.string() + "/"), u"http://www.example.jp/shop/", u"shop");
         SITE_INFOEX profile;
         profile.name = u"shop";
-        profile.accessAnalysisSiteId = u"S-1'\"</script>&";
+        profile.accessAnalysisSiteId = u"S-1'\"</script>&\\<!--<script>\u2028";
         opened_ = opened_ && CZynSiteMgrOperation::setSiteProfile(profile);
     }
     ~TrackedSite() { ZynSiteMgr::closeSite(); }
@@ -188,6 +200,114 @@ bool imageTitle(const fs::path& folder) {
     return writePage(folder, "iptitle.html", doc.get());
 }
 
+// The values every script writer must carry through a literal unchanged: quotes and
+// backslashes, the line ends and separators, the end of a SCRIPT element and the comment
+// marks around one, markup, control characters, a character outside the BMP and a template's
+// marks. The page lists them as their UTF-16 code units, which the check compares with
+// what each script received.
+std::vector<std::u16string> hardValues() {
+    return {u"plain.gif",
+            u"it's \"quoted\"",
+            u"back\\slash\\",
+            u"line\nend\r\nand\rCR",
+            u"sep\u2028ara\u2029tors",
+            u"</script><script>zynJsCheckLeak()</script>",
+            u"<!--<script>",
+            u"--></SCRIPT >",
+            u"a&b<c>d&amp;",
+            std::u16string(u"tab\tnul\0del\x7F esc\x1B", 20),
+            u"\U0001F600 日本",
+            u"`${zynJsCheckLeak()}`"};
+}
+
+std::string codesOf(const std::u16string& value) {
+    std::string out;
+    for (char16_t c : value) out += (out.empty() ? "" : ",") + std::to_string(unsigned(c));
+    return out;
+}
+
+Element* appendElement(Document* doc, Element* parent, int id, const std::u16string& elementId) {
+    Element* e = doc->createDefElement(id);
+    if (!e) return nullptr;
+    e->setAttribute(u"id", elementId);
+    return parent->appendChild(e) ? e : nullptr;
+}
+
+bool appendScript(Document* doc, Element* parent, const std::u16string& text) {
+    Element* script = doc->createDefElement(EID_SCRIPT);
+    CDATASection* data = script ? doc->createCDATASection(text) : nullptr;
+    return data && script->appendChild(data) && parent->appendChild(script);
+}
+
+bool literals(const fs::path& folder) {
+    const std::vector<std::u16string> values = hardValues();
+    // The effect database: parameter and handler formats that hand the three strings to
+    // the page's own function.
+    const fs::path vfxFile = folder / "literals-vfx.xml";
+    if (!writeFile(vfxFile, "<vfxdb><script><paramFormat>'%s', \"%s\", '%s', %u, %u, %d</paramFormat>"
+                            "<eventHandler>zynJsCheckVfx(%s); return false;</eventHandler><code>x</code></script>"
+                            "<effect id=\"0\" name=\"n\"><pattern id=\"0\" action=\"0\">v</pattern></effect></vfxdb>"))
+        return fail("the effect database of the literals page could not be written");
+    CZynScrVfxDbData vfx;
+    if (!vfx.zynSvdCreateDbData(CString::fromUtf8(vfxFile.string()))) return fail("the effect database did not open");
+
+    // The script file: one call a value, each naming a file that is then renamed to the value.
+    std::string js = "// 文字列のテスト\n";
+    for (std::size_t i = 0; i < values.size(); ++i) js += "zynJsCheckPush('jsfile', 'a" + std::to_string(i) + ".gif');\n";
+    const fs::path jsFile = folder / "literals.js";
+    if (!writeFile(jsFile, js)) return fail("the script file could not be written");
+    CZynJsFile file;
+    if (!file.loadFile(CString::fromUtf8(jsFile.string())) || file.getNumValues() != int(values.size()))
+        return fail("the script file's names were not found");
+    for (std::size_t i = 0; i < values.size(); ++i) file.setValue(int(i), CString(values[i]));
+    if (!file.saveFile(CString::fromUtf8(jsFile.string()))) return fail("the script file could not be saved");
+
+    DocPtr doc = page("literals",
+                      "<SCRIPT type=\"text/javascript\">\n"
+                      "var got = {};\n"
+                      "function zynJsCheckPush(kind, v) { (got[kind] = got[kind] || []).push(v); return false; }\n"
+                      "function zynJsCheckVfx(a, b, c) { zynJsCheckPush('vfx', a === b && b === c ? a : [a, b, c]); }\n"
+                      "function zyniptitle(path, img) { zynJsCheckPush('iptitle', path); return false; }\n"
+                      "function zynJsCheckLeak() { got.leak = true; }\n"
+                      "</SCRIPT>\n<OL id=\"expected\"></OL><DIV id=\"handlers\"></DIV>");
+    Element* body = doc->getBODYElement();
+    Element* expected = doc->getElementByID(u"expected");
+    Element* handlers = doc->getElementByID(u"handlers");
+    std::u16string plain;
+    std::u16string wrapped = u"<!--\n";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::u16string& v = values[i];
+        const std::u16string n = zynUtf8ToUtf16(std::to_string(i));
+        Element* item = appendElement(doc.get(), expected, EID_LI, u"value-" + n);
+        if (!item) return fail("the literals page could not be built");
+        item->setAttribute(u"data-codes", zynUtf8ToUtf16(codesOf(v)));
+        plain += zynscr::makeCall(u"zynJsCheckPush", {u"script", v}) + u";\n";
+        wrapped += zynscr::makeCall(u"zynJsCheckPush", {u"comment", v}) + u";\n";
+
+        CZynEventUrl event;
+        event.setEventString(u"return zynJsCheckPush('event', 'x.gif');");
+        Element* a = appendElement(doc.get(), handlers, EID_A, u"event-" + n);
+        if (!a || event.getUrlCount() != 1 || !event.setUrl(0, CString(v))) return fail("the event URL could not be set");
+        a->setAttribute(u"onclick", event.getEventString().str());
+        a = appendElement(doc.get(), handlers, EID_A, u"title-" + n);
+        if (!a) return fail("the literals page could not be built");
+        a->setAttribute(u"onclick", DomUtIPTitle::writeTitleCall(CString(v)).str());
+        a = appendElement(doc.get(), handlers, EID_A, u"vfx-" + n);
+        const CString params = vfx.zynSvdFormatParams(CString(v), CString(v), CString(v), 1, 2, 0);
+        if (!a || params.IsEmpty()) return fail("the effect parameters could not be written");
+        a->setAttribute(u"onclick", vfx.zynSvdFormatHandler(params).str());
+    }
+    wrapped += u"// -->\n";
+    if (!appendScript(doc.get(), body, plain) || !appendScript(doc.get(), body, wrapped))
+        return fail("the literals page's scripts could not be added");
+    Element* external = doc->createDefElement(EID_SCRIPT);
+    if (!external) return fail("the literals page could not be built");
+    external->setAttribute(u"src", u"literals.js");
+    external->setAttribute(u"charset", u"UTF-8");
+    if (!body->appendChild(external)) return fail("the literals page could not be built");
+    return writePage(folder, "literals.html", doc.get());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,6 +320,6 @@ int main(int argc, char** argv) {
     fs::create_directories(folder, ec);
     COptionEngineer::install();
     const bool ok = writePictures(folder) && rollOver(folder) && slideShow(folder) && tracking(folder) && visualEffects(folder) && scorm(folder) &&
-                    imageTitle(folder);
+                    imageTitle(folder) && literals(folder);
     return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
-// The host's rectangle tracker: shared drawing objects, handle geometry and hit codes,
-// cursors, painting, and the modal drag driven by scripted mouse and key messages with a
+// The host's rectangle tracker: what it adds to the window layer's tracker
+// (tests/platform/windows/tracker_test.cpp): shared drawing objects, its handle mask and hit
+// codes, cursors, painting, and the drag driven by scripted mouse and key messages with a
 // recording host that sees (and may move) the points and frames.
 #include "controls/ZynRectTracker.h"
 
@@ -102,22 +103,13 @@ TEST(RectTrackerHandles, AFreshTrackerHasOnlyABody) {
     EXPECT_EQ(t.HitTestHandles(CPoint(111, 60)), T::hitNothing);
 }
 
-TEST(RectTrackerHandles, RectanglesFollowTheGeometryTable) {
+// The geometry is the window layer's tracker's (tests/platform/windows/tracker_test.cpp);
+// here what this tracker's styles add to it.
+TEST(RectTrackerHandles, OutsideHandlesAndTheHatchedBandWidenWhatIsPainted) {
     CZynRectTracker t = trackerOf(CRect(10, 20, 110, 70), 0, 4);
-    // Placed on the rectangle grown by one pixel.
-    const CRect expected[8] = {
-        CRect(9, 19, 13, 23),  CRect(107, 19, 111, 23), CRect(107, 67, 111, 71), CRect(9, 67, 13, 71),
-        CRect(58, 19, 62, 23), CRect(107, 43, 111, 47), CRect(58, 67, 62, 71),  CRect(9, 43, 13, 47),
-    };
-    for (int i = 0; i < 8; ++i) {
-        CRect h;
-        t.GetHandleRect(i, &h);
-        EXPECT_EQ(h, expected[i]) << "handle " << i;
-    }
     CRect trueRect;
     t.GetTrueRect(&trueRect);
     EXPECT_EQ(trueRect, CRect(9, 19, 111, 71));
-    // Outside handles and the hatched band widen what the tracker paints.
     t.m_nStyle = T::rtResizeOutside;
     CRect h;
     t.GetHandleRect(T::hitTopLeft, &h);
@@ -130,19 +122,6 @@ TEST(RectTrackerHandles, RectanglesFollowTheGeometryTable) {
     // The size shrinks to half the shorter side unless the handles lie outside.
     EXPECT_EQ(trackerOf(CRect(0, 0, 40, 6), 0, 4).GetHandleSize(), 3);
     EXPECT_EQ(trackerOf(CRect(0, 0, 40, 6), T::rtResizeOutside, 4).GetHandleSize(), 4);
-}
-
-TEST(RectTrackerHandles, InvertedRectanglesMirrorTheHandles) {
-    CZynRectTracker t = trackerOf(CRect(110, 20, 10, 70), 0, 4);
-    EXPECT_EQ(t.NormalizeHit(T::hitTopLeft), T::hitTopRight);
-    EXPECT_EQ(t.NormalizeHit(T::hitRight), T::hitLeft);
-    EXPECT_EQ(t.NormalizeHit(T::hitTop), T::hitTop);
-    EXPECT_EQ(t.NormalizeHit(T::hitMiddle), T::hitMiddle);
-    EXPECT_EQ(t.NormalizeHit(T::hitNothing), T::hitNothing);
-    t.m_rect = CRect(110, 70, 10, 20);
-    EXPECT_EQ(t.NormalizeHit(T::hitTopLeft), T::hitBottomRight);
-    EXPECT_EQ(t.NormalizeHit(T::hitBottom), T::hitTop);
-    EXPECT_EQ(t.HitTestHandles(CPoint(10, 20)), T::hitBottomRight);
 }
 
 struct HitCase {
@@ -221,22 +200,6 @@ TEST(RectTrackerAdjust, AspectRatioOfCornerDrags) {
     t.AdjustRect(T::hitBottomRight, &t.m_rect);
     EXPECT_EQ(t.m_rect, CRect(0, 0, 120, 60));
     zynSetKeyDown(VK_SHIFT, false);
-}
-
-TEST(RectTrackerAdjust, MinimumSizeKeepsTheOppositeSide) {
-    CZynRectTracker t = trackerOf(CRect(50, 50, 52, 150));
-    t.m_sizeMin = CSize(8, 8);
-    t.m_rectStart = t.m_rect;
-    t.AdjustRect(T::hitRight, &t.m_rect);
-    EXPECT_EQ(t.m_rect, CRect(50, 50, 58, 150));
-    // Inverted past the left side: allowed only when asked.
-    t.m_rect = CRect(50, 50, 20, 150);
-    t.AdjustRect(T::hitRight, &t.m_rect);
-    EXPECT_EQ(t.m_rect, CRect(50, 50, 58, 150));
-    t.m_rect = CRect(50, 50, 45, 150);
-    t.m_bAllowInvert = TRUE;
-    t.AdjustRect(T::hitRight, &t.m_rect);
-    EXPECT_EQ(t.m_rect, CRect(50, 50, 42, 150));
 }
 
 // Counts the change messages the tracker sends.
@@ -394,65 +357,6 @@ TEST_F(RectTrackerWindow, TheHatchedFrameIsAsThickAsTheBand) {
     ASSERT_GE(host.trackerRects.size(), 1u);
     EXPECT_EQ(host.trackerRects[0], CRect(57, 57, 163, 113));
     EXPECT_EQ(black(), 0);
-}
-
-struct CancelCase {
-    const char* name;
-    bool escape;
-};
-
-class RectTrackerCancel : public RectTrackerWindow, public testing::WithParamInterface<CancelCase> {};
-
-TEST_P(RectTrackerCancel, RestoresTheRectangleAndTheWindow) {
-    {
-        CClientDC paint(&wnd);
-        paint.FillSolidRect(0, 0, 400, 300, RGB(0, 0, 255));
-        paint.FillSolidRect(60, 60, 30, 30, RGB(255, 0, 0));
-    }
-    std::vector<COLORREF> before = raster().pixels();
-    CZynRectTracker t = trackerOf(CRect(50, 50, 150, 150), T::rtHatchedBorder, 4);
-    ZynScriptBuilder steps = ZynScript::steps();
-    steps.mouseMove(at(120, 120), MK_LBUTTON).mouseMove(at(140, 125), MK_LBUTTON);
-    if (GetParam().escape) steps.key(VK_ESCAPE);
-    else steps.rightClickAt(at(140, 125));
-    steps.mouseMove(at(10, 10), MK_LBUTTON).release(at(10, 10));
-    EXPECT_FALSE(t.Track(&wnd, CPoint(100, 100)));
-    EXPECT_EQ(t.m_rect, CRect(50, 50, 150, 150));
-    EXPECT_EQ(wnd.changes.size(), 2u);
-    EXPECT_TRUE(raster().pixels() == before);
-    EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_FALSE(t.m_bErase);
-    EXPECT_FALSE(t.m_bFinalErase);
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, RectTrackerCancel,
-                         testing::Values(CancelCase{"escape", true}, CancelCase{"right_button", false}),
-                         [](const testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
-
-TEST_F(RectTrackerWindow, AnotherWindowsCaptureRefusesTheDrag) {
-    CWnd other;
-    ASSERT_TRUE(other.CreateEx(0, u"ZynWnd", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 0));
-    other.SetCapture();
-    CZynRectTracker t = trackerOf(CRect(50, 50, 150, 150));
-    drag({CPoint(120, 120)});
-    EXPECT_FALSE(t.Track(&wnd, CPoint(100, 100)));
-    EXPECT_EQ(t.m_rect, CRect(50, 50, 150, 150));
-    EXPECT_FALSE(ZynScript::empty());
-    EXPECT_EQ(GetCapture(), other.m_hWnd);
-    EXPECT_TRUE(host.trackerInfos.empty());
-    ReleaseCapture();
-}
-
-TEST_F(RectTrackerWindow, AScriptThatRunsOutMidDragEndsItAsALossOfCaptureWould) {
-    CZynAppEngineer::getInstance()->currentAdapter = nullptr;
-    std::vector<COLORREF> before = raster().pixels();
-    CZynRectTracker t = trackerOf(CRect(50, 50, 150, 150), T::rtHatchedBorder, 4);
-    ZynScript::steps().mouseMove(at(120, 120), MK_LBUTTON);
-    EXPECT_TRUE(t.Track(&wnd, CPoint(100, 100)));
-    EXPECT_EQ(t.m_rect, CRect(70, 70, 170, 170));
-    EXPECT_TRUE(raster().pixels() == before);
-    EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_FALSE(t.m_bFinalErase);
 }
 
 TEST_F(RectTrackerWindow, WithoutAHostTheRawPointsAreUsed) {

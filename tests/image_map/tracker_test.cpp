@@ -1,5 +1,6 @@
-// The image-map area tracker: handle geometry and hit codes, cursors, painting, and the
-// modal drag driven through the window layer's script.
+// The image-map area tracker: what it adds to the window layer's tracker
+// (tests/platform/windows/tracker_test.cpp): its sizes from the profile, its handle mask
+// and placement, cursors, painting, square corners and circle areas, and the rubber band.
 #include "image_map/ImgMapTracker.h"
 
 #include "platform/windows/CDC.h"
@@ -72,39 +73,25 @@ TEST(TrackerHandles, SizeShrinksOnSmallRectanglesUnlessOutside) {
     EXPECT_EQ(trackerOf(CRect(0, 0, 40, 40)).GetHandleSize(&other), 1);
 }
 
-TEST(TrackerHandles, RectanglesFollowTheGeometryTable) {
+// The geometry is the window layer's tracker's (tests/platform/windows/tracker_test.cpp);
+// here where this tracker's styles put it: without an outline the handles stand on the
+// rectangle itself.
+TEST(TrackerHandles, WithoutAnOutlineTheHandlesStandOnTheRectangle) {
     CMapTracker t = trackerOf(CRect(10, 20, 110, 70));
-    const CRect expected[8] = {
-        CRect(10, 20, 14, 24), CRect(106, 20, 110, 24), CRect(106, 66, 110, 70), CRect(10, 66, 14, 70),
-        CRect(58, 20, 62, 24), CRect(106, 43, 110, 47), CRect(58, 66, 62, 70), CRect(10, 43, 14, 47),
-    };
-    for (int i = 0; i < 8; ++i) {
-        CRect h;
-        t.GetHandleRect(i, &h);
-        EXPECT_EQ(h, expected[i]) << "handle " << i;
-    }
-    // The outline and outside handles move them out.
-    t.m_nStyle = CMapTracker::mtSolidLine | CMapTracker::mtResizeOutside;
     CRect h;
     t.GetHandleRect(CMapTracker::hitTopLeft, &h);
-    EXPECT_EQ(h, CRect(6, 16, 10, 20));
+    EXPECT_EQ(h, CRect(10, 20, 14, 24));
+    t.GetHandleRect(CMapTracker::hitRight, &h);
+    EXPECT_EQ(h, CRect(106, 43, 110, 47));
     CRect trueRect;
     t.GetTrueRect(&trueRect);
+    EXPECT_EQ(trueRect, CRect(10, 20, 110, 70));
+    // The outline and outside handles move them out.
+    t.m_nStyle = CMapTracker::mtSolidLine | CMapTracker::mtResizeOutside;
+    t.GetHandleRect(CMapTracker::hitTopLeft, &h);
+    EXPECT_EQ(h, CRect(6, 16, 10, 20));
+    t.GetTrueRect(&trueRect);
     EXPECT_EQ(trueRect, CRect(6, 16, 114, 74));
-}
-
-TEST(TrackerHandles, InvertedRectanglesMirrorTheHandles) {
-    CMapTracker t = trackerOf(CRect(110, 20, 10, 70));  // turned over horizontally
-    EXPECT_EQ(t.NormalizeHit(CMapTracker::hitTopLeft), CMapTracker::hitTopRight);
-    EXPECT_EQ(t.NormalizeHit(CMapTracker::hitRight), CMapTracker::hitLeft);
-    EXPECT_EQ(t.NormalizeHit(CMapTracker::hitTop), CMapTracker::hitTop);
-    EXPECT_EQ(t.NormalizeHit(CMapTracker::hitMiddle), CMapTracker::hitMiddle);
-    EXPECT_EQ(t.NormalizeHit(CMapTracker::hitNothing), CMapTracker::hitNothing);
-    t.m_rect = CRect(110, 70, 10, 20);  // and vertically
-    EXPECT_EQ(t.NormalizeHit(CMapTracker::hitTopLeft), CMapTracker::hitBottomRight);
-    EXPECT_EQ(t.NormalizeHit(CMapTracker::hitBottom), CMapTracker::hitTop);
-    // The handle found at the visible top-left corner is the one whose coordinates lie there.
-    EXPECT_EQ(t.HitTestHandles(CPoint(11, 21)), CMapTracker::hitBottomRight);
 }
 
 TEST(TrackerHitTest, TheOutlineBelongsToTheBody) {
@@ -122,27 +109,6 @@ TEST(TrackerHitTest, TheOutlineBelongsToTheBody) {
     // A circle area has no side handles to hit.
     t.m_nStyle |= CMapTracker::mtCircleArea;
     EXPECT_EQ(t.HitTest(CPoint(9, 29)), CMapTracker::hitMiddle);
-}
-
-TEST(TrackerGrab, SideHandlesMoveOneCoordinate) {
-    CMapTracker t = trackerOf(CRect(10, 20, 110, 70));
-    int* px = nullptr;
-    int* py = nullptr;
-    int x = 0;
-    int y = 0;
-    t.GetModifyPointers(CMapTracker::hitTop, &px, &py, &x, &y);
-    EXPECT_EQ(px, nullptr);
-    EXPECT_EQ(py, &t.m_rect.top);
-    EXPECT_EQ(x, 60);
-    EXPECT_EQ(y, 20);
-    t.GetModifyPointers(CMapTracker::hitMiddle, &px, &py, &x, &y);
-    EXPECT_EQ(px, &t.m_rect.left);
-    EXPECT_EQ(py, &t.m_rect.top);
-    t.GetModifyPointers(CMapTracker::hitBottomRight, &px, &py, &x, &y);
-    EXPECT_EQ(px, &t.m_rect.right);
-    EXPECT_EQ(py, &t.m_rect.bottom);
-    EXPECT_EQ(x, 110);
-    EXPECT_EQ(y, 70);
 }
 
 TEST(CircleRect, CentredSquareOnTheShorterSide) {
@@ -348,97 +314,6 @@ TEST_F(TrackerWindow, ARubberBandIsDrawnOutOfThePoint) {
     ZynScript::steps().release(CPoint(80, 80));
     EXPECT_FALSE(t.TrackRubberBand(&wnd, CPoint(10, 10)));
     EXPECT_EQ(t.m_rect, CRect(10, 10, 10, 10));
-}
-
-struct CancelCase {
-    const char* name;
-    bool escape;
-};
-
-class TrackerCancel : public TrackerWindow, public testing::WithParamInterface<CancelCase> {};
-
-TEST_P(TrackerCancel, RestoresTheRectangleAndTheWindow) {
-    {
-        CClientDC paint(&wnd);
-        paint.FillSolidRect(0, 0, 400, 300, RGB(0, 0, 255));
-        paint.FillSolidRect(60, 60, 30, 30, RGB(255, 0, 0));
-    }
-    std::vector<COLORREF> before = raster().pixels();
-    CountingTracker t;
-    t.m_rect = CRect(50, 50, 150, 150);
-    ZynScriptBuilder steps = ZynScript::steps();
-    steps.mouseMove(CPoint(120, 120), MK_LBUTTON).mouseMove(CPoint(140, 125), MK_LBUTTON);
-    if (GetParam().escape) steps.key(VK_ESCAPE);
-    else steps.rightClickAt(CPoint(140, 125));
-    steps.mouseMove(CPoint(10, 10), MK_LBUTTON).release(CPoint(10, 10));
-    EXPECT_FALSE(t.Track(&wnd, CPoint(100, 100)));
-    EXPECT_EQ(t.m_rect, CRect(50, 50, 150, 150));
-    EXPECT_EQ(t.changes, 2);
-    EXPECT_TRUE(raster().pixels() == before);
-    EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_FALSE(t.m_bErase);
-    EXPECT_FALSE(t.m_bFinalErase);
-    AfxPumpMessages();
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, TrackerCancel, testing::Values(CancelCase{"escape", true}, CancelCase{"right_button", false}),
-                         [](const testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
-
-TEST_F(TrackerWindow, AnotherWindowsCaptureRefusesTheDrag) {
-    CWnd other;
-    ASSERT_TRUE(other.CreateEx(0, u"ZynWnd", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 0));
-    other.SetCapture();
-    CMapTracker t = trackerOf(CRect(50, 50, 150, 150));
-    ZynScript::steps().mouseMove(CPoint(120, 120), MK_LBUTTON).release(CPoint(120, 120));
-    EXPECT_FALSE(t.Track(&wnd, CPoint(100, 100)));
-    EXPECT_EQ(t.m_rect, CRect(50, 50, 150, 150));
-    EXPECT_FALSE(ZynScript::empty());
-    EXPECT_EQ(GetCapture(), other.m_hWnd);
-    // A press on nothing tracks nothing either.
-    ReleaseCapture();
-    EXPECT_FALSE(t.Track(&wnd, CPoint(300, 250)));
-    EXPECT_EQ(GetCapture(), nullptr);
-    ZynScript::clear();
-}
-
-// Takes the capture away when told by a command.
-class CaptureThief : public CWnd {
-public:
-    CWnd* thief = nullptr;
-    BOOL OnCommand(WPARAM, LPARAM) override {
-        thief->SetCapture();
-        return TRUE;
-    }
-};
-
-TEST(TrackerCaptureLoss, EndsTheDragAndErasesTheFeedback) {
-    CaptureThief wnd;
-    CWnd other;
-    ASSERT_TRUE(wnd.CreateEx(0, u"ZynWnd", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
-    ASSERT_TRUE(other.CreateEx(0, u"ZynWnd", u"", WS_POPUP | WS_VISIBLE, CRect(500, 0, 510, 10), nullptr, 0));
-    AfxPumpMessages();
-    zynWindowRaster(&wnd)->fill(RGB(0, 0, 255));
-    wnd.thief = &other;
-    CMapTracker t = trackerOf(CRect(50, 50, 150, 150));
-    ZynScript::steps()
-        .mouseMove(CPoint(120, 120), MK_LBUTTON)
-        .command(1)
-        .mouseMove(CPoint(130, 130), MK_LBUTTON)
-        .release(CPoint(130, 130));
-    EXPECT_TRUE(t.Track(&wnd, CPoint(100, 100)));
-    EXPECT_EQ(t.m_rect, CRect(70, 70, 170, 170));
-    EXPECT_EQ(zynWindowRaster(&wnd)->countPixels(RGB(0, 0, 255)), 400 * 300);
-    EXPECT_EQ(GetCapture(), nullptr);
-    ZynScript::clear();
-}
-
-TEST_F(TrackerWindow, AScriptThatRunsOutMidDragEndsItAsALossOfCaptureWould) {
-    CMapTracker t = trackerOf(CRect(50, 50, 150, 150));
-    ZynScript::steps().mouseMove(CPoint(120, 120), MK_LBUTTON);
-    EXPECT_TRUE(t.Track(&wnd, CPoint(100, 100)));
-    EXPECT_EQ(t.m_rect, CRect(70, 70, 170, 170));
-    EXPECT_EQ(black(), 0);
-    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 }  // namespace

@@ -56,6 +56,14 @@ TEST(JsFile, UnchangedComesBackByteForByteAndChangedOnlyInValues) {
     ASSERT_TRUE(js.saveFile(dir / "changed.js"));
     EXPECT_EQ(dir.read("changed.js"),
               "// \x83\x65\x83\x58\x83\x67\r\nvar a = '../img/it\\'s.gif';\r\nvar b = \"y/b.png\";\tvar c = 1");
+
+    // A name holding a character written as an escape is found again as that name.
+    EXPECT_TRUE(js.setValue(1, u"y/R&D.png"));
+    ASSERT_TRUE(js.saveFile(dir / "escaped.js"));
+    EXPECT_NE(dir.read("escaped.js").find("\"y/R\\x26D.png\""), std::string::npos);
+    CZynJsFile again;
+    ASSERT_TRUE(again.loadFile(dir / "escaped.js"));
+    EXPECT_EQ(valuesOf(again), (std::vector<std::string>{"y/R&D.png"}));
 }
 
 TEST(JsFile, UnreadableFilesGiveNoItemsAndAreNeverSaved) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace zynscr;
 
 TEST(ScriptCalls, FindsCompleteCallsAndSkipsStringsCommentsMembersAndDefinitions) {
@@ -49,14 +51,18 @@ TEST(ScriptCalls, TemplateLiteralsAreSkippedWithTheirScriptParts) {
     EXPECT_EQ(findCalls(u"g(`f(`, 1); f(2)", u"f").size(), 1u);
 }
 
-TEST(ScriptCalls, QuoteAndUnquoteRoundTrip) {
-    const std::u16string values[] = {u"", u"plain", u"it's", u"back\\slash", u"line\nend",
-                                     u"</script>", u"画像.gif"};
-    for (const auto& v : values) {
-        std::u16string out;
-        ASSERT_TRUE(unquote(quote(v), out)) << std::string(v.begin(), v.end());
-        EXPECT_EQ(out, v);
-        EXPECT_EQ(quote(v).find(u"</"), std::u16string::npos);
+// The quoting itself is zynJsQuote's (tests/platform/common/jsstring_test.cpp); here a call
+// written with it reads back, and what is no single literal is refused.
+TEST(ScriptCalls, UnquoteReadsOneLiteral) {
+    const std::vector<std::u16string> values = {u"it's \"so\"", u"</script><!--", u"a\u2028b\\"};
+    const std::u16string call = makeCall(u"zynF", values);
+    const auto calls = findCalls(call, u"zynF");
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].args.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::u16string value;
+        EXPECT_TRUE(unquote(calls[0].args[i], value));
+        EXPECT_EQ(value, values[i]);
     }
     std::u16string out;
     EXPECT_TRUE(unquote(u"\"a\\u0041\"", out));
