@@ -215,7 +215,7 @@ std::vector<std::u16string> hardValues() {
             u"<!--<script>",
             u"--></SCRIPT >",
             u"a&b<c>d&amp;",
-            std::u16string(u"tab\tnul\0del\x7F esc\x1B", 20),
+            std::u16string(u"tab\tnul\0del\x7F esc\x1B", 17),  // the NUL kept: the length is given
             u"\U0001F600 日本",
             u"`${zynJsCheckLeak()}`"};
 }
