@@ -187,7 +187,8 @@ TEST_F(FileInsertConvert, DocumentByElementKind) {
     EXPECT_EQ(attr(EID_IMG, u"LONGDESC", 0).toUtf8(), d + "d.html");
     EXPECT_EQ(attr(EID_IMG, u"ONLOAD", 1).toUtf8(), "zyniptitle('" + d + "t.xml', this)");
     EXPECT_EQ(attr(EID_IMG, u"ONLOAD", 2).toUtf8(), "zyniptitle('t.xml', this); more()");  // not the bare call
-    EXPECT_EQ(attr(EID_IMG, u"ONLOAD", 3).toUtf8(), "zyniptitle('" + d + "a\"b.xml', this)");
+    // The call's string literal escapes both quotes.
+    EXPECT_EQ(attr(EID_IMG, u"ONLOAD", 3).toUtf8(), "zyniptitle('" + d + "a\\\"b.xml', this)");
     EXPECT_EQ(attr(EID_PARAM, u"VALUE", 0).toUtf8(), "zynflcconfig=#x");  // nothing to convert: as it was
     EXPECT_EQ(attr(EID_PARAM, u"VALUE", 1).toUtf8(), d + "pl.swf?file=" + d + "v.flv");
     EXPECT_EQ(attr(EID_PARAM, u"VALUE", 2).toUtf8(), "zynflcconfig=" + d + "c.xml");

@@ -1070,6 +1070,10 @@ ResourceUses Scanner::run() {
                 kind = k.find("Icon") != std::string::npos ? ResourceKind::Icon : k.find("Cursor") != std::string::npos ? ResourceKind::Cursor : ResourceKind::Bitmap;
             }
             const std::string& arg = site.args[pattern.index];
+            // A resource's handle carries its id behind kResourceBit: reading it back looks up
+            // again the id that LoadIcon or LoadBitmap was given where the handle was made,
+            // and that call is read for it.
+            if (arg.find("kResourceBit") != std::string::npos) continue;
             Outcome o = resolveExpr(arg, site.file, site.pos);
             const std::string at = where(site.file, site.pos);
             for (unsigned id : o.ids)
