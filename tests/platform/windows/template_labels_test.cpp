@@ -11,6 +11,7 @@
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/StaticCtrl.h"
+#include "ShippedTemplates.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -83,17 +84,9 @@ struct LaterText {
 const LaterText kLaterTexts[] = {{1354, 21759, {2480, 2479}}};
 
 TEST_F(TemplateLabels, EveryLabelFitsItsControlAtTheDialogFont) {
-    CString error;
-    ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error)) << error.toUtf8();
     pugi::xml_document xml;
-    ASSERT_TRUE(xml.load_file(ZYN_SOURCE_DIR "/resources/zynedit.xml"));
-    ZynDialogTemplate frame;
-    const UINT hostId = 1899;
-    frame.id = hostId;
-    frame.caption = u"host";
-    frame.style = WS_POPUP | WS_CAPTION;
-    frame.rect = CRect(0, 0, 400, 320);
-    ZynResources::addDialog(frame);
+    ASSERT_NO_FATAL_FAILURE(zyntest::loadShippedTemplates(xml));
+    const UINT hostId = zyntest::kTemplateHostId;
     int measured = 0;
     for (pugi::xml_node d : xml.child("resources").children("dialog")) {
         const UINT id = d.attribute("id").as_uint();

@@ -15,6 +15,7 @@
 #include "platform/windows/Resources.h"
 #include "platform/windows/TabCtrl.h"
 #include "platform/windows/TreeCtrl.h"
+#include "ShippedTemplates.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -58,17 +59,9 @@ protected:
 // Every combo box of every dialog template the library ships: closed, it shows its field
 // and, below the field, whatever lies under it, the same as with the combo box hidden.
 TEST_F(WindowPicture, AClosedComboBoxCoversNothingBelowItsField) {
-    CString error;
-    ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error)) << error.toUtf8();
     pugi::xml_document xml;
-    ASSERT_TRUE(xml.load_file(ZYN_SOURCE_DIR "/resources/zynedit.xml"));
-    ZynDialogTemplate frame;
-    const UINT hostId = 1899;
-    frame.id = hostId;
-    frame.caption = u"host";
-    frame.style = WS_POPUP | WS_CAPTION;
-    frame.rect = CRect(0, 0, 400, 320);
-    ZynResources::addDialog(frame);
+    ASSERT_NO_FATAL_FAILURE(zyntest::loadShippedTemplates(xml));
+    const UINT hostId = zyntest::kTemplateHostId;
     int checked = 0;
     for (pugi::xml_node d : xml.child("resources").children("dialog")) {
         bool combos = false;
