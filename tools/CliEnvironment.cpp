@@ -81,8 +81,7 @@ CliEnvironment::CliEnvironment(const CliSettings& settings, CliOutput& out) : ui
     CCSSBaseEngineer::getInstance(true);
     ZynServices::install();
 
-    loadResourceFile(resourceProblem_);
-    installTexts();
+    loadResourceFile(resourceProblem_, installTexts);
     ZynUi::setHandler(&ui_);
 }
 

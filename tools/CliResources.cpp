@@ -40,16 +40,23 @@ std::string resourceFileFor(const std::string& folder, const char* environment) 
     return {};
 }
 
-bool loadResourceFile(std::string& problem) {
+bool loadResourceFile(std::string& problem, const std::function<void()>& ownTexts) {
     problem.clear();
     const char* named = std::getenv("ZYNEDIT_RESOURCE_FILE");
     const std::string file = resourceFileFor(programFolder(), named);
-    if (file.empty()) return true;
+    if (file.empty()) {
+        ownTexts();
+        return true;
+    }
+    if (!named || !*named) {
+        ZynResources::loadFileWhenFirstAsked(CString::fromUtf8(file), ownTexts);
+        return true;
+    }
     CString error;
-    if (ZynResources::loadFile(CString::fromUtf8(file), &error)) return true;
-    // An installed file that is there but cannot be read is as wrong as a named one.
-    problem = file + ": " + error.toUtf8();
-    return false;
+    const bool loaded = ZynResources::loadFile(CString::fromUtf8(file), &error);
+    ownTexts();
+    if (!loaded) problem = file + ": " + error.toUtf8();
+    return loaded;
 }
 
 }  // namespace zynedit

@@ -4,6 +4,7 @@
 // does without templates.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zynedit {
@@ -14,8 +15,12 @@ namespace zynedit {
 // empty when there is none. environment: the variable's value (null when unset).
 std::string resourceFileFor(const std::string& programFolder, const char* environment);
 
-// Loads the file of the running program. False, with the reason in problem, only when a file
-// named by the variable could not be loaded; a missing installed file is no failure.
-bool loadResourceFile(std::string& problem);
+// Loads the file of the running program, and puts the program's own texts over the file's
+// (ownTexts, run after the load and at once when there is no file). A file named by the
+// variable is loaded now: false, with the reason in problem, when it cannot be. The installed
+// or the tree's own file is loaded when the library first asks for a resource, so that a run
+// that shows no dialog neither reads nor decodes it; it is the install's own, and one that
+// cannot be loaded then is reported as a warning. A missing installed file is no failure.
+bool loadResourceFile(std::string& problem, const std::function<void()>& ownTexts);
 
 }  // namespace zynedit

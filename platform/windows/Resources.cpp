@@ -1,6 +1,9 @@
 #include "platform/windows/Resources.h"
 
+#include "platform/windows/UiHandler.h"
+
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -18,6 +21,35 @@ Tables& tables() {
     return t;
 }
 
+// The file to load when the resources are first asked for, and what runs after it.
+struct PendingLoad {
+    CString path;
+    std::function<void()> then;
+};
+
+PendingLoad& pending() {
+    static PendingLoad p;
+    return p;
+}
+
+// Loads the pending file, once: taken off first, so that what the load or `then` asks of
+// the resources does not start it again.
+void loadPending() {
+    if (pending().path.IsEmpty()) return;
+    PendingLoad load = std::exchange(pending(), PendingLoad());
+    CString error;
+    if (!ZynResources::loadFile(load.path, &error)) {
+        ZynUi::warning(u"the resource file " + load.path + u" cannot be loaded: " + error);
+        return;
+    }
+    if (load.then) load.then();
+}
+
+Tables& loadedTables() {
+    loadPending();
+    return tables();
+}
+
 CString folded(const CString& s) {
     CString f(s);
     f.MakeLower();
@@ -27,7 +59,7 @@ CString folded(const CString& s) {
 }  // namespace
 
 const CString* ZynResources::findString(UINT id) {
-    auto it = tables().strings.find(id);
+    auto it = loadedTables().strings.find(id);
     return it == tables().strings.end() ? nullptr : &it->second;
 }
 
@@ -38,32 +70,33 @@ CString ZynResources::getString(UINT id) {
     return placeholder;
 }
 
-void ZynResources::setString(UINT id, const CString& text) { tables().strings[id] = text; }
+void ZynResources::setString(UINT id, const CString& text) { loadedTables().strings[id] = text; }
 
 const ZynDialogTemplate* ZynResources::findDialog(UINT id) {
-    auto it = tables().dialogs.find(id);
+    auto it = loadedTables().dialogs.find(id);
     return it == tables().dialogs.end() ? nullptr : &it->second;
 }
 
 const ZynDialogTemplate* ZynResources::findDialog(const CString& name) {
-    auto it = tables().namedDialogs.find(folded(name));
+    auto it = loadedTables().namedDialogs.find(folded(name));
     return it == tables().namedDialogs.end() ? nullptr : &it->second;
 }
 
 void ZynResources::addDialog(const ZynDialogTemplate& dialog) {
-    if (!dialog.name.IsEmpty()) tables().namedDialogs[folded(dialog.name)] = dialog;
-    else tables().dialogs[dialog.id] = dialog;
+    Tables& t = loadedTables();
+    if (!dialog.name.IsEmpty()) t.namedDialogs[folded(dialog.name)] = dialog;
+    else t.dialogs[dialog.id] = dialog;
 }
 
 const ZynMenuTemplate* ZynResources::findMenu(UINT id) {
-    auto it = tables().menus.find(id);
+    auto it = loadedTables().menus.find(id);
     return it == tables().menus.end() ? nullptr : &it->second;
 }
 
-void ZynResources::addMenu(const ZynMenuTemplate& menu) { tables().menus[menu.id] = menu; }
+void ZynResources::addMenu(const ZynMenuTemplate& menu) { loadedTables().menus[menu.id] = menu; }
 
 const ZynImageResource* ZynResources::findImage(ZynImageResource::Kind kind, UINT id) {
-    auto it = tables().images.find({static_cast<int>(kind), id});
+    auto it = loadedTables().images.find({static_cast<int>(kind), id});
     return it == tables().images.end() ? nullptr : &it->second;
 }
 
@@ -72,24 +105,29 @@ unsigned g_imageGeneration = 0;
 }
 
 void ZynResources::addImage(const ZynImageResource& image) {
-    tables().images[{static_cast<int>(image.kind), image.id}] = image;
+    loadedTables().images[{static_cast<int>(image.kind), image.id}] = image;
     ++g_imageGeneration;
 }
 
 unsigned ZynResources::imageGeneration() { return g_imageGeneration; }
 
 int ZynResources::profileInt(const CString& section, const CString& key, int defaultValue) {
-    auto s = tables().profile.find(folded(section));
+    auto s = loadedTables().profile.find(folded(section));
     if (s == tables().profile.end()) return defaultValue;
     auto it = s->second.find(folded(key));
     return it == s->second.end() ? defaultValue : it->second;
 }
 
 void ZynResources::setProfileInt(const CString& section, const CString& key, int value) {
-    tables().profile[folded(section)][folded(key)] = value;
+    loadedTables().profile[folded(section)][folded(key)] = value;
+}
+
+void ZynResources::loadFileWhenFirstAsked(const CString& path, std::function<void()> then) {
+    pending() = PendingLoad{path, std::move(then)};
 }
 
 void ZynResources::clear() {
+    pending() = PendingLoad();
     tables() = Tables();
     ++g_imageGeneration;
 }

@@ -4,6 +4,8 @@
 // at start; a host may load its own, and tests add entries directly.
 #pragma once
 
+#include <functional>
+
 #include "platform/windows/CString.h"
 #include "platform/windows/Geometry.h"
 #include "platform/windows/Raster.h"
@@ -86,6 +88,12 @@ public:
     // is read. False with a one-sentence reason when the file cannot be used; nothing is
     // added then.
     static bool loadFile(const CString& path, CString* error = nullptr);
+    // Loads the file when the resources are first asked for (a string, template, menu,
+    // picture or profile setting) or added to, not now: a program that may never show a
+    // dialog does not read and decode the file at every start. `then` runs after that load (a host's own
+    // texts put back over the file's); a file that fails is reported once through
+    // ZynUi::warning and leaves the tables as they were.
+    static void loadFileWhenFirstAsked(const CString& path, std::function<void()> then = {});
     static bool loadXml(const std::string& xml, CString* error = nullptr, const CString& baseFolder = CString());
     static constexpr std::size_t kMaxFileSize = 4u * 1024u * 1024u;
 

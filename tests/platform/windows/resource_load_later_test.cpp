@@ -1,0 +1,72 @@
+// A resource file loaded when the resources are first asked for: nothing is read before,
+// the host's own entries set after it stay over the file's, and a file that cannot be
+// loaded is reported once as a warning.
+#include "platform/windows/ProcessState.h"
+#include "platform/windows/Resources.h"
+#include "platform/windows/UiHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+class ResourceLoadLater : public testing::Test {
+protected:
+    void SetUp() override {
+        ZynProcessState::resetAll();
+        ZynUi::setHandler(&ui);
+        file = std::filesystem::temp_directory_path() / ("zyn_later_" + std::to_string(::getpid()) + ".xml");
+        std::ofstream(file) << "<resources><string id=\"7001\">from the file</string>"
+                               "<string id=\"7002\">the file's own</string></resources>";
+    }
+    void TearDown() override {
+        ZynUi::setHandler(nullptr);
+        ZynProcessState::resetAll();
+        std::filesystem::remove(file);
+    }
+    CString path() const { return CString::fromUtf8(file.string()); }
+
+    ZynScriptedUiHandler ui;
+    std::filesystem::path file;
+};
+
+TEST_F(ResourceLoadLater, TheFileIsReadWhenFirstAskedAndTheHostsTextsStayOverIt) {
+    int after = 0;
+    ZynResources::loadFileWhenFirstAsked(path(), [&] {
+        ++after;
+        ZynResources::setString(7002, u"the host's own");
+    });
+    // Read only when asked: the file may change until then.
+    std::ofstream(file, std::ios::app) << "\n";
+    EXPECT_EQ(after, 0);
+    ASSERT_NE(ZynResources::findString(7001), nullptr);
+    EXPECT_EQ(*ZynResources::findString(7001), CString(u"from the file"));
+    EXPECT_EQ(ZynResources::getString(7002), CString(u"the host's own"));
+    EXPECT_EQ(after, 1);
+    ZynResources::getString(7001);
+    EXPECT_EQ(after, 1);  // once
+    EXPECT_EQ(ui.warnings().GetSize(), 0);
+}
+
+TEST_F(ResourceLoadLater, AFileThatCannotBeLoadedIsReportedOnceAndAddsNothing) {
+    std::ofstream(file) << "<resources><string id=\"7001\">cut off";
+    ZynResources::setString(7003, u"before");
+    bool ran = false;
+    ZynResources::loadFileWhenFirstAsked(path(), [&] { ran = true; });
+    EXPECT_EQ(ZynResources::findString(7001), nullptr);
+    EXPECT_EQ(ZynResources::getString(7003), CString(u"before"));
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(ui.warnings().GetSize(), 1);
+    EXPECT_NE(ui.warnings()[0].Find(u"cannot be loaded"), -1);
+}
+
+TEST_F(ResourceLoadLater, ClearingForgetsTheFileNotYetLoaded) {
+    ZynResources::loadFileWhenFirstAsked(path());
+    ZynResources::clear();
+    EXPECT_EQ(ZynResources::findString(7001), nullptr);
+}
+
+}  // namespace
