@@ -2,24 +2,17 @@
 
 #include "platform/windows/CString.h"
 #include "platform/windows/Resources.h"
+#include "platform/windows/Services.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include <limits.h>
-#include <unistd.h>
 
 namespace zynedit {
 
 namespace {
 
-std::string programFolder() {
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer));
-    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof(buffer)) return {};
-    return std::filesystem::path(std::string(buffer, static_cast<std::size_t>(n))).parent_path().string();
-}
 
 bool sameFolder(const std::string& a, const std::string& b) {
     std::error_code ec;
@@ -43,7 +36,7 @@ std::string resourceFileFor(const std::string& folder, const char* environment) 
 bool loadResourceFile(std::string& problem, const std::function<void()>& ownTexts) {
     problem.clear();
     const char* named = std::getenv("ZYNEDIT_RESOURCE_FILE");
-    const std::string file = resourceFileFor(programFolder(), named);
+    const std::string file = resourceFileFor(ZynPlatform::programFolder(), named);
     if (file.empty()) {
         ownTexts();
         return true;

@@ -1,24 +1,13 @@
 #include "platform/windows/ModuleLoader.h"
 
+#include "platform/windows/Services.h"
+
 #include <cstdio>
 #include <vector>
 
 #include <dlfcn.h>
-#include <limits.h>
 #include <unistd.h>
 
-namespace {
-
-std::string executableFolder() {
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer));
-    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof(buffer)) return {};
-    std::string path(buffer, static_cast<std::size_t>(n));
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-}  // namespace
 
 ZynModuleLoader::ZynModuleLoader(Places places, const char* factoryName, Make make, const char* failure)
     : places_(places), factoryName_(factoryName), make_(make), failure_(failure) {}
@@ -63,7 +52,7 @@ std::vector<std::string> ZynModuleLoader::candidates(const Places& places, const
 
 void* ZynModuleLoader::loadFirst(std::string& problem) {
     const std::vector<std::string> paths =
-        onlyPath_.empty() ? candidates(places_, executableFolder()) : std::vector<std::string>{onlyPath_};
+        onlyPath_.empty() ? candidates(places_, ZynPlatform::programFolder()) : std::vector<std::string>{onlyPath_};
     std::string firstFailure;
     for (const std::string& path : paths) {
         const bool bare = path.find('/') == std::string::npos;

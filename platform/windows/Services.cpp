@@ -2,8 +2,11 @@
 #include "platform/windows/ClockListener.h"
 
 #include <chrono>
+#include <climits>
 #include <map>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -130,5 +133,14 @@ void endWaitCursor() {
 int waitCursorDepth() { return state().waitDepth; }
 
 void reset() { state() = State(); }
+
+std::string programFolder() {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer));
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof(buffer)) return {};
+    std::string path(buffer, static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
 
 }  // namespace ZynPlatform

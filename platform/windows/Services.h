@@ -6,8 +6,12 @@
 #include "platform/windows/ZynTypes.h"
 
 #include <cstdint>
+#include <string>
 
 namespace ZynPlatform {
+
+// The folder of the running program (empty when it cannot be known).
+std::string programFolder();
 
 // Milliseconds since an arbitrary start (GetTickCount); a fixed value once set.
 DWORD tickCount();
