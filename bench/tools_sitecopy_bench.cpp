@@ -3,8 +3,10 @@
 //    shared style sheets and pictures, nested folders): goal, the 1,000-page site at most
 //    12 times the 100-page one;
 //  - a single page with 1,000 and with 10,000 distinct links, every link enumerated,
-//    pointed at a new place, converted and written back into the page: at most 12 times.
+//    pointed at a new place, converted and written back into the page: at most 12 times;
+//    the same with links to XML files (which may hold links of their own).
 // The ratios are printed after the timings (medians of the repetitions, CPU time).
+#include "bench/KeepFreedMemory.h"
 #include "bench/RatioReporter.h"
 #include "platform/common/Url.h"
 #include "platform/files/FileStatus.h"
@@ -32,6 +34,7 @@ namespace fs = std::filesystem;
 fs::path gRoot;
 std::map<int, fs::path> gSites;
 std::map<int, fs::path> gPages;
+std::map<int, fs::path> gXmlPages;
 
 void put(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
@@ -68,12 +71,12 @@ fs::path makeSite(int pages) {
     return site;
 }
 
-fs::path makePage(int links) {
-    const fs::path page = gRoot / ("page" + std::to_string(links)) / "index.html";
+fs::path makePage(int links, const std::string& extension) {
+    const fs::path page = gRoot / ("page" + std::to_string(links) + extension) / "index.html";
     std::ostringstream text;
     text << "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
          << "<title>Links</title></head><body>\n";
-    for (int i = 0; i < links; ++i) text << "<a href=\"files/f" << i << ".html\">" << i << "</a>\n";
+    for (int i = 0; i < links; ++i) text << "<a href=\"files/f" << i << extension << "\">" << i << "</a>\n";
     text << "</body></html>\n";
     put(page, text.str());
     return page;
@@ -95,11 +98,12 @@ void BM_CopySite(benchmark::State& state) {
 BENCHMARK(BM_CopySite)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // Every link of the page leads to a file that moves from files/ to moved/.
-void BM_PageLinks(benchmark::State& state) {
+void pageLinks(benchmark::State& state, const std::map<int, fs::path>& pages) {
     const int links = int(state.range(0));
-    const CString page = CString::fromUtf8(gPages[links].string());
-    const CString from = Url::fromLocalPath(CString::fromUtf8(gPages[links].parent_path().string() + "/files/"));
-    const CString to = Url::fromLocalPath(CString::fromUtf8(gPages[links].parent_path().string() + "/moved/"));
+    const fs::path& file = pages.at(links);
+    const CString page = CString::fromUtf8(file.string());
+    const CString from = Url::fromLocalPath(CString::fromUtf8(file.parent_path().string() + "/files/"));
+    const CString to = Url::fromLocalPath(CString::fromUtf8(file.parent_path().string() + "/moved/"));
     const auto placeOf = [&](const CString& target) {
         return target.Left(from.GetLength()) == from ? to + target.Mid(from.GetLength()) : CString();
     };
@@ -115,15 +119,25 @@ void BM_PageLinks(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+void BM_PageLinks(benchmark::State& state) { pageLinks(state, gPages); }
 BENCHMARK(BM_PageLinks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same with links to XML files: a file of that kind may hold links of its own, whose
+// owner changes with it when it moves.
+void BM_PageXmlLinks(benchmark::State& state) { pageLinks(state, gXmlPages); }
+BENCHMARK(BM_PageXmlLinks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    zynbench::keepFreedMemory();
     gRoot = fs::temp_directory_path() / ("zyn_sitecopy_bench_" + std::to_string(::getpid()));
     for (int pages : {100, 1000}) gSites[pages] = makeSite(pages);
-    for (int links : {1000, 10000}) gPages[links] = makePage(links);
+    for (int links : {1000, 10000}) {
+        gPages[links] = makePage(links, ".html");
+        gXmlPages[links] = makePage(links, ".xml");
+    }
     std::ostringstream printed;
     zynedit::CliStreamOutput quiet(printed);
     int status = 0;
@@ -135,11 +149,11 @@ int main(int argc, char** argv) {
         const struct {
             const char* name;
             long long large, small;
-        } ratios[] = {{"BM_CopySite", 1000, 100}, {"BM_PageLinks", 10000, 1000}};
+        } ratios[] = {{"BM_CopySite", 1000, 100}, {"BM_PageLinks", 10000, 1000}, {"BM_PageXmlLinks", 10000, 1000}};
         for (const auto& r : ratios) {
             const double ratio = reporter.ratio(r.name, r.large, r.small);
             if (ratio < 0) continue;
-            std::printf("  %-14s %lld/%lld = %6.2f (at most 12)%s\n", r.name, r.large, r.small, ratio,
+            std::printf("  %-16s %lld/%lld = %6.2f (at most 12)%s\n", r.name, r.large, r.small, ratio,
                         ratio <= 12 ? "" : "  TOO SLOW");
             if (ratio > 12) status = 1;
         }

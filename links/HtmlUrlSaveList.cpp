@@ -13,6 +13,9 @@
 #include "platform/toolkit/TktUtil.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -107,6 +110,8 @@ int CHtmlUrlManipulator::GetSaveListMember(SiteIF* site, SiteIFNS::URL_ITEM_LIST
 
 int CHtmlUrlManipulator::mergeRolloverMember(SiteIF* site, SiteIFNS::URL_ITEM_LIST& list, const CString& destPath,
                                              int againstDest, int takeAll) {
+    // A page without roll-overs has nothing to merge (and no list to go over by URL).
+    if (targetArrays_.IsEmpty()) return 0;
     const CString productTop = CVykCommon::getProductFolder(0, 0);
     const CString docRoot = ZOZUtil::getSiteDocRoot(site, srcPath_, docRootMode_, nullptr);
     const bool noSite = ZOZUtil::isNullSite(site, nullptr) != 0;
@@ -159,6 +164,22 @@ int CHtmlUrlManipulator::mergeRolloverMember(SiteIF* site, SiteIFNS::URL_ITEM_LI
 
 int CHtmlUrlManipulator::SetSaveListMember(SiteIF* /*site*/, SiteIFNS::URL_ITEM_LIST& list) {
     const CString srcDocRoot = ZOZUtil::getSiteDocRoot(nullptr, srcPath_, docRootMode_, nullptr);
+    // The records found inside linked files, by the comparison key of the file they were
+    // found in (in list order), gathered when the first file that was read for its links
+    // is met: a page linking thousands of feeds does not go over every record for each.
+    std::unordered_map<std::u16string, std::vector<CUrlRec*>> byOwner;
+    bool ownersGathered = false;
+    const auto recordsOwnedBy = [&](const CString& file) -> std::vector<CUrlRec*>& {
+        if (!ownersGathered) {
+            for (int o = 0; o < urlRecs_.GetSize(); ++o) {
+                CUrlRec* inside = urlRecs_[o];
+                if (inside && !inside->getOwnerPath().IsEmpty())
+                    byOwner[ZOZUtil::compareKey(inside->getOwnerPath()).str()].push_back(inside);
+            }
+            ownersGathered = true;
+        }
+        return byOwner[ZOZUtil::compareKey(file).str()];
+    };
     for (int k = 0; k < list.GetSize(); ++k) {
         SiteIFNS::URL_ITEM* item = list[k];
         if (!item) continue;
@@ -214,12 +235,12 @@ int CHtmlUrlManipulator::SetSaveListMember(SiteIF* /*site*/, SiteIFNS::URL_ITEM_
             // that they are written relative to the copy.
             const int kind = CZynTktUtil::whatKindOfFile(url, false);
             if (kind == TKT_XML || kind == TKT_FEED || dynamic_cast<CLinkedFileUrlRec*>(r)) {
-                for (int o = 0; o < urlRecs_.GetSize(); ++o) {
-                    CUrlRec* inside = urlRecs_[o];
-                    if (inside && !inside->getOwnerPath().IsEmpty() &&
-                        ZOZUtil::CompareURLs(inside->getOwnerPath(), url) == 0)
-                        inside->setOwnerPath(item->path);
-                }
+                std::vector<CUrlRec*> moved;
+                moved.swap(recordsOwnedBy(url));
+                for (CUrlRec* inside : moved) inside->setOwnerPath(item->path);
+                // Found under their new owner, should a later file have that name.
+                std::vector<CUrlRec*>& now = recordsOwnedBy(item->path);
+                now.insert(now.end(), moved.begin(), moved.end());
             }
         }
         r->setUrl(item->path);

@@ -14,7 +14,9 @@
 #include "platform/toolkit/TktUtil.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -57,7 +59,9 @@ CUrlManipulator::~CUrlManipulator() {
 }
 
 void CUrlManipulator::cleanup() {
-    for (int i = 0; i < urlRecs_.GetSize(); ++i) delete urlRecs_[i];
+    // Last first: the records a pass over the list met last are the ones still in the
+    // processor's caches, and a page of many links does not fit in them.
+    for (int i = urlRecs_.GetSize() - 1; i >= 0; --i) delete urlRecs_[i];
     urlRecs_.RemoveAll();
     index_.clear();
     indexedCount_ = 0;
@@ -69,29 +73,30 @@ namespace {
 
 // The index's key: the comparable target with the fragment and parameters, which a record
 // keeps from its making. A page linking one file at thousands of anchors then finds each
-// anchor's record at once instead of passing every record of the file.
-std::u16string indexKey(const CString& comparable, const CString& fragment, const CString& params) {
-    std::u16string key = comparable.GetString();
-    key += u'\x1f';
-    key += fragment.GetString();
-    key += u'\x1f';
-    key += params.GetString();
+// anchor's record at once instead of passing every record of the file. Only the hash is
+// kept: the index holds no copy of the URLs.
+std::size_t indexKey(const CString& comparable, const CString& fragment, const CString& params) {
+    const std::hash<std::u16string_view> hash;
+    std::size_t key = hash(comparable.str());
+    for (const CString* part : {&fragment, &params})
+        key ^= hash(part->str()) + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2);
     return key;
 }
 
 }  // namespace
 
-const CString& CUrlManipulator::comparableKey(const CString& url) {
+CString CUrlManipulator::comparableKey(const CString& url) {
     // A URL with a scheme compares without its query and fragment, so the key of the file
     // serves every anchor in it. Without a scheme a "?" or "#" is part of a local path.
     std::u16string_view file = url.str();
     if (zynSchemeLength(url) > 0) file = file.substr(0, std::min(file.size(), file.find_first_of(u"?#")));
-    auto at = comparableKeys_.find(std::u16string(file));
-    if (at == comparableKeys_.end()) {
-        const CString whole(file);
-        at = comparableKeys_.emplace(whole.str(), ZOZUtil::compareKey(whole)).first;
+    if (comparableKeys_.empty()) comparableKeys_.resize(kKeptKeys);
+    KeptKey& kept = comparableKeys_[std::hash<std::u16string_view>()(file) % kKeptKeys];
+    if (kept.key.IsEmpty() || kept.file != file) {
+        kept.file = file;
+        kept.key = ZOZUtil::compareKey(CString(file));
     }
-    return at->second;
+    return kept.key;
 }
 
 void CUrlManipulator::refreshIndex() {
@@ -125,7 +130,7 @@ CUrlRec* CUrlManipulator::findRecord(const CString& url, OwnerMatch match) {
     // The first matching record in list order, as a walk of the list would find it.
     CUrlRec* found = nullptr;
     int foundAt = 0;
-    const CString& key = comparableKey(url);
+    const CString key = comparableKey(url);
     auto range = index_.equal_range(indexKey(key, fragment, params));
     for (auto it = range.first; it != range.second; ++it) {
         const int i = it->second;

@@ -178,18 +178,25 @@ protected:
     std::vector<CString> frameSources_;
 
 private:
-    // Record indices by the comparison key of their target URL with its fragment and
-    // parameters, so that a page with many links is not compared link by link. Brought up
-    // to date on each look-up: records appended since are added, and a changed target
-    // anywhere rebuilds it.
+    // Record indices by a hash of the comparison key of their target URL with its fragment
+    // and parameters, so that a page with many links is not compared link by link (a hit
+    // is compared in full: two keys may share a hash). Brought up to date on each look-up:
+    // records appended since are added, and a changed target anywhere rebuilds it.
     void refreshIndex();
     enum class OwnerMatch { DocumentOrSource, SourceOnly, Any };
     CUrlRec* findRecord(const CString& url, OwnerMatch match);
-    std::unordered_multimap<std::u16string, int> index_;
+    std::unordered_multimap<std::size_t, int> index_;
     int indexedCount_ = 0;
     std::uint64_t indexedEdits_ = 0;
-    // ZOZUtil::compareKey of a URL, worked out once per file it names: the links of a page
-    // name a few files at many anchors, and the key is a pure function of the URL.
-    const CString& comparableKey(const CString& url);
-    std::unordered_map<std::u16string, CString> comparableKeys_;
+    // ZOZUtil::compareKey of a URL, kept for the files met last: the links of a page name
+    // a few files at many anchors, one after another, and the key is a pure function of
+    // the URL. The keys kept are few, whatever the page: a page of thousands of distinct
+    // links would otherwise keep two more copies of every URL it has.
+    CString comparableKey(const CString& url);
+    struct KeptKey {
+        std::u16string file;
+        CString key;
+    };
+    static constexpr std::size_t kKeptKeys = 64;
+    std::vector<KeptKey> comparableKeys_;
 };

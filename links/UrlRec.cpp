@@ -6,9 +6,7 @@ CUrlRec::CUrlRec(const CString& url, const CString& writtenText, const CString& 
                  bool copy)
     : writtenText_(writtenText), ownerPath_(ownerPath), copyFlag(copy ? 1 : 0) {
     const Url parsed(url);
-    url_ = parsed.get_url_woparams();
-    targetUrl_ = url_;
-    orgUrl_ = url_;
+    orgUrl_ = parsed.get_url_woparams();
     fragment_ = parsed.get_element(zyn::URL_FRAGMENT);
     params_ = parsed.get_element(zyn::URL_PARAMS);
 }
@@ -23,6 +21,22 @@ void CUrlRec::setTargetUrl(const CString& url) {
 }
 
 std::uint64_t CUrlRec::targetEdits() { return targetEditCount; }
+
+void CUrlRec::setForms(const CString& form) {
+    forms_[kRootRel] = form;
+    forms_[kDocRel].Empty();
+    forms_[kSite].Empty();
+    oneForm_ = true;
+}
+
+void CUrlRec::setForm(Form which, const CString& form) {
+    if (oneForm_) {
+        forms_[kDocRel] = forms_[kRootRel];
+        forms_[kSite] = forms_[kRootRel];
+        oneForm_ = false;
+    }
+    forms_[which] = form;
+}
 
 CUrlRec::~CUrlRec() {
     for (int i = 0; i < nodeRecs.GetSize(); ++i) delete nodeRecs[i];

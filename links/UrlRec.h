@@ -9,6 +9,7 @@
 #include "platform/windows/CString.h"
 
 #include <cstdint>
+#include <optional>
 
 class Element;
 
@@ -36,16 +37,16 @@ public:
     CUrlRec(const CUrlRec&) = delete;
     CUrlRec& operator=(const CUrlRec&) = delete;
 
-    CString getUrl() const { return url_; }
-    CString getWrittenText() const { return writtenText_; }
-    CString getTargetUrl() const { return targetUrl_; }
-    CString getOrgUrl() const { return orgUrl_; }
-    CString getOwnerPath() const { return ownerPath_; }
-    CString getFragment() const { return fragment_; }
-    CString getParams() const { return params_; }
-    CString getRootRelForm() const { return rootRelForm_; }
-    CString getDocRelForm() const { return docRelForm_; }
-    CString getSiteForm() const { return siteForm_; }
+    const CString& getUrl() const { return url_ ? *url_ : orgUrl_; }
+    const CString& getWrittenText() const { return writtenText_; }
+    const CString& getTargetUrl() const { return targetUrl_ ? *targetUrl_ : orgUrl_; }
+    const CString& getOrgUrl() const { return orgUrl_; }
+    const CString& getOwnerPath() const { return ownerPath_; }
+    const CString& getFragment() const { return fragment_; }
+    const CString& getParams() const { return params_; }
+    const CString& getRootRelForm() const { return form(kRootRel); }
+    const CString& getDocRelForm() const { return form(kDocRel); }
+    const CString& getSiteForm() const { return form(kSite); }
     // How many target URLs of any record have been changed so far (this thread).
     static std::uint64_t targetEdits();
 
@@ -57,20 +58,27 @@ public:
     // such an index knows when to rebuild (targetEdits).
     void setTargetUrl(const CString& url);
     void setWrittenText(const CString& text) { writtenText_ = text; }
-    void setRootRelForm(const CString& form) { rootRelForm_ = form; }
-    void setDocRelForm(const CString& form) { docRelForm_ = form; }
-    void setSiteForm(const CString& form) { siteForm_ = form; }
+    void setRootRelForm(const CString& form) { setForm(kRootRel, form); }
+    void setDocRelForm(const CString& form) { setForm(kDocRel, form); }
+    void setSiteForm(const CString& form) { setForm(kSite, form); }
     // All three converted forms at once.
-    void setForms(const CString& form) { rootRelForm_ = docRelForm_ = siteForm_ = form; }
+    void setForms(const CString& form);
 
     // The places the URL occurs, in the order found; owned.
     NodeRecArray nodeRecs;
 
 private:
-    CString url_;          // absolute, without query and fragment; later the target
-    CString writtenText_;  // as written at the first occurrence
-    CString targetUrl_;
-    CString orgUrl_;       // the first-found URL, never changed
+    // A page's records run to tens of thousands, and most keep one URL and one converted
+    // form throughout: the URL and the target are kept apart only once they differ from the
+    // first-found URL, and the three forms only once they differ from each other.
+    enum Form { kRootRel, kDocRel, kSite };
+    const CString& form(Form which) const { return forms_[oneForm_ ? kRootRel : which]; }
+    void setForm(Form which, const CString& form);
+
+    std::optional<CString> url_;        // absolute, without query and fragment; later the target
+    CString writtenText_;               // as written at the first occurrence
+    std::optional<CString> targetUrl_;
+    CString orgUrl_;                    // the first-found URL, never changed
     CString ownerPath_;    // empty for the page itself; else the file the URL was found in
     CString fragment_;     // "#top"
     CString params_;       // "?x=1"
@@ -82,9 +90,9 @@ public:
     Element* element = nullptr;  // remembered by the applet marking; not owned
 
 private:
-    CString rootRelForm_;  // written where the old value began with "/"
-    CString docRelForm_;   // written where the old value had no scheme
-    CString siteForm_;     // written where the old value had a scheme
+    // Written where the old value began with "/", where it had no scheme, where it had one.
+    CString forms_[3];
+    bool oneForm_ = false;  // forms_[kRootRel] stands for all three
 
 public:
     int linkValue = 0;     // from a CSS URL object of the second set

@@ -43,13 +43,13 @@ void ZynFileStatusCache::forgetIfChanged() {
 
 bool ZynFileStatusCache::status(std::u16string_view path, ZynFileStatus* status) {
     forgetIfChanged();
-    const std::u16string key(path);
-    auto at = statuses_.find(key);
+    auto at = statuses_.find(path);
     if (at == statuses_.end()) {
         Status answer;
+        std::u16string key(path);
         const std::string native = zynNativePath(key.c_str());
         answer.present = !native.empty() && zynStatNative(native, &answer.status);
-        at = statuses_.emplace(key, answer).first;
+        at = statuses_.emplace(std::move(key), answer).first;
     }
     if (at->second.present && status) *status = at->second.status;
     return at->second.present;

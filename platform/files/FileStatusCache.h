@@ -15,6 +15,7 @@
 #include "platform/files/FileStatus.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,7 +48,12 @@ private:
         bool present = false;
         ZynFileStatus status;
     };
-    std::unordered_map<std::u16string, Status> statuses_;
+    // Looked up by the path as given: a path asked again is not copied to be found.
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view path) const { return std::hash<std::u16string_view>()(path); }
+    };
+    std::unordered_map<std::u16string, Status, PathHash, std::equal_to<>> statuses_;
     std::unordered_map<std::string, std::unique_ptr<std::unordered_set<std::u16string>>> folders_;
     std::uint64_t changesSeen_ = 0;
 };
