@@ -15,8 +15,32 @@ namespace {
 thread_local std::uint64_t targetEditCount = 0;
 }
 
+void CUrlRec::setUrl(const CString& url) {
+    if (url == getTargetUrl()) {
+        urlIsTarget_ = true;
+        url_.reset();
+        return;
+    }
+    urlIsTarget_ = false;
+    if (url == orgUrl_) url_.reset();
+    else url_ = url;
+}
+
 void CUrlRec::setTargetUrl(const CString& url) {
-    targetUrl_ = url;
+    if (url == getTargetUrl()) return;
+    if (urlIsTarget_) {
+        // The URL keeps what the target was.
+        const CString& was = getTargetUrl();
+        if (was == orgUrl_) url_.reset();
+        else url_ = was;
+        urlIsTarget_ = false;
+    }
+    if (url == orgUrl_) targetUrl_.reset();
+    else targetUrl_ = url;
+    if (url_ && *url_ == getTargetUrl()) {
+        urlIsTarget_ = true;
+        url_.reset();
+    }
     ++targetEditCount;
 }
 

@@ -37,7 +37,7 @@ public:
     CUrlRec(const CUrlRec&) = delete;
     CUrlRec& operator=(const CUrlRec&) = delete;
 
-    const CString& getUrl() const { return url_ ? *url_ : orgUrl_; }
+    const CString& getUrl() const { return urlIsTarget_ ? getTargetUrl() : url_ ? *url_ : orgUrl_; }
     const CString& getWrittenText() const { return writtenText_; }
     const CString& getTargetUrl() const { return targetUrl_ ? *targetUrl_ : orgUrl_; }
     const CString& getOrgUrl() const { return orgUrl_; }
@@ -51,7 +51,7 @@ public:
     static std::uint64_t targetEdits();
 
     // What the rewriters change as a record is accepted, converted and written.
-    void setUrl(const CString& url) { url_ = url; }
+    void setUrl(const CString& url);
     // A record made for a URL of a linked file belongs to that file.
     void setOwnerPath(const CString& path) { ownerPath_ = path; }
     // Rewriters index records by target URL; every change of a target is counted so that
@@ -70,7 +70,7 @@ public:
 private:
     // A page's records run to tens of thousands, and most keep one URL and one converted
     // form throughout: the URL and the target are kept apart only once they differ from the
-    // first-found URL, and the three forms only once they differ from each other.
+    // first-found URL and from each other, and the three forms only once they differ.
     enum Form { kRootRel, kDocRel, kSite };
     const CString& form(Form which) const { return forms_[oneForm_ ? kRootRel : which]; }
     void setForm(Form which, const CString& form);
@@ -78,6 +78,7 @@ private:
     std::optional<CString> url_;        // absolute, without query and fragment; later the target
     CString writtenText_;               // as written at the first occurrence
     std::optional<CString> targetUrl_;
+    bool urlIsTarget_ = false;          // the URL is the target, whatever that is
     CString orgUrl_;                    // the first-found URL, never changed
     CString ownerPath_;    // empty for the page itself; else the file the URL was found in
     CString fragment_;     // "#top"

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace zyntest;
 
 TEST(UrlRec, SplitsQueryAndFragmentFromTheUrl) {
@@ -45,6 +48,67 @@ TEST(UrlRec, TargetAndFormsChangeButTheFirstFoundUrlStays) {
     EXPECT_EQ(rec.getOrgUrl().toUtf8(), "file:///s/a.html");
     EXPECT_EQ(rec.getRootRelForm().toUtf8(), "../d/a.html");
     EXPECT_EQ(rec.getSiteForm().toUtf8(), "../d/a.html");
+}
+
+// A record keeps its URL and target apart only when they differ; whatever order the
+// rewriters set them in, each reads back as last set.
+TEST(UrlRec, UrlAndTargetReadBackAsLastSetInAnyOrder) {
+    struct Step {
+        char what;  // 'u': setUrl, 't': setTargetUrl
+        const char16_t* value;
+    };
+    const char* org = "file:///s/a.html";
+    const struct {
+        std::vector<Step> steps;
+        const char* url;
+        const char* target;
+    } cases[] = {
+        {{}, org, org},
+        {{{'t', u"file:///d/a.html"}}, org, "file:///d/a.html"},
+        {{{'u', u"file:///d/a.html"}}, "file:///d/a.html", org},
+        {{{'u', u"file:///d/a.html"}, {'t', u"file:///d/a.html"}}, "file:///d/a.html", "file:///d/a.html"},
+        {{{'t', u"file:///d/a.html"}, {'u', u"file:///d/a.html"}}, "file:///d/a.html", "file:///d/a.html"},
+        // The URL followed the target; the target moves on and the URL stays.
+        {{{'t', u"file:///d/a.html"}, {'u', u"file:///d/a.html"}, {'t', u"file:///e/a.html"}},
+         "file:///d/a.html", "file:///e/a.html"},
+        {{{'t', u"file:///d/a.html"}, {'u', u"file:///d/a.html"}, {'t', u"file:///s/a.html"}},
+         "file:///d/a.html", org},
+        {{{'t', u"file:///d/a.html"}, {'u', u"file:///d/a.html"}, {'u', u"file:///s/a.html"}},
+         org, "file:///d/a.html"},
+        {{{'u', u"file:///x/a.html"}, {'t', u"file:///d/a.html"}, {'t', u"file:///x/a.html"}},
+         "file:///x/a.html", "file:///x/a.html"},
+        {{{'u', u"file:///d/a.html"}, {'t', u"file:///d/a.html"}, {'u', u"file:///s/a.html"},
+          {'t', u"file:///s/a.html"}},
+         org, org},
+    };
+    for (const auto& c : cases) {
+        CUrlRec rec(u"file:///s/a.html#top", u"a.html#top", u"", true);
+        std::string trail;
+        for (const Step& step : c.steps) {
+            trail += step.what;
+            if (step.what == 'u') rec.setUrl(step.value);
+            else rec.setTargetUrl(step.value);
+        }
+        EXPECT_EQ(rec.getUrl().toUtf8(), c.url) << trail;
+        EXPECT_EQ(rec.getTargetUrl().toUtf8(), c.target) << trail;
+        EXPECT_EQ(rec.getOrgUrl().toUtf8(), org) << trail;
+        EXPECT_EQ(rec.getFragment().toUtf8(), "#top") << trail;
+    }
+}
+
+TEST(UrlRec, FormsSetTogetherThenOneByOne) {
+    CUrlRec rec(u"file:///s/a.html", u"a.html", u"", true);
+    rec.setForms(u"../d/a.html");
+    rec.setDocRelForm(u"d/a.html");
+    EXPECT_EQ(rec.getRootRelForm().toUtf8(), "../d/a.html");
+    EXPECT_EQ(rec.getDocRelForm().toUtf8(), "d/a.html");
+    EXPECT_EQ(rec.getSiteForm().toUtf8(), "../d/a.html");
+    rec.setForms(u"/d/a.html");
+    EXPECT_EQ(rec.getDocRelForm().toUtf8(), "/d/a.html");
+    rec.setSiteForm(u"file:///d/a.html");
+    EXPECT_EQ(rec.getRootRelForm().toUtf8(), "/d/a.html");
+    EXPECT_EQ(rec.getDocRelForm().toUtf8(), "/d/a.html");
+    EXPECT_EQ(rec.getSiteForm().toUtf8(), "file:///d/a.html");
 }
 
 TEST(HtmlNodeRec, KindIsTheFirstIndexThatIsNotNegative) {

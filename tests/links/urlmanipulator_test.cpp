@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 using namespace zyntest;
 
@@ -94,6 +95,27 @@ TEST(UrlManipulator, FindsARecordByAnySpellingOfItsFile) {
         const CUrlRec* found = m.findUrlRec(c.url, false);
         EXPECT_EQ(found, c.found < 0 ? nullptr : m.getUrlRecs()[c.found]) << c.name;
     }
+}
+
+// More files than the look-up keeps keys for, each at several anchors and spellings,
+// asked for in an order that keeps none of them in reach: each still finds its record.
+TEST(UrlManipulator, FindsEveryRecordOfAPageOfManyFiles) {
+    TestManipulator m(u"file:///s/page.html", nullptr);
+    constexpr int files = 300;
+    for (int i = 0; i < files; ++i)
+        for (const char* anchor : {"", "#a", "#b"})
+            m.add(CString::fromUtf8("file:///s/f" + std::to_string(i) + ".html" + anchor),
+                  CString::fromUtf8("f" + std::to_string(i) + ".html" + anchor), u"", true);
+    ASSERT_EQ(m.getUrlRecs().GetSize(), files * 3);
+    for (int round = 0; round < 2; ++round)
+        for (int k = 0; k < files; ++k) {
+            const int i = (k * 7 + round * 131) % files;
+            const std::string name = "f" + std::to_string(i) + ".html";
+            EXPECT_EQ(m.findUrlRec(CString::fromUtf8("file:///s/" + name + "#b"), false), m.getUrlRecs()[i * 3 + 2]);
+            EXPECT_EQ(m.findUrlRec(CString::fromUtf8("file:///s/x/../" + name), false), m.getUrlRecs()[i * 3]);
+            EXPECT_EQ(m.findUrlRec(CString::fromUtf8("/s/" + name), false), m.getUrlRecs()[i * 3]);
+            EXPECT_EQ(m.findUrlRec(CString::fromUtf8("file:///s/" + name + "#c"), false), nullptr);
+        }
 }
 
 TEST(UrlManipulator, FindsARecordAgainAfterItsTargetMoved) {
