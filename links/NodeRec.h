@@ -6,6 +6,8 @@
 #include "platform/windows/CString.h"
 #include "platform/windows/ZynTypes.h"
 
+#include <memory>
+
 class Element;
 class Attr;
 class CZynJsFile;
@@ -36,8 +38,8 @@ public:
     virtual ~CNodeRec();
 
     Element* element = nullptr;  // for an XML node, the element whose text holds the URL
-    int kind = NODE_ATTRIBUTE;
     Attr* attribute = nullptr;   // null when the URL is the element's text
+    int kind = NODE_ATTRIBUTE;
     int itemIndex = -1;          // -1 when the node is no file item
     CZynJsonFile* jsonFile = nullptr;
     CZynJsFile* jsFile = nullptr;
@@ -47,11 +49,13 @@ public:
     // linked file's new place, not the document's.
     CString ownerPath;
     // The converted forms for this place when it lies in a linked file (ConvertAllUrl);
-    // ownForms false: the record's own forms apply.
-    bool ownForms = false;
-    CString rootRelForm;
-    CString docRelForm;
-    CString siteForm;
+    // null: the record's own forms apply (as they do for every place of the document).
+    struct Forms {
+        CString rootRel;
+        CString docRel;
+        CString site;
+    };
+    std::unique_ptr<Forms> ownForms;
 };
 
 // A node record of an HTML page.

@@ -275,8 +275,10 @@ int CUrlManipulator::ConvertAllUrl(SiteIF* site, const CString& destPath, bool /
         for (int n = 0; n < r->nodeRecs.GetSize(); ++n) {
             CNodeRec* node = r->nodeRecs[n];
             if (!node) continue;
-            node->ownForms = !node->ownerPath.IsEmpty() && node->ownerPath != srcPath_;
-            if (!node->ownForms) continue;
+            if (node->ownerPath.IsEmpty() || node->ownerPath == srcPath_) {
+                node->ownForms.reset();
+                continue;
+            }
             auto place = linkedPlaces.find(node->ownerPath.str());
             if (place == linkedPlaces.end()) {
                 const CString dest = linkedFileDestination(site, node->ownerPath);
@@ -289,9 +291,10 @@ int CUrlManipulator::ConvertAllUrl(SiteIF* site, const CString& destPath, bool /
             const CString& dest = place->second.first;
             const CString& root = place->second.second;
             // A linked file has no BASE of its own: its links resolve against the file.
-            node->rootRelForm = rootFormFor(r, t, dest, CString(), root);
-            node->docRelForm = ZOZUtil::getRelUrl(u"./dummy", t, dest, CString(), root);
-            node->siteForm = ZOZUtil::convUrl(site, t, t, dest, CString(), root, nullptr);
+            node->ownForms = std::make_unique<CNodeRec::Forms>();
+            node->ownForms->rootRel = rootFormFor(r, t, dest, CString(), root);
+            node->ownForms->docRel = ZOZUtil::getRelUrl(u"./dummy", t, dest, CString(), root);
+            node->ownForms->site = ZOZUtil::convUrl(site, t, t, dest, CString(), root, nullptr);
         }
     }
     return count;
@@ -334,16 +337,16 @@ CString CUrlManipulator::withTail(const CString& form, const CUrlRec* record) {
 }
 
 CString CUrlManipulator::rootFormOf(const CNodeRec* node, const CUrlRec* record) {
-    const CString& form = node && node->ownForms ? node->rootRelForm : record->getRootRelForm();
+    const CString& form = node && node->ownForms ? node->ownForms->rootRel : record->getRootRelForm();
     return form.IsEmpty() ? CString() : withTail(form, record);
 }
 
 CString CUrlManipulator::docFormOf(const CNodeRec* node, const CUrlRec* record) {
-    return withTail(node && node->ownForms ? node->docRelForm : record->getDocRelForm(), record);
+    return withTail(node && node->ownForms ? node->ownForms->docRel : record->getDocRelForm(), record);
 }
 
 CString CUrlManipulator::siteFormOf(const CNodeRec* node, const CUrlRec* record) {
-    return withTail(node && node->ownForms ? node->siteForm : record->getSiteForm(), record);
+    return withTail(node && node->ownForms ? node->ownForms->site : record->getSiteForm(), record);
 }
 
 bool CUrlManipulator::differs(const CString& text, const CString& old) {

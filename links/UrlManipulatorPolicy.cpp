@@ -160,7 +160,7 @@ void CUrlManipulator::ConvAndUpdateURL(SiteIF* site, const CString& destPath,
         for (int n = 0; n < r->nodeRecs.GetSize(); ++n) {
             // Forms an earlier ConvertAllUrl gave places in linked files do not apply: no
             // linked file moves here.
-            if (r->nodeRecs[n]) r->nodeRecs[n]->ownForms = false;
+            if (r->nodeRecs[n]) r->nodeRecs[n]->ownForms.reset();
             updateNodeRec(site, r->nodeRecs[n], r, destPath);
         }
     }
