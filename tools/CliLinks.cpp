@@ -17,9 +17,11 @@
 #include "platform/site/ZOZUtil.h"
 #include "tools/CliHost.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zynedit {
 
@@ -177,6 +179,14 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
     SiteIFNS::URL_ITEM_LIST list;
     int pointed = 0;
     const auto& records = rewriter.getUrlRecs();
+    // The records' items side by side, in one block (the roll-overs' items come on their own).
+    std::vector<SiteIFNS::URL_ITEM> recordItems;
+    recordItems.reserve(std::size_t(records.GetSize()));
+    list.vector().reserve(std::size_t(records.GetSize()));
+    const auto ownItem = [&](const SiteIFNS::URL_ITEM* item) {
+        const std::less<const SiteIFNS::URL_ITEM*> before;
+        return !recordItems.empty() && !before(item, &recordItems.front()) && !before(&recordItems.back(), item);
+    };
     for (int i = 0; i < records.GetSize(); ++i) {
         CUrlRec* r = records[i];
         if (!r) continue;
@@ -196,7 +206,7 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
                 r->flags |= URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS;
             continue;
         }
-        auto* item = new SiteIFNS::URL_ITEM;
+        SiteIFNS::URL_ITEM* item = &recordItems.emplace_back();
         item->url = r->getTargetUrl();
         item->path = place;
         item->action = 1;
@@ -214,14 +224,19 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
         item->path = place.IsEmpty() ? item->url : place;
         if (!place.IsEmpty()) ++pointed;
     }
-    if (pageMoves || pointed > 0) {
-        rewriter.SetSaveListMember(site, list);
+    const bool rewrite = pageMoves || pointed > 0;
+    if (rewrite) rewriter.SetSaveListMember(site, list);
+    // The records hold the new places now: the list goes before the links are converted,
+    // and what it took is there for the conversion's own strings.
+    for (int k = 0; k < list.GetSize(); ++k)
+        if (!ownItem(list[k])) delete list[k];
+    list.RemoveAll();
+    recordItems = {};
+    if (rewrite) {
         rewriter.ConvertAllUrl(site, destUrl, false);
         if (outsideSite(site, ZOZUtil::URLtoPCPath(destUrl))) documentRelativeRootLinks(rewriter);
         rewriter.UpdateUrls(site, destUrl, false, false);
     }
-    for (int k = 0; k < list.GetSize(); ++k) delete list[k];
-    list.RemoveAll();
     return pointed;
 }
 
