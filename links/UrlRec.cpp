@@ -28,6 +28,14 @@ void CUrlRec::setUrl(const CString& url) {
 
 void CUrlRec::setTargetUrl(const CString& url) {
     if (url == getTargetUrl()) return;
+    ++targetEditCount;
+    if (url_ && *url_ == url) {
+        // The URL was just set to it (the rewriters set both in turn): the one copy serves.
+        targetUrl_ = std::move(*url_);
+        url_.reset();
+        urlIsTarget_ = true;
+        return;
+    }
     if (urlIsTarget_) {
         // The URL keeps what the target was.
         const CString& was = getTargetUrl();
@@ -37,11 +45,6 @@ void CUrlRec::setTargetUrl(const CString& url) {
     }
     if (url == orgUrl_) targetUrl_.reset();
     else targetUrl_ = url;
-    if (url_ && *url_ == getTargetUrl()) {
-        urlIsTarget_ = true;
-        url_.reset();
-    }
-    ++targetEditCount;
 }
 
 std::uint64_t CUrlRec::targetEdits() { return targetEditCount; }
