@@ -2,13 +2,29 @@
 
 #include "platform/common/Url.h"
 
+#include <utility>
+
 CUrlRec::CUrlRec(const CString& url, const CString& writtenText, const CString& ownerPath,
                  bool copy)
-    : writtenText_(writtenText), ownerPath_(ownerPath), copyFlag(copy ? 1 : 0) {
+    : writtenText_(writtenText), copyFlag(copy ? 1 : 0) {
     const Url parsed(url);
     orgUrl_ = parsed.get_url_woparams();
     fragment_ = parsed.get_element(zyn::URL_FRAGMENT);
-    params_ = parsed.get_element(zyn::URL_PARAMS);
+    const CString params = parsed.get_element(zyn::URL_PARAMS);
+    if (!ownerPath.IsEmpty() || !params.IsEmpty()) rare_ = std::make_unique<Rare>(Rare{ownerPath, params});
+}
+
+const CString& CUrlRec::none() {
+    static const CString empty;
+    return empty;
+}
+
+void CUrlRec::setOwnerPath(const CString& path) {
+    if (!rare_) {
+        if (path.IsEmpty()) return;
+        rare_ = std::make_unique<Rare>();
+    }
+    rare_->ownerPath = path;
 }
 
 namespace {
@@ -18,33 +34,50 @@ thread_local std::uint64_t targetEditCount = 0;
 void CUrlRec::setUrl(const CString& url) {
     if (url == getTargetUrl()) {
         urlIsTarget_ = true;
-        url_.reset();
+        dropUrl();
         return;
     }
     urlIsTarget_ = false;
-    if (url == orgUrl_) url_.reset();
-    else url_ = url;
+    if (url == orgUrl_) {
+        dropUrl();
+    } else {
+        url_ = url;
+        hasUrl_ = true;
+    }
 }
 
 void CUrlRec::setTargetUrl(const CString& url) {
     if (url == getTargetUrl()) return;
     ++targetEditCount;
-    if (url_ && *url_ == url) {
+    if (hasUrl_ && url_ == url) {
         // The URL was just set to it (the rewriters set both in turn): the one copy serves.
-        targetUrl_ = std::move(*url_);
-        url_.reset();
+        targetUrl_ = std::move(url_);
+        hasTarget_ = true;
+        dropUrl();
         urlIsTarget_ = true;
         return;
     }
     if (urlIsTarget_) {
         // The URL keeps what the target was.
-        const CString& was = getTargetUrl();
-        if (was == orgUrl_) url_.reset();
-        else url_ = was;
+        if (hasTarget_) {
+            url_ = targetUrl_;
+            hasUrl_ = true;
+        }
         urlIsTarget_ = false;
     }
-    if (url == orgUrl_) targetUrl_.reset();
-    else targetUrl_ = url;
+    if (url == orgUrl_) {
+        targetUrl_.Empty();
+        hasTarget_ = false;
+    } else {
+        targetUrl_ = url;
+        hasTarget_ = true;
+    }
+}
+
+void CUrlRec::dropUrl() {
+    CString gone;
+    std::swap(url_, gone);
+    hasUrl_ = false;
 }
 
 std::uint64_t CUrlRec::targetEdits() { return targetEditCount; }

@@ -9,7 +9,7 @@
 #include "platform/windows/CString.h"
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 
 class Element;
 
@@ -37,13 +37,13 @@ public:
     CUrlRec(const CUrlRec&) = delete;
     CUrlRec& operator=(const CUrlRec&) = delete;
 
-    const CString& getUrl() const { return urlIsTarget_ ? getTargetUrl() : url_ ? *url_ : orgUrl_; }
+    const CString& getUrl() const { return urlIsTarget_ ? getTargetUrl() : hasUrl_ ? url_ : orgUrl_; }
     const CString& getWrittenText() const { return writtenText_; }
-    const CString& getTargetUrl() const { return targetUrl_ ? *targetUrl_ : orgUrl_; }
+    const CString& getTargetUrl() const { return hasTarget_ ? targetUrl_ : orgUrl_; }
     const CString& getOrgUrl() const { return orgUrl_; }
-    const CString& getOwnerPath() const { return ownerPath_; }
+    const CString& getOwnerPath() const { return rare_ ? rare_->ownerPath : none(); }
     const CString& getFragment() const { return fragment_; }
-    const CString& getParams() const { return params_; }
+    const CString& getParams() const { return rare_ ? rare_->params : none(); }
     const CString& getRootRelForm() const { return form(kRootRel); }
     const CString& getDocRelForm() const { return form(kDocRel); }
     const CString& getSiteForm() const { return form(kSite); }
@@ -53,7 +53,7 @@ public:
     // What the rewriters change as a record is accepted, converted and written.
     void setUrl(const CString& url);
     // A record made for a URL of a linked file belongs to that file.
-    void setOwnerPath(const CString& path) { ownerPath_ = path; }
+    void setOwnerPath(const CString& path);
     // Rewriters index records by target URL; every change of a target is counted so that
     // such an index knows when to rebuild (targetEdits).
     void setTargetUrl(const CString& url);
@@ -74,15 +74,26 @@ private:
     enum Form { kRootRel, kDocRel, kSite };
     const CString& form(Form which) const { return forms_[oneForm_ ? kRootRel : which]; }
     void setForm(Form which, const CString& form);
+    void dropUrl();
 
-    std::optional<CString> url_;        // absolute, without query and fragment; later the target
-    CString writtenText_;               // as written at the first occurrence
-    std::optional<CString> targetUrl_;
-    bool urlIsTarget_ = false;          // the URL is the target, whatever that is
-    CString orgUrl_;                    // the first-found URL, never changed
-    CString ownerPath_;    // empty for the page itself; else the file the URL was found in
+    // What few records have: an owner (the file the URL was found in; none for the page
+    // itself) and a query ("?x=1").
+    struct Rare {
+        CString ownerPath;
+        CString params;
+    };
+    static const CString& none();
+
+    CString url_;          // absolute, without query and fragment; later the target (hasUrl_)
+    CString targetUrl_;    // (hasTarget_)
+    CString orgUrl_;       // the first-found URL, never changed
+    CString writtenText_;  // as written at the first occurrence
     CString fragment_;     // "#top"
-    CString params_;       // "?x=1"
+    std::unique_ptr<Rare> rare_;
+    bool hasUrl_ = false;       // else the URL is the first-found one
+    bool hasTarget_ = false;    // else the target is the first-found URL
+    bool urlIsTarget_ = false;  // the URL is the target, whatever that is
+    bool oneForm_ = false;      // forms_[kRootRel] stands for all three
 
 public:
     int docRootMark = 0;   // the latest occurrence was written root-relative ("/...")
@@ -93,7 +104,6 @@ public:
 private:
     // Written where the old value began with "/", where it had no scheme, where it had one.
     CString forms_[3];
-    bool oneForm_ = false;  // forms_[kRootRel] stands for all three
 
 public:
     int linkValue = 0;     // from a CSS URL object of the second set
