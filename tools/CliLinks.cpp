@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zynedit {
@@ -208,7 +209,7 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
         }
         SiteIFNS::URL_ITEM* item = &recordItems.emplace_back();
         item->url = r->getTargetUrl();
-        item->path = place;
+        item->path = std::move(place);
         item->action = 1;
         item->recordIndex = i;
         list.Add(item);
