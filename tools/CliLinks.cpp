@@ -32,6 +32,19 @@ namespace {
 // site's folder.
 constexpr int kDocRootMode = 1;
 
+// The page's link rewriter, writing for the site `into`, with the page's links and its style
+// data's url() references read (from `site`, where its root-relative links start).
+struct PageRewriter {
+    PageRewriter(CliHost& host, Document* document, SiteIF* site, SiteIF* into)
+        : adapter(into),
+          rewriter(adapter, host.pageUrl(), host.getBaseHref(), host.getCssDataManager(), document, kDocRootMode) {
+        rewriter.enumNodeUrls(site, nullptr);
+        rewriter.enumCssUrls(host.pageUrl());
+    }
+    CZynUrlManSiteAdapter adapter;
+    CHtmlUrlManipulator rewriter;
+};
+
 // A local path naming nothing on disk.
 bool missingLocal(const CString& local) {
     return !local.IsEmpty() && !zynIsRegularFile(local.GetString()) && !zynIsFolder(local.GetString());
@@ -151,11 +164,8 @@ bool linksToItself(CliHost& host) {
     if (forms.empty() || !mentionsName(document, forms)) return false;
     const ZynFileStatusCacheRun statuses;
     SiteIF* site = host.getmysif();
-    CZynUrlManSiteAdapter adapter(site);
-    CHtmlUrlManipulator rewriter(adapter, host.pageUrl(), host.getBaseHref(), host.getCssDataManager(), document,
-                                 kDocRootMode);
-    rewriter.enumNodeUrls(site, nullptr);
-    rewriter.enumCssUrls(host.pageUrl());
+    PageRewriter page(host, document, site, site);
+    CHtmlUrlManipulator& rewriter = page.rewriter;
     for (CUrlRec* r : rewriter.getUrlRecs())
         if (r && namesPage(r->getTargetUrl(), host.pageUrl())) return true;
     return false;
@@ -168,11 +178,8 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
     const ZynFileStatusCacheRun statuses;
     SiteIF* site = host.getmysif();
     const bool pageMoves = ZOZUtil::CompareURLs(destUrl, host.pageUrl()) != 0;
-    CZynUrlManSiteAdapter adapter(site);
-    CHtmlUrlManipulator rewriter(adapter, host.pageUrl(), host.getBaseHref(), host.getCssDataManager(), document,
-                                 kDocRootMode);
-    rewriter.enumNodeUrls(site, nullptr);
-    rewriter.enumCssUrls(host.pageUrl());
+    PageRewriter page(host, document, site, site);
+    CHtmlUrlManipulator& rewriter = page.rewriter;
     rewriter.enumRolloverUrls(site);
     keepSheetFiles(rewriter);
     if (links) *links = rewriter.getUrlRecs().GetSize();
@@ -260,11 +267,8 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
     // still read from its site (its root-relative links start there).
     const DestinationSite destination(site, destPath);
     SiteIF* into = destination.get();
-    CZynUrlManSiteAdapter adapter(into);
-    CHtmlUrlManipulator rewriter(adapter, host.pageUrl(), host.getBaseHref(), host.getCssDataManager(), document,
-                                 kDocRootMode);
-    rewriter.enumNodeUrls(site, nullptr);
-    rewriter.enumCssUrls(host.pageUrl());
+    PageRewriter page(host, document, site, into);
+    CHtmlUrlManipulator& rewriter = page.rewriter;
     // Roll-over images travel with the page; a style sheet copied along is written with
     // its references for its new place (by the CSS library, inside the write run).
     rewriter.enumRolloverUrls(site);
