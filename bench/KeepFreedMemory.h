@@ -6,6 +6,9 @@
 // it too): a ratio benchmark calls this first, so that both of its runs keep theirs.
 #pragma once
 
+// Any C library header says which C library this is (__GLIBC__).
+#include <cstdlib>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif

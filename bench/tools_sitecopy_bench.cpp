@@ -5,7 +5,8 @@
 //  - a single page with 1,000 and with 10,000 distinct links, every link enumerated,
 //    pointed at a new place, converted and written back into the page: at most 12 times;
 //    the same with links to XML files (which may hold links of their own).
-// The ratios are printed after the timings (medians of the repetitions, CPU time).
+// The ratios are printed after the timings (medians of five repetitions taken in turn, CPU
+// time).
 #include "bench/KeepFreedMemory.h"
 #include "bench/RatioReporter.h"
 #include "platform/common/Url.h"
@@ -130,7 +131,7 @@ BENCHMARK(BM_PageXmlLinks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    zynbench::initializeForRatios(&argc, argv, 5);
     zynbench::keepFreedMemory();
     gRoot = fs::temp_directory_path() / ("zyn_sitecopy_bench_" + std::to_string(::getpid()));
     for (int pages : {100, 1000}) gSites[pages] = makeSite(pages);
