@@ -165,11 +165,13 @@ int CHtmlUrlManipulator::mergeRolloverMember(SiteIF* site, SiteIFNS::URL_ITEM_LI
 int CHtmlUrlManipulator::SetSaveListMember(SiteIF* /*site*/, SiteIFNS::URL_ITEM_LIST& list) {
     const CString srcDocRoot = ZOZUtil::getSiteDocRoot(nullptr, srcPath_, docRootMode_, nullptr);
     // The records found inside linked files, by the comparison key of the file they were
-    // found in (in list order), gathered when the first file that was read for its links
-    // is met: a page linking thousands of feeds does not go over every record for each.
+    // found in (in list order), gathered once, at the first item with a URL: a page linking
+    // thousands of feeds does not go over every record for each.
     std::unordered_map<std::u16string, std::vector<CUrlRec*>> byOwner;
     bool ownersGathered = false;
-    const auto recordsOwnedBy = [&](const CString& file) -> std::vector<CUrlRec*>& {
+    // Whether any record was found inside a linked file (most pages have none, and then no
+    // file's kind or key is looked at).
+    const auto anyOwned = [&] {
         if (!ownersGathered) {
             for (int o = 0; o < urlRecs_.GetSize(); ++o) {
                 CUrlRec* inside = urlRecs_[o];
@@ -178,7 +180,12 @@ int CHtmlUrlManipulator::SetSaveListMember(SiteIF* /*site*/, SiteIFNS::URL_ITEM_
             }
             ownersGathered = true;
         }
-        return byOwner[ZOZUtil::compareKey(file).str()];
+        return !byOwner.empty();
+    };
+    // The records found inside `file` so far, null when there are none.
+    const auto recordsOwnedBy = [&](const CString& file) -> std::vector<CUrlRec*>* {
+        const auto found = byOwner.find(ZOZUtil::compareKey(file).str());
+        return found == byOwner.end() || found->second.empty() ? nullptr : &found->second;
     };
     for (int k = 0; k < list.GetSize(); ++k) {
         SiteIFNS::URL_ITEM* item = list[k];
@@ -229,18 +236,20 @@ int CHtmlUrlManipulator::SetSaveListMember(SiteIF* /*site*/, SiteIFNS::URL_ITEM_
             continue;
         }
         const CString url = r->getUrl();
-        if (!url.IsEmpty()) {
+        if (!url.IsEmpty() && anyOwned()) {
             // Every file that was read for its links (a feed, a channel or Flash-contents file,
             // a script, a JSON store) gives the records found in it its new place as owner, so
             // that they are written relative to the copy.
             const int kind = CZynTktUtil::whatKindOfFile(url, false);
             if (kind == TKT_XML || kind == TKT_FEED || dynamic_cast<CLinkedFileUrlRec*>(r)) {
-                std::vector<CUrlRec*> moved;
-                moved.swap(recordsOwnedBy(url));
-                for (CUrlRec* inside : moved) inside->setOwnerPath(item->path);
-                // Found under their new owner, should a later file have that name.
-                std::vector<CUrlRec*>& now = recordsOwnedBy(item->path);
-                now.insert(now.end(), moved.begin(), moved.end());
+                if (std::vector<CUrlRec*>* owned = recordsOwnedBy(url)) {
+                    std::vector<CUrlRec*> moved;
+                    moved.swap(*owned);
+                    for (CUrlRec* inside : moved) inside->setOwnerPath(item->path);
+                    // Found under their new owner, should a later file have that name.
+                    std::vector<CUrlRec*>& now = byOwner[ZOZUtil::compareKey(item->path).str()];
+                    now.insert(now.end(), moved.begin(), moved.end());
+                }
             }
         }
         r->setUrl(item->path);
