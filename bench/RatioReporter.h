@@ -29,6 +29,15 @@ public:
         const std::size_t n = sorted.size();
         return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
     }
+    // How far apart the repetitions of a run are: (slowest - fastest) / median, 0 when it
+    // did not run. A wide spread means the machine's speed changed while the run was taken.
+    double spread(const std::string& name) const {
+        auto at = times_.find(name);
+        const double mid = median(name);
+        if (at == times_.end() || mid <= 0) return 0;
+        const auto [fastest, slowest] = std::minmax_element(at->second.begin(), at->second.end());
+        return (*slowest - *fastest) / mid;
+    }
     // The median time of run `large` over that of run `small`, -1 when either is missing.
     double ratio(const std::string& large, const std::string& small) const {
         const double l = median(large), s = median(small);

@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +157,13 @@ int main(int argc, char** argv) {
             if (ratio < 0) continue;
             std::printf("  %-16s %lld/%lld = %6.2f (at most 12)%s\n", r.name, r.large, r.small, ratio,
                         ratio <= 12 ? "" : "  TOO SLOW");
+            // Medians of five stand a peak of load, not a change of the machine's speed half-way.
+            const std::string large = std::string(r.name) + "/" + std::to_string(r.large);
+            const std::string small = std::string(r.name) + "/" + std::to_string(r.small);
+            const double spread = std::max(reporter.spread(large), reporter.spread(small));
+            if (spread > 0.2)
+                std::printf("  %-16s (its repetitions differ by up to %.0f%%: the machine's speed changed during "
+                            "the run, so the ratio says little; run it again)\n", "", spread * 100);
             if (ratio > 12) status = 1;
         }
     }
