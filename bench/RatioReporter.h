@@ -30,7 +30,7 @@ public:
         return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
     }
     // How far apart the repetitions of a run are: (slowest - fastest) / median, 0 when it
-    // did not run. A wide spread means the machine's speed changed while the run was taken.
+    // did not run. A wide spread means the machine was not steady while the run was taken.
     double spread(const std::string& name) const {
         auto at = times_.find(name);
         const double mid = median(name);

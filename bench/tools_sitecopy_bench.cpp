@@ -157,7 +157,8 @@ int main(int argc, char** argv) {
             if (ratio < 0) continue;
             std::printf("  %-16s %lld/%lld = %6.2f (at most 12)%s\n", r.name, r.large, r.small, ratio,
                         ratio <= 12 ? "" : "  TOO SLOW");
-            // Medians of five stand a peak of load, not a change of the machine's speed half-way.
+            // Medians of five stand a peak of load, not a change of the machine's speed half-way
+            // through (or, copying sites, a disk that answers unevenly).
             const std::string large = std::string(r.name) + "/" + std::to_string(r.large);
             const std::string small = std::string(r.name) + "/" + std::to_string(r.small);
             const double spread = std::max(reporter.spread(large), reporter.spread(small));
