@@ -38,6 +38,10 @@ public:
         const auto [fastest, slowest] = std::minmax_element(at->second.begin(), at->second.end());
         return (*slowest - *fastest) / mid;
     }
+    // The wider spread of benchmark `name`'s two runs with arguments `large` and `small`.
+    double spread(const std::string& name, long long large, long long small) const {
+        return std::max(spread(runName(name, large)), spread(runName(name, small)));
+    }
     // The median time of run `large` over that of run `small`, -1 when either is missing.
     double ratio(const std::string& large, const std::string& small) const {
         const double l = median(large), s = median(small);
@@ -45,10 +49,11 @@ public:
     }
     // The same for benchmark `name` run with two arguments.
     double ratio(const std::string& name, long long large, long long small) const {
-        return ratio(name + "/" + std::to_string(large), name + "/" + std::to_string(small));
+        return ratio(runName(name, large), runName(name, small));
     }
 
 private:
+    static std::string runName(const std::string& name, long long arg) { return name + "/" + std::to_string(arg); }
     std::map<std::string, std::vector<double>> times_;
 };
 

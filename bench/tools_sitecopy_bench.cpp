@@ -20,7 +20,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -159,11 +158,9 @@ int main(int argc, char** argv) {
                         ratio <= 12 ? "" : "  TOO SLOW");
             // Medians of five stand a peak of load, not a change of the machine's speed half-way
             // through (or, copying sites, a disk that answers unevenly).
-            const std::string large = std::string(r.name) + "/" + std::to_string(r.large);
-            const std::string small = std::string(r.name) + "/" + std::to_string(r.small);
-            const double spread = std::max(reporter.spread(large), reporter.spread(small));
+            const double spread = reporter.spread(r.name, r.large, r.small);
             if (spread > 0.2)
-                std::printf("  %-16s (its repetitions differ by up to %.0f%%: the machine's speed changed during "
+                std::printf("  %-16s (its repetitions differ by up to %.0f%%: the machine was not steady during "
                             "the run, so the ratio says little; run it again)\n", "", spread * 100);
             if (ratio > 12) status = 1;
         }
