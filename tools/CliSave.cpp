@@ -46,20 +46,6 @@ std::string describePlace(const std::u16string& source, long index) {
     return buffer;
 }
 
-// Why the file could not be written, from the system's error number.
-std::string writeFailure(const std::string& target, int error) {
-    const std::string name = "cannot write '" + target + "': ";
-    switch (error) {
-    case ENOSPC: return name + "the disk is full";
-    case EDQUOT: return name + "the disk quota is used up";
-    case EACCES:
-    case EPERM: return name + "permission denied";
-    case EROFS: return name + "the file system is read-only";
-    case 0: return name + "the file could not be put in place";
-    default: return name + std::strerror(error);
-    }
-}
-
 // The reason a file cannot be made at `target` (as given) whose folder is not there: the
 // first part of its path that exists and is not a folder, else the missing folder.
 std::string missingFolder(const std::string& target, const CString& folder) {
@@ -287,7 +273,7 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
         }
     }
     if (writeFailed || !file.commit(true)) {
-        result.error = writeFailure(target, file.error());
+        result.error = "cannot write '" + target + "': " + file.failure();
         return false;
     }
     result.bytes = written;

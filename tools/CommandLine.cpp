@@ -15,6 +15,7 @@ namespace {
 
 const char* const kHelp =
     "usage: zynedit PAGE [SETTING...] [COMMAND...]\n"
+    "       zynedit [SETTING...] [COMMAND...] -- PAGE\n"
     "       zynedit --site DIR --move PATH --to PATH\n"
     "       zynedit --site DIR --copy-site DEST\n"
     "\n"
@@ -251,8 +252,21 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
     std::size_t lastSaveIndex = 0;
     bool anySave = false;
 
+    bool optionsEnded = false;  // after "--" every word is the page
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded) {
+            if (!line.page.empty()) {
+                error = "unexpected argument '" + arg + "' (only one page is opened)";
+                return false;
+            }
+            line.page = arg;
+            continue;
+        }
         // The value after the option; sets `error` when there is none.
         auto value = [&](const char* what, std::string& out) {
             if (i + 1 >= args.size()) {
@@ -270,9 +284,11 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             line.version = true;
             continue;
         }
-        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0 || arg == "--") {
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
             if (arg.empty() || arg[0] == '-') {
-                error = "unknown option " + arg;
+                error = arg == "-" ? std::string("zynedit does not read a page from its standard input; name the file "
+                                                 "(./- for a file called '-')")
+                                   : "unknown option " + arg + "; a page whose name begins with '-' goes after --";
                 return false;
             }
             if (!line.page.empty()) {
@@ -332,6 +348,12 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
                 if (!value("a file name", step.target)) return false;
                 if (step.target.empty()) {
                     error = "--save-as needs a file name";
+                    return false;
+                }
+                // Not the standard output, which zynedit never writes a page to, and not a
+                // file that would be taken for it.
+                if (step.target == "-") {
+                    error = "--save-as - is refused: zynedit writes pages only to files (./- for a file called '-')";
                     return false;
                 }
             }

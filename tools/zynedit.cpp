@@ -2,6 +2,8 @@
 // commands given on the command line in order, and saves the result (see --help).
 #include "tools/Commands.h"
 
+#include "platform/files/TempRegistry.h"
+
 #if defined(ZYN_ICU_DATA_FROM_SYSTEM)
 #include "platform/common/IcuData.h"
 #endif
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
 #if defined(ZYN_ICU_DATA_FROM_SYSTEM)
     zynIcuDataFromSystemLibrary();
 #endif
+    // Ctrl-C, a hang-up or a termination during a save or a site run leaves no temporary
+    // file or folder behind, and no target half-replaced.
+    zynRemoveTempsOnSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         zynedit::CliFileOutput(STDERR_FILENO) << "zynedit: no page given (see --help)\n";

@@ -4,12 +4,17 @@
 #include "platform/files/FileStatus.h"
 #include "platform/files/FileStatusCache.h"
 
+#include "platform/files/FileError.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -87,7 +92,51 @@ bool syncFolderOf(const std::string& path) {
     return ok;
 }
 
+// Copies the extended attributes of path (links not followed: path is the file itself)
+// onto fd. False when any could not be read or set (a system attribute this user may not
+// set, a file system without them).
+bool copyAttributes(const std::string& path, int fd) {
+    const ssize_t size = ::llistxattr(path.c_str(), nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;  // none to keep
+    if (size == 0) return true;
+    std::vector<char> names(std::size_t(size) + 1, '\0');
+    const ssize_t got = ::llistxattr(path.c_str(), names.data(), names.size());
+    if (got < 0) return false;
+    bool all = true;
+    std::vector<char> value;
+    for (const char* name = names.data(); name < names.data() + got; name += std::strlen(name) + 1) {
+        const ssize_t length = ::lgetxattr(path.c_str(), name, nullptr, 0);
+        if (length < 0) {
+            all = false;
+            continue;
+        }
+        value.resize(std::size_t(length) + 1);
+        const ssize_t read = ::lgetxattr(path.c_str(), name, value.data(), value.size());
+        all = read >= 0 && ::fsetxattr(fd, name, value.data(), std::size_t(read), 0) == 0 && all;
+    }
+    return all;
+}
+
 }  // namespace
+
+bool CZynAtomicFile::keepFrom(int fd, const std::string& path, const struct stat& st, unsigned what) {
+    bool all = true;
+    if (what & KeepOwner) {
+        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // The group alone may still be one of this user's.
+            all = false;
+            if (st.st_gid != ::getegid()) (void)!::fchown(fd, uid_t(-1), st.st_gid);
+        }
+        all = copyAttributes(path, fd) && all;
+    }
+    // After the owner, which clears the set-user and set-group bits.
+    if ((what & KeepMode) && ::fchmod(fd, st.st_mode & 07777) != 0) all = false;
+    if (what & KeepTimes) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        all = ::futimens(fd, times) == 0 && all;
+    }
+    return all;
+}
 
 bool zynSyncFolder(const char16_t* folder) {
     if (!folder) return true;
@@ -114,32 +163,53 @@ CZynAtomicFile::CZynAtomicFile(const CString& path)
     // itself, wherever links along the path lead.
     if (run_ && !target_.empty() && target_.back() != '/') target_ = run_->admit(target_);
     else target_ = fileBehindLink(target_);
-    if (!open() && run_) run_->fail();
+    if (!open() && run_) {
+        if (!why_.empty()) run_->noteRefused(path, CString::fromUtf8(why_));
+        run_->fail();
+    }
 }
 
 bool CZynAtomicFile::open() {
     if (target_.empty() || target_.back() == '/') return false;
     struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    const bool replacing = ::stat(target_.c_str(), &st) == 0;
+    if (replacing && S_ISDIR(st.st_mode)) return false;
     std::string folder = folderOf(target_);
     std::string name = nameOf(target_);
     if (name.empty() || name == "." || name == "..") return false;
-    // mkstemp creates the file exclusively (O_EXCL), so never through a link.
-    std::string pattern = folder + "/." + name + ".tmp-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    fd_ = ::mkstemp(buf.data());
-    if (fd_ < 0) {
+    // A file its user may not write is not replaced, though its folder would allow it: the
+    // user (or another) made it read-only, or it is another user's.
+    if (replacing && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
         error_ = errno;
+        if (error_ == EACCES || error_ == EPERM) {
+            char mode[8];
+            std::snprintf(mode, sizeof mode, "%03o", unsigned(st.st_mode & 0777));
+            why_ = st.st_uid == ::geteuid()
+                       ? std::string("the file is read-only (mode ") + mode + "); nothing was changed"
+                       : "the file belongs to another user and you may not write it; nothing was changed";
+        }
+        return false;
+    }
+    // Made exclusively (O_EXCL), so never through a link, and owner-only until it has the
+    // replaced file's permissions.
+    const std::string made = zynMakeBeside(target_, "tmp", [this](const std::string& path) {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return fd_ < 0 ? errno : 0;
+    }, mark_);
+    if (made.empty()) {
+        error_ = errno;
+        if (error_ == EACCES || error_ == EPERM)
+            why_ = "you may not make files in the folder '" + folder + "', where the new file is written first";
+        else if (error_ == EROFS)
+            why_ = "the folder '" + folder + "' is on a read-only file system";
         return false;
     }
     zynFileStatusChanged();
-    temp_ = buf.data();
-    // Keep the permissions and owner of the file that is replaced (the owner only where this
-    // process may give it); a new file gets the usual ones.
-    if (::stat(target_.c_str(), &st) == 0) {
-        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) (void)!::fchown(fd_, st.st_uid, st.st_gid);
-        ::fchmod(fd_, st.st_mode & 07777);
+    temp_ = made;
+    if (replacing) {
+        // A second hard link would keep the old bytes after a rename, and what cannot be given
+        // to the new file would be lost: those go into the file itself.
+        if (!keepFrom(fd_, target_, st, Keep(KeepMode | KeepOwner)) || st.st_nlink > 1) inPlace_ = true;
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
@@ -161,18 +231,73 @@ bool CZynAtomicFile::write(const void* data, std::size_t size) {
     return !failed_;
 }
 
-bool CZynAtomicFile::keepAttributesOf(const std::string& source) {
+bool CZynAtomicFile::keepAttributesOf(const std::string& source, unsigned what) {
     if (fd_ < 0 || failed_) return false;
     struct stat st {};
     if (::stat(source.c_str(), &st) != 0) return false;
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    bool ok = ::fchmod(fd_, st.st_mode & 07777) == 0;
-    return ::futimens(fd_, times) == 0 && ok;
+    return keepFrom(fd_, source, st, what);
 }
 
 bool CZynAtomicFile::setPermissions(unsigned mode) {
     if (fd_ < 0 || failed_) return false;
     return ::fchmod(fd_, mode_t(mode & 07777)) == 0;
+}
+
+std::string CZynAtomicFile::failure() const {
+    if (!refusedTarget_.empty()) return "it is " + refusedTarget_ + ", not a regular file; nothing was changed";
+    if (!why_.empty()) return why_;
+    return zynFileErrorText(error_);
+}
+
+// The replaced file itself gets the new bytes, copied from the flushed temporary file: its
+// links, owner and attributes stay as they are. Room is taken first, so that a full disk
+// fails before the file is touched; a failure after that keeps the temporary file.
+bool CZynAtomicFile::replaceInPlace() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        error_ = errno;
+        return false;
+    }
+    const int out = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (out < 0) {
+        error_ = errno;
+        return false;
+    }
+    // Not offered by every file system: the bytes are then written as they come.
+    int reserved = st.st_size > 0 && ::fallocate(out, 0, 0, st.st_size) != 0 ? errno : 0;
+    if (reserved == EINVAL || reserved == EOPNOTSUPP || reserved == ENOSYS) reserved = 0;
+    if (reserved != 0) {
+        ::close(out);
+        error_ = reserved;
+        return false;
+    }
+    bool ok = true;
+    {
+        ZynSignalHold hold;
+        char buffer[1 << 16];
+        off_t at = 0;
+        while (ok && at < st.st_size) {
+            const ssize_t n = ::pread(fd_, buffer, sizeof buffer, at);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0 && ::pwrite(out, buffer, std::size_t(n), at) == n;
+            at += n > 0 ? n : 0;
+        }
+        ok = ok && ::ftruncate(out, st.st_size) == 0 && ::fsync(out) == 0;
+        if (!ok) error_ = errno ? errno : EIO;
+        if (::close(out) != 0 && ok) {
+            error_ = errno;
+            ok = false;
+        }
+    }
+    if (!ok) {
+        // The page may be partly written: the temporary file is its one whole copy, kept.
+        why_ = zynFileErrorText(error_) + "; the file may be partly written, and the whole new file is kept in '" +
+               temp_ + "'";
+        mark_.forget();
+        temp_.clear();
+        return false;
+    }
+    return true;
 }
 
 bool CZynAtomicFile::commit(bool replace) {
@@ -186,51 +311,57 @@ bool CZynAtomicFile::commit(bool replace) {
     // A full disk may show only here: written blocks are given space when they are flushed.
     bool ok = ::fsync(fd_) == 0;
     if (!ok) error_ = errno;
-    if (::close(fd_) != 0) {
-        if (ok) error_ = errno;
-        ok = false;
+    // Written in place, the file is read back from the temporary file.
+    const bool inPlace = ok && !run_ && replace && inPlace_ && ::access(target_.c_str(), F_OK) == 0;
+    if (ok && !inPlace) {
+        if (::close(fd_) != 0) {
+            error_ = errno;
+            ok = false;
+        }
+        fd_ = -1;
     }
-    fd_ = -1;
     if (ok && run_) {
         // The run puts the file in place with the others; it must still be the current one.
         ZynFileRun::Adoption taken = ZynFileRun::current() == run_
                                          ? run_->adopt(target_, temp_, replace)
                                          : ZynFileRun::Adoption::Failed;
         if (taken == ZynFileRun::Adoption::Taken) {
+            mark_.forget();  // the run marks it now
             temp_.clear();
             return true;
         }
         if (taken == ZynFileRun::Adoption::Failed) run_->fail();
-        ::unlink(temp_.c_str());
-        temp_.clear();
+        discard();
         return false;
     }
-    if (ok) {
+    if (inPlace) {
+        ok = replaceInPlace();
+    } else if (ok) {
+        ZynSignalHold hold;  // the rename and the forgetting of the mark are one step
         if (replace) {
             ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
         } else {
             // link() refuses an existing target, so no file can be replaced in between.
             ok = ::link(temp_.c_str(), target_.c_str()) == 0;
-            const int linkError = errno;
-            ::unlink(temp_.c_str());
-            errno = linkError;
         }
         if (!ok) error_ = errno;
-    }
-    if (ok) {
-        temp_.clear();
-        // The rename itself is on the disk only once the folder is flushed; until then a power
-        // cut could bring back the old file after the save was reported done.
-        if (!syncFolderOf(target_)) {
-            error_ = errno;
-            return false;
+        if (ok && replace) {
+            mark_.forget();
+            temp_.clear();
         }
-        return true;
     }
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-    temp_.clear();
-    if (run_) run_->fail();
-    return false;
+    discard();  // the temporary file, when it is still there
+    if (!ok) {
+        if (run_) run_->fail();
+        return false;
+    }
+    // The rename itself is on the disk only once the folder is flushed; until then a power
+    // cut could bring back the old file after the save was reported done.
+    if (!syncFolderOf(target_)) {
+        error_ = errno;
+        return false;
+    }
+    return true;
 }
 
 void CZynAtomicFile::discard() {
@@ -243,6 +374,7 @@ void CZynAtomicFile::discard() {
         ::unlink(temp_.c_str());
         temp_.clear();
     }
+    mark_.forget();
 }
 
 bool zynWriteFileAtomic(const char16_t* path, const void* data, std::size_t size) {

@@ -1,11 +1,23 @@
-// Files written whole or not at all: the bytes go to a temporary file beside the target,
-// which is flushed and then renamed over it. A failed or abandoned write leaves the old
-// file as it was and no temporary file behind. While a write run is current for the thread
+// Files written whole or not at all: the bytes go to a temporary file beside the target
+// (under a short name, ".tmp-" and six letters, so that it fits wherever the target's name
+// fits), which is flushed and then renamed over it. A failed or abandoned write leaves the
+// old file as it was and no temporary file behind; so does a signal, in a program that
+// asked for it (platform/files/TempRegistry.h).
+//
+// The new file keeps what the replaced one had: its permissions, owner, group and extended
+// attributes. A file this user may not write is refused, as an editor refuses it. Where a
+// rename would lose something (a file with more than one hard link, an owner or group this
+// user cannot give, an attribute that cannot be copied) the flushed temporary file is
+// copied into the file itself instead, which stays the same file; a failure then keeps the
+// temporary file, the only whole copy of the new bytes, and says where it is. While a write run is current for the thread
 // (platform/files/FileRun.h), commit hands the finished temporary file to the run, which
 // puts it in place with the run's other files.
 #pragma once
 
+#include "platform/files/TempRegistry.h"
 #include "platform/windows/CString.h"
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <string>
@@ -43,14 +55,28 @@ public:
     // What stood at the target that the file refused to replace (zynUnwritableTarget), else
     // empty.
     const std::string& refusedTarget() const { return refusedTarget_; }
+    // Why the write failed, in words, to follow "cannot write 'NAME': " (the file is
+    // read-only, the folder may not be written, the disk is full...); empty when nothing
+    // failed.
+    std::string failure() const;
+    // The new bytes are copied into the replaced file itself at commit (see above).
+    bool writesInPlace() const { return inPlace_; }
     bool write(const void* data, std::size_t size);
     // Flushes and renames the temporary file over the target. replace false: fails when a
     // file already exists at the target. False also after any failed write.
     bool commit(bool replace = true);
     // Drops the temporary file; the target stays as it was.
     void discard();
-    // Gives the file the permissions and modification time of source (a copy keeps them).
-    bool keepAttributesOf(const std::string& source);
+    // What keepAttributesOf gives the file.
+    enum Keep : unsigned {
+        KeepMode = 1,   // the permissions
+        KeepTimes = 2,  // the access and modification times
+        KeepOwner = 4,  // the owner and group (only where this user may give them) and the
+                        // extended attributes
+    };
+    // Gives the file these attributes of source (a copy keeps its mode and times; a moved
+    // page rewritten for its new place its mode and owner). False when any was not kept.
+    bool keepAttributesOf(const std::string& source, unsigned what = KeepMode | KeepTimes);
     // Gives the file these permissions (0600 for a file only its owner may read) before it
     // appears at its path, so it is never readable by others even for a moment.
     bool setPermissions(unsigned mode);
@@ -61,12 +87,18 @@ public:
 
 private:
     bool open();
+    bool replaceInPlace();
+    // Gives fd what keepAttributesOf gives, from path's status st.
+    static bool keepFrom(int fd, const std::string& path, const struct stat& st, unsigned what);
 
     ZynFileRun* run_ = nullptr;  // the write run current when the file was made
     std::string target_;
     std::string temp_;
     std::string refusedTarget_;
+    ZynTempMark mark_;  // removes the temporary file on a signal
+    std::string why_;   // the failure in words, when the plain error number does not say it
     int fd_ = -1;
     bool failed_ = false;
+    bool inPlace_ = false;
     int error_ = 0;
 };

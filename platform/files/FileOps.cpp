@@ -5,9 +5,15 @@
 #include "platform/files/FileStatusCache.h"
 #include "platform/files/MappedFile.h"
 
-#include <sys/stat.h>
+#include "platform/files/FileRun.h"
+#include "platform/files/TempRegistry.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <vector>
 #include <filesystem>
 #include <system_error>
 
@@ -21,7 +27,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-BOOL ZynCopyFile(const char16_t* from, const char16_t* to, int failIfExists, int /*flags*/) {
+BOOL ZynCopyFile(const char16_t* from, const char16_t* to, int failIfExists, int flags) {
     std::string src = zynNativePath(from);
     std::string dst = zynNativePath(to);
     if (src.empty() || dst.empty()) return FALSE;
@@ -34,7 +40,9 @@ BOOL ZynCopyFile(const char16_t* from, const char16_t* to, int failIfExists, int
     if (!target.write(source.getData(), source.getSize())) return FALSE;
     // Set on the temporary file, so that the copy appears with them (also in a write run,
     // where the target appears only at the run's commit).
-    target.keepAttributesOf(src);
+    unsigned keep = CZynAtomicFile::KeepMode | CZynAtomicFile::KeepTimes;
+    if (flags & ZYN_COPY_KEEP_OWNER) keep |= CZynAtomicFile::KeepOwner;
+    target.keepAttributesOf(src, keep);
     return target.commit(!failIfExists) ? TRUE : FALSE;
 }
 
@@ -56,11 +64,62 @@ bool cmp_file(const char16_t* a, const char16_t* b) {
            std::memcmp(fa.getData(), fb.getData(), fa.getSize()) == 0;
 }
 
+namespace {
+
+// Makes the missing folders of path, outermost first, with mode (less the umask); the last
+// one, the folder itself, with lastMode when given. A current run is told of each.
+bool makeFolders(const std::string& path, mode_t mode, int lastMode) {
+    std::vector<std::string> missing;
+    std::string part = path;
+    while (!part.empty() && part.back() == '/' && part.size() > 1) part.pop_back();
+    struct stat st {};
+    while (!part.empty() && part != "/" && ::stat(part.c_str(), &st) != 0) {
+        if (errno != ENOENT) break;
+        missing.push_back(part);
+        const std::size_t slash = part.rfind('/');
+        if (slash == std::string::npos) break;
+        part.erase(slash);
+    }
+    ZynFileRun* run = ZynFileRun::current();
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        const bool last = it + 1 == missing.rend();
+        ZynSignalHold hold;  // made and noted as one step
+        if (::mkdir(it->c_str(), last && lastMode >= 0 ? mode_t(lastMode & 0777) : mode) != 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        if (run) run->noteFolderMade(*it);
+    }
+    return true;
+}
+
+}  // namespace
+
 BOOL createFolderPath(const char16_t* folder) {
     std::string native = zynNativePath(folder);
     if (native.empty()) return FALSE;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(native), ec);
+    makeFolders(native, 0777, -1);
     zynFileStatusChanged();
     return zynIsFolder(folder) ? TRUE : FALSE;
+}
+
+BOOL zynMakeFolderLike(const char16_t* folder, const char16_t* like) {
+    const std::string native = zynNativePath(folder);
+    const std::string model = zynNativePath(like);
+    struct stat st {};
+    if (native.empty() || model.empty() || ::stat(model.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return FALSE;
+    struct stat was {};
+    const bool existed = ::stat(native.c_str(), &was) == 0;
+    // Owner-only while it is made, so that no one reaches it before it has its mode.
+    const bool made = makeFolders(native, 0777, 0700);
+    zynFileStatusChanged();
+    if (!made || !zynIsFolder(folder)) return FALSE;
+    if (existed) return TRUE;
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+        if (::chown(native.c_str(), st.st_uid, st.st_gid) != 0 && st.st_gid != ::getegid())
+            (void)!::chown(native.c_str(), uid_t(-1), st.st_gid);
+    }
+    ::chmod(native.c_str(), st.st_mode & 07777);
+    return TRUE;
 }

@@ -3,10 +3,14 @@
 
 #include "platform/windows/ZynTypes.h"
 
+// ZynCopyFile's flags: the copy keeps the source's owner and group (as far as this user may
+// give them) and its extended attributes as well, as a moved file does.
+constexpr int ZYN_COPY_KEEP_OWNER = 1;
+
 // Copies the file from into to. failIfExists non-zero: a file already at to is left alone
 // and the answer is FALSE. The copy is written whole or not at all and keeps the source's
 // permissions and modification time. Copying a file onto itself changes nothing and
-// succeeds unless failIfExists is set. flags: no flag is defined; pass 0.
+// succeeds unless failIfExists is set. flags: 0 or ZYN_COPY_KEEP_OWNER.
 BOOL ZynCopyFile(const char16_t* from, const char16_t* to, int failIfExists, int flags);
 // The same copy; kept as a separate name for callers that use it.
 BOOL ZynCopyFileEx(const char16_t* from, const char16_t* to, int failIfExists, int flags);
@@ -14,5 +18,12 @@ BOOL ZynCopyFileEx(const char16_t* from, const char16_t* to, int failIfExists, i
 // True when both name the same existing file or two regular files with the same bytes.
 bool cmp_file(const char16_t* a, const char16_t* b);
 
-// Makes the folder and every missing folder above it; TRUE when it exists afterwards.
+// Makes the folder and every missing folder above it; TRUE when it exists afterwards. In a
+// write run (platform/files/FileRun.h) the run is told of each folder made, which goes
+// again when the run does not commit.
 BOOL createFolderPath(const char16_t* folder);
+// Makes the folder (and the missing ones above it, as createFolderPath) with the mode,
+// owner and group of the folder like (owner and group as far as this user may give them):
+// a moved folder keeps its set-group bit, its sticky bit and its private modes. TRUE when the
+// folder exists afterwards; a folder already there is left as it is.
+BOOL zynMakeFolderLike(const char16_t* folder, const char16_t* like);

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileStatus.h"
 #include "platform/files/FileStatusCache.h"
+#include "platform/files/TempRegistry.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -41,21 +42,11 @@ std::string folderOf(const std::string& path) {
 }
 
 // A second name for the file at target, kept while the commit runs so that a replaced or
-// removed file can be put back. Same length as the writers' temporary names.
-std::string keepLinkOf(const std::string& target) {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device device;
-    std::mt19937 gen(device());
-    std::uniform_int_distribution<int> pick(0, sizeof(letters) - 2);
-    const std::string folder = folderOf(target);
-    const std::string name = target.substr(target.rfind('/') + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string keep = folder + "/." + name + ".old-";
-        for (int i = 0; i < 6; ++i) keep += letters[pick(gen)];
-        if (::link(target.c_str(), keep.c_str()) == 0) return keep;
-        if (errno != EEXIST) return {};
-    }
-    return {};
+// removed file can be put back; marked, so that a signal does not leave it behind.
+std::string keepLinkOf(const std::string& target, ZynTempMark& mark) {
+    return zynMakeBeside(target, "old", [&target](const std::string& keep) {
+        return ::link(target.c_str(), keep.c_str()) == 0 ? 0 : errno;
+    }, mark);
 }
 
 // Puts temp at target only when nothing is there.
@@ -146,7 +137,7 @@ ZynFileRun::Entry& ZynFileRun::meet(const std::string& target) {
         e.device = st.st_dev;
         e.inode = st.st_ino;
     }
-    entries_.push_back(e);
+    entries_.push_back(std::move(e));
     return entries_.back();
 }
 
@@ -162,6 +153,7 @@ ZynFileRun::Adoption ZynFileRun::adopt(const std::string& target, const std::str
     Entry& e = meet(target);
     if (!e.temp.empty()) ::unlink(e.temp.c_str());
     e.temp = temp;
+    e.tempMark = ZynTempMark(temp);
     e.remove = false;
     return Adoption::Taken;
 }
@@ -188,18 +180,10 @@ bool ZynFileRun::linkAtEnd(const CString& path, const std::string& linkText) {
     const std::string canonical = admitName(zynNativePath(path.GetString()));
     if (canonical.empty()) return false;
     // Named as the writers name their temporary files, so that a name chooser skips it.
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device device;
-    std::mt19937 gen(device());
-    std::uniform_int_distribution<int> pick(0, sizeof(letters) - 2);
-    const std::string stem = folderOf(canonical) + "/." + canonical.substr(canonical.rfind('/') + 1) + ".tmp-";
-    std::string temp;
-    for (int attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
-        std::string name = stem;
-        for (int i = 0; i < 6; ++i) name += letters[pick(gen)];
-        if (::symlink(linkText.c_str(), name.c_str()) == 0) temp = name;
-        else if (errno != EEXIST) break;
-    }
+    ZynTempMark mark;
+    const std::string temp = zynMakeBeside(canonical, "tmp", [&linkText](const std::string& name) {
+        return ::symlink(linkText.c_str(), name.c_str()) == 0 ? 0 : errno;
+    }, mark);
     if (temp.empty()) {
         failed_ = true;
         return false;
@@ -208,6 +192,7 @@ bool ZynFileRun::linkAtEnd(const CString& path, const std::string& linkText) {
     Entry& e = meet(canonical);
     if (!e.temp.empty()) ::unlink(e.temp.c_str());
     e.temp = temp;
+    e.tempMark = std::move(mark);
     e.remove = false;
     return true;
 }
@@ -219,6 +204,7 @@ bool ZynFileRun::removeAtEnd(const CString& path) {
     if (!e.temp.empty()) {
         ::unlink(e.temp.c_str());
         e.temp.clear();
+        e.tempMark.forget();
     }
     e.remove = true;
     return true;
@@ -261,17 +247,19 @@ bool ZynFileRun::land(Entry& e) {
     zynFileStatusChanged();
     if (e.remove) {
         if (e.existed) {
-            e.keep = keepLinkOf(e.target);
+            e.keep = keepLinkOf(e.target, e.keepMark);
             if (e.keep.empty() || ::unlink(e.target.c_str()) != 0) return false;
         }
     } else if (e.existed) {
-        e.keep = keepLinkOf(e.target);
+        e.keep = keepLinkOf(e.target, e.keepMark);
         if (e.keep.empty() || ::rename(e.temp.c_str(), e.target.c_str()) != 0) return false;
         e.temp.clear();
+        e.tempMark.forget();
     } else {
         // A file that appeared since the run met the target is never overwritten.
         if (!renameNoReplace(e.temp, e.target)) return false;
         e.temp.clear();
+        e.tempMark.forget();
     }
     e.landed = true;
     return true;
@@ -283,7 +271,10 @@ void ZynFileRun::restore() {
         Entry& e = *it;
         if (!e.landed) continue;
         if (e.existed) {
-            if (!e.keep.empty() && ::rename(e.keep.c_str(), e.target.c_str()) == 0) e.keep.clear();
+            if (!e.keep.empty() && ::rename(e.keep.c_str(), e.target.c_str()) == 0) {
+                e.keep.clear();
+                e.keepMark.forget();
+            }
         } else if (!e.remove) {
             ::unlink(e.target.c_str());
         }
@@ -296,9 +287,14 @@ void ZynFileRun::dropTemps() {
     for (Entry& e : entries_) {
         if (!e.temp.empty()) ::unlink(e.temp.c_str());
         e.temp.clear();
+        e.tempMark.forget();
         if (!e.keep.empty()) ::unlink(e.keep.c_str());
         e.keep.clear();
+        e.keepMark.forget();
     }
+    // The folders the run made for its files, innermost first, where nothing else came in.
+    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) ::rmdir(it->first.c_str());
+    folders_.clear();
 }
 
 void ZynFileRun::discard() {
@@ -319,6 +315,8 @@ bool ZynFileRun::commit() {
             return false;
         }
     }
+    // Every file lands or none: a signal waits until the files are in place or restored.
+    ZynSignalHold hold;
     // Writes first; a file is removed only after every write has landed.
     for (bool removals : {false, true}) {
         for (Entry& e : entries_) {
@@ -334,6 +332,7 @@ bool ZynFileRun::commit() {
     for (Entry& e : entries_) {
         if (!e.keep.empty()) ::unlink(e.keep.c_str());
         e.keep.clear();
+        e.keepMark.forget();
         folders.insert(folderOf(e.target));
         CString path = zynFromNativePath(e.target);
         if (e.remove) {
@@ -343,8 +342,13 @@ bool ZynFileRun::commit() {
         }
     }
     for (const std::string& folder : folders) syncFolder(folder);
+    folders_.clear();  // they stay, with the files in them
     committed_ = true;
     return true;
+}
+
+void ZynFileRun::noteFolderMade(const std::string& folder) {
+    folders_.emplace_back(folder, ZynTempMark(folder, true));
 }
 
 ZynFileRunScope::ZynFileRunScope(ZynFileRun& run) : previous_(currentRun) { currentRun = &run; }

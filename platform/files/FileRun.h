@@ -12,6 +12,7 @@
 // stays atomic on its own.
 #pragma once
 
+#include "platform/files/TempRegistry.h"
 #include "platform/windows/CString.h"
 
 #include <sys/types.h>
@@ -53,6 +54,10 @@ public:
     bool allows(const CString& path) const;
     // Marks the run failed: commit() will put nothing in place.
     void fail();
+    // A folder made for the run's files (by createFolderPath or zynMakeFolderLike while the
+    // run is current, outermost first): removed, when it is empty, if the run does not
+    // commit or a signal stops the program; kept once the run committed.
+    void noteFolderMade(const std::string& folder);
 
     // Puts every written file in place and removes the files to remove. False, and nothing
     // changed, when the run failed, a target changed since the run first met it, or a step
@@ -102,6 +107,7 @@ private:
         ino_t inode = 0;
         bool noReplace = false; // must not replace a file that appears meanwhile
         std::string keep;       // a link to the replaced file while the commit runs
+        ZynTempMark tempMark, keepMark;  // remove temp and keep on a signal
         bool landed = false;
     };
 
@@ -119,6 +125,7 @@ private:
 
     std::vector<std::string> roots_;
     std::vector<Entry> entries_;
+    std::vector<std::pair<std::string, ZynTempMark>> folders_;  // made for the run
     std::vector<CString> created_, replaced_, removed_, refused_;
     std::vector<std::pair<std::size_t, CString>> reasons_;  // index into refused_, why
     bool failed_ = false;

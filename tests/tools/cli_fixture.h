@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,8 +77,10 @@ protected:
     bool exists(const std::string& name) const { return fs::exists(dir / name); }
 
     // Runs zynedit with the arguments in the scratch folder; `env`: NAME=VALUE settings of
-    // its environment besides the test's own.
-    RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const {
+    // its environment besides the test's own; `user`: not 0, run as that user (and its group
+    // of the same number, and `groups`), which only a test running as root may ask.
+    RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, uid_t user = 0,
+                  const std::vector<gid_t>& groups = {}) const {
         RunResult result;
         const fs::path outFile = dir / ".stdout", errFile = dir / ".stderr";
         const pid_t child = ::fork();
@@ -92,6 +95,10 @@ protected:
             }
             ::dup2(out, 1);
             ::dup2(err, 2);
+            if (user != 0 && (::setgroups(groups.size(), groups.data()) != 0 ||
+                              ::setresgid(gid_t(user), gid_t(user), gid_t(user)) != 0 ||
+                              ::setresuid(user, user, user) != 0))
+                ::_exit(126);
             std::vector<char*> argv;
             std::string program = zyneditProgram();
             argv.push_back(program.data());

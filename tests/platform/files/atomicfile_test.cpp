@@ -3,6 +3,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileRun.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,20 +19,26 @@ using zyntest::TempFolder;
 
 namespace {
 
-// What fsync was called on, while a test listens: the path each flushed descriptor names.
+// What was flushed and renamed, in order, while a test listens: "flush PATH" for the path
+// each flushed descriptor names, "rename TO" for each rename.
 std::vector<std::string>* flushed = nullptr;
 
 }  // namespace
 
-// Stands in for the system's fsync in this test program (the library is linked in
-// statically, so its calls come here) and notes what is flushed.
+// Stand in for the system's fsync and rename in this test program (the library is linked
+// in statically, so its calls come here) and note what is flushed and renamed.
 extern "C" int fsync(int fd) {
     if (flushed) {
         char path[PATH_MAX];
         const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
-        flushed->push_back(n > 0 ? std::string(path, std::size_t(n)) : std::string("?"));
+        flushed->push_back("flush " + (n > 0 ? std::string(path, std::size_t(n)) : std::string("?")));
     }
     return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int rename(const char* from, const char* to) {
+    if (flushed) flushed->push_back(std::string("rename ") + to);
+    return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
 }
 
 TEST(AtomicFile, WritesNewFileAndReplacesOldOneKeepingItsPermissions) {
@@ -125,9 +132,10 @@ TEST(AtomicFile, FlushesTheFileBeforeTheRenameAndTheFolderAfter) {
     ASSERT_TRUE(written);
     EXPECT_EQ(dir.read("page.html"), "new");
     const std::string folder = dir.native("");
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].rfind(folder + ".page.html.tmp-", 0), 0u) << seen[0];
-    EXPECT_EQ(seen[1] + "/", folder);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].rfind("flush " + folder + ".tmp-", 0), 0u) << seen[0];
+    EXPECT_EQ(seen[1], "rename " + folder + "page.html");
+    EXPECT_EQ(seen[2] + "/", "flush " + folder);
 }
 
 // Only a regular file, a link to one, or a new name is written: a device, FIFO or socket

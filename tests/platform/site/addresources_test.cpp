@@ -123,7 +123,7 @@ TEST(AddResources, TakesFromOutsideOnlyPlainFilesOfKnownKinds) {
     // The copy waits for the run (in a hidden temporary file beside its place).
     const auto doc = f.dir.entries("site/doc");
     ASSERT_EQ(doc.size(), 2u);
-    EXPECT_EQ(doc[0].rfind(".pic.gif.tmp-", 0), 0u);
+    EXPECT_EQ(doc[0].rfind(".tmp-", 0), 0u);
     EXPECT_EQ(doc[1], "page.html");
     ASSERT_TRUE(run.commit());
     EXPECT_EQ(f.dir.entries("site/doc"), (std::vector<std::string>{"page.html", "pic.gif"}));

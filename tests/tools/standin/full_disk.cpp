@@ -1,5 +1,5 @@
 // A full disk for zynedit's tests, preloaded into the program (LD_PRELOAD): every write to
-// the temporary file a page is written to (".NAME.tmp-XXXXXX" beside it) fails with ENOSPC,
+// the temporary file a page is written to (".tmp-XXXXXX" beside it) fails with ENOSPC,
 // as a write does when the disk has no room left; every other write goes through.
 #include <dlfcn.h>
 #include <unistd.h>

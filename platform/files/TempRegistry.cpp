@@ -1,0 +1,171 @@
+#include "platform/files/TempRegistry.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <random>
+
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+struct Slot {
+    std::atomic<char*> path{nullptr};
+    std::atomic<bool> folder{false};
+};
+
+// A block of slots; blocks are added as needed and never freed, so that the handler can
+// walk them whatever the program is doing.
+struct Block {
+    static constexpr int kSize = 256;
+    Slot slots[kSize];
+    std::atomic<Block*> next{nullptr};
+};
+
+Block firstBlock;
+std::mutex growing;
+
+Slot* takeSlot(char* path, bool folder) {
+    for (Block* block = &firstBlock;;) {
+        for (Slot& slot : block->slots) {
+            char* expected = nullptr;
+            if (slot.path.load(std::memory_order_relaxed) != nullptr) continue;
+            slot.folder.store(folder);
+            if (slot.path.compare_exchange_strong(expected, path)) return &slot;
+        }
+        Block* next = block->next.load();
+        if (!next) {
+            std::lock_guard<std::mutex> lock(growing);
+            next = block->next.load();
+            if (!next) {
+                next = new Block;
+                block->next.store(next);
+            }
+        }
+        block = next;
+    }
+}
+
+void releaseSlot(void* taken) {
+    if (!taken) return;
+    char* path = static_cast<Slot*>(taken)->path.exchange(nullptr);
+    std::free(path);
+}
+
+// Only unlink and rmdir from here on: the handler calls it.
+void removeMarked() {
+    for (Block* block = &firstBlock; block; block = block->next.load())
+        for (Slot& slot : block->slots) {
+            const char* path = slot.path.load();
+            if (path && !slot.folder.load()) ::unlink(path);
+        }
+    // Folders inside folders: each pass removes the innermost that are empty by then.
+    for (int pass = 0; pass < 64; ++pass) {
+        bool removed = false;
+        for (Block* block = &firstBlock; block; block = block->next.load())
+            for (Slot& slot : block->slots) {
+                char* path = slot.path.load();
+                if (!path || !slot.folder.load()) continue;
+                if (::rmdir(path) == 0) {
+                    removed = true;
+                    // Taken out of the list (the string stays: nothing may be freed here).
+                    slot.path.store(nullptr);
+                }
+            }
+        if (!removed) break;
+    }
+}
+
+void onSignal(int signal) {
+    const int saved = errno;
+    removeMarked();
+    // The handler was reset to the default on entry (SA_RESETHAND): raised again, the signal
+    // ends the program with its own status as soon as this handler returns.
+    ::raise(signal);
+    errno = saved;
+}
+
+sigset_t heldSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kSignals) sigaddset(&set, s);
+    return set;
+}
+
+}  // namespace
+
+void zynRemoveTempsOnSignals() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int s : kSignals) {
+            struct sigaction was {};
+            if (::sigaction(s, nullptr, &was) != 0 || was.sa_handler == SIG_IGN) continue;
+            struct sigaction action {};
+            action.sa_handler = onSignal;
+            action.sa_flags = SA_RESETHAND;
+            sigemptyset(&action.sa_mask);
+            for (int other : kSignals) sigaddset(&action.sa_mask, other);
+            ::sigaction(s, &action, nullptr);
+        }
+    });
+}
+
+ZynTempMark::ZynTempMark(const std::string& path, bool folder) {
+    if (path.empty()) return;
+    char* copy = ::strdup(path.c_str());
+    if (copy) slot_ = takeSlot(copy, folder);
+}
+
+ZynTempMark::~ZynTempMark() { forget(); }
+
+ZynTempMark::ZynTempMark(ZynTempMark&& other) noexcept : slot_(other.slot_) { other.slot_ = nullptr; }
+
+ZynTempMark& ZynTempMark::operator=(ZynTempMark&& other) noexcept {
+    if (this != &other) {
+        forget();
+        slot_ = other.slot_;
+        other.slot_ = nullptr;
+    }
+    return *this;
+}
+
+void ZynTempMark::forget() {
+    releaseSlot(slot_);
+    slot_ = nullptr;
+}
+
+ZynSignalHold::ZynSignalHold() {
+    const sigset_t held = heldSignals();
+    ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+ZynSignalHold::~ZynSignalHold() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+std::string zynMakeBeside(const std::string& target, const char* tag,
+                          const std::function<int(const std::string&)>& make, ZynTempMark& mark) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 gen{std::random_device{}()};
+    std::uniform_int_distribution<int> pick(0, sizeof(letters) - 2);
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "" : target.substr(0, slash);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        std::string path = folder + "/." + tag + "-";
+        for (int i = 0; i < 6; ++i) path += letters[pick(gen)];
+        // Made and marked under one hold: a signal in between would leave it unmarked.
+        ZynSignalHold hold;
+        error = make(path);
+        if (error == 0) {
+            mark = ZynTempMark(path);
+            return path;
+        }
+    }
+    errno = error;
+    return {};
+}

@@ -1,0 +1,114 @@
+// A signal that stops the program while it writes leaves no temporary file or folder and
+// no target changed: the program, a child here, ends with the signal's own status.
+#include "TempFolder.h"
+
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/FileRun.h"
+#include "platform/files/TempRegistry.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using zyntest::TempFolder;
+
+namespace {
+
+// Runs fn in a child that asked for the clean-up, then sends it the signal; answers how the
+// child ended: the signal that ended it, or -1.
+int signalledDuring(int signal, const std::function<void()>& fn) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        zynRemoveTempsOnSignals();
+        fn();
+        ::kill(::getpid(), signal);
+        ::_exit(0);  // the signal did not end it
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
+
+}  // namespace
+
+TEST(TempRegistry, ASignalDuringAWriteRemovesItsTemporaryFile) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempFolder dir;
+        dir.write("page.html", "old");
+        EXPECT_EQ(signalledDuring(signal, [&] {
+            // Left open, as a write is when the signal comes.
+            auto* file = new CZynAtomicFile(dir / "page.html");
+            file->write("new bytes", 9);
+            auto* fresh = new CZynAtomicFile(dir / "new.html");
+            fresh->write("new", 3);
+        }), signal);
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"page.html"});
+        EXPECT_EQ(dir.read("page.html"), "old");
+    }
+}
+
+// A write run's files wait beside their targets, in folders the run made: a signal removes
+// the files and the folders, and leaves the site as it was.
+TEST(TempRegistry, ASignalDuringAWriteRunRemovesItsFilesAndFolders) {
+    TempFolder dir;
+    dir.write("site/index.html", "index");
+    EXPECT_EQ(signalledDuring(SIGTERM, [&] {
+        auto* run = new ZynFileRun({dir / "site"});
+        new ZynFileRunScope(*run);
+        createFolderPath((dir / "site/new/deeper").GetString());
+        zynWriteFileAtomic((dir / "site/new/deeper/page.html").GetString(), "page", 4);
+        zynWriteFileAtomic((dir / "site/index.html").GetString(), "changed", 7);
+        run->linkAtEnd(dir / "site/link.html", "index.html");
+    }), SIGTERM);
+    EXPECT_EQ(dir.entries("site"), std::vector<std::string>{"index.html"});
+    EXPECT_EQ(dir.read("site/index.html"), "index");
+}
+
+// A run that does not commit takes away the folders it made, and only those.
+TEST(TempRegistry, ARunThatFailsRemovesTheFoldersItMade) {
+    TempFolder dir;
+    dir.write("site/old/keep.html", "keep");
+    {
+        ZynFileRun run({dir / "site"});
+        ZynFileRunScope scope(run);
+        ASSERT_EQ(createFolderPath((dir / "site/old/new/deeper").GetString()), TRUE);
+        zynWriteFileAtomic((dir / "site/old/new/deeper/page.html").GetString(), "page", 4);
+        run.fail();
+        EXPECT_FALSE(run.commit());
+    }
+    EXPECT_EQ(dir.entries("site/old"), std::vector<std::string>{"keep.html"});
+    {
+        ZynFileRun run({dir / "site"});
+        ZynFileRunScope scope(run);
+        ASSERT_EQ(createFolderPath((dir / "site/made").GetString()), TRUE);
+        zynWriteFileAtomic((dir / "site/made/page.html").GetString(), "page", 4);
+        EXPECT_TRUE(run.commit());
+    }
+    EXPECT_EQ(dir.read("site/made/page.html"), "page");
+}
+
+// A folder made like another has its mode (with the set-group bit) and, for root, its owner.
+TEST(TempRegistry, AFolderMadeLikeAnotherKeepsItsModeAndOwner) {
+    TempFolder dir;
+    ASSERT_EQ(::mkdir(dir.native("old").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(dir.native("old").c_str(), 02770), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(dir.native("old").c_str(), 1234, 2345), 0);
+    }
+    ASSERT_EQ(zynMakeFolderLike((dir / "a/new").GetString(), (dir / "old").GetString()), TRUE);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.native("a/new").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 02770u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 2345u);
+    }
+}
