@@ -9,6 +9,7 @@
 #include "platform/dom/Serializer.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
+#include "platform/files/FileError.h"
 #include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/MappedFile.h"
@@ -193,7 +194,7 @@ void Runner::readPage() {
     if (status == ENOENT || status == ENOTDIR) throw Failure{name + "no such file"};
     if (status == EACCES) throw Failure{name + "permission denied"};
     if (status == EINVAL) throw Failure{name + "not a regular file"};
-    if (status != 0) throw Failure{name + std::strerror(status)};
+    if (status != 0) throw Failure{name + zynFileErrorText(status)};
     readWithBom_ = head == "\xEF\xBB\xBF";
     // The page's strings and buffers take a little more than twice its size from the heap,
     // which a page of a megabyte or more grows through thousands of faults: that much is

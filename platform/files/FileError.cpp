@@ -20,7 +20,7 @@ std::string zynFileErrorText(int error) {
     case ENOTEMPTY: return "the folder is not empty";
     case ELOOP: return "its symbolic links lead round in a circle";
     case ENXIO:
-    case ENODEV: return "it is a device or a FIFO that nothing is connected to";
+    case ENODEV: return "it is a socket, or a device that nothing answers on";
     case ETXTBSY: return "it is a program that is running";
     case EBUSY: return "the system is using it";
     case EXDEV: return "it lies on another file system";

@@ -6,7 +6,9 @@
 #include "support/OtherUser.h"
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 
 #include <chrono>
@@ -133,14 +135,15 @@ TEST_F(CliTest, SaveWritesNamesOfTheLongestLength) {
     EXPECT_TRUE(temporaries(dir).empty());
 }
 
-// Ctrl-C, a termination or a hang-up while a large page is written: the program ends with
-// the signal's status, the page is as it was and no temporary file is left.
+// Ctrl-C, a termination or a hang-up while a page is written (on a disk made slow, so that
+// the signal comes while the save is under way): the program ends with the signal's status,
+// the page is as it was and no temporary file is left.
 TEST_F(CliTest, ASignalDuringASaveLeavesNoTemporaryFile) {
     std::string body;
-    for (int i = 0; i < 300000; ++i) body += "<p>line " + std::to_string(i) + " of a long page</p>\n";
-    const std::string big = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
-                            "<title>t</title></head><body>\n" + body + "</body></html>\n";
-    write("big.html", big);
+    for (int i = 0; i < 3000; ++i) body += "<p>line " + std::to_string(i) + " of a page</p>\n";
+    const std::string page = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
+                             "<title>t</title></head><body>\n" + body + "</body></html>\n";
+    write("page.html", page);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         const pid_t child = ::fork();
@@ -149,8 +152,10 @@ TEST_F(CliTest, ASignalDuringASaveLeavesNoTemporaryFile) {
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
             ::dup2(null, 2);
+            ::setenv("LD_PRELOAD", ZYN_SLOW_DISK, 1);
+            ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
             std::string program = cli_test::zyneditProgram();
-            std::vector<std::string> words{program, "big.html", "--newline", "crlf", "--save"};
+            std::vector<std::string> words{program, "page.html", "--select", "line 7 ", "--bold", "--save"};
             std::vector<char*> argv;
             for (std::string& w : words) argv.push_back(w.data());
             argv.push_back(nullptr);
@@ -164,14 +169,14 @@ TEST_F(CliTest, ASignalDuringASaveLeavesNoTemporaryFile) {
         for (int i = 0; i < 60000 && !seen; ++i) {
             if (::waitpid(child, &status, WNOHANG) == child) break;
             seen = !temporaries(dir).empty();
-            if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(500));
+            if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(seen) << "the save ended before its temporary file was seen";
         ::kill(child, signal);
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         EXPECT_TRUE(temporaries(dir).empty());
-        EXPECT_EQ(read("big.html"), big);
+        EXPECT_EQ(read("page.html"), page);
     }
 }
 
@@ -196,4 +201,35 @@ TEST_F(CliTest, DoubleDashEndsTheOptionsAndADashIsNoSaveName) {
     EXPECT_EQ(cli_test::lineCount(result.err), 1) << result.err;
     EXPECT_NE(result.err.find("--save-as - is refused"), std::string::npos) << result.err;
     EXPECT_FALSE(exists("-"));
+}
+
+// The system's own texts never stand alone in a message: a socket given as the page, a name
+// longer than the file system allows.
+TEST_F(CliTest, FileErrorsAreToldInTheProgramsWords) {
+    write("in.html", kPage);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (dir / "sock").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string tooLong = std::string(251, 'x') + ".html";
+    const struct {
+        std::vector<std::string> args;
+        std::string reason;
+    } cases[] = {
+        {{"sock"}, "cannot open 'sock': it is a socket, or a device that nothing answers on"},
+        {{"in.html", "--save-as", tooLong}, "cannot write '" + tooLong + "': the name is longer than the file system allows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const RunResult result = run(c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(cli_test::lineCount(result.err), 1) << result.err;
+        EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+    }
+    ::close(sock);
+    EXPECT_TRUE(temporaries(dir).empty());
+    EXPECT_EQ(read("in.html"), kPage);
 }

@@ -202,7 +202,7 @@ TEST(AtomicFileReplace, ErrorsAreToldInTheProgramsWords) {
     } cases[] = {
         {ENOSPC, "the disk is full"},
         {ENAMETOOLONG, "the name is longer than the file system allows"},
-        {ENXIO, "it is a device or a FIFO that nothing is connected to"},
+        {ENXIO, "it is a socket, or a device that nothing answers on"},
         {EROFS, "the file system is read-only"},
         {EACCES, "you do not have permission"},
         {EDQUOT, "the disk quota is used up"},
