@@ -119,23 +119,23 @@ bool copyAttributes(const std::string& path, int fd) {
 
 }  // namespace
 
-bool CZynAtomicFile::keepFrom(int fd, const std::string& path, const struct stat& st, unsigned what) {
-    bool all = true;
+unsigned CZynAtomicFile::keepFrom(int fd, const std::string& path, const struct stat& st, unsigned what) {
+    unsigned lost = 0;
     if (what & KeepOwner) {
         if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
             // The group alone may still be one of this user's.
-            all = false;
+            lost |= KeepOwner;
             if (st.st_gid != ::getegid()) (void)!::fchown(fd, uid_t(-1), st.st_gid);
         }
-        all = copyAttributes(path, fd) && all;
+        if (!copyAttributes(path, fd)) lost |= kAttributes;
     }
     // After the owner, which clears the set-user and set-group bits.
-    if ((what & KeepMode) && ::fchmod(fd, st.st_mode & 07777) != 0) all = false;
+    if ((what & KeepMode) && ::fchmod(fd, st.st_mode & 07777) != 0) lost |= KeepMode;
     if (what & KeepTimes) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        all = ::futimens(fd, times) == 0 && all;
+        if (::futimens(fd, times) != 0) lost |= KeepTimes;
     }
-    return all;
+    return lost;
 }
 
 bool zynSyncFolder(const char16_t* folder) {
@@ -209,7 +209,19 @@ bool CZynAtomicFile::open() {
     if (replacing) {
         // A second hard link would keep the old bytes after a rename, and what cannot be given
         // to the new file would be lost: those go into the file itself.
-        if (!keepFrom(fd_, target_, st, Keep(KeepMode | KeepOwner)) || st.st_nlink > 1) inPlace_ = true;
+        const unsigned lost = keepFrom(fd_, target_, st, Keep(KeepMode | KeepOwner));
+        if (lost != 0 || st.st_nlink > 1) inPlace_ = true;
+        // A run renames its files into place: what only a write in place keeps is lost there,
+        // and the run says so.
+        if (inPlace_ && run_) {
+            std::string what;
+            auto add = [&what](const char* part) { what += (what.empty() ? "" : ", ") + std::string(part); };
+            if (lost & KeepOwner) add("its owner and group");
+            if (lost & kAttributes) add("its extended attributes");
+            if (lost & KeepMode) add("its permissions");
+            if (st.st_nlink > 1) add("its other hard links");
+            run_->noteNotKept(zynFromNativePath(target_), CString::fromUtf8(what));
+        }
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
@@ -235,7 +247,7 @@ bool CZynAtomicFile::keepAttributesOf(const std::string& source, unsigned what) 
     if (fd_ < 0 || failed_) return false;
     struct stat st {};
     if (::stat(source.c_str(), &st) != 0) return false;
-    return keepFrom(fd_, source, st, what);
+    return keepFrom(fd_, source, st, what) == 0;
 }
 
 bool CZynAtomicFile::setPermissions(unsigned mode) {

@@ -88,8 +88,10 @@ public:
 private:
     bool open();
     bool replaceInPlace();
-    // Gives fd what keepAttributesOf gives, from path's status st.
-    static bool keepFrom(int fd, const std::string& path, const struct stat& st, unsigned what);
+    // Gives fd what keepAttributesOf gives, from path's status st; answers what it could not
+    // give (Keep bits, and kAttributes for the extended attributes), 0 when all.
+    static constexpr unsigned kAttributes = 8;
+    static unsigned keepFrom(int fd, const std::string& path, const struct stat& st, unsigned what);
 
     ZynFileRun* run_ = nullptr;  // the write run current when the file was made
     std::string target_;

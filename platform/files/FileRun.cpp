@@ -215,6 +215,8 @@ void ZynFileRun::noteRefused(const CString& path, const CString& why) {
     refused_.push_back(path);
 }
 
+void ZynFileRun::noteNotKept(const CString& path, const CString& what) { notKept_.emplace_back(path, what); }
+
 CString ZynFileRun::whyRefused(std::size_t index) const {
     for (const auto& [at, why] : reasons_)
         if (at == index) return why;

@@ -49,6 +49,12 @@ public:
     // Names a file the run's caller refused to take (a source the site layer would not
     // copy), and why; it appears in refused() and does not fail the run.
     void noteRefused(const CString& path, const CString& why = CString());
+    // Names a file the run replaces without all that it had (what: "its owner and group",
+    // "its other hard links"...): a run renames its files into place, and only the file's
+    // owner may give a new file another owner. Does not fail the run; the caller tells it.
+    void noteNotKept(const CString& path, const CString& what);
+    // The files noted so, and what each lost, in order.
+    const std::vector<std::pair<CString, CString>>& notKept() const { return notKept_; }
     // Whether the run may write at path (a local path): it lies inside the roots. A writer
     // that would rather skip a file than fail the run asks first.
     bool allows(const CString& path) const;
@@ -128,6 +134,7 @@ private:
     std::vector<std::pair<std::string, ZynTempMark>> folders_;  // made for the run
     std::vector<CString> created_, replaced_, removed_, refused_;
     std::vector<std::pair<std::size_t, CString>> reasons_;  // index into refused_, why
+    std::vector<std::pair<CString, CString>> notKept_;
     bool failed_ = false;
     bool committed_ = false;
 };

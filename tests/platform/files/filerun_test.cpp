@@ -303,3 +303,25 @@ TEST(FileRun, SymbolicLinksAreMadeAndRemovedAsLinks) {
     EXPECT_FALSE(run.linkAtEnd(f.dir / "outside/link.txt", "secret.txt"));
     EXPECT_TRUE(run.failed());
 }
+
+// A run renames its files into place: a page with a second hard link, or (for a user who is
+// not its owner) another user's page, is replaced without what only a write in place keeps,
+// and the run names each such file and what it lost. Files the run keeps whole are not named.
+TEST(FileRun, NamesTheFilesItReplacesWithoutAllTheyHad) {
+    TempFolder dir;
+    dir.write("site/linked.html", "old");
+    dir.write("site/plain.html", "old");
+    ASSERT_EQ(::link(dir.native("site/linked.html").c_str(), dir.native("elsewhere.html").c_str()), 0);
+    ZynFileRun run({dir / "site"});
+    {
+        ZynFileRunScope scope(run);
+        ASSERT_TRUE(zynWriteFileAtomic((dir / "site/linked.html").GetString(), "new", 3));
+        ASSERT_TRUE(zynWriteFileAtomic((dir / "site/plain.html").GetString(), "new", 3));
+    }
+    ASSERT_TRUE(run.commit());
+    ASSERT_EQ(run.notKept().size(), 1u);
+    EXPECT_EQ(run.notKept()[0].first, dir / "site/linked.html");
+    EXPECT_EQ(run.notKept()[0].second, CString(u"its other hard links"));
+    EXPECT_EQ(dir.read("site/linked.html"), "new");
+    EXPECT_EQ(dir.read("elsewhere.html"), "old");
+}
