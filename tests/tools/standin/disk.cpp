@@ -1,7 +1,10 @@
-// A full disk for zynedit's tests, preloaded into the program (LD_PRELOAD): every write to
-// the temporary file a page is written to (".tmp-XXXXXX" beside it) fails with ENOSPC,
-// as a write does when the disk has no room left; every other write goes through.
+// A full disk, or a slow one, for zynedit's tests, preloaded into the program (LD_PRELOAD).
+// Every write to the temporary file a page is written to (".tmp-XXXXXX" beside it) fails
+// with ENOSPC, as a write does when the disk has no room left; built with ZYN_SLOW_DISK,
+// each such write takes a tenth of a second instead, so that a test can stop the program
+// while a save is under way. Every other write goes through.
 #include <dlfcn.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,8 +31,13 @@ bool isTemporaryFile(int fd) {
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
     static const auto next = reinterpret_cast<WriteFunction>(::dlsym(RTLD_NEXT, "write"));
     if (isTemporaryFile(fd)) {
+#if defined(ZYN_SLOW_DISK)
+        const timespec pause{0, 100 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+#else
         errno = ENOSPC;
         return -1;
+#endif
     }
     if (!next) {
         errno = ENOSYS;
