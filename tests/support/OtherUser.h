@@ -20,12 +20,18 @@ constexpr gid_t kOtherGroup = 43210;
 constexpr uid_t kThirdUser = 43211;
 constexpr gid_t kSharedGroup = 43212;
 
-// Whether this process may become another user.
-inline bool canBecomeOtherUser() { return ::geteuid() == 0; }
-
 // Runs fn as kOtherUser (group kOtherGroup, and extra groups) in a child and answers fn's
 // answer (0 to 125); 126 when the child could not become that user.
-inline int asOtherUser(const std::function<int()>& fn, const std::vector<gid_t>& groups = {}) {
+int asOtherUser(const std::function<int()>& fn, const std::vector<gid_t>& groups = {});
+
+// Whether this process may become another user: root, in a place that lets root change its
+// user (a container may not).
+inline bool canBecomeOtherUser() {
+    static const bool can = ::geteuid() == 0 && asOtherUser([] { return 0; }) == 0;
+    return can;
+}
+
+inline int asOtherUser(const std::function<int()>& fn, const std::vector<gid_t>& groups) {
     const pid_t child = ::fork();
     if (child == 0) {
         if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(kOtherGroup, kOtherGroup, kOtherGroup) != 0 ||
