@@ -165,7 +165,7 @@ CZynAtomicFile::CZynAtomicFile(const CString& path)
     else target_ = fileBehindLink(target_);
     if (!open() && run_) {
         if (!why_.empty()) run_->noteRefused(path, CString::fromUtf8(why_));
-        run_->fail();
+        run_->fail(error_);
     }
 }
 
@@ -238,7 +238,7 @@ bool CZynAtomicFile::write(const void* data, std::size_t size) {
     if (!data || !writeAll(fd_, data, size)) {
         if (data && !error_) error_ = errno;
         failed_ = true;
-        if (run_) run_->fail();
+        if (run_) run_->fail(error_);
     }
     return !failed_;
 }
@@ -364,7 +364,7 @@ bool CZynAtomicFile::commit(bool replace) {
     }
     discard();  // the temporary file, when it is still there
     if (!ok) {
-        if (run_) run_->fail();
+        if (run_) run_->fail(error_);
         return false;
     }
     // The rename itself is on the disk only once the folder is flushed; until then a power

@@ -228,7 +228,10 @@ bool ZynFileRun::allows(const CString& path) const {
     return !canonical.empty() && insideRoots(canonical);
 }
 
-void ZynFileRun::fail() { failed_ = true; }
+void ZynFileRun::fail(int error) {
+    failed_ = true;
+    if (!error_) error_ = error;
+}
 
 CString ZynFileRun::pendingFileOf(const CString& target) {
     ZynFileRun* run = currentRun;
@@ -324,6 +327,7 @@ bool ZynFileRun::commit() {
         for (Entry& e : entries_) {
             if (e.remove != removals) continue;
             if (!land(e)) {
+                if (!error_) error_ = errno;
                 restore();
                 discard();
                 return false;

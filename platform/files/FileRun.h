@@ -58,8 +58,13 @@ public:
     // Whether the run may write at path (a local path): it lies inside the roots. A writer
     // that would rather skip a file than fail the run asks first.
     bool allows(const CString& path) const;
-    // Marks the run failed: commit() will put nothing in place.
-    void fail();
+    // Marks the run failed: commit() will put nothing in place. error: the system's error
+    // number of the step that failed, when there is one (ENOSPC...).
+    void fail(int error = 0);
+    // The error number of the first failed step that had one (writing a file of the run,
+    // putting the files in place); 0 when none. zynFileErrorText (platform/files/FileError.h)
+    // tells it in words.
+    int error() const { return error_; }
     // A folder made for the run's files (by createFolderPath or zynMakeFolderLike while the
     // run is current, outermost first): removed, when it is empty, if the run does not
     // commit or a signal stops the program; kept once the run committed.
@@ -137,6 +142,7 @@ private:
     std::vector<std::pair<CString, CString>> notKept_;
     bool failed_ = false;
     bool committed_ = false;
+    int error_ = 0;
 };
 
 // Makes a run current for the thread while it lives; the run current before comes back.

@@ -4,9 +4,11 @@
 #include "platform/files/FileRun.h"
 
 #include "TempFolder.h"
+#include "support/OtherUser.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -324,4 +326,29 @@ TEST(FileRun, NamesTheFilesItReplacesWithoutAllTheyHad) {
     EXPECT_EQ(run.notKept()[0].second, CString(u"its other hard links"));
     EXPECT_EQ(dir.read("site/linked.html"), "new");
     EXPECT_EQ(dir.read("elsewhere.html"), "old");
+}
+
+// A file the run cannot write fails it with the system's error number and the reason in
+// words, for the caller's message: a folder its user may not write in is named.
+TEST(FileRun, AFailedWriteGivesItsErrorAndReason) {
+    if (!zyntest::canBecomeOtherUser()) GTEST_SKIP() << "needs root to act as another user";
+    TempFolder dir;
+    ::chmod(dir.native("").c_str(), 0755);
+    dir.write("site/locked/page.html", "old");
+    ASSERT_EQ(::chown(dir.native("site/locked/page.html").c_str(), zyntest::kOtherUser, zyntest::kOtherGroup), 0);
+    ASSERT_EQ(::chown(dir.native("site/locked").c_str(), zyntest::kOtherUser, zyntest::kOtherGroup), 0);
+    ASSERT_EQ(::chmod(dir.native("site/locked").c_str(), 0555), 0);
+    const CString site = dir / "site", page = dir / "site/locked/page.html";
+    const CString why = CString::fromUtf8("you may not make files in the folder '" + dir.native("site/locked") +
+                                          "', where the new file is written first");
+    EXPECT_EQ(zyntest::asOtherUser([&] {
+        ZynFileRun run({site});
+        {
+            ZynFileRunScope scope(run);
+            if (zynWriteFileAtomic(page.GetString(), "new", 3)) return 1;
+        }
+        if (run.commit() || run.error() != EACCES || run.refused().size() != 1) return 2;
+        return run.refused()[0] == page && run.whyRefused(0) == why ? 0 : 3;
+    }), 0);
+    EXPECT_EQ(dir.read("site/locked/page.html"), "old");
 }
