@@ -60,7 +60,13 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        fs::remove_all(dir);
+        // Run against the shipped program, these tests are counted as tests of the program.
+        const char* shipped = std::getenv("ZYNEDIT_UNDER_TEST");
+        if (shipped && *shipped)
+            EXPECT_TRUE(started_) << "a test of the program that never started it (write it as an in-process test)";
+    }
 
     void write(const std::string& name, const std::string& bytes) const {
         fs::create_directories((dir / name).parent_path());
@@ -79,6 +85,7 @@ protected:
     // its environment besides the test's own.
     RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const {
         RunResult result;
+        started_ = true;
         const fs::path outFile = dir / ".stdout", errFile = dir / ".stderr";
         const pid_t child = ::fork();
         if (child == 0) {
@@ -112,6 +119,9 @@ protected:
     }
 
     fs::path dir;
+
+private:
+    mutable bool started_ = false;
 };
 
 }  // namespace cli_test
