@@ -6,7 +6,36 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
+
+namespace {
+
+// The folders the dynamic loader searches for the program's own libraries: its run path as
+// read from its dynamic section ($ORIGIN expanded), with the library path of the environment
+// and the system's folders, in the loader's order. dlopen() of a bare name searches the run
+// path of the object that calls it; where dlopen is interposed (a sanitizer's run-time library
+// is then the caller) that is not the program's, so the loader tries these folders itself.
+std::vector<std::string> programSearchPath() {
+    std::vector<std::string> folders;
+    void* program = ::dlopen(nullptr, RTLD_NOW | RTLD_NOLOAD);
+    if (!program) return folders;
+    Dl_serinfo size{};
+    if (::dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0 && size.dls_size >= sizeof(Dl_serinfo)) {
+        std::vector<unsigned char> buffer(size.dls_size);
+        auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+        info->dls_size = size.dls_size;
+        info->dls_cnt = size.dls_cnt;
+        if (::dlinfo(program, RTLD_DI_SERINFOSIZE, info) == 0 && ::dlinfo(program, RTLD_DI_SERINFO, info) == 0)
+            for (unsigned i = 0; i < info->dls_cnt; ++i)
+                if (info->dls_serpath[i].dls_name && *info->dls_serpath[i].dls_name)
+                    folders.push_back(info->dls_serpath[i].dls_name);
+    }
+    ::dlclose(program);
+    return folders;
+}
+
+}  // namespace
 
 
 ZynModuleLoader::ZynModuleLoader(Places places, const char* factoryName, Make make, const char* failure)
@@ -34,7 +63,8 @@ void* ZynModuleLoader::load(const std::string& path, std::string& problem) {
     return object;  // the module stays loaded for the life of the process
 }
 
-std::vector<std::string> ZynModuleLoader::candidates(const Places& places, const std::string& exeFolder) {
+std::vector<std::string> ZynModuleLoader::candidates(const Places& places, const std::string& exeFolder,
+                                                     const std::vector<std::string>& searchPath) {
     std::vector<std::string> paths;
     const std::string name = places.fileName;
     const std::string root = places.buildRoot ? places.buildRoot : "";
@@ -45,14 +75,15 @@ std::vector<std::string> ZynModuleLoader::candidates(const Places& places, const
         if (*places.buildPath) paths.push_back(places.buildPath);
     }
     if (!exeFolder.empty()) paths.push_back(exeFolder + "/" + places.fromBinDir + "/" + name);
-    paths.push_back(name);  // a bare name: the program's run path and the system's search
+    for (const std::string& folder : searchPath) paths.push_back(folder + "/" + name);
+    paths.push_back(name);  // a bare name: the caller's run path and the system's search
     if (*places.installDir) paths.push_back(std::string(places.installDir) + "/" + name);
     return paths;
 }
 
 void* ZynModuleLoader::loadFirst(std::string& problem) {
     const std::vector<std::string> paths =
-        onlyPath_.empty() ? candidates(places_, ZynPlatform::programFolder()) : std::vector<std::string>{onlyPath_};
+        onlyPath_.empty() ? candidates(places_, ZynPlatform::programFolder(), programSearchPath()) : std::vector<std::string>{onlyPath_};
     std::string firstFailure;
     for (const std::string& path : paths) {
         const bool bare = path.find('/') == std::string::npos;

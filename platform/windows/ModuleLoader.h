@@ -7,7 +7,8 @@
 // was built in (the tests, zynedit run from the build), the program's own folder and the
 // module as built there; then, for every program, the installed library folder beside the
 // program's bin folder, the program's own library search path (the run path the installed
-// package links into every program) and the library folder the build was configured to
+// package links into every program, read by the loader itself so that a program whose dlopen
+// is interposed, as a sanitizer's is, still finds it) and the library folder the build was configured to
 // install into (cmake/ZynModule.cmake hands those places to the loader's source). An
 // installed program never looks into a build tree, even one still lying where it was built.
 // A module that is missing, cannot be loaded or answers another interface leaves get() null:
@@ -46,8 +47,10 @@ public:
     // interface <offered>, this library needs <needed>".
     static std::string otherInterface(const std::string& path, const char* what, int offered, int needed);
 
-    // The files tried, in order, by a program whose own folder is exeFolder ("" when unknown).
-    static std::vector<std::string> candidates(const Places& places, const std::string& exeFolder);
+    // The files tried, in order, by a program whose own folder is exeFolder ("" when unknown)
+    // and whose library search path (run path first) is searchPath.
+    static std::vector<std::string> candidates(const Places& places, const std::string& exeFolder,
+                                               const std::vector<std::string>& searchPath = {});
 
     // Tests only: from now on the module is looked for at path alone (empty: the usual
     // places), and the object found so far is forgotten (a loaded module stays loaded).

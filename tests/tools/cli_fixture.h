@@ -61,7 +61,13 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        fs::remove_all(dir);
+        // Run against the shipped program, these tests are counted as tests of the program.
+        const char* shipped = std::getenv("ZYNEDIT_UNDER_TEST");
+        if (shipped && *shipped)
+            EXPECT_TRUE(started_) << "a test of the program that never started it (write it as an in-process test)";
+    }
 
     void write(const std::string& name, const std::string& bytes) const {
         fs::create_directories((dir / name).parent_path());
@@ -82,6 +88,7 @@ protected:
     RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, uid_t user = 0,
                   const std::vector<gid_t>& groups = {}) const {
         RunResult result;
+        started_ = true;
         const fs::path outFile = dir / ".stdout", errFile = dir / ".stderr";
         const pid_t child = ::fork();
         if (child == 0) {
@@ -119,6 +126,9 @@ protected:
     }
 
     fs::path dir;
+
+private:
+    mutable bool started_ = false;
 };
 
 }  // namespace cli_test

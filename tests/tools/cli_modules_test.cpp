@@ -27,11 +27,12 @@ TEST_F(CliTest, AnOpenEditAndSaveLoadsNoModuleNorItsLibraries) {
     ASSERT_NE(mapped.find("file="), std::string::npos) << "the dynamic linker wrote nothing";
     for (const char* name : {"libzyn_", "libGraphicsMagick"})
         EXPECT_EQ(mapped.find(name), std::string::npos) << name << " was mapped";
-#if !defined(__SANITIZE_ADDRESS__)
     // The optimised link keeps only the functions a program calls, so libcurl and libavformat,
     // which bring libcrypto and the font stack along, are not needed by zynedit; the sanitizer
-    // build keeps every function of the objects it links, and with them those libraries.
-    for (const char* name : {"libcrypto", "libfontconfig", "libfreetype", "libharfbuzz", "libglib"})
-        EXPECT_EQ(mapped.find(name), std::string::npos) << name << " was mapped";
-#endif
+    // build keeps every function of the objects it links, and with them those libraries. What
+    // decides is the program under test (a sanitized one maps the sanitizer's run-time
+    // library), not how this test was compiled: CI runs it against the shipped program too.
+    if (mapped.find("libasan") == std::string::npos)
+        for (const char* name : {"libcrypto", "libfontconfig", "libfreetype", "libharfbuzz", "libglib"})
+            EXPECT_EQ(mapped.find(name), std::string::npos) << name << " was mapped";
 }

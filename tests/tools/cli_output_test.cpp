@@ -19,7 +19,7 @@ protected:
 
 }  // namespace
 
-TEST(CliOutput, PrintsTextsCharactersAndWholeNumbers) {
+TEST(OutputPrinting, PrintsTextsCharactersAndWholeNumbers) {
     Collected out;
     const std::string word = "pages";
     out << "saved " << 0 << ' ' << word << ", " << std::size_t(286435) << " bytes, " << -7 << ' ' << LLONG_MIN
@@ -28,7 +28,7 @@ TEST(CliOutput, PrintsTextsCharactersAndWholeNumbers) {
 }
 
 // Standard error written after standard output keeps its place when both go to one file.
-TEST(CliOutput, ErrorsFollowWhatWasPrintedBeforeThem) {
+TEST(OutputPrinting, ErrorsFollowWhatWasPrintedBeforeThem) {
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     const int fd = fileno(file);

@@ -11,7 +11,7 @@ namespace {
 
 using cli_test::CliTest;
 
-TEST(CliResourceFile, TheVariableThenTheInstalledFileThenTheBuildTreesOwn) {
+TEST(ResourceFilePlaces, TheVariableThenTheInstalledFileThenTheBuildTreesOwn) {
     namespace fs = std::filesystem;
     const fs::path prefix = fs::temp_directory_path() / ("zynedit_prefix_" + std::to_string(::getpid()));
     fs::remove_all(prefix);

@@ -27,7 +27,7 @@ std::string fileBytes(const fs::path& path) {
     return ss.str();
 }
 
-class CliRoundTrip : public testing::Test {
+class InProcessRoundTrip : public testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("zynedit_roundtrip_" + std::to_string(::getpid()));
@@ -48,7 +48,7 @@ protected:
     fs::path dir;
 };
 
-TEST_F(CliRoundTrip, Html5libInputsSavedTwiceComeBackTheSame) {
+TEST_F(InProcessRoundTrip, Html5libInputsSavedTwiceComeBackTheSame) {
     const fs::path inputs = zyntest::testdataDir() / "html5lib" / "tree-construction";
     ZYN_REQUIRE_TESTDATA(inputs);
     std::vector<fs::path> files;

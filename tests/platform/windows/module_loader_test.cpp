@@ -40,6 +40,11 @@ TEST(ModuleLoader, TheBuildTreeIsForItsOwnProgramsOnly) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ZynModuleLoader::candidates(kPlaces, c.exeFolder), c.paths);
     }
+    // The program's own search path is tried folder by folder before the bare name: a program
+    // whose dlopen is interposed (a sanitizer's) would not search its run path for it.
+    EXPECT_EQ(ZynModuleLoader::candidates(kPlaces, "/home/h/build", {"/opt/z/lib/zynedit", "/usr/lib"}),
+              (std::vector<std::string>{"/home/h/build/../lib/zynedit/libzyn_x.so", "/opt/z/lib/zynedit/libzyn_x.so",
+                                        "/usr/lib/libzyn_x.so", "libzyn_x.so", "/usr/local/lib/zynedit/libzyn_x.so"}));
     // Without a known build tree, nothing is taken from one.
     ZynModuleLoader::Places noTree = kPlaces;
     noTree.buildRoot = "";

@@ -1,0 +1,32 @@
+// Loads each run-time module of the installed library (the picture codec, the font engine,
+// the hash and cipher module) and prints where each stands: "<module>: loaded" or the reason
+// the library gave. Exits 1 when any is missing.
+#include "platform/common/CryptoLoader.h"
+#include "platform/image/PictureCodecLoader.h"
+#include "platform/windows/FontEngine.h"
+#include "platform/windows/GdiObjects.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+bool report(const char* module, bool loaded, const std::string& problem) {
+    if (loaded)
+        std::printf("%s: loaded\n", module);
+    else
+        std::printf("%s: not loaded: %s\n", module, problem.c_str());
+    return loaded;
+}
+
+}  // namespace
+
+int main() {
+    bool all = report("picture codec", ZynImage::pictureCodec() != nullptr, ZynImage::pictureCodecProblem());
+    all &= report("hash and cipher", ZynCrypto::crypto() != nullptr, ZynCrypto::cryptoProblem());
+    LOGFONT font{};
+    font.lfHeight = -12;
+    ZynFonts::available(font);
+    all &= report("font engine", ZynFonts::moduleProblem().empty(), ZynFonts::moduleProblem());
+    return all ? 0 : 1;
+}
