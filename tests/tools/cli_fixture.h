@@ -65,8 +65,9 @@ protected:
         fs::remove_all(dir);
         // Run against the shipped program, these tests are counted as tests of the program.
         const char* shipped = std::getenv("ZYNEDIT_UNDER_TEST");
-        if (shipped && *shipped && !IsSkipped())
+        if (shipped && *shipped && !IsSkipped()) {
             EXPECT_TRUE(started_) << "a test of the program that never started it (write it as an in-process test)";
+        }
     }
 
     void write(const std::string& name, const std::string& bytes) const {
