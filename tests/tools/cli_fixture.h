@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,8 @@ protected:
             }
             ::dup2(out, 1);
             ::dup2(err, 2);
+            if (asUser != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(asUser) != 0 || ::setuid(asUser) != 0))
+                ::_exit(125);
             std::vector<char*> argv;
             std::string program = zyneditProgram();
             argv.push_back(program.data());
@@ -112,6 +115,9 @@ protected:
     }
 
     fs::path dir;
+    // Not 0: the program runs as this user (and group of the same number); set by tests that
+    // need a user the system refuses things, where the tests run as root.
+    uid_t asUser = 0;
 };
 
 }  // namespace cli_test

@@ -213,7 +213,7 @@ TEST_F(CliSiteTest, WrongMovesAreRefused) {
         const char* says;
     };
     const std::string s = site().string();
-    for (const Case& c : {Case{{"--site", s, "--move", "news", "--to", "archive"}, "already exists"},
+    for (const Case& c : {Case{{"--site", s, "--move", "news", "--to", "archive"}, "is there already"},
                           Case{{"--site", s, "--move", "news", "--to", "news/old"}, "inside the folder moved"},
                           Case{{"--site", s, "--move", "news", "--to", "../outside"}, "outside the site"},
                           Case{{"--site", s, "--move", "nothing", "--to", "x"}, "no folder"},
