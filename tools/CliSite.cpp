@@ -232,6 +232,7 @@ private:
     void writeSheet(ZynFileRun& run, const File& file);
     void placeBytes(ZynFileRun& run, const File& file);
     void keepModeOf(const File& file);
+    bool tookUnreadable(ZynFileRun& run, const File& file, const char* what);
     // The folder that could not be read that a page links into, if any; empty otherwise.
     std::string unreadFolderHolding(const std::string& path) const;
     // Whether `path` can be opened for reading; else the reason, in words.
@@ -513,19 +514,25 @@ void SiteRun::keepModeOf(const File& file) {
     ::chmod(temp.c_str(), st.st_mode & 07777);
 }
 
+// A page or sheet this user may not read: a move carries it as it is and lists it; a copy,
+// which would have to read it, stops. True when the file was taken care of so.
+bool SiteRun::tookUnreadable(ZynFileRun& run, const File& file, const char* what) {
+    std::string why;
+    if (readable(file.path, why)) return false;
+    if (keepsSource_)
+        throw RunFailure{std::string("cannot copy the ") + what + " '" + shown(file.path) + "': it cannot be read (" + why + ")"};
+    report_.unreadable.push_back(shown(file.path) + ": it cannot be read (" + why + ")");
+    if (file.place != file.path) placeBytes(run, file);
+    return true;
+}
+
 // A page: read by the page rewriter; every link whose file changes place is pointed at the
 // new place, and a page that itself changes place has all its links written for it. The
 // new places go to the rewriter as the site layer's outcome of a save list, one item per
 // file, so that roll-over images, style data and linked files follow as they do for a copy.
 void SiteRun::writePage(ZynFileRun& run, const File& file) {
     const bool pageMoves = file.place != file.path;
-    std::string why;
-    if (!readable(file.path, why)) {
-        if (keepsSource_) throw RunFailure{"cannot copy the page '" + shown(file.path) + "': it cannot be read (" + why + ")"};
-        report_.unreadable.push_back(shown(file.path) + ": it cannot be read (" + why + ")");
-        if (pageMoves) placeBytes(run, file);
-        return;
-    }
+    if (tookUnreadable(run, file, "page")) return;
     CliHost host(wide(file.path), wide(site_));
     if (!host.load() || !host.getDocument() || !host.getDomUtil()) {
         // One page that is no text stops nothing: it travels byte for byte, and the report
@@ -581,13 +588,7 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
 // for the sheet's own new place.
 void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
     const bool sheetMoves = file.place != file.path;
-    std::string why;
-    if (!readable(file.path, why)) {
-        if (keepsSource_) throw RunFailure{"cannot copy the style sheet '" + shown(file.path) + "': it cannot be read (" + why + ")"};
-        report_.unreadable.push_back(shown(file.path) + ": it cannot be read (" + why + ")");
-        if (sheetMoves) placeBytes(run, file);
-        return;
-    }
+    if (tookUnreadable(run, file, "style sheet")) return;
     std::u16string text;
     zyncss::FileEncoding encoding;
     if (!zyncss::readStyleSheetFile(wide(file.path), u"", text, encoding)) {
