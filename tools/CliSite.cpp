@@ -655,9 +655,13 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
 }
 
 void SiteRun::write(ZynFileRun& run) {
-    // Every folder that changes place is made, empty ones too.
-    for (const Folder& folder : folders_)
-        if (folder.place != folder.path) makeFolder(folder.place, folder.place);
+    // Every folder that changes place is made, empty ones too; in a move the old one goes at
+    // the end, so the folder holding it must let it go.
+    for (const Folder& folder : folders_) {
+        if (folder.place == folder.path) continue;
+        if (!keepsSource_) needWritableFolder(parentOf(folder.path), folder.path, true);
+        makeFolder(folder.place, folder.place);
+    }
     for (const File& file : files_) {
         switch (file.kind) {
         case FileKind::Page: writePage(run, file); break;

@@ -408,6 +408,7 @@ TEST_F(CliSiteWalkTest, MessagesNameWhatHappened) {
     writeSite();
     put("a/secret.html", page("<a href=\"page.html\">p</a>\n"));
     put("ro/linker.html", page("<a href=\"../a/page.html\">a</a>\n"));
+    put("ro/sub/p.html", page("p\n"));
     if (!unprivileged()) {
         GTEST_SKIP() << "no unprivileged user to run as";
     }
@@ -424,6 +425,13 @@ TEST_F(CliSiteWalkTest, MessagesNameWhatHappened) {
     result = run({"--site", site().string(), "--move", "b", "--to", "c"});
     EXPECT_EQ(result.status, 1) << result.out;
     EXPECT_NE(result.err.find("the folder 'ro' is read-only for this user, so 'ro/linker.html' cannot be written in it"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(snapshot(site()), before);
+    // A folder that cannot leave the folder holding it is not emptied either.
+    result = run({"--site", site().string(), "--move", "ro/sub", "--to", "c"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.err.find("the folder 'ro' is read-only for this user, so 'ro/sub' cannot be moved out of it"),
               std::string::npos)
         << result.err;
     EXPECT_EQ(snapshot(site()), before);
