@@ -321,10 +321,15 @@ TEST_F(CliSiteWalkTest, NamesThatAreNotUtf8KeepTheirBytes) {
 }
 
 // A signal in the middle of a run: every temporary file and folder the run made is gone, the
-// site is as it was, and the program ends with the signal's status.
+// site is as it was (a copy's destination is not there), and the program ends with the
+// signal's status.
 TEST_F(CliSiteWalkTest, ASignalLeavesTheSiteAsItWas) {
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(signal);
+    struct Case {
+        int signal;
+        bool copying;
+    };
+    for (const Case& c : {Case{SIGTERM, false}, Case{SIGINT, false}, Case{SIGHUP, false}, Case{SIGTERM, true}}) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.copying ? ", copy" : ", move"));
         fs::remove_all(site());
         writeSite();
         for (int i = 0; i < 300; ++i) {
@@ -333,32 +338,38 @@ TEST_F(CliSiteWalkTest, ASignalLeavesTheSiteAsItWas) {
             put("pages/l" + n + ".html", page("<a href=\"../a/p" + n + ".html\">" + n + "</a>\n"));
         }
         const auto before = snapshot(site());
+        const fs::path written = c.copying ? dir / "copy" : site();
         const pid_t child = ::fork();
         if (child == 0) {
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
             ::dup2(null, 2);
-            std::string program = cli_test::zyneditProgram(), s = "--site", where = site().string(), m = "--move",
-                        from = "a", t = "--to", to = "archive/2024";
-            char* argv[] = {program.data(), s.data(), where.data(), m.data(), from.data(), t.data(), to.data(), nullptr};
-            ::execv(program.c_str(), argv);
+            std::vector<std::string> args = {cli_test::zyneditProgram(), "--site", site().string()};
+            for (const std::string& a : c.copying ? std::vector<std::string>{"--copy-site", (dir / "copy/new").string()}
+                                                  : std::vector<std::string>{"--move", "a", "--to", "archive/2024"})
+                args.push_back(a);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
             ::_exit(127);
         }
         ASSERT_GT(child, 0);
         // Once the run has begun writing (its first temporary file is there).
         bool writing = false;
         for (int wait = 0; wait < 20000 && !writing; ++wait) {
-            writing = !leftovers(site()).empty();
+            writing = fs::exists(written) && !leftovers(written).empty();
             if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ::kill(child, signal);
+        ::kill(child, c.signal);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(writing) << "the run wrote nothing to interrupt";
         ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
-        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(WTERMSIG(status), c.signal);
         EXPECT_TRUE(leftovers(site()).empty()) << leftovers(site()).size() << " left, first " << leftovers(site()).front();
         EXPECT_FALSE(fs::exists(site() / "archive"));
+        EXPECT_FALSE(fs::exists(dir / "copy"));
         EXPECT_EQ(snapshot(site()), before);
     }
 }
