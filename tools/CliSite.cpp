@@ -620,6 +620,7 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
                                   zyncss::localPathOf(zyncss::resolveAddress(written, owner, wide(site_)));
                               if (target.IsEmpty()) return false;
                               const std::string key = normal(fs::path(zynNativePath(target.GetString())));
+                              if (linkedUnreadFolder_.empty()) linkedUnreadFolder_ = unreadFolderHolding(key);
                               const std::string place = placeOf(key);
                               if (place == key && !sheetMoves) return false;
                               CString text;
@@ -640,6 +641,9 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
                               ++changed;
                               return true;
                           });
+    if (!linkedUnreadFolder_.empty())
+        throw RunFailure{"the style sheet '" + shown(file.path) + "' refers into the folder '" +
+                         shown(linkedUnreadFolder_) + "', which cannot be read, so its references cannot be followed"};
     if (changed == 0) {
         if (sheetMoves) placeBytes(run, file);
         return;

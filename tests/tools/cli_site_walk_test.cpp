@@ -130,6 +130,8 @@ TEST_F(CliSiteWalkTest, AFolderThatCannotBeReadStopsTheRunOrIsListed) {
          "the folder 'a/private' cannot be read"},
         {"linked into by a page", "linked", {"--move", "a", "--to", "b"}, 1,
          "links into the folder 'linked', which cannot be read"},
+        {"referred to by a style sheet", "pictures", {"--move", "a", "--to", "b"}, 1,
+         "refers into the folder 'pictures', which cannot be read"},
         {"in a copy", "zold", {"--copy-site", "../copy"}, 1, "the folder 'zold' cannot be read"},
     };
     for (const Case& c : cases) {
@@ -142,6 +144,7 @@ TEST_F(CliSiteWalkTest, AFolderThatCannotBeReadStopsTheRunOrIsListed) {
         put(std::string(c.folder) + "/old.html", page("<a href=\"../index.html\">top</a>\n"));
         put("linked/x.html", page("x\n"));
         if (std::string(c.folder) == "linked") put("linker2.html", page("<a href=\"linked/x.html\">x</a>\n"));
+        if (std::string(c.folder) == "pictures") put("css/site.css", "body { background: url(../pictures/bg.gif); }\n");
         if (!unprivileged()) {
             GTEST_SKIP() << "no unprivileged user to run as";
         }
