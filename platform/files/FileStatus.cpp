@@ -57,7 +57,8 @@ CString zynFromNativePath(const std::string& path) {
         if (whole) {
             piece = zynUtf8ToUtf16(std::string_view(path).substr(i, length));
             // Overlong forms, surrogates and code points beyond U+10FFFF come back as U+FFFD.
-            if (piece == u"\uFFFD" && path.compare(i, length, "\xEF\xBF\xBD") != 0) whole = false;
+            if (piece.find(u'\uFFFD') != std::u16string::npos && path.compare(i, length, "\xEF\xBF\xBD") != 0)
+                whole = false;
         }
         if (!whole) {
             out += char16_t(kByteMark + c);
