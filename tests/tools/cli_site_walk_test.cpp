@@ -53,14 +53,16 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
     return entries;
 }
 
-// Names a run leaves behind when it is cut short: temporary files and second names.
+// Names a run leaves behind when it is cut short: temporary files and second names. Read
+// while a run may be making and removing them, so a name that goes meanwhile ends no scan.
 std::vector<std::string> leftovers(const fs::path& root) {
     std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string name = entry.path().filename().string();
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
         if (name.find(".tmp-") != std::string::npos || name.find(".zyn-carry-") != std::string::npos ||
             name.find(".old-") != std::string::npos)
-            found.push_back(entry.path().string());
+            found.push_back(it->path().string());
     }
     return found;
 }
