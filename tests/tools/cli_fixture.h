@@ -61,7 +61,13 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        fs::remove_all(dir);
+        // Run against the shipped program, these tests are counted as tests of the program.
+        const char* shipped = std::getenv("ZYNEDIT_UNDER_TEST");
+        if (shipped && *shipped && !IsSkipped())
+            EXPECT_TRUE(started_) << "a test of the program that never started it (write it as an in-process test)";
+    }
 
     void write(const std::string& name, const std::string& bytes) const {
         fs::create_directories((dir / name).parent_path());
@@ -77,9 +83,12 @@ protected:
     bool exists(const std::string& name) const { return fs::exists(dir / name); }
 
     // Runs zynedit with the arguments in the scratch folder; `env`: NAME=VALUE settings of
-    // its environment besides the test's own.
-    RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const {
+    // its environment besides the test's own; `user`: not 0, run as that user (and its group
+    // of the same number, and `groups`), which only a test running as root may ask.
+    RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, uid_t user = 0,
+                  const std::vector<gid_t>& groups = {}) const {
         RunResult result;
+        started_ = true;
         const fs::path outFile = dir / ".stdout", errFile = dir / ".stderr";
         const pid_t child = ::fork();
         if (child == 0) {
@@ -93,8 +102,10 @@ protected:
             }
             ::dup2(out, 1);
             ::dup2(err, 2);
-            if (asUser != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(asUser) != 0 || ::setuid(asUser) != 0))
-                ::_exit(125);
+            if (user != 0 && (::setgroups(groups.size(), groups.data()) != 0 ||
+                              ::setresgid(gid_t(user), gid_t(user), gid_t(user)) != 0 ||
+                              ::setresuid(user, user, user) != 0))
+                ::_exit(126);
             std::vector<char*> argv;
             std::string program = zyneditProgram();
             argv.push_back(program.data());
@@ -115,9 +126,9 @@ protected:
     }
 
     fs::path dir;
-    // Not 0: the program runs as this user (and group of the same number); set by tests that
-    // need a user the system refuses things, where the tests run as root.
-    uid_t asUser = 0;
+
+private:
+    mutable bool started_ = false;
 };
 
 }  // namespace cli_test

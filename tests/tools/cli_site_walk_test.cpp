@@ -74,6 +74,9 @@ mode_t modeOf(const fs::path& path) {
 
 class CliSiteWalkTest : public CliTest {
 protected:
+    // Every run of these tests as the user set by unprivileged(), when one is.
+    RunResult run(const std::vector<std::string>& args) const { return CliTest::run(args, {}, asUser); }
+
     fs::path site() const { return dir / "site"; }
     void put(const std::string& name, const std::string& bytes) const { write("site/" + name, bytes); }
 
@@ -110,6 +113,7 @@ protected:
     }
 
     std::vector<fs::path> locked_;
+    uid_t asUser = 0;  // not 0: the user the program runs as
 };
 
 // A folder the user cannot read: inside what moves, or linked into, or in a copy, it stops
@@ -377,6 +381,10 @@ TEST_F(CliSiteWalkTest, ASignalLeavesTheSiteAsItWas) {
         EXPECT_FALSE(fs::exists(dir / "copy"));
         EXPECT_EQ(snapshot(site()), before);
     }
+    // The site left so takes the run again.
+    const RunResult again = run({"--site", site().string(), "--move", "a", "--to", "archive/2024"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(fs::exists(site() / "archive/2024/p299.html"));
 }
 
 // A run holds a lock on the site: a second one meanwhile is refused in one line and writes
