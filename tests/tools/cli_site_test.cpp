@@ -128,6 +128,9 @@ protected:
 
 // The fixture itself is sound: otherwise the checks after a run prove nothing.
 TEST_F(CliSiteTest, FixtureLinksAllResolve) {
+    // Against the shipped program it proves nothing more: it never starts the program.
+    const char* shipped = std::getenv("ZYNEDIT_UNDER_TEST");
+    if (shipped && *shipped) GTEST_SKIP() << "a check of the test's own site";
     writeSite();
     const link_check::Report report = checkSite(site());
     EXPECT_TRUE(report.problems.empty()) << listProblems(report);
