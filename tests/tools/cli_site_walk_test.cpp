@@ -94,6 +94,15 @@ protected:
     // root: the scratch folder is given to that user). False when that cannot be had.
     bool unprivileged() {
         if (::geteuid() != 0) return true;
+        // Root in a place that lets it change its user (a container may not).
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(::setresgid(kUnprivileged, kUnprivileged, kUnprivileged) == 0 &&
+                                        ::setresuid(kUnprivileged, kUnprivileged, kUnprivileged) == 0
+                                    ? 0
+                                    : 1);
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return false;
         for (const auto& entry : fs::recursive_directory_iterator(dir))
             if (::lchown(entry.path().c_str(), kUnprivileged, kUnprivileged) != 0) return false;
         if (::lchown(dir.c_str(), kUnprivileged, kUnprivileged) != 0) return false;
