@@ -11,12 +11,18 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/FileRun.h"
+#include "platform/files/FileRunCarry.h"
 #include "platform/files/FileStatus.h"
+#include "platform/toolkit/TktUtil.h"
 #include "tools/CliEnvironment.h"
 #include "tools/CliHost.h"
 #include "tools/CliLinks.h"
 #include "tools/CliSave.h"
+#include "tools/CliSignals.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -36,19 +43,64 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Why a run stops: the one line that names the file.
+// Why a run stops: the one line that names the file (and the signal that stopped it).
 struct RunFailure {
     std::string reason;
+    int signal = 0;
 };
 
-enum class FileKind { Page, Sheet, Other };
+// A system error in the program's own words, to follow a sentence that names the file.
+std::string inOwnWords(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM: return "this user has no permission for it";
+    case ENOENT: return "it is not there";
+    case ENOTDIR: return "a part of its path is not a folder";
+    case ENAMETOOLONG: return "the name is too long for the file system";
+    case ENOSPC: return "the disk is full";
+    case EDQUOT: return "this user's disk quota is used up";
+    case EROFS: return "the file system is mounted read-only";
+    case EIO: return "the disk reported an error";
+    case ELOOP: return "its symbolic links lead round in a circle";
+    case EMFILE:
+    case ENFILE: return "too many files are open";
+    case EXDEV: return "it lies on another file system";
+    case ENXIO: return "no device answers at it";
+    case EEXIST: return "something is there already";
+    case EISDIR: return "it is a folder";
+    default: return std::string("the system refused it (") + std::strerror(error) + ")";
+    }
+}
 
-FileKind kindOf(const fs::path& path) {
-    std::string ext = path.extension().string();
-    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".html" || ext == ".htm" || ext == ".xhtml" || ext == ".shtml") return FileKind::Page;
-    if (ext == ".css") return FileKind::Sheet;
+enum class FileKind { Page, Sheet, ServerPage, Other, Special };
+
+// Pages the server makes into HTML: their code is not HTML, so the page rewriter does not
+// take them (it rewrites the toolkit's HTML pages only).
+const char* serverPageKind(int kind) {
+    switch (kind) {
+    case TKT_PHP: return "a PHP page";
+    case TKT_ASP: return "an ASP page";
+    case TKT_ASPX: return "an ASP.NET page";
+    case TKT_JSP: return "a JSP page";
+    default: return nullptr;
+    }
+}
+
+FileKind kindOf(const std::string& path) {
+    const int kind = CZynTktUtil::whatKindOfFile(zynFromNativePath(path), false);
+    if (kind == TKT_HTML) return FileKind::Page;
+    if (kind == TKT_STYLE_SHEET) return FileKind::Sheet;
+    if (serverPageKind(kind)) return FileKind::ServerPage;
     return FileKind::Other;
+}
+
+// What a file that is neither a regular file, a folder nor a link is, in words.
+const char* specialKind(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "a special file";
 }
 
 std::string normal(const fs::path& path) {
@@ -62,10 +114,36 @@ bool isUnder(const std::string& path, const std::string& folder) {
     return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
 
-bool hiddenName(const fs::path& path) {
-    const std::string name = path.filename().string();
-    return !name.empty() && name[0] == '.';
+bool isAtOrUnder(const std::string& path, const std::string& folder) { return path == folder || isUnder(path, folder); }
+
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
+
+// An advisory lock on the site's folder for the whole run: two runs on one site would each
+// rewrite shared pages from what they read, and one's rewrite would be lost.
+class SiteLock {
+public:
+    explicit SiteLock(const std::string& site) {
+        fd_ = ::open(site.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) throw RunFailure{"cannot read the site folder '" + site + "': " + inOwnWords(errno)};
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd_);
+            if (error == EWOULDBLOCK)
+                throw RunFailure{"another run is moving or copying the site '" + site +
+                                 "' now; start this one again when it has ended"};
+            throw RunFailure{"cannot lock the site folder '" + site + "': " + inOwnWords(error)};
+        }
+    }
+    ~SiteLock() { ::close(fd_); }
+    SiteLock(const SiteLock&) = delete;
+    SiteLock& operator=(const SiteLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 // The local path a link's target names, in the form the run keys its files by; empty for
 // a target that is no local file.
@@ -84,18 +162,24 @@ public:
     SiteRun(const std::string& site, SiteRunReport& report, bool keepsSource)
         : site_(site), report_(report), keepsSource_(keepsSource) {}
 
-    // Lists the site's files; `placeOf` gives each file's new place (or the same path).
+    // Lists the site's files, folders and links; `placeOf` gives each one's new place (or the
+    // same path).
     template <typename Place>
     void plan(Place&& placeOf);
+    // After the plan: a folder that could not be read stops the run when any of it is at or
+    // under `moving` (empty: the whole site travels, as in a copy); one outside is listed as
+    // not checked.
+    void checkWalk(const std::string& moving);
     // Makes sure nothing waits at a new place.
     void checkTargets() const;
     // Writes everything inside the write run; throws RunFailure.
     void write(ZynFileRun& run);
     // Takes the folders the run made away again (after a failed run).
     void removeMadeFolders();
-    // Flushes the folders that hold the folders the run made (the run itself flushed every
-    // folder it wrote a file in).
-    void syncMadeFolders() const;
+    // After the run landed: the folders made for folders of the site get their modes (and,
+    // in a move, their owners), and the folders that hold the folders made are flushed (the
+    // run itself flushed every folder it wrote a file in).
+    void finishMadeFolders();
     // After a move: the folders left empty under `folder` go.
     void removeEmptyFolders(const std::string& folder);
 
@@ -106,6 +190,7 @@ private:
         std::string path;   // where it is
         std::string place;  // where it goes (the same path when it stays)
         FileKind kind;
+        struct stat status;
     };
     // A symbolic link of the site: it moves or is copied as a link, re-pointed when what it
     // leads to inside the site changes place.
@@ -114,6 +199,16 @@ private:
         std::string place;
         std::string text;     // as it stands
         std::string newText;  // as it is written at place
+    };
+    struct Folder {
+        std::string path;
+        std::string place;
+        struct stat status;
+    };
+    // A folder whose entries could not be listed, or whose entries' status could not be read.
+    struct UnreadFolder {
+        std::string path;
+        int error;
     };
 
     // The new place of a local file of the site, or the path itself. A path through a
@@ -125,12 +220,23 @@ private:
             if (link.place != link.path && isUnder(path, link.path)) return link.place + path.substr(link.path.size());
         return path;
     }
+    template <typename Place>
+    void walk(const std::string& folder, Place& placeOf);
     void pointLinks(const std::function<std::string(const std::string&)>& placeOfAny);
     void writeLink(ZynFileRun& run, const Link& link);
-    void makeFolderFor(const std::string& target);
-    void writePage(const File& file);
-    void writeSheet(const File& file);
-    void copyBytes(const File& file);
+    void makeFolder(const std::string& folder, const std::string& forWhat);
+    void makeFolderFor(const std::string& target) { makeFolder(parentOf(target), target); }
+    // forWhat: the file written in it, or (takenOut) the file moved out of it.
+    void needWritableFolder(const std::string& folder, const std::string& forWhat, bool takenOut = false);
+    void writePage(ZynFileRun& run, const File& file);
+    void writeSheet(ZynFileRun& run, const File& file);
+    void placeBytes(ZynFileRun& run, const File& file);
+    void keepModeOf(const File& file);
+    bool tookUnreadable(ZynFileRun& run, const File& file, const char* what);
+    // The folder that could not be read that a page links into, if any; empty otherwise.
+    std::string unreadFolderHolding(const std::string& path) const;
+    // Whether `path` can be opened for reading; else the reason, in words.
+    static bool readable(const std::string& path, std::string& why);
     std::string shown(const std::string& path) const;
 
     std::string site_;
@@ -138,50 +244,106 @@ private:
     bool keepsSource_;
     std::vector<File> files_;
     std::vector<Link> links_;
+    std::vector<Folder> folders_;
+    std::vector<UnreadFolder> unreadFolders_;
     std::map<std::string, std::string> places_;  // only the files (and links) that change place
     std::vector<std::string> madeFolders_;
+    std::set<std::string> writableFolders_;      // folders already found writable
+    std::string linkedUnreadFolder_;             // a folder that could not be read, linked into
 };
 
 template <typename Place>
 void SiteRun::plan(Place&& placeOf) {
-    std::error_code ec;
-    fs::recursive_directory_iterator it(site_, fs::directory_options::none, ec), end;
-    if (ec) throw RunFailure{"cannot read the site folder '" + site_ + "': " + ec.message()};
-    for (; it != end; it.increment(ec)) {
-        if (ec) throw RunFailure{"cannot read the site folder '" + site_ + "': " + ec.message()};
-        const fs::path path = it->path();
-        const fs::file_status status = it->symlink_status(ec);
-        // Hidden files and folders (settings, version control) are not the site's pages:
-        // they stay where they are.
-        if (hiddenName(path)) {
-            if (fs::is_directory(status)) it.disable_recursion_pending();
-            report_.refused.push_back(shown(path.string()) + ": a hidden file, left alone");
-            continue;
-        }
-        if (fs::is_symlink(status)) {
-            // Never followed (the iterator does not go into a linked folder): the link
-            // itself goes, as a link.
-            std::error_code readError;
-            const fs::path text = fs::read_symlink(path, readError);
-            if (readError || text.empty()) {
-                report_.refused.push_back(shown(path.string()) + ": a symbolic link that cannot be read, left alone");
-                continue;
-            }
-            Link link{normal(path), {}, text.string(), {}};
-            link.place = normal(fs::path(placeOf(link.path)));
-            if (link.place != link.path) places_.emplace(link.path, link.place);
-            links_.push_back(link);
-            continue;
-        }
-        if (!fs::is_regular_file(status)) continue;
-        File file{normal(path), {}, kindOf(path)};
-        file.place = normal(fs::path(placeOf(file.path)));
-        if (file.place != file.path) places_.emplace(file.path, file.place);
-        files_.push_back(file);
-    }
+    walk(site_, placeOf);
     std::sort(files_.begin(), files_.end(), [](const File& a, const File& b) { return a.path < b.path; });
     std::sort(links_.begin(), links_.end(), [](const Link& a, const Link& b) { return a.path < b.path; });
+    std::sort(folders_.begin(), folders_.end(), [](const Folder& a, const Folder& b) { return a.path < b.path; });
     pointLinks(placeOf);
+}
+
+// Every entry of the folder, hidden ones too, each folder in turn; symbolic links are never
+// followed. A folder that cannot be listed, or whose entries cannot be looked at, is noted
+// and left: checkWalk decides whether the run may go on without it.
+template <typename Place>
+void SiteRun::walk(const std::string& folder, Place& placeOf) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        unreadFolders_.push_back({folder, errno});
+        return;
+    }
+    std::vector<std::string> names;
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            error = errno;
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    if (error != 0) {
+        unreadFolders_.push_back({folder, error});
+        return;
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            unreadFolders_.push_back({folder, errno});
+            return;
+        }
+        const std::string place = normal(fs::path(placeOf(path)));
+        if (S_ISLNK(st.st_mode)) {
+            std::string text(PATH_MAX, '\0');
+            const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+            if (length <= 0) {
+                report_.refused.push_back(shown(path) + ": a symbolic link that cannot be read, left alone");
+                continue;
+            }
+            text.resize(std::size_t(length));
+            Link link{path, place, text, {}};
+            if (link.place != link.path) places_.emplace(link.path, link.place);
+            links_.push_back(link);
+        } else if (S_ISDIR(st.st_mode)) {
+            folders_.push_back({path, place, st});
+            walk(path, placeOf);
+        } else {
+            const FileKind kind = S_ISREG(st.st_mode) ? kindOf(path) : FileKind::Special;
+            if (place != path) places_.emplace(path, place);
+            files_.push_back({path, place, kind, st});
+        }
+    }
+}
+
+void SiteRun::checkWalk(const std::string& moving) {
+    for (const UnreadFolder& folder : unreadFolders_) {
+        const bool travels = moving.empty() || isAtOrUnder(folder.path, moving) || isUnder(moving, folder.path);
+        if (travels)
+            throw RunFailure{"the folder '" + shown(folder.path) + "' cannot be read (" + inOwnWords(folder.error) +
+                             "), so its files cannot " + (keepsSource_ ? "be copied" : "move with it")};
+        report_.unchecked.push_back(shown(folder.path) + ": a folder that could not be read (" +
+                                    inOwnWords(folder.error) + "); the pages in it were not checked");
+    }
+}
+
+std::string SiteRun::unreadFolderHolding(const std::string& path) const {
+    for (const UnreadFolder& folder : unreadFolders_)
+        if (isUnder(path, folder.path)) return folder.path;
+    return {};
+}
+
+bool SiteRun::readable(const std::string& path, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        why = inOwnWords(errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
 }
 
 // What each link is to hold at its place: a link to a file or folder of the site leads to
@@ -211,8 +373,10 @@ void SiteRun::writeLink(ZynFileRun& run, const Link& link) {
     const bool moves = link.place != link.path;
     if (!moves && link.newText == link.text) return;
     makeFolderFor(link.place);
+    needWritableFolder(parentOf(link.place), link.place);
+    if (moves && !keepsSource_) needWritableFolder(parentOf(link.path), link.path, true);
     if (!run.linkAtEnd(wide(link.place), link.newText))
-        throw RunFailure{"cannot make the symbolic link '" + link.place + "': " + std::strerror(errno ? errno : EIO)};
+        throw RunFailure{"cannot make the symbolic link '" + link.place + "': " + inOwnWords(errno ? errno : EIO)};
     if (link.newText != link.text)
         report_.rewritten.push_back(shown(link.place) + " (symbolic link, now to " + link.newText + ")");
     if (!moves) return;
@@ -231,35 +395,67 @@ std::string SiteRun::shown(const std::string& path) const {
 void SiteRun::checkTargets() const {
     for (const auto& [from, to] : places_) {
         struct stat st {};
-        if (::lstat(to.c_str(), &st) == 0)
-            throw RunFailure{"'" + to + "' already exists (nothing is replaced)"};
+        if (::lstat(to.c_str(), &st) == 0) throw RunFailure{"'" + to + "' is there already, and a run replaces no file"};
     }
 }
 
-void SiteRun::makeFolderFor(const std::string& target) {
-    const fs::path folder = fs::path(target).parent_path();
-    std::vector<fs::path> missing;
-    for (fs::path p = folder; !p.empty() && p != p.root_path(); p = p.parent_path()) {
+// A folder the run writes in, or takes a file out of, must let this user do so: said before
+// anything is written, naming the folder.
+void SiteRun::needWritableFolder(const std::string& folder, const std::string& forWhat, bool takenOut) {
+    if (writableFolders_.count(folder)) return;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        const int error = errno;
+        if (error == EACCES || error == EPERM || error == EROFS)
+            throw RunFailure{"the folder '" + shown(folder) + "' is read-only for this user" +
+                             (error == EROFS ? " (its file system is mounted read-only)" : "") + ", so '" +
+                             shown(forWhat) + "' cannot be " + (takenOut ? "moved out of it" : "written in it")};
+        if (error != ENOENT) throw RunFailure{"cannot write in the folder '" + shown(folder) + "': " + inOwnWords(error)};
+        return;
+    }
+    writableFolders_.insert(folder);
+}
+
+void SiteRun::makeFolder(const std::string& folder, const std::string& forWhat) {
+    std::vector<std::string> missing;
+    for (std::string p = folder; !p.empty() && p != "/" && p != "."; p = parentOf(p)) {
         struct stat st {};
         if (::lstat(p.c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode)) throw RunFailure{"cannot write '" + target + "': '" + p.string() + "' is not a folder"};
-            break;
+            if (S_ISDIR(st.st_mode)) break;
+            // A link to a folder is written through, as the writers do.
+            if (S_ISLNK(st.st_mode) && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) break;
+            throw RunFailure{"cannot write '" + forWhat + "': '" + p + "' is not a folder"};
         }
         missing.push_back(p);
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
         ZynFileRun* run = ZynFileRun::current();
-        if (run && !run->allows(wide(it->string())))
-            throw RunFailure{"cannot write '" + target + "': outside the site and the destination"};
+        if (run && !run->allows(wide(*it)))
+            throw RunFailure{"cannot write '" + forWhat + "': outside the site and the destination"};
+        needWritableFolder(parentOf(*it), *it);
         if (::mkdir(it->c_str(), 0777) != 0)
-            throw RunFailure{"cannot make the folder '" + it->string() + "': " + std::strerror(errno)};
-        madeFolders_.push_back(it->string());
+            throw RunFailure{"cannot make the folder '" + *it + "': " + inOwnWords(errno)};
+        madeFolders_.push_back(*it);
     }
 }
 
-void SiteRun::syncMadeFolders() const {
-    for (const std::string& folder : madeFolders_)
-        zynSyncFolder(wide(fs::path(folder).parent_path().string()).GetString());
+void SiteRun::finishMadeFolders() {
+    std::map<std::string, const Folder*> sources;
+    for (const Folder& folder : folders_)
+        if (folder.place != folder.path) sources.emplace(folder.place, &folder);
+    // Deepest first: a folder's mode may take away the right to write in it.
+    for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) {
+        auto found = sources.find(*it);
+        if (found == sources.end()) continue;
+        const struct stat& st = found->second->status;
+        if (!keepsSource_ && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+            ::chown(it->c_str(), st.st_uid, st.st_gid) != 0 && ::chown(it->c_str(), uid_t(-1), st.st_gid) != 0)
+            report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the owner and group of '" +
+                                    shown(found->second->path) + "' (" + inOwnWords(errno) + ")");
+        if (::chmod(it->c_str(), st.st_mode & 07777) != 0)
+            report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the mode of '" +
+                                    shown(found->second->path) + "' (" + inOwnWords(errno) + ")");
+    }
+    for (const std::string& folder : madeFolders_) zynSyncFolder(wide(parentOf(folder)).GetString());
 }
 
 void SiteRun::removeMadeFolders() {
@@ -269,26 +465,74 @@ void SiteRun::removeMadeFolders() {
 
 void SiteRun::removeEmptyFolders(const std::string& folder) {
     std::vector<std::string> folders;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_directory(ec) && !it->is_symlink(ec)) folders.push_back(it->path().string());
+    for (const Folder& f : folders_)
+        if (isUnder(f.path, folder)) folders.push_back(f.path);
     std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a > b; });
     for (const std::string& f : folders) ::rmdir(f.c_str());
     ::rmdir(folder.c_str());
 }
 
-void SiteRun::copyBytes(const File& file) {
+// A file that travels as it is: a move gives the same file its new name (any kind of file,
+// its bytes never read); a copy writes its bytes whole at the new place.
+void SiteRun::placeBytes(ZynFileRun& run, const File& file) {
     makeFolderFor(file.place);
+    needWritableFolder(parentOf(file.place), file.place);
+    if (!keepsSource_) {
+        needWritableFolder(parentOf(file.path), file.path, true);
+        const int error = zynCarryIntoRun(run, wide(file.path), wide(file.place));
+        if (error == 0) return;
+        // A file system without second names, or a file of another user the system lets
+        // no one link: its bytes are copied (a special file cannot be).
+        if (file.kind == FileKind::Special || (error != EXDEV && error != EPERM && error != EMLINK))
+            throw RunFailure{"cannot move '" + shown(file.path) + "' to '" + shown(file.place) + "': " + inOwnWords(error)};
+    }
+    std::string why;
+    if (!readable(file.path, why))
+        throw RunFailure{"cannot copy '" + shown(file.path) + "': it cannot be read (" + why + ")"};
+    errno = 0;
     if (!ZynCopyFile(wide(file.path).GetString(), wide(file.place).GetString(), 1, 0))
-        throw RunFailure{"cannot write '" + file.place + "': " + std::strerror(errno ? errno : EIO)};
+        throw RunFailure{"cannot write '" + file.place + "': " + inOwnWords(errno ? errno : EIO)};
+    keepModeOf(file);
+}
+
+// A file written anew for its place (a page or sheet rewritten, a copy) gets the mode of the
+// file it stands for; a moved one also its owner and group, where this user may give them.
+// Set on the run's temporary file, so that the file appears with them.
+void SiteRun::keepModeOf(const File& file) {
+    const CString pending = ZynFileRun::pendingFileOf(wide(file.place));
+    if (pending.IsEmpty()) return;
+    const std::string temp = zynNativePath(pending.GetString());
+    const struct stat& st = file.status;
+    if (!keepsSource_ && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+        ::chown(temp.c_str(), st.st_uid, st.st_gid) != 0) {
+        const int error = errno;
+        const bool groupKept = ::chown(temp.c_str(), uid_t(-1), st.st_gid) == 0;
+        report_.notes.push_back("'" + shown(file.place) + "' is now this user's" +
+                                (groupKept ? "" : ", in this user's group,") + " (" + inOwnWords(error) +
+                                " to give it the owner of '" + shown(file.path) + "')");
+    }
+    ::chmod(temp.c_str(), st.st_mode & 07777);
+}
+
+// A page or sheet this user may not read: a move carries it as it is and lists it; a copy,
+// which would have to read it, stops. True when the file was taken care of so.
+bool SiteRun::tookUnreadable(ZynFileRun& run, const File& file, const char* what) {
+    std::string why;
+    if (readable(file.path, why)) return false;
+    if (keepsSource_)
+        throw RunFailure{std::string("cannot copy the ") + what + " '" + shown(file.path) + "': it cannot be read (" + why + ")"};
+    report_.unreadable.push_back(shown(file.path) + ": it cannot be read (" + why + ")");
+    if (file.place != file.path) placeBytes(run, file);
+    return true;
 }
 
 // A page: read by the page rewriter; every link whose file changes place is pointed at the
 // new place, and a page that itself changes place has all its links written for it. The
 // new places go to the rewriter as the site layer's outcome of a save list, one item per
 // file, so that roll-over images, style data and linked files follow as they do for a copy.
-void SiteRun::writePage(const File& file) {
+void SiteRun::writePage(ZynFileRun& run, const File& file) {
     const bool pageMoves = file.place != file.path;
+    if (tookUnreadable(run, file, "page")) return;
     CliHost host(wide(file.path), wide(site_));
     if (!host.load() || !host.getDocument() || !host.getDomUtil()) {
         // One page that is no text stops nothing: it travels byte for byte, and the report
@@ -299,7 +543,7 @@ void SiteRun::writePage(const File& file) {
             (read && read->GetCharset() == CodeConv::CHARSET_NONE
                  ? "no charset reads its bytes (binary data, or too many bytes valid in none)"
                  : "it could not be read as a page"));
-        if (pageMoves) copyBytes(file);
+        if (pageMoves) placeBytes(run, file);
         return;
     }
     const CString before = host.getDomUtil()->getSource(nullptr, false, false);
@@ -307,17 +551,23 @@ void SiteRun::writePage(const File& file) {
 
     const int pointed = rewriteLinksForPlace(host, destUrl, [&](const CString& target) {
         const std::string key = localKey(target);
+        if (linkedUnreadFolder_.empty() && !key.empty()) linkedUnreadFolder_ = unreadFolderHolding(key);
         const std::string place = key.empty() ? key : placeOf(key);
         return place == key ? CString() : Url::fromLocalPath(wide(place));
     });
+    if (!linkedUnreadFolder_.empty())
+        throw RunFailure{"the page '" + shown(file.path) + "' links into the folder '" + shown(linkedUnreadFolder_) +
+                         "', which cannot be read, so its links cannot be followed"};
 
     const CString after = host.getDomUtil()->getSource(nullptr, false, false);
     if (after == before) {
         // Nothing to rewrite: the page's bytes travel as they are.
-        if (pageMoves) copyBytes(file);
+        if (pageMoves) placeBytes(run, file);
         return;
     }
     makeFolderFor(file.place);
+    needWritableFolder(parentOf(file.place), file.place);
+    if (pageMoves && !keepsSource_) needWritableFolder(parentOf(file.path), file.path, true);
     SaveRequest request;
     request.path = wide(file.place);
     SaveResult result;
@@ -329,23 +579,25 @@ void SiteRun::writePage(const File& file) {
         head.assign(bytes, size_t(in.gcount()));
     }
     if (!savePage(host, request, head == "\xEF\xBB\xBF", result)) throw RunFailure{result.error};
+    if (pageMoves) keepModeOf(file);
     report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(pointed) + " links to moved files" +
                                 (pageMoves ? ", written for its new place)" : ")"));
 }
 
 // A style sheet: its url() and @import references are pointed at the new places, and written
 // for the sheet's own new place.
-void SiteRun::writeSheet(const File& file) {
+void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
     const bool sheetMoves = file.place != file.path;
+    if (tookUnreadable(run, file, "style sheet")) return;
     std::u16string text;
     zyncss::FileEncoding encoding;
     if (!zyncss::readStyleSheetFile(wide(file.path), u"", text, encoding)) {
-        if (sheetMoves) copyBytes(file);
+        if (sheetMoves) placeBytes(run, file);
         return;
     }
     auto sheet = CCSSStyleSheet::Parse(text);
     if (!sheet) {
-        if (sheetMoves) copyBytes(file);
+        if (sheetMoves) placeBytes(run, file);
         return;
     }
     const CString owner = wide(file.path);
@@ -368,6 +620,7 @@ void SiteRun::writeSheet(const File& file) {
                                   zyncss::localPathOf(zyncss::resolveAddress(written, owner, wide(site_)));
                               if (target.IsEmpty()) return false;
                               const std::string key = normal(fs::path(zynNativePath(target.GetString())));
+                              if (linkedUnreadFolder_.empty()) linkedUnreadFolder_ = unreadFolderHolding(key);
                               const std::string place = placeOf(key);
                               if (place == key && !sheetMoves) return false;
                               CString text;
@@ -388,30 +641,60 @@ void SiteRun::writeSheet(const File& file) {
                               ++changed;
                               return true;
                           });
+    if (!linkedUnreadFolder_.empty())
+        throw RunFailure{"the style sheet '" + shown(file.path) + "' refers into the folder '" +
+                         shown(linkedUnreadFolder_) + "', which cannot be read, so its references cannot be followed"};
     if (changed == 0) {
-        if (sheetMoves) copyBytes(file);
+        if (sheetMoves) placeBytes(run, file);
         return;
     }
     makeFolderFor(file.place);
+    needWritableFolder(parentOf(file.place), file.place);
+    if (sheetMoves && !keepsSource_) needWritableFolder(parentOf(file.path), file.path, true);
     if (!zyncss::writeStyleSheetFile(newOwner, sheet->text(), encoding))
         throw RunFailure{"cannot write '" + file.place + "' (its charset could not be read back without loss, "
                          "or the disk refused it)"};
+    if (sheetMoves) keepModeOf(file);
     report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(changed) + " references)");
 }
 
 void SiteRun::write(ZynFileRun& run) {
+    // Every folder that changes place is made, empty ones too; in a move the old one goes at
+    // the end, so the folder holding it must let it go.
+    for (const Folder& folder : folders_) {
+        if (folder.place == folder.path) continue;
+        if (!keepsSource_) needWritableFolder(parentOf(folder.path), folder.path, true);
+        makeFolder(folder.place, folder.place);
+    }
     for (const File& file : files_) {
         switch (file.kind) {
-        case FileKind::Page: writePage(file); break;
-        case FileKind::Sheet: writeSheet(file); break;
+        case FileKind::Page: writePage(run, file); break;
+        case FileKind::Sheet: writeSheet(run, file); break;
+        case FileKind::ServerPage:
+            report_.unchecked.push_back(shown(file.path) + ": " +
+                                        serverPageKind(CZynTktUtil::whatKindOfFile(wide(file.path), false)) +
+                                        ", which only the server makes into HTML; its links were not checked");
+            if (file.place != file.path) placeBytes(run, file);
+            break;
+        case FileKind::Special:
+            if (keepsSource_) {
+                report_.leftOut.push_back(shown(file.path) + ": " + specialKind(file.status.st_mode) +
+                                          ", which a copy does not make (it holds files, folders and symbolic links)");
+                continue;
+            }
+            if (file.place != file.path) placeBytes(run, file);
+            break;
         case FileKind::Other:
-            if (file.place != file.path) copyBytes(file);
+            if (file.place != file.path) placeBytes(run, file);
             break;
         }
         if (run.failed()) {
             const std::string where = run.refused().empty() ? file.place : run.refused().back().toUtf8();
             throw RunFailure{"cannot write '" + where + "': outside the site and the destination"};
         }
+        if (const int signal = heldEndingSignal())
+            throw RunFailure{std::string("stopped by ") + endingSignalName(signal) + " before anything was put in place",
+                             signal};
         if (file.place == file.path) continue;
         if (keepsSource_) {
             report_.copied.push_back(shown(file.path) + " -> " + shown(file.place));
@@ -424,6 +707,8 @@ void SiteRun::write(ZynFileRun& run) {
         writeLink(run, link);
         if (run.failed()) throw RunFailure{"cannot write '" + link.place + "': outside the site and the destination"};
     }
+    if (const int signal = heldEndingSignal())
+        throw RunFailure{std::string("stopped by ") + endingSignalName(signal) + " before anything was put in place", signal};
 }
 
 std::string canonicalFolder(const CString& folder, const std::string& what) {
@@ -433,15 +718,30 @@ std::string canonicalFolder(const CString& folder, const std::string& what) {
     return normal(path);
 }
 
-// A folder given for a run inside the site: relative paths are read from the site's folder.
+// A path given for a run inside the site: relative paths are read from the site's folder,
+// links along the way are followed.
 std::string folderInSite(const std::string& site, const CString& given) {
     const std::string native = zynNativePath(given.GetString());
     if (native.empty()) throw RunFailure{"no folder given"};
     fs::path path = fs::path(native).is_absolute() ? fs::path(native) : fs::path(site) / native;
     std::error_code ec;
     path = fs::weakly_canonical(path, ec);
-    if (ec) throw RunFailure{"cannot read the folder '" + native + "': " + ec.message()};
+    if (ec) throw RunFailure{"cannot read the folder '" + native + "': " + inOwnWords(ec.value())};
     return normal(path);
+}
+
+// What a move names: the folders on its way are resolved as for folderInSite, the last name
+// is not followed, so that a symbolic link named is the link itself.
+std::string nameInSite(const std::string& site, const CString& given) {
+    const std::string native = zynNativePath(given.GetString());
+    if (native.empty()) throw RunFailure{"no folder or file given"};
+    const fs::path path(normal(fs::path(native).is_absolute() ? fs::path(native) : fs::path(site) / native));
+    const std::string name = path.filename().string();
+    if (name.empty() || name == "." || name == "..") return folderInSite(site, given);
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(path.parent_path(), ec);
+    if (ec) throw RunFailure{"cannot read the folder '" + path.parent_path().string() + "': " + inOwnWords(ec.value())};
+    return normal(folder / name);
 }
 
 // Runs the writes of a planned run and lands them; the report says what went where.
@@ -458,17 +758,15 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, SiteRunReport& repor
             if (!run.refused().empty()) why = "'" + run.refused().back().toUtf8() + "' changed meanwhile or could not be written";
             throw RunFailure{"nothing written: " + why};
         }
-        plan.syncMadeFolders();
+        plan.finishMadeFolders();
         // What the library declined to write for the run (a linked file it may not replace).
         for (const CString& path : run.refused()) report.refused.push_back(path.toUtf8() + ": not written");
     } catch (const RunFailure& failure) {
         run.discard();
         plan.removeMadeFolders();
-        report.moved.clear();
-        report.copied.clear();
-        report.rewritten.clear();
-        report.unreadable.clear();
+        report = SiteRunReport();
         report.error = failure.reason;
+        report.signal = failure.signal;
         return false;
     }
     return true;
@@ -480,16 +778,20 @@ bool moveSiteFolder(const CString& siteFolder, const CString& from, const CStrin
     report = SiteRunReport();
     try {
         const std::string site = canonicalFolder(siteFolder, "site folder");
-        const std::string source = folderInSite(site, from);
+        const SiteLock lock(site);
+        const std::string source = nameInSite(site, from);
         const std::string target = folderInSite(site, to);
         if (!isUnder(source, site)) throw RunFailure{"'" + source + "' is not inside the site"};
         if (!isUnder(target, site)) throw RunFailure{"'" + target + "' lies outside the site"};
         struct stat st {};
-        if (::lstat(source.c_str(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
-            throw RunFailure{"'" + source + "' is no folder or file of the site"};
-        if (S_ISREG(st.st_mode)) {
-            // One page or file: moved into a folder that is there, else to the name given;
-            // the pages linking to it are rewritten as for a folder.
+        if (::lstat(source.c_str(), &st) != 0)
+            throw RunFailure{"'" + source + "' is no folder or file of the site (" + inOwnWords(errno) + ")"};
+        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+            throw RunFailure{"'" + source + "' is " + specialKind(st.st_mode) +
+                             ", no folder or file of the site: a move takes it only with its folder"};
+        if (!S_ISDIR(st.st_mode)) {
+            // One page, file or symbolic link: moved into a folder that is there, else to the
+            // name given; the pages linking to it are rewritten as for a folder.
             std::string place = target;
             struct stat at {};
             if (::stat(target.c_str(), &at) == 0 && S_ISDIR(at.st_mode))
@@ -497,20 +799,30 @@ bool moveSiteFolder(const CString& siteFolder, const CString& from, const CStrin
             if (place == source) throw RunFailure{"'" + place + "' is where the file already is"};
             SiteRun plan(site, report, false);
             plan.plan([&](const std::string& path) { return path == source ? place : path; });
+            plan.checkWalk(source);
             return land(plan, {wide(site)}, report);
         }
         if (target == source || isUnder(target, source))
             throw RunFailure{"'" + target + "' lies inside the folder moved"};
+        struct stat at {};
+        if (::stat(target.c_str(), &at) == 0) {
+            if (!S_ISDIR(at.st_mode)) throw RunFailure{"'" + target + "' is there already, and is no folder"};
+            const std::string shownTarget = target.substr(site.size() + 1), shownSource = source.substr(site.size() + 1);
+            report.notes.push_back("the folder '" + shownTarget + "' is there already: the files of '" + shownSource +
+                                   "' join it beside its own, and none of its files is replaced");
+        }
         SiteRun plan(site, report, false);
         plan.plan([&](const std::string& path) {
             if (path == source) return target;  // a link to the folder moved
             return isUnder(path, source) ? target + path.substr(source.size()) : path;
         });
+        plan.checkWalk(source);
         if (!land(plan, {wide(site)}, report)) return false;
         plan.removeEmptyFolders(source);
         return true;
     } catch (const RunFailure& failure) {
         report.error = failure.reason;
+        report.signal = failure.signal;
         return false;
     }
 }
@@ -519,11 +831,12 @@ bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& rep
     report = SiteRunReport();
     try {
         const std::string site = canonicalFolder(siteFolder, "site folder");
+        const SiteLock lock(site);
         const std::string native = zynNativePath(dest.GetString());
         if (native.empty()) throw RunFailure{"no destination folder given"};
         std::error_code ec;
         const std::string target = normal(fs::weakly_canonical(fs::absolute(fs::path(native)), ec));
-        if (ec) throw RunFailure{"cannot read the destination '" + native + "': " + ec.message()};
+        if (ec) throw RunFailure{"cannot read the destination '" + native + "': " + inOwnWords(ec.value())};
         if (target == site || isUnder(target, site))
             throw RunFailure{"the destination '" + target + "' lies inside the site"};
         if (isUnder(site, target)) throw RunFailure{"the site lies inside the destination '" + target + "'"};
@@ -532,6 +845,7 @@ bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& rep
             throw RunFailure{"the destination '" + target + "' is not a folder"};
         SiteRun plan(site, report, true);
         plan.plan([&](const std::string& path) { return target + path.substr(site.size()); });
+        plan.checkWalk({});
         // The destination and the folders above it may be missing: the run makes them, and
         // takes them away again when it fails; it writes nowhere else.
         std::vector<std::string> made;
@@ -539,7 +853,7 @@ bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& rep
             made.push_back(p.string());
         for (auto it = made.rbegin(); it != made.rend(); ++it) {
             if (::mkdir(it->c_str(), 0777) == 0) continue;
-            const std::string why = std::strerror(errno);
+            const std::string why = inOwnWords(errno);
             for (auto back = std::next(it).base(); back != made.end(); ++back) ::rmdir(back->c_str());
             throw RunFailure{"cannot make the folder '" + *it + "': " + why};
         }
@@ -552,16 +866,20 @@ bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& rep
         return ok;
     } catch (const RunFailure& failure) {
         report.error = failure.reason;
+        report.signal = failure.signal;
         return false;
     }
 }
 
 void printSiteReport(const SiteRunReport& report, CliOutput& out) {
+    for (const std::string& line : report.notes) out << "  note: " << line << "\n";
     for (const std::string& line : report.moved) out << "  moved: " << line << "\n";
     for (const std::string& line : report.copied) out << "  copied: " << line << "\n";
     for (const std::string& line : report.rewritten) out << "  rewrote: " << line << "\n";
     for (const std::string& line : report.refused) out << "  refused: " << line << "\n";
+    for (const std::string& line : report.leftOut) out << "  left out: " << line << "\n";
     for (const std::string& line : report.unreadable) out << "  unreadable: " << line << "\n";
+    for (const std::string& line : report.unchecked) out << "  not checked: " << line << "\n";
 }
 
 }  // namespace zynedit

@@ -9,6 +9,14 @@
 // followed: each moves or is copied as a link, re-pointed when what it leads to inside the
 // site changes place (a link to outside keeps its target). Every folder written is flushed
 // to the disk before a run is reported done.
+//
+// Every entry of a folder travels with it, hidden ones too. A file a move does not rewrite
+// is the same file under its new name (its mode, owner and bytes as they were, whatever it
+// is: a FIFO or a socket moves as well); a page rewritten for its new place keeps the mode,
+// and where this user may give them the owner and group, of the page it replaces; a folder
+// made for a folder keeps its mode. A folder that cannot be read stops the run before
+// anything is written unless nothing of it moves and no page links into it. A run holds an
+// advisory lock on the site's folder: a second run on the same site is refused meanwhile.
 #pragma once
 
 #include "platform/windows/CString.h"
@@ -27,7 +35,17 @@ struct SiteRunReport {
     // Pages that could not be read ("file: why"): they moved or were copied byte for byte and
     // their links were not checked.
     std::vector<std::string> unreadable;
+    // Files and folders whose links were not checked for another reason ("file: why"): server
+    // pages (PHP, ASP, JSP), which only the server makes into HTML, and folders outside what
+    // moves that could not be read.
+    std::vector<std::string> unchecked;
+    // What a copy does not make ("file: what it is"): FIFOs, sockets and devices.
+    std::vector<std::string> leftOut;
+    // Lines the user should read before the rest: a move into a folder that is there already,
+    // an owner that could not be kept.
+    std::vector<std::string> notes;
     std::string error;                   // one line naming the file, when the run failed
+    int signal = 0;                      // the signal that stopped the run, when one did
 };
 
 // Moves the folder `from` of the site at `siteFolder` to `to` (both inside the site; a
@@ -35,7 +53,9 @@ struct SiteRunReport {
 // place under `to`, the moved pages and sheets are rewritten for their new places, and every
 // other page and sheet of the site that links into `from` is rewritten to link to the new
 // places. A page that cannot be read moves unchanged and is listed in report.unreadable.
-// Nothing is replaced: a file already at a new place fails the run. False, with
+// Nothing is replaced: a file already at a new place fails the run; a folder already at the
+// new place takes the files in beside its own, and report.notes says so. `from` may name a
+// file or a symbolic link as well: a link moves itself, re-pointed to reach what it reached. False, with
 // report.error, when the run failed and nothing changed.
 bool moveSiteFolder(const CString& siteFolder, const CString& from, const CString& to, SiteRunReport& report);
 
@@ -45,7 +65,8 @@ bool moveSiteFolder(const CString& siteFolder, const CString& from, const CStrin
 // unchanged and listed in report.unreadable). The site itself is not written.
 bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& report);
 
-// Prints a report: one line per moved, copied, rewritten, refused and unreadable file.
+// Prints a report: one line per note, moved, copied, rewritten, refused, left-out, unreadable
+// and unchecked file.
 void printSiteReport(const SiteRunReport& report, CliOutput& out);
 
 }  // namespace zynedit

@@ -23,6 +23,7 @@
 #include "tools/CliLinks.h"
 #include "tools/CliReadBack.h"
 #include "tools/CliSave.h"
+#include "tools/CliSignals.h"
 #include "tools/CliSite.h"
 #include "tools/CliText.h"
 #include "tools/CommandLine.h"
@@ -65,7 +66,7 @@ std::string declaredName(const char* bytes, std::size_t length) {
 // page declares and how far its bytes are from it, and how to name another charset.
 std::string undecodableReason(const std::string& path) {
     MappedFile file;
-    if (file.open(CString::fromUtf8(path).GetString()) != 0)
+    if (file.open(zynFromNativePath(path).GetString()) != 0)
         return "no charset could be found for its bytes; --input-charset can name one";
     const char* bytes = file.getData();
     const std::size_t size = file.getSize();
@@ -187,7 +188,7 @@ void Runner::printChange(std::u16string_view before, std::u16string_view after, 
 
 void Runner::readPage() {
     // Only looked at here: the load reads the file itself, and its reading is kept.
-    const CString path = CString::fromUtf8(line_.page);
+    const CString path = zynFromNativePath(line_.page);
     const std::string name = "cannot open '" + line_.page + "': ";
     std::string head;
     const int status = zynReadFileHead(path.GetString(), 3, head);
@@ -203,7 +204,7 @@ void Runner::readPage() {
     ZynFileStatus file;
     if (zyn_stat(path.GetString(), &file) && file.size >= (std::int64_t(1) << 20))
         zynPrepareHeap(std::size_t(file.size) * 2);
-    if (!line_.site.empty() && !zynIsFolder(CString::fromUtf8(line_.site).GetString()))
+    if (!line_.site.empty() && !zynIsFolder(zynFromNativePath(line_.site).GetString()))
         throw Failure{"the site folder '" + line_.site + "' does not exist"};
 }
 
@@ -212,7 +213,7 @@ void Runner::openPage() {
     if (!environment_->resourceProblem().empty())
         throw Failure{"cannot load the resource file " + environment_->resourceProblem()};
     for (int answer : line_.answers) environment_->ui().queueAnswer(answer);
-    host_ = std::make_unique<CliHost>(CString::fromUtf8(line_.page), CString::fromUtf8(line_.site));
+    host_ = std::make_unique<CliHost>(zynFromNativePath(line_.page), zynFromNativePath(line_.site));
 
     // Messages the load shows come under this line.
     out_ << "open: " << line_.page << "\n";
@@ -242,7 +243,7 @@ void Runner::openPage() {
         // charset whose bytes cannot tell): it is taken as it is.
         readText_ = std::u16string_view(readConverter_->GetText(), readConverter_->GetLength());
         ZynFileStatus status;
-        readLength_ = zyn_stat(CString::fromUtf8(line_.page).GetString(), &status) ? std::size_t(status.size) : 0;
+        readLength_ = zyn_stat(zynFromNativePath(line_.page).GetString(), &status) ? std::size_t(status.size) : 0;
     } else if (!readConverter_ || readConverter_->GetCharset() != charset || readConverter_->GetInvalidCount() > 0) {
         // Settled on a charset the load did not read the page in, or bytes to report.
         readAgain(charset);
@@ -362,7 +363,7 @@ void Runner::finishOpening(bool asRead) {
 std::vector<std::string> Runner::replacedPlaces(int charset, std::size_t& count) const {
     count = 0;
     MappedFile file;
-    if (file.open(CString::fromUtf8(line_.page).GetString()) != 0) return {};
+    if (file.open(zynFromNativePath(line_.page).GetString()) != 0) return {};
     const char* bytes = file.getData();
     std::size_t size = file.getSize();
     std::size_t bom = 0;
@@ -378,7 +379,7 @@ std::vector<std::string> Runner::replacedPlaces(int charset, std::size_t& count)
 
 std::string Runner::declaredInPage() const {
     MappedFile file;
-    if (file.open(CString::fromUtf8(line_.page).GetString()) != 0) return {};
+    if (file.open(zynFromNativePath(line_.page).GetString()) != 0) return {};
     return declaredName(file.getData(), file.getSize());
 }
 
@@ -397,7 +398,7 @@ void Runner::readAgain(int charset) {
         bytes = held.data();
         readLength_ = held.size();
     } else {
-        if (file.open(CString::fromUtf8(line_.page).GetString()) != 0) return;
+        if (file.open(zynFromNativePath(line_.page).GetString()) != 0) return;
         bytes = file.getData();
         readLength_ = file.getSize();
     }
@@ -593,27 +594,40 @@ int Runner::runSite() {
     environment_ = std::make_unique<CliEnvironment>(line_.settings, out_);
     if (!environment_->resourceProblem().empty())
         throw Failure{"cannot load the resource file " + environment_->resourceProblem()};
-    const CString site = CString::fromUtf8(line_.site);
+    // The paths are the file system's bytes, kept as they are whether or not they are UTF-8.
+    const CString site = zynFromNativePath(line_.site);
     SiteRunReport report;
     bool done = false;
+    // A signal that ends the program waits for the run to take away what it made (run() lets
+    // it through once the report is out).
+    holdEndingSignals();
     if (!line_.moveFrom.empty()) {
         out_ << "move: " << line_.moveFrom << " to " << line_.moveTo << " in " << line_.site << "\n";
-        done = moveSiteFolder(site, CString::fromUtf8(line_.moveFrom), CString::fromUtf8(line_.moveTo), report);
+        done = moveSiteFolder(site, zynFromNativePath(line_.moveFrom), zynFromNativePath(line_.moveTo), report);
     } else {
         out_ << "copy-site: " << line_.site << " to " << line_.copySiteTo << "\n";
-        done = copySite(site, CString::fromUtf8(line_.copySiteTo), report);
+        done = copySite(site, zynFromNativePath(line_.copySiteTo), report);
     }
     printSiteReport(report, out_);
-    if (!done) throw Failure{(line_.moveFrom.empty() ? "copy-site: " : "move: ") + report.error + " (nothing changed)"};
+    if (!done) {
+        const char* run = line_.moveFrom.empty() ? "copy-site: " : "move: ";
+        if (report.signal != 0) throw Failure{run + report.error + "; nothing changed"};
+        throw Failure{run + report.error + " (nothing changed)"};
+    }
     out_ << "  " << report.moved.size() + report.copied.size() << " files placed, " << report.rewritten.size()
          << " rewritten";
-    if (report.unreadable.empty()) {
+    if (!report.leftOut.empty()) out_ << ", " << report.leftOut.size() << " left out (listed above)";
+    if (report.unreadable.empty() && report.unchecked.empty()) {
         out_ << "\n";
         return kExitOk;
     }
-    const std::size_t n = report.unreadable.size();
-    out_ << "; links in " << n << (n == 1 ? " page" : " pages")
-         << " that could not be read were not checked (listed above as unreadable)\n";
+    if (const std::size_t n = report.unreadable.size())
+        out_ << "; links in " << n << (n == 1 ? " page" : " pages")
+             << " that could not be read were not checked (listed above as unreadable)";
+    if (const std::size_t n = report.unchecked.size())
+        out_ << "; links in " << n << (n == 1 ? " server page or folder" : " server pages or folders")
+             << " were not checked (listed above as not checked)";
+    out_ << "\n";
     return kExitUnchecked;
 }
 
@@ -636,11 +650,21 @@ int run(const std::vector<std::string>& args, CliOutput& out, CliOutput& err, bo
             return kExitOk;
         }
         Runner runner(line, out, exiting);
+        // A signal held back during a site run ends the program once all is said.
+        const auto endHeldSignal = [&] {
+            if (heldEndingSignal() == 0) return;
+            out.flush();
+            err.flush();
+            releaseEndingSignals();
+        };
         try {
-            return runner.run();
+            const int status = runner.run();
+            endHeldSignal();
+            return status;
         } catch (const Failure& failure) {
             out.flush();
             err << "zynedit: " << failure.reason << "\n";
+            endHeldSignal();
             return kExitFailed;
         }
     } catch (const std::exception& e) {

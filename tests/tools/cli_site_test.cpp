@@ -128,6 +128,9 @@ protected:
 
 // The fixture itself is sound: otherwise the checks after a run prove nothing.
 TEST_F(CliSiteTest, FixtureLinksAllResolve) {
+    // Against the shipped program it proves nothing more: it never starts the program.
+    const char* shipped = std::getenv("ZYNEDIT_UNDER_TEST");
+    if (shipped && *shipped) GTEST_SKIP() << "a check of the test's own site";
     writeSite();
     const link_check::Report report = checkSite(site());
     EXPECT_TRUE(report.problems.empty()) << listProblems(report);
@@ -213,7 +216,7 @@ TEST_F(CliSiteTest, WrongMovesAreRefused) {
         const char* says;
     };
     const std::string s = site().string();
-    for (const Case& c : {Case{{"--site", s, "--move", "news", "--to", "archive"}, "already exists"},
+    for (const Case& c : {Case{{"--site", s, "--move", "news", "--to", "archive"}, "is there already"},
                           Case{{"--site", s, "--move", "news", "--to", "news/old"}, "inside the folder moved"},
                           Case{{"--site", s, "--move", "news", "--to", "../outside"}, "outside the site"},
                           Case{{"--site", s, "--move", "nothing", "--to", "x"}, "no folder"},

@@ -1,0 +1,18 @@
+// The signals that end the program from outside (SIGINT from Ctrl-C, SIGTERM, SIGHUP), held
+// back while a site run writes: the run looks between its steps whether one came, and then
+// takes away everything it made before the signal is let through and ends the program with
+// its own status. A signal the program ignores stays ignored.
+#pragma once
+
+namespace zynedit {
+
+// Holds the ending signals back from now on (for this thread, where the runs are made).
+void holdEndingSignals();
+// The ending signal that came while they were held, or 0.
+int heldEndingSignal();
+// Lets them through again: one that came meanwhile ends the program now, as it would have.
+void releaseEndingSignals();
+// The signal's name in the form a user types it ("SIGTERM").
+const char* endingSignalName(int signal);
+
+}  // namespace zynedit
