@@ -512,7 +512,8 @@ TEST_F(VfxSheet, TheLegendDrawsItsBoxArrowsAndLabels) {
     for (const ZynDrawCall& call : raster->callsNamed("TextOut")) texts.push_back(call.text);
     for (UINT id = 1754; id <= 1757; ++id)
         EXPECT_NE(std::find(texts.begin(), texts.end(), ZynResources::getString(id).str()), texts.end()) << id;
-    for (char16_t arrow : {char16_t(0xAC), char16_t(0xAE), char16_t(0xAD), char16_t(0xAF)})
+    // The Symbol font's arrows, recorded as the characters drawn.
+    for (char16_t arrow : {char16_t(0x2190), char16_t(0x2192), char16_t(0x2191), char16_t(0x2193)})
         EXPECT_NE(std::find(texts.begin(), texts.end(), std::u16string(1, arrow)), texts.end());
     EXPECT_EQ(raster->callsNamed("Rectangle").size(), 1u);
 }
