@@ -286,6 +286,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             ShowScrollBar(SB_HORZ, m.extent > client.Width());
             GetClientRect(&client);
         }
+        if (!m.horizontalBar) return 0;
         SCROLLINFO si;
         si.fMask = SIF_RANGE | SIF_PAGE;
         si.nMin = 0;
