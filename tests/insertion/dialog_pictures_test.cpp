@@ -14,6 +14,8 @@
 #include "platform/dom/Document.h"
 #include "platform/guicontrols/ZynFontListComboBox.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/thumbnail/CZynPreviewWnd2.h"
+#include "platform/windows/ListBoxCtrl.h"
 #include "platform/windows/ListCtrl.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
@@ -193,6 +195,44 @@ TEST_F(DialogPictures, TheFontDialogReadsBack) {
     EXPECT_GT(picture.countPixels(RGB(255, 0, 0), &preview), 20) << "the text in red";
     expectRead(previewText, u"text");
     EXPECT_GT(picture.countPixels(RGB(255, 0, 0), &colorButton), 10) << "the colour button shows red";
+}
+
+// The table dialog's preview draws its page, the 3 x 4 table, in the style picked from the
+// shipped catalogue: the cells' backgrounds and borders from the shipped style sheet, so the
+// four styles give four different pictures, each with its own header colour.
+TEST_F(DialogPictures, TheTablePreviewDrawsEachStyleDifferently) {
+    zyntest::TempFolder folder;
+    CVykCommon::setProductFolder(CInsertTableDlg::kProductFolder, CString::fromUtf8(ZYN_SOURCE_DIR "/insertion/data/"));
+    CParamEngineer::install().tempDirectory = folder / "tmp/";
+    std::filesystem::create_directories(folder.native("tmp"));
+    CInsertTableDlg dlg;
+    ASSERT_TRUE(dlg.Create(CInsertTableDlg::IDD));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.SetDlgItemText(CInsertTableDlg::kRowsId, u"3");
+    dlg.SetDlgItemText(CInsertTableDlg::kColsId, u"4");
+    dlg.CheckDlgButton(CInsertTableDlg::kUseStyleId, BST_CHECKED);
+    auto* styles = dynamic_cast<CListBox*>(dlg.GetDlgItem(CInsertTableDlg::kStyleListId));
+    ASSERT_NE(styles, nullptr);
+    ASSERT_EQ(styles->GetCount(), 4);
+    ASSERT_NE(dlg.previewWindow(), nullptr);
+    // Each style's header colour (its "head" class in the shipped sheet).
+    const COLORREF heads[4] = {RGB(0x1f, 0x4e, 0x8c), RGB(0x2e, 0x7d, 0x32), RGB(0x61, 0x61, 0x61), RGB(0xe6, 0x51, 0x00)};
+    std::vector<ZynRaster> previews;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        styles->SetCurSel(i);
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CInsertTableDlg::kStyleListId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(styles->m_hWnd));
+        zyntest::writeDialogPng(&dlg, "table-1340-style-" + std::to_string(i));
+        previews.push_back(zynRenderWindowPicture(dlg.previewWindow()));
+        const ZynRaster& p = previews.back();
+        ASSERT_FALSE(p.isEmpty());
+        const int area = p.width() * p.height();
+        EXPECT_LT(p.countPixels(RGB(255, 255, 255)), area * 9 / 10) << "not an empty white box";
+        EXPECT_GT(p.countPixels(heads[i]), area / 20) << "the header row in the style's colour";
+    }
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) EXPECT_NE(previews[static_cast<std::size_t>(a)].pixels(), previews[static_cast<std::size_t>(b)].pixels()) << a << " and " << b;
+    dlg.DestroyWindow();
 }
 
 // The list dialog's ten styles in its icon view, each with its picture from the shipped
