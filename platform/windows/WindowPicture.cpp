@@ -150,29 +150,30 @@ void drawScrollBars(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r) {
         dc.FillSolidRect(&b, GetSysColor(COLOR_3DFACE));
         raised(dc, b, false);
     };
+    auto bar = [&](const CRect& track, bool vertical) {
+        dc.FillSolidRect(&track, RGB(224, 224, 224));
+        const int side = vertical ? track.Width() : track.Height();
+        const CRect first = vertical ? CRect(track.left, track.top, track.right, track.top + side)
+                                     : CRect(track.left, track.top, track.left + side, track.bottom);
+        const CRect last = vertical ? CRect(track.left, track.bottom - side, track.right, track.bottom)
+                                    : CRect(track.right - side, track.top, track.right, track.bottom);
+        button(first);
+        button(last);
+        const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+        if (vertical) arrow(dc, first, true, ink), arrow(dc, last, false, ink);
+        else sideArrow(dc, first, true, ink), sideArrow(dc, last, false, ink);
+        const CRect between = vertical ? CRect(track.left, first.bottom, track.right, last.top)
+                                       : CRect(first.right, track.top, last.left, track.bottom);
+        CRect thumb = thumbOf(wnd, vertical ? SB_VERT : SB_HORZ, between, vertical);
+        if (!thumb.IsRectEmpty()) button(thumb);
+    };
     if (w->style & WS_VSCROLL) {
         int cx = GetSystemMetrics(SM_CXVSCROLL);
-        CRect bar(r.right - border - cx, r.top + inset.top, r.right - border, r.bottom - inset.bottom);
-        dc.FillSolidRect(&bar, RGB(224, 224, 224));
-        CRect upBox(bar.left, bar.top, bar.right, bar.top + cx), downBox(bar.left, bar.bottom - cx, bar.right, bar.bottom);
-        button(upBox);
-        button(downBox);
-        arrow(dc, upBox, true, GetSysColor(COLOR_BTNTEXT));
-        arrow(dc, downBox, false, GetSysColor(COLOR_BTNTEXT));
-        CRect thumb = thumbOf(wnd, SB_VERT, CRect(bar.left, upBox.bottom, bar.right, downBox.top), true);
-        if (!thumb.IsRectEmpty()) button(thumb);
+        bar(CRect(r.right - border - cx, r.top + inset.top, r.right - border, r.bottom - inset.bottom), true);
     }
     if (w->style & WS_HSCROLL) {
         int cy = GetSystemMetrics(SM_CYHSCROLL);
-        CRect bar(r.left + border, r.bottom - border - cy, r.right - inset.right, r.bottom - border);
-        dc.FillSolidRect(&bar, RGB(224, 224, 224));
-        CRect leftBox(bar.left, bar.top, bar.left + cy, bar.bottom), rightBox(bar.right - cy, bar.top, bar.right, bar.bottom);
-        button(leftBox);
-        button(rightBox);
-        sideArrow(dc, leftBox, true, GetSysColor(COLOR_BTNTEXT));
-        sideArrow(dc, rightBox, false, GetSysColor(COLOR_BTNTEXT));
-        CRect thumb = thumbOf(wnd, SB_HORZ, CRect(leftBox.right, bar.top, rightBox.left, bar.bottom), false);
-        if (!thumb.IsRectEmpty()) button(thumb);
+        bar(CRect(r.left + border, r.bottom - border - cy, r.right - inset.right, r.bottom - border), false);
     }
 }
 
