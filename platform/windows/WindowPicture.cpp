@@ -495,6 +495,21 @@ LRESULT customDraw(CWnd* control, NMCUSTOMDRAW& nm, DWORD stage) {
     return parent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
 }
 
+// The custom-draw record of a list item with its default colours: highlighted while
+// selected with the focus, grey while a selection is kept shown without it. Whether it is
+// shown selected.
+bool prepareItem(NMLVCUSTOMDRAW& cd, CListCtrl* list, int i, const CRect& box, bool showSel, bool focused) {
+    const bool selected = showSel && (list->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED);
+    cd.nmcd.dwItemSpec = static_cast<std::uintptr_t>(i);
+    cd.nmcd.rc = box;
+    cd.nmcd.uItemState = selected ? CDIS_SELECTED : 0;
+    cd.nmcd.lItemlParam = static_cast<LPARAM>(list->GetItemData(i));
+    cd.iSubItem = 0;
+    cd.clrText = selected && focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT);
+    cd.clrTextBk = selected ? (focused ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_3DFACE)) : CLR_NONE;
+    return selected;
+}
+
 // The items of the icon, small-icon and list views: each cell's picture from the view's
 // image list and its label beside it (below it, centred and in up to two lines, in the icon
 // view), the label highlighted when the item is selected.
@@ -506,14 +521,7 @@ void drawListItems(ZynWindow* w, CListCtrl* list, CDC& client, NMLVCUSTOMDRAW& c
     for (int i = 0; i < list->GetItemCount(); ++i) {
         CRect cell, visible;
         if (!list->GetItemRect(i, &cell, LVIR_BOUNDS) || !visible.IntersectRect(cell, c)) continue;
-        bool selected = showSel && (list->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED);
-        cd.nmcd.dwItemSpec = static_cast<std::uintptr_t>(i);
-        cd.nmcd.rc = cell;
-        cd.nmcd.uItemState = selected ? CDIS_SELECTED : 0;
-        cd.nmcd.lItemlParam = static_cast<LPARAM>(list->GetItemData(i));
-        cd.iSubItem = 0;
-        cd.clrText = selected && focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT);
-        cd.clrTextBk = selected ? (focused ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_3DFACE)) : CLR_NONE;
+        prepareItem(cd, list, i, cell, showSel, focused);
         LRESULT item = (whole & CDRF_NOTIFYITEMDRAW) ? customDraw(list, cd.nmcd, CDDS_ITEMPREPAINT) : CDRF_DODEFAULT;
         if (item & CDRF_SKIPDEFAULT) continue;
         CRect icon, label;
@@ -595,14 +603,7 @@ void drawListCtrl(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r, CDC& client)
     for (int i = std::max(0, list->GetTopIndex()); i < list->GetItemCount(); ++i) {
         CRect row;
         if (!list->GetItemRect(i, &row, LVIR_BOUNDS) || row.top >= c.bottom) break;
-        bool selected = showSel && (list->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED);
-        cd.nmcd.dwItemSpec = static_cast<std::uintptr_t>(i);
-        cd.nmcd.rc = row;
-        cd.nmcd.uItemState = selected ? CDIS_SELECTED : 0;
-        cd.nmcd.lItemlParam = static_cast<LPARAM>(list->GetItemData(i));
-        cd.iSubItem = 0;
-        cd.clrText = selected ? (focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT)) : GetSysColor(COLOR_WINDOWTEXT);
-        cd.clrTextBk = selected ? (focused ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_3DFACE)) : CLR_NONE;
+        bool selected = prepareItem(cd, list, i, row, showSel, focused);
         LRESULT item = (whole & CDRF_NOTIFYITEMDRAW) ? customDraw(wnd, cd.nmcd, CDDS_ITEMPREPAINT) : CDRF_DODEFAULT;
         if (item & CDRF_SKIPDEFAULT) continue;
         int x = 0;
