@@ -164,6 +164,9 @@ BOOL CZynImgMap::OnInitDialog() {
     m_strImagePath = Url(m_strImageUrl).get_element(zyn::URL_SCHEME).CompareNoCase(u"file") == 0
                          ? ZOZUtil::URLtoPCPath(m_strImageUrl)
                          : m_strImageUrl;
+    // Shown in its field at once: the map name's change handler reads every field back
+    // while the members are first written, and would take an empty path field for the path.
+    SetDlgItemText(IDC_IMAGE_PATH, m_strImagePath.GetString());
 
     std::vector<BYTE> bytes;
     CString localPath;

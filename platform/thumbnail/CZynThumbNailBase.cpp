@@ -5,6 +5,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/image/RasterPng.h"
+#include "platform/thumbnail/PageTable.h"
 #include "platform/thumbnail/PageText.h"
 #include "platform/windows/CDC.h"
 #include "platform/windows/Raster.h"
@@ -15,7 +16,7 @@
 CZynThumbNailBase::CZynThumbNailBase(const CString& source, bool isFile, bool flag2, bool flag3,
                                      const char16_t* baseUrl, SiteIF* site, bool flag6,
                                      bool flag7, bool flag8)
-    : page_(u"HTML"), sourceText_(isFile ? CString() : source), baseUrl_(baseUrl ? baseUrl : u""), site_(site),
+    : page_(u"HTML"), sourceText_(isFile ? CString() : source), location_(isFile ? source : CString(baseUrl ? baseUrl : u"")), baseUrl_(baseUrl ? baseUrl : u""), site_(site),
       flags_{isFile, flag2, flag3, flag6, flag7, flag8} {
     if (isFile) page_.CreateNodeData(source);
     else page_.CreateNodeDataFromData(source.GetString(), source.GetLength(), nullptr);
@@ -41,7 +42,8 @@ bool CZynThumbNailBase::draw(CDC* dc, const CRect& rect, int /*flags*/) {
     dc->FillSolidRect(&rect, getBackgroundColor());
     // A thumbnail of a wider view draws the page smaller.
     const double scale = viewSize_.cx > 0 ? std::min(1.0, static_cast<double>(rect.Width()) / viewSize_.cx) : 1.0;
-    zynDrawPageText(*dc, rect, getDomDocument(), scale);
+    // A page of one table (a table style's preview) shows as that table; others as words.
+    if (!zynDrawPageTable(*dc, rect, getDomDocument(), location_, scale)) zynDrawPageText(*dc, rect, getDomDocument(), scale);
     return true;
 }
 

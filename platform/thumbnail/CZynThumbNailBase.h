@@ -1,7 +1,8 @@
 // CZynThumbNailBase: a page (a file or HTML text) held as a document and drawn small. There
 // is no browser engine here: what is drawn is what the window layer can show of the page,
 // its BODY's background colour over the whole area and its text as running lines in the
-// fonts and colours of its inline formatting (PageText.h), so a picture's size, existence
+// fonts and colours of its inline formatting (PageText.h), or, for a page that is one table,
+// that table's cells with their styles (PageTable.h), so a picture's size, existence
 // and words are what callers can rely on, not its likeness. The view size is the area of the page the
 // picture stands for; the thumb size the picture's own.
 #pragma once
@@ -77,6 +78,7 @@ public:
 private:
     CZynHtmlData page_;
     CString sourceText_;
+    CString location_;  // the file read, else the base URL: where its linked sheets are found
     CString baseUrl_;
     SiteIF* site_;
     bool flags_[6];

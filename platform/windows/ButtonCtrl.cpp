@@ -73,6 +73,8 @@ void CButton::zynDrawItem(UINT action) {
     GetClientRect(&dis.rcItem);
     // The owner draws on the button's own client area.
     CClientDC dc(this);
+    // It starts with the control's font selected, as the owner expects.
+    zynSelectWindowFont(dc, this);
     dis.hDC = dc.GetSafeHdc();
     parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }

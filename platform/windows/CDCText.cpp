@@ -6,6 +6,7 @@
 #include "platform/windows/DcRender.h"
 #include "platform/windows/FontEngine.h"
 #include "platform/windows/FontMetrics.h"
+#include "platform/windows/SymbolCharset.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,6 +34,12 @@ std::vector<int> advances(HDC dc, std::u16string_view text, const int* dx) {
         else if (a[i] > 0) a[i] += dc->state.charExtra;
     }
     return a;
+}
+
+// The text as it is drawn, for the record: a Symbol font's text as the characters it
+// stands for.
+std::u16string drawnText(HDC dc, std::u16string_view text) {
+    return fontLog(dc).lfCharSet == SYMBOL_CHARSET ? ZynFonts::symbolTextToUnicode(text) : std::u16string(text);
 }
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000 || c == u'\r' || c == u'\n'; }
@@ -124,7 +131,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UIN
     std::u16string_view t = textView(text, static_cast<int>(std::min<UINT>(count, 0x7FFFFFFF)));
     CRect r = rect ? *rect : CRect();
     ZynDc::record(m_hDC, (options || rect || dx) ? "ExtTextOut" : "TextOut",
-                  {x, y, static_cast<long>(options), r.left, r.top, r.right, r.bottom}, t);
+                  {x, y, static_cast<long>(options), r.left, r.top, r.right, r.bottom}, drawnText(m_hDC, t));
     CRect dr = ZynDc::toDeviceRect(m_hDC->state, r);
     if ((options & ETO_OPAQUE) && rect) {
         Painter p(m_hDC);
@@ -176,7 +183,7 @@ Line stripPrefix(std::u16string_view in, bool keep) {
 int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
     if (!m_hDC || !rect) return 0;
     std::u16string_view all = textView(text, count);
-    ZynDc::record(m_hDC, "DrawText", {rect->left, rect->top, rect->right, rect->bottom, static_cast<long>(format)}, all);
+    ZynDc::record(m_hDC, "DrawText", {rect->left, rect->top, rect->right, rect->bottom, static_cast<long>(format)}, drawnText(m_hDC, all));
     const LOGFONT& lf = fontLog(m_hDC);
     TEXTMETRIC tm = ZynGdi::textMetrics(lf);
     bool single = format & DT_SINGLELINE;

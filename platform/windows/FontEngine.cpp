@@ -3,6 +3,7 @@
 #include "platform/windows/CString.h"
 #include "platform/windows/ModuleLoader.h"
 #include "platform/windows/NoCaseMatch.h"
+#include "platform/windows/SymbolCharset.h"
 
 #include <algorithm>
 
@@ -119,15 +120,18 @@ bool textMetrics(const LOGFONT& font, TEXTMETRIC& tm) {
 
 bool unitAdvances(const LOGFONT& font, std::u16string_view text, std::vector<int>& out) {
     FontEngine* e = engine();
-    return e && e->unitAdvances(queryOf(font), text, out);
+    if (!e) return false;
+    if (font.lfCharSet == SYMBOL_CHARSET) return e->unitAdvances(queryOf(font), symbolTextToUnicode(text), out);
+    return e->unitAdvances(queryOf(font), text, out);
 }
 
 void rasterise(const LOGFONT& font, std::u16string_view text, const std::vector<int>& starts,
                const std::function<void(int x, int y, int coverage)>& put) {
     FontEngine* e = engine();
     if (!e) return;
+    const std::u16string mapped = font.lfCharSet == SYMBOL_CHARSET ? symbolTextToUnicode(text) : std::u16string();
     e->rasterise(
-        queryOf(font), text, starts,
+        queryOf(font), font.lfCharSet == SYMBOL_CHARSET ? std::u16string_view(mapped) : text, starts,
         [](void* context, int x, int y, int coverage) {
             (*static_cast<const std::function<void(int, int, int)>*>(context))(x, y, coverage);
         },

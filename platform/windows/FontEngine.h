@@ -7,7 +7,8 @@
 // them. Internal to the text code (FontMetrics.cpp, CDCText.cpp) and the face list of the font
 // dialogs. The font libraries are reached through the font module (FontModule.h), loaded the
 // first time a font is asked for; without it, every call here fails as on a machine without
-// fonts, said once on stderr.
+// fonts, said once on stderr. The text of a SYMBOL_CHARSET font is taken in the Symbol
+// face's encoding and drawn as the Unicode characters it stands for (SymbolCharset.h).
 #pragma once
 
 #include "platform/windows/FontModule.h"

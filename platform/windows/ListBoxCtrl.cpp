@@ -26,8 +26,11 @@ struct ListBoxModel : ZynStringItemList<Item> {
     int extent = 0;
     bool focused = false;
     // Whether the box was made with a horizontal bar (WS_HSCROLL), which it shows only while
-    // the extent is wider than the box; -1 until the extent is first set.
+    // the extent is wider than the box; -1 until it is made or the extent is first set.
     int horizontalBar = -1;
+    // Whether it was made with a vertical bar (WS_VSCROLL) that comes and goes with the items
+    // (not with LBS_DISABLENOSCROLL, which keeps it); -1 until it is made.
+    int verticalBar = -1;
 };
 }  // namespace
 
@@ -66,8 +69,29 @@ void CListBox::zynDraw(int item, UINT action) {
     SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&dis.rcItem));
     // The owner draws on the list's own client area.
     CClientDC dc(this);
+    // It starts with the control's font selected, as the owner expects.
+    zynSelectWindowFont(dc, this);
     dis.hDC = dc.GetSafeHdc();
     parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+}
+
+void CListBox::zynUpdateVerticalBar() {
+    ListBoxModel& m = zynModel<ListBoxModel>();
+    if (m.verticalBar != 1) return;
+    const bool variable = (GetStyle() & LBS_OWNERDRAWVARIABLE) != 0;
+    int content = 0;
+    for (const Item& it : m.items) content += variable ? it.height : m.itemHeight;
+    CRect client;
+    GetClientRect(&client);
+    const bool needed = content > client.Height();
+    if (((GetStyle() & WS_VSCROLL) != 0) != needed) ShowScrollBar(SB_VERT, needed);
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = std::max(static_cast<int>(m.items.size()) - 1, 0);
+    si.nPage = static_cast<UINT>(std::max(1, static_cast<int>(client.Height()) / std::max(1, m.itemHeight)));
+    si.nPos = m.top;
+    SetScrollInfo(SB_VERT, &si, FALSE);
 }
 
 LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -100,6 +124,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (again.valid(at)) again.items[static_cast<size_t>(at)].height = static_cast<int>(mis.itemHeight);
         }
         Invalidate();
+        zynUpdateVerticalBar();
         return at;
     }
     case LB_DELETESTRING:
@@ -108,13 +133,30 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m.current == index) m.current = -1;
         else if (m.current > index) --m.current;
         Invalidate();
-        return static_cast<LRESULT>(m.items.size());
+        zynUpdateVerticalBar();
+        return static_cast<LRESULT>(zynModel<ListBoxModel>().items.size());
     case LB_RESETCONTENT:
         m.items.clear();
         m.current = m.caret = -1;
         m.top = 0;
         Invalidate();
+        zynUpdateVerticalBar();
         return 0;
+    case WM_CREATE: {
+        // Made with its bars, it shows them only while there is something to scroll.
+        m.verticalBar = (GetStyle() & WS_VSCROLL) && !(GetStyle() & LBS_DISABLENOSCROLL) ? 1 : 0;
+        if (m.horizontalBar < 0) m.horizontalBar = (GetStyle() & WS_HSCROLL) ? 1 : 0;
+        CRect client;
+        GetClientRect(&client);
+        if (m.horizontalBar && m.extent <= client.Width()) ShowScrollBar(SB_HORZ, FALSE);
+        zynUpdateVerticalBar();
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+    case WM_SIZE: {
+        LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
+        zynUpdateVerticalBar();
+        return r;
+    }
     case LB_GETCOUNT:
         return static_cast<LRESULT>(m.items.size());
     case LB_GETCURSEL:
@@ -230,6 +272,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if ((GetStyle() & LBS_OWNERDRAWVARIABLE) && m.valid(index)) m.items[static_cast<size_t>(index)].height = static_cast<int>(lParam);
         else m.itemHeight = static_cast<int>(lParam);
         Invalidate();
+        zynUpdateVerticalBar();
         return LB_OKAY;
     case LB_GETHORIZONTALEXTENT:
         return m.extent;
@@ -243,6 +286,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             ShowScrollBar(SB_HORZ, m.extent > client.Width());
             GetClientRect(&client);
         }
+        if (!m.horizontalBar) return 0;
         SCROLLINFO si;
         si.fMask = SIF_RANGE | SIF_PAGE;
         si.nMin = 0;

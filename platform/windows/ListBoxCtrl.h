@@ -14,6 +14,7 @@ constexpr DWORD LBS_OWNERDRAWFIXED = 0x10;
 constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x20;
 constexpr DWORD LBS_HASSTRINGS = 0x40;
 constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x100;
+constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
 constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x400;
 constexpr DWORD LBS_EXTENDEDSEL = 0x800;
 constexpr UINT LB_ADDSTRING = 0x0180;
@@ -93,6 +94,8 @@ public:
 protected:
     void zynNotify(UINT code);
     void zynDraw(int item, UINT action);
+    // The vertical bar shows while the items are taller than the box (when made with one).
+    void zynUpdateVerticalBar();
 };
 
 // Drag list box notifications the parent and the box itself use.

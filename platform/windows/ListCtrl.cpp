@@ -1,6 +1,9 @@
 #include "platform/windows/ListCtrl.h"
 
+#include "platform/windows/FontMetrics.h"
+#include "platform/windows/ImageList.h"
 #include "platform/windows/NoCaseMatch.h"
+#include "platform/windows/Services.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/WindowRecord.h"
 
@@ -192,6 +195,7 @@ int CListCtrl::InsertItem(const LVITEM* item) {
     if (at < count) m.shift(at, 1);
     m.rows.insert(m.rows.begin() + at, std::move(row));
     Invalidate();
+    zynUpdateScrollBars();
     zynNotify(LVN_INSERTITEM, at);
     if ((item->mask & LVIF_STATE) && item->stateMask && IsWindow(self)) SetItemState(at, item->state, item->stateMask);
     return at;
@@ -212,6 +216,7 @@ BOOL CListCtrl::DeleteItem(int nItem) {
     m.rows.erase(m.rows.begin() + nItem);
     m.shift(nItem + 1, -1);
     Invalidate();
+    zynUpdateScrollBars();
     return TRUE;
 }
 
@@ -243,6 +248,7 @@ BOOL CListCtrl::DeleteAllItems() {
         m.focused = m.mark = -1;
         m.top = 0;
         Invalidate();
+        zynUpdateScrollBars();
     }
     return TRUE;
 }
@@ -444,9 +450,15 @@ BOOL CListCtrl::SortItems(int (*compare)(LPARAM, LPARAM, LPARAM), std::uintptr_t
     return TRUE;
 }
 
-// Geometry.
+// Geometry. Every view lays its items out in a grid of equal cells, in lines scrolled as
+// a whole: a report in rows under its header, the icon views in rows of as many cells as
+// the width holds, a list view in columns of as many cells as the height holds (scrolled
+// sideways). The model's top is the first line shown.
 namespace {
-int headerHeight(const CWnd* w) { return (w->GetStyle() & LVS_NOCOLUMNHEADER) ? 0 : ZYN_LIST_HEADER_HEIGHT; }
+DWORD viewOf(const CWnd* w) { return w->GetStyle() & LVS_TYPEMASK; }
+int headerHeight(const CWnd* w) {
+    return viewOf(w) == LVS_REPORT && !(w->GetStyle() & LVS_NOCOLUMNHEADER) ? ZYN_LIST_HEADER_HEIGHT : 0;
+}
 int rowsWidth(const ListModel& m, const CWnd* w) {
     if (m.columns.empty()) {
         CRect c;
@@ -457,12 +469,100 @@ int rowsWidth(const ListModel& m, const CWnd* w) {
     for (const Column& c : m.columns) total += c.width;
     return total;
 }
+
+// The size of a list's pictures; large icons are the system's size without a list.
+CSize imageSize(const ListModel& m, int type) {
+    int cx = 0, cy = 0;
+    if (m.images[type] && m.images[type]->GetIconSize(cx, cy)) return CSize(cx, cy);
+    return type == LVSIL_NORMAL ? CSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)) : CSize(0, 0);
+}
+
+LOGFONT labelFont(const CWnd* w) {
+    LOGFONT lf;
+    CFont* font = w->GetFont();
+    if (!font) font = CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    if (font) font->GetLogFont(&lf);
+    return lf;
+}
+
+struct Grid {
+    DWORD view = LVS_REPORT;
+    CSize cell;
+    CSize image;             // the pictures drawn beside (or above) the labels
+    int top = 0;             // header height
+    int perLine = 1;         // cells in a line
+    bool columns = false;    // the lines are columns (a list view)
+    int visibleLines = 1;    // whole lines the client area shows
+    int lines(int items) const { return items <= 0 ? 0 : (items - 1) / perLine + 1; }
+};
+
+Grid gridOf(const CListCtrl* w, const ListModel& m) {
+    CRect c;
+    w->GetClientRect(&c);
+    Grid g;
+    g.view = viewOf(w);
+    g.top = headerHeight(w);
+    if (g.view == LVS_ICON) {
+        g.image = imageSize(m, LVSIL_NORMAL);
+        g.cell = CSize(std::max<int>(ZYN_LIST_ICON_SPACING, g.image.cx + 16),
+                       2 + g.image.cy + ZYN_LIST_ICON_LABEL_GAP + ZYN_LIST_ICON_LABEL_LINES * ZYN_LIST_LABEL_LINE_HEIGHT + 2);
+    } else if (g.view == LVS_SMALLICON || g.view == LVS_LIST) {
+        g.image = imageSize(m, LVSIL_SMALL);
+        const LOGFONT lf = labelFont(w);
+        int widest = 0;
+        for (const Row& r : m.rows) widest = std::max(widest, ZynGdi::textWidth(lf, r.texts[0].str()));
+        const int wanted = 2 + g.image.cx + 4 + widest + 8;
+        g.cell = CSize(std::max(1, std::min<int>(wanted, std::max<LONG>(c.Width(), 1))), std::max<int>(ZYN_LIST_ROW_HEIGHT, g.image.cy + 1));
+    } else {
+        g.image = m.images[LVSIL_SMALL] ? CSize(16, 16) : CSize(0, 0);
+        g.cell = CSize(rowsWidth(m, w), ZYN_LIST_ROW_HEIGHT);
+    }
+    g.cell.cx = std::max<LONG>(g.cell.cx, 1);
+    if (g.view == LVS_LIST) {
+        g.columns = true;
+        g.perLine = std::max<int>(1, c.Height() / g.cell.cy);
+        g.visibleLines = std::max<int>(1, c.Width() / g.cell.cx);
+    } else {
+        g.perLine = g.view == LVS_REPORT ? 1 : std::max<int>(1, c.Width() / g.cell.cx);
+        g.visibleLines = std::max<int>(1, (c.Height() - g.top) / g.cell.cy);
+    }
+    return g;
+}
+
+// The cell of an item as the list is scrolled (client coordinates).
+CRect cellOf(const Grid& g, int topLine, int item) {
+    const int line = item / g.perLine - topLine, at = item % g.perLine;
+    const CPoint p = g.columns ? CPoint(line * g.cell.cx, at * g.cell.cy) : CPoint(at * g.cell.cx, g.top + line * g.cell.cy);
+    return CRect(p, g.cell);
+}
+
+// The picture's and the label's parts of a cell in the icon views and list views.
+CRect iconPart(const Grid& g, const CRect& cell) {
+    if (g.view == LVS_ICON)
+        return CRect(CPoint(cell.left + (cell.Width() - g.image.cx) / 2, cell.top + 2), g.image);
+    return CRect(cell.left + 2, cell.top, cell.left + 2 + g.image.cx, cell.bottom);
+}
+CRect labelPart(const Grid& g, const CRect& cell) {
+    if (g.view == LVS_ICON)
+        return CRect(cell.left + 2, cell.top + 2 + g.image.cy + ZYN_LIST_ICON_LABEL_GAP, cell.right - 2, cell.bottom - 2);
+    return CRect(cell.left + 2 + g.image.cx + (g.image.cx ? 4 : 0), cell.top, cell.right, cell.bottom);
+}
 }  // namespace
 
 BOOL CListCtrl::GetItemRect(int nItem, LPRECT rect, UINT code) const {
     ListModel& m = zynModel<ListModel>();
     if (!rect || !m.valid(nItem)) return FALSE;
-    int y = headerHeight(this) + (nItem - m.top) * ZYN_LIST_ROW_HEIGHT;
+    const Grid g = gridOf(this, m);
+    if (g.view != LVS_REPORT) {
+        const CRect cell = cellOf(g, m.top, nItem);
+        switch (code) {
+        case LVIR_ICON: *rect = iconPart(g, cell); break;
+        case LVIR_LABEL: *rect = labelPart(g, cell); break;
+        default: *rect = cell; break;
+        }
+        return TRUE;
+    }
+    int y = g.top + (nItem - m.top) * ZYN_LIST_ROW_HEIGHT;
     int icon = m.images[LVSIL_SMALL] ? 16 : 0;
     int first = m.columns.empty() ? rowsWidth(m, this) : m.columns[0].width;
     switch (code) {
@@ -483,34 +583,69 @@ BOOL CListCtrl::GetItemRect(int nItem, LPRECT rect, UINT code) const {
 }
 
 int CListCtrl::GetCountPerPage() const {
-    CRect c;
-    GetClientRect(&c);
-    return std::max(1, (c.Height() - headerHeight(this)) / ZYN_LIST_ROW_HEIGHT);
+    const Grid g = gridOf(this, zynModel<ListModel>());
+    return g.visibleLines * g.perLine;
 }
 
-int CListCtrl::GetTopIndex() const { return zynModel<ListModel>().top; }
+int CListCtrl::GetTopIndex() const {
+    ListModel& m = zynModel<ListModel>();
+    return m.top * gridOf(this, m).perLine;
+}
+
+void CListCtrl::zynScrollTo(int line) {
+    ListModel& m = zynModel<ListModel>();
+    const Grid g = gridOf(this, m);
+    const int limit = std::max(0, g.lines(static_cast<int>(m.rows.size())) - g.visibleLines);
+    line = std::clamp(line, 0, limit);
+    if (line == m.top) return;
+    m.top = line;
+    SetScrollPos(g.columns ? SB_HORZ : SB_VERT, line);
+    Invalidate();
+}
+
+void CListCtrl::zynUpdateScrollBars() {
+    if (!m_hWnd || (GetStyle() & LVS_NOSCROLL)) return;
+    // A bar shown takes room from the client area, which may call for the other bar or
+    // make the first needless: settled in a few rounds.
+    for (int round = 0; round < 3; ++round) {
+        ListModel& m = zynModel<ListModel>();
+        const Grid g = gridOf(this, m);
+        const bool more = g.lines(static_cast<int>(m.rows.size())) > g.visibleLines;
+        const bool vertical = !g.columns && more, horizontal = g.columns && more;
+        const DWORD style = GetStyle();
+        if (((style & WS_VSCROLL) != 0) == vertical && ((style & WS_HSCROLL) != 0) == horizontal) break;
+        if (((style & WS_VSCROLL) != 0) != vertical) ShowScrollBar(SB_VERT, vertical);
+        if (((style & WS_HSCROLL) != 0) != horizontal) ShowScrollBar(SB_HORZ, horizontal);
+    }
+    ListModel& m = zynModel<ListModel>();
+    const Grid g = gridOf(this, m);
+    const int lines = g.lines(static_cast<int>(m.rows.size()));
+    m.top = std::clamp(m.top, 0, std::max(0, lines - g.visibleLines));
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = std::max(lines - 1, 0);
+    si.nPage = static_cast<UINT>(g.visibleLines);
+    si.nPos = m.top;
+    SetScrollInfo(g.columns ? SB_HORZ : SB_VERT, &si, TRUE);
+}
 
 BOOL CListCtrl::EnsureVisible(int nItem, BOOL) {
     ListModel& m = zynModel<ListModel>();
     if (!m.valid(nItem)) return FALSE;
-    int page = GetCountPerPage();
+    const Grid g = gridOf(this, m);
+    const int line = nItem / g.perLine;
     int top = m.top;
-    if (nItem < top) top = nItem;
-    else if (nItem >= top + page) top = nItem - page + 1;
-    if (top != m.top) {
-        m.top = top;
-        SetScrollPos(SB_VERT, top);
-        Invalidate();
-    }
+    if (line < top) top = line;
+    else if (line >= top + g.visibleLines) top = line - g.visibleLines + 1;
+    zynScrollTo(top);
     return TRUE;
 }
 
 BOOL CListCtrl::Scroll(CSize size) {
     ListModel& m = zynModel<ListModel>();
-    int rows = size.cy / ZYN_LIST_ROW_HEIGHT;
-    int limit = std::max(0, static_cast<int>(m.rows.size()) - GetCountPerPage());
-    m.top = std::clamp(m.top + rows, 0, limit);
-    Invalidate();
+    const Grid g = gridOf(this, m);
+    zynScrollTo(m.top + (g.columns ? size.cx / g.cell.cx : size.cy / g.cell.cy));
     return TRUE;
 }
 
@@ -527,7 +662,27 @@ int CListCtrl::HitTest(LVHITTESTINFO* info) const {
     ListModel& m = zynModel<ListModel>();
     info->iItem = -1;
     info->flags = LVHT_NOWHERE;
-    int header = headerHeight(this);
+    const Grid g = gridOf(this, m);
+    if (g.view != LVS_REPORT) {
+        CRect c;
+        GetClientRect(&c);
+        if (info->pt.x < 0 || info->pt.y < 0) {
+            info->flags = info->pt.y < 0 ? LVHT_ABOVE : LVHT_NOWHERE;
+            return -1;
+        }
+        const int across = g.columns ? info->pt.y / g.cell.cy : info->pt.x / g.cell.cx;
+        const int along = g.columns ? info->pt.x / g.cell.cx : info->pt.y / g.cell.cy;
+        if (across >= g.perLine) return -1;
+        const int item = (m.top + along) * g.perLine + across;
+        if (!m.valid(item)) return -1;
+        const CRect cell = cellOf(g, m.top, item);
+        if (iconPart(g, cell).PtInRect(info->pt)) info->flags = LVHT_ONITEMICON;
+        else if (labelPart(g, cell).PtInRect(info->pt)) info->flags = LVHT_ONITEMLABEL;
+        else return -1;
+        info->iItem = item;
+        return item;
+    }
+    int header = g.top;
     if (info->pt.y < header) {
         info->flags = info->pt.y < 0 ? LVHT_ABOVE : LVHT_NOWHERE;
         return -1;
@@ -568,6 +723,8 @@ CImageList* CListCtrl::SetImageList(CImageList* list, int type) {
     ListModel& m = zynModel<ListModel>();
     CImageList* old = m.images[type];
     m.images[type] = list;
+    Invalidate();
+    zynUpdateScrollBars();
     return old;
 }
 
@@ -655,6 +812,34 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP:
         // The context menu came with the press.
         return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL: {
+        // The bar of the lines: rows, or the columns of a list view.
+        ListModel& m = zynModel<ListModel>();
+        const Grid g = gridOf(this, m);
+        if (g.columns != (message == WM_HSCROLL)) return 0;
+        const int lines = g.lines(static_cast<int>(m.rows.size()));
+        int top = m.top;
+        switch (LOWORD(wParam)) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= g.visibleLines; break;
+        case SB_PAGEDOWN: top += g.visibleLines; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: top = static_cast<int>(HIWORD(wParam)); break;
+        case SB_TOP: top = 0; break;
+        case SB_BOTTOM: top = lines; break;
+        default: return 0;
+        }
+        zynScrollTo(top);
+        return 0;
+    }
+    case WM_SIZE:
+    case WM_SETFONT: {
+        LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
+        if (IsWindow(self)) zynUpdateScrollBars();
+        return r;
+    }
     case WM_KEYDOWN: {
         NMLVKEYDOWN k;
         k.hdr.hwndFrom = m_hWnd;

@@ -1,7 +1,11 @@
-// CListCtrl: the list view as a data model in report style: columns, rows with sub-item
-// texts, item data, images and states (one selected row with LVS_SINGLESEL), fixed row
-// geometry (header 20 pixels unless LVS_NOCOLUMNHEADER, rows 17), finding, scrolling into
-// view and hit testing. The parent hears LVN_ITEMCHANGING/LVN_ITEMCHANGED on every state
+// CListCtrl: the list view as a data model: columns, rows with sub-item texts, item data,
+// images and states (one selected row with LVS_SINGLESEL), finding, scrolling into view and
+// hit testing. Its geometry follows the view (LVS_TYPEMASK): a report in fixed rows (header
+// 20 pixels unless LVS_NOCOLUMNHEADER, rows 17); the icon view in rows of cells with the
+// large picture above a label of up to two lines; the small-icon view in rows and the list
+// view in columns of cells as wide as the widest label. The bar of the lines (the vertical
+// one, the horizontal one of a list view) shows while the items do not all fit, and scrolls
+// them by whole lines. The parent hears LVN_ITEMCHANGING/LVN_ITEMCHANGED on every state
 // change (re-entrant: a handler may change states again), LVN_INSERTITEM, LVN_DELETEITEM
 // (for every row left when the control is destroyed too), LVN_KEYDOWN and
 // NM_CLICK/NM_RCLICK/NM_DBLCLK.
@@ -27,6 +31,7 @@ constexpr DWORD LVS_SORTDESCENDING = 0x20;
 constexpr DWORD LVS_SHAREIMAGELISTS = 0x40;
 constexpr DWORD LVS_EDITLABELS = 0x200;
 constexpr DWORD LVS_OWNERDRAWFIXED = 0x400;
+constexpr DWORD LVS_NOSCROLL = 0x2000;
 constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
 constexpr DWORD LVS_NOSORTHEADER = 0x8000;
 constexpr DWORD LVS_EX_GRIDLINES = 0x1;
@@ -159,6 +164,12 @@ using LPNMLVKEYDOWN = NMLVKEYDOWN*;
 
 constexpr int ZYN_LIST_HEADER_HEIGHT = 20;
 constexpr int ZYN_LIST_ROW_HEIGHT = 17;
+// The icon view's cells: at least this wide, the picture at the top, the label below it in
+// up to this many lines of this height.
+constexpr int ZYN_LIST_ICON_SPACING = 100;
+constexpr int ZYN_LIST_ICON_LABEL_GAP = 3;
+constexpr int ZYN_LIST_ICON_LABEL_LINES = 2;
+constexpr int ZYN_LIST_LABEL_LINE_HEIGHT = 15;
 
 class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
@@ -234,4 +245,8 @@ public:
 protected:
     LRESULT zynNotify(UINT code, int item, UINT newState = 0, UINT oldState = 0, UINT changed = 0, CPoint pt = CPoint());
     void zynClickRow(int row, UINT button, CPoint pt, bool twice);
+    // The first line shown (clamped), with the scroll bar's position.
+    void zynScrollTo(int line);
+    // The bar of the lines is shown while they do not all fit (never with LVS_NOSCROLL).
+    void zynUpdateScrollBars();
 };

@@ -120,6 +120,16 @@ CWindowDC::CWindowDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
     if (HDC dc = wnd ? makeContext(wnd, true) : nullptr) Attach(dc);
 }
 
+void zynSelectWindowFont(CDC& dc, HWND hwnd) {
+    ZynWindow* w = ZynWindows::find(hwnd, true);
+    HFONT font = w && w->font ? w->font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    ::SelectObject(dc.GetSafeHdc(), font);
+}
+
+void zynSelectWindowFont(CDC& dc, CWnd* wnd) {
+    if (wnd) zynSelectWindowFont(dc, wnd->m_hWnd);
+}
+
 HDC GetDC(HWND hwnd) {
     CWnd* w = CWnd::FromHandle(hwnd);
     return w ? makeContext(w, false) : CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);

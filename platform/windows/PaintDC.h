@@ -40,6 +40,11 @@ bool zynWindowSurface(CWnd* pWnd, bool whole, CPoint& origin, CRect& visible);
 // pixels and pending update areas are left as they were.
 ZynRaster zynRenderWindowPicture(CWnd* pWnd);
 
+// Selects the font a window draws its text with into dc: its own (WM_SETFONT), else the
+// dialogs' font. The context an owner-drawn control hands its parent starts with it.
+void zynSelectWindowFont(CDC& dc, HWND hwnd);
+void zynSelectWindowFont(CDC& dc, CWnd* wnd);
+
 HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);

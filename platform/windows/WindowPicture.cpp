@@ -13,6 +13,7 @@
 #include "platform/windows/ImageList.h"
 #include "platform/windows/ListBoxCtrl.h"
 #include "platform/windows/ListCtrl.h"
+#include "platform/windows/RichEditCtrl.h"
 #include "platform/windows/Services.h"
 #include "platform/windows/StaticCtrl.h"
 #include "platform/windows/TabCtrl.h"
@@ -35,11 +36,8 @@ ZynWindow* topOf(ZynWindow* w) {
 
 bool isClass(const ZynWindow* w, const char16_t* name) { return w->className.CompareNoCase(name) == 0; }
 
-// The font a window draws its text with: its own, else the dialogs' font.
-HFONT fontFor(const ZynWindow* w) { return w->font ? w->font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
-
 void prepare(CDC& dc, const ZynWindow* w) {
-    ::SelectObject(dc.GetSafeHdc(), fontFor(w));
+    zynSelectWindowFont(dc, w->hwnd);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(w->enabled() ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT));
 }
@@ -118,26 +116,64 @@ void drawFrame(CDC& dc, ZynWindow* w, const CRect& r) {
     }
 }
 
-// The scroll bars a window shows outside its client area.
-void drawScrollBars(CDC& dc, ZynWindow* w, const CRect& r) {
+// A small solid triangle pointing left or right, centred in r.
+void sideArrow(CDC& dc, const CRect& r, bool left, COLORREF color) {
+    CPoint c = r.CenterPoint();
+    for (int i = 0; i < 4; ++i) {
+        int x = left ? c.x - 2 + i : c.x + 1 - i;
+        dc.FillSolidRect(x, c.y - i, 1, 2 * i + 1, color);
+    }
+}
+
+// The thumb of a bar's track: its size the page's share of the range, at the position.
+CRect thumbOf(CWnd* wnd, int bar, const CRect& track, bool vertical) {
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (!wnd || !wnd->GetScrollInfo(bar, &si) || si.nMax <= si.nMin) return CRect();
+    const int range = si.nMax - si.nMin + 1;
+    const int length = vertical ? track.Height() : track.Width();
+    const int page = static_cast<int>(si.nPage);
+    int size = page > 0 ? std::max(8, length * std::min(page, range) / range) : 8;
+    size = std::min(size, length);
+    const int room = range - std::max(page, 1);
+    const int at = room > 0 ? (length - size) * std::clamp(si.nPos - si.nMin, 0, room) / room : 0;
+    return vertical ? CRect(track.left, track.top + at, track.right, track.top + at + size)
+                    : CRect(track.left + at, track.top, track.left + at + size, track.bottom);
+}
+
+// The scroll bars a window shows outside its client area: the arrows at the ends and the
+// thumb in the track.
+void drawScrollBars(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r) {
     CRect inset = ZynWindows::clientInset(*w);
     int border = inset.left;
+    auto button = [&](const CRect& b) {
+        dc.FillSolidRect(&b, GetSysColor(COLOR_3DFACE));
+        raised(dc, b, false);
+    };
+    auto bar = [&](const CRect& track, bool vertical) {
+        dc.FillSolidRect(&track, RGB(224, 224, 224));
+        const int side = vertical ? track.Width() : track.Height();
+        const CRect first = vertical ? CRect(track.left, track.top, track.right, track.top + side)
+                                     : CRect(track.left, track.top, track.left + side, track.bottom);
+        const CRect last = vertical ? CRect(track.left, track.bottom - side, track.right, track.bottom)
+                                    : CRect(track.right - side, track.top, track.right, track.bottom);
+        button(first);
+        button(last);
+        const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+        if (vertical) arrow(dc, first, true, ink), arrow(dc, last, false, ink);
+        else sideArrow(dc, first, true, ink), sideArrow(dc, last, false, ink);
+        const CRect between = vertical ? CRect(track.left, first.bottom, track.right, last.top)
+                                       : CRect(first.right, track.top, last.left, track.bottom);
+        CRect thumb = thumbOf(wnd, vertical ? SB_VERT : SB_HORZ, between, vertical);
+        if (!thumb.IsRectEmpty()) button(thumb);
+    };
     if (w->style & WS_VSCROLL) {
         int cx = GetSystemMetrics(SM_CXVSCROLL);
-        CRect bar(r.right - border - cx, r.top + inset.top, r.right - border, r.bottom - inset.bottom);
-        dc.FillSolidRect(&bar, RGB(224, 224, 224));
-        CRect upBox(bar.left, bar.top, bar.right, bar.top + cx), downBox(bar.left, bar.bottom - cx, bar.right, bar.bottom);
-        for (const CRect& b : {upBox, downBox}) {
-            dc.FillSolidRect(&b, GetSysColor(COLOR_3DFACE));
-            raised(dc, b, false);
-        }
-        arrow(dc, upBox, true, GetSysColor(COLOR_BTNTEXT));
-        arrow(dc, downBox, false, GetSysColor(COLOR_BTNTEXT));
+        bar(CRect(r.right - border - cx, r.top + inset.top, r.right - border, r.bottom - inset.bottom), true);
     }
     if (w->style & WS_HSCROLL) {
         int cy = GetSystemMetrics(SM_CYHSCROLL);
-        CRect bar(r.left + border, r.bottom - border - cy, r.right - inset.right, r.bottom - border);
-        dc.FillSolidRect(&bar, RGB(224, 224, 224));
+        bar(CRect(r.left + border, r.bottom - border - cy, r.right - inset.right, r.bottom - border), false);
     }
 }
 
@@ -297,6 +333,84 @@ void drawEdit(CDC& dc, ZynWindow* w, const CRect& r) {
     else dc.DrawText(text, &t, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
 }
 
+// A rich edit's text in its character formats: the default one, then each format given, in
+// order, over its range (colour, bold, italic, underline, size and face), in lines broken
+// at its line breaks.
+void drawRichEdit(CDC& dc, ZynWindow* w, CRichEditCtrl* rich, const CRect& r) {
+    bool readOnly = (w->style & ES_READONLY) || !w->enabled();
+    field(dc, w, r, !readOnly);
+    CRect t = r;
+    t.DeflateRect(3, 2);
+    const COLORREF back = rich->zynBackground();
+    CRect inside = r;
+    if ((w->style & WS_BORDER) || (w->exStyle & WS_EX_CLIENTEDGE)) inside.DeflateRect(2, 2);
+    dc.FillSolidRect(&inside, back);
+    const CString& text = w->text;
+    const int length = text.GetLength();
+    std::vector<CHARFORMAT> formats(static_cast<std::size_t>(length));
+    CHARFORMAT base;
+    rich->GetDefaultCharFormat(base);
+    auto apply = [](CHARFORMAT& into, const CHARFORMAT& f) {
+        const DWORD effects[] = {CFE_BOLD, CFE_ITALIC, CFE_UNDERLINE};
+        const DWORD masks[] = {CFM_BOLD, CFM_ITALIC, CFM_UNDERLINE};
+        for (int k = 0; k < 3; ++k)
+            if (f.dwMask & masks[k]) into.dwEffects = (into.dwEffects & ~effects[k]) | (f.dwEffects & effects[k]);
+        if (f.dwMask & CFM_COLOR) {
+            into.dwEffects = (into.dwEffects & ~CFE_AUTOCOLOR) | (f.dwEffects & CFE_AUTOCOLOR);
+            into.crTextColor = f.crTextColor;
+        }
+        if (f.dwMask & CFM_SIZE) into.yHeight = f.yHeight;
+        if (f.dwMask & CFM_FACE) std::copy(std::begin(f.szFaceName), std::end(f.szFaceName), into.szFaceName);
+        into.dwMask |= f.dwMask;
+    };
+    for (CHARFORMAT& f : formats) f = base;
+    for (const ZynRichFormat& given : rich->zynFormats()) {
+        const LONG from = std::clamp<LONG>(given.range.cpMin, 0, length);
+        const LONG to = given.range.cpMax < 0 ? length : std::clamp<LONG>(given.range.cpMax, from, length);
+        for (LONG i = from; i < to; ++i) apply(formats[static_cast<std::size_t>(i)], given.format);
+    }
+    LOGFONT plain;
+    if (CFont* font = CFont::FromHandle(w->font ? w->font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))))
+        font->GetLogFont(&plain);
+    const COLORREF autoColour = w->enabled() ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
+    auto same = [](const CHARFORMAT& a, const CHARFORMAT& b) {
+        return a.dwEffects == b.dwEffects && a.crTextColor == b.crTextColor && a.yHeight == b.yHeight &&
+               std::u16string_view(a.szFaceName) == std::u16string_view(b.szFaceName);
+    };
+    int x = t.left, y = t.top, lineHeight = 0;
+    for (int i = 0; i < length;) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            if (text[i] == u'\r' && i + 1 < length && text[i + 1] == u'\n') ++i;
+            ++i;
+            x = t.left;
+            y += lineHeight > 0 ? lineHeight : ZYN_EDIT_LINE_HEIGHT;
+            lineHeight = 0;
+            continue;
+        }
+        int end = i + 1;
+        while (end < length && text[end] != u'\r' && text[end] != u'\n' && same(formats[static_cast<std::size_t>(end)], formats[static_cast<std::size_t>(i)])) ++end;
+        const CHARFORMAT& f = formats[static_cast<std::size_t>(i)];
+        LOGFONT lf = plain;
+        lf.lfWeight = (f.dwEffects & CFE_BOLD) ? FW_BOLD : lf.lfWeight;
+        lf.lfItalic = (f.dwEffects & CFE_ITALIC) ? TRUE : lf.lfItalic;
+        lf.lfUnderline = (f.dwEffects & CFE_UNDERLINE) ? TRUE : FALSE;
+        if (f.yHeight > 0) lf.lfHeight = -static_cast<LONG>(f.yHeight / 15);  // twips at 96 dpi
+        if (f.szFaceName[0]) std::copy(std::begin(f.szFaceName), std::end(f.szFaceName), lf.lfFaceName);
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* old = dc.SelectObject(&font);
+        dc.SetTextColor((f.dwEffects & CFE_AUTOCOLOR) || !w->enabled() ? autoColour : f.crTextColor);
+        const CString run = text.Mid(i, end - i);
+        const CSize size = dc.GetTextExtent(run);
+        CRect place(x, y, t.right, std::min<LONG>(y + size.cy, t.bottom));
+        if (place.Width() > 0 && place.Height() > 0) dc.DrawText(run, &place, DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOPREFIX);
+        dc.SelectObject(old);
+        x += size.cx;
+        lineHeight = std::max<int>(lineHeight, size.cy);
+        i = end;
+    }
+}
+
 void selectionColours(CDC& dc, CRect row, bool selected, bool focused) {
     if (!selected) {
         dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
@@ -381,6 +495,70 @@ LRESULT customDraw(CWnd* control, NMCUSTOMDRAW& nm, DWORD stage) {
     return parent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
 }
 
+// The custom-draw record of a list item with its default colours: highlighted while
+// selected with the focus, grey while a selection is kept shown without it. Whether it is
+// shown selected.
+bool prepareItem(NMLVCUSTOMDRAW& cd, CListCtrl* list, int i, const CRect& box, bool showSel, bool focused) {
+    const bool selected = showSel && (list->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED);
+    cd.nmcd.dwItemSpec = static_cast<std::uintptr_t>(i);
+    cd.nmcd.rc = box;
+    cd.nmcd.uItemState = selected ? CDIS_SELECTED : 0;
+    cd.nmcd.lItemlParam = static_cast<LPARAM>(list->GetItemData(i));
+    cd.iSubItem = 0;
+    cd.clrText = selected && focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT);
+    cd.clrTextBk = selected ? (focused ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_3DFACE)) : CLR_NONE;
+    return selected;
+}
+
+// The items of the icon, small-icon and list views: each cell's picture from the view's
+// image list and its label beside it (below it, centred and in up to two lines, in the icon
+// view), the label highlighted when the item is selected.
+void drawListItems(ZynWindow* w, CListCtrl* list, CDC& client, NMLVCUSTOMDRAW& cd, LRESULT whole, bool showSel, bool focused) {
+    CRect c;
+    list->GetClientRect(&c);
+    const bool icons = (w->style & LVS_TYPEMASK) == LVS_ICON;
+    CImageList* images = list->GetImageList(icons ? LVSIL_NORMAL : LVSIL_SMALL);
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+        CRect cell, visible;
+        if (!list->GetItemRect(i, &cell, LVIR_BOUNDS) || !visible.IntersectRect(cell, c)) continue;
+        prepareItem(cd, list, i, cell, showSel, focused);
+        LRESULT item = (whole & CDRF_NOTIFYITEMDRAW) ? customDraw(list, cd.nmcd, CDDS_ITEMPREPAINT) : CDRF_DODEFAULT;
+        if (item & CDRF_SKIPDEFAULT) continue;
+        CRect icon, label;
+        list->GetItemRect(i, &icon, LVIR_ICON);
+        list->GetItemRect(i, &label, LVIR_LABEL);
+        LVITEM li;
+        li.mask = LVIF_IMAGE;
+        li.iItem = i;
+        if (images && list->GetItem(&li) && li.iImage >= 0) {
+            // A small picture stands in the middle of its row.
+            int cx = 0, cy = 0;
+            images->GetIconSize(cx, cy);
+            images->Draw(&client, li.iImage, CPoint(icon.left, icons ? icon.top : icon.top + (icon.Height() - cy) / 2), ILD_NORMAL);
+        }
+        const CString text = list->GetItemText(i, 0);
+        UINT format = icons ? DT_CENTER | DT_WORDBREAK | DT_NOPREFIX : DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+        // The text's own box: what is highlighted.
+        CRect box = label;
+        client.DrawText(text, &box, format | DT_CALCRECT);
+        box.bottom = std::min(box.bottom, label.bottom);
+        box.right = std::min(box.right, label.right);
+        if (icons) box.OffsetRect((label.Width() - box.Width()) / 2 - (box.left - label.left), 0);
+        else box.top = label.top, box.bottom = label.bottom;
+        box.InflateRect(1, 0);
+        if (cd.clrTextBk != CLR_NONE && cd.clrTextBk != CLR_DEFAULT) client.FillSolidRect(&box, cd.clrTextBk);
+        client.SetTextColor(cd.clrText == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : cd.clrText);
+        CRect t = icons ? label : box;
+        if (!icons) t.DeflateRect(1, 0);
+        client.DrawText(text, &t, format);
+        if (item & CDRF_NOTIFYPOSTPAINT) customDraw(list, cd.nmcd, CDDS_ITEMPOSTPAINT);
+    }
+    if (whole & CDRF_NOTIFYPOSTPAINT) {
+        cd.nmcd.rc = c;
+        customDraw(list, cd.nmcd, CDDS_POSTPAINT);
+    }
+}
+
 void drawListCtrl(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r, CDC& client) {
     field(dc, w, r, true);
     auto* list = dynamic_cast<CListCtrl*>(wnd);
@@ -418,17 +596,14 @@ void drawListCtrl(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r, CDC& client)
     CImageList* small = list->GetImageList(LVSIL_SMALL);
     bool focused = hasFocus(w);
     bool showSel = focused || (w->style & LVS_SHOWSELALWAYS);
+    if (!report) {
+        drawListItems(w, list, client, cd, whole, showSel, focused);
+        return;
+    }
     for (int i = std::max(0, list->GetTopIndex()); i < list->GetItemCount(); ++i) {
         CRect row;
         if (!list->GetItemRect(i, &row, LVIR_BOUNDS) || row.top >= c.bottom) break;
-        bool selected = showSel && (list->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED);
-        cd.nmcd.dwItemSpec = static_cast<std::uintptr_t>(i);
-        cd.nmcd.rc = row;
-        cd.nmcd.uItemState = selected ? CDIS_SELECTED : 0;
-        cd.nmcd.lItemlParam = static_cast<LPARAM>(list->GetItemData(i));
-        cd.iSubItem = 0;
-        cd.clrText = selected ? (focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT)) : GetSysColor(COLOR_WINDOWTEXT);
-        cd.clrTextBk = selected ? (focused ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_3DFACE)) : CLR_NONE;
+        bool selected = prepareItem(cd, list, i, row, showSel, focused);
         LRESULT item = (whole & CDRF_NOTIFYITEMDRAW) ? customDraw(wnd, cd.nmcd, CDDS_ITEMPREPAINT) : CDRF_DODEFAULT;
         if (item & CDRF_SKIPDEFAULT) continue;
         int x = 0;
@@ -713,6 +888,8 @@ void drawLook(ZynWindow* w, CWnd* wnd, CDC& dc, CDC& client) {
         drawButton(dc, w, wnd, r);
     } else if (isClass(w, u"Static")) {
         drawStatic(dc, w, r);
+    } else if (auto* rich = dynamic_cast<CRichEditCtrl*>(wnd)) {
+        drawRichEdit(dc, w, rich, r);
     } else if (isClass(w, u"Edit") || isClass(w, u"RichEdit20W") || isClass(w, u"RICHEDIT50W")) {
         drawEdit(dc, w, r);
     } else if (isClass(w, u"ComboBox") || isClass(w, u"ComboBoxEx32")) {
@@ -747,7 +924,7 @@ void drawLook(ZynWindow* w, CWnd* wnd, CDC& dc, CDC& client) {
         }
         if ((w->style & WS_BORDER) || (w->exStyle & WS_EX_CLIENTEDGE)) sunken(dc, r);
     }
-    drawScrollBars(dc, w, r);
+    drawScrollBars(dc, w, wnd, r);
 }
 
 void paintTree(ZynWindow* w) {

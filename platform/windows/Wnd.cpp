@@ -778,9 +778,18 @@ BOOL CWnd::SetScrollInfo(int bar, LPSCROLLINFO in, BOOL redraw) {
     if (in->fMask & SIF_PAGE) si.nPage = std::min<UINT>(in->nPage, static_cast<UINT>(std::max(si.nMax - si.nMin + 1, 0)));
     if (in->fMask & SIF_POS) si.nPos = in->nPos;
     si.nPos = clampPos(si, si.nPos);
-    w->scrollShown[bar] = si.nMax > si.nMin && static_cast<int>(si.nPage) <= si.nMax - si.nMin;
+    const bool needed = si.nMax > si.nMin && static_cast<int>(si.nPage) <= si.nMax - si.nMin;
+    w->scrollShown[bar] = needed;
+    const int pos = si.nPos;
+    // A new range or page shows the bar while there is something to scroll and hides it
+    // when there is nothing (kept, as disabled, with SIF_DISABLENOSCROLL).
+    if (in->fMask & (SIF_RANGE | SIF_PAGE)) {
+        const bool show = needed || (in->fMask & SIF_DISABLENOSCROLL);
+        const DWORD bit = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
+        if (show != ((w->style & bit) != 0)) ShowScrollBar(static_cast<UINT>(bar), show);
+    }
     if (redraw) InvalidateRect(nullptr, FALSE);
-    return si.nPos;
+    return pos;
 }
 
 BOOL CWnd::GetScrollInfo(int bar, LPSCROLLINFO out, UINT mask) const {

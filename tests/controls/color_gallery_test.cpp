@@ -9,6 +9,9 @@
 #include "platform/windows/PaintDC.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
+#include "platform/windows/Services.h"
+
+#include "support/DialogProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -302,6 +305,31 @@ TEST_F(ColorListTest, GalleryOpensOnThePagesSetAndAnswersTheChosenOne) {
     EXPECT_EQ(other.m_result.bgcolor.text, u"#000000");
     EXPECT_EQ(other.m_result.themeName, u"Second");
     EXPECT_EQ(ZynScript::unapplied().GetSize(), 0);
+}
+
+// As a person sees it: the grid's sets fit its width and height, so it shows no bar (no
+// empty track under the grid); the theme list, short, shows neither of its bars.
+TEST_F(ColorListTest, GalleryShowsOnlyTheScrollBarsWithSomethingToScroll) {
+    zyntest::Probed<CZynColorGalleryDlg> dlg;
+    DWORD grid = 0, themes = 0;
+    ZynRaster picture;
+    CRect gridPlace;
+    dlg.beforeOk = [&](CZynColorGalleryDlg& d) {
+        grid = d.colorList().GetStyle();
+        themes = d.GetDlgItem(CZynColorGalleryDlg::kThemeListId)->GetStyle();
+        picture = zynRenderWindowPicture(&d);
+        CRect window;
+        d.GetWindowRect(&window);
+        d.colorList().GetWindowRect(&gridPlace);
+        gridPlace.OffsetRect(-window.left, -window.top);
+    };
+    ZynScript::when(CZynColorGalleryDlg::IDD).ok();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(grid & (WS_HSCROLL | WS_VSCROLL));
+    EXPECT_FALSE(themes & (WS_HSCROLL | WS_VSCROLL));
+    // No track across the bottom of the grid.
+    CRect bottom(gridPlace.left, gridPlace.bottom - GetSystemMetrics(SM_CYHSCROLL) - 2, gridPlace.right - GetSystemMetrics(SM_CXVSCROLL) - 2, gridPlace.bottom);
+    EXPECT_LT(picture.countPixels(RGB(224, 224, 224), &bottom), bottom.Width()) << "no horizontal track";
 }
 
 TEST_F(ColorListTest, GalleryCancelAndOkWithoutASetLeaveTheResult) {

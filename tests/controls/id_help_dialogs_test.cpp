@@ -5,12 +5,16 @@
 #include "controls/ZynIdTypeDlg.h"
 
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/PaintDC.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/Services.h"
+#include "support/DialogProbe.h"
 #include "support/RecordingLauncher.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -182,6 +186,36 @@ TEST_F(HelpInfoTest, TheLinkIsBlueAndUnderlinedAndAClickOnItOpensIt) {
         ASSERT_EQ(launcher.calls.size(), 1u);
         EXPECT_EQ(launcher.calls[0].program, address);  // the whole address, one argument
     }
+}
+
+// As a person sees it: the link is drawn in its format, blue and underlined.
+TEST_F(HelpInfoTest, TheLinkIsDrawnBlueAndUnderlined) {
+    zyntest::Probed<CZynHIMDlg> dlg(COptionEngineer::HELP_INFO_ANNOTATION, 1489, nullptr);
+    ZynRaster picture;
+    CRect link;
+    dlg.beforeOk = [&](CZynHIMDlg& d) {
+        picture = zynRenderWindowPicture(&d);
+        CRect window;
+        d.GetWindowRect(&window);
+        d.GetDlgItem(CZynHIMDlg::kLinkId)->GetWindowRect(&link);
+        link.OffsetRect(-window.left, -window.top);
+    };
+    ZynScript::when(1489u).ok();
+    dlg.DoModal();
+    ASSERT_FALSE(picture.isEmpty());
+    const COLORREF blue = RGB(0, 0, 255);
+    EXPECT_GT(picture.countPixels(blue, &link), 40) << "the address in blue";
+    EXPECT_EQ(picture.countPixels(RGB(0, 0, 0), &link), 0) << "no black text";
+    // The underline: a run of blue under the text as long as many characters.
+    int longest = 0;
+    for (int y = link.top; y < link.bottom; ++y) {
+        int run = 0;
+        for (int x = link.left; x < link.right; ++x) {
+            run = picture.pixel(x, y) == blue ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    EXPECT_GT(longest, 100) << "underlined";
 }
 
 TEST_F(HelpInfoTest, ADragSelectionOrAClickBesideTheTextOpensNothing) {

@@ -29,6 +29,13 @@ namespace fs = std::filesystem;
 
 const COLORREF kLeft = RGB(220, 40, 40), kRight = RGB(40, 40, 220);
 
+// Whether the picture's drawing drew this text.
+bool drewText(const ZynRaster& picture, const std::u16string& text) {
+    for (const ZynDrawCall& call : picture.callsNamed("DrawText"))
+        if (call.text == text) return true;
+    return false;
+}
+
 class ImgMapPicture : public testing::Test {
 protected:
     void SetUp() override {
@@ -74,10 +81,15 @@ TEST_F(ImgMapPicture, TheCanvasShowsThePictureAndItsAreasAndTheTextsReadBack) {
     auto* img = dynamic_cast<Element*>(doc->getElementsByTagName(u"IMG").item(0));
     zyntest::Probed<CZynImgMap> dlg(img, &host, nullptr);
     std::string png;
+    CString pathField;
+    bool pathDrawn = false;
     CRect canvas, captionPart, okPart, cancelPart, altPart, removePart;
     ZynRaster unselected;
     dlg.beforeOk = [&](CZynImgMap& d) {
         png = zyntest::writeDialogPng(&d, "image-map-1356");
+        d.GetDlgItemText(CZynImgMap::IDC_IMAGE_PATH, pathField);
+        pathDrawn = drewText(zynRenderWindowPicture(&d), pathField.str());
+
         captionPart = zyntest::captionPart(&d);
         okPart = zyntest::controlPart(&d, IDOK);
         cancelPart = zyntest::controlPart(&d, IDCANCEL);
@@ -105,6 +117,9 @@ TEST_F(ImgMapPicture, TheCanvasShowsThePictureAndItsAreasAndTheTextsReadBack) {
     ASSERT_FALSE(png.empty());
     ZynRaster picture = zyntest::readPng(png);
     ASSERT_FALSE(picture.isEmpty());
+    // The picture's local path shows in its field, drawn.
+    EXPECT_EQ(pathField, CString::fromUtf8((dir / "photo.png").string()));
+    EXPECT_TRUE(pathDrawn) << "the path field is drawn with the path";
     // The picture's two halves fill most of the canvas (the areas are drawn over them).
     const int left = picture.countPixels(kLeft, &canvas), right = picture.countPixels(kRight, &canvas);
     EXPECT_GT(left, 80 * 120 / 2);

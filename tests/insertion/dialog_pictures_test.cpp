@@ -2,6 +2,7 @@
 // sees them just before OK: each written as PNG into the test output folder (kept for
 // people to look at) and read back with OCR, which must find the caption, OK, Cancel and
 // the dialog's Japanese labels.
+#include "insertion/InsertListDlg.h"
 #include "insertion/InsertTableDlg.h"
 #include "insertion/ZynInsFontDialog.h"
 #include "insertion/ZynInsertKeywordsDialog.h"
@@ -13,6 +14,9 @@
 #include "platform/dom/Document.h"
 #include "platform/guicontrols/ZynFontListComboBox.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/thumbnail/CZynPreviewWnd2.h"
+#include "platform/windows/ListBoxCtrl.h"
+#include "platform/windows/ListCtrl.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
@@ -191,6 +195,127 @@ TEST_F(DialogPictures, TheFontDialogReadsBack) {
     EXPECT_GT(picture.countPixels(RGB(255, 0, 0), &preview), 20) << "the text in red";
     expectRead(previewText, u"text");
     EXPECT_GT(picture.countPixels(RGB(255, 0, 0), &colorButton), 10) << "the colour button shows red";
+}
+
+// The table dialog's preview draws its page, the 3 x 4 table, in the style picked from the
+// shipped catalogue: the cells' backgrounds and borders from the shipped style sheet, so the
+// four styles give four different pictures, each with its own header colour.
+TEST_F(DialogPictures, TheTablePreviewDrawsEachStyleDifferently) {
+    zyntest::TempFolder folder;
+    CVykCommon::setProductFolder(CInsertTableDlg::kProductFolder, CString::fromUtf8(ZYN_SOURCE_DIR "/insertion/data/"));
+    CParamEngineer::install().tempDirectory = folder / "tmp/";
+    std::filesystem::create_directories(folder.native("tmp"));
+    CInsertTableDlg dlg;
+    ASSERT_TRUE(dlg.Create(CInsertTableDlg::IDD));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.SetDlgItemText(CInsertTableDlg::kRowsId, u"3");
+    dlg.SetDlgItemText(CInsertTableDlg::kColsId, u"4");
+    dlg.CheckDlgButton(CInsertTableDlg::kUseStyleId, BST_CHECKED);
+    auto* styles = dynamic_cast<CListBox*>(dlg.GetDlgItem(CInsertTableDlg::kStyleListId));
+    ASSERT_NE(styles, nullptr);
+    ASSERT_EQ(styles->GetCount(), 4);
+    ASSERT_NE(dlg.previewWindow(), nullptr);
+    // Each style's header colour (its "head" class in the shipped sheet).
+    const COLORREF heads[4] = {RGB(0x1f, 0x4e, 0x8c), RGB(0x2e, 0x7d, 0x32), RGB(0x61, 0x61, 0x61), RGB(0xe6, 0x51, 0x00)};
+    std::vector<ZynRaster> previews;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        styles->SetCurSel(i);
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CInsertTableDlg::kStyleListId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(styles->m_hWnd));
+        zyntest::writeDialogPng(&dlg, "table-1340-style-" + std::to_string(i));
+        previews.push_back(zynRenderWindowPicture(dlg.previewWindow()));
+        const ZynRaster& p = previews.back();
+        ASSERT_FALSE(p.isEmpty());
+        const int area = p.width() * p.height();
+        EXPECT_LT(p.countPixels(RGB(255, 255, 255)), area * 9 / 10) << "not an empty white box";
+        EXPECT_GT(p.countPixels(heads[i]), area / 20) << "the header row in the style's colour";
+    }
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) EXPECT_NE(previews[static_cast<std::size_t>(a)].pixels(), previews[static_cast<std::size_t>(b)].pixels()) << a << " and " << b;
+    dlg.DestroyWindow();
+}
+
+// The list dialog's ten styles in its icon view, each with its picture from the shipped
+// bitmap: the first row at the top of the list, the rows below the edge reached by the
+// scroll bar, and the tenth style scrolled into view when it is picked.
+TEST_F(DialogPictures, TheListDialogShowsItsTenStylesWithTheirPictures) {
+    const ZynImageResource* shipped = ZynResources::findImage(ZynImageResource::Bitmap, CInsertListDlg::kStylesBitmap);
+    ASSERT_NE(shipped, nullptr);
+    ASSERT_TRUE(shipped->hasPixels());
+    const ZynRaster& styles = shipped->image;
+    // Where an item's picture lies on the dialog's picture, and whether it shows the item's
+    // cell of the bitmap (its white is the list's white).
+    auto iconOnPicture = [](CWnd& dlg, CListCtrl& list, int item) {
+        CRect icon, d;
+        list.GetItemRect(item, &icon, LVIR_ICON);
+        list.ClientToScreen(&icon);
+        dlg.GetWindowRect(&d);
+        icon.OffsetRect(-d.left, -d.top);
+        return icon;
+    };
+    auto showsStyle = [&](const ZynRaster& picture, const CRect& icon, int item) {
+        if (icon.Width() != 32 || icon.Height() != 32) return false;
+        int same = 0, inked = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const COLORREF want = styles.at(item * 32 + x, y);
+                if (want != RGB(255, 255, 255)) ++inked;
+                if (picture.pixel(icon.left + x, icon.top + y) == want) ++same;
+            }
+        return inked > 0 && same == 32 * 32;
+    };
+    CInsertListDlg dlg;
+    ASSERT_TRUE(dlg.Create(CInsertListDlg::IDD));
+    dlg.ShowWindow(SW_SHOW);
+    auto* list = dynamic_cast<CListCtrl*>(dlg.GetDlgItem(CInsertListDlg::kListViewId));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 10);
+    CRect client, first;
+    list->GetClientRect(&client);
+    list->GetItemRect(0, &first, LVIR_BOUNDS);
+    EXPECT_EQ(first.top, 0) << "the first row starts at the top";
+    EXPECT_TRUE(list->GetStyle() & WS_VSCROLL) << "ten styles do not fit: the list has a scroll bar";
+    std::string png = zyntest::writeDialogPng(&dlg, "list-1545");
+    ASSERT_FALSE(png.empty());
+    ZynRaster picture = zyntest::readPng(png);
+    std::vector<bool> seen(10, false);
+    for (int i = 0; i < 10; ++i) {
+        CRect cell;
+        list->GetItemRect(i, &cell, LVIR_BOUNDS);
+        if (cell.bottom <= client.bottom) seen[static_cast<std::size_t>(i)] = showsStyle(picture, iconOnPicture(dlg, *list, i), i);
+    }
+    EXPECT_TRUE(seen[0]) << "the first style's picture shows at the top";
+    CRect tenth;
+    list->GetItemRect(9, &tenth, LVIR_BOUNDS);
+    EXPECT_GT(tenth.bottom, client.bottom) << "the tenth style lies below the edge at first";
+    // The scroll bar brings the rows below into view.
+    list->SendMessage(WM_VSCROLL, SB_BOTTOM);
+    std::string scrolled = zyntest::writeDialogPng(&dlg, "list-1545-scrolled");
+    ZynRaster bottom = zyntest::readPng(scrolled);
+    for (int i = 0; i < 10; ++i) {
+        CRect cell;
+        list->GetItemRect(i, &cell, LVIR_BOUNDS);
+        if (cell.top >= 0 && cell.bottom <= client.bottom && !seen[static_cast<std::size_t>(i)])
+            seen[static_cast<std::size_t>(i)] = showsStyle(bottom, iconOnPicture(dlg, *list, i), i);
+    }
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(seen[static_cast<std::size_t>(i)]) << "the picture of style " << i;
+    dlg.DestroyWindow();
+
+    // Picked, the tenth style is scrolled into view and drawn with its picture.
+    Probed<CInsertListDlg> picked;
+    bool tenthShown = false;
+    picked.beforeOk = [&](CInsertListDlg& d) {
+        auto* l = dynamic_cast<CListCtrl*>(d.GetDlgItem(CInsertListDlg::kListViewId));
+        CRect c, r;
+        l->GetClientRect(&c);
+        l->GetItemRect(9, &r, LVIR_BOUNDS);
+        ZynRaster shot = zyntest::readPng(zyntest::writeDialogPng(&d, "list-1545-picked"));
+        tenthShown = r.top >= 0 && r.bottom <= c.bottom && showsStyle(shot, iconOnPicture(d, *l, 9), 9);
+    };
+    ZynScript::when(CInsertListDlg::IDD).pick(CInsertListDlg::kListViewId, 9).ok();
+    ASSERT_EQ(picked.DoModal(), IDOK);
+    EXPECT_EQ(picked.GetListType(), 9);
+    EXPECT_TRUE(tenthShown);
 }
 
 }  // namespace

@@ -512,9 +512,60 @@ TEST_F(VfxSheet, TheLegendDrawsItsBoxArrowsAndLabels) {
     for (const ZynDrawCall& call : raster->callsNamed("TextOut")) texts.push_back(call.text);
     for (UINT id = 1754; id <= 1757; ++id)
         EXPECT_NE(std::find(texts.begin(), texts.end(), ZynResources::getString(id).str()), texts.end()) << id;
-    for (char16_t arrow : {char16_t(0xAC), char16_t(0xAE), char16_t(0xAD), char16_t(0xAF)})
+    // The Symbol font's arrows, recorded as the characters drawn.
+    for (char16_t arrow : {char16_t(0x2190), char16_t(0x2192), char16_t(0x2191), char16_t(0x2193)})
         EXPECT_NE(std::find(texts.begin(), texts.end(), std::u16string(1, arrow)), texts.end());
     EXPECT_EQ(raster->callsNamed("Rectangle").size(), 1u);
+}
+
+// The layout page as a person sees it: the legend's arrows are drawn as arrows (its text
+// run holds no Latin-1 letters), and every row of the z-order list in the list's own font,
+// the same pixels as its text drawn in that font (not the larger bold font a bare context
+// starts with, which clipped "Layer2" to "Laver2").
+TEST_F(VfxSheet, TheLayoutPageDrawsArrowsAndItsZOrderRowsInTheListFont) {
+    load(kTwoLayers);
+    CZynVfxPropSheet& sheet = open(byId(u"Layer1"));
+    sheet.SetActivePage(sheet.layoutPage());
+    sheet.ShowWindow(SW_SHOW);
+    CZynVfxLayoutPage& page = *sheet.layoutPage();
+    ZynRaster picture = zynRenderWindowPicture(&sheet);
+    std::u16string run;
+    for (const ZynDrawCall& call : picture.callsNamed("TextOut")) run += call.text;
+    for (char16_t arrow : {u'\u2190', u'\u2192', u'\u2191', u'\u2193'})
+        EXPECT_NE(run.find(arrow), std::u16string::npos) << "arrow U+" << std::hex << int(arrow);
+    for (char16_t c : run) EXPECT_FALSE(c >= 0xA0 && c <= 0xFF) << "Latin-1 U+" << std::hex << int(c) << " in the legend";
+
+    CRect d;
+    sheet.GetWindowRect(&d);
+    int rows = 0;
+    for (int i = 0; i < page.zOrder.GetCount(); ++i) {
+        CString text;
+        page.zOrder.GetText(i, text);
+        if (text != u"Layer2") continue;
+        ++rows;
+        CRect item;
+        page.zOrder.GetItemRect(i, &item);
+        // The row drawn alone in the list's font, as the page draws it.
+        ZynRaster alone(item.Width(), item.Height(), GetSysColor(COLOR_WINDOW));
+        {
+            CDC dc(alone);
+            dc.SelectObject(page.zOrder.GetFont());
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+            CRect place(0, 0, item.Width(), item.Height());
+            place.DeflateRect(1, 1);
+            dc.DrawText(text, &place, DT_SINGLELINE | DT_VCENTER);
+        }
+        CRect onPicture = item;
+        page.zOrder.ClientToScreen(&onPicture);
+        onPicture.OffsetRect(-d.left, -d.top);
+        int differing = 0;
+        for (int y = 0; y < item.Height(); ++y)
+            for (int x = 0; x < item.Width(); ++x)
+                if (picture.pixel(onPicture.left + x, onPicture.top + y) != alone.at(x, y)) ++differing;
+        EXPECT_EQ(differing, 0) << "the row of Layer2 as drawn in the list's font";
+    }
+    EXPECT_EQ(rows, 1);
 }
 
 namespace {

@@ -144,4 +144,44 @@ TEST(ThumbNail, CreateThumbNailWritesThePictureWholeOrNotAtAll) {
     fs::remove_all(dir);
 }
 
+// A page that is one table is drawn as that table: a grid of its cells filling the width
+// and height it asks for, each cell's background, borders, text colour and weight from the
+// page's style sheet (the cascade: a class over the element's rule), its text drawn. A page
+// with anything else beside the table is drawn as words.
+TEST(ThumbNail, APageOfOneTableIsDrawnAsItsCells) {
+    const char16_t* html =
+        u"<html><head><style>td { border: 1px solid #00ff00; background-color: #ffff00 }"
+        u" .head { background-color: #0000ff; color: #ffffff; border-bottom: 3px solid #ff0000 }</style></head>"
+        u"<body><table width=\"100%\" height=\"100%\"><tr><td class=head>Name</td><td class=head>Age</td></tr>"
+        u"<tr><td>Ann</td><td>31</td></tr></table></body></html>";
+    CZynThumbNailBase thumb(html, false, false, false, nullptr, nullptr, false, false, false);
+    ASSERT_NE(thumb.getDomDocument(), nullptr);
+    ZynRaster raster(100, 60, RGB(128, 128, 128));
+    CDC dc(raster);
+    ASSERT_TRUE(thumb.draw(&dc, CRect(0, 0, 100, 60), 0));
+    // Two rows of 30 pixels, two columns of 50: the header row blue, the other yellow.
+    EXPECT_EQ(raster.pixel(25, 10), RGB(0, 0, 255));
+    EXPECT_EQ(raster.pixel(75, 10), RGB(0, 0, 255));
+    EXPECT_EQ(raster.pixel(10, 50), RGB(255, 255, 0));
+    // Borders: the class's bottom line over the rule's, the rule's elsewhere.
+    EXPECT_EQ(raster.pixel(25, 28), RGB(255, 0, 0));
+    EXPECT_EQ(raster.pixel(25, 27), RGB(255, 0, 0));
+    EXPECT_EQ(raster.pixel(0, 45), RGB(0, 255, 0));
+    EXPECT_EQ(raster.pixel(99, 45), RGB(0, 255, 0));
+    EXPECT_EQ(raster.countPixels(RGB(128, 128, 128)), 0) << "the table fills the area";
+    std::vector<std::u16string> texts;
+    for (const ZynDrawCall& call : raster.callsNamed("DrawText")) texts.push_back(call.text);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"Name", u"Age", u"Ann", u"31"}));
+    // The header text in white on its blue.
+    CRect head(0, 0, 100, 26);
+    EXPECT_GT(raster.countPixels(RGB(255, 255, 255), &head), 5);
+
+    CZynThumbNailBase words(u"<body><p>Intro</p><table><tr><td>x</td></tr></table></body>", false, false, false, nullptr,
+                            nullptr, false, false, false);
+    ZynRaster page(100, 60);
+    CDC pageDc(page);
+    ASSERT_TRUE(words.draw(&pageDc, CRect(0, 0, 100, 60), 0));
+    EXPECT_TRUE(page.callsNamed("FillSolidRect").size() == 1u) << "only the page's background, no cells";
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 constexpr COLORREF kGrey = RGB(192, 192, 192);
@@ -395,6 +397,42 @@ TEST(Drawing, CharactersAreDrawnAsTheirOwnGlyphs) {
         EXPECT_LT(dark, cell.cx * cell.cy / 2) << "a glyph, not a block";
         EXPECT_GT(grey, 0) << "anti-aliased";
     }
+}
+
+// A SYMBOL_CHARSET font draws the Symbol face's codes as the characters they stand for:
+// the arrows, extenders and bracket pieces the library writes come out as the same glyphs
+// as those characters written in Unicode, never as the Latin-1 letters of the same codes.
+TEST(Drawing, SymbolFontTextIsDrawnAsTheCharactersItStandsFor) {
+    auto font = [](BYTE charset) {
+        auto f = std::make_unique<CFont>();
+        f->CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, charset, 0, 0, 0, 0, u"Symbol");
+        return f;
+    };
+    const auto symbol = font(SYMBOL_CHARSET), unicode = font(DEFAULT_CHARSET);
+    auto draw = [](CFont& f, const std::u16string& text) {
+        ZynRaster raster(120, 20, kWhite);
+        CDC dc(raster);
+        dc.SelectObject(&f);
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(2, 2, CString(text.c_str()));
+        return raster;
+    };
+    const std::u16string codes = u"\u00AC\u00AE\u00AD\u00AF\u00BE\u00BD\u00E6\u00F6\u00E9";
+    const std::u16string meant = u"\u2190\u2192\u2191\u2193\u23AF\u23D0\u239B\u239E\u23A1";
+    ZynRaster drawn = draw(*symbol, codes);
+    EXPECT_EQ(drawn.pixels(), draw(*unicode, meant).pixels()) << "the glyphs of the characters meant";
+    EXPECT_NE(drawn.pixels(), draw(*unicode, codes).pixels()) << "not the Latin-1 letters";
+    EXPECT_LT(drawn.countPixels(kWhite), 120 * 20) << "something is drawn";
+    // What is recorded is the text as drawn; the private-use copy of the codes maps alike.
+    ASSERT_EQ(drawn.callsNamed("TextOut").size(), 1u);
+    EXPECT_EQ(drawn.callsNamed("TextOut")[0].text, meant);
+    EXPECT_EQ(draw(*symbol, u"\uF0AC\uF0AE").callsNamed("TextOut")[0].text, u"\u2190\u2192");
+    // Measured as drawn: the extent of a Symbol code is that of its character.
+    CDC measure(drawn);
+    measure.SelectObject(symbol.get());
+    CSize a = measure.GetTextExtent(u"\u00AC", 1);
+    measure.SelectObject(unicode.get());
+    EXPECT_EQ(a, measure.GetTextExtent(u"\u2190", 1));
 }
 
 TEST(Drawing, DrawTextCentresASingleLine) {

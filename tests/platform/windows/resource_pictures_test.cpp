@@ -344,13 +344,15 @@ TEST_F(ResourcePictures, ScrollBarsTakeAndGiveBackTheirRoom) {
     CDialog dlg;
     ASSERT_TRUE(dlg.Create(502u));
     CWnd* box = dlg.GetDlgItem(11);
+    // Empty, it has nothing to scroll and shows neither bar.
+    EXPECT_FALSE(box->GetStyle() & (WS_VSCROLL | WS_HSCROLL));
     CRect full, less;
     box->GetClientRect(&full);
-    box->ShowScrollBar(SB_VERT, FALSE);
-    box->GetClientRect(&less);
-    EXPECT_EQ(less.Width(), full.Width() + GetSystemMetrics(SM_CXVSCROLL));
-    EXPECT_FALSE(box->GetStyle() & WS_VSCROLL);
     box->ShowScrollBar(SB_VERT, TRUE);
+    box->GetClientRect(&less);
+    EXPECT_EQ(less.Width(), full.Width() - GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_TRUE(box->GetStyle() & WS_VSCROLL);
+    box->ShowScrollBar(SB_VERT, FALSE);
     box->GetClientRect(&less);
     EXPECT_EQ(less, full);
     auto* list = static_cast<CListBox*>(box);
@@ -358,6 +360,11 @@ TEST_F(ResourcePictures, ScrollBarsTakeAndGiveBackTheirRoom) {
     EXPECT_FALSE(box->GetStyle() & WS_HSCROLL);
     list->SetHorizontalExtent(1000);
     EXPECT_TRUE(box->GetStyle() & WS_HSCROLL);
+    // The vertical bar comes with more items than the box shows and goes with them.
+    for (int i = 0; i < 30; ++i) list->AddString(u"item");
+    EXPECT_TRUE(box->GetStyle() & WS_VSCROLL);
+    list->ResetContent();
+    EXPECT_FALSE(box->GetStyle() & WS_VSCROLL);
     dlg.DestroyWindow();
 }
 

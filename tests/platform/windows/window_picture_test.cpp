@@ -7,6 +7,7 @@
 #include "platform/windows/CommonControls.h"
 #include "platform/windows/Dialog.h"
 #include "platform/windows/FontMetrics.h"
+#include "platform/windows/ImageList.h"
 #include "platform/windows/ListBoxCtrl.h"
 #include "platform/windows/ListCtrl.h"
 #include "platform/windows/PaintDC.h"
@@ -236,6 +237,98 @@ TEST_F(WindowPicture, ListsAndTreesDrawTheirVisibleItemsAndTheSelection) {
         // Highlighted, or grey where a selection is kept shown without the focus.
         EXPECT_GT(picture.countPixels(GetSysColor(COLOR_HIGHLIGHT), &row) + picture.countPixels(GetSysColor(COLOR_3DFACE), &row), 0)
             << "the selected item is marked";
+        dlg.DestroyWindow();
+    }
+}
+
+// A list view in each view the library uses draws every item it shows with its picture
+// from the view's image list (the large one in the icon view, the small one elsewhere) and
+// its label; with more items than fit it shows its scroll bar (the horizontal one in the
+// list view, whose items run in columns), which scrolls by whole lines down to the last
+// item; with few items it shows none.
+TEST_F(WindowPicture, ListViewsDrawTheirPicturesInEveryViewAndScrollWhatDoesNotFit) {
+    const COLORREF colours[3] = {RGB(200, 0, 0), RGB(0, 160, 0), RGB(0, 0, 200)};
+    auto pictures = [&](int size) {
+        ZynRaster strip(3 * size, size, RGB(255, 255, 255));
+        for (int i = 0; i < 3; ++i)
+            for (int y = 2; y < size - 2; ++y)
+                for (int x = 2; x < size - 2; ++x) strip.setPixel(i * size + x, y, colours[i]);
+        return strip;
+    };
+    CBitmap large, small;
+    ASSERT_TRUE(large.CreateFromRaster(pictures(32)));
+    ASSERT_TRUE(small.CreateFromRaster(pictures(16)));
+    CImageList largeList, smallList;
+    ASSERT_TRUE(largeList.Create(32, 32, ILC_COLOR24 | ILC_MASK, 3, 1));
+    ASSERT_TRUE(smallList.Create(16, 16, ILC_COLOR24 | ILC_MASK, 3, 1));
+    largeList.Add(&large, RGB(255, 255, 255));
+    smallList.Add(&small, RGB(255, 255, 255));
+    struct Case {
+        const char* label;
+        DWORD view;
+        int type;        // the image list drawn
+        int size;        // its pictures' size
+        DWORD bar;       // the bar shown when the items do not fit
+    };
+    const std::vector<Case> cases = {
+        {"icon", LVS_ICON, LVSIL_NORMAL, 32, WS_VSCROLL},
+        {"small icon", LVS_SMALLICON, LVSIL_SMALL, 16, WS_VSCROLL},
+        {"list", LVS_LIST, LVSIL_SMALL, 16, WS_HSCROLL},
+        {"report", LVS_REPORT, LVSIL_SMALL, 16, WS_VSCROLL},
+    };
+    auto itemName = [](int i) { return CString::fromUtf8("item " + std::to_string(i)); };
+    UINT id = 1960;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ZynResources::addDialog(oneControl(++id, u"SysListView32", c.view | LVS_SHOWSELALWAYS, CRect(5, 5, 185, 105)));
+        CDialog dlg;
+        ASSERT_TRUE(dlg.Create(id));
+        dlg.ShowWindow(SW_SHOW);
+        auto* list = dynamic_cast<CListCtrl*>(dlg.GetDlgItem(100));
+        ASSERT_NE(list, nullptr);
+        list->SetImageList(c.type == LVSIL_NORMAL ? &largeList : &smallList, c.type);
+        if (c.view == LVS_REPORT) list->InsertColumn(0, u"名前", LVCFMT_LEFT, 150);
+        for (int i = 0; i < 2; ++i) list->InsertItem(i, itemName(i), i % 3);
+        EXPECT_FALSE(list->GetStyle() & (WS_VSCROLL | WS_HSCROLL)) << "two items fit: no bar";
+        for (int i = 2; i < 40; ++i) list->InsertItem(i, itemName(i), i % 3);
+        EXPECT_EQ(list->GetStyle() & (WS_VSCROLL | WS_HSCROLL), c.bar) << "forty items do not fit";
+        ZynRaster picture = zynRenderWindowPicture(&dlg);
+        CRect client, d;
+        list->GetClientRect(&client);
+        dlg.GetWindowRect(&d);
+        int drawn = 0;
+        for (int i = 0; i < list->GetItemCount(); ++i) {
+            CRect cell, icon;
+            list->GetItemRect(i, &cell, LVIR_BOUNDS);
+            if (cell.left < 0 || cell.top < 0 || cell.right > client.right || cell.bottom > client.bottom) continue;
+            ++drawn;
+            EXPECT_TRUE(drewText(picture, (itemName(i)).str())) << i;
+            list->GetItemRect(i, &icon, LVIR_ICON);
+            list->ClientToScreen(&icon);
+            icon.OffsetRect(-d.left, -d.top);
+            EXPECT_GE(picture.countPixels(colours[i % 3], &icon), (c.size - 4) * (c.size - 4)) << "the picture of item " << i;
+        }
+        EXPECT_GT(drawn, 2);
+        EXPECT_FALSE(drewText(picture, u"item 39")) << "the last item lies beyond the edge";
+        // The bar's end scrolls the last item into view, whole.
+        list->SendMessage(c.bar == WS_HSCROLL ? WM_HSCROLL : WM_VSCROLL, SB_BOTTOM);
+        CRect last;
+        list->GetItemRect(39, &last, LVIR_BOUNDS);
+        EXPECT_TRUE(last.left >= 0 && last.top >= 0 && last.right <= client.right && last.bottom <= client.bottom);
+        EXPECT_TRUE(drewText(zynRenderWindowPicture(&dlg), u"item 39"));
+        // Scrolled back to the top, a pick far down is scrolled into view as well.
+        list->SendMessage(c.bar == WS_HSCROLL ? WM_HSCROLL : WM_VSCROLL, SB_TOP);
+        EXPECT_EQ(list->GetTopIndex(), 0);
+        list->EnsureVisible(30, FALSE);
+        CRect picked;
+        list->GetItemRect(30, &picked, LVIR_BOUNDS);
+        EXPECT_TRUE(picked.left >= 0 && picked.top >= 0 && picked.right <= client.right && picked.bottom <= client.bottom);
+        // A click on an item's picture finds it.
+        CRect icon;
+        list->GetItemRect(30, &icon, LVIR_ICON);
+        UINT flags = 0;
+        EXPECT_EQ(list->HitTest(icon.CenterPoint(), &flags), 30);
+        EXPECT_EQ(flags, LVHT_ONITEMICON);
         dlg.DestroyWindow();
     }
 }
