@@ -3,10 +3,11 @@
 
 namespace {
 
-CString escaped(const CString& value, const char16_t* from, const char16_t* to) {
-    CString out = value;
-    out.Replace(from, to);
-    return out;
+int hexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
 }
 
 CString trimmed(const CString& text) {
@@ -56,19 +57,69 @@ CZynFlvItemParser::Item* CZynFlvItemParser::find(const CString& key) {
     return const_cast<Item*>(static_cast<const CZynFlvItemParser*>(this)->find(key));
 }
 
-CString CZynFlvItemParser::getValue(const CString& key) const {
-    if (key.IsEmpty()) return hasPlayer_ ? trimmed(player_) : CString();
-    const Item* item = find(key);
-    return item ? trimmed(item->value) : CString();
+CString CZynFlvItemParser::itemUrl(const CString& written, bool player) {
+    const CString value = trimmed(written);
+    if (player) return value;
+    const std::u16string& in = value.str();
+    std::u16string out;
+    out.reserve(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const char16_t c = in[i];
+        if (c == u'+') {
+            out += u"%20";
+            continue;
+        }
+        if (c == u'%' && i + 2 < in.size() && hexDigit(in[i + 1]) >= 0 && hexDigit(in[i + 2]) >= 0) {
+            const char16_t byte = char16_t(hexDigit(in[i + 1]) * 16 + hexDigit(in[i + 2]));
+            if (byte == u'+' || byte == u'&' || byte == u'=') {
+                out += byte;
+                i += 2;
+                continue;
+            }
+            if (byte == u' ') {
+                out += u"%20";
+                i += 2;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return CString(out);
 }
+
+CString CZynFlvItemParser::itemValue(const CString& url, bool player) {
+    static constexpr char16_t hex[] = u"0123456789ABCDEF";
+    std::u16string out;
+    for (const char16_t c : url.str()) {
+        const bool escape = player ? (c == u'&' || c == u'?')
+                                   : (c == u'&' || c == u'+' || c == u'=' || c == u'#' || c == u'?' || c <= 0x20 ||
+                                      c == 0x7F);
+        if (!escape) {
+            out += c;
+            continue;
+        }
+        out += u'%';
+        out += hex[(c >> 4) & 0xF];
+        out += hex[c & 0xF];
+    }
+    return CString(out);
+}
+
+CString CZynFlvItemParser::getValue(const CString& key) const {
+    if (key.IsEmpty()) return hasPlayer_ ? itemUrl(player_, true) : CString();
+    const Item* item = find(key);
+    return item ? itemUrl(item->value, false) : CString();
+}
+
+bool CZynFlvItemParser::hasItem(const CString& key) const { return key.IsEmpty() ? hasPlayer_ : find(key) != nullptr; }
 
 void CZynFlvItemParser::setValue(const CString& key, const CString& value) {
     if (key.IsEmpty()) {
-        player_ = escaped(value, u"?", u"%3F");
+        player_ = itemValue(value, true);
         hasPlayer_ = true;
         return;
     }
-    const CString written = escaped(value, u"&", u"%26");
+    const CString written = itemValue(value, false);
     if (Item* item = find(key)) {
         item->value = written;
         return;

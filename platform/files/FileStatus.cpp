@@ -1,6 +1,7 @@
 #include "platform/files/FileStatus.h"
 
 #include "platform/files/FileStatusCache.h"
+#include "platform/windows/NameBytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,10 +17,10 @@ std::string zynNativePath(const char16_t* path) {
     if (!path) return {};
     std::u16string_view view(path);
     if (view.find(u'\0') != std::u16string_view::npos) return {};
-    return zynUtf16ToUtf8(view);
+    return zynUtf16ToNameBytes(view);
 }
 
-CString zynFromNativePath(const std::string& path) { return CString(zynUtf8ToUtf16(path)); }
+CString zynFromNativePath(const std::string& path) { return CString(zynNameBytesToUtf16(path)); }
 
 bool zyn_stat(const char16_t* path, ZynFileStatus* status) {
     if (!path || !*path) return false;

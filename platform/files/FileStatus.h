@@ -8,7 +8,8 @@
 #include <string>
 
 // The file system's form of a path (UTF-8 bytes). A path holding a NUL character has no
-// such form: the answer is empty, so that it names no file.
+// such form: the answer is empty, so that it names no file. A name whose bytes are not
+// UTF-8 keeps them both ways (zynNameBytesToUtf16).
 std::string zynNativePath(const char16_t* path);
 CString zynFromNativePath(const std::string& path);
 
