@@ -3,11 +3,18 @@
 
 namespace {
 
-int hexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
+// The character a form-data escape at text[at] ("%2B", "%26", "%3D" or "%20", either case)
+// stands for; 0 for any other.
+char16_t formEscape(const std::u16string& text, std::size_t at) {
+    if (at + 2 >= text.size() || text[at] != u'%') return 0;
+    const char16_t high = text[at + 1];
+    const char16_t low = char16_t(text[at + 2] >= u'a' && text[at + 2] <= u'z' ? text[at + 2] - 32 : text[at + 2]);
+    static constexpr struct {
+        char16_t high, low, c;
+    } kEscapes[] = {{u'2', u'B', u'+'}, {u'2', u'6', u'&'}, {u'3', u'D', u'='}, {u'2', u'0', u' '}};
+    for (const auto& e : kEscapes)
+        if (high == e.high && low == e.low) return e.c;
+    return 0;
 }
 
 CString trimmed(const CString& text) {
@@ -69,18 +76,16 @@ CString CZynFlvItemParser::itemUrl(const CString& written, bool player) {
             out += u"%20";
             continue;
         }
-        if (c == u'%' && i + 2 < in.size() && hexDigit(in[i + 1]) >= 0 && hexDigit(in[i + 2]) >= 0) {
-            const char16_t byte = char16_t(hexDigit(in[i + 1]) * 16 + hexDigit(in[i + 2]));
-            if (byte == u'+' || byte == u'&' || byte == u'=') {
-                out += byte;
-                i += 2;
-                continue;
-            }
-            if (byte == u' ') {
-                out += u"%20";
-                i += 2;
-                continue;
-            }
+        const char16_t escaped = formEscape(in, i);
+        if (escaped == u' ') {
+            out += u"%20";
+            i += 2;
+            continue;
+        }
+        if (escaped) {
+            out += escaped;
+            i += 2;
+            continue;
         }
         out += c;
     }
