@@ -7,6 +7,7 @@
 #include "editing/DomUtil.h"
 #include "insertion/SWFUtil.h"
 #include "platform/common/PathFunctions.h"
+#include "platform/common/ZynFlvItemParser.h"
 #include "platform/common/ZynMimeUtility.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
@@ -38,33 +39,6 @@ std::wstring wide(const CString& text) {
             ++i;
         }
         out += static_cast<wchar_t>(c);
-    }
-    return out;
-}
-
-// The path as the value of the player's "file" item: the characters that would end the
-// value or start another item are escaped, so that a name cannot add player parameters.
-CString asQueryValue(const CString& path) {
-    CString out;
-    for (int i = 0; i < path.GetLength(); ++i) {
-        const char16_t c = path[i];
-        switch (c) {
-            case u'&': out += u"%26"; break;
-            case u'#': out += u"%23"; break;
-            case u'?': out += u"%3F"; break;
-            case u'=': out += u"%3D"; break;
-            case u'+': out += u"%2B"; break;
-            case u' ': out += u"%20"; break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    static const char16_t hex[] = u"0123456789ABCDEF";
-                    out += u'%';
-                    out += hex[c >> 4];
-                    out += hex[c & 0xF];
-                } else {
-                    out += c;
-                }
-        }
     }
     return out;
 }
@@ -173,7 +147,7 @@ Element* CQelHTMLInsFile::createFLVByPath(const CString& path) {
     if (path.IsEmpty() || !domUtil || !adapter) return nullptr;
     const CString player = adapter->getFLVPlayerURL();
     if (player.IsEmpty()) return nullptr;
-    const CString movie = player + u"?file=" + asQueryValue(path);
+    const CString movie = player + u"?file=" + CZynFlvItemParser::itemValue(path, false);
     const bool pluginsPage = attrDefined(EID_EMBED, u"PLUGINSPAGE");
 
     int w = 320, h = 240;

@@ -192,10 +192,16 @@ int CHtmlUrlManipulator::addHtmlNodeUrl(SiteIF* site, Element* element, Attr* at
         if (!record) return 0;
         made = true;
     }
-    record->nodeRecs.Add(new CHtmlNodeRec(element, attr, targetIndex, eventIndex, passwordIndex, feedIndex, itemType));
+    auto* node = new CHtmlNodeRec(element, attr, targetIndex, eventIndex, passwordIndex, feedIndex, itemType);
+    record->nodeRecs.Add(node);
     classifyAppletRecord(site, record, docRoot);
     record->docRootMark = docRootMark;
-    return made ? keepNewRecord(record, excludeTest, CString()) : 0;
+    if (!made) {
+        lastNodeRec_ = node;
+        return 0;
+    }
+    lastNodeRec_ = excludedAsExternal(record->copyFlag, excludeTest, CString()) ? nullptr : node;
+    return keepNewRecord(record, excludeTest, CString());
 }
 
 // ---- Applet marks -----------------------------------------------------------------------

@@ -278,6 +278,14 @@ private:
     void scanEmbed(SiteIF* site, Element* element, const CString& docRoot);
     void scanObject(SiteIF* site, Element* object, const CString& docRoot);
     void scanApplet(SiteIF* site, Element* applet, const CString& docRoot);
+    // Elements the element table does not know (VIDEO, AUDIO, SOURCE, TRACK), by tag name.
+    void scanByTagName(SiteIF* site, Element* element, const CString& docRoot);
+    // Each URL of an attribute that lists several (zynlinks::isUrlListAttribute) as a
+    // place of its own.
+    void addListAttr(SiteIF* site, Element* element, const char16_t* name, const CString& docRoot, bool copy);
+
+    // The place addHtmlNodeUrl last added (null when it added none).
+    CHtmlNodeRec* lastNodeRec_ = nullptr;
 
     // The comparison keys of the frame sources, so each is kept once.
     std::unordered_set<std::u16string> frameSourceKeys_;

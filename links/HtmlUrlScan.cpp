@@ -9,6 +9,7 @@
 #include "editing/DomUtil.h"
 #include "page_features/DomUtIPTitle.h"
 #include "page_features/ZynElbSvc.h"
+#include "links/UrlList.h"
 
 #include "platform/common/PathFunctions.h"
 #include "platform/dom/Attr.h"
@@ -50,6 +51,15 @@ constexpr const char16_t* kLinkRelTokens[] = {
     u"home",      u"up",      u"start",   u"first",      u"last",     u"next", u"prev",
     u"previous",  u"contents", u"index",  u"glossary",   u"copyright", u"chapter",
     u"section",   u"subsection", u"appendix", u"help",   u"bookmark"};
+
+// A value that names a file of this machine or the web, not a class or an object kind
+// ("clsid:...", "java:...").
+bool isFileOrWebUrl(const CString& value) {
+    if (value.IsEmpty()) return false;
+    if (!is_full_url(value.GetString())) return true;
+    return is_protocol(value.GetString(), u"file") || is_protocol(value.GetString(), u"http") ||
+           is_protocol(value.GetString(), u"https");
+}
 
 Element* firstChildParam(Element* object, const char16_t* name) {
     for (Node* n = object->getFirstChild(); n; n = n->getNextSibling()) {
@@ -149,6 +159,13 @@ void CHtmlUrlManipulator::scanElement(SiteIF* site, Element* e, const CString& d
         if (follow_[FOLLOW_DOJO_JSON]) addAttr(site, e, u"url", docRoot);
         break;
     case EID_FORM: addAttr(site, e, u"action", docRoot); break;
+    // A quotation's or a change's source document: a link, never copied.
+    case EID_BLOCKQUOTE:
+    case EID_Q:
+    case EID_DEL:
+    case EID_INS: addAttr(site, e, u"cite", docRoot, false); break;
+    case EID_BUTTON: addAttr(site, e, u"formaction", docRoot); break;
+    case EID_HTML: addAttr(site, e, u"manifest", docRoot); break;
     case EID_FRAME:
     case EID_IFRAME: {
         addAttr(site, e, u"src", docRoot, false);
@@ -161,6 +178,9 @@ void CHtmlUrlManipulator::scanElement(SiteIF* site, Element* e, const CString& d
         break;
     }
     case EID_INPUT:
+        addAttr(site, e, u"src", docRoot);
+        addAttr(site, e, u"formaction", docRoot);
+        break;
     case EID_SCRIPT: addAttr(site, e, u"src", docRoot); break;
     case EID_OL:
     case EID_UL: addAttr(site, e, u"imgsrc", docRoot); break;
@@ -187,8 +207,39 @@ void CHtmlUrlManipulator::scanElement(SiteIF* site, Element* e, const CString& d
     case EID_EMBED: scanEmbed(site, e, docRoot); break;
     case EID_OBJECT: scanObject(site, e, docRoot); break;
     case EID_APPLET: scanApplet(site, e, docRoot); break;
+    case EID_UNKNOWN: scanByTagName(site, e, docRoot); break;
     default: break;
     }
+}
+
+void CHtmlUrlManipulator::scanByTagName(SiteIF* site, Element* e, const CString& docRoot) {
+    const CString tag(e->getTagName());
+    if (equalsNoCase(tag, u"video")) {
+        addAttr(site, e, u"src", docRoot);
+        addAttr(site, e, u"poster", docRoot);
+    } else if (equalsNoCase(tag, u"audio") || equalsNoCase(tag, u"track")) {
+        addAttr(site, e, u"src", docRoot);
+    } else if (equalsNoCase(tag, u"source")) {
+        addAttr(site, e, u"src", docRoot);
+        addListAttr(site, e, u"srcset", docRoot, true);
+    }
+}
+
+void CHtmlUrlManipulator::addListAttr(SiteIF* site, Element* e, const char16_t* name, const CString& docRoot,
+                                      bool copy) {
+    Attr* attr = e->getAttributeNode(name);
+    if (!attr) return;
+    const std::u16string value = attr->getValue();
+    const std::vector<zynlinks::UrlSpan> spans = zynlinks::urlListSpans(name, value);
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const CString item(value.substr(spans[i].begin, spans[i].end - spans[i].begin));
+        lastNodeRec_ = nullptr;
+        addHtmlNodeUrl(site, e, attr, docRoot, copy, item.GetString(), -1, -1, -1, -1, -1);
+        if (!lastNodeRec_) continue;
+        lastNodeRec_->kind = NODE_LIST_ITEM;
+        lastNodeRec_->listIndex = int(i);
+    }
+    lastNodeRec_ = nullptr;
 }
 
 void CHtmlUrlManipulator::scanLink(SiteIF* site, Element* e, const CString& docRoot) {
@@ -220,6 +271,7 @@ void CHtmlUrlManipulator::scanImage(SiteIF* site, Element* e, const CString& doc
             if (!value.IsEmpty()) mapFiles_.emplace_back(ZOZUtil::getAbsUrl(value, srcPath_, baseUrl_, docRoot), mapFile);
         }
         addAttr(site, e, u"src", docRoot);
+        addListAttr(site, e, u"srcset", docRoot, true);
         addAttr(site, e, u"authortimeimagesrc", docRoot);
         addAttr(site, e, u"longdesc", docRoot, false);
     }
@@ -270,6 +322,19 @@ void CHtmlUrlManipulator::scanEmbed(SiteIF* site, Element* e, const CString& doc
 }
 
 void CHtmlUrlManipulator::scanObject(SiteIF* site, Element* object, const CString& docRoot) {
+    // The object's own files. A CODEBASE of this machine is the folder DATA, CLASSID and
+    // ARCHIVE are read from: it is followed as the link to that folder, and they travel with
+    // it. A CODEBASE on another machine (a player's download place) is no base for them.
+    const CString codebase = valueOf(object, u"codebase");
+    if (isFileOrWebUrl(codebase) && !is_protocol(codebase.GetString(), u"http") &&
+        !is_protocol(codebase.GetString(), u"https")) {
+        addAttr(site, object, u"codebase", docRoot, false);
+    } else {
+        addAttr(site, object, u"data", docRoot);
+        if (isFileOrWebUrl(valueOf(object, u"classid"))) addAttr(site, object, u"classid", docRoot);
+        addListAttr(site, object, u"archive", docRoot, true);
+    }
+    addAttr(site, object, u"usemap", docRoot, false);
     Element* movies[3] = {VozAdoUtFlv::getShockwaveFlvMovieElement(object, 0),
                           VozAdoUtFlv::getShockwaveFlvMovieElement(object, 1),
                           VozAdoUtFlv::getShockwaveFlvMovieElement(object, 2)};

@@ -8,6 +8,7 @@
 #include "platform/css/CCSSBaseEngineer.h"
 #include "platform/scriptdata/CZynRollOverSvc.h"
 
+#include "links/UrlList.h"
 #include "page_features/DomUtIPTitle.h"
 #include "platform/common/JsFile.h"
 #include "platform/common/JsonFile.h"
@@ -112,6 +113,23 @@ int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CS
         const CString written = wrappedValue(node->element, name, text);
         if (!differs(written, value)) return 0;
         node->element->setAttribute(name, written.str());
+        record->written = true;
+        return 0;
+    }
+    case NODE_LIST_ITEM: {
+        if (!html || !node->element || !node->attribute || html->listIndex < 0) return 0;
+        const std::u16string name = node->attribute->getName();
+        const std::u16string value = node->attribute->getValue();
+        const std::vector<zynlinks::UrlSpan> spans = zynlinks::urlListSpans(name, value);
+        if (std::size_t(html->listIndex) >= spans.size()) return 0;
+        const zynlinks::UrlSpan& at = spans[std::size_t(html->listIndex)];
+        const CString old(value.substr(at.begin, at.end - at.begin));
+        // A blank or a comma would split the URL in two in the list.
+        CString text = newPlaceText(node, record, old, absMode);
+        text.Replace(u" ", u"%20");
+        text.Replace(u",", u"%2C");
+        if (text.IsEmpty() || !differs(text, old)) return 0;
+        node->element->setAttribute(name, zynlinks::replaceListUrl(name, value, html->listIndex, text.str()));
         record->written = true;
         return 0;
     }

@@ -25,6 +25,7 @@ enum NodeRecKind {
     NODE_FLV_ITEM = 7,      // an FLV player item inside an attribute value (item type kept)
     NODE_SCRIPT_ITEM = 8,   // an item of a linked script file
     NODE_JSON_ITEM = 9,     // an item of a linked JSON file
+    NODE_LIST_ITEM = 10,    // one URL of an attribute that lists several (its place in the list kept)
 };
 
 class CNodeRec {
@@ -72,6 +73,7 @@ public:
     ~CHtmlNodeRec() override;
 
     UINT objectIndex = 0;
+    int listIndex = -1;  // NODE_LIST_ITEM: the URL's place in the attribute's list
     int targetIndex = -1;
     int eventIndex = -1;
     int itemType = -1;

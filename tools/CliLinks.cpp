@@ -199,6 +199,9 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
         CUrlRec* r = records[i];
         if (!r) continue;
         CString place = r->getTargetUrl().IsEmpty() ? CString() : placeOf(r->getTargetUrl());
+        // A link to a folder written with its closing slash keeps it at the new place.
+        if (!place.IsEmpty() && place.Right(1) != u"/" && Url(r->getTargetUrl()).get_url_woparams().Right(1) == u"/")
+            place += u"/";
         // A link to the page's own file (its name, perhaps with an anchor) goes with the
         // page: after the page is written elsewhere it still leads to the page.
         if (place.IsEmpty() && pageMoves && namesPage(r->getTargetUrl(), host.pageUrl())) place = destUrl;

@@ -250,6 +250,9 @@ private:
     std::vector<std::string> madeFolders_;
     std::set<std::string> writableFolders_;      // folders already found writable
     std::string linkedUnreadFolder_;             // a folder that could not be read, linked into
+    // The run's place of any path of the site, folders included (a link to a folder moved
+    // leads to where the folder goes).
+    std::function<std::string(const std::string&)> placeOfAny_;
 };
 
 template <typename Place>
@@ -258,6 +261,7 @@ void SiteRun::plan(Place&& placeOf) {
     std::sort(files_.begin(), files_.end(), [](const File& a, const File& b) { return a.path < b.path; });
     std::sort(links_.begin(), links_.end(), [](const Link& a, const Link& b) { return a.path < b.path; });
     std::sort(folders_.begin(), folders_.end(), [](const Folder& a, const Folder& b) { return a.path < b.path; });
+    placeOfAny_ = placeOf;
     pointLinks(placeOf);
 }
 
@@ -552,7 +556,11 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
     const int pointed = rewriteLinksForPlace(host, destUrl, [&](const CString& target) {
         const std::string key = localKey(target);
         if (linkedUnreadFolder_.empty() && !key.empty()) linkedUnreadFolder_ = unreadFolderHolding(key);
-        const std::string place = key.empty() ? key : placeOf(key);
+        std::string place = key.empty() ? key : placeOf(key);
+        // A folder of the site (the site's own folder too) goes where the run puts it.
+        std::error_code folderError;
+        if (place == key && !key.empty() && (key == site_ || isUnder(key, site_)) && fs::is_directory(key, folderError))
+            place = normal(fs::path(placeOfAny_(key)));
         return place == key ? CString() : Url::fromLocalPath(wide(place));
     });
     if (!linkedUnreadFolder_.empty())

@@ -1,6 +1,7 @@
 #include "platform/common/Url.h"
 
 #include "platform/common/IcuData.h"
+#include "platform/windows/NameBytes.h"
 
 #include <unicode/uidna.h>
 
@@ -306,6 +307,13 @@ CString Url::encode(const CString& text, const char16_t* keep, bool keepNonAscii
     const std::u16string& s = text.str();
     for (size_t i = 0; i < s.size(); ++i) {
         char16_t c = s[i];
+        // A byte of a file name that is not UTF-8 is written as that byte.
+        if (const int byte = zynNameByteOf(c); byte >= 0) {
+            out += u'%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+            continue;
+        }
         bool kept = (c < 0x80 && isUnreserved(c)) || (c >= 0x80 && keepNonAscii);
         if (!kept && keep && c < 0x80 && c > 0x20 && c != 0x7F) {
             for (const char16_t* k = keep; *k; ++k)
@@ -329,7 +337,11 @@ CString Url::encode(const CString& text, const char16_t* keep, bool keepNonAscii
     return out;
 }
 
-CString Url::decode(const CString& text) {
+namespace {
+
+// %XX sequences decoded as UTF-8; sequences that are not valid UTF-8 stay as written, or,
+// with keepBytes, become the units that hold a file name's bytes (zynNameBytesToUtf16).
+CString decodeEscapes(const CString& text, bool keepBytes) {
     const std::u16string& s = text.str();
     if (s.find(u'%') == std::u16string::npos) return text;
     std::u16string out;
@@ -351,14 +363,18 @@ CString Url::decode(const CString& text) {
             out += s[i++];
             continue;
         }
-        std::u16string decoded = zynUtf8ToUtf16(bytes);
-        if (decoded.find(u'\uFFFD') != std::u16string::npos)
+        std::u16string decoded = keepBytes ? zynNameBytesToUtf16(bytes) : zynUtf8ToUtf16(bytes);
+        if (!keepBytes && decoded.find(u'\uFFFD') != std::u16string::npos)
             out += s.substr(start, i - start);  // not UTF-8: keep the escapes
         else
             out += decoded;
     }
     return CString(out);
 }
+
+}  // namespace
+
+CString Url::decode(const CString& text) { return decodeEscapes(text, false); }
 
 CString Url::hostToAscii(const CString& host) {
     if (host.IsEmpty()) return host;
@@ -452,7 +468,8 @@ CString Url::toLocalPath(const CString& url) {
         return CString();
     CString path = u.path_;
     if (path.IsEmpty() || path[0] != u'/') return CString();
-    CString decoded = decode(path);
+    // The path's bytes: a file name that is not UTF-8 is found by its escaped bytes.
+    CString decoded = decodeEscapes(path, true);
     if (decoded.Find(u'\0') >= 0) return CString();
     return removeDotSegments(decoded);
 }

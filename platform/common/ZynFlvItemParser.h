@@ -4,6 +4,11 @@
 // "?" and "="); the others are "key=value" items joined by "&", keys matched ignoring case
 // and blanks around them. getStream writes the string again with the items in their order,
 // unknown items and pieces without "=" kept as they were.
+//
+// The player reads its keyed items as form data: "+" is a blank and "%2B" a plus. An item's
+// value is therefore held as URL text (what the player loads) and written back escaped for
+// form data by the one pair below, which the page rewriter, insertion and conversion share:
+// "media/a%2Bb.flv" reads as the URL "media/a+b.flv" and is written "media/a%2Bb.flv" again.
 #pragma once
 
 #include "platform/windows/CString.h"
@@ -20,14 +25,26 @@ public:
     const CString captionsKey = CString(u"captions");
     const CString skinKey = CString(u"skin");
 
-    // The value of the item, blanks around it removed (empty key: the player movie); empty
-    // when absent.
+    // The URL an item's value names (itemUrl), blanks around it removed (empty key: the
+    // player movie); empty when absent.
     CString getValue(const CString& key) const;
-    // Changes the item's value, adding the item at the end when it is absent. A "&" in a
-    // keyed value is written "%26", a "?" in the player movie "%3F", so that the string
-    // keeps its items.
+    // The item is there (with or without a value).
+    bool hasItem(const CString& key) const;
+    // Changes the item's value to the URL given, written with itemValue; adds the item at
+    // the end when it is absent.
     void setValue(const CString& key, const CString& value);
     CString getStream() const;
+
+    // The URL text that an item's value as written names. A keyed item is form data: "+"
+    // is a blank (read "%20"), and "%2B", "%26", "%3D" and "%20" are the plus, "&", "=" and
+    // blank they stand for; every other escape stays, so the URL keeps its meaning ("%3F" a
+    // "?" of the name, not a query). The player movie (the part before "?") is a URL as it
+    // stands.
+    static CString itemUrl(const CString& written, bool player);
+    // The value to write for a URL: in a keyed item "&", "+", "=", "#", "?", blanks and
+    // control characters are escaped, so that the value stays one item and reads back as
+    // the same URL; in the player movie "&" and "?". Escapes already in the URL stay.
+    static CString itemValue(const CString& url, bool player);
 
 private:
     struct Item {

@@ -1,5 +1,6 @@
 #include "platform/domutil/VozAdoUtFlv.h"
 
+#include "platform/common/ZynFlvItemParser.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/domutil/DomUtStatic.h"
@@ -29,53 +30,6 @@ constexpr Setting kSettings[] = {
 
 constexpr const char16_t* kKeys[] = {u"", u"file", u"image", u"captions", u"skin"};
 
-// Where an item's value stands in a parameter string: [begin, end); found false when the
-// string has no such item.
-struct Span {
-    bool found = false;
-    size_t begin = 0;
-    size_t end = 0;
-};
-
-Span findItem(std::u16string_view s, int itemType) {
-    Span span;
-    if (itemType < 0 || itemType > 4) return span;
-    size_t q = s.find(u'?');
-    size_t queryStart;
-    if (q != std::u16string_view::npos) {
-        if (itemType == 0) return Span{true, 0, q};
-        queryStart = q + 1;
-    } else if (s.find(u'=') != std::u16string_view::npos) {
-        if (itemType == 0) return span;
-        queryStart = 0;
-    } else {
-        if (itemType == 0 && !s.empty()) return Span{true, 0, s.size()};
-        return span;
-    }
-    std::u16string_view key = kKeys[itemType];
-    size_t start = queryStart;
-    while (start <= s.size()) {
-        size_t amp = s.find(u'&', start);
-        if (amp == std::u16string_view::npos) amp = s.size();
-        std::u16string_view item = s.substr(start, amp - start);
-        size_t eq = item.find(u'=');
-        if (eq != std::u16string_view::npos && S::equalsNoCase(S::trimBlanks(item.substr(0, eq)), key))
-            return Span{true, start + eq + 1, amp};
-        start = amp + 1;
-    }
-    return span;
-}
-
-std::u16string escapeItem(std::u16string_view path, bool player) {
-    std::u16string out;
-    for (char16_t c : path) {
-        if (c == u'&') out += u"%26";
-        else if (player && c == u'?') out += u"%3F";
-        else out += c;
-    }
-    return out;
-}
-
 Element* paramNamed(Element* object, std::u16string_view name) {
     for (Node* k = object->getFirstChild(); k; k = k->getNextSibling()) {
         Element* p = S::asElement(k, EID_PARAM);
@@ -96,22 +50,18 @@ const char16_t* VozAdoUtFlv::getItemKey(int itemType) {
 }
 
 CString VozAdoUtFlv::getFLVItemPath(const CString& value, int itemType) {
-    std::u16string_view s(value.str());
-    Span span = findItem(s, itemType);
-    if (!span.found) return CString();
-    return CString(S::trimBlanks(s.substr(span.begin, span.end - span.begin)));
+    const char16_t* key = getItemKey(itemType);
+    return key ? CZynFlvItemParser(value).getValue(CString(key)) : CString();
 }
 
 CString VozAdoUtFlv::setFLVItemPath(const CString& value, int itemType, const CString& newPath,
                                     const CString& /*targetUrl*/) {
-    if (newPath.IsEmpty()) return CString();
-    const std::u16string& s = value.str();
-    Span span = findItem(s, itemType);
-    if (!span.found) return CString();
-    std::u16string out = s.substr(0, span.begin);
-    out += escapeItem(newPath.str(), itemType == ITEM_PLAYER);
-    out += s.substr(span.end);
-    return CString(out);
+    const char16_t* key = getItemKey(itemType);
+    if (newPath.IsEmpty() || !key) return CString();
+    CZynFlvItemParser parser(value);
+    if (!parser.hasItem(CString(key))) return CString();
+    parser.setValue(CString(key), newPath);
+    return parser.getStream();
 }
 
 bool VozAdoUtFlv::isFlvPlayerValue(const CString& value) {

@@ -35,10 +35,11 @@ public:
     // The key of an item type ("" for the player, "file", ...); null outside 0 to 4.
     static const char16_t* getItemKey(int itemType);
 
-    // The item of that type in a parameter string; empty when the string has none.
+    // The URL the item of that type names in a parameter string (read as the player reads
+    // it, CZynFlvItemParser::itemUrl); empty when the string has none.
     static CString getFLVItemPath(const CString& value, int itemType);
-    // The string with the item of that type replaced by newPath (a "&" in it written as
-    // "%26", and in the player part a "?" as "%3F"), everything else as it was. Empty when
+    // The string with the item of that type replaced by the URL newPath (written with
+    // CZynFlvItemParser::itemValue), everything else as it was. Empty when
     // the string has no such item, for an empty newPath and for an unknown type. The target
     // URL is accepted for the callers' symmetry with the readers and not used: newPath is
     // already the text to write.

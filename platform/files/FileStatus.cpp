@@ -1,6 +1,7 @@
 #include "platform/files/FileStatus.h"
 
 #include "platform/files/FileStatusCache.h"
+#include "platform/windows/NameBytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,64 +13,14 @@
 #include <string_view>
 #include <vector>
 
-namespace {
-
-// A byte of a name that is not part of UTF-8 (a name written in Shift_JIS or Latin-1) stands in
-// the library's text as the lone low surrogate U+DC00 + byte, which no well-formed text holds,
-// and becomes the same byte again on its way back: every name on the disk has a text, and
-// the text names that file.
-constexpr char16_t kByteMark = 0xDC00;
-
-bool isByteMark(char16_t c) { return c >= kByteMark + 0x80 && c <= kByteMark + 0xFF; }
-
-}  // namespace
-
 std::string zynNativePath(const char16_t* path) {
     if (!path) return {};
     std::u16string_view view(path);
     if (view.find(u'\0') != std::u16string_view::npos) return {};
-    std::string out;
-    out.reserve(view.size());
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < view.size(); ++i) {
-        const bool afterHigh = i > 0 && view[i - 1] >= 0xD800 && view[i - 1] <= 0xDBFF;
-        if (!isByteMark(view[i]) || afterHigh) continue;
-        out += zynUtf16ToUtf8(view.substr(from, i - from));
-        out += char(view[i] - kByteMark);
-        from = i + 1;
-    }
-    out += zynUtf16ToUtf8(view.substr(from));
-    return out;
+    return zynUtf16ToNameBytes(view);
 }
 
-CString zynFromNativePath(const std::string& path) {
-    std::u16string out;
-    out.reserve(path.size());
-    std::size_t i = 0;
-    while (i < path.size()) {
-        const unsigned char c = static_cast<unsigned char>(path[i]);
-        std::size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 && c >= 0xC2 ? 2 : (c & 0xF0) == 0xE0 ? 3
-                                            : (c & 0xF8) == 0xF0 && c <= 0xF4 ? 4 : 0;
-        bool whole = length > 0 && i + length <= path.size();
-        for (std::size_t k = 1; whole && k < length; ++k)
-            whole = (static_cast<unsigned char>(path[i + k]) & 0xC0) == 0x80;
-        std::u16string piece;
-        if (whole) {
-            piece = zynUtf8ToUtf16(std::string_view(path).substr(i, length));
-            // Overlong forms, surrogates and code points beyond U+10FFFF come back as U+FFFD.
-            if (piece.find(u'\uFFFD') != std::u16string::npos && path.compare(i, length, "\xEF\xBF\xBD") != 0)
-                whole = false;
-        }
-        if (!whole) {
-            out += char16_t(kByteMark + c);
-            ++i;
-            continue;
-        }
-        out += piece;
-        i += length;
-    }
-    return CString(out);
-}
+CString zynFromNativePath(const std::string& path) { return CString(zynNameBytesToUtf16(path)); }
 
 bool zyn_stat(const char16_t* path, ZynFileStatus* status) {
     if (!path || !*path) return false;

@@ -8,10 +8,8 @@
 #include <string>
 
 // The file system's form of a path (UTF-8 bytes). A path holding a NUL character has no
-// such form: the answer is empty, so that it names no file. A name's bytes that are not
-// UTF-8 (an old Shift_JIS or Latin-1 name) are kept: each stands in the text as U+DC00 plus
-// the byte (U+DC80..U+DCFF, a lone low surrogate), so that the text of any name on the disk
-// names that file again.
+// such form: the answer is empty, so that it names no file. A name whose bytes are not
+// UTF-8 keeps them both ways (zynNameBytesToUtf16).
 std::string zynNativePath(const char16_t* path);
 CString zynFromNativePath(const std::string& path);
 

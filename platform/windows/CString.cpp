@@ -1,4 +1,5 @@
 #include "platform/windows/CString.h"
+#include "platform/windows/NameBytes.h"
 
 #include "platform/windows/Resources.h"
 
@@ -43,7 +44,9 @@ char16_t zynToLower(char16_t ch) {
     return r <= 0xFFFF ? static_cast<char16_t>(r) : ch;
 }
 
-std::u16string zynUtf8ToUtf16(std::string_view in) {
+namespace {
+
+std::u16string utf8ToUtf16(std::string_view in, bool keepBytes) {
     std::u16string out;
     out.reserve(in.size());
     size_t i = 0;
@@ -56,7 +59,7 @@ std::u16string zynUtf8ToUtf16(std::string_view in) {
         else if ((c & 0xE0) == 0xC0 && c >= 0xC2) { cp = c & 0x1F; extra = 1; }
         else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
         else if ((c & 0xF8) == 0xF0 && c <= 0xF4) { cp = c & 0x07; extra = 3; }
-        else { out += u'\uFFFD'; ++i; continue; }
+        else { out += keepBytes ? static_cast<char16_t>(0xDC00 + c) : u'\uFFFD'; ++i; continue; }
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
             if (i + k >= n) { ok = false; break; }
@@ -67,7 +70,7 @@ std::u16string zynUtf8ToUtf16(std::string_view in) {
         if (ok && ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
                    (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))))
             ok = false;
-        if (!ok) { out += u'\uFFFD'; ++i; continue; }
+        if (!ok) { out += keepBytes ? static_cast<char16_t>(0xDC00 + c) : u'\uFFFD'; ++i; continue; }
         i += extra + 1;
         if (cp >= 0x10000) {
             cp -= 0x10000;
@@ -80,7 +83,7 @@ std::u16string zynUtf8ToUtf16(std::string_view in) {
     return out;
 }
 
-std::string zynUtf16ToUtf8(std::u16string_view in) {
+std::string utf16ToUtf8(std::u16string_view in, bool keepBytes) {
     std::string out;
     out.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
@@ -88,6 +91,9 @@ std::string zynUtf16ToUtf8(std::u16string_view in) {
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (in[i + 1] - 0xDC00);
             ++i;
+        } else if (keepBytes && zynNameByteOf(in[i]) >= 0) {
+            out += static_cast<char>(zynNameByteOf(in[i]));
+            continue;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD;
         }
@@ -109,6 +115,15 @@ std::string zynUtf16ToUtf8(std::u16string_view in) {
     }
     return out;
 }
+
+}  // namespace
+
+int zynNameByteOf(char16_t unit) { return unit >= 0xDC80 && unit <= 0xDCFF ? unit - 0xDC00 : -1; }
+
+std::u16string zynUtf8ToUtf16(std::string_view in) { return utf8ToUtf16(in, false); }
+std::string zynUtf16ToUtf8(std::u16string_view in) { return utf16ToUtf8(in, false); }
+std::u16string zynNameBytesToUtf16(std::string_view bytes) { return utf8ToUtf16(bytes, true); }
+std::string zynUtf16ToNameBytes(std::u16string_view utf16) { return utf16ToUtf8(utf16, true); }
 
 CString::CString(const char16_t* s, int length) {
     if (s && length > 0) s_.assign(s, static_cast<size_t>(length));

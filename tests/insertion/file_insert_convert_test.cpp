@@ -153,6 +153,11 @@ TEST_F(FileInsertConvert, AttributesAndTheMissingFolderRule) {
     element(EID_IMG)->setAttribute(u"DATA", u"pl.swf?file=v.flv");
     EXPECT_TRUE(insert.convertFlvAttr(element(EID_IMG), true, kSrc, u"DATA"));
     EXPECT_EQ(attr(EID_IMG, u"DATA").toUtf8(), "http://h.example/dir/sub/pl.swf?file=http://h.example/dir/sub/v.flv");
+    // Its items are form data: a plus written "%2B" stays "%2B" (a "+" would be a blank).
+    element(EID_IMG)->setAttribute(u"DATA", u"pl.swf?file=media/a%2Bb.flv");
+    EXPECT_TRUE(insert.convertFlvAttr(element(EID_IMG), true, kSrc, u"DATA"));
+    EXPECT_EQ(attr(EID_IMG, u"DATA").toUtf8(),
+              "http://h.example/dir/sub/pl.swf?file=http://h.example/dir/sub/media/a%2Bb.flv");
 }
 
 TEST_F(FileInsertConvert, DocumentByElementKind) {

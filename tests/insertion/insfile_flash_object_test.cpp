@@ -209,6 +209,11 @@ TEST_F(InsFileFlashObject, FlvPlayers) {
     EXPECT_EQ(attr(remote, u"CLASSID"), "clsid:D27CDB6E-AE6D-11cf-96B8-444553540000");
     EXPECT_EQ(attr(embedOf(remote), u"SRC"), movieValue);
     EXPECT_EQ(attr(embedOf(remote), u"TYPE"), "video/x-flv");
+    // The item is form data, written by the same escaper as a site run's: a plus "%2B", a
+    // blank "%20".
+    Element* plus = ins.createFLVByPath(u"http://v.example/a+b c.flv");
+    ASSERT_NE(plus, nullptr);
+    EXPECT_EQ(attr(embedOf(plus), u"SRC"), "http://p.example/player.swf?file=http://v.example/a%2Bb%20c.flv");
 
     // A local video of 640 x 360.
     const CString local = dir.write("v.flv", zyntest::flvWithMetadata(640, 360));

@@ -93,11 +93,38 @@ TEST(HtmlScan, FixedRowsGiveTheirAttributesCopyFlagsAndKinds) {
         {"unknown element", "<foo src=\"x.gif\" background=\"y.gif\"></foo>", {}},
         {"A and AREA", "<a href=\"x.gif\">x</a><map><area href=\"y.gif\"></map>", {"x.gif 1 0", "y.gif 1 0"}},
         {"fragment-only link", "<a href=\"#top\">x</a>", {}},
+        {"quotations and changes cite their sources, never copied",
+         "<blockquote cite=\"a.html\">a</blockquote><q cite=\"b.html\">b</q><del cite=\"c.html\">c</del>"
+         "<ins cite=\"d.html#x\">d</ins>",
+         {"a.html 0 0", "b.html 0 0", "c.html 0 0", "d.html#x 0 0"}},
+        {"form actions of buttons", "<button formaction=\"f.cgi\">b</button><input type=submit formaction=\"g.cgi\">",
+         {"f.cgi 1 0", "g.cgi 1 0"}},
+        {"HTML5 media by tag name",
+         "<video src=\"v.mp4\" poster=\"p.jpg\"><source src=\"v.webm\"><track src=\"t.vtt\"></video>"
+         "<audio src=\"a.mp3\"></audio>",
+         {"v.mp4 1 0", "p.jpg 1 0", "v.webm 1 0", "t.vtt 1 0", "a.mp3 1 0"}},
+        {"SRCSET, one place per candidate", "<img src=\"a.gif\" srcset=\"a.gif 1x, b.gif 2x\">"
+         "<picture><source srcset=\"c.gif 100w,d.gif\"></picture>",
+         {"a.gif 1 0", "a.gif 1 10", "b.gif 1 10", "c.gif 1 10", "d.gif 1 10"}},
+        {"OBJECT data, classid and archive; usemap a fragment",
+         "<object data=\"m.swf\" classid=\"w.bin\" archive=\"a.jar  b.jar\" usemap=\"#m\"></object>",
+         {"m.swf 1 0", "w.bin 1 0", "a.jar 1 10", "b.jar 1 10"}},
+        {"OBJECT classid naming a class", "<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" "
+                                          "data=\"m.swf\"></object><object classid=\"java:A.class\"></object>",
+         {"m.swf 1 0"}},
+        {"OBJECT files under its code base travel with it",
+         "<object codebase=\"lib/\" data=\"m.swf\" archive=\"a.jar\"></object>", {"lib/ 0 0"}},
+        {"OBJECT code base on another machine is no base",
+         "<object codebase=\"http://example.com/cab#v=1\" data=\"m.swf\"></object>", {"m.swf 1 0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Scan(std::string("<html><body>") + c.body + "</body></html>").run().places(), c.places);
     }
+}
+
+TEST(HtmlScan, ManifestOfTheRootElement) {
+    EXPECT_EQ(Scan("<html manifest=\"app.appcache\"><body></body></html>").run().places(), (Places{"app.appcache 1 0"}));
 }
 
 TEST(HtmlScan, FrameSourcesAreKeptOnceAndNeverCopied) {

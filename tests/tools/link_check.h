@@ -39,12 +39,15 @@ inline std::string readBytes(const fs::path& path) {
     return ss.str();
 }
 
-// Bytes a URI may not hold raw (non-ASCII, blanks) percent-encoded; escapes already there stay.
+// Bytes a URI may not hold raw (non-ASCII, blanks, and the ASCII a URI never holds: a
+// Shift_JIS name's second bytes are often "{", "[" or "\\") percent-encoded; escapes already
+// there stay.
 inline std::string uriSafe(const std::string& text) {
     static const char hex[] = "0123456789ABCDEF";
+    static const std::string never = "{}|\\^`\"<>[]";
     std::string out;
     for (unsigned char c : text) {
-        if (c >= 0x80 || c <= 0x20) {
+        if (c >= 0x80 || c <= 0x20 || c == 0x7F || never.find(char(c)) != std::string::npos) {
             out += '%';
             out += hex[c >> 4];
             out += hex[c & 15];
@@ -75,6 +78,132 @@ inline std::string attr(xmlNode* node, const char* name) {
         return out;
     }
     return {};
+}
+
+// The attributes that hold one URL, as HTML 4 and HTML5 define them (CLASSID only when it
+// is no class name, "clsid:" or "java:"), and those that hold a list of URLs.
+inline const std::vector<std::string>& urlAttributes() {
+    static const std::vector<std::string> names = {"href", "src", "background", "data", "cite", "longdesc",
+                                                   "poster", "formaction", "manifest", "codebase", "classid"};
+    return names;
+}
+
+// The URLs of an attribute value: SRCSET candidates (a URL, then its descriptors, then a
+// comma), ARCHIVE separated by blanks, any other the value itself.
+inline std::vector<std::string> urlsOf(const std::string& name, const std::string& value) {
+    if (name == "classid") {
+        const std::string scheme = lower(value.substr(0, value.find(':') + 1));
+        if (scheme == "clsid:" || scheme == "java:") return {};
+    }
+    if (name != "srcset" && name != "archive") return value.empty() ? std::vector<std::string>{} : std::vector{value};
+    std::vector<std::string> urls;
+    std::istringstream in(value);
+    if (name == "archive") {
+        for (std::string url; in >> url;) urls.push_back(url);
+        return urls;
+    }
+    for (std::string candidate; std::getline(in, candidate, ',');) {
+        std::istringstream words(candidate);
+        std::string url;
+        if (words >> url) urls.push_back(url);
+    }
+    return urls;
+}
+
+// Where a link of the file owner leads: the local path (lexically normal) and the fragment;
+// an empty path for a link to another machine or one that names no local file. Root-relative
+// links are read from root.
+struct Resolved {
+    fs::path path;
+    std::string fragment;
+    bool external = false;
+};
+
+inline Resolved resolveLink(const std::string& link, const fs::path& owner, const fs::path& root) {
+    Resolved out;
+    const std::string scheme = lower(link.substr(0, link.find(':') + 1));
+    if (scheme == "http:" || scheme == "https:" || scheme == "mailto:" || scheme == "javascript:") {
+        out.external = true;
+        return out;
+    }
+    std::string text = uriSafe(link);
+    std::string base = "file://" + uriSafe(owner.string());
+    if (text.size() > 1 && text[0] == '/' && text[1] != '/') {
+        base = "file://" + uriSafe(root.string()) + "/";
+        text = text.substr(1);
+    } else if (text == "/") {
+        base = "file://" + uriSafe(root.string()) + "/";
+        text = ".";
+    }
+    xmlChar* built = xmlBuildURI(reinterpret_cast<const xmlChar*>(text.c_str()),
+                                 reinterpret_cast<const xmlChar*>(base.c_str()));
+    xmlURIPtr uri = built ? xmlParseURI(reinterpret_cast<const char*>(built)) : nullptr;
+    xmlFree(built);
+    if (uri && uri->scheme && lower(uri->scheme) == "file" && uri->path) {
+        out.path = fs::path(uri->path).lexically_normal();
+        out.fragment = uri->fragment ? uri->fragment : "";
+    }
+    if (uri) xmlFreeURI(uri);
+    return out;
+}
+
+// Every URL of a page's elements in document order, attribute by attribute: "ELEMENT attr"
+// and the URL as written.
+struct PageLink {
+    std::string where;
+    std::string url;
+};
+
+inline std::string attrOf(xmlNode* node, const std::string& name, bool* present = nullptr) {
+    for (xmlAttr* a = node->properties; a; a = a->next) {
+        if (lower(reinterpret_cast<const char*>(a->name)) != name) continue;
+        if (present) *present = true;
+        xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNode*>(a));
+        std::string out = value ? reinterpret_cast<const char*>(value) : "";
+        xmlFree(value);
+        return out;
+    }
+    if (present) *present = false;
+    return {};
+}
+
+// The URLs of one element: its URL attributes, SRCSET and USEMAP, and the ARCHIVE of an
+// OBJECT without CODEBASE (with one, ARCHIVE is read from the CODEBASE folder).
+inline std::vector<PageLink> elementLinks(xmlNode* node) {
+    std::vector<PageLink> out;
+    const std::string name = lower(reinterpret_cast<const char*>(node->name));
+    std::vector<std::string> names = urlAttributes();
+    names.push_back("srcset");
+    names.push_back("usemap");
+    bool codebase = false;
+    attrOf(node, "codebase", &codebase);
+    if (name == "object" && !codebase) names.push_back("archive");
+    if (name == "object" && codebase) std::erase_if(names, [](const std::string& a) { return a == "data" || a == "classid"; });
+    for (const std::string& a : names) {
+        bool present = false;
+        const std::string value = attrOf(node, a, &present);
+        if (!present) continue;
+        for (const std::string& url : urlsOf(a, value)) out.push_back({name + " " + a, url});
+    }
+    return out;
+}
+
+inline void collectLinks(xmlNode* node, std::vector<PageLink>& out) {
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        for (PageLink& link : elementLinks(node)) out.push_back(std::move(link));
+        collectLinks(node->children, out);
+    }
+}
+
+inline std::vector<PageLink> pageLinks(const fs::path& page) {
+    std::vector<PageLink> links;
+    htmlDocPtr doc = htmlReadFile(page.c_str(), nullptr,
+                                  HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+    if (!doc) return links;
+    collectLinks(xmlDocGetRootElement(doc), links);
+    xmlFreeDoc(doc);
+    return links;
 }
 
 inline bool isPage(const fs::path& p) {
@@ -157,12 +286,7 @@ private:
         for (; node; node = node->next) {
             if (node->type != XML_ELEMENT_NODE) continue;
             const std::string name = lower(reinterpret_cast<const char*>(node->name));
-            for (const char* a : {"href", "src", "background"}) {
-                const std::string value = attr(node, a);
-                if (!value.empty()) follow(value, page, report);
-            }
-            const std::string map = attr(node, "usemap");
-            if (!map.empty()) follow(map, page, report);
+            for (const PageLink& link : elementLinks(node)) follow(link.url, page, report);
             for (const char* event : {"onmouseover", "onmouseout"}) {
                 const std::string handler = attr(node, event);
                 for (auto it = std::sregex_iterator(handler.begin(), handler.end(), swap); it != std::sregex_iterator(); ++it)
@@ -205,38 +329,27 @@ private:
 
     void follow(const std::string& link, const fs::path& owner, Report& report) {
         const std::string where = fs::relative(owner, root_).string() + ": \"" + link + "\": ";
-        const std::string scheme = lower(link.substr(0, link.find(':') + 1));
-        if (scheme == "http:" || scheme == "https:" || scheme == "mailto:" || scheme == "javascript:") {
+        const Resolved resolved = resolveLink(link, owner, root_);
+        if (resolved.external) {
             ++report.external;
             return;
         }
-        std::string text = uriSafe(link);
-        std::string base = "file://" + uriSafe(owner.string());
-        if (text.size() > 1 && text[0] == '/' && text[1] != '/') {
-            base = "file://" + uriSafe(root_.string()) + "/";
-            text = text.substr(1);
-        }
-        xmlChar* built = xmlBuildURI(reinterpret_cast<const xmlChar*>(text.c_str()),
-                                     reinterpret_cast<const xmlChar*>(base.c_str()));
-        xmlURIPtr uri = built ? xmlParseURI(reinterpret_cast<const char*>(built)) : nullptr;
-        xmlFree(built);
-        if (!uri || !uri->scheme || lower(uri->scheme) != "file" || !uri->path) {
+        if (resolved.path.empty()) {
             report.problems.push_back(where + "does not resolve to a local file");
-            if (uri) xmlFreeURI(uri);
             return;
         }
-        const fs::path target = fs::path(uri->path).lexically_normal();
-        const std::string fragment = uri->fragment ? uri->fragment : "";
-        xmlFreeURI(uri);
+        const fs::path& target = resolved.path;
+        const std::string& fragment = resolved.fragment;
         ++report.links;
         if (!forbidden_.empty()) {
             const std::string f = forbidden_.lexically_normal().string();
-            if (target.string().compare(0, f.size() + 1, f + "/") == 0) {
+            if (target.string() == f || target.string().compare(0, f.size() + 1, f + "/") == 0) {
                 report.problems.push_back(where + "leads back into " + f);
                 return;
             }
         }
-        if (!fs::is_regular_file(target)) {
+        // A link to a folder leads to what the server shows for it.
+        if (!fs::is_regular_file(target) && !fs::is_directory(target)) {
             report.problems.push_back(where + "no file " + target.string());
             return;
         }

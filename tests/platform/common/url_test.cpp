@@ -1,4 +1,5 @@
 #include "platform/common/Url.h"
+#include "platform/windows/NameBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,30 @@ TEST(Url, LocalPathsAndFileUrls) {
     EXPECT_EQ(Url::toLocalPath(u"relative/x"), u"");
     EXPECT_EQ(Url::fromLocalPath(u"relative/x"), u"");
     EXPECT_EQ(Url::toLocalPath(u"file:///a/%2e%2e/%2e%2e/etc"), u"/etc");
+}
+
+// A file name whose bytes are not UTF-8 (Latin-1 "caf\xe9", Shift_JIS) is held with a unit
+// per such byte (zynNameBytesToUtf16): its file URL carries the bytes escaped, and the URL
+// names the same bytes again.
+TEST(Url, NamesThatAreNotUtf8KeepTheirBytes) {
+    struct Row {
+        std::string bytes;
+        const char16_t* url;
+    } rows[] = {
+        {"/site/caf\xe9.html", u"file:///site/caf%E9.html"},
+        {"/site/\x93\xfa\x96\x7b/\x83\x79\x81\x5b\x83\x57.html", u"file:///site/%93%FA%96%7B/%83y%81%5B%83W.html"},
+        {"/site/caf\xc3\xa9 \xe9.html", u"file:///site/caf\u00e9%20%E9.html"},
+    };
+    for (const Row& r : rows) {
+        const CString path(zynNameBytesToUtf16(r.bytes));
+        EXPECT_EQ(zynUtf16ToNameBytes(path.str()), r.bytes);
+        EXPECT_EQ(Url::fromLocalPath(path), r.url);
+        EXPECT_EQ(zynUtf16ToNameBytes(Url::toLocalPath(r.url).str()), r.bytes);
+    }
+    // A name that is UTF-8 reads as before; a text decoded for showing keeps escapes that are
+    // not UTF-8 as written.
+    EXPECT_EQ(Url::toLocalPath(u"file:///a/caf%C3%A9.html"), u"/a/caf\u00e9.html");
+    EXPECT_EQ(Url::decode(u"caf%E9"), u"caf%E9");
 }
 
 TEST(Url, EncodingDecodingAndHosts) {
