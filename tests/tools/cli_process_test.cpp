@@ -80,7 +80,7 @@ TEST_F(CliTest, IcuI18nLibraryIsLoadedOnlyWhenAPageNeedsIt) {
     RunResult result = run({"plain.html", "--save-as", "plain-out.html"}, trace);
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(read("plain-out.html"), page("UTF-8", kBody));
-    ASSERT_NE(result.err.find("libstdc++"), std::string::npos) << "no trace of the loader:\n" << result.err;
+    ASSERT_NE(result.err.find("libc.so"), std::string::npos) << "no trace of the loader:\n" << result.err;
     EXPECT_EQ(result.err.find("libicui18n"), std::string::npos) << result.err;
 
     // Shift_JIS text without a declaration whose own scores leave EUC-JP far behind needs no
