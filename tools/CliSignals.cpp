@@ -1,46 +1,27 @@
 #include "tools/CliSignals.h"
 
-#include <pthread.h>
+#include "platform/files/TempRegistry.h"
+
 #include <signal.h>
+
+#include <optional>
 
 namespace zynedit {
 
 namespace {
 
-constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP};
-
-sigset_t endingSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : kEnding) sigaddset(&set, s);
-    return set;
-}
-
-bool held = false;
+// The hold of the signals for the whole run; the writers' own holds nest inside it.
+std::optional<ZynSignalHold> runHold;
 
 }  // namespace
 
 void holdEndingSignals() {
-    const sigset_t set = endingSet();
-    held = pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0;
+    if (!runHold) runHold.emplace();
 }
 
-int heldEndingSignal() {
-    if (!held) return 0;
-    sigset_t pending;
-    sigemptyset(&pending);
-    if (sigpending(&pending) != 0) return 0;
-    for (int s : kEnding)
-        if (sigismember(&pending, s) == 1) return s;
-    return 0;
-}
+int heldEndingSignal() { return runHold ? zynHeldSignalPending() : 0; }
 
-void releaseEndingSignals() {
-    if (!held) return;
-    held = false;
-    const sigset_t set = endingSet();
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-}
+void releaseEndingSignals() { runHold.reset(); }
 
 const char* endingSignalName(int signal) {
     switch (signal) {

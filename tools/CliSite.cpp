@@ -9,10 +9,12 @@
 #include "platform/css/CssLocation.h"
 #include "platform/css/CssUrlWalk.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileError.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/FileRun.h"
 #include "platform/files/FileRunCarry.h"
 #include "platform/files/FileStatus.h"
+#include "platform/files/TempRegistry.h"
 #include "platform/toolkit/TktUtil.h"
 #include "tools/CliEnvironment.h"
 #include "tools/CliHost.h"
@@ -28,7 +30,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -48,29 +49,6 @@ struct RunFailure {
     std::string reason;
     int signal = 0;
 };
-
-// A system error in the program's own words, to follow a sentence that names the file.
-std::string inOwnWords(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM: return "this user has no permission for it";
-    case ENOENT: return "it is not there";
-    case ENOTDIR: return "a part of its path is not a folder";
-    case ENAMETOOLONG: return "the name is too long for the file system";
-    case ENOSPC: return "the disk is full";
-    case EDQUOT: return "this user's disk quota is used up";
-    case EROFS: return "the file system is mounted read-only";
-    case EIO: return "the disk reported an error";
-    case ELOOP: return "its symbolic links lead round in a circle";
-    case EMFILE:
-    case ENFILE: return "too many files are open";
-    case EXDEV: return "it lies on another file system";
-    case ENXIO: return "no device answers at it";
-    case EEXIST: return "something is there already";
-    case EISDIR: return "it is a folder";
-    default: return std::string("the system refused it (") + std::strerror(error) + ")";
-    }
-}
 
 enum class FileKind { Page, Sheet, ServerPage, Other, Special };
 
@@ -127,14 +105,14 @@ class SiteLock {
 public:
     explicit SiteLock(const std::string& site) {
         fd_ = ::open(site.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) throw RunFailure{"cannot read the site folder '" + site + "': " + inOwnWords(errno)};
+        if (fd_ < 0) throw RunFailure{"cannot read the site folder '" + site + "': " + zynFileErrorText(errno)};
         if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             ::close(fd_);
             if (error == EWOULDBLOCK)
                 throw RunFailure{"another run is moving or copying the site '" + site +
                                  "' now; start this one again when it has ended"};
-            throw RunFailure{"cannot lock the site folder '" + site + "': " + inOwnWords(error)};
+            throw RunFailure{"cannot lock the site folder '" + site + "': " + zynFileErrorText(error)};
         }
     }
     ~SiteLock() { ::close(fd_); }
@@ -327,10 +305,10 @@ void SiteRun::checkWalk(const std::string& moving) {
     for (const UnreadFolder& folder : unreadFolders_) {
         const bool travels = moving.empty() || isAtOrUnder(folder.path, moving) || isUnder(moving, folder.path);
         if (travels)
-            throw RunFailure{"the folder '" + shown(folder.path) + "' cannot be read (" + inOwnWords(folder.error) +
+            throw RunFailure{"the folder '" + shown(folder.path) + "' cannot be read (" + zynFileErrorText(folder.error) +
                              "), so its files cannot " + (keepsSource_ ? "be copied" : "move with it")};
         report_.unchecked.push_back(shown(folder.path) + ": a folder that could not be read (" +
-                                    inOwnWords(folder.error) + "); the pages in it were not checked");
+                                    zynFileErrorText(folder.error) + "); the pages in it were not checked");
     }
 }
 
@@ -343,7 +321,7 @@ std::string SiteRun::unreadFolderHolding(const std::string& path) const {
 bool SiteRun::readable(const std::string& path, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        why = inOwnWords(errno);
+        why = zynFileErrorText(errno);
         return false;
     }
     ::close(fd);
@@ -380,7 +358,7 @@ void SiteRun::writeLink(ZynFileRun& run, const Link& link) {
     needWritableFolder(parentOf(link.place), link.place);
     if (moves && !keepsSource_) needWritableFolder(parentOf(link.path), link.path, true);
     if (!run.linkAtEnd(wide(link.place), link.newText))
-        throw RunFailure{"cannot make the symbolic link '" + link.place + "': " + inOwnWords(errno ? errno : EIO)};
+        throw RunFailure{"cannot make the symbolic link '" + link.place + "': " + zynFileErrorText(errno ? errno : EIO)};
     if (link.newText != link.text)
         report_.rewritten.push_back(shown(link.place) + " (symbolic link, now to " + link.newText + ")");
     if (!moves) return;
@@ -413,7 +391,7 @@ void SiteRun::needWritableFolder(const std::string& folder, const std::string& f
             throw RunFailure{"the folder '" + shown(folder) + "' is read-only for this user" +
                              (error == EROFS ? " (its file system is mounted read-only)" : "") + ", so '" +
                              shown(forWhat) + "' cannot be " + (takenOut ? "moved out of it" : "written in it")};
-        if (error != ENOENT) throw RunFailure{"cannot write in the folder '" + shown(folder) + "': " + inOwnWords(error)};
+        if (error != ENOENT) throw RunFailure{"cannot write in the folder '" + shown(folder) + "': " + zynFileErrorText(error)};
         return;
     }
     writableFolders_.insert(folder);
@@ -436,8 +414,14 @@ void SiteRun::makeFolder(const std::string& folder, const std::string& forWhat) 
         if (run && !run->allows(wide(*it)))
             throw RunFailure{"cannot write '" + forWhat + "': outside the site and the destination"};
         needWritableFolder(parentOf(*it), *it);
-        if (::mkdir(it->c_str(), 0777) != 0)
-            throw RunFailure{"cannot make the folder '" + *it + "': " + inOwnWords(errno)};
+        {
+            // Made and told to the run as one step: the run marks it for removal should a
+            // signal end the program, and removes it (when empty) if it does not commit.
+            ZynSignalHold hold;
+            if (::mkdir(it->c_str(), 0777) != 0)
+                throw RunFailure{"cannot make the folder '" + *it + "': " + zynFileErrorText(errno)};
+            if (run) run->noteFolderMade(*it);
+        }
         madeFolders_.push_back(*it);
     }
 }
@@ -454,10 +438,10 @@ void SiteRun::finishMadeFolders() {
         if (!keepsSource_ && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
             ::chown(it->c_str(), st.st_uid, st.st_gid) != 0 && ::chown(it->c_str(), uid_t(-1), st.st_gid) != 0)
             report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the owner and group of '" +
-                                    shown(found->second->path) + "' (" + inOwnWords(errno) + ")");
+                                    shown(found->second->path) + "' (" + zynFileErrorText(errno) + ")");
         if (::chmod(it->c_str(), st.st_mode & 07777) != 0)
             report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the mode of '" +
-                                    shown(found->second->path) + "' (" + inOwnWords(errno) + ")");
+                                    shown(found->second->path) + "' (" + zynFileErrorText(errno) + ")");
     }
     for (const std::string& folder : madeFolders_) zynSyncFolder(wide(parentOf(folder)).GetString());
 }
@@ -488,14 +472,14 @@ void SiteRun::placeBytes(ZynFileRun& run, const File& file) {
         // A file system without second names, or a file of another user the system lets
         // no one link: its bytes are copied (a special file cannot be).
         if (file.kind == FileKind::Special || (error != EXDEV && error != EPERM && error != EMLINK))
-            throw RunFailure{"cannot move '" + shown(file.path) + "' to '" + shown(file.place) + "': " + inOwnWords(error)};
+            throw RunFailure{"cannot move '" + shown(file.path) + "' to '" + shown(file.place) + "': " + zynFileErrorText(error)};
     }
     std::string why;
     if (!readable(file.path, why))
         throw RunFailure{"cannot copy '" + shown(file.path) + "': it cannot be read (" + why + ")"};
     errno = 0;
     if (!ZynCopyFile(wide(file.path).GetString(), wide(file.place).GetString(), 1, 0))
-        throw RunFailure{"cannot write '" + file.place + "': " + inOwnWords(errno ? errno : EIO)};
+        throw RunFailure{"cannot write '" + file.place + "': " + zynFileErrorText(errno ? errno : EIO)};
     keepModeOf(file);
 }
 
@@ -512,7 +496,7 @@ void SiteRun::keepModeOf(const File& file) {
         const int error = errno;
         const bool groupKept = ::chown(temp.c_str(), uid_t(-1), st.st_gid) == 0;
         report_.notes.push_back("'" + shown(file.place) + "' is now this user's" +
-                                (groupKept ? "" : ", in this user's group,") + " (" + inOwnWords(error) +
+                                (groupKept ? "" : ", in this user's group,") + " (" + zynFileErrorText(error) +
                                 " to give it the owner of '" + shown(file.path) + "')");
     }
     ::chmod(temp.c_str(), st.st_mode & 07777);
@@ -734,7 +718,7 @@ std::string folderInSite(const std::string& site, const CString& given) {
     fs::path path = fs::path(native).is_absolute() ? fs::path(native) : fs::path(site) / native;
     std::error_code ec;
     path = fs::weakly_canonical(path, ec);
-    if (ec) throw RunFailure{"cannot read the folder '" + native + "': " + inOwnWords(ec.value())};
+    if (ec) throw RunFailure{"cannot read the folder '" + native + "': " + zynFileErrorText(ec.value())};
     return normal(path);
 }
 
@@ -748,7 +732,7 @@ std::string nameInSite(const std::string& site, const CString& given) {
     if (name.empty() || name == "." || name == "..") return folderInSite(site, given);
     std::error_code ec;
     const fs::path folder = fs::weakly_canonical(path.parent_path(), ec);
-    if (ec) throw RunFailure{"cannot read the folder '" + path.parent_path().string() + "': " + inOwnWords(ec.value())};
+    if (ec) throw RunFailure{"cannot read the folder '" + path.parent_path().string() + "': " + zynFileErrorText(ec.value())};
     return normal(folder / name);
 }
 
@@ -793,7 +777,7 @@ bool moveSiteFolder(const CString& siteFolder, const CString& from, const CStrin
         if (!isUnder(target, site)) throw RunFailure{"'" + target + "' lies outside the site"};
         struct stat st {};
         if (::lstat(source.c_str(), &st) != 0)
-            throw RunFailure{"'" + source + "' is no folder or file of the site (" + inOwnWords(errno) + ")"};
+            throw RunFailure{"'" + source + "' is no folder or file of the site (" + zynFileErrorText(errno) + ")"};
         if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
             throw RunFailure{"'" + source + "' is " + specialKind(st.st_mode) +
                              ", no folder or file of the site: a move takes it only with its folder"};
@@ -844,7 +828,7 @@ bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& rep
         if (native.empty()) throw RunFailure{"no destination folder given"};
         std::error_code ec;
         const std::string target = normal(fs::weakly_canonical(fs::absolute(fs::path(native)), ec));
-        if (ec) throw RunFailure{"cannot read the destination '" + native + "': " + inOwnWords(ec.value())};
+        if (ec) throw RunFailure{"cannot read the destination '" + native + "': " + zynFileErrorText(ec.value())};
         if (target == site || isUnder(target, site))
             throw RunFailure{"the destination '" + target + "' lies inside the site"};
         if (isUnder(site, target)) throw RunFailure{"the site lies inside the destination '" + target + "'"};
@@ -859,9 +843,15 @@ bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& rep
         std::vector<std::string> made;
         for (fs::path p = target; !p.empty() && p != p.root_path() && ::lstat(p.c_str(), &st) != 0; p = p.parent_path())
             made.push_back(p.string());
+        // Each marked as made, so that a signal's clean-up takes it away as well.
+        std::vector<ZynTempMark> marks;
         for (auto it = made.rbegin(); it != made.rend(); ++it) {
-            if (::mkdir(it->c_str(), 0777) == 0) continue;
-            const std::string why = inOwnWords(errno);
+            ZynSignalHold hold;
+            if (::mkdir(it->c_str(), 0777) == 0) {
+                marks.emplace_back(*it, true);
+                continue;
+            }
+            const std::string why = zynFileErrorText(errno);
             for (auto back = std::next(it).base(); back != made.end(); ++back) ::rmdir(back->c_str());
             throw RunFailure{"cannot make the folder '" + *it + "': " + why};
         }

@@ -3,6 +3,7 @@
 
 #include "editing/DomUtil.h"
 #include "platform/dom/ElementTable.h"
+#include "platform/files/FileStatus.h"
 #include "tools/CliText.h"
 #include "tools/CliUi.h"
 
@@ -430,7 +431,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             return false;
         }
         if (step.target.empty()) step.target = line.page;
-        step.save.path = CString::fromUtf8(step.target);
+        // The name's own bytes, as the page's path is taken: a name that is not UTF-8 is saved
+        // under itself, not under a name with replacement characters.
+        step.save.path = zynFromNativePath(step.target);
     }
     return true;
 }

@@ -29,6 +29,8 @@ std::string zynFileErrorText(int error) {
     case ENFILE: return "too many files are open";
     case ENOMEM: return "out of memory";
     case EIO: return "the disk reported an input/output error";
+    case ENOLCK: return "the file system keeps no locks";
+    case ESTALE: return "the network file system no longer knows it";
     case EINVAL:
     case ENOTSUP: return "the file system does not allow it";
     default: return "the system reports error " + std::to_string(error) + " (" + std::strerror(error) + ")";

@@ -147,6 +147,15 @@ ZynSignalHold::ZynSignalHold() {
 
 ZynSignalHold::~ZynSignalHold() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
+int zynHeldSignalPending() {
+    sigset_t pending;
+    sigemptyset(&pending);
+    if (::sigpending(&pending) != 0) return 0;
+    for (int s : kSignals)
+        if (sigismember(&pending, s) == 1) return s;
+    return 0;
+}
+
 std::string zynMakeBeside(const std::string& target, const char* tag,
                           const std::function<int(const std::string&)>& make, ZynTempMark& mark) {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

@@ -53,6 +53,11 @@ private:
     sigset_t previous_;  // the thread's signal mask before
 };
 
+// The signal of those a hold holds (SIGINT, SIGTERM, SIGHUP) that came while it was held
+// and waits for the hold to end, or 0: a long step under a hold looks between its parts
+// whether to stop.
+int zynHeldSignalPending();
+
 // Makes something new under a short free name in the folder of target: "." + tag + "-" and
 // six random letters (".tmp-a8Fk2q"), so that it fits wherever target's own name fits.
 // make(path) creates it and answers 0, or an errno value; a name taken (EEXIST) tries

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -60,7 +61,7 @@ std::vector<std::string> leftovers(const fs::path& root) {
     std::error_code ec;
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.find(".tmp-") != std::string::npos || name.find(".zyn-carry-") != std::string::npos ||
+        if (name.find(".tmp-") != std::string::npos || name.find(".carry-") != std::string::npos ||
             name.find(".old-") != std::string::npos)
             found.push_back(it->path().string());
     }
@@ -327,6 +328,24 @@ TEST_F(CliSiteWalkTest, NamesThatAreNotUtf8KeepTheirBytes) {
     ASSERT_EQ(opened.status, 0) << opened.err << opened.out;
     EXPECT_NE(opened.out.find("bold: wrapped in <B>"), std::string::npos) << opened.out;
 
+    // Saved, in place or under another such name, the page lands under its name's own bytes;
+    // no name with a replacement character (U+FFFD) appears beside it.
+    const std::string other = "th\xe9.html";
+    for (const std::vector<std::string>& save : {std::vector<std::string>{"--save-as", (site() / "other" / other).string()},
+                                                 std::vector<std::string>{"--save"}}) {
+        SCOPED_TRACE(save.front());
+        std::vector<std::string> args = {"site/other/" + latin, "--select", "text", "--bold"};
+        args.insert(args.end(), save.begin(), save.end());
+        const RunResult saved = run(args);
+        ASSERT_EQ(saved.status, 0) << saved.err << saved.out;
+    }
+    EXPECT_NE(read("site/other/" + latin).find("<b>text</b>"), std::string::npos) << read("site/other/" + latin);
+    EXPECT_NE(read("site/other/" + other).find("<b>text</b>"), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(site() / "other")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{latin, other}));
+
     const RunResult copied = run({"--site", site().string(), "--copy-site", (dir / "copy").string()});
     ASSERT_EQ(copied.status, 0) << copied.err << copied.out;
     EXPECT_EQ(read("copy/a/" + latin), read("site/a/" + latin));
@@ -448,7 +467,7 @@ TEST_F(CliSiteWalkTest, MessagesNameWhatHappened) {
     lock("a/secret.html", 0);
     result = run({"--site", site().string(), "--move", "a", "--to", "b"});
     EXPECT_EQ(result.status, 3) << result.err << result.out;
-    EXPECT_NE(result.out.find("unreadable: a/secret.html: it cannot be read (this user has no permission for it)"),
+    EXPECT_NE(result.out.find("unreadable: a/secret.html: it cannot be read (you do not have permission)"),
               std::string::npos)
         << result.out;
     EXPECT_EQ(modeOf(site() / "b/secret.html"), 0u);

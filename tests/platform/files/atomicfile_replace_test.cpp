@@ -206,6 +206,8 @@ TEST(AtomicFileReplace, ErrorsAreToldInTheProgramsWords) {
         {EROFS, "the file system is read-only"},
         {EACCES, "you do not have permission"},
         {EDQUOT, "the disk quota is used up"},
+        {ENOLCK, "the file system keeps no locks"},
+        {ENOENT, "there is no such file or folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -59,6 +59,13 @@ TEST(FileRunCarry, CarriesAnyFileAsItIs) {
         EXPECT_EQ(zynCarryIntoRun(run, dir / "a/page.html", dir / "b/page.html"), 0);
         EXPECT_EQ(zynCarryIntoRun(run, dir / "a/pipe", dir / "b/pipe"), 0);
         EXPECT_FALSE(std::filesystem::exists(dir.native("b/page.html")));
+        // Meanwhile each waits under a short name of the temporary files' own (".carry-"
+        // and six letters), which a signal's clean-up knows.
+        for (const std::string& name : dir.entries("b")) {
+            EXPECT_EQ(name.rfind(".carry-", 0), 0u) << name;
+            EXPECT_EQ(name.size(), 13u) << name;
+        }
+        EXPECT_EQ(dir.entries("b").size(), 2u);
         ASSERT_TRUE(run.commit());
     }
     struct stat before {}, after {};

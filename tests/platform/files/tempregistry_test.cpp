@@ -5,6 +5,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/FileRun.h"
+#include "platform/files/FileRunCarry.h"
 #include "platform/files/TempRegistry.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ TEST(TempRegistry, ASignalDuringAWriteRemovesItsTemporaryFile) {
 TEST(TempRegistry, ASignalDuringAWriteRunRemovesItsFilesAndFolders) {
     TempFolder dir;
     dir.write("site/index.html", "index");
+    dir.write("site/moved.html", "moved");
     EXPECT_EQ(signalledDuring(SIGTERM, [&] {
         auto* run = new ZynFileRun({dir / "site"});
         new ZynFileRunScope(*run);
@@ -66,8 +68,9 @@ TEST(TempRegistry, ASignalDuringAWriteRunRemovesItsFilesAndFolders) {
         zynWriteFileAtomic((dir / "site/new/deeper/page.html").GetString(), "page", 4);
         zynWriteFileAtomic((dir / "site/index.html").GetString(), "changed", 7);
         run->linkAtEnd(dir / "site/link.html", "index.html");
+        zynCarryIntoRun(*run, dir / "site/moved.html", dir / "site/new/moved.html");
     }), SIGTERM);
-    EXPECT_EQ(dir.entries("site"), std::vector<std::string>{"index.html"});
+    EXPECT_EQ(dir.entries("site"), (std::vector<std::string>{"index.html", "moved.html"}));
     EXPECT_EQ(dir.read("site/index.html"), "index");
 }
 
