@@ -188,23 +188,7 @@ std::u16string normalised(const std::u16string& text) {
     return out;
 }
 
-// The edits (characters put in, taken out or changed) that turn a into b.
-std::size_t editDistance(const std::u16string& a, const std::u16string& b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
-// The fewest edits that turn a into some part of b.
+// The fewest edits (characters put in, taken out or changed) that turn a into some part of b.
 std::size_t editsIntoPart(const std::u16string& a, const std::u16string& b) {
     std::vector<std::size_t> row(b.size() + 1, 0);
     for (std::size_t i = 1; i <= a.size(); ++i) {
