@@ -345,10 +345,17 @@ bool readAvi(const CString& path, AviClip& clip) {
     clip = AviClip();
     std::FILE* f = std::fopen(path.toUtf8().c_str(), "rb");
     if (!f) return false;
-    // An animation control's clip is small: frames past this many bytes are not decoded.
+    // An animation control's clip is small: frames past this many bytes are not decoded, and
+    // decoding stops before the frames' pixels pass kMaxPixels.
     constexpr std::size_t kMaxBytes = 16u << 20;
-    std::vector<unsigned char> file(kMaxBytes);
-    const std::size_t n = std::fread(file.data(), 1, file.size(), f);
+    constexpr std::size_t kMaxPixels = 8u << 20;
+    std::vector<unsigned char> file;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        file.resize(size > 0 ? std::min<std::size_t>(std::size_t(size), kMaxBytes) : 0);
+    }
+    std::rewind(f);
+    const std::size_t n = file.empty() ? 0 : std::fread(file.data(), 1, file.size(), f);
     std::fclose(f);
     const unsigned char* data = file.data();
     if (n < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "AVI ", 4) != 0) return false;
@@ -378,6 +385,7 @@ bool readAvi(const CString& path, AviClip& clip) {
         if (header && decodable && std::memcmp(data + body, "movi", 4) == 0) {
             forEachChunk(data, body + 4, body + size, [&](const unsigned char* in, std::size_t inner, std::size_t length) {
                 if (clip.pictures.size() >= clip.frames) return false;
+                if ((clip.pictures.size() + 1) * std::size_t(format.width) * std::size_t(format.height) > kMaxPixels) return false;
                 if (in[2] == 'd' && (in[3] == 'b' || in[3] == 'c')) {
                     ZynRaster picture;
                     if (!zynDecodeDibPixels(format, format.height, data + inner, length, picture)) return false;

@@ -578,8 +578,13 @@ HICON ExtractIconW(HINSTANCE, LPCTSTR path, UINT index) {
     if (!f) return nullptr;
     // An icon file is small: more than this is not read.
     constexpr std::size_t kMaxBytes = 4u << 20;
-    std::vector<unsigned char> file(kMaxBytes + 1);
-    const std::size_t n = std::fread(file.data(), 1, file.size(), f);
+    std::vector<unsigned char> file;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        file.resize(size > 0 ? std::min<std::size_t>(std::size_t(size), kMaxBytes + 1) : 0);
+    }
+    std::rewind(f);
+    const std::size_t n = file.empty() ? 0 : std::fread(file.data(), 1, file.size(), f);
     std::fclose(f);
     file.resize(n);
     const unsigned char* head = file.data();

@@ -504,9 +504,10 @@ TEST_F(TemplatePictures, EveryTemplateOpenedThroughItsClassReadsWholeAndNothingO
         // The caption: shown and read; a template opened without one fails.
         EXPECT_FALSE(normalised(s.caption).empty()) << where << " opens without a caption";
         const std::u16string caption = r.caption ? r.caption->text() : std::u16string();
-        if (r.caption)
+        if (r.caption) {
             EXPECT_TRUE(readAs(s.caption, caption)) << where << ": caption \"" << CString(s.caption).toUtf8() << "\" read as \""
                                                     << CString(caption).toUtf8() << "\"";
+        }
         if (r.tab) {
             const std::u16string tab = r.tab->text();
             const std::u16string page = CString::fromUtf8(xml.child("resources").find_child_by_attribute("dialog", "id", std::to_string(s.id).c_str()).attribute("caption").as_string()).str();
@@ -543,9 +544,10 @@ TEST_F(TemplatePictures, EveryTemplateOpenedThroughItsClassReadsWholeAndNothingO
         std::cout << "[ read     ] " << s.id << ": " << CString(caption).toUtf8() << " /" << all << " (" << r.read.size() - unread
                   << " of " << r.read.size() << " labels)\n";
         for (const Part& p : s.parts)
-            if (!p.label.IsRectEmpty() && !p.enabled)
+            if (!p.label.IsRectEmpty() && !p.enabled) {
                 EXPECT_FALSE(normalised(p.text).empty() || showsResourceNumber(p.text))
                     << where << ": disabled label " << p.id << " \"" << CString(p.text).toUtf8() << "\"";
+            }
         const std::u16string whole = r.whole->text();
         EXPECT_FALSE(showsResourceNumber(whole)) << where << " shows a resource number: \"" << CString(whole).toUtf8() << "\"";
         // No two visible controls overlap, but where one holds the other (a group box or
