@@ -1,5 +1,7 @@
 #include "platform/windows/CommonControls.h"
 
+#include "platform/windows/DibPixels.h"
+
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/WindowRecord.h"
@@ -297,47 +299,107 @@ bool CSliderCtrl::zynApplyStep(const ZynStep& s) {
 
 // Animation.
 namespace {
+
+// The timer that steps a playing clip.
+constexpr UINT_PTR kAnimationTimer = 0x414E;
+
 struct AnimateModel {
     CString opened;
     bool playing = false;
     UINT frames = 0;
+    // The decoded frames of an uncompressed clip (none for another one), the frame shown and
+    // the play's range and repeats left (-1: for ever).
+    std::vector<ZynRaster> pictures;
+    UINT shown = 0;
+    UINT from = 0, to = 0;
+    int repeatsLeft = 0;
+    UINT msPerFrame = 100;
 };
 
 std::uint32_t le32(const unsigned char* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
-// A RIFF AVI file: its frame count from the main header (avih in the hdrl list); false for
-// any other file. Only the headers are read.
-bool readAviFrames(const CString& path, UINT& frames) {
-    frames = 0;
+struct AviClip {
+    UINT frames = 0;
+    UINT msPerFrame = 100;
+    std::vector<ZynRaster> pictures;
+};
+
+// The chunks of a RIFF list's body (from `at` to `end`): calls visit(fourcc, body, size) for
+// each whole chunk, and stops early when visit answers false.
+template <class Visit>
+void forEachChunk(const unsigned char* data, std::size_t at, std::size_t end, Visit visit) {
+    while (at + 8 <= end) {
+        const std::size_t size = le32(data + at + 4);
+        if (size > end - at - 8) return;
+        if (!visit(data + at, at + 8, size)) return;
+        at += 8 + size + (size & 1);
+    }
+}
+
+// A RIFF AVI file: its frame count and frame time from the main header (avih in the hdrl
+// list) and, for an uncompressed video stream, its frames (the movi list's "##db" and
+// "##dc" chunks). False for any other file.
+bool readAvi(const CString& path, AviClip& clip) {
+    clip = AviClip();
     std::FILE* f = std::fopen(path.toUtf8().c_str(), "rb");
     if (!f) return false;
-    unsigned char head[4096];
-    const size_t n = std::fread(head, 1, sizeof head, f);
+    // An animation control's clip is small: frames past this many bytes are not decoded, and
+    // decoding stops before the frames' pixels pass kMaxPixels.
+    constexpr std::size_t kMaxBytes = 16u << 20;
+    constexpr std::size_t kMaxPixels = 8u << 20;
+    std::vector<unsigned char> file;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        file.resize(size > 0 ? std::min<std::size_t>(std::size_t(size), kMaxBytes) : 0);
+    }
+    std::rewind(f);
+    const std::size_t n = file.empty() ? 0 : std::fread(file.data(), 1, file.size(), f);
     std::fclose(f);
-    if (n < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "AVI ", 4) != 0) return false;
-    // The chunks of the RIFF form, then those of the hdrl list: avih comes first there.
-    size_t at = 12;
-    while (at + 12 <= n) {
-        const std::uint32_t size = le32(head + at + 4);
-        if (std::memcmp(head + at, "LIST", 4) == 0 && std::memcmp(head + at + 8, "hdrl", 4) == 0) {
-            size_t in = at + 12;
-            const size_t end = std::min(n, at + 8 + size_t(size));
-            while (in + 8 <= end) {
-                const std::uint32_t chunk = le32(head + in + 4);
-                if (std::memcmp(head + in, "avih", 4) == 0) {
-                    if (chunk < 20 || in + 8 + 20 > end) return false;
-                    frames = le32(head + in + 8 + 16);
-                    return true;
+    const unsigned char* data = file.data();
+    if (n < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "AVI ", 4) != 0) return false;
+    bool header = false;
+    ZynDibFormat format;
+    bool decodable = false;
+    forEachChunk(data, 12, n, [&](const unsigned char* id, std::size_t body, std::size_t size) {
+        if (std::memcmp(id, "LIST", 4) != 0 || size < 4) return true;
+        if (std::memcmp(data + body, "hdrl", 4) == 0) {
+            forEachChunk(data, body + 4, body + size, [&](const unsigned char* in, std::size_t inner, std::size_t length) {
+                if (std::memcmp(in, "avih", 4) == 0 && length >= 20) {
+                    header = true;
+                    clip.frames = le32(data + inner + 16);
+                    clip.msPerFrame = std::clamp<UINT>(le32(data + inner) / 1000, 10, 10000);
+                } else if (std::memcmp(in, "LIST", 4) == 0 && length >= 4 && std::memcmp(data + inner, "strl", 4) == 0) {
+                    // The first stream's format: a BITMAPINFOHEADER for a video stream.
+                    forEachChunk(data, inner + 4, inner + length, [&](const unsigned char* s, std::size_t sb, std::size_t sl) {
+                        if (std::memcmp(s, "strf", 4) != 0) return true;
+                        decodable = zynReadDibFormat(data + sb, sl, format);
+                        return false;
+                    });
                 }
-                in += 8 + size_t(chunk) + (chunk & 1);
-            }
+                return true;
+            });
+            return true;
+        }
+        if (header && decodable && std::memcmp(data + body, "movi", 4) == 0) {
+            forEachChunk(data, body + 4, body + size, [&](const unsigned char* in, std::size_t inner, std::size_t length) {
+                if (clip.pictures.size() >= clip.frames) return false;
+                if ((clip.pictures.size() + 1) * std::size_t(format.width) * std::size_t(format.height) > kMaxPixels) return false;
+                if (in[2] == 'd' && (in[3] == 'b' || in[3] == 'c')) {
+                    ZynRaster picture;
+                    if (!zynDecodeDibPixels(format, format.height, data + inner, length, picture)) return false;
+                    clip.pictures.push_back(std::move(picture));
+                }
+                return true;
+            });
             return false;
         }
-        at += 8 + size_t(size) + (size & 1);
-    }
-    return false;
+        return true;
+    });
+    // Frames that could not all be decoded are not shown at all.
+    if (clip.pictures.size() != clip.frames) clip.pictures.clear();
+    return header;
 }
 }  // namespace
 
@@ -348,6 +410,11 @@ BOOL CAnimateCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID)
 CString CAnimateCtrl::zynOpened() const { return zynModel<AnimateModel>().opened; }
 UINT CAnimateCtrl::zynFrameCount() const { return zynModel<AnimateModel>().frames; }
 bool CAnimateCtrl::zynPlaying() const { return zynModel<AnimateModel>().playing; }
+UINT CAnimateCtrl::zynShownFrame() const { return zynModel<AnimateModel>().shown; }
+const ZynRaster* CAnimateCtrl::zynFramePicture() const {
+    const AnimateModel& m = zynModel<AnimateModel>();
+    return m.shown < m.pictures.size() ? &m.pictures[m.shown] : nullptr;
+}
 
 LRESULT CAnimateCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     AnimateModel& m = zynModel<AnimateModel>();
@@ -360,43 +427,80 @@ LRESULT CAnimateCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         HWND self = m_hWnd;
         if (m.playing) {
             m.playing = false;
+            KillTimer(kAnimationTimer);
             notify(ACN_STOP);
             if (!IsWindow(self)) return FALSE;
         }
         AnimateModel& again = zynModel<AnimateModel>();
         again.opened.Empty();
         again.frames = 0;
+        again.pictures.clear();
+        again.shown = 0;
+        Invalidate();
         if (!lParam) return TRUE;
         // A small number names a resource; anything else is a file name, which opens only
-        // when it is an AVI.
+        // when it is an AVI. The first frame shows.
         if (static_cast<std::uintptr_t>(lParam) < 0x10000) {
             again.opened.Format(u"#%u", static_cast<UINT>(lParam));
         } else {
             CString path = reinterpret_cast<LPCTSTR>(lParam);
-            UINT frames = 0;
-            if (!readAviFrames(path, frames)) return FALSE;
+            AviClip clip;
+            if (!readAvi(path, clip)) return FALSE;
             again.opened = path;
-            again.frames = frames;
+            again.frames = clip.frames;
+            again.msPerFrame = clip.msPerFrame;
+            again.pictures = std::move(clip.pictures);
         }
         if (GetStyle() & ACS_AUTOPLAY) SendMessage(ACM_PLAY, static_cast<WPARAM>(-1), MAKELPARAM(0, 0xFFFF));
         return TRUE;
     }
-    case ACM_PLAY:
+    case ACM_PLAY: {
         if (m.opened.IsEmpty()) return FALSE;
+        // From and to (0xFFFF: the last frame) and the repeats (-1: for ever, 0: none).
+        const UINT last = m.frames ? m.frames - 1 : 0;
+        m.from = std::min<UINT>(LOWORD(lParam), last);
+        m.to = HIWORD(lParam) == 0xFFFF ? last : std::clamp<UINT>(HIWORD(lParam), m.from, last);
+        m.repeatsLeft = static_cast<int>(wParam) < 0 ? -1 : static_cast<int>(wParam);
+        if (m.repeatsLeft == 0) return TRUE;
+        m.shown = m.from;
+        Invalidate();
+        if (m.frames > 1) SetTimer(kAnimationTimer, m.msPerFrame);
         if (!m.playing) {
             m.playing = true;
             notify(ACN_START);
         }
         return TRUE;
+    }
+    case WM_TIMER:
+        if (wParam != kAnimationTimer) break;
+        if (!m.playing) {
+            KillTimer(kAnimationTimer);
+            return 0;
+        }
+        // The next frame; past the range's end, the next repeat or the end of the play.
+        if (m.shown < m.to) {
+            ++m.shown;
+        } else if (m.repeatsLeft < 0 || --m.repeatsLeft > 0) {
+            m.shown = m.from;
+        } else {
+            KillTimer(kAnimationTimer);
+            m.playing = false;
+            notify(ACN_STOP);
+            return 0;
+        }
+        Invalidate();
+        return 0;
     case ACM_STOP:
         if (m.playing) {
             m.playing = false;
+            KillTimer(kAnimationTimer);
             notify(ACN_STOP);
         }
         return TRUE;
     default:
-        return CWnd::DefWindowProc(message, wParam, lParam);
+        break;
     }
+    return CWnd::DefWindowProc(message, wParam, lParam);
 }
 
 // Tool tips.

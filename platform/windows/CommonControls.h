@@ -1,11 +1,14 @@
 // The small common controls as data models: the spin button (UDN_DELTAPOS, which may refuse,
 // then WM_VSCROLL/WM_HSCROLL to the parent; a buddy edit shows the number), the progress bar
 // (PBM_SETRANGE32, PBM_SETPOS and the member calls on one model), the slider (TB_* positions,
-// WM_HSCROLL/WM_VSCROLL to the parent), the animation (ACM_OPEN records the file when it is a
-// RIFF AVI, with its frame count, and fails otherwise; playing and stopping send ACN_START and
-// ACN_STOP) and the tool tip (tools recorded with their texts and rectangles).
+// WM_HSCROLL/WM_VSCROLL to the parent), the animation (ACM_OPEN reads a RIFF AVI file: its
+// frame count, frame time and, when uncompressed, its frames, and fails for another file;
+// a play steps the frame shown on the clock's timer through its range as often as asked;
+// playing and stopping send ACN_START and ACN_STOP) and the tool tip (tools recorded with
+// their texts and rectangles).
 #pragma once
 
+#include "platform/windows/Raster.h"
 #include "platform/windows/Wnd.h"
 
 #include <vector>
@@ -152,6 +155,11 @@ public:
     bool zynPlaying() const;
     // The frame count of the opened AVI file (0 for a resource or nothing opened).
     UINT zynFrameCount() const;
+    // The frame shown (the first once opened; a play steps through its range on the clock at
+    // the clip's frame rate) and its picture: null when the clip's frames are not
+    // uncompressed pictures, or nothing is open.
+    UINT zynShownFrame() const;
+    const ZynRaster* zynFramePicture() const;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 

@@ -12,16 +12,18 @@
 
 namespace {
 
+// The message of a refused value: the resource file's string of that id, else the standard
+// text in the language of the user interface.
 CString standardText(UINT id) {
     if (const CString* s = ZynResources::findString(id)) return *s;
     switch (id) {
-    case AFX_IDP_PARSE_INT: return u"Please enter an integer.";
-    case AFX_IDP_PARSE_UINT: return u"Please enter a positive integer.";
-    case AFX_IDP_PARSE_REAL: return u"Please enter a number.";
-    case AFX_IDP_PARSE_INT_RANGE: return u"Please enter an integer between %1 and %2.";
-    case AFX_IDP_PARSE_REAL_RANGE: return u"Please enter a number between %1 and %2.";
-    case AFX_IDP_PARSE_STRING_SIZE: return u"Please enter no more than %1 characters.";
-    case AFX_IDP_PARSE_RADIO_BUTTON: return u"Please select a button.";
+    case AFX_IDP_PARSE_INT: return u"整数を入力してください。";
+    case AFX_IDP_PARSE_UINT: return u"正の整数を入力してください。";
+    case AFX_IDP_PARSE_REAL: return u"数値を入力してください。";
+    case AFX_IDP_PARSE_INT_RANGE: return u"%1 から %2 までの整数を入力してください。";
+    case AFX_IDP_PARSE_REAL_RANGE: return u"%1 から %2 までの数値を入力してください。";
+    case AFX_IDP_PARSE_STRING_SIZE: return u"%1 文字以内で入力してください。";
+    case AFX_IDP_PARSE_RADIO_BUTTON: return u"ボタンを選択してください。";
     }
     return CString();
 }

@@ -1,6 +1,7 @@
 #include "platform/windows/GdiObjects.h"
 
 #include "platform/windows/CDC.h"
+#include "platform/windows/DibPixels.h"
 #include "platform/windows/Region.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Services.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <vector>
 
 ZynGdiObject::~ZynGdiObject() {
     // FromHandle's wrapper must not try to delete the handle it never owned.
@@ -574,15 +576,54 @@ HICON ExtractIconW(HINSTANCE, LPCTSTR path, UINT index) {
     if (!path || !*path) return nullptr;
     std::FILE* f = std::fopen(CString(path).toUtf8().c_str(), "rb");
     if (!f) return nullptr;
-    // ICONDIR (reserved 0, type 1, count) and the 16-byte entries that follow it.
-    unsigned char head[6 + 16 * 64];
-    const size_t n = std::fread(head, 1, sizeof head, f);
+    // An icon file is small: more than this is not read.
+    constexpr std::size_t kMaxBytes = 4u << 20;
+    std::vector<unsigned char> file;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        file.resize(size > 0 ? std::min<std::size_t>(std::size_t(size), kMaxBytes + 1) : 0);
+    }
+    std::rewind(f);
+    const std::size_t n = file.empty() ? 0 : std::fread(file.data(), 1, file.size(), f);
     std::fclose(f);
-    if (n < 6 || head[0] || head[1] || head[2] != 1 || head[3]) return nullptr;
+    file.resize(n);
+    const unsigned char* head = file.data();
+    // ICONDIR (reserved 0, type 1, count) and the 16-byte entries that follow it.
+    if (n < 6 || n > kMaxBytes || head[0] || head[1] || head[2] != 1 || head[3]) return nullptr;
     const unsigned count = unsigned(head[4]) | unsigned(head[5]) << 8;
-    if (index >= count || 6 + 16 * (size_t(index) + 1) > n) return nullptr;
+    if (index >= count || 6 + 16 * (std::size_t(index) + 1) > n) return nullptr;
     const unsigned char* entry = head + 6 + 16 * index;
     const int width = entry[0] ? entry[0] : 256;  // 0 stands for 256
     const int height = entry[1] ? entry[1] : 256;
+    // The picture: a DIB whose header counts the colour rows and the mask's rows below them.
+    const std::size_t bytes = std::size_t(entry[8]) | std::size_t(entry[9]) << 8 | std::size_t(entry[10]) << 16 | std::size_t(entry[11]) << 24;
+    const std::size_t offset = std::size_t(entry[12]) | std::size_t(entry[13]) << 8 | std::size_t(entry[14]) << 16 | std::size_t(entry[15]) << 24;
+    ZynDibFormat format;
+    ZynRaster image, mask;
+    std::vector<std::uint8_t> alpha;
+    if (offset < n && bytes <= n - offset && zynReadDibFormat(head + offset, bytes, format) && format.width == width &&
+        format.height == 2 * height && !format.topDown &&
+        zynDecodeDibPixels(format, height, head + offset + format.headerBytes, bytes - format.headerBytes, image, &alpha)) {
+        // The AND mask (one bit a pixel, set where the icon is transparent) follows the colours;
+        // a 32-bit picture with alpha values says the same with its alpha.
+        const std::size_t colours = format.headerBytes + zynDibStride(width, format.bitCount) * std::size_t(height);
+        const std::size_t maskStride = zynDibStride(width, 1);
+        const bool hasAlpha = std::any_of(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a != 0; });
+        const bool hasMask = colours + maskStride * std::size_t(height) <= bytes;
+        mask = ZynRaster(width, height, RGB(0, 0, 0), true);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                bool clear = false;
+                if (format.bitCount == 32 && hasAlpha) {
+                    clear = alpha[std::size_t(y) * std::size_t(width) + std::size_t(x)] < 128;
+                } else if (hasMask) {
+                    const unsigned char* row = head + offset + colours + maskStride * std::size_t(height - 1 - y);
+                    clear = (row[x / 8] >> (7 - x % 8)) & 1;
+                }
+                if (clear) mask.put(x, y, RGB(255, 255, 255));
+            }
+        return ZynCreateIcon(image, &mask);
+    }
+    // A picture this layer does not read (a PNG one): an icon of its size, blank.
     return ZynCreateIcon(ZynRaster(width, height));
 }

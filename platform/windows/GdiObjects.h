@@ -192,8 +192,9 @@ const ZynIconImage* zynIconImage(HICON icon);
 // Forgets the pixels of an icon made by ZynCreateIcon or given by zynSetIconImage.
 BOOL DestroyIcon(HICON icon);
 // The icon of a file: the file must be an ICO holding an image at `index`; the icon has that
-// image's size (blank pixels: the pictures are not decoded). Null otherwise. The caller
-// destroys it with DestroyIcon. `instance` is accepted.
+// image's pixels and transparency (uncompressed pictures of 1 to 32 bits a pixel; another
+// picture gives a blank icon of its size). Null otherwise. The caller destroys it with
+// DestroyIcon. `instance` is accepted.
 HICON ExtractIconW(HINSTANCE instance, LPCTSTR path, UINT index);
 
 // The platform's functions on handles.

@@ -857,14 +857,30 @@ void drawProgress(ZynWindow* w, CWnd* wnd, CDC& client) {
     }
 }
 
-// An animation control: a frame, and while a clip is open a strip of film in it (the clip's
-// frames themselves are not decoded).
+// An animation control: a frame, and the clip's frame shown (centred with ACS_CENTER; with
+// ACS_TRANSPARENT the colour of its top-left pixel lets the background through); a clip whose
+// frames are not decoded shows a strip of film while it is open.
 void drawAnimation(CWnd* wnd, CDC& client) {
     CRect c;
     wnd->GetClientRect(&c);
     client.Draw3dRect(&c, kShadow, kWhite);
     auto* animation = dynamic_cast<CAnimateCtrl*>(wnd);
     if (!animation || animation->zynOpened().IsEmpty()) return;
+    if (const ZynRaster* frame = animation->zynFramePicture()) {
+        ZynRaster mask(frame->width(), frame->height(), RGB(0, 0, 0), true);
+        if (wnd->GetStyle() & ACS_TRANSPARENT) {
+            const COLORREF clear = frame->at(0, 0);
+            for (int y = 0; y < frame->height(); ++y)
+                for (int x = 0; x < frame->width(); ++x)
+                    if (frame->at(x, y) == clear) mask.put(x, y, RGB(255, 255, 255));
+        }
+        CPoint at = c.TopLeft();
+        if (wnd->GetStyle() & ACS_CENTER) at = CPoint(c.left + (c.Width() - frame->width()) / 2, c.top + (c.Height() - frame->height()) / 2);
+        HICON picture = ZynCreateIcon(*frame, &mask);
+        client.DrawIcon(at, picture);
+        DestroyIcon(picture);
+        return;
+    }
     CRect strip = c;
     strip.DeflateRect(std::max(2, static_cast<int>(c.Width()) / 6), std::max(2, static_cast<int>(c.Height()) / 4));
     if (strip.Width() < 6 || strip.Height() < 8) return;

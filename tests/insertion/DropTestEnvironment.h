@@ -24,7 +24,6 @@ inline void installDropEnvironment(TempFolder& dir) {
     CString error;
     ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
         << error.toUtf8();
-    ZynResources::setString(1694, u"Link to %s");
 }
 
 // A host whose view window is the one the test made.

@@ -103,8 +103,6 @@ protected:
 TEST_F(DialogPictures, TheTableDialogReadsBack) {
     ZYN_REQUIRE_OCR();
     zyntest::TempFolder folder;
-    ZynResources::setString(2435, u"tablestyles.xml");
-    ZynResources::setString(2445, u"tablestyles.css");
     // A style of the catalogue names its ten classes.
     auto style = [](const char* name, const char* id) {
         std::string xml = std::string("  <style name=\"") + name + "\" id=\"" + id + "\">\n";
@@ -158,9 +156,6 @@ TEST_F(DialogPictures, TheKeywordsDialogReadsBack) {
 
 TEST_F(DialogPictures, TheFontDialogReadsBack) {
     ZYN_REQUIRE_OCR();
-    ZynResources::setString(2431, u"Sample text");
-    ZynResources::setString(2479, u" (no selection)");
-    ZynResources::setString(2480, u"Preview");
     CZynFontListComboBox::setFamilySource([] { return std::vector<CString>{u"Serif", u"Mono"}; });
     load(u"<body><p><span id=n>text</span></p></body>");
     Node* node = doc->getElementByID(u"n");
@@ -187,13 +182,13 @@ TEST_F(DialogPictures, TheFontDialogReadsBack) {
         .ok();
     ASSERT_EQ(dlg.DoModal(), IDOK);
     expectReading(read, {u"フォント"}, {u"太字", u"取り消し線", u"標準"});
-    // The preview shows the selected text in red on the page's white, not a black box; the
+    // The preview shows the sample text in red on the page's white, not a black box; the
     // colour button shows the red chosen.
     const int area = preview.Width() * preview.Height();
     EXPECT_LT(picture.countPixels(RGB(0, 0, 0), &preview), area / 10) << "the preview is not covered";
     EXPECT_GT(picture.countPixels(RGB(255, 255, 255), &preview), area / 2);
     EXPECT_GT(picture.countPixels(RGB(255, 0, 0), &preview), 20) << "the text in red";
-    expectRead(previewText, u"text");
+    expectRead(previewText, u"AaBbCc");  // the shipped sample, as nothing is selected
     EXPECT_GT(picture.countPixels(RGB(255, 0, 0), &colorButton), 10) << "the colour button shows red";
 }
 

@@ -264,9 +264,8 @@ TEST_F(DropRouting, AProgrammeFileIsLinkedUnderItsProgrammeTitle) {
     } cases[] = {
         {"guide extension", "site/tonight.tvpi", "station: 1\r\nprogram-title: Evening News\r\n\r\nx", "Evening News"},
         {"guide page name", "site/IEPG.php", "program-title: Late Film\r\n", "Late Film"},
-        {"no title: the file name", "site/empty.tvpi", "station: 1\r\n", "Link to empty.tvpi"},
+        {"no title: the file name", "site/empty.tvpi", "station: 1\r\n", "empty.tvpi"},
     };
-    ZynResources::setString(1694, u"Link to %s");
     for (const Case& c : cases) {
         for (bool popup : {false, true}) {  // the same for either button: no menu
             SCOPED_TRACE(std::string(c.name) + (popup ? ", right" : ", left"));

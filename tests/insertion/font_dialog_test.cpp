@@ -40,9 +40,6 @@ protected:
         CString error;
         ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
             << error.toUtf8();
-        ZynResources::setString(2431, u"Sample text");
-        ZynResources::setString(2479, u" (no selection)");
-        ZynResources::setString(2480, u"Preview");
         CZynFontListComboBox::setFamilySource([] { return std::vector<CString>{u"Serif", u"Mono"}; });
         ZynScript::ui();
     }
@@ -259,8 +256,8 @@ TEST_F(FontDialog, ThePreviewShowsTheSampleWithItsStyles) {
         const char16_t* sample;
         const char16_t* label2179;
     };
-    for (const Case& c : {Case{"no selection", false, u"Sample text", u"Preview (no selection)"},
-                          Case{"two lines", true, u"first", u"Preview"}}) {
+    for (const Case& c : {Case{"no selection", false, u"あいうえお AaBbCc 123", u"プレビュー（選択された文字はありません）"},
+                          Case{"two lines", true, u"first", u"プレビュー"}}) {
         SCOPED_TRACE(c.label);
         auto dlg = dialog(u"q");
         if (c.select) {

@@ -21,6 +21,7 @@
 #include "../platform/files/TempFolder.h"
 
 #include "support/DialogProbe.h"
+#include "support/ShippedResources.h"
 #include "support/TestPrint.h"
 
 #include <gtest/gtest.h>
@@ -464,10 +465,10 @@ TEST_F(ShippedChoiceDialogs, TheListDialogOffersItsStylesAndReturnsThePickedOne)
         EXPECT_EQ(dlg.GetListType(), picked);
         ASSERT_EQ(labels.size(), 10u);
         for (std::size_t i = 0; i < labels.size(); ++i) {
-            EXPECT_EQ(labels[i], *ZynResources::findString(CInsertListDlg::kLabelIds[i])) << i;
+            EXPECT_EQ(labels[i], zyntest::resourceString(CInsertListDlg::kLabelIds[i])) << i;
             EXPECT_FALSE(labels[i].IsEmpty() || holdsResourceNumber(labels[i])) << labels[i].toUtf8();
         }
-        EXPECT_EQ(labels[4], *ZynResources::findString(2816));
+        EXPECT_EQ(labels[4], zyntest::resourceString(2816));
     }
 }
 
@@ -485,7 +486,7 @@ TEST_F(ShippedChoiceDialogs, TheRuleDialogListsItsUnitsByText) {
     };
     ZynScript::when(CZynInsertHRDlg::IDD).ok();
     ASSERT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(units, (std::vector<CString>{*ZynResources::findString(2213), *ZynResources::findString(2237)}));
+    EXPECT_EQ(units, (std::vector<CString>{zyntest::resourceString(2213), zyntest::resourceString(2237)}));
     for (const CString& unit : units) EXPECT_FALSE(unit.IsEmpty() || holdsResourceNumber(unit)) << unit.toUtf8();
     EXPECT_EQ(dlg.GetUnit(), 1);
 }

@@ -33,7 +33,6 @@ protected:
         CString error;
         ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
             << error.toUtf8();
-        ZynResources::setString(1842, u"close text");
     }
     void TearDown() override { ZynProcessState::resetAll(); }
     std::vector<UINT> boxIds() {

@@ -68,11 +68,6 @@ protected:
         CString error;
         ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
             << error.toUtf8();
-        ZynResources::setString(2121, u"Enter a number of 1 or more.");
-        ZynResources::setString(1714, u"%1 cells or more: insert it?");
-        ZynResources::setString(1715, u"A table of %1 cells or more cannot be made.");
-        ZynResources::setString(2435, u"tablestyles.xml");
-        ZynResources::setString(2445, u"tablestyles.css");
         folder.write("product/tablestyles.xml", "<?xml version=\"1.0\"?>\n<tablestyles>\n" +
                                                      styleXml("Plain", "plain", "p", 10) +
                                                      styleXml("Broken", "broken", "x", 9) +

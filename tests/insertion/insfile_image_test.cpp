@@ -92,7 +92,6 @@ protected:
         ZynProcessState::resetAll();
         CString error;
         ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error));
-        ZynResources::setString(1997, u"Cannot write %s");
         CVykCommon::setProductRoot(dir / "product");
         std::filesystem::create_directories(dir.native("work"));
         std::filesystem::create_directories(dir.native("dest"));

@@ -60,7 +60,9 @@ inline ZynRaster readPng(const std::string& png) {
 // blanks between characters); empty when it cannot run. The part is made grey (light text on
 // a dark ground turned dark on light), given a margin and enlarged smoothly (four times by
 // default), as the glyphs of a 12-pixel dialog font are small for OCR. psm: Tesseract's page
-// segmentation, "7" for one line, "11" for text scattered over a whole dialog.
+// segmentation, "7" for one line, "6" for a block of lines, "11" for text scattered over a
+// whole dialog; languages: Tesseract's, "jpn" or "jpn+eng". lines() gives the lines read, each
+// without its blanks.
 class OcrJob {
 public:
     OcrJob() = default;
@@ -68,7 +70,7 @@ public:
     OcrJob& operator=(const OcrJob&) = delete;
     ~OcrJob() { text(); }
 
-    bool start(const ZynRaster& picture, CRect part, const char* psm, int k) {
+    bool start(const ZynRaster& picture, CRect part, const char* psm, int k, const char* languages = "jpn") {
         CRect inside;
         if (!inside.IntersectRect(part, picture.bounds())) return false;
         const int w = inside.Width(), h = inside.Height(), pad = 10;
@@ -106,7 +108,7 @@ public:
         // One thread each: the parts are small, and the machine's cores are shared.
         ::setenv("OMP_THREAD_LIMIT", "1", 0);
         started_ = tesseract_.start(CString::fromUtf8(tesseractProgram()),
-                                    {CString::fromUtf8(base_ + ".png"), CString::fromUtf8(base_), u"-l", u"jpn", u"--psm",
+                                    {CString::fromUtf8(base_ + ".png"), CString::fromUtf8(base_), u"-l", CString::fromUtf8(languages), u"--psm",
                                      CString::fromUtf8(psm)});
         return started_;
     }
@@ -117,8 +119,17 @@ public:
             std::ifstream in(base_ + ".txt", std::ios::binary);
             std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             const CString read = CString::fromUtf8(utf8);
-            for (char16_t c : read.str())
-                if (c != u' ' && c != u'\n' && c != u'\r' && c != u'\t' && c != 0x3000 && c != u'\f') out_ += c;
+            std::u16string line;
+            for (char16_t c : read.str()) {
+                if (c == u'\n' || c == u'\f') {
+                    if (!line.empty()) lines_.push_back(line);
+                    line.clear();
+                } else if (c != u' ' && c != u'\r' && c != u'\t' && c != 0x3000) {
+                    out_ += c;
+                    line += c;
+                }
+            }
+            if (!line.empty()) lines_.push_back(line);
         }
         started_ = false;
         std::error_code ec;
@@ -128,11 +139,17 @@ public:
         return out_;
     }
 
+    std::vector<std::u16string> lines() {
+        text();
+        return lines_;
+    }
+
 private:
     ZynChildProcess tesseract_;
     std::string base_;
     bool started_ = false;
     std::u16string out_;
+    std::vector<std::u16string> lines_;
 };
 
 // The line of text Tesseract reads in one part of a picture (a caption, a button, a label).

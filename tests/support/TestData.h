@@ -1,6 +1,7 @@
 // Where the outside test material lives, and a helper to skip cleanly when it is absent.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,13 @@ inline std::filesystem::path sourceDir() { return std::filesystem::path(ZYN_SOUR
 inline void installShippedEffects(const std::filesystem::path& productRoot) {
     std::filesystem::create_directories(productRoot / "folder39");
     std::filesystem::copy_file(sourceDir() / "platform/scriptdata/data/zyn_vfx.xml", productRoot / "folder39" / "zyn_vfx.xml");
+}
+
+// Installs the product data as shipped into a product root of the test's own, by the install
+// script a user runs (scripts/install-product-data); false when it fails.
+inline bool installProductData(const std::filesystem::path& productRoot) {
+    const std::string command = "'" + (sourceDir() / "scripts/install-product-data").string() + "' '" + productRoot.string() + "' >/dev/null";
+    return std::system(command.c_str()) == 0;
 }
 
 // The #data blocks of an html5lib tree-construction file, each one page's markup.

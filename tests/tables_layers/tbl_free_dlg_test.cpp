@@ -25,9 +25,6 @@ protected:
         CString error;
         ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
             << error.toUtf8();
-        ZynResources::setString(1714, u"%d cells or more: go on?");
-        ZynResources::setString(2300, u"Cells");
-        ZynResources::setString(2301, u"Cells (other)");
         ZynScript::clear();
         ZynScript::ui().clear();
     }
@@ -42,7 +39,7 @@ TEST_F(TblFreeDialog, OpensWithTheChosenModeIconsAndCaption) {
         seen = true;
         CString caption;
         d.GetWindowText(caption);
-        EXPECT_EQ(caption, CString(u"Cells (other)"));
+        EXPECT_EQ(caption, CString(u"行・列の数"));
         EXPECT_NE(d.m_firstModeButton.GetIcon(), nullptr);
         EXPECT_NE(d.m_secondModeButton.GetIcon(), d.m_firstModeButton.GetIcon());
         EXPECT_EQ(d.m_firstModeButton.GetIconSize(), CSize(32, 32));
@@ -76,7 +73,7 @@ TEST_F(TblFreeDialog, IconButtonsSwitchTheChoiceGroups) {
         EXPECT_FALSE(enabled(d, CZynTblFreeDlg::kSecondModeChoice2Id));
         CString caption;
         d.GetWindowText(caption);
-        EXPECT_EQ(caption, CString(u"Cells"));
+        EXPECT_EQ(caption, CString(u"セル数"));
     };
     ZynScript::when(CZynTblFreeDlg::IDD)
         .click(CZynTblFreeDlg::kFirstModeId)
@@ -147,13 +144,14 @@ TEST_F(TblFreeDialog, CountChecksOnOk) {
         int answer;  // to the question, 0 when none is expected
         INT_PTR result;
         bool asked;
+        bool refused;  // told the range
     } cases[] = {
-        {"999 closes at once", u"999", 0, IDOK, false},
-        {"1000 asks; Yes closes", u"1000", IDYES, IDOK, true},
-        {"1000 asks; No keeps it open", u"1000", IDNO, IDCANCEL, true},
-        {"9999 asks", u"9999", IDYES, IDOK, true},
-        {"0 keeps it open", u"0", 0, IDCANCEL, false},
-        {"10000 keeps it open", u"10000", 0, IDCANCEL, false},
+        {"999 closes at once", u"999", 0, IDOK, false, false},
+        {"1000 asks; Yes closes", u"1000", IDYES, IDOK, true, false},
+        {"1000 asks; No keeps it open", u"1000", IDNO, IDCANCEL, true, false},
+        {"9999 asks", u"9999", IDYES, IDOK, true, false},
+        {"0 keeps it open", u"0", 0, IDCANCEL, false, true},
+        {"10000 keeps it open", u"10000", 0, IDCANCEL, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,15 +161,17 @@ TEST_F(TblFreeDialog, CountChecksOnOk) {
         CZynTblFreeDlg dlg(false, true, true, 1);
         ZynScript::when(CZynTblFreeDlg::IDD).setText(CZynTblFreeDlg::kCountId, c.count).ok();
         EXPECT_EQ(dlg.DoModal(), c.result);
-        bool asked = false;
+        bool asked = false, refused = false;
         for (int i = 0; i < ZynScript::ui().boxes().GetSize(); ++i) {
             const ZynMessageBoxRequest& box = ZynScript::ui().boxes()[i];
-            if (box.text == CString(u"1000 cells or more: go on?")) {
+            if (box.text == CString(u"セルの数が 1000 以上になります。作成してもよろしいですか？")) {
                 asked = true;
                 EXPECT_EQ(box.type, MB_YESNO | MB_ICONQUESTION);
             }
+            if (box.text == CString(u"1 から 9999 までの整数を入力してください。")) refused = true;
         }
         EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(refused, c.refused) << "the shipped range message";
     }
 }
 

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -36,43 +37,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-std::string le32(unsigned v) {
-    return std::string{char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)};
-}
-
-// A RIFF AVI holding only its main header, with the frame count.
-std::string avi(unsigned frames) {
-    std::string header(56, '\0');
-    header.replace(16, 4, le32(frames));
-    std::string hdrl = "hdrl" + std::string("avih") + le32(56) + header;
-    std::string body = "AVI " + std::string("LIST") + le32(unsigned(hdrl.size())) + hdrl;
-    return "RIFF" + le32(unsigned(body.size())) + body;
-}
-
-// An ICO directory with one 32 by 32 image.
-std::string ico() {
-    std::string out("\0\0\1\0\1\0", 6);
-    out += std::string("\x20\x20\0\0\1\0\x20\0", 8) + le32(40) + le32(22);
-    return out + std::string(40, '\0');
-}
-
 class VfxSheet : public testing::Test {
 protected:
     void SetUp() override {
         CString error;
         ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
             << error.toUtf8();
+        // The product data as a user installs it: the effect database with its icons and clips.
         root = fs::temp_directory_path() / ("zyn_vfx_sheet_" + std::to_string(getpid()));
-        fs::create_directories(root / "folder39");
-        fs::copy_file(sourceDir() / "platform/scriptdata/data/zyn_vfx.xml", scripts() / "zyn_vfx.xml",
-                      fs::copy_options::overwrite_existing);
-        writeBytes(scripts() / "zyn_vfx_fade.avi", avi(12));
-        writeBytes(scripts() / "zyn_vfx.ico", ico());
+        ASSERT_TRUE(installProductData(root));
         CVykCommon::setProductRoot(CString::fromUtf8(root.string()));
     }
     void TearDown() override {
@@ -458,29 +431,116 @@ TEST_F(VfxSheet, AnIdWithQuotesStaysInsideItsScriptString) {
     EXPECT_EQ(again.effectPage()->effectParameter, u"1121");
 }
 
+// The effect page as installed: each effect's own icon in the list, and a preview whose
+// frames change as it plays on the clock, once, after which the play button is back.
 TEST_F(VfxSheet, ThePreviewPlaysTheEffectsAnimationAndTheListDrawsIcons) {
+    ZynPlatform::setTickCount(0);
     load(kTwoLayers);
     CZynVfxPropSheet& sheet = open(byId(u"Layer1"));
+    sheet.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(sheet.SetActivePage(sheet.effectPage()));
     CZynVfxEffectPage& page = *sheet.effectPage();
     EXPECT_EQ(page.effectList.GetItemHeight(0), GetSystemMetrics(SM_CYICON) + 16);
     chooseEffect(sheet, u"1", 0, 2);
     EXPECT_EQ(page.animation.zynOpened().toUtf8(), (scripts() / "zyn_vfx_fade.avi").string());
-    EXPECT_EQ(page.animation.zynFrameCount(), 12u);
+    const UINT frames = page.animation.zynFrameCount();
+    ASSERT_GE(frames, 3u);
     ASSERT_TRUE(page.playButton.IsWindowEnabled());
+    // The first frame shows before the play, in the control's picture.
+    const ZynRaster* first = page.animation.zynFramePicture();
+    ASSERT_NE(first, nullptr);
+    const ZynRaster shownFirst = *first;
+    // How many pixels of a frame (its see-through background left out) the control's picture
+    // shows where the frame stands, centred in the control.
+    auto shownPixels = [&](const ZynRaster& frame) {
+        const ZynRaster picture = zynRenderWindowPicture(&page.animation);
+        const CPoint at((picture.width() - frame.width()) / 2, (picture.height() - frame.height()) / 2);
+        int same = 0, drawn = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                if (frame.at(x, y) == frame.at(0, 0)) continue;
+                ++drawn;
+                if (picture.pixel(at.x + x, at.y + y) == frame.at(x, y)) ++same;
+            }
+        return std::make_pair(same, drawn);
+    };
+    {
+        const auto [same, drawn] = shownPixels(shownFirst);
+        EXPECT_GT(drawn, 200);
+        EXPECT_EQ(same, drawn) << "the first frame is drawn";
+    }
     page.SendMessage(WM_COMMAND, MAKEWPARAM(CZynVfxEffectPage::kPlay, BN_CLICKED),
                      reinterpret_cast<LPARAM>(page.playButton.m_hWnd));
     EXPECT_TRUE(page.animation.zynPlaying());
     EXPECT_FALSE(page.playButton.IsWindowEnabled());
-    page.animation.Stop();
+    // Each frame differs from the next, and the control's picture follows.
+    std::vector<ZynRaster> seen{shownFirst};
+    for (UINT f = 1; f < frames; ++f) {
+        ZynPlatform::advanceTickCount(1000);
+        AfxPumpMessages();
+        ASSERT_EQ(page.animation.zynShownFrame(), f);
+        ASSERT_NE(page.animation.zynFramePicture(), nullptr);
+        seen.push_back(*page.animation.zynFramePicture());
+        EXPECT_NE(seen[f].pixels(), seen[f - 1].pixels()) << "frame " << f << " is the frame before";
+    }
+    {
+        const auto [same, drawn] = shownPixels(seen.back());
+        EXPECT_EQ(same, drawn) << "the last frame is drawn";
+        const auto [sameAsFirst, drawnFirst] = shownPixels(shownFirst);
+        EXPECT_LT(sameAsFirst, drawnFirst) << "not the first";
+    }
+    // Played once (the database's repeat count): it stops and the play button is back.
+    ZynPlatform::advanceTickCount(1000);
+    AfxPumpMessages();
+    EXPECT_FALSE(page.animation.zynPlaying());
     EXPECT_TRUE(page.playButton.IsWindowEnabled());
     // The patterns' extent is the widest text plus 4.
     EXPECT_GT(page.patternList.GetHorizontalExtent(), 4);
-    // No animation file: blank and no play.
-    chooseEffect(sheet, u"2", 0, 2);
+    // No effect has no clip: blank and no play.
+    chooseEffect(sheet, u"0", 0, 2);
     EXPECT_TRUE(page.animation.zynOpened().IsEmpty());
     EXPECT_FALSE(page.playButton.IsWindowEnabled());
 
-    // Every effect draws an icon: its own file is missing, "zyn_vfx.ico" stands in.
+    // Every effect draws its own icon, as the installed icon file holds it.
+    const std::vector<std::string> icons{"zyn_vfx.ico", "zyn_vfx_fade.ico", "zyn_vfx_slide.ico", "zyn_vfx_blink.ico"};
+    ASSERT_EQ(page.effectList.GetCount(), int(icons.size()));
+    ZynRaster list = zynRenderWindowPicture(&page.effectList);
+    std::vector<ZynRaster> drawn;
+    for (int i = 0; i < page.effectList.GetCount(); ++i) {
+        SCOPED_TRACE(icons[std::size_t(i)]);
+        HICON icon = ExtractIconW(nullptr, CString::fromUtf8((scripts() / icons[std::size_t(i)]).string()).GetString(), 0);
+        ASSERT_NE(icon, nullptr);
+        const ZynIconImage* image = zynIconImage(icon);
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->image.width(), GetSystemMetrics(SM_CXICON));
+        CRect item;
+        page.effectList.GetItemRect(i, &item);
+        CRect window, client;
+        page.effectList.GetWindowRect(&window);
+        page.effectList.GetClientRect(&client);
+        page.effectList.ClientToScreen(&client);
+        const CPoint at(client.left - window.left + item.left + CZynOdListBox::kMarginX,
+                        client.top - window.top + item.top + CZynOdListBox::kMarginY);
+        int same = 0, opaque = 0;
+        std::set<COLORREF> colours;
+        ZynRaster cut(image->image.width(), image->image.height());
+        for (int y = 0; y < image->image.height(); ++y)
+            for (int x = 0; x < image->image.width(); ++x) {
+                if (image->mask.at(x, y) == RGB(255, 255, 255)) continue;
+                ++opaque;
+                colours.insert(image->image.at(x, y));
+                if (list.pixel(at.x + x, at.y + y) == image->image.at(x, y)) ++same;
+                cut.put(x, y, image->image.at(x, y));
+            }
+        EXPECT_GT(opaque, 32 * 32 / 3) << "a drawn icon";
+        EXPECT_GE(colours.size(), 3u);
+        EXPECT_EQ(same, opaque) << "the list shows the icon's pixels";
+        for (const ZynRaster& other : drawn) EXPECT_NE(other.pixels(), cut.pixels()) << "each effect has an icon of its own";
+        drawn.push_back(cut);
+        DestroyIcon(icon);
+    }
+    // An effect whose icon is missing shows "zyn_vfx.ico"; without that either, none.
+    fs::remove(scripts() / "zyn_vfx_blink.ico");
     ZynRaster* raster = zynWindowRaster(&page.effectList);
     ASSERT_NE(raster, nullptr);
     raster->clearCalls();
@@ -491,7 +551,7 @@ TEST_F(VfxSheet, ThePreviewPlaysTheEffectsAnimationAndTheListDrawsIcons) {
     raster->clearCalls();
     page.effectList.Invalidate();
     page.effectList.UpdateWindow();
-    EXPECT_TRUE(raster->callsNamed("DrawIcon").empty());
+    EXPECT_EQ(int(raster->callsNamed("DrawIcon").size()), page.effectList.GetCount() - 2);
 }
 
 TEST_F(VfxSheet, TheLegendDrawsItsBoxArrowsAndLabels) {

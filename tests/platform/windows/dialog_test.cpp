@@ -70,7 +70,7 @@ TEST_F(DialogTest, ARefusedValueKeepsTheDialogOpenWithTheFocusOnTheControl) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.value, 100);
     ASSERT_EQ(ui.boxes().GetSize(), 1);
-    EXPECT_EQ(ui.boxes()[0].text, u"Please enter an integer between -32768 and 32767.");
+    EXPECT_EQ(ui.boxes()[0].text, u"-32768 から 32767 までの整数を入力してください。");
     ASSERT_EQ(dlg.afterOk.size(), 2u);
     EXPECT_TRUE(dlg.afterOk[0].open);
     EXPECT_EQ(dlg.afterOk[0].focusId, 21581);

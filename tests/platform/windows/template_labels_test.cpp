@@ -11,7 +11,7 @@
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/StaticCtrl.h"
-#include "ShippedTemplates.h"
+#include "support/ShippedResources.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

@@ -16,7 +16,7 @@
 #include "platform/windows/Resources.h"
 #include "platform/windows/TabCtrl.h"
 #include "platform/windows/TreeCtrl.h"
-#include "ShippedTemplates.h"
+#include "support/ShippedResources.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

@@ -1,0 +1,576 @@
+// Every dialog template of the shipped resource file as a person first sees it: each opened
+// through the class that owns it (the table below; a template without an entry fails), with
+// the shipped strings, pictures and product data only, written as PNG into the test output
+// folder (kept for people to look at) and read back by Tesseract. The caption and every
+// label read, nowhere does "#" followed by digits show (the placeholder of a string the
+// resource file does not hold), and no two visible controls overlap unless one holds the
+// other.
+#include "browsers/ContentsBMDlg.h"
+#include "checking/ZynPvcConvImgDlg.h"
+#include "checking/ZynTagCheckDlg.h"
+#include "controls/AnnotDlgs.h"
+#include "controls/ZynColorListCtrl.h"
+#include "controls/ZynDocTypeComboBox.h"
+#include "controls/ZynHIMDlg.h"
+#include "controls/ZynIdTypeDlg.h"
+#include "controls/ZynOpenMRUDlg.h"
+#include "controls/ZynProgressDlg.h"
+#include "image_map/ImgMap.h"
+#include "image_map/ImgMapDel.h"
+#include "image_map/ImgMapValueDlg.h"
+#include "insertion/InsertListDlg.h"
+#include "insertion/InsertTableDlg.h"
+#include "insertion/ZynBeanInJarDlg.h"
+#include "insertion/ZynImgResizeDlg.h"
+#include "insertion/ZynImportCSVKeywordsDlg.h"
+#include "insertion/ZynInsFontDialog.h"
+#include "insertion/ZynInsertBaseDialog.h"
+#include "insertion/ZynInsertCommentDlg.h"
+#include "insertion/ZynInsertDefactoFileDlg.h"
+#include "insertion/ZynInsertFileDlg.h"
+#include "insertion/ZynInsertHRDlg.h"
+#include "insertion/ZynInsertKeywordsDialog.h"
+#include "insertion/ZynInsertMetaDialog.h"
+#include "insertion/ZynInsertTitleDialog.h"
+#include "layouts/CSSLayoutSharedPartsDlg.h"
+#include "layouts/StdLayoutRecords.h"
+#include "page_features/ZynBeanPropDlg.h"
+#include "tables_layers/CZynTblFreeDlg.h"
+#include "tables_layers/VfxPropSheet.h"
+
+#include "platform/common/VykCommon.h"
+#include "platform/css/CCSSDataManager.h"
+#include "platform/toolkit/Engineers.h"
+#include "platform/windows/ComboBoxCtrl.h"
+#include "platform/windows/ProcessState.h"
+#include "platform/windows/PropertySheet.h"
+#include "platform/windows/Resources.h"
+#include "platform/windows/Script.h"
+#include "platform/windows/TabCtrl.h"
+#include "support/DialogPicture.h"
+#include "support/DialogProbe.h"
+#include "support/HostedPage.h"
+#include "support/RecordingHost.h"
+#include "support/ShippedResources.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using zyntest::Probed;
+
+// ---- What a picture shows --------------------------------------------------------------------
+
+// One control as drawn: its id, class, text and rectangle in the picture.
+struct Part {
+    UINT id = 0;
+    CString className;
+    std::u16string text;
+    CRect rect;   // the whole control
+    CRect label;  // where its text is drawn (empty: it shows none of its own)
+    bool enabled = true;
+};
+
+struct Shot {
+    UINT id = 0;
+    std::string owner;
+    std::u16string caption;  // the window's title as opened
+    std::string png;
+    CRect captionPart;
+    CRect tabPart;  // the page's tab, for a page of a sheet
+    std::vector<Part> parts;
+};
+
+bool isClass(CWnd* w, const char16_t* name) { return w->GetClassName().CompareNoCase(name) == 0; }
+
+// Where a control's own text is drawn: a static's, a button's, a check box's or radio
+// button's beside its box, a group box's along its top; empty for a control whose text is
+// not a label (an edit's, a list's).
+CRect labelPart(CWnd* control, const CRect& r) {
+    const DWORD style = control->GetStyle();
+    if (isClass(control, u"Static")) {
+        const DWORD kind = style & SS_TYPEMASK;
+        if (kind != SS_LEFT && kind != SS_CENTER && kind != SS_RIGHT && kind != SS_LEFTNOWORDWRAP && kind != SS_SIMPLE) return {};
+        return r;
+    }
+    if (!isClass(control, u"Button") || (style & (BS_ICON | BS_BITMAP))) return {};
+    switch (style & BS_TYPEMASK) {
+    case BS_OWNERDRAW:
+        return {};
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+        if (style & BS_PUSHLIKE) break;
+        return CRect(r.left + 16, r.top, r.right, r.bottom);
+    case BS_GROUPBOX:
+        return CRect(r.left + 4, r.top, r.right - 4, std::min<LONG>(r.bottom, r.top + 16));
+    default:
+        break;
+    }
+    CRect inside = r;
+    inside.DeflateRect(4, 4);  // inside the raised edges
+    return inside;
+}
+
+// The visible controls of a window (and of the pages inside it), in picture coordinates.
+void collectParts(CWnd* top, CWnd* parent, std::vector<Part>& out) {
+    CRect window;
+    top->GetWindowRect(&window);
+    for (CWnd* c = parent->GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+        if (!c->IsWindowVisible()) continue;
+        CRect r;
+        c->GetWindowRect(&r);
+        r.OffsetRect(-window.left, -window.top);
+        // A page of a sheet: its controls stand for it.
+        if (dynamic_cast<CPropertyPage*>(c) || isClass(c, u"#32770")) {
+            collectParts(top, c, out);
+            continue;
+        }
+        Part p;
+        p.id = static_cast<UINT>(c->GetDlgCtrlID());
+        p.className = c->GetClassName();
+        CString text;
+        c->GetWindowText(text);
+        p.text = text.str();
+        p.rect = r;
+        // A combo box covers its field; its list drops only while it is open.
+        if (isClass(c, u"ComboBox") || isClass(c, u"ComboBoxEx32"))
+            p.rect.bottom = p.rect.top + std::min<LONG>(p.rect.Height(), zynComboClosedHeight(c));
+        if (!p.text.empty()) p.label = labelPart(c, r);
+        p.enabled = c->IsWindowEnabled() != FALSE;
+        out.push_back(p);
+    }
+}
+
+Shot take(CWnd* window, UINT id, const std::string& owner) {
+    Shot shot;
+    shot.id = id;
+    shot.owner = owner;
+    CString caption;
+    window->GetWindowText(caption);
+    shot.caption = caption.str();
+    shot.png = zyntest::writeDialogPng(window, "template-" + std::to_string(id));
+    shot.captionPart = zyntest::captionPart(window);
+    collectParts(window, window, shot.parts);
+    return shot;
+}
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+// A text as OCR is asked to find it: blanks, the mnemonic's "&", colons, dots and brackets
+// left out, full-width letters and digits made half-width.
+std::u16string normalised(const std::u16string& text) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c == u'&' && i + 1 < text.size() && text[i + 1] != u'&') continue;
+        if (c >= 0xFF01 && c <= 0xFF5E) c = static_cast<char16_t>(c - 0xFEE0);
+        if (std::u16string_view(u" \u3000:.…・()（）「」<>[]-_/\\'\"`,、。").find(c) != std::u16string_view::npos) continue;
+        out += c;
+    }
+    return out;
+}
+
+// The fewest edits (characters put in, taken out or changed) that turn a into some part of b.
+std::size_t editsIntoPart(const std::u16string& a, const std::u16string& b) {
+    std::vector<std::size_t> row(b.size() + 1, 0);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return *std::min_element(row.begin(), row.end());
+}
+
+// A text read: found in what was read, or within OCR's misreadings of a few strokes of small
+// kanji in the 12-pixel dialog font (one character in three, rounded up; two in a text of
+// three or more).
+bool readAs(const std::u16string& expected, const std::u16string& read) {
+    const std::u16string e = normalised(expected), r = normalised(read);
+    if (e.empty()) return true;
+    if (r.find(e) != std::u16string::npos) return true;
+    return !r.empty() && editsIntoPart(e, r) <= std::max<std::size_t>((e.size() + 2) / 3, e.size() >= 3 ? 2 : 1);
+}
+
+// "#" (or its full-width form) followed by a digit, blanks between allowed.
+bool showsResourceNumber(const std::u16string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'#' && text[i] != u'＃') continue;
+        std::size_t j = i + 1;
+        while (j < text.size() && (text[j] == u' ' || text[j] == 0x3000)) ++j;
+        if (j < text.size() && ((text[j] >= u'0' && text[j] <= u'9') || (text[j] >= u'０' && text[j] <= u'９'))) return true;
+    }
+    return false;
+}
+
+// The labels of a picture stacked one under another, each cut to its ink and set at the left
+// margin, black on white with room between them, for one reading: the dialog's face around
+// the glyphs would read as boxes, the grey glyphs of a disabled control with their white
+// relief as noise, and text set at different places as columns.
+ZynRaster labelMontage(const ZynRaster& picture, const std::vector<const Part*>& labels) {
+    auto lightness = [](COLORREF c) { return GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11; };
+    const int ink = lightness(GetSysColor(COLOR_3DFACE)) - 1200;  // darker than the face: a stroke
+    auto isInk = [&](int x, int y) {
+        const COLORREF c = picture.pixel(x, y);
+        return c != CLR_INVALID && lightness(c) < ink;
+    };
+    std::vector<CRect> cuts;
+    for (const Part* p : labels) {
+        CRect cut;
+        for (int y = p->label.top; y < p->label.bottom; ++y)
+            for (int x = p->label.left; x < p->label.right; ++x)
+                if (isInk(x, y)) cut.UnionRect(cut, CRect(x, y, x + 1, y + 1));
+        cuts.push_back(cut);
+    }
+    const int gap = 16;
+    int width = 0, height = gap;
+    for (const CRect& c : cuts) {
+        width = std::max<int>(width, c.Width());
+        height += std::max<int>(c.Height(), 1) + gap;
+    }
+    ZynRaster montage(width + 2 * gap, height, RGB(255, 255, 255));
+    int y = gap;
+    for (const CRect& c : cuts) {
+        for (int dy = 0; dy < c.Height(); ++dy)
+            for (int dx = 0; dx < c.Width(); ++dx)
+                if (isInk(c.left + dx, c.top + dy)) montage.put(gap + dx, y + dy, RGB(0, 0, 0));
+        y += std::max<int>(c.Height(), 1) + gap;
+    }
+    return montage;
+}
+
+// ---- Opening each template through its class -------------------------------------------------
+
+class TemplatePictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZynProcessState::resetAll();
+        ASSERT_NO_FATAL_FAILURE(zyntest::loadShippedTemplates(xml));
+        // The product data as a user installs it: table styles, colour sets, effects.
+        root = fs::temp_directory_path() / ("zyn_template_pictures_" + std::to_string(::getpid()));
+        ASSERT_TRUE(zyntest::installProductData(root));
+        CVykCommon::setProductRoot(CString::fromUtf8(root.string()));
+        ZynScript::ui();
+        zyntest::hostPage(doc, domUtil, docUtil, host,
+                          u"<html><head><title>Shop</title><meta name=\"keywords\" content=\"tea,cups\"></head><body>"
+                          u"<p><span id=n>text</span></p><img id=i src=photo.png usemap=#nav>"
+                          u"<map name=nav><area shape=rect coords='10,10,60,50' href=a.html alt=A></map>"
+                          u"<div id=Layer1 style=\"position:absolute; left:10px; top:20px; width:100px; height:50px\">a</div>"
+                          u"</body></html>");
+    }
+    void TearDown() override {
+        zyntest::releasePage(doc, domUtil, docUtil);
+        ZynProcessState::resetAll();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    Element* byId(const char16_t* id) { return doc->getElementByID(id); }
+
+    // A modal dialog of class D made with args, pictured when the script presses OK.
+    template <class D, class... A>
+    void modal(UINT id, const std::string& owner, A&&... args) {
+        Probed<D> dlg(std::forward<A>(args)...);
+        bool taken = false;
+        dlg.beforeOk = [&](D& d) {
+            if (!taken) shots.push_back(take(&d, id, owner));
+            taken = true;
+        };
+        ZynScript::when(id).ok();
+        dlg.DoModal();
+        ZynScript::clear();
+        EXPECT_TRUE(taken) << "template " << id << " opened through " << owner;
+    }
+
+    // The layer sheet over Layer1 with the page of the template in front.
+    void sheetPage(UINT id, bool effects) {
+        CCSSDataManager css(doc, u"/site/a.html");
+        CZynVfxPropSheet sheet(2638, &host, doc, byId(u"Layer1"), &css, nullptr, 0, nullptr, effects ? 1 : 0);
+        ASSERT_TRUE(sheet.Create(nullptr));
+        sheet.ShowWindow(SW_SHOW);
+        Shot shot = take(&sheet, id, "CZynVfxPropSheet");
+        if (CTabCtrl* tabs = sheet.GetTabControl()) {
+            CRect tab;
+            if (tabs->GetItemRect(tabs->GetCurSel(), &tab)) {
+                tabs->ClientToScreen(&tab);
+                CRect top;
+                sheet.GetWindowRect(&top);
+                tab.OffsetRect(-top.left, -top.top);
+                tab.DeflateRect(2, 2);
+                shot.tabPart = tab;
+            }
+        }
+        shots.push_back(shot);
+        sheet.DestroyWindow();
+    }
+
+    // Every template's owner, by template id.
+    std::map<UINT, std::function<void()>> openers() {
+        using Keywords = CZynInsertKeywordsDialog;
+        return {
+            {1477, [&] { modal<Keywords>(1477, "CZynInsertKeywordsDialog", Keywords::IDD_PAGE, doc); }},
+            {1604, [&] { modal<Keywords>(1604, "CZynInsertKeywordsDialog", Keywords::IDD_FILE, nullptr); }},
+            {1606, [&] { modal<CZynImportCSVKeywordsDlg>(1606, "CZynImportCSVKeywordsDlg"); }},
+            {1492, [&] {
+                 CZynProgressDlg progress;
+                 ASSERT_TRUE(progress.Create(nullptr, false));
+                 progress.SetMessage(u"index.html");
+                 progress.SetRange(0, 10);
+                 progress.SetPos(4);
+                 shots.push_back(take(&progress, 1492, "CZynProgressDlg"));
+                 progress.DestroyWindow();
+             }},
+            {1424, [&] {
+                 struct Selector : CZynBeanPropDlg::SelectorBase {
+                     bool isObjectTree() const override { return false; }
+                     bool requiresIndexed() const override { return false; }
+                     bool requiresSimple() const override { return false; }
+                 } selector;
+                 modal<CZynBeanPropDlg>(1424, "CZynBeanPropDlg", doc, CString(), false, selector);
+             }},
+            {1423, [&] {
+                 struct Beans : CZynBeanInJarDlgIF {
+                     bool getBeans(const CString&, CString& names) override {
+                         names = u"shop.Cart,shop.Item";
+                         return true;
+                     }
+                 } beans;
+                 modal<CZynBeanInJarDlg>(1423, "CZynBeanInJarDlg", CString(u"/site/lib/shop.jar"), &beans, nullptr);
+             }},
+            {1463, [&] { modal<CZynInsertMetaDialog>(1463, "CZynInsertMetaDialog"); }},
+            {1366, [&] { modal<CZynInsertTitleDialog>(1366, "CZynInsertTitleDialog", CString(), CString()); }},
+            {1464, [&] { modal<CZynInsertBaseDialog>(1464, "CZynInsertBaseDialog", nullptr); }},
+            {1430, [&] { modal<CZynInsertCommentDlg>(1430, "CZynInsertCommentDlg", nullptr, 0, 0); }},
+            {1545, [&] { modal<CInsertListDlg>(1545, "CInsertListDlg"); }},
+            {1548, [&] { modal<CZynInsertHRDlg>(1548, "CZynInsertHRDlg"); }},
+            {1584, [&] { modal<CZynImgResizeDlg>(1584, "CZynImgResizeDlg", true, nullptr); }},
+            {1357, [&] { modal<CZynInsertFileDlg>(1357, "CZynInsertFileDlg", CString(u"/site/table.csv")); }},
+            {1491, [&] {
+                 // The panel under the file chooser: pictured once it is made, as the chooser
+                 // is asked; its title is the chooser's.
+                 struct Panel : CZynInsertDefactoFileDlg {
+                     using CZynInsertDefactoFileDlg::CZynInsertDefactoFileDlg;
+                     std::vector<Shot>* out = nullptr;
+                     BOOL OnInitDialog() override {
+                         const BOOL r = CZynInsertDefactoFileDlg::OnInitDialog();
+                         ShowWindow(SW_SHOW);
+                         Shot shot = take(this, 1491, "CZynInsertDefactoFileDlg");
+                         shot.caption = m_strTitle.str();
+                         shot.captionPart = CRect();
+                         out->push_back(shot);
+                         return r;
+                     }
+                 } panel(u"PDF (*.pdf)|*.pdf||", 0, 1);
+                 panel.out = &shots;
+                 panel.DoModal();
+             }},
+            {1340, [&] { modal<CInsertTableDlg>(1340, "CInsertTableDlg"); }},
+            {1354, [&] {
+                 modal<CZynInsFontDialog>(1354, "CZynInsFontDialog", nullptr, byId(u"n"), nullptr, doc, &docUtil, nullptr,
+                                          domUtil.get(), CString(), nullptr, false);
+             }},
+            {1356, [&] { modal<CZynImgMap>(1356, "CZynImgMap", byId(u"i"), &host, nullptr); }},
+            {1576, [&] { modal<CZynImgMapValueDlg>(1576, "CZynImgMapValueDlg", CZynImgMapValueDlg::IDD_RECT); }},
+            {1575, [&] { modal<CZynImgMapValueDlg>(1575, "CZynImgMapValueDlg", CZynImgMapValueDlg::IDD_CIRCLE); }},
+            {1574, [&] { modal<CZynImgMapValueDlg>(1574, "CZynImgMapValueDlg", CZynImgMapValueDlg::IDD_VERTEX); }},
+            {1573, [&] { modal<CZynImgMapPolygonDlg>(1573, "CZynImgMapPolygonDlg"); }},
+            {1369, [&] { modal<CZynImgMapDel>(1369, "CZynImgMapDel", doc, byId(u"i"), nullptr, &host); }},
+            {1433, [&] {
+                 CZynAppEngineer::install().recentFiles = {u"/site/index.html", u"/site/shop/cart.html"};
+                 modal<CZynOpenMRUDlg>(1433, "CZynOpenMRUDlg");
+             }},
+            {1611, [&] {
+                 CStringArray ids;
+                 ids.Add(u"header");
+                 ids.Add(u"footer");
+                 modal<CZynCSSLayoutRegistSharedPartsDlg>(1611, "CZynCSSLayoutRegistSharedPartsDlg", &ids, nullptr);
+             }},
+            {1612, [&] {
+                 CSTDShareId header(u"header", u"ヘッダー", u"ページの先頭", u"", u"", u"L", STDLAYOUT_USER_CSS);
+                 CSTDShareIdArray parts;
+                 parts.Add(&header);
+                 modal<CZynCSSLayoutSyncSharedPartsDlg>(1612, "CZynCSSLayoutSyncSharedPartsDlg", &parts, nullptr);
+             }},
+            {1616, [&] {
+                 CStringArray ids;
+                 ids.Add(u"main");
+                 modal<CZynIdTypeDlg>(1616, "CZynIdTypeDlg", 0x1000, CString(), true, true, CString(u"main"), &ids, nullptr);
+             }},
+            {1480, [&] { modal<CAnnotGenDlg>(1480, "CAnnotGenDlg"); }},
+            {1483, [&] { modal<CAnnotTextRepDlg>(1483, "CAnnotTextRepDlg"); }},
+            {1489, [&] { modal<CZynHIMDlg>(1489, "CZynHIMDlg", COptionEngineer::HELP_INFO_ANNOTATION, 1489u, nullptr); }},
+            {1431, [&] { modal<CZynTblFreeDlg>(1431, "CZynTblFreeDlg", false, true, true, 1); }},
+            {1352, [&] { sheetPage(1352, false); }},
+            {1302, [&] { sheetPage(1302, true); }},
+            {1479, [&] { modal<CZynPvcConvImgDlg>(1479, "CZynPvcConvImgDlg", nullptr, nullptr); }},
+            {1605, [&] { modal<CZynEditDocTypeDialog>(1605, "CZynEditDocTypeDialog", doc, nullptr); }},
+            {1441, [&] { modal<CZynColorGalleryDlg>(1441, "CZynColorGalleryDlg"); }},
+            {1434, [&] { modal<CZynTagCheckDlg>(1434, "CZynTagCheckDlg", doc, nullptr, nullptr); }},
+            {5500, [&] { modal<CContentsBMDlg>(5500, "CContentsBMDlg", CString(), 0, nullptr); }},
+        };
+    }
+
+    pugi::xml_document xml;
+    fs::path root;
+    Document* doc = nullptr;
+    std::unique_ptr<DomUtil> domUtil;
+    zyntest::RecordingHost host;
+    CQelHTMLDocUtil docUtil;
+    std::vector<Shot> shots;
+};
+
+TEST_F(TemplatePictures, EveryTemplateOpenedThroughItsClassReadsWholeAndNothingOverlaps) {
+    ZYN_REQUIRE_OCR();
+    const auto table = openers();
+    int templates = 0;
+    for (pugi::xml_node d : xml.child("resources").children("dialog")) {
+        const UINT id = d.attribute("id").as_uint();
+        if (id == zyntest::kTemplateHostId) continue;
+        ++templates;
+        const auto opener = table.find(id);
+        if (opener == table.end()) {
+            ADD_FAILURE() << "template " << id << " has no class in the table that opens it";
+            continue;
+        }
+        const std::size_t before = shots.size();
+        opener->second();
+        EXPECT_EQ(shots.size(), before + 1) << "template " << id << " was pictured";
+    }
+    EXPECT_GE(templates, 38);
+    // Every picture was written.
+    for (const Shot& s : shots) ASSERT_FALSE(s.png.empty()) << "template " << s.id;
+
+    // Tesseract reads the caption line (and a page's tab), the labels stacked and the whole
+    // picture, four pictures at a time.
+    struct Reading {
+        std::unique_ptr<zyntest::OcrJob> caption, tab, labels, whole;
+        std::vector<const Part*> read;  // the labels, in the montage's order
+    };
+    std::vector<Reading> readings(shots.size());
+    const std::size_t batch = 4;
+    for (std::size_t from = 0; from < shots.size(); from += batch) {
+        const std::size_t to = std::min(shots.size(), from + batch);
+        for (std::size_t i = from; i < to; ++i) {
+            const Shot& s = shots[i];
+            Reading& r = readings[i];
+            const ZynRaster picture = zyntest::readPng(s.png);
+            if (!s.captionPart.IsRectEmpty()) {
+                r.caption = std::make_unique<zyntest::OcrJob>();
+                r.caption->start(picture, s.captionPart, "7", 4);
+            }
+            if (!s.tabPart.IsRectEmpty()) {
+                r.tab = std::make_unique<zyntest::OcrJob>();
+                r.tab->start(picture, s.tabPart, "7", 4);
+            }
+            // A disabled control's label is drawn in faint grey relief, which Tesseract does
+            // not read at this size: its text is checked below instead.
+            for (const Part& p : s.parts)
+                if (!p.label.IsRectEmpty() && !normalised(p.text).empty() && p.enabled) r.read.push_back(&p);
+            if (!r.read.empty()) {
+                r.labels = std::make_unique<zyntest::OcrJob>();
+                const ZynRaster montage = labelMontage(picture, r.read);
+                r.labels->start(montage, montage.bounds(), "6", 3, "jpn");
+            }
+            r.whole = std::make_unique<zyntest::OcrJob>();
+            r.whole->start(picture, picture.bounds(), "11", 2);
+        }
+        for (std::size_t i = from; i < to; ++i) readings[i].whole->text();
+    }
+
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const Shot& s = shots[i];
+        Reading& r = readings[i];
+        const std::string where = "template " + std::to_string(s.id) + " (" + s.owner + ", " + s.png + ")";
+        // The caption: shown and read; a template opened without one fails.
+        EXPECT_FALSE(normalised(s.caption).empty()) << where << " opens without a caption";
+        const std::u16string caption = r.caption ? r.caption->text() : std::u16string();
+        if (r.caption) {
+            EXPECT_TRUE(readAs(s.caption, caption)) << where << ": caption \"" << CString(s.caption).toUtf8() << "\" read as \""
+                                                    << CString(caption).toUtf8() << "\"";
+        }
+        if (r.tab) {
+            const std::u16string tab = r.tab->text();
+            const std::u16string page = CString::fromUtf8(xml.child("resources").find_child_by_attribute("dialog", "id", std::to_string(s.id).c_str()).attribute("caption").as_string()).str();
+            EXPECT_TRUE(readAs(page, tab)) << where << ": tab \"" << CString(page).toUtf8() << "\" read as \"" << CString(tab).toUtf8() << "\"";
+        }
+        // Every label: read on its own line of the montage, or across two lines it wrapped to.
+        std::vector<std::u16string> lines = r.labels ? r.labels->lines() : std::vector<std::u16string>();
+        std::vector<std::u16string> candidates = lines;
+        for (std::size_t k = 0; k + 1 < lines.size(); ++k) candidates.push_back(lines[k] + lines[k + 1]);
+        // A label the stacked reading missed is read again on its own line of the picture.
+        std::vector<const Part*> missed;
+        for (const Part* p : r.read)
+            if (!std::any_of(candidates.begin(), candidates.end(), [&](const std::u16string& c) { return readAs(p->text, c); }))
+                missed.push_back(p);
+        std::vector<std::unique_ptr<zyntest::OcrJob>> again;
+        if (!missed.empty()) {
+            const ZynRaster picture = zyntest::readPng(s.png);
+            for (const Part* p : missed) {
+                const ZynRaster alone = labelMontage(picture, {p});
+                again.push_back(std::make_unique<zyntest::OcrJob>());
+                again.back()->start(alone, alone.bounds(), "7", 4);
+            }
+        }
+        int unread = 0;
+        for (std::size_t k = 0; k < missed.size(); ++k) {
+            const std::u16string alone = again[k]->text();
+            const bool found = readAs(missed[k]->text, alone);
+            if (!found) ++unread;
+            EXPECT_TRUE(found) << where << ": label " << missed[k]->id << " \"" << CString(missed[k]->text).toUtf8()
+                               << "\" is not read (alone: \"" << CString(alone).toUtf8() << "\")";
+        }
+        std::string all;
+        for (const std::u16string& line : lines) all += " \"" + CString(line).toUtf8() + "\"";
+        std::cout << "[ read     ] " << s.id << ": " << CString(caption).toUtf8() << " /" << all << " (" << r.read.size() - unread
+                  << " of " << r.read.size() << " labels)\n";
+        for (const Part& p : s.parts)
+            if (!p.label.IsRectEmpty() && !p.enabled) {
+                EXPECT_FALSE(normalised(p.text).empty() || showsResourceNumber(p.text))
+                    << where << ": disabled label " << p.id << " \"" << CString(p.text).toUtf8() << "\"";
+            }
+        const std::u16string whole = r.whole->text();
+        EXPECT_FALSE(showsResourceNumber(whole)) << where << " shows a resource number: \"" << CString(whole).toUtf8() << "\"";
+        // No two visible controls overlap, but where one holds the other (a group box or
+        // frame around its controls, a window laid over its place).
+        for (std::size_t a = 0; a < s.parts.size(); ++a)
+            for (std::size_t b = a + 1; b < s.parts.size(); ++b) {
+                const CRect& one = s.parts[a].rect;
+                const CRect& two = s.parts[b].rect;
+                CRect both, outer;
+                if (!both.IntersectRect(one, two)) continue;
+                outer.UnionRect(one, two);
+                if (outer == one || outer == two) continue;
+                ADD_FAILURE() << where << ": control " << s.parts[a].id << " (" << s.parts[a].className.toUtf8() << ") and control "
+                              << s.parts[b].id << " (" << s.parts[b].className.toUtf8() << ") overlap by " << both.Width() << " x "
+                              << both.Height() << " px";
+            }
+    }
+}
+
+// The table has no entry a template of the file does not have: each entry is a template.
+TEST_F(TemplatePictures, TheTableNamesOnlyShippedTemplates) {
+    for (const auto& [id, opener] : openers())
+        EXPECT_TRUE(xml.child("resources").find_child_by_attribute("dialog", "id", std::to_string(id).c_str())) << id;
+}
+
+}  // namespace
