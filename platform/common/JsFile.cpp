@@ -2,6 +2,7 @@
 
 #include "platform/common/IcuI18n.h"
 #include "platform/common/JsString.h"
+#include "platform/common/Url.h"
 
 #include <array>
 
@@ -88,5 +89,7 @@ bool CZynJsFile::parse(const std::u16string& text, const std::string& /*bytes*/)
 }
 
 std::u16string CZynJsFile::encodeValue(const Item& /*item*/, const CString& value) const {
-    return zynJsEscape(value.str());
+    // A browser reads a script without a byte-order mark in the charset its page (or its
+    // SCRIPT element) names, which may be any: a file name goes in with an ASCII address.
+    return zynJsEscape(hasBom() ? value.str() : Url::asciiAddress(value).str());
 }

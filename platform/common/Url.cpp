@@ -4,6 +4,7 @@
 
 #include <unicode/uidna.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -301,6 +302,24 @@ CString Url::resolve(const CString& base, const CString& reference) {
     return join(t);
 }
 
+namespace {
+
+// Appends the code point at s[i] (a surrogate pair counts as one) as percent-encoded UTF-8
+// bytes; answers the index of its last unit.
+size_t appendPercentEncoded(CString& out, const std::u16string& s, size_t i) {
+    const char16_t c = s[i];
+    const size_t n = (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+                      s[i + 1] <= 0xDFFF) ? 2 : 1;
+    for (unsigned char b : zynUtf16ToUtf8(std::u16string_view(s).substr(i, n))) {
+        out += u'%';
+        out += kHex[b >> 4];
+        out += kHex[b & 0xF];
+    }
+    return i + n - 1;
+}
+
+}  // namespace
+
 CString Url::encode(const CString& text, const char16_t* keep, bool keepNonAscii) {
     CString out;
     const std::u16string& s = text.str();
@@ -315,17 +334,21 @@ CString Url::encode(const CString& text, const char16_t* keep, bool keepNonAscii
             out += c;
             continue;
         }
-        // One code point (a surrogate pair counts as one) as UTF-8 bytes.
-        size_t n = (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-                    s[i + 1] <= 0xDFFF) ? 2 : 1;
-        std::string bytes = zynUtf16ToUtf8(std::u16string_view(s).substr(i, n));
-        i += n - 1;
-        for (unsigned char b : bytes) {
-            out += u'%';
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
-        }
+        i = appendPercentEncoded(out, s, i);
     }
+    return out;
+}
+
+CString Url::asciiAddress(const CString& reference) {
+    const std::u16string& s = reference.str();
+    const size_t end = std::min(s.find_first_of(u"?#"), s.size());
+    if (std::all_of(s.begin(), s.begin() + std::ptrdiff_t(end), [](char16_t c) { return c < 0x80; })) return reference;
+    CString out;
+    for (size_t i = 0; i < end; ++i) {
+        if (s[i] < 0x80) out += s[i];
+        else i = appendPercentEncoded(out, s, i);
+    }
+    out += CString(s.substr(end));
     return out;
 }
 
