@@ -2,7 +2,6 @@
 
 #include "platform/common/IcuI18n.h"
 #include "platform/common/JsString.h"
-#include "platform/common/Url.h"
 
 #include <array>
 
@@ -90,6 +89,6 @@ bool CZynJsFile::parse(const std::u16string& text, const std::string& /*bytes*/)
 
 std::u16string CZynJsFile::encodeValue(const Item& /*item*/, const CString& value) const {
     // A browser reads a script without a byte-order mark in the charset its page (or its
-    // SCRIPT element) names, which may be any: a file name goes in with an ASCII address.
-    return zynJsEscape(hasBom() ? value.str() : Url::asciiAddress(value).str());
+    // SCRIPT element) names, which may be any: a name goes in as ASCII escapes there.
+    return hasBom() ? zynJsEscape(value.str()) : zynJsEscapeAscii(value.str());
 }
