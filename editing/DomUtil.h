@@ -706,6 +706,9 @@ protected:
     bool EnterHandlingBr(Node* node, int offset, bool shift, bool paragraphOnEnter,
                          bool setCursor);
     Element* createEmptyBreakNode();
+    // After Enter: a caret at an element the layout does not show moves into a text there (a
+    // new empty one when none stands beside it), where typed text stays.
+    void keepCaretForTyping();
 
     // ---- tables ---------------------------------------------------------------------------
     void createMatrix(Element* start, bool fix);

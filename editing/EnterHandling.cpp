@@ -44,10 +44,40 @@ bool DomUtil::EnterHandling(bool shift, bool paragraphOnEnter, bool setCursor) {
     }
     if (!node || node->getAncestorDocument() != doc) return handled;
     NodeRef hold(node);
-    if (EnterHandlingBr(node, offset, shift, paragraphOnEnter, setCursor)) return true;
+    bool done = EnterHandlingBr(node, offset, shift, paragraphOnEnter, setCursor);
     for (int kind : {EID_LI, EID_DT, EID_DD})
-        if (EnterHandlingLi(node, offset, shift, setCursor, kind)) return true;
-    return EnterHandlingBreak(node, offset, shift, paragraphOnEnter, setCursor) || handled;
+        done = done || EnterHandlingLi(node, offset, shift, setCursor, kind);
+    done = done || EnterHandlingBreak(node, offset, shift, paragraphOnEnter, setCursor);
+    if (done && setCursor) keepCaretForTyping();
+    return done || handled;
+}
+
+void DomUtil::keepCaretForTyping() {
+    int offset = 0;
+    Element* e = asElement(getLayoutCursor(&offset));
+    // Typing at an element the layout does not show would go after that element (an element
+    // inside a NOSCRIPT, say): the caret goes into a text at its place instead.
+    if (!e || canLayoutHandle(e, false) || e->isEmptyElement() || !e->canContainText() ||
+        zynElementHasFlag(e->getElementID(), EFLAG_RAWTEXT | EFLAG_RCDATA))
+        return;
+    offset = std::clamp(offset, 0, e->getChildLength());
+    // The text the new line or block starts with (the first one inside the formatting at
+    // its start), else the one the position ends.
+    for (Node* n = e->getChildNode(offset); n; n = n->getFirstChild()) {
+        if (Text* t = asText(n)) {
+            setLayoutCursor(t, 0);
+            return;
+        }
+        if (!asElement(n) || isNoWrapType(asElement(n), true)) break;
+    }
+    if (Text* before = asText(e->getChildNode(offset - 1))) {
+        setLayoutCursor(before, before->getLength());
+        return;
+    }
+    Text* fresh = createTextNodeUt(std::u16string(), false);
+    if (!fresh) return;
+    if (e->insertBefore(fresh, e->getChildNode(offset))) setLayoutCursor(fresh, 0);
+    else deleteNodes(fresh);
 }
 
 Element* DomUtil::createEmptyBreakNode() { return createElementbyId(EID_BR); }
@@ -145,8 +175,12 @@ Element* DomUtil::breakLi(Element* block, Node* node, int offset, bool setCursor
             // The empty text that marked a break at the start of a text has done its work.
             if (madeEmpty && madeEmpty->getParentNode() && madeEmpty->getNextSibling())
                 deleteNodes(madeEmpty);
-            if (setCursor)
-                if (Node* first = getFirstLayoutNode(block, true)) setLayoutCursor(first, 0);
+            if (setCursor) {
+                // The second part, where typing goes on (its start, when the layout does not
+                // show it).
+                Node* first = getFirstLayoutNode(block, true);
+                setLayoutCursor(first ? first : block, 0);
+            }
             dropIdentity(block);
             return before;
         }

@@ -594,9 +594,10 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
     }
     const CString owner = wide(file.path);
     const CString newOwner = wide(file.place);
-    int changed = 0;
-    zyncss::walkSheetUrls(*sheet, zyncss::OWNER_SHEET_FILE, 0,
-                          [&](const zyncss::UrlSpot&, const std::u16string& url, std::u16string& replacement) {
+    // A reference is written as the sheet can carry it: in ASCII unless the sheet declares
+    // its charset, since a browser reads an undeclared sheet in the charset of each page.
+    const int changed = zyncss::walkSheetFileUrls(
+        *sheet, encoding, 0, [&](const zyncss::UrlSpot&, const std::u16string& url, std::u16string& replacement) {
                               const CString written(url);
                               const Url parsed(written);
                               if (written.IsEmpty() || written[0] == u'#') return false;
@@ -630,7 +631,6 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
                               text += tail;
                               if (text == written) return false;
                               replacement = text.str();
-                              ++changed;
                               return true;
                           });
     if (!linkedUnreadFolder_.empty())

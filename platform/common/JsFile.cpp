@@ -88,5 +88,7 @@ bool CZynJsFile::parse(const std::u16string& text, const std::string& /*bytes*/)
 }
 
 std::u16string CZynJsFile::encodeValue(const Item& /*item*/, const CString& value) const {
-    return zynJsEscape(value.str());
+    // A browser reads a script without a byte-order mark in the charset its page (or its
+    // SCRIPT element) names, which may be any: a name goes in as ASCII escapes there.
+    return hasBom() ? zynJsEscape(value.str()) : zynJsEscapeAscii(value.str());
 }

@@ -2,7 +2,9 @@
 // literals (in single or double quotes) whose whole value names a file: no white space or
 // markup characters, and an extension of a known file kind after the last "/" ("img/a.gif",
 // "../data/list.json?v=2"), read with their escapes resolved and written back with
-// zynJsEscape. Template literals and comments are passed over.
+// zynJsEscape; in a file without a byte-order mark, whose charset only its page names, in
+// ASCII (zynJsEscapeAscii), so the value a browser reads is the one written whatever the
+// page's charset. Template literals and comments are passed over.
 #pragma once
 
 #include "platform/common/TextDataFile.h"

@@ -64,6 +64,20 @@ std::u16string zynJsEscape(std::u16string_view value) {
     return out;
 }
 
+std::u16string zynJsEscapeAscii(std::u16string_view value) {
+    static const char16_t kHex[] = u"0123456789ABCDEF";
+    std::u16string out;
+    for (const char16_t c : zynJsEscape(value)) {
+        if (c < 0x80) {
+            out += c;
+            continue;
+        }
+        out += u"\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+    }
+    return out;
+}
+
 std::u16string zynJsQuote(std::u16string_view value, char16_t quote) {
     std::u16string out(1, quote);
     out += zynJsEscape(value);

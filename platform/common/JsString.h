@@ -19,6 +19,9 @@
 //   read as markup where the page is XML.
 // Every other character is written as it is.
 std::u16string zynJsEscape(std::u16string_view value);
+// The same in ASCII: every character beyond ASCII also as an escape (\uHHHH, a character
+// beyond the BMP as its two halves), for a script whose charset only its page names.
+std::u16string zynJsEscapeAscii(std::u16string_view value);
 
 // The value as a whole literal in the quote given (' or ").
 std::u16string zynJsQuote(std::u16string_view value, char16_t quote = u'\'');

@@ -65,6 +65,8 @@ protected:
     virtual std::u16string encodeValue(const Item& item, const CString& value) const = 0;
 
     const std::u16string& text() const { return text_; }
+    // The bytes start with a byte-order mark, which names their charset to every reader.
+    bool hasBom() const { return bom_; }
     std::vector<Item> items_;
 
 private:

@@ -5,6 +5,7 @@
 
 #include <unicode/uidna.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -302,19 +303,38 @@ CString Url::resolve(const CString& base, const CString& reference) {
     return join(t);
 }
 
+namespace {
+
+// Appends the code point at s[i] (a surrogate pair counts as one) as percent-encoded UTF-8
+// bytes, or a byte of a file name that is not UTF-8 as that byte; answers the index of its
+// last unit.
+size_t appendPercentEncoded(CString& out, const std::u16string& s, size_t i) {
+    const char16_t c = s[i];
+    if (const int byte = zynNameByteOf(c); byte >= 0) {
+        out += u'%';
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+        return i;
+    }
+    const size_t n = (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+                      s[i + 1] <= 0xDFFF) ? 2 : 1;
+    for (unsigned char b : zynUtf16ToUtf8(std::u16string_view(s).substr(i, n))) {
+        out += u'%';
+        out += kHex[b >> 4];
+        out += kHex[b & 0xF];
+    }
+    return i + n - 1;
+}
+
+}  // namespace
+
 CString Url::encode(const CString& text, const char16_t* keep, bool keepNonAscii) {
     CString out;
     const std::u16string& s = text.str();
     for (size_t i = 0; i < s.size(); ++i) {
         char16_t c = s[i];
-        // A byte of a file name that is not UTF-8 is written as that byte.
-        if (const int byte = zynNameByteOf(c); byte >= 0) {
-            out += u'%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-            continue;
-        }
-        bool kept = (c < 0x80 && isUnreserved(c)) || (c >= 0x80 && keepNonAscii);
+        // A byte of a file name that is not UTF-8 is always written as that byte, escaped.
+        bool kept = (c < 0x80 && isUnreserved(c)) || (c >= 0x80 && keepNonAscii && zynNameByteOf(c) < 0);
         if (!kept && keep && c < 0x80 && c > 0x20 && c != 0x7F) {
             for (const char16_t* k = keep; *k; ++k)
                 if (*k == c) kept = true;
@@ -323,17 +343,21 @@ CString Url::encode(const CString& text, const char16_t* keep, bool keepNonAscii
             out += c;
             continue;
         }
-        // One code point (a surrogate pair counts as one) as UTF-8 bytes.
-        size_t n = (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-                    s[i + 1] <= 0xDFFF) ? 2 : 1;
-        std::string bytes = zynUtf16ToUtf8(std::u16string_view(s).substr(i, n));
-        i += n - 1;
-        for (unsigned char b : bytes) {
-            out += u'%';
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
-        }
+        i = appendPercentEncoded(out, s, i);
     }
+    return out;
+}
+
+CString Url::asciiAddress(const CString& reference) {
+    const std::u16string& s = reference.str();
+    const size_t end = std::min(s.find_first_of(u"?#"), s.size());
+    if (std::all_of(s.begin(), s.begin() + std::ptrdiff_t(end), [](char16_t c) { return c < 0x80; })) return reference;
+    CString out;
+    for (size_t i = 0; i < end; ++i) {
+        if (s[i] < 0x80) out += s[i];
+        else i = appendPercentEncoded(out, s, i);
+    }
+    out += CString(s.substr(end));
     return out;
 }
 

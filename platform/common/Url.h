@@ -47,6 +47,11 @@ public:
     // Percent-encodes (as UTF-8) every character that is not unreserved, not in keep and,
     // when keepNonAscii is set, not beyond ASCII.
     static CString encode(const CString& text, const char16_t* keep, bool keepNonAscii);
+    // The reference with the characters beyond ASCII of its address (all before its query
+    // or fragment) percent-encoded as UTF-8, the rest as written: a browser reads the
+    // address so whatever charset the text holding it was read in, and the text stays ASCII
+    // where it was. A surrogate pair is one character; a lone surrogate reads as U+FFFD.
+    static CString asciiAddress(const CString& reference);
     // Decodes %XX sequences as UTF-8. Sequences that are not valid UTF-8 stay as written.
     static CString decode(const CString& text);
     // The ASCII (IDNA) form of a host name, lower case; the name itself when it is

@@ -263,7 +263,7 @@ int CCSSControl::SetUrls(SiteIF* /*site*/, CCSSDataManager* manager, const CStri
             CCSSStyleSheet* sheet = lm->GetStyleSheet(0);
             const std::u16string before = sheet->text();
             const bool wasModified = sheet->IsModified();
-            const int n = zyncss::walkSheetUrls(*sheet, zyncss::OWNER_SHEET_FILE, 0, visitor);
+            const int n = zyncss::walkSheetFileUrls(*sheet, lm->GetFileEncoding(), 0, visitor);
             if (n == 0) continue;
             if (lm->Save(nullptr)) {
                 count += n;
@@ -290,7 +290,7 @@ int CCSSControl::SetUrls(SiteIF* /*site*/, CCSSDataManager* manager, const CStri
             }
         }
         auto sheet = CCSSStyleSheet::Parse(text);
-        const int n = zyncss::walkSheetUrls(*sheet, zyncss::OWNER_SHEET_FILE, 0, visitor);
+        const int n = zyncss::walkSheetFileUrls(*sheet, encoding, 0, visitor);
         if (n == 0) continue;
         if (zyncss::writeStyleSheetFile(out, sheet->text(), encoding)) {
             count += n;

@@ -3,26 +3,37 @@
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"
+#include "platform/common/Url.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileRun.h"
 
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <type_traits>
 #include <vector>
 
 namespace zyncss {
 
 namespace {
 
-// The name of a leading `@charset "name";` of ASCII-compatible bytes.
-std::u16string charsetRule(const std::string& bytes) {
-    static const std::string head = "@charset \"";
-    if (bytes.compare(0, head.size(), head) != 0) return {};
-    const std::size_t close = bytes.find('"', head.size());
-    if (close == std::string::npos || close + 1 >= bytes.size() || bytes[close + 1] != ';') return {};
+// The name of a leading `@charset "name";`, written exactly so (as a browser reads it), of
+// ASCII-compatible bytes or of decoded text.
+template <class Text>
+std::u16string charsetRule(const Text& text) {
+    static constexpr char head[] = "@charset \"";
+    constexpr std::size_t length = sizeof head - 1;
+    if (text.size() < length) return {};
+    for (std::size_t i = 0; i < length; ++i)
+        if (static_cast<char16_t>(text[i]) != static_cast<char16_t>(head[i])) return {};
+    const std::size_t close = text.find('"', length);
+    if (close == Text::npos || close + 1 >= text.size() || text[close + 1] != ';') return {};
     std::u16string name;
-    for (std::size_t i = head.size(); i < close; ++i) name += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
+    for (std::size_t i = length; i < close; ++i) {
+        const auto c = static_cast<std::make_unsigned_t<typename Text::value_type>>(text[i]);
+        if (c >= 0x80) return {};
+        name += static_cast<char16_t>(c);
+    }
     return name;
 }
 
@@ -67,6 +78,21 @@ bool encodeStyleSheet(const std::u16string& text, const FileEncoding& encoding, 
     if (!out) return false;
     bytes.assign(out, conv.GetExportLength());
     return true;
+}
+
+bool declaresCharset(const std::u16string& text, const FileEncoding& encoding) {
+    if (encoding.bom) return true;
+    const int declared = CodeConv::CharsetName(charsetRule(text).c_str());
+    return declared != 0 && declared == encoding.charset;
+}
+
+std::u16string referenceForSheetFile(const std::u16string& reference, const std::u16string& text,
+                                     const FileEncoding& encoding) {
+    if (declaresCharset(text, encoding)) {
+        std::string bytes;
+        if (encodeStyleSheet(reference, FileEncoding{encoding.charset, false, true}, bytes)) return reference;
+    }
+    return Url::asciiAddress(CString(reference)).str();
 }
 
 bool readFileBytes(const CString& path, std::string& bytes) {

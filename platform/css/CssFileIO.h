@@ -23,6 +23,16 @@ std::u16string decodeStyleSheet(const std::string& bytes, const std::u16string& 
 // Encodes text in an encoding; false when a character has no form in it.
 bool encodeStyleSheet(const std::u16string& text, const FileEncoding& encoding, std::string& bytes);
 
+// The browser reads a sheet of this text in the charset it is written in: its bytes start
+// with a byte-order mark, or with an @charset rule naming that charset. A sheet without
+// either is read in the charset of the page that links it, which may be any.
+bool declaresCharset(const std::u16string& text, const FileEncoding& encoding);
+// A reference as it is written into a style-sheet file of this text and encoding: as given
+// when the sheet declares its charset and that charset holds it, else its address in ASCII
+// (Url::asciiAddress), which every page that links the sheet reads alike.
+std::u16string referenceForSheetFile(const std::u16string& reference, const std::u16string& text,
+                                     const FileEncoding& encoding);
+
 // Reads a whole file; false when it cannot be read (missing, a folder, unreadable).
 bool readFileBytes(const CString& path, std::string& bytes);
 // Reads and decodes a style-sheet file.

@@ -57,6 +57,17 @@ int walkSheetUrls(CCSSStyleSheet& sheet, int ownerKind, int ownerIndex, const Ur
     });
 }
 
+int walkSheetFileUrls(CCSSStyleSheet& sheet, const FileEncoding& encoding, int ownerIndex, const UrlVisitor& visit) {
+    // Whether the sheet declares its charset is read once, from the text before any change.
+    const std::u16string text = sheet.text();
+    return walkSheetUrls(sheet, OWNER_SHEET_FILE, ownerIndex,
+                         [&](const UrlSpot& spot, const std::u16string& url, std::u16string& replacement) {
+                             if (!visit(spot, url, replacement)) return false;
+                             replacement = referenceForSheetFile(replacement, text, encoding);
+                             return replacement != url;
+                         });
+}
+
 int walkDocumentUrls(Document* document, const std::function<CCSSStyleSheet*(Element*)>& sheetFor,
                      const UrlVisitor& visit) {
     if (!document) return 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/css/CCSSStyleSheet.h"
+#include "platform/css/CssFileIO.h"
 
 #include <functional>
 #include <string>
@@ -45,6 +46,11 @@ int walkDocumentUrls(Document* document, const std::function<CCSSStyleSheet*(Ele
                      const UrlVisitor& visit);
 // Walks the references of one sheet, as owner `spot.ownerKind` / `spot.ownerIndex`.
 int walkSheetUrls(CCSSStyleSheet& sheet, int ownerKind, int ownerIndex, const UrlVisitor& visit);
+
+// Walks the references of a style-sheet file read in `encoding`, as owner
+// OWNER_SHEET_FILE / `ownerIndex`: each replacement is written as the file can carry it
+// (referenceForSheetFile).
+int walkSheetFileUrls(CCSSStyleSheet& sheet, const FileEncoding& encoding, int ownerIndex, const UrlVisitor& visit);
 
 // True for a STYLE element the library reads (TYPE empty or text/css) and for a LINK whose
 // REL names a style sheet (alternate ones too).

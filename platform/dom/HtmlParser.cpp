@@ -1195,6 +1195,16 @@ bool ZynHtmlParser::reclaimHead(std::u16string_view name, std::u16string_view so
     if (!head || !body || head->hasEndTag() || !head->hasStartTag() || body->hasStartTag()) return false;
     if (current() != body || stack_.size() - 1 <= base_ || body->getParentNode() != head->getParentNode()) return false;
     if (head->getNextSibling() != body) return false;
+    if (body == stray_.body) {
+        // The BODY was implied by text before the page: that text stays in it (the page's
+        // own BODY tag takes it over), and only what the HEAD's content put there comes back.
+        if (!moveAfterStray(body, head)) return false;
+        pop();
+        stray_ = StrayContent{};
+        lastText_ = nullptr;
+        setEndTagFromSource(head, name, source);
+        return true;
+    }
     pop();
     while (Node* k = body->getFirstChild()) {
         ZynTreeOps::detachFresh(k);
@@ -1208,6 +1218,39 @@ bool ZynHtmlParser::reclaimHead(std::u16string_view name, std::u16string_view so
     ZynTreeOps::freeSubtree(body, nullptr);
     bodyElement_ = nullptr;
     setEndTagFromSource(head, name, source);
+    return true;
+}
+
+bool ZynHtmlParser::moveAfterStray(Element* body, Element* head) {
+    if (body->getChildLength() < int(stray_.count)) return false;
+    Text* rest = nullptr;
+    if (stray_.endsInText) {
+        // Text read after the HEAD's start tag may have run on from the stray text: the part
+        // added goes back as a text of its own, and the stray text is as it was.
+        Node* last = ZynTreeOps::childAt(body, stray_.count - 1);
+        if (last->getNodeType() != Node::TEXT_NODE) return false;
+        auto* t = static_cast<Text*>(last);
+        const std::u16string source = t->getSource();
+        if (t->data_.size() < stray_.data.size() || t->data_.compare(0, stray_.data.size(), stray_.data) != 0 ||
+            source.compare(0, stray_.source.size(), stray_.source) != 0)
+            return false;
+        if (t->data_.size() > stray_.data.size()) {
+            std::u16string restData = t->data_.substr(stray_.data.size());
+            std::u16string restSource = source.substr(stray_.source.size());
+            if (zynDecodeText(restSource) != restData) return false;
+            rest = new (doc_) Text(doc_, std::move(restData));
+            if (zynEncodeText(rest->data_) != restSource) rest->source_ = std::make_unique<std::u16string>(restSource);
+            t->data_ = stray_.data;
+            if (zynEncodeText(t->data_) != stray_.source) t->source_ = std::make_unique<std::u16string>(stray_.source);
+            else t->source_.reset();
+        }
+    }
+    if (rest) ZynTreeOps::appendFresh(head, rest);
+    while (body->getChildLength() > int(stray_.count)) {
+        Node* k = ZynTreeOps::childAt(body, stray_.count);
+        ZynTreeOps::detachFresh(k);
+        ZynTreeOps::appendFresh(head, k);
+    }
     return true;
 }
 
@@ -1233,6 +1276,14 @@ bool ZynHtmlParser::placeHeadBeforeBody(Element* head, std::u16string_view name)
         }
     ZynTreeOps::attach(html, head, ZynTreeOps::indexOf(body));
     if (content) error(head, DOMError::MOVED_START_TAG, Node::FORMAT_ERROR_LEVEL, std::u16string(name));
+    stray_ = StrayContent{};
+    stray_.body = body;
+    stray_.count = uint32_t(body->getChildLength());
+    if (Node* last = body->getLastChild(); last && last->getNodeType() == Node::TEXT_NODE) {
+        stray_.endsInText = true;
+        stray_.data = static_cast<Text*>(last)->data_;
+        stray_.source = static_cast<Text*>(last)->getSource();
+    }
     lastText_ = nullptr;
     headElement_ = head;
     push(head);

@@ -119,4 +119,18 @@ private:
     Element* bodyElement_ = nullptr;
     bool bodyClosed_ = false;
     bool htmlClosed_ = false;
+
+    // What the BODY implied by text before the page held when the page's HEAD was placed
+    // before it (placeHeadBeforeBody): the HEAD's late end tag takes back only what came
+    // after (reclaimHead).
+    struct StrayContent {
+        Element* body = nullptr;
+        uint32_t count = 0;      // its children then
+        bool endsInText = false; // the last of them is a text, which text read later may run on
+        std::u16string data;     // that text's data and source then
+        std::u16string source;
+    } stray_;
+    // Moves what `body` holds after its stray content into `head`; false, with nothing moved,
+    // when that content can no longer be told apart.
+    bool moveAfterStray(Element* body, Element* head);
 };

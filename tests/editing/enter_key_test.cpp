@@ -160,3 +160,42 @@ TEST(EnterKey, ASelectionIsDeletedFirst) {
     EXPECT_FALSE(DomUtil(none.get()).EnterHandling(false, true, true));
     EXPECT_FALSE(DomUtil(nullptr).EnterHandling(false, true, true));
 }
+
+// Inside an element the layout does not show (NOSCRIPT, NOFRAMES, an element hidden by its
+// style), Enter breaks the line or the block at the caret as it does elsewhere, and what is
+// typed next stays at the caret, after the break.
+TEST(EnterKey, TypingAfterEnterStaysAtTheCaretWhereTheLayoutShowsNothing) {
+    const struct {
+        const char* name;
+        const char* markup;
+        const char* needle;
+        int at;
+        bool paragraphOnEnter;
+        const char* body;
+    } cases[] = {
+        {"a SECTION in a NOSCRIPT", "<noscript><section>one two<br> three</section></noscript>", "one two", 3, false,
+         "NOSCRIPT(section(\"one\" BR \"X two\" BR \" three\"))"},
+        {"the end of a SECTION in a NOSCRIPT", "<noscript><section>one two<br> three</section></noscript>", " three",
+         6, false, "NOSCRIPT(section(\"one two\" BR \" three\" BR \"X\"))"},
+        {"a NOSCRIPT's own text", "<noscript>one two</noscript>", "one two", 3, false,
+         "NOSCRIPT(\"one\" BR \"X two\")"},
+        {"a P in a NOSCRIPT broken in two", "<noscript><p>one two<br> three</p></noscript>", "one two", 3, true,
+         "NOSCRIPT(P(\"one\") P(\"X two\" BR \" three\"))"},
+        {"the end of a P in a NOSCRIPT", "<noscript><p>one</p></noscript>", "one", 3, true,
+         "NOSCRIPT(P(\"one\") P(\"X\"))"},
+        {"formatting at the start of the second part", "<noscript><p>one<b>two</b></p></noscript>", "one", 3, true,
+         "NOSCRIPT(P(\"one\") P(\"X\" B(\"two\")))"},
+        {"a DIV hidden by its style", "<div style=\"display:none\"><div>one two</div></div>", "one two", 3, false,
+         "DIV(DIV(\"one\" BR \"X two\"))"},
+        {"a shown DIV, for comparison", "<div><section>one two</section></div>", "one two", 3, false,
+         "DIV(section(\"one\" BR \"X two\"))"},
+    };
+    for (const auto& c : cases) {
+        DocPtr doc = page(c.markup);
+        DomUtil du(doc.get());
+        caretAt(doc.get(), c.needle, c.at);
+        ASSERT_TRUE(du.EnterHandling(false, c.paragraphOnEnter, true)) << c.name;
+        du.insertCharHandling(CString(u"X"), 0, true, Text::SPACE_VISIBLE);
+        EXPECT_EQ(body(doc.get()), c.body) << c.name;
+    }
+}

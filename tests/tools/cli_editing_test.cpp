@@ -58,6 +58,16 @@ TEST_F(CliEditing, SavedPagesHoldWhatTheCommandsAskedAndNothingMore) {
          {},
          {"<head><title>T</title></head>", "<body>xx"},
          {"<body><head>", "xx <head>", "xx<head>"}},
+        {"text before the page goes to the body also when the head holds template text",
+         "item\n<html><head>{% block head %}<title>T</title>{% endblock %}</head><body><p>b</p></body></html>",
+         {"--select", "item", "--bold"},
+         {"<head>{% block head %}<title>T</title>{% endblock %}</head><body><b>item</b>\n<p>b</p>"},
+         {"<head><b>", "<head>item"}},
+        {"Enter in a NOSCRIPT breaks the line at the caret and typing goes on after the break",
+         "<html><body><noscript><section>one two<br> three</section></noscript></body></html>",
+         {"--caret-after", "one", "--enter", "--type", "X"},
+         {"<noscript><section>one<br>X two<br> three</section></noscript>"},
+         {"</section>X"}},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);

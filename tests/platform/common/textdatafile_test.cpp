@@ -66,6 +66,35 @@ TEST(JsFile, UnchangedComesBackByteForByteAndChangedOnlyInValues) {
     EXPECT_EQ(valuesOf(again), (std::vector<std::string>{"y/R&D.png"}));
 }
 
+// A script without a byte-order mark is read by a browser in its page's charset, which may be
+// any: a value goes in as ASCII escapes, so an ASCII script stays ASCII and the value read is
+// the one written. A mark names the charset: the value goes in as it is.
+TEST(JsFile, ValuesGoInAsciiUnlessTheFileNamesItsCharset) {
+    TempFolder dir;
+    const struct {
+        const char* name;
+        std::string original;
+        std::string written;
+    } cases[] = {
+        {"ASCII", "var a = 'img/a.gif';\n", "var a = '\\u753B\\u50CF/\\u5199\\uD83D\\uDE00.gif?q=1';\n"},
+        {"Shift_JIS text", "// \x83\x65\x83\x58\x83\x67\nvar a = 'img/a.gif';\n",
+         "// \x83\x65\x83\x58\x83\x67\nvar a = '\\u753B\\u50CF/\\u5199\\uD83D\\uDE00.gif?q=1';\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFvar a = 'img/a.gif';\n",
+         "\xEF\xBB\xBFvar a = '\xE7\x94\xBB\xE5\x83\x8F/\xE5\x86\x99\xF0\x9F\x98\x80.gif?q=1';\n"},
+    };
+    for (const auto& c : cases) {
+        const CString path = dir.write("a.js", c.original);
+        CZynJsFile js;
+        ASSERT_TRUE(js.loadFile(path)) << c.name;
+        ASSERT_TRUE(js.setValue(0, u"画像/写\U0001F600.gif?q=1")) << c.name;
+        ASSERT_TRUE(js.saveFile(dir / "out.js")) << c.name;
+        EXPECT_EQ(dir.read("out.js"), c.written) << c.name;
+        CZynJsFile again;
+        ASSERT_TRUE(again.loadFile(dir / "out.js")) << c.name;
+        EXPECT_EQ(valuesOf(again), (std::vector<std::string>{"画像/写\U0001F600.gif?q=1"})) << c.name;
+    }
+}
+
 TEST(JsFile, UnreadableFilesGiveNoItemsAndAreNeverSaved) {
     TempFolder dir;
     CZynJsFile js;

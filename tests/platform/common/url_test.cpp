@@ -127,6 +127,25 @@ TEST(Url, EncodingDecodingAndHosts) {
     EXPECT_EQ(Url::canonical(u"http://h/%7euser/%41", false), u"http://h/~user/A");
 }
 
+// The address of a reference in ASCII, as a browser reads it: only the characters beyond
+// ASCII before the query or fragment change.
+TEST(Url, AsciiAddressEncodesOnlyTheAddressBeyondAscii) {
+    const struct {
+        const char* name;
+        std::u16string reference;
+        std::u16string expected;
+    } cases[] = {
+        {"ASCII stays as written, escapes and blanks too", u"../img/%e5 a.gif", u"../img/%e5 a.gif"},
+        {"a Japanese folder and file", u"../画像/写真.gif", u"../%E7%94%BB%E5%83%8F/%E5%86%99%E7%9C%9F.gif"},
+        {"a character beyond the BMP is one code point", u"𠮷.png", u"%F0%A0%AE%B7.png"},
+        {"the query and fragment stay as written", u"写.gif?名=1#上", u"%E5%86%99.gif?名=1#上"},
+        {"an absolute address", u"http://example.jp/é/", u"http://example.jp/%C3%A9/"},
+        {"a lone surrogate", std::u16string(u"a") + char16_t(0xD800) + u"b", u"a%EF%BF%BDb"},
+        {"empty", u"", u""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Url::asciiAddress(CString(c.reference)).str(), c.expected) << c.name;
+}
+
 TEST(Url, RemovesDotSegmentsOnlyWhereTheyStand) {
     struct Case {
         const char* name;

@@ -118,3 +118,38 @@ TEST_F(CssFileIO, OnlyStyleSheetFilesAreWritten) {
     EXPECT_EQ(read(page), "<p>x</p>");
     EXPECT_TRUE(writeStyleSheetFile(CString::fromUtf8((dir_ / "UPPER.CSS").string()), u"p{}", enc));
 }
+
+// A reference written into a sheet file: in the sheet's own charset only where a browser
+// reads the sheet in it (a byte-order mark, or an @charset naming the charset the sheet was
+// read in) and that charset holds it; else its address in ASCII, which the pages linking the
+// sheet read alike whatever their charset.
+TEST_F(CssFileIO, ReferencesGoInRawOnlyWhereTheSheetDeclaresItsCharset) {
+    const std::u16string reference = u"../画像/写真.gif?v=2";
+    const std::u16string ascii = u"../%E7%94%BB%E5%83%8F/%E5%86%99%E7%9C%9F.gif?v=2";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool declared;
+        std::u16string written;
+    } cases[] = {
+        {"ASCII without @charset", "p { background: url(a.gif) }", false, ascii},
+        {"UTF-8 text without @charset", "p { font-family: \"\xe3\x81\x82\" }", false, ascii},
+        {"@charset UTF-8", "@charset \"UTF-8\";\np{}", true, reference},
+        {"@charset Shift_JIS", "@charset \"Shift_JIS\";\np{}", true, reference},
+        {"a byte-order mark", "\xEF\xBB\xBFp{}", true, reference},
+        {"@charset naming a charset that cannot hold it", "@charset \"ISO-8859-1\";\np{}", true, ascii},
+        {"@charset UTF-8 over bytes that are not UTF-8", "@charset \"UTF-8\";\np{content:\"\x82\xa0\"}", false,
+         ascii},
+        {"@charset written otherwise than a browser reads it", "@charset 'UTF-8';\np{}", false, ascii},
+        {"@charset after a blank", " @charset \"UTF-8\";\np{}", false, ascii},
+    };
+    for (const auto& c : cases) {
+        FileEncoding enc;
+        const std::u16string text = decodeStyleSheet(c.bytes, u"", enc);
+        EXPECT_EQ(declaresCharset(text, enc), c.declared) << c.name;
+        const std::u16string written = referenceForSheetFile(reference, text, enc);
+        EXPECT_EQ(written, c.written) << c.name;
+        std::string bytes;
+        EXPECT_TRUE(encodeStyleSheet(text + written, enc, bytes)) << c.name;  // the sheet can be written
+    }
+}

@@ -42,6 +42,17 @@ TEST(Parser, TextBeforeThePageOpensTheBodyAndTheHeadStaysBeforeIt) {
          "<html><head><title>T</title></head><body>xx\n\nb</body>\n</html>"},
         {"xx<head><title>T</title></head><p>b", "HTML~(HEAD(TITLE(\"T\")) BODY~(\"xx\" P(\"b\")))",
          "<head><title>T</title></head>xx<p>b"},
+        // A HEAD holding text of its own (template blocks) keeps it, and the text before the
+        // page still goes to the BODY: the text the HEAD's content runs on with is parted.
+        {"item\n<html><head>{% block %}<title>T</title>{% end %}</head><body><p>b</p></body></html>",
+         "HTML(HEAD(\"{% block %}\" TITLE(\"T\") \"{% end %}\") BODY(\"item\n\" P(\"b\")))",
+         "<html><head>{% block %}<title>T</title>{% end %}</head><body>item\n<p>b</p></body></html>"},
+        {"a &amp; b<html><head><title>T</title>{{ x &lt; y }}</head><body>c</body></html>",
+         "HTML(HEAD(TITLE(\"T\") \"{{ x < y }}\") BODY(\"a & bc\"))",
+         "<html><head><title>T</title>{{ x &lt; y }}</head><body>a &amp; bc</body></html>"},
+        {"<b>x</b>y<html><head>{{ t }}</head><body>c</body></html>",
+         "HTML(HEAD(\"{{ t }}\") BODY(B(\"x\") \"yc\"))",
+         "<html><head>{{ t }}</head><body><b>x</b>yc</body></html>"},
     };
     for (const auto& c : cases) {
         DocPtr doc = parseDoc(c.in);

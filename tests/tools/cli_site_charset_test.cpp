@@ -1,0 +1,79 @@
+// The references zynedit writes into style sheets when files move or travel: a sheet that
+// does not declare its charset is read by a browser in the charset of the page linking it,
+// so a reference goes into it with its address in ASCII; a sheet that declares its charset
+// gets the reference in that charset.
+#include "cli_fixture.h"
+
+using cli_test::CliTest;
+using cli_test::RunResult;
+
+namespace {
+
+const char* const kPage =
+    "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Photos</title>\n"
+    "<link rel=\"stylesheet\" href=\"css/site.css\"></head>\n"
+    "<body><p class=\"a\">\xE5\x86\x99\xE7\x9C\x9F</p><p class=\"b\">b</p></body></html>\n";
+
+class CliSiteCharsetTest : public CliTest {
+protected:
+    // A UTF-8 page, its sheet, and two pictures in img/, one with a Japanese name.
+    void writeSite(const std::string& site, const std::string& sheet) const {
+        write(site + "/index.html", kPage);
+        write(site + "/css/site.css", sheet);
+        write(site + "/img/\xE5\x86\x99\xE7\x9C\x9F.gif", "GIF89a");
+        write(site + "/img/a.gif", "GIF89a");
+    }
+};
+
+}  // namespace
+
+TEST_F(CliSiteCharsetTest, MovingPicturesToAJapaneseFolderWritesTheSheetAsItDeclares) {
+    const std::string rules = ".a { background: url(../img/%E5%86%99%E7%9C%9F.gif); }\n"
+                              ".b { background: url(\"../img/a.gif?v=1\"); }\n";
+    const std::string ascii = ".a { background: url(../%E7%94%BB%E5%83%8F/%E5%86%99%E7%9C%9F.gif); }\n"
+                              ".b { background: url(\"../%E7%94%BB%E5%83%8F/a.gif?v=1\"); }\n";
+    const std::string utf8 = ".a { background: url(../\xE7\x94\xBB\xE5\x83\x8F/\xE5\x86\x99\xE7\x9C\x9F.gif); }\n"
+                             ".b { background: url(\"../\xE7\x94\xBB\xE5\x83\x8F/a.gif?v=1\"); }\n";
+    const std::string sjis = ".a { background: url(../\x89\xE6\x91\x9C/\x8E\xCA\x90\x5E.gif); }\n"
+                             ".b { background: url(\"../\x89\xE6\x91\x9C/a.gif?v=1\"); }\n";
+    const struct {
+        const char* name;
+        std::string sheet;
+        std::string written;
+    } cases[] = {
+        {"ascii", rules, ascii},
+        {"utf8-text", "/* \xE5\x86\x99\xE7\x9C\x9F */\n" + rules, "/* \xE5\x86\x99\xE7\x9C\x9F */\n" + ascii},
+        {"declared-utf8", "@charset \"UTF-8\";\n" + rules, "@charset \"UTF-8\";\n" + utf8},
+        {"declared-sjis", "@charset \"Shift_JIS\";\n" + rules, "@charset \"Shift_JIS\";\n" + sjis},
+        {"utf8-mark", "\xEF\xBB\xBF" + rules, "\xEF\xBB\xBF" + utf8},
+    };
+    for (const auto& c : cases) {
+        writeSite(c.name, c.sheet);
+        RunResult result = run({"--site", c.name, "--move", "img", "--to", "\xE7\x94\xBB\xE5\x83\x8F"});
+        ASSERT_EQ(result.status, 0) << c.name << "\n" << result.err << result.out;
+        EXPECT_EQ(read(std::string(c.name) + "/css/site.css"), c.written) << c.name;
+    }
+}
+
+// A copy renames nothing: a sheet whose references already lead to their files in ASCII is
+// copied byte for byte.
+TEST_F(CliSiteCharsetTest, CopyingTheSiteKeepsAnAsciiSheetByteForByte) {
+    const std::string sheet = ".a { background: url(../img/%E5%86%99%E7%9C%9F.gif); }\n";
+    writeSite("site", sheet);
+    RunResult result = run({"--site", "site", "--copy-site", "copy"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    EXPECT_EQ(read("copy/css/site.css"), sheet);
+    EXPECT_EQ(result.out.find("rewrote: "), std::string::npos) << result.out;
+}
+
+// A sheet copied along with a page saved elsewhere is written for its new place in ASCII.
+TEST_F(CliSiteCharsetTest, ASheetCopiedAlongWithAPageStaysAscii) {
+    writeSite("site", ".a { background: url(../img/%E5%86%99%E7%9C%9F.gif); }\n");
+    write("other/\xE7\x94\xBB\xE5\x83\x8F/.keep", "");
+    RunResult result = run({"site/index.html", "--site", (dir / "other").string(), "--save-as",
+                            (dir / "other/\xE7\x94\xBB\xE5\x83\x8F/p.html").string(), "--copy-files"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    EXPECT_EQ(read("other/\xE7\x94\xBB\xE5\x83\x8F/site.css"),
+              ".a { background: url(%E5%86%99%E7%9C%9F.gif); }\n");
+    EXPECT_TRUE(exists("other/\xE7\x94\xBB\xE5\x83\x8F/\xE5\x86\x99\xE7\x9C\x9F.gif"));
+}
