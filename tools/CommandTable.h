@@ -61,24 +61,24 @@ enum class HelpLine {
 struct CommandRow {
     const char* option;  // without "--"
     CommandArgument argument;
-    int number;  // CommandArgument::None: the step's number (the element of --bold)
+    int number = 0;  // CommandArgument::None: the step's number (the element of --bold)
     CommandNeeds needs;
     // Moves the selection or the caret; the call says where, and nothing is edited. Any other
     // command is an edit: what it changed is listed, and it ends one undo step.
-    bool places;
+    bool places = false;
     // Changes the page around the selection or the caret only, through recorded edits: its
     // change is listed from the block that holds it.
-    bool changesLocally;
+    bool changesLocally = false;
     // May add and take off elements, never move the page's text: a run whose text it would
     // reorder stops, and nothing is written.
-    bool keepsTextOrder;
+    bool keepsTextOrder = false;
     // Runs the command; what it did, for the line "option: ..." (empty: "changed"). Throws
     // CommandFailure.
     std::string (*call)(const CommandCall& call);
     int helpSection;  // index into kHelpSections
     HelpLine helpLine;
     const char* usage;  // the option and its argument as --help shows them
-    const char* help;   // what it does, lines separated by "\n"; null for none
+    const char* help = nullptr;  // what it does, lines separated by "\n"; null for none
 };
 
 // The help's sections of commands, in order, each with its heading.
