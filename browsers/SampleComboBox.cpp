@@ -24,9 +24,9 @@ BEGIN_MESSAGE_MAP(CVykSampleComboBox, CComboBoxEx)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-const int CVykSampleComboBox::ROOT = static_cast<int>(reinterpret_cast<std::intptr_t>(TVI_ROOT));
-const int CVykSampleComboBox::FIRST = static_cast<int>(reinterpret_cast<std::intptr_t>(TVI_FIRST));
-const int CVykSampleComboBox::LAST = static_cast<int>(reinterpret_cast<std::intptr_t>(TVI_LAST));
+const int CVykSampleComboBox::ROOT = SampleItemTraits<int>::root();
+const int CVykSampleComboBox::FIRST = SampleItemTraits<int>::first();
+const int CVykSampleComboBox::LAST = SampleItemTraits<int>::last();
 
 namespace {
 
@@ -34,33 +34,17 @@ constexpr std::size_t kMaxAppendHints = 8;
 
 CString caption(UINT id) { return ZynResources::getString(id); }
 
-void appendWhenFolder(CStringArray& paths, const CString& path) {
-    if (isFolder(path)) paths.Add(path);
-}
-
 }  // namespace
 
 CVykSampleComboBox::CVykSampleComboBox() {
-    getExtMaterials(extMaterialNames, extMaterialTops);
-    if (extMaterialNames.GetCount() != extMaterialTops.GetCount()) {
-        extMaterialNames.RemoveAll();
-        extMaterialTops.RemoveAll();
-    }
-    getProductSampleFolders(subFolderTitles, subFolderNames);
     loadLastUsedFolder(CVykCommon::getHKCUDedazorContentsMgr() + u"\\SampleComboBox", CVykFileType::Picture);
 }
 
 CVykSampleComboBox::~CVykSampleComboBox() { releaseItemData(); }
 
 void CVykSampleComboBox::releaseItemData() {
-    themeSetData_.clear();
-    if (extItemsBlock) {
-        GlobalUnlock(extItemsBlock);
-        GlobalFree(extItemsBlock);
-        extItemsBlock = nullptr;
-    }
-    extItems = nullptr;
-    extItemCount = 0;
+    releaseFolderTexts();
+    releaseExtItems();
 }
 
 // ---- Held indexes.
@@ -292,30 +276,6 @@ void CVykSampleComboBox::initControl() {
     if (child >= 0) SetCurSel(child);
 }
 
-int* CVykSampleComboBox::gldItemOfType(int type) {
-    switch (type) {
-    case 79: return &gldItem79;
-    case 80: return &gldItem80;
-    case 83: return &gldItem83;
-    case 84: return &gldItem84;
-    case 85: return &gldItem85;
-    case 86: return &gldItem86;
-    case 87: return &gldItem87;
-    case 88: return &gldItem88;
-    case 89: return &gldItem89;
-    default: return nullptr;
-    }
-}
-
-int CVykSampleComboBox::gldTypeOfItem(int item) const {
-    if (item < 0) return 0;
-    const std::pair<int, int> items[] = {{gldItem79, 79}, {gldItem80, 80}, {gldItem83, 83}, {gldItem84, 84}, {gldItem85, 85},
-                                         {gldItem86, 86}, {gldItem87, 87}, {gldItem88, 88}, {gldItem89, 89}};
-    for (const auto& [kept, type] : items)
-        if (kept == item) return type;
-    return 0;
-}
-
 void CVykSampleComboBox::AddImageItem(bool) {
     const int sel = selectedImageOffset;
     if (!sampleFolders.sampleRoot.IsEmpty() && isFolder(sampleFolders.materialFolder)) {
@@ -381,16 +341,11 @@ void CVykSampleComboBox::AddThemesetItem(int parent, UINT stringId, CString& fol
     if (folder.IsEmpty()) return;
     const int item = insertItem(caption(stringId), 6, 6 + selectedImageOffset, parent, LAST);
     if (item < 0) return;
-    const int n = folder.GetLength();
-    auto copy = std::make_unique<char16_t[]>(static_cast<std::size_t>(n) + 2);
-    std::memcpy(copy.get(), folder.GetString(), static_cast<std::size_t>(n) * sizeof(char16_t));
-    copy[static_cast<std::size_t>(n)] = 0;
     COMBOBOXEXITEM data;
     data.mask = CBEIF_LPARAM;
     data.iItem = item;
-    data.lParam = reinterpret_cast<LPARAM>(copy.get());
+    data.lParam = reinterpret_cast<LPARAM>(keepFolderText(folder));
     SetItem(&data);
-    themeSetData_.push_back(std::move(copy));
     if (_isLastUsedFolder(folder)) {
         lastUsedItem = item;
         lastUsedFound_ = true;
@@ -401,74 +356,6 @@ void CVykSampleComboBox::AddManual() {
     if (!isFolder(sampleFolders.manualFolder)) return;
     manualItem = insertItem(sampleNames.manualName, 6, 6 + selectedImageOffset, ROOT, LAST);
     _checkLastUsedItem(manualItem, ROOT);
-}
-
-void CVykSampleComboBox::AddExtItem(int fileType) {
-    const int n = extMaterialTops.GetCount();
-    if (n == 0) return;
-    if (extItemsBlock) {
-        GlobalUnlock(extItemsBlock);
-        GlobalFree(extItemsBlock);
-        extItemsBlock = nullptr;
-        extItems = nullptr;
-        extItemCount = 0;
-    }
-    extItemsBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<std::size_t>(n) * sizeof(int));
-    extItems = extItemsBlock ? static_cast<int*>(GlobalLock(extItemsBlock)) : nullptr;
-    if (!extItems) return;
-    // -1 marks a material that is not shown: 0 is an item of the list.
-    std::fill(extItems, extItems + n, -1);
-    extItemCount = n;
-    POSITION pn = extMaterialNames.GetHeadPosition();
-    POSITION pt = extMaterialTops.GetHeadPosition();
-    for (int i = 0; i < n && pn && pt; ++i) {
-        const CString name = extMaterialNames.GetNext(pn);
-        const CString top = extMaterialTops.GetNext(pt);
-        if (name.IsEmpty() || top.IsEmpty()) continue;
-        if (fileType >= 0) {
-            CVykFileType::FileType type;
-            if (!getExtMaterialFileType(name, top, type) || type != fileType) continue;
-        }
-        const int item = insertItem(name, 6, 6 + selectedImageOffset, ROOT, LAST);
-        extItems[i] = item;
-        if (item >= 0) AddFolderStructure(top, item, 100);
-    }
-}
-
-void CVykSampleComboBox::AddPluginItem(CVykContentsPluginArray* array) {
-    if (array) plugins = array;
-    if (!plugins) return;
-    for (int i = 0; i < plugins->GetSize(); ++i) {
-        CVykContentsPluginIF* plugin = plugins->GetAt(i);
-        if (!plugin) continue;
-        const CString title = plugin->getTitle();
-        const DWORD key = plugin->getRootKey();
-        const int position = plugin->getInsertionInfo().position;
-        const bool first = position == CVykContentsInsertionInfo::POSITION_FIRST ||
-                           position == CVykContentsInsertionInfo::POSITION_FIRST_OR_UNDER_PARENT;
-        const int item = insertItem(title, 6, 6 + selectedImageOffset, ROOT, first ? FIRST : LAST);
-        if (item < 0) continue;
-        pluginKeys.push_back({item, key});
-        int depth = 100;
-        const CString folder = plugin->getItemFolder(key, &depth);
-        if (!folder.IsEmpty()) AddFolderStructure(folder, item, depth);
-        _addSubItem(item, plugin, key);
-        expand(item);
-    }
-}
-
-void CVykSampleComboBox::_addSubItem(int item, CVykContentsPluginIF* plugin, DWORD key) {
-    std::vector<CVykContentsChildItem> children;
-    plugin->getChildItems(key, children);
-    for (const CVykContentsChildItem& child : children) {
-        const int added = insertItem(child.caption, 6, 6 + selectedImageOffset, item, LAST);
-        if (added < 0) continue;
-        pluginKeys.push_back({added, child.key});
-        int depth = 100;
-        const CString folder = plugin->getItemFolder(child.key, &depth);
-        if (!folder.IsEmpty()) AddFolderStructure(folder, added, depth);
-        _addSubItem(added, plugin, child.key);
-    }
 }
 
 void CVykSampleComboBox::AddFolderStructure(const CString& folder, int parent, int depth, bool) {
@@ -496,71 +383,6 @@ void CVykSampleComboBox::addFolderStructure(const CString& folder, int parent, i
 }
 
 // ---- Folders of entries.
-
-CString CVykSampleComboBox::getBase(int item) {
-    return getSubFolderByName(getItemText(item), subFolderTitles, subFolderNames);
-}
-
-void CVykSampleComboBox::getFolderPath(int item, int parent, CStringArray& folders) {
-    if (item < 0) return;
-    const CString base = getBase(item);
-    const int grandparent = parent == ROOT || parent < 0 ? -1 : getParentItem(parent);
-    auto matches = [&](int kept) { return kept >= 0 && (kept == item || kept == parent); };
-    const std::pair<int, const CString*> groups[] = {{group3Item, &sampleFolders.groupFolder3},
-                                                     {group4Item, &sampleFolders.groupFolder4},
-                                                     {group11Item, &sampleFolders.groupFolder11}};
-    for (const auto& [kept, folder] : groups)
-        if (matches(kept)) {
-            if (parent == kept) appendWhenFolder(folders, concat_path(*folder, base));
-            return;
-        }
-    if (matches(pictureRootItem)) {
-        if (parent == pictureRootItem) {
-            appendWhenFolder(folders, concat_path(sampleFolders.materialFolder, base));
-            appendWhenFolder(folders, concat_path(sampleFolders.materialFolder3, base));
-        }
-        return;
-    }
-    if (themeRootItem >= 0 && grandparent == themeRootItem) {
-        const auto* data = reinterpret_cast<const char16_t*>(GetItemData(item));
-        if (data && isFolder(CString(data))) folders.Add(CString(data));
-        return;
-    }
-    if (matches(gldRootItem)) {
-        const int type = parent == gldRootItem ? gldTypeOfItem(item) : 0;
-        if (type) folders.Add(sampleFolders.gldMaterialFolder + CVykCommon::getProductSubFolder(type));
-        return;
-    }
-    if (matches(manualItem)) {
-        folders.Add(without_end_yen_mark(sampleFolders.manualFolder));
-        return;
-    }
-    if (matches(group29Item)) {
-        const CString sub = CVykCommon::getProductSubFolder(29);
-        for (const CString* folder :
-             {&sampleFolders.materialFolder, &sampleFolders.materialFolder2, &sampleFolders.materialFolder3})
-            appendWhenFolder(folders, concat_path(*folder, sub));
-    }
-}
-
-void CVykSampleComboBox::getSelectedFolder(CStringArray& folders) {
-    folders.RemoveAll();
-    const int item = getSelectedItem();
-    if (item < 0) return;
-    const int parent = getParentItem(item);
-    getFolderPath(item, parent < 0 ? ROOT : parent, folders);
-}
-
-void CVykSampleComboBox::getSelectedFolder(CString& folders) {
-    CStringArray paths;
-    getSelectedFolder(paths);
-    folders.Empty();
-    for (int i = 0; i < paths.GetSize(); ++i) {
-        if (paths[i].IsEmpty()) continue;
-        if (!folders.IsEmpty()) folders += u";";
-        folders += paths[i];
-    }
-}
 
 CString CVykSampleComboBox::getSelectedItemText() { return getItemText(getSelectedItem()); }
 
@@ -597,23 +419,6 @@ CString CVykSampleComboBox::_getLayoutFolderName(const CString& folder, const CS
 
 // ---- Plug-ins and the popup menu.
 
-DWORD CVykSampleComboBox::_getKeyFromItem(int item) const {
-    for (const PluginKey& pair : pluginKeys)
-        if (pair.item == item) return pair.key;
-    return 0;
-}
-
-CVykContentsPluginIF* CVykSampleComboBox::_getPluginIFFromHItem(int item, DWORD& key) const {
-    if (!plugins) return nullptr;
-    key = item >= 0 ? _getKeyFromItem(item) : 0;
-    CVykContentsPluginIF* owner = nullptr;
-    for (int i = 0; i < plugins->GetSize(); ++i) {
-        CVykContentsPluginIF* plugin = plugins->GetAt(i);
-        if (plugin && plugin->isOwnItem(key)) owner = plugin;
-    }
-    return owner;
-}
-
 void CVykSampleComboBox::_clearSubItem(int item) {
     if (item < 0) return;
     const int d = _getItemIndent(item);
@@ -623,37 +428,8 @@ void CVykSampleComboBox::_clearSubItem(int item) {
 }
 
 void CVykSampleComboBox::_showPopupMenu(CPoint point) {
-    const int item = getSelectedItem();
-    DWORD key = 0;
-    CVykContentsPluginIF* plugin = _getPluginIFFromHItem(item, key);
-    if (!plugin || key == 0) return;
-    if ((point.x == 0 && point.y == 0) || (point.x == -1 && point.y == -1)) {
-        CRect rect;
-        if (!getSelectedRect(rect)) return;  // a combo box has no rectangle for its entry
-        point = rect.TopLeft();
-        ClientToScreen(&point);
-    }
-    CUIntArray ids;
-    plugin->getMenuCommands(key, &ids);
-    if (ids.GetSize() == 0) return;
-    CMenu menu;
-    if (!menu.CreatePopupMenu()) return;
-    CZynMenuUtil::appendCommands(menu, ids);
-    const UINT command =
-        static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, this));
-    if (command > 0) {
-        bool refresh = false;
-        plugin->execMenuCommand(key, command, &refresh);
-        if (refresh) {
-            _clearSubItem(item);
-            int depth = 10;
-            const CString folder = plugin->getItemFolder(key, &depth);
-            if (!folder.IsEmpty()) AddFolderStructure(folder, item, depth);
-            _addSubItem(item, plugin, key);
-            expand(item);
-        }
-    }
-    menu.DestroyMenu();
+    // At (0, 0) no menu opens: a combo box has no rectangle for its entry.
+    showPluginMenu(point, [] {});
 }
 
 void CVykSampleComboBox::OnContextMenu(CWnd*, CPoint point) {

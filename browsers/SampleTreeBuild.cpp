@@ -20,18 +20,7 @@ CString caption(UINT id) { return ZynResources::getString(id); }
 CVykSampleTreeCtrl::CVykSampleTreeCtrl() {
     for (CString* field : {&sampleFolders.sampleRoot, &sampleFolders.themeFolder, &sampleFolders.templateFolder})
         if (!field->IsEmpty() && !is_directory(field->GetString())) field->Empty();
-    extMaterialNames.RemoveAll();
-    extMaterialTops.RemoveAll();
-    getExtMaterials(extMaterialNames, extMaterialTops);
-    if (extMaterialNames.GetCount() != extMaterialTops.GetCount()) {
-        extMaterialNames.RemoveAll();
-        extMaterialTops.RemoveAll();
-    }
-    subFolderNames.RemoveAll();
-    subFolderTitles.RemoveAll();
-    getProductSampleFolders(subFolderTitles, subFolderNames);
     GetCurrentSITEFolder();
-    pluginKeys.clear();
 }
 
 CVykSampleTreeCtrl::~CVykSampleTreeCtrl() {
@@ -40,14 +29,8 @@ CVykSampleTreeCtrl::~CVykSampleTreeCtrl() {
 }
 
 void CVykSampleTreeCtrl::releaseItemData() {
-    themeSetData_.clear();
-    if (extItemsBlock) {
-        GlobalUnlock(extItemsBlock);
-        GlobalFree(extItemsBlock);
-        extItemsBlock = nullptr;
-    }
-    extItems = nullptr;
-    extItemCount = 0;
+    releaseFolderTexts();
+    releaseExtItems();
     if (fileInfoBlock) {
         GlobalUnlock(fileInfoBlock);
         GlobalFree(fileInfoBlock);
@@ -125,31 +108,6 @@ void CVykSampleTreeCtrl::addSampleGroup(HTREEITEM& group, UINT captionId, const 
     }
 }
 
-HTREEITEM* CVykSampleTreeCtrl::gldItemOfType(int type) {
-    switch (type) {
-    case 79: return &gldItem79;
-    case 80: return &gldItem80;
-    case 83: return &gldItem83;
-    case 84: return &gldItem84;
-    case 85: return &gldItem85;
-    case 86: return &gldItem86;
-    case 87: return &gldItem87;
-    case 88: return &gldItem88;
-    case 89: return &gldItem89;
-    default: return nullptr;
-    }
-}
-
-int CVykSampleTreeCtrl::gldTypeOfItem(HTREEITEM item) const {
-    if (!item) return 0;
-    const std::pair<HTREEITEM, int> items[] = {{gldItem79, 79}, {gldItem80, 80}, {gldItem83, 83},
-                                               {gldItem84, 84}, {gldItem85, 85}, {gldItem86, 86},
-                                               {gldItem87, 87}, {gldItem88, 88}, {gldItem89, 89}};
-    for (const auto& [kept, type] : items)
-        if (kept == item) return type;
-    return 0;
-}
-
 void CVykSampleTreeCtrl::AddImageItem(bool expandGroups) {
     const int sel = selectedImageOffset;
     const bool samples = !sampleFolders.sampleRoot.IsEmpty() && isFolder(sampleFolders.materialFolder);
@@ -218,12 +176,7 @@ void CVykSampleTreeCtrl::AddThemesetItem(HTREEITEM parent, UINT captionId, CStri
     if (folder.IsEmpty() || !isFolder(folder)) return;
     HTREEITEM item = insertItem(caption(captionId), 6, 6 + selectedImageOffset, parent, TVI_LAST);
     if (!item) return;
-    const int n = folder.GetLength();
-    auto copy = std::make_unique<char16_t[]>(static_cast<std::size_t>(n) + 2);
-    std::memcpy(copy.get(), folder.GetString(), static_cast<std::size_t>(n) * sizeof(char16_t));
-    copy[static_cast<std::size_t>(n)] = 0;
-    SetItemData(item, reinterpret_cast<std::uintptr_t>(copy.get()));
-    themeSetData_.push_back(std::move(copy));
+    SetItemData(item, reinterpret_cast<std::uintptr_t>(keepFolderText(folder)));
     if (_isLastUsedFolder(folder)) lastUsedItem = item;
 }
 
@@ -305,76 +258,6 @@ void CVykSampleTreeCtrl::addFolderStructure(const CString& folder, HTREEITEM par
 
 CString CVykSampleTreeCtrl::_getLayoutFolderName(CZynContXmlStrData* map, const CString& name, bool toDisplayName) {
     return map ? map->lookUp(name, toDisplayName) : CString();
-}
-
-void CVykSampleTreeCtrl::AddPluginItem(CVykContentsPluginArray* array) {
-    if (array) plugins = array;
-    if (!plugins) return;
-    for (int i = 0; i < plugins->GetSize(); ++i) {
-        CVykContentsPluginIF* plugin = plugins->GetAt(i);
-        if (!plugin) continue;  // the host's array may hold gaps
-        const CString title = plugin->getTitle();
-        const DWORD rootKey = plugin->getRootKey();
-        const CVykContentsInsertionInfo info = plugin->getInsertionInfo();
-        // The root marker has no parent item, so 4 goes first and 3 last, like 1 and 2.
-        const bool first = info.position == CVykContentsInsertionInfo::POSITION_FIRST ||
-                           info.position == CVykContentsInsertionInfo::POSITION_FIRST_OR_UNDER_PARENT;
-        HTREEITEM item = insertItem(title, 6, 6 + selectedImageOffset, TVI_ROOT, first ? TVI_FIRST : TVI_LAST);
-        if (!item) continue;
-        pluginKeys.push_back({item, rootKey});
-        int depth = 100;
-        CString folder = plugin->getItemFolder(rootKey, &depth);
-        if (!folder.IsEmpty()) AddFolderStructure(folder, item, depth, false);
-        _addSubItem(item, plugin, rootKey);
-        Expand(item, TVE_EXPAND);
-    }
-}
-
-void CVykSampleTreeCtrl::_addSubItem(HTREEITEM parent, CVykContentsPluginIF* plugin, DWORD key) {
-    std::vector<CVykContentsChildItem> children;
-    plugin->getChildItems(key, children);
-    for (const CVykContentsChildItem& child : children) {
-        HTREEITEM item = insertItem(child.caption, 6, 6 + selectedImageOffset, parent, TVI_LAST);
-        if (!item) continue;
-        pluginKeys.push_back({item, child.key});
-        int depth = 100;
-        CString folder = plugin->getItemFolder(child.key, &depth);
-        if (!folder.IsEmpty()) AddFolderStructure(folder, item, depth, false);
-        _addSubItem(item, plugin, child.key);
-    }
-}
-
-void CVykSampleTreeCtrl::AddExtItem(int fileType) {
-    const int n = extMaterialTops.GetCount();
-    if (n == 0) return;
-    // Built again, the tree drops the block of the earlier build.
-    if (extItemsBlock) {
-        GlobalUnlock(extItemsBlock);
-        GlobalFree(extItemsBlock);
-        extItemsBlock = nullptr;
-        extItems = nullptr;
-    }
-    extItemsBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<std::size_t>(n) * sizeof(HTREEITEM));
-    if (!extItemsBlock) {
-        extItemCount = 0;
-        return;
-    }
-    extItems = static_cast<HTREEITEM*>(GlobalLock(extItemsBlock));
-    extItemCount = extItems ? n : 0;
-    POSITION pn = extMaterialNames.GetHeadPosition();
-    POSITION pt = extMaterialTops.GetHeadPosition();
-    for (int i = 0; i < extItemCount && pn && pt; ++i) {
-        const CString& name = extMaterialNames.GetNext(pn);
-        const CString& top = extMaterialTops.GetNext(pt);
-        if (name.IsEmpty() || top.IsEmpty()) continue;
-        if (fileType >= 0) {
-            CVykFileType::FileType type;
-            if (!getExtMaterialFileType(name, top, type) || type != fileType) continue;
-        }
-        HTREEITEM item = insertItem(name, 6, 6 + selectedImageOffset, TVI_ROOT, TVI_LAST);
-        extItems[i] = item;
-        if (item) AddFolderStructure(top, item, 100, false);
-    }
 }
 
 // ---- The last-used folder.

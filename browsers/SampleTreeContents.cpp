@@ -250,39 +250,9 @@ void CVykSampleTreeCtrl::_clearSubItem(HTREEITEM item) {
 }
 
 void CVykSampleTreeCtrl::_showPopupMenu(CPoint point) {
-    HTREEITEM item = GetSelectedItem();
-    DWORD key = 0;
-    CVykContentsPluginIF* plugin = _getPluginIFFromHItem(item, key);
-    if (!plugin || key == 0) return;
-    if ((point.x == 0 && point.y == 0) || (point.x == -1 && point.y == -1)) {
-        CRect rect;
-        if (!getSelectedRect(rect)) return;
-        point = rect.TopLeft();
-        ClientToScreen(&point);
-    }
-    CUIntArray ids;
-    plugin->getMenuCommands(key, &ids);
-    if (ids.GetSize() == 0) return;
-    CMenu menu;
-    if (!menu.CreatePopupMenu()) return;
-    CZynMenuUtil::appendCommands(menu, ids);
-    const UINT command = static_cast<UINT>(
-        menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD, point.x, point.y, this));
-    if (command > 0) {
-        bool refresh = false;
-        const bool handled = plugin->execMenuCommand(key, command, &refresh);
-        if (handled)
-            if (CWnd* owner = GetParent()) owner->SendMessage(WM_COMMAND, kPluginCommandDone, 0);
-        if (refresh) {
-            _clearSubItem(item);
-            int depth = 10;
-            CString folder = plugin->getItemFolder(key, &depth);
-            if (!folder.IsEmpty()) AddFolderStructure(folder, item, depth, false);
-            _addSubItem(item, plugin, key);
-            Expand(item, TVE_EXPAND);
-        }
-    }
-    menu.DestroyMenu();
+    showPluginMenu(point, [this] {
+        if (CWnd* owner = GetParent()) owner->SendMessage(WM_COMMAND, kPluginCommandDone, 0);
+    });
 }
 
 void CVykSampleTreeCtrl::OnRButtonDown(UINT, CPoint point) {

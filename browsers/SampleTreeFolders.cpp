@@ -8,87 +8,13 @@
 
 namespace {
 
-void appendWhenFolder(CStringArray& paths, const CString& path) {
-    if (isFolder(path)) paths.Add(path);
-}
-
 bool sameFolder(const CString& a, const CString& b) {
     return without_end_yen_mark(a).CompareNoCase(without_end_yen_mark(b)) == 0;
 }
 
 }  // namespace
 
-// ---- Folders of items.
-
-void CVykSampleTreeCtrl::getFolderPath(HTREEITEM item, HTREEITEM parent, CStringArray& paths) {
-    if (!item || item == TVI_ROOT) return;
-    const bool topLevel = !parent || parent == TVI_ROOT;
-    HTREEITEM grandparent = topLevel ? nullptr : GetParentItem(parent);
-    const CString base = getBase(item);
-    auto matches = [&](HTREEITEM kept) { return kept && (kept == item || kept == parent); };
-    auto childOf = [&](HTREEITEM kept) { return !topLevel && kept == parent; };
-
-    const std::pair<HTREEITEM, const CString*> groups[] = {{group3Item, &sampleFolders.groupFolder3},
-                                                           {group4Item, &sampleFolders.groupFolder4},
-                                                           {group11Item, &sampleFolders.groupFolder11},
-                                                           {type12Item, &sampleFolders.groupFolder12}};
-    for (const auto& [kept, folder] : groups)
-        if (matches(kept)) {
-            if (childOf(kept)) appendWhenFolder(paths, concat_path(*folder, base));
-            return;
-        }
-    if (matches(pictureRootItem)) {
-        if (childOf(pictureRootItem)) {
-            appendWhenFolder(paths, concat_path(sampleFolders.materialFolder, base));
-            appendWhenFolder(paths, concat_path(sampleFolders.materialFolder3, base));
-        }
-        return;
-    }
-    if (themeRootItem && grandparent == themeRootItem) {
-        const auto* data = reinterpret_cast<const char16_t*>(GetItemData(item));
-        if (data && isFolder(CString(data))) paths.Add(CString(data));
-        return;
-    }
-    if (matches(gldRootItem)) {
-        const int type = childOf(gldRootItem) ? gldTypeOfItem(item) : 0;
-        // Answered even when missing: the tool makes its folders when it first saves.
-        if (type) paths.Add(sampleFolders.gldMaterialFolder + CVykCommon::getProductSubFolder(type));
-        return;
-    }
-    if (matches(manualItem)) {
-        paths.Add(without_end_yen_mark(sampleFolders.manualFolder));
-        return;
-    }
-    if (matches(galleryItem)) {
-        paths.Add(without_end_yen_mark(sampleFolders.galleryFolder));
-        return;
-    }
-    if (matches(group29Item)) {
-        const CString sub = CVykCommon::getProductSubFolder(29);
-        for (const CString* folder :
-             {&sampleFolders.materialFolder, &sampleFolders.materialFolder2, &sampleFolders.materialFolder3})
-            appendWhenFolder(paths, concat_path(*folder, sub));
-    }
-}
-
-void CVykSampleTreeCtrl::getSelectedFolder(CStringArray& paths) {
-    paths.RemoveAll();
-    HTREEITEM item = getSelectedItem(true);
-    if (!item) return;
-    HTREEITEM parent = GetParentItem(item);
-    getFolderPath(item, parent ? parent : TVI_ROOT, paths);
-}
-
-void CVykSampleTreeCtrl::getSelectedFolder(CString& folders) {
-    CStringArray paths;
-    getSelectedFolder(paths);
-    folders.Empty();
-    for (int i = 0; i < paths.GetSize(); ++i) {
-        if (paths[i].IsEmpty()) continue;
-        if (!folders.IsEmpty()) folders += u";";
-        folders += paths[i];
-    }
-}
+// ---- Folders of items (the rules are the model's, SampleItemModel.h).
 
 CString CVykSampleTreeCtrl::GetFolderFromHItem(HTREEITEM item) {
     ContentsListType kind = CONTENTS_LIST_OTHER;
@@ -132,10 +58,6 @@ CString CVykSampleTreeCtrl::MakePathFromItem(HTREEITEM item) {
     for (HTREEITEM at = GetParentItem(item); at && at != galleryItem; at = GetParentItem(at))
         path = GetItemText(at) + u"/" + path;
     return path;
-}
-
-CString CVykSampleTreeCtrl::getBase(HTREEITEM item) {
-    return getSubFolderByName(GetItemText(item), subFolderTitles, subFolderNames);
 }
 
 bool CVykSampleTreeCtrl::isMyGallerySelected(CString& folder) const {
@@ -184,24 +106,6 @@ bool CVykSampleTreeCtrl::showMaterialFolder(const CString& folder) {
 }
 
 // ---- Plug-ins of items.
-
-DWORD CVykSampleTreeCtrl::_getKeyFromItem(HTREEITEM item) const {
-    for (const PluginKey& pair : pluginKeys)
-        if (pair.item == item) return pair.key;
-    return 0;
-}
-
-CVykContentsPluginIF* CVykSampleTreeCtrl::_getPluginIFFromHItem(HTREEITEM item, DWORD& key) const {
-    if (!plugins) return nullptr;
-    key = item ? _getKeyFromItem(item) : 0;
-    CVykContentsPluginIF* owner = nullptr;
-    // Every plug-in is asked: the last that claims the key owns it.
-    for (int i = 0; i < plugins->GetSize(); ++i) {
-        CVykContentsPluginIF* plugin = plugins->GetAt(i);
-        if (plugin && plugin->isOwnItem(key)) owner = plugin;
-    }
-    return owner;
-}
 
 CVykContentsPluginIF* CVykSampleTreeCtrl::GetPluginIFFromHItem(HTREEITEM item) {
     DWORD key = 0;

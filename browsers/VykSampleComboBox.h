@@ -7,6 +7,7 @@
 #pragma once
 
 #include "browsers/SampleFileTypes.h"
+#include "browsers/SampleItemModel.h"
 #include "browsers/VykSampleTreeCtrl.h"
 #include "platform/common/VykFileType.h"
 #include "platform/common/VykSampleRecords.h"
@@ -20,7 +21,7 @@
 
 class CZynFolderWalk;
 
-class CVykSampleComboBox : public CComboBoxEx {
+class CVykSampleComboBox : public CComboBoxEx, public SampleItemModel<CVykSampleComboBox, int> {
     DECLARE_DYNAMIC(CVykSampleComboBox)
 public:
     CVykSampleComboBox();
@@ -39,19 +40,12 @@ public:
     virtual int insertItem(const char16_t* text, int image, int selectedImage, int parent, int after);
     virtual void initControl();
 
-    void setPlugins(CVykContentsPluginArray* array) { plugins = array; }
     void loadLastUsedFolder(const CString& registryKey, CVykFileType::FileType type);
     void initViewList();
     void AddImageItem(bool expandGroups);
     void AddThemesetItem(int parent, UINT stringId, CString& folder);
     void AddManual();
-    void AddExtItem(int fileType);
-    void AddPluginItem(CVykContentsPluginArray* array);
     void AddFolderStructure(const CString& folder, int parent, int depth, bool layoutNames = false);
-    void getFolderPath(int item, int parent, CStringArray& folders);
-    void getSelectedFolder(CStringArray& folders);
-    void getSelectedFolder(CString& folders);
-    CString getBase(int item);
     CString getSelectedItemText();
     CString getSelectedParentItemText();
     bool showMaterialFolder(const CString& folder);
@@ -62,44 +56,9 @@ public:
     static const int LAST;
 
 protected:
-    CVykSampleFolder sampleFolders;
-    CVykSampleString sampleNames;
-    int selectedImageOffset = 0;
-    CStringList extMaterialTops;
-    CStringList extMaterialNames;
-    int* extItems = nullptr;
-    int extItemCount = 0;
-    CStringList subFolderNames;
-    CStringList subFolderTitles;
     CImageList imageList;
-    HGLOBAL extItemsBlock = nullptr;
     CString lastUsedFolder;
     int lastUsedItem = 0;
-
-    int group4Item = -1;
-    int group11Item = -1;
-    int pictureRootItem = -1;
-    int gldRootItem = -1;
-    int group3Item = -1;
-    int themeRootItem = -1;
-    int group29Item = -1;
-    int manualItem = -1;
-    int gldItem79 = -1;
-    int gldItem80 = -1;
-    int gldItem83 = -1;
-    int gldItem84 = -1;
-    int gldItem85 = -1;
-    int gldItem86 = -1;
-    int gldItem87 = -1;
-    int gldItem88 = -1;
-    int gldItem89 = -1;
-
-    CVykContentsPluginArray* plugins = nullptr;
-    struct PluginKey {
-        int item;
-        DWORD key;
-    };
-    std::vector<PluginKey> pluginKeys;
 
     void OnContextMenu(CWnd* window, CPoint point);
     void OnRButtonDown(UINT flags, CPoint point);
@@ -108,15 +67,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    friend class SampleItemModel<CVykSampleComboBox, int>;
     // AddFolderStructure's walk below one folder, each folder entered once.
     void addFolderStructure(const CString& folder, int parent, int depth, CZynFolderWalk& walk);
     int _getItemIndent(int item);
     bool _isLastUsedFolder(const CString& folder) const;
     void _checkLastUsedItem(int item, int parent);
     int _getFolderItem(const CString& folder, int item, bool recursive);
-    DWORD _getKeyFromItem(int item) const;
-    CVykContentsPluginIF* _getPluginIFFromHItem(int item, DWORD& key) const;
-    void _addSubItem(int item, CVykContentsPluginIF* plugin, DWORD key);
     void _clearSubItem(int item);
     void _showPopupMenu(CPoint point);
     CString _getLayoutFolderName(const CString& folder, const CString& text, bool toDisplayName);
@@ -126,14 +83,10 @@ private:
     void shiftForInsertion(int at);
     void shiftForDeletion(int at);
     void deleteItemAt(int index);
-    int gldTypeOfItem(int item) const;
-    int* gldItemOfType(int type);
     void releaseItemData();
 
     CBitmap imagesBitmap_;
     bool lastUsedFound_ = false;
-    // Theme-set entries own their folder copies until the window goes.
-    std::vector<std::unique_ptr<char16_t[]>> themeSetData_;
     // Where the last child of a parent went, so that appending under one parent does not
     // scan its whole subtree again: parent index -> index of its last inserted child.
     struct AppendHint {

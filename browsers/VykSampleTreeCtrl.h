@@ -10,6 +10,7 @@
 #pragma once
 
 #include "browsers/SampleFileTypes.h"
+#include "browsers/SampleItemModel.h"
 #include "platform/common/VykFileType.h"
 #include "platform/common/VykSampleRecords.h"
 #include "platform/host/VykContentsPluginIF.h"
@@ -26,9 +27,9 @@ class CVykContentsIF;
 class CZynContXmlStrData;
 class CZynFolderWalk;
 
-using CVykContentsPluginArray = CTypedPtrArray<CPtrArray, CVykContentsPluginIF*>;
-
-class CVykSampleTreeCtrl : public CTreeCtrl, public SampleFileFilterTables {
+class CVykSampleTreeCtrl : public CTreeCtrl,
+                           public SampleFileFilterTables,
+                           public SampleItemModel<CVykSampleTreeCtrl, HTREEITEM> {
 public:
     CVykSampleTreeCtrl();
     ~CVykSampleTreeCtrl() override;
@@ -52,8 +53,6 @@ public:
     void initViewList();
     void AddImageItem(bool expandGroups);
     void AddImageItem2();
-    void AddPluginItem(CVykContentsPluginArray* plugins);
-    void AddExtItem(int fileType);
     void AddMygallery(HTREEITEM target);
     void AddManual();
     void AddAppletItem();
@@ -64,7 +63,6 @@ public:
     void AddCSSLayoutItem();
     void AddThemesetItem(HTREEITEM parent, UINT captionId, CString& folder);
     void AddFolderStructure(const CString& folder, HTREEITEM parent, int depth, bool layoutNames);
-    void setPlugins(CVykContentsPluginArray* array) { plugins = array; }
     void loadLastUsedFolder(const CString& key, CVykFileType::FileType type);
     CVykFileType::FileType getFileType(CVykFileType::FileType type);
     bool IsFromGLD() const { return fromGLD; }
@@ -75,13 +73,9 @@ public:
     bool isGalleryDisplayed() const { return galleryDisplayed; }
     bool isFolderDisplayed() const { return !galleryDisplayed; }
 
-    // ---- Folders of items.
-    void getFolderPath(HTREEITEM item, HTREEITEM parent, CStringArray& paths);
-    void getSelectedFolder(CStringArray& paths);
-    void getSelectedFolder(CString& folders);
+    // ---- Folders of items (getFolderPath, getSelectedFolder and getBase are the model's).
     CString GetFolderFromHItem(HTREEITEM item);
     CString MakePathFromItem(HTREEITEM item);
-    CString getBase(HTREEITEM item);
     bool isMyGallerySelected(CString& folder) const;
     bool showMaterialFolder(const CString& folder);
     CVykContentsPluginIF* GetPluginIFFromHItem(HTREEITEM item);
@@ -133,19 +127,9 @@ public:
     static constexpr COLORREF kImagesMaskColor = RGB(0, 128, 0);
 
 protected:
-    CVykSampleFolder sampleFolders;
-    CVykSampleString sampleNames;
     bool galleryDisplayed = true;
-    int selectedImageOffset = 0;
-    CStringList subFolderNames;
-    CStringList subFolderTitles;
-    CStringList extMaterialTops;
-    CStringList extMaterialNames;
-    int extItemCount = 0;
-    HTREEITEM* extItems = nullptr;
     CImageList imageList;
     HGLOBAL fileInfoBlock = nullptr;
-    HGLOBAL extItemsBlock = nullptr;
     CString lastUsedFolder;
     HTREEITEM lastUsedItem = nullptr;
     CObList fileInfoList;
@@ -153,28 +137,10 @@ protected:
     CStringList fileList;
     CString siteFolder;
 
-    HTREEITEM group3Item = nullptr;
-    HTREEITEM pictureRootItem = nullptr;
-    HTREEITEM group4Item = nullptr;
-    HTREEITEM type12Item = nullptr;
-    HTREEITEM group11Item = nullptr;
-    HTREEITEM themeRootItem = nullptr;
+    // The tree's own kept items (the shared ones are the model's).
     HTREEITEM soundItem = nullptr;
-    HTREEITEM manualItem = nullptr;
-    HTREEITEM gldRootItem = nullptr;
-    HTREEITEM group29Item = nullptr;
-    HTREEITEM galleryItem = nullptr;
     HTREEITEM cssItem = nullptr;
     HTREEITEM appletItem = nullptr;
-    HTREEITEM gldItem79 = nullptr;
-    HTREEITEM gldItem80 = nullptr;
-    HTREEITEM gldItem89 = nullptr;
-    HTREEITEM gldItem84 = nullptr;
-    HTREEITEM gldItem85 = nullptr;
-    HTREEITEM gldItem83 = nullptr;
-    HTREEITEM gldItem86 = nullptr;
-    HTREEITEM gldItem87 = nullptr;
-    HTREEITEM gldItem88 = nullptr;
     HTREEITEM htmlLayoutItem = nullptr;
     HTREEITEM scriptItem = nullptr;
     HTREEITEM cssLayoutItem = nullptr;
@@ -184,13 +150,6 @@ protected:
     SampleFileKindRow* fileKindRows = nullptr;
     int fileKindRowCount = 0;
     bool fileKindRowsSet = false;
-
-    CVykContentsPluginArray* plugins = nullptr;
-    struct PluginKey {
-        HTREEITEM item;
-        DWORD key;
-    };
-    std::vector<PluginKey> pluginKeys;
 
     // Frees the theme sets' folder copies and the external-material block (the window's
     // destruction and the destructor both come here; a second call finds nothing).
@@ -203,27 +162,21 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    friend class SampleItemModel<CVykSampleTreeCtrl, HTREEITEM>;
     // AddFolderStructure's walk below one folder, each folder entered once.
     void addFolderStructure(const CString& folder, HTREEITEM parent, int depth, bool layoutNames,
                             CZynFolderWalk& walk);
     void _showPopupMenu(CPoint screenPoint);
     void _clearSubItem(HTREEITEM item);
-    void _addSubItem(HTREEITEM parent, CVykContentsPluginIF* plugin, DWORD key);
     void _checkLastUsedItem(HTREEITEM item, HTREEITEM parent);
     bool _isLastUsedFolder(const CString& folder) const;
     CString _getLayoutFolderName(CZynContXmlStrData* map, const CString& name, bool toDisplayName);
     CString _getFolderFromHItem(HTREEITEM item, ContentsListType& kind);
     HTREEITEM _getFolderItem(const CString& folder, HTREEITEM start, bool recurse);
-    CVykContentsPluginIF* _getPluginIFFromHItem(HTREEITEM item, DWORD& key) const;
-    DWORD _getKeyFromItem(HTREEITEM item) const;
     // The group under a sample folder's sub-folders (group4Item, group11Item).
     void addSampleGroup(HTREEITEM& group, UINT captionId, const CString& groupFolder);
-    // The kept web-graphics item of a sub-folder type, and the type of a kept item.
-    HTREEITEM* gldItemOfType(int type);
-    int gldTypeOfItem(HTREEITEM item) const;
     // The row of a file-type look-up, the kind-7 row for an index out of range.
     const SampleFileKindRow& rowAt(int index) const;
 
     CBitmap imagesBitmap_;
-    std::vector<std::unique_ptr<char16_t[]>> themeSetData_;
 };

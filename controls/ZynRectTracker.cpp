@@ -1,13 +1,12 @@
-// The rectangle tracker: shared drawing objects and cursors, its handles and hit testing,
-// cursors and painting (the handle geometry is the window layer's tracker's). The drag loop, its feedback and the size rules are in
-// ZynRectTrackerDrag.cpp.
+// The rectangle tracker: its shared drawing objects, handle mask, hit rules and painting (the
+// handle geometry, cursors and outline are the window layer's tracker's). The drag loop, its
+// feedback and the size rules are in ZynRectTrackerDrag.cpp.
 #include "controls/ZynRectTracker.h"
 
 #include "platform/host/CZynCoreAdapterIF.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/CDC.h"
 #include "platform/windows/Exceptions.h"
-#include "platform/windows/ProcessState.h"
 #include "platform/windows/TrackerHandles.h"
 #include "platform/windows/Wnd.h"
 
@@ -17,19 +16,6 @@ using ZynTrackerHandles::absHeight;
 using ZynTrackerHandles::absWidth;
 
 namespace {
-
-// The cursors, loaded with the first hatch brush and kept for the process.
-struct SharedCursors {
-    bool loaded = false;
-    HCURSOR cursors[10] = {};
-};
-
-SharedCursors& cursors() {
-    static SharedCursors s;
-    return s;
-}
-
-void resetCursors() { cursors() = SharedCursors(); }
 
 // The hatch brush: diagonal lines, one pixel in four, from the rows 0x1111, 0x2222, 0x4444
 // and 0x8888 repeated once.
@@ -55,10 +41,11 @@ HPEN makeDottedPen() {
 }
 
 // The brush and the pen belong to the parameter engineer once made: a new engineer (a new
-// run of the host, a test) gets its own on the next construction.
-void makeShared() {
+// run of the host, a test) gets its own on the next construction. Made, they bring the
+// cursors along.
+bool makeShared() {
     CParamEngineer* engineer = CParamEngineer::getInstance();
-    if (!engineer) return;
+    if (!engineer) return false;
     if (!engineer->getHatchBrush()) {
         HBRUSH brush = makeHatchBrush();
         if (!brush) throw CResourceException();
@@ -69,15 +56,7 @@ void makeShared() {
         if (!pen) throw CResourceException();
         engineer->setBlackDottedPen(pen);
     }
-    SharedCursors& s = cursors();
-    if (s.loaded) return;
-    ZynProcessState::registerReset(&resetCursors);
-    const UINT ids[10] = {CZynRectTracker::kCursorNWSE,    CZynRectTracker::kCursorNESW, CZynRectTracker::kCursorNWSE,
-                          CZynRectTracker::kCursorNESW,    CZynRectTracker::kCursorNS,   CZynRectTracker::kCursorWE,
-                          CZynRectTracker::kCursorNS,      CZynRectTracker::kCursorWE,   CZynRectTracker::kCursorSizeAll,
-                          CZynRectTracker::kCursorMove};
-    for (int i = 0; i < 10; ++i) s.cursors[i] = AfxLoadCursor(ids[i]);
-    s.loaded = true;
+    return true;
 }
 
 // Handles a tracker never shows: size 0 makes them empty (nothing drawn, nothing hit).
@@ -90,33 +69,16 @@ CZynCoreAdapterIF* CZynRectTracker::currentHost() {
     return app ? app->getCurrentAdapterIF(false) : nullptr;
 }
 
-HCURSOR CZynRectTracker::sharedCursor(int hit) {
-    return hit >= 0 && hit < 10 ? cursors().cursors[hit] : nullptr;
+CZynRectTracker::CZynRectTracker() : CZynTracker(kSharedHandleSize) {
+    if (makeShared()) loadSharedCursors();
 }
 
-CZynRectTracker::CZynRectTracker() { Construct(); }
-
-CZynRectTracker::CZynRectTracker(const RECT* rect, UINT style) {
-    Construct();
+CZynRectTracker::CZynRectTracker(const RECT* rect, UINT style) : CZynRectTracker() {
     if (rect) m_rect = *rect;
     m_nStyle = style;
 }
 
 CZynRectTracker::~CZynRectTracker() = default;
-
-void CZynRectTracker::Construct() {
-    makeShared();
-    m_nStyle = 0;
-    m_rect.SetRectEmpty();
-    m_nHandleSize = kSharedHandleSize;
-    m_sizeMin = CSize(m_nHandleSize * 2, m_nHandleSize * 2);
-    m_bAllowInvert = FALSE;
-    m_rectLast.SetRectEmpty();
-    m_sizeLast = CSize(0, 0);
-    m_bErase = FALSE;
-    m_bFinalErase = FALSE;
-    m_rectStart.SetRectEmpty();
-}
 
 UINT CZynRectTracker::GetHandleMask() const {
     UINT mask = 0x0F;
@@ -131,56 +93,29 @@ UINT CZynRectTracker::GetHandleMask() const {
     return mask;
 }
 
-int CZynRectTracker::HitTestHandles(CPoint point) const {
-    CRect trueRect;
-    GetTrueRect(&trueRect);
-    if (!trueRect.PtInRect(point)) return hitNothing;
-    if (!(m_nStyle & rtNoHandles)) {
-        UINT mask = GetHandleMask();
-        const UINT oneWay = m_nStyle & (rtHorzResize | rtVertResize);
-        for (int i = 0; i < 8; ++i) {
-            if (!(mask & (1u << i))) continue;
-            CRect handle;
-            GetHandleRect(i, &handle);
-            if (!handle.PtInRect(point)) continue;
-            // Resizing one way only: a corner acts as the side it stands on.
-            if (oneWay == rtVertResize && i < 4) return i < 2 ? hitTop : hitBottom;
-            if (oneWay == rtHorzResize && i < 4) return (i == hitTopRight || i == hitBottomRight) ? hitRight : hitLeft;
-            return i;
-        }
-    }
-    CRect body = m_rect;
-    body.NormalizeRect();
-    if (m_nStyle & rtFrameHit) {
-        // The interior hits nothing: only the band inside the true rectangle and outside
-        // the shrunk one (which leaves room for inside handles) is the body.
-        if (m_nStyle & rtResizeInside) {
-            int inset = 2 * GetHandleSize();
-            body.DeflateRect(inset, inset);
-        }
-        body.DeflateRect(1, 1);
-        return body.PtInRect(point) ? hitNothing : hitMiddle;
-    }
-    body.InflateRect(1, 1);
-    return body.PtInRect(point) ? hitMiddle : hitNothing;
+int CZynRectTracker::handleHit(CPoint point) const {
+    if (m_nStyle & rtNoHandles) return hitNothing;
+    const int i = CZynTracker::handleHit(point);
+    if (i == hitNothing || i >= 4) return i;
+    // Resizing one way only: a corner acts as the side it stands on.
+    const UINT oneWay = m_nStyle & (rtHorzResize | rtVertResize);
+    if (oneWay == rtVertResize) return i < 2 ? hitTop : hitBottom;
+    if (oneWay == rtHorzResize) return (i == hitTopRight || i == hitBottomRight) ? hitRight : hitLeft;
+    return i;
 }
 
-BOOL CZynRectTracker::SetCursor(CWnd* wnd, UINT hitTest) const {
-    if (!wnd || hitTest != static_cast<UINT>(HTCLIENT)) return FALSE;
-    CPoint point;
-    GetCursorPos(&point);
-    wnd->ScreenToClient(&point);
-    if (CZynCoreAdapterIF* host = currentHost()) host->alignTrackerPoint(&point);
-    int hit = HitTestHandles(point);
-    if (hit < 0) return FALSE;
-    hit = NormalizeHit(hit);
-    if (hit == hitMiddle && (m_nStyle & rtHatchedBorder)) {
-        CRect r = m_rect;
-        r.NormalizeRect();
-        if (!r.PtInRect(point)) hit = hitHatchedBorder;
+int CZynRectTracker::bodyHit(CPoint point) const {
+    if (!(m_nStyle & rtFrameHit)) return CZynTracker::bodyHit(point);
+    // The interior hits nothing: only the band inside the true rectangle and outside the
+    // shrunk one (which leaves room for inside handles) is the body.
+    CRect body = m_rect;
+    body.NormalizeRect();
+    if (m_nStyle & rtResizeInside) {
+        const int inset = 2 * GetHandleSize();
+        body.DeflateRect(inset, inset);
     }
-    ::SetCursor(sharedCursor(hit));
-    return TRUE;
+    body.DeflateRect(1, 1);
+    return body.PtInRect(point) ? hitNothing : hitMiddle;
 }
 
 void CZynRectTracker::Draw(CDC* dc) const {
@@ -213,10 +148,7 @@ void CZynRectTracker::_drawLine(CDC* dc, CRect& rect) const {
     CGdiObject* oldPen = pen ? dc->SelectObject(static_cast<CGdiObject*>(pen)) : dc->SelectStockObject(BLACK_PEN);
     CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
     int oldRop = dc->SetROP2(R2_NOT);
-    const POINT outline[5] = {CPoint(rect.left, rect.top), CPoint(rect.right - 1, rect.top),
-                              CPoint(rect.right - 1, rect.bottom - 1), CPoint(rect.left, rect.bottom - 1),
-                              CPoint(rect.left, rect.top)};
-    dc->Polyline(outline, 5);
+    drawOutline(dc, rect);
     dc->SetROP2(oldRop);
     if (oldBrush) dc->SelectObject(oldBrush);
     if (oldPen) dc->SelectObject(oldPen);
@@ -255,13 +187,9 @@ void CZynRectTracker::_drawHandles(CDC* dc, CRect& rect) const {
     CGdiObject* oldPen = dc->SelectStockObject(BLACK_PEN);
     CGdiObject* oldBrush = dc->SelectObject(static_cast<CGdiObject*>(&black));
     int oldRop = dc->SetROP2(R2_NOT);
-    UINT mask = GetHandleMask();
-    for (int i = 0; i < 8; ++i) {
-        if (!(mask & (1u << i))) continue;
-        CRect handle;
-        GetHandleRect(i, &handle);
+    forEachShownHandle([dc](int, const CRect& handle) {
         if (!handle.IsRectEmpty()) dc->Rectangle(&handle);
-    }
+    });
     dc->SetROP2(oldRop);
     if (oldBrush) dc->SelectObject(oldBrush);
     if (oldPen) dc->SelectObject(oldPen);

@@ -37,25 +37,19 @@ public:
         rtNoHandles = 0x400,        // no handle is drawn or hit
     };
 
-    // The hit codes are the window layer's tracker's (CZynTracker::TrackerHit), and:
+    // The hit codes and cursors are the window layer's tracker's (CZynTracker::TrackerHit,
+    // sharedCursor); its band is the hatched one:
     enum TrackerHit {
-        hitHatchedBorder = 9,  // the cursor over the hatched band
+        hitHatchedBorder = hitBand,  // the cursor over the hatched band
     };
-
-    // Cursor resources by hit code: the platform's standard tracker cursors.
-    static constexpr UINT kCursorNWSE = 30983;
-    static constexpr UINT kCursorNESW = 30984;
-    static constexpr UINT kCursorNS = 30985;
-    static constexpr UINT kCursorWE = 30986;
-    static constexpr UINT kCursorSizeAll = 30987;
-    static constexpr UINT kCursorMove = 30988;
 
     // Sent to the tracking window, synchronously, with wParam 1 and lParam 0, for every drag
     // step that changed the rectangle and at the release.
     static constexpr UINT kChangedMessage = 0x0400 + 512;
 
     // Both make the shared hatch brush and dotted pen when the parameter engineer exists
-    // and they are not made yet; a failure to make either raises CResourceException.
+    // and they are not made yet, and then load the shared cursors; a failure to make either
+    // raises CResourceException.
     CZynRectTracker();
     CZynRectTracker(const RECT* rect, UINT style);
     CZynRectTracker(const CZynRectTracker&) = default;
@@ -86,32 +80,25 @@ public:
     // from where it began. FALSE at once when another window holds the capture or point
     // hits nothing, and after Escape or a right press.
     BOOL Track(CWnd* wnd, CPoint point, BOOL allowInvert = FALSE, CWnd* clipTo = nullptr);
-    // Over the client area (hitTest HTCLIENT): sets the cursor of the part under the
-    // (host-aligned) cursor position and answers TRUE; FALSE elsewhere.
-    BOOL SetCursor(CWnd* wnd, UINT hitTest) const;
 
     // The rectangle when the current drag began: the reference of the aspect ratio.
     CRect m_rectStart;
 
-    // The handle or body under a point, one-direction styles folding corners into sides,
-    // and with rtFrameHit only the band along the frame as the body.
-    int HitTestHandles(CPoint point) const override;
-
-    // The cursor of a hit code 0 to 9; null before the shared state was made.
-    static HCURSOR sharedCursor(int hit);
-
 protected:
+    // No handle with rtNoHandles; resizing one way only, a corner acts as the side it stands on.
+    int handleHit(CPoint point) const override;
+    // With rtFrameHit only the band along the frame is the body.
+    int bodyHit(CPoint point) const override;
     bool handlesShown() const override { return (m_nStyle & (rtResizeInside | rtResizeOutside)) != 0; }
     bool handlesOutside() const override { return (m_nStyle & rtResizeOutside) != 0; }
     bool hasBand() const override { return (m_nStyle & rtHatchedBorder) != 0; }
     // The mouse point as the host aligns it; the position and size shown to the host; the
     // change message.
-    void trackPoint(CPoint& point) override;
+    void trackPoint(CPoint& point) const override;
     void trackStep(int handle, const CRect& before, CPoint point, CWnd* wnd) override;
     void trackChanged(CWnd* wnd, const CRect& before) override { OnChangedRect(wnd, before); }
 
 private:
-    void Construct();
     // The interface of the page the user works on, null when there is none.
     static CZynCoreAdapterIF* currentHost();
 };

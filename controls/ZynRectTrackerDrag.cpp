@@ -85,7 +85,7 @@ BOOL CZynRectTracker::Track(CWnd* wnd, CPoint point, BOOL allowInvert, CWnd* cli
     return CZynTracker::Track(wnd, point, allowInvert, clipTo);
 }
 
-void CZynRectTracker::trackPoint(CPoint& point) {
+void CZynRectTracker::trackPoint(CPoint& point) const {
     if (CZynCoreAdapterIF* host = currentHost()) host->alignTrackerPoint(&point);
 }
 

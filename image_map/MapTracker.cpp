@@ -1,5 +1,5 @@
-// The image-map tracker: shared pen and cursors, handle mask, square corner drags, painting
-// and cursors (the handle geometry is the window layer's tracker's). Its part in the drag
+// The image-map tracker: shared border width and pen, handle mask, square corner drags and
+// painting (the handle geometry, cursors and outline are the window layer's tracker's). Its part in the drag
 // and its feedback are in MapTrackerDrag.cpp.
 #include "image_map/MapTracker.h"
 
@@ -23,7 +23,6 @@ struct SharedState {
     bool made = false;
     int borderWidth = 4;
     std::unique_ptr<CPen> dottedPen;
-    HCURSOR cursors[9] = {};
 };
 
 SharedState& shared() {
@@ -40,10 +39,6 @@ void makeShared() {
     ZynProcessState::registerReset(&resetShared);
     s.borderWidth = static_cast<int>(GetProfileInt(u"windows", u"oleinplaceborderwidth", 4));
     s.dottedPen = std::make_unique<CPen>(PS_DOT, 0, RGB(0, 0, 0));
-    const UINT ids[9] = {CMapTracker::kCursorNWSE, CMapTracker::kCursorNESW, CMapTracker::kCursorNWSE,
-                         CMapTracker::kCursorNESW, CMapTracker::kCursorNS,   CMapTracker::kCursorWE,
-                         CMapTracker::kCursorNS,   CMapTracker::kCursorWE,   CMapTracker::kCursorMove};
-    for (int i = 0; i < 9; ++i) s.cursors[i] = AfxLoadCursor(ids[i]);
     s.made = true;
 }
 
@@ -59,26 +54,9 @@ CPen* CMapTracker::sharedDottedPen() {
     return shared().dottedPen.get();
 }
 
-HCURSOR CMapTracker::sharedCursor(int hit) {
-    makeShared();
-    return hit >= 0 && hit < 9 ? shared().cursors[hit] : nullptr;
-}
-
-CMapTracker::CMapTracker() { Construct(); }
+CMapTracker::CMapTracker() : CZynTracker(sharedBorderWidth()) { loadSharedCursors(); }
 
 CMapTracker::~CMapTracker() = default;
-
-void CMapTracker::Construct() {
-    makeShared();
-    m_nStyle = 0;
-    m_nHandleSize = shared().borderWidth;
-    m_sizeMin = CSize(m_nHandleSize * 2, m_nHandleSize * 2);
-    m_bAllowInvert = FALSE;
-    m_rectLast.SetRectEmpty();
-    m_sizeLast = CSize(0, 0);
-    m_bErase = FALSE;
-    m_bFinalErase = FALSE;
-}
 
 UINT CMapTracker::GetHandleMask() const {
     if (m_nStyle & mtCircleArea) return 0x0F;
@@ -88,17 +66,6 @@ UINT CMapTracker::GetHandleMask() const {
     if (absWidth(m_rect) - handles > 4) mask |= 0x50;
     if (absHeight(m_rect) - handles > 4) mask |= 0xA0;
     return mask;
-}
-
-BOOL CMapTracker::SetCursor(CWnd* wnd, UINT hitTest) const {
-    if (!wnd || hitTest != static_cast<UINT>(HTCLIENT)) return FALSE;
-    CPoint point;
-    GetCursorPos(&point);
-    wnd->ScreenToClient(&point);
-    int hit = HitTestHandles(point);
-    if (hit < 0) return FALSE;
-    ::SetCursor(sharedCursor(NormalizeHit(hit)));
-    return TRUE;
 }
 
 void CMapTracker::AdjustRect(int handle, RECT* rect) {
@@ -118,6 +85,11 @@ void CMapTracker::AdjustRect(int handle, RECT* rect) {
 }
 
 void CMapTracker::OnChangedRect(const CRect& before) { (void)before; }
+
+void CMapTracker::drawShape(CDC* dc, const CRect& r) const {
+    if (m_nStyle & (mtCircleArea | mtEllipse)) dc->Ellipse(&r);
+    else drawOutline(dc, r);
+}
 
 void CMapTracker::Draw(CDC* dc) const {
     if (!dc) return;
@@ -142,25 +114,11 @@ void CMapTracker::Draw(CDC* dc) const {
         CRect grown = r;
         ++grown.right;
         ++grown.bottom;
-        if (m_nStyle & (mtCircleArea | mtEllipse)) {
-            dc->Ellipse(&grown);
-        } else {
-            const POINT outline[5] = {CPoint(grown.left, grown.top), CPoint(grown.right - 1, grown.top),
-                                      CPoint(grown.right - 1, grown.bottom - 1), CPoint(grown.left, grown.bottom - 1),
-                                      CPoint(grown.left, grown.top)};
-            dc->Polyline(outline, 5);
-        }
+        drawShape(dc, grown);
         dc->SetROP2(oldRop);
     }
-    if (m_nStyle & (mtResizeInside | mtResizeOutside)) {
-        UINT mask = GetHandleMask();
-        for (int i = 0; i < 8; ++i) {
-            if (!(mask & (1u << i))) continue;
-            CRect handle;
-            GetHandleRect(i, &handle);
-            dc->FillSolidRect(&handle, RGB(0, 0, 0));
-        }
-    }
+    if (m_nStyle & (mtResizeInside | mtResizeOutside))
+        forEachShownHandle([dc](int, const CRect& handle) { dc->FillSolidRect(&handle, RGB(0, 0, 0)); });
     if (oldPen) dc->SelectObject(oldPen);
     if (oldBrush) dc->SelectObject(oldBrush);
     dc->RestoreDC(saved);

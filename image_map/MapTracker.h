@@ -31,14 +31,6 @@ public:
         mtEllipse = 0x40,        // ellipse outline only
     };
 
-    // Cursor resources by hit code (the window layer's tracker's, CZynTracker::TrackerHit):
-    // the platform's standard tracker cursors.
-    static constexpr UINT kCursorNWSE = 30983;
-    static constexpr UINT kCursorNESW = 30984;
-    static constexpr UINT kCursorNS = 30985;
-    static constexpr UINT kCursorWE = 30986;
-    static constexpr UINT kCursorMove = 30987;
-
     CMapTracker();
     CMapTracker(const CMapTracker&) = default;
     CMapTracker& operator=(const CMapTracker&) = default;
@@ -58,26 +50,25 @@ public:
     // leave room between them (none on circle areas).
     UINT GetHandleMask() const override;
 
-    // Paints the outline and handles.
+    // Paints the outline and handles. The cursor over it is the window layer's tracker's
+    // (SetCursor, the hit codes 0 to 8 of sharedCursor).
     void Draw(CDC* dc) const;
-    // Over the client area (hitTest HTCLIENT): sets the cursor of the handle under the
-    // cursor position and answers TRUE; FALSE elsewhere.
-    BOOL SetCursor(CWnd* wnd, UINT hitTest) const;
     // Drags a new rectangle out of point by its bottom-right corner.
     BOOL TrackRubberBand(CWnd* wnd, POINT point, BOOL allowInvert = TRUE);
 
     // The state all trackers share, made by the first construction: the border width
-    // (profile "windows", "oleinplaceborderwidth", default 4), the black dotted pen and the
-    // cursor of each hit code 0 to 8.
+    // (profile "windows", "oleinplaceborderwidth", default 4), the black dotted pen, and the
+    // window layer's cursors loaded.
     static int sharedBorderWidth();
     static CPen* sharedDottedPen();
-    static HCURSOR sharedCursor(int hit);
 
 protected:
-    void Construct();
     bool handlesShown() const override { return (m_nStyle & (mtResizeInside | mtResizeOutside)) != 0; }
     bool handlesOutside() const override { return (m_nStyle & mtResizeOutside) != 0; }
     int outlineWidth() const override { return (m_nStyle & (mtSolidLine | mtDottedLine)) ? 1 : 0; }
+    // The outline in r: the inscribed ellipse for circle areas and ellipses, else the
+    // one-pixel rectangle.
+    void drawShape(CDC* dc, const CRect& r) const;
     // A corner keeps the coordinates it does not own, so that a rectangle re-centred by
     // AdjustRect keeps its opposite corner; the change is told to OnChangedRect.
     void trackStep(int handle, const CRect& before, CPoint point, CWnd* wnd) override;

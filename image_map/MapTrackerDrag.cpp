@@ -8,16 +8,6 @@
 
 namespace {
 
-void drawOutline(CDC* dc, const CRect& r, bool ellipse) {
-    if (ellipse) {
-        dc->Ellipse(&r);
-        return;
-    }
-    const POINT outline[5] = {CPoint(r.left, r.top), CPoint(r.right - 1, r.top), CPoint(r.right - 1, r.bottom - 1),
-                              CPoint(r.left, r.bottom - 1), CPoint(r.left, r.top)};
-    dc->Polyline(outline, 5);
-}
-
 // The two coordinates a corner does not own are put back after each step, so that a
 // rectangle re-centred by AdjustRect keeps its opposite corner.
 void pinCorner(int handle, CRect& r, const CRect& before) {
@@ -50,12 +40,11 @@ void CMapTracker::DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd*
     CRect r = feedbackRect(*rect, clipTo, wnd);
     CSize size = m_bFinalErase ? CSize(0, 0) : CSize(1, 1);
     if (m_bFinalErase || !m_bErase) {
-        bool ellipse = (m_nStyle & (mtCircleArea | mtEllipse)) != 0;
         CGdiObject* oldPen = dc->SelectStockObject(WHITE_PEN);
         CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
         int oldRop = dc->SetROP2(R2_NOT);
-        if (m_sizeLast != CSize(0, 0)) drawOutline(dc, m_rectLast, ellipse);
-        if (size != CSize(0, 0)) drawOutline(dc, r, ellipse);
+        if (m_sizeLast != CSize(0, 0)) drawShape(dc, m_rectLast);
+        if (size != CSize(0, 0)) drawShape(dc, r);
         dc->SetROP2(oldRop);
         if (oldBrush) dc->SelectObject(oldBrush);
         if (oldPen) dc->SelectObject(oldPen);

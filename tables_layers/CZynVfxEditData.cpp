@@ -3,6 +3,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/scriptdata/CZynScrSvsData.h"
+#include "platform/scriptdata/CZynScrVfxDbData.h"
 #include "platform/windows/Wnd.h"
 #include "tables_layers/VfxEffectPage.h"
 #include "tables_layers/VfxLayoutPage.h"
@@ -17,29 +18,12 @@ int entryOf(const CZynScrSvsData& data, const CString& layer) {
     return -1;
 }
 
-// Writes the effect entries back as the effect page does, in the page form the script data
-// reads: the event entries rebuilt from the effect entries, BODY's load handler saved (the
-// user's own statements kept in front), the effect code removed with the last effect and
-// added with the first.
+// Writes the entries as the effect page does, with the effect database's texts when it can be
+// read (the sheet may be missing for want of its dialog templates alone), else the built-in ones.
 void saveEntries(CZynScrSvsData& data) {
-    data.zynSsdRemoveSvsEvtData(-1);
-    for (int i = 0; i < data.zynSsdGetSvsVfxDataCount(); ++i) {
-        const CString params = CZynScrSvsData::makeVfxParams(
-            data.zynSsdGetSvsVfxLayerID(i), data.zynSsdGetSvsVfxEntryName(i), data.zynSsdGetSvsVfxEffectParam(i),
-            data.zynSsdGetSvsVfx1stDelayTime(i), data.zynSsdGetSvsVfxNxtDelayTime(i), data.zynSsdGetSvsVfxLoop(i));
-        const CString element = data.zynSsdGetSvsVfxElementName(i);
-        const CString event = data.zynSsdGetSvsVfxEventName(i);
-        const int at = data.zynSsdGetEvtIndex(element, event);
-        if (at == -1) data.zynSsdAddSvsEvtData(element, event, CString(), params);
-        else data.zynSsdAddSvsEvtParams(at, params);
-    }
-    for (int i = 0; i < data.zynSsdGetSvsEvtDataCount(); ++i)
-        data.zynSsdSetSvsEvtHandler(i, CZynScrSvsData::makeVfxHandler(data.zynSsdGetSvsEvtParams(i)));
-    data.zynSsdSaveSvsData();
-    const int effects = data.zynSsdGetSvsVfxDataCount();
-    const bool hasCode = data.zynSsdGetSvsNode() != nullptr;
-    if (hasCode && effects == 0) data.zynSsdRemoveVfxScriptCode();
-    else if (!hasCode && effects > 0) data.zynSsdAddVfxScriptCode(CZynScrSvsData::defaultScriptCode());
+    CZynScrVfxDbData database;
+    database.zynSvdCreateDbData();
+    data.zynSsdWriteVfxData(&database);
 }
 
 }  // namespace

@@ -8,13 +8,14 @@
 // z-indexes stay as they are.
 //
 // The effect lives in the page's script data (CZynScrSvsData): the effect entry whose layer id
-// equals the DIV's ID. The effect page's save writes it: it rebuilds the event entries and
-// BODY's load handler (the user's own statements stay in front) and adds or removes the
-// page's effect script code. Without the sheet (a host without the dialog templates, or an
-// effect database that cannot be read) the script data is written the same way directly, in
-// its own page form: an effect is still read, a deleted DIV's effect is still removed, and a
-// copied DIV still gets its effect (the entry name and delays taken from the layer that has
-// the same effect); only a new effect, which needs the database's texts, is refused.
+// equals the DIV's ID. The script data's one writer (zynSsdWriteVfxData) writes it, for the
+// effect page's save and without the sheet alike: it rebuilds the event entries and BODY's
+// load handler (the user's own statements stay in front) and adds or removes the page's
+// effect script code, so a page comes out the same either way. Without the sheet (a host
+// without the dialog templates, or an effect database that cannot be read) an effect is still
+// read, a deleted DIV's effect is still removed, and a copied DIV still gets its effect (the
+// entry name and delays taken from the layer that has the same effect); only a new effect,
+// which needs the database's entry names and delays, is refused.
 //
 // Built on the stack over a document, the DIV and the page's CSS manager for one operation.
 #pragma once

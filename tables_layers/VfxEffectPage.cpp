@@ -288,24 +288,7 @@ void CZynVfxEffectPage::zynVfeStoreEffectParam() {
 }
 
 void CZynVfxEffectPage::zynVfeRebuildEventData() {
-    if (!scriptData_) return;
-    scriptData_->zynSsdRemoveSvsEvtData(-1);
-    for (int i = 0; i < scriptData_->zynSsdGetSvsVfxDataCount(); ++i) {
-        // The checked formatter escapes the strings for the script's string literals.
-        const CString params = database_->zynSvdFormatParams(
-            scriptData_->zynSsdGetSvsVfxLayerID(i), scriptData_->zynSsdGetSvsVfxEntryName(i),
-            scriptData_->zynSsdGetSvsVfxEffectParam(i), scriptData_->zynSsdGetSvsVfx1stDelayTime(i),
-            scriptData_->zynSsdGetSvsVfxNxtDelayTime(i), scriptData_->zynSsdGetSvsVfxLoop(i));
-        const CString element = scriptData_->zynSsdGetSvsVfxElementName(i);
-        const CString event = scriptData_->zynSsdGetSvsVfxEventName(i);
-        const int at = scriptData_->zynSsdGetEvtIndex(element, event);
-        if (at == -1)
-            scriptData_->zynSsdAddSvsEvtData(element, event, database_->zynSvdGetScriptEventHandler(), params);
-        else
-            scriptData_->zynSsdAddSvsEvtParams(at, params);
-    }
-    for (int i = 0; i < scriptData_->zynSsdGetSvsEvtDataCount(); ++i)
-        scriptData_->zynSsdSetSvsEvtHandler(i, database_->zynSvdFormatHandler(scriptData_->zynSsdGetSvsEvtParams(i)));
+    if (scriptData_) scriptData_->zynSsdRebuildSvsEvtData(database_.get());
 }
 
 void CZynVfxEffectPage::OnOK() {
@@ -313,12 +296,7 @@ void CZynVfxEffectPage::OnOK() {
     closePreview();
     if (scriptData_) {
         zynVfeStoreEffectParam();
-        zynVfeRebuildEventData();
-        scriptData_->zynSsdSaveSvsData();
-        const int effects = scriptData_->zynSsdGetSvsVfxDataCount();
-        const bool hasCode = scriptData_->zynSsdGetSvsNode() != nullptr;
-        if (hasCode && effects == 0) scriptData_->zynSsdRemoveVfxScriptCode();
-        else if (!hasCode && effects == 1) scriptData_->zynSsdAddVfxScriptCode(database_->zynSvdGetScriptCode());
+        scriptData_->zynSsdWriteVfxData(database_.get());
     }
     core_->zynVfxSaveEventActions(CZynScrSvsData::kElementBody, CZynScrSvsData::kEventOnLoad);
     CPropertyPage::OnOK();

@@ -4,6 +4,7 @@
 // or the element is freed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,17 @@ class Element;
 
 class Attr {
 public:
+    // An attribute lives in its document's arena (NodeArena.h), as nodes do: `new (element)
+    // Attr` makes one in the arena of `element`, and a plain `delete attr` (the element's list
+    // of unique_ptr included) runs its destructor and gives the block back there. No attribute
+    // comes from the general heap.
+    static void* operator new(std::size_t size, const Element* near);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    // The block of a construction that throws goes back as well.
+    static void operator delete(void* block, const Element* near) noexcept;
+    static void* operator new(std::size_t size) = delete;
+    static void* operator new[](std::size_t size) = delete;
+
     int getNodeType() const { return 2; }  // Node::ATTRIBUTE_NODE
     const std::u16string& getName() const { return name_; }
     std::u16string getNodeName() const { return name_; }

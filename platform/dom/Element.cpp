@@ -74,7 +74,6 @@ static_assert(sizeof(void*) != 8 || sizeof(Element) <= 96, "an element outgrew i
 Element::Element(Document* doc, int id) : Node(doc, ELEMENT_NODE), id_(int16_t(id)) {}
 
 Element::~Element() {
-    for (auto& a : attrs_) zynFreeAttr(a.release());
     if (extras_ && extras_->atv) {
         Element* atv = extras_->atv;
         extras_->atv = nullptr;
@@ -100,9 +99,9 @@ Node* Element::shallowCopy(Document* doc) const {
     e->eflags_ = eflags_;
     e->attrs_.reserve(attrs_.size());
     for (const auto& a : attrs_) {
-        Attr* copy = zynNewAttr(e, a.get());
+        // The list is reserved: the copy is in it before anything else can throw.
+        Attr* copy = e->attrs_.emplace_back(new (e) Attr(*a)).get();
         copy->owner_ = e;
-        e->attrs_.emplace_back(copy);
     }
     if (extras_) {
         e->extras_ = std::make_unique<Extras>();
@@ -219,7 +218,7 @@ void Element::putAttribute(const std::u16string& name, const std::u16string& raw
         }
     } else {
         attrs_.reserve(attrs_.size() + 1);  // no throw after the attribute is made
-        std::unique_ptr<Attr> fresh(zynNewAttr(this));
+        std::unique_ptr<Attr> fresh(new (this) Attr());
         fresh->owner_ = this;
         a = fresh.get();
         if (position < 0 || position > int(attrs_.size())) attrs_.push_back(std::move(fresh));
@@ -312,7 +311,6 @@ void Element::removeAttribute(const std::u16string& name) {
         }
     }
     std::u16string removedName = attrs_[size_t(at)]->name_;
-    zynFreeAttr(attrs_[size_t(at)].release());
     attrs_.erase(attrs_.begin() + at);
     dropRawStart();
     attributeChanged(removedName);

@@ -162,6 +162,7 @@ private:
     // The kind and the tag flags first, beside each other in one word.
     int16_t id_ = 0;
     uint16_t eflags_ = 0;
+    // Each attribute's block is its arena's: the pointer's delete gives it back there (Attr.h).
     std::vector<std::unique_ptr<Attr>> attrs_;
     std::unique_ptr<Extras> extras_;
 };

@@ -959,7 +959,7 @@ bool ZynHtmlParser::readStartTag() {
     bool style = false;
     for (const auto& a : attrs) {
         // In the list at once (it is reserved), so that the element frees it whatever follows.
-        Attr* attr = e->attrs_.emplace_back(zynNewAttr(e)).get();
+        Attr* attr = e->attrs_.emplace_back(new (e) Attr()).get();
         attr->owner_ = e;
         attr->name_.assign(s_ + a.nameStart, a.nameLen);
         attr->noValue_ = a.noValue;
@@ -1021,7 +1021,6 @@ bool ZynHtmlParser::readStartTag() {
                 content = !(k->getNodeType() == Node::TEXT_NODE && static_cast<Text*>(k)->isSpaceText()) &&
                           k->getNodeType() != Node::COMMENT_NODE;
             if (content) error(implied, DOMError::MOVED_START_TAG, Node::FORMAT_ERROR_LEVEL, std::u16string(name));
-            for (auto& a : implied->attrs_) zynFreeAttr(a.release());
             implied->attrs_ = std::move(e->attrs_);
             for (auto& a : implied->attrs_) a->owner_ = implied;
             implied->eflags_ = uint16_t((implied->eflags_ & ~(Element::EF_NAME_LOWER | Element::EF_NAME_MIXED)) |

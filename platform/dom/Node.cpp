@@ -155,21 +155,16 @@ void Document::operator delete(void* block) noexcept {
     ZynNodeArena::of(block)->abandon();
 }
 
-Attr* zynNewAttr(const Element* owner, const Attr* copyOf) {
-    void* block = ZynNodeArena::of(owner)->allocate(sizeof(Attr));
-    if (!copyOf) return new (block) Attr();
-    try {
-        return new (block) Attr(*copyOf);
-    } catch (...) {
-        ZynNodeArena::release(block, sizeof(Attr));
-        throw;
-    }
+void* Attr::operator new(std::size_t size, const Element* near) {
+    if (!near || size > ZynNodeArena::kMaxBlock) throw std::bad_alloc();
+    return ZynNodeArena::of(near)->allocate(size);
 }
 
-void zynFreeAttr(Attr* attr) {
-    if (!attr) return;
-    attr->~Attr();
-    ZynNodeArena::release(attr, sizeof(Attr));
+void Attr::operator delete(void* block, std::size_t size) noexcept { ZynNodeArena::release(block, size); }
+
+void Attr::operator delete(void* block, const Element* near) noexcept {
+    (void)near;
+    ZynNodeArena::release(block, sizeof(Attr));
 }
 
 // ---- construction and children array ------------------------------------------------------

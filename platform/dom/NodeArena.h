@@ -17,19 +17,10 @@
 #include <cstdint>
 #include <new>
 
-class Attr;
-class Element;
-class Node;
 
-// Nodes are made in their document's arena and freed back into it by Node's own operator
-// new and delete (Node.h): `new (doc) Text(doc, data)`, `delete text`. `near` is the
-// document or any node of it. zynNewAttr makes an attribute (a copy of `copyOf` when given)
-// for an element of that document; the caller sets its owner. zynFreeAttr runs the
-// attribute's destructor and gives its block back. An element's attributes are held by
-// unique_ptr only for the shape of the list: each one leaves the list by release() and
-// zynFreeAttr, never by the pointer's delete.
-Attr* zynNewAttr(const Element* owner, const Attr* copyOf = nullptr);
-void zynFreeAttr(Attr* attr);
+// Nodes and attributes are made in their document's arena and freed back into it by their
+// own operator new and delete (Node.h, Attr.h): `new (doc) Text(doc, data)`, `delete text`,
+// `new (element) Attr()`. `near` is the document or any node of it.
 
 class ZynNodeArena {
 public:

@@ -179,7 +179,6 @@ void ZynUndoLog::applyAttr(Element* e, const AttrState& state) {
     int at = e->findAttr(state.name);
     if (!state.present) {
         if (at >= 0) {
-            zynFreeAttr(e->attrs_[size_t(at)].release());
             e->attrs_.erase(e->attrs_.begin() + at);
             e->attributeChanged(state.name);
         }

@@ -1,5 +1,7 @@
 #include "platform/scriptdata/CZynScrSvsData.h"
 
+#include "platform/scriptdata/CZynScrVfxDbData.h"
+
 #include "platform/common/JsString.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
@@ -16,16 +18,6 @@ namespace {
 
 constexpr int kValuesPerLayer = 6;
 constexpr const char16_t* kOnLoadAttr = u"onload";
-
-constexpr const char16_t* kScriptCode =
-    u"\nfunction zynVfxStart() { var a = arguments, i; "
-    u"for (i = 0; i + 5 < a.length; i += 6) zynVfxRun(a[i], a[i + 1], a[i + 2], a[i + 3], a[i + 4], a[i + 5]); }\n"
-    u"function zynVfxRun(id, name, param, first, next, loop) { "
-    u"var d = document.getElementById ? document.getElementById(id) : null; if (!d) return; "
-    u"var s = d.style; if (param.charAt(0) == '0') { s.visibility = param.charAt(1) == '1' ? 'hidden' : 'visible'; return; } "
-    u"s.visibility = 'hidden'; var show = function () { s.visibility = 'visible'; "
-    u"if (loop) setTimeout(function () { s.visibility = 'hidden'; setTimeout(show, next); }, next); }; "
-    u"setTimeout(show, first); }\n";
 
 bool sameName(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
 
@@ -76,7 +68,7 @@ int CZynScrSvsData::zynSsdCreateSvsData() {
         evt.elementName = kElementBody;
         evt.eventName = kEventOnLoad;
         evt.params = joinArgs(call.args, 0, call.args.size());
-        evt.handler = makeVfxHandler(evt.params);
+        evt.handler = CZynScrVfxDbData::builtIn().zynSvdFormatHandler(evt.params);
         evt_.Add(evt);
         // Six values per layer; a group that does not read is left out.
         for (size_t g = 0; g + kValuesPerLayer <= call.args.size(); g += kValuesPerLayer) {
@@ -292,25 +284,27 @@ bool CZynScrSvsData::zynSsdRemoveVfxScriptCode() {
     return true;
 }
 
-// ---- texts ---------------------------------------------------------------------------------------
+// ---- writing the effects -------------------------------------------------------------------------
 
-CString CZynScrSvsData::makeVfxParams(const CString& layerId, const CString& entryName,
-                                      const CString& parameter, unsigned firstDelay,
-                                      unsigned nextDelay, int loop) {
-    CString numbers;
-    numbers.Format(u"%u, %u, %d", firstDelay, nextDelay, loop != 0 ? 1 : 0);
-    std::u16string out = zynJsQuote(layerId.str());
-    out += u", ";
-    out += zynJsQuote(entryName.str());
-    out += u", ";
-    out += zynJsQuote(parameter.str());
-    out += u", ";
-    out += numbers.str();
-    return CString(std::move(out));
+void CZynScrSvsData::zynSsdRebuildSvsEvtData(const CZynScrVfxDbData* database) {
+    const CZynScrVfxDbData& texts = CZynScrVfxDbData::textsOf(database);
+    evt_.RemoveAll();
+    for (const VfxEntry& e : vfx_) {
+        const CString params =
+            texts.zynSvdFormatParams(e.layerId, e.entryName, e.parameter, e.firstDelay, e.nextDelay, e.loop);
+        const int at = zynSsdGetEvtIndex(e.elementName, e.eventName);
+        if (at == -1) zynSsdAddSvsEvtData(e.elementName, e.eventName, CString(), params);
+        else zynSsdAddSvsEvtParams(at, params);
+    }
+    for (EvtEntry& e : evt_) e.handler = texts.zynSvdFormatHandler(e.params);
 }
 
-CString CZynScrSvsData::makeVfxHandler(const CString& params) {
-    return CString(kVfxFunction) + u"(" + params + u");";
+bool CZynScrSvsData::zynSsdWriteVfxData(const CZynScrVfxDbData* database) {
+    if (!doc_) return false;
+    zynSsdRebuildSvsEvtData(database);
+    zynSsdSaveSvsData();
+    const bool hasCode = zynSsdGetSvsNode() != nullptr;
+    if (hasCode && vfx_.IsEmpty()) zynSsdRemoveVfxScriptCode();
+    else if (!hasCode && !vfx_.IsEmpty()) zynSsdAddVfxScriptCode(CZynScrVfxDbData::textsOf(database).zynSvdGetScriptCode());
+    return true;
 }
-
-CString CZynScrSvsData::defaultScriptCode() { return CString(kScriptCode); }

@@ -17,13 +17,15 @@
 // six values per layer (layer id, entry name, parameter, first delay, next delay, loop),
 // after the user's own statements, which are kept as written. The function comes from a
 // SCRIPT element with ID kScriptId in the HEAD (the effect script code), which the page holds
-// while it has effects. Positions are not part of the page form: an entry read from a page
+// while it has effects. The texts of the page form are the effect database's
+// (CZynScrVfxDbData.h; its built-in ones without a database file). Positions are not part of the page form: an entry read from a page
 // has position 0, 0 until the caller sets one.
 #pragma once
 
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
 
+class CZynScrVfxDbData;
 class Document;
 class Element;
 
@@ -99,15 +101,18 @@ public:
     // Removes the SCRIPT of the effect code. True when one was removed.
     bool zynSsdRemoveVfxScriptCode();
 
-    // ---- the texts of the page form -----------------------------------------------------------
-    // The parameters of one layer: 'id', 'entry', 'param', first, next, loop.
-    static CString makeVfxParams(const CString& layerId, const CString& entryName,
-                                 const CString& parameter, unsigned firstDelay,
-                                 unsigned nextDelay, int loop);
-    // The handler statement for the joined parameters of an event entry.
-    static CString makeVfxHandler(const CString& params);
-    // The effect script code that defines the function the handlers call.
-    static CString defaultScriptCode();
+    // ---- writing the effects ---------------------------------------------------------------------
+    // The one writer of the effects, for the effect sheet and for every edit made without it.
+    // Rebuilds the event entries from the effect entries in order: each entry's parameters
+    // from the parameter format, joined into the event entry of its element and event, whose
+    // handler is then the event-handler format filled with them. The texts are the database's
+    // (CZynScrVfxDbData::textsOf: the built-in ones when it is null or did not open).
+    void zynSsdRebuildSvsEvtData(const CZynScrVfxDbData* database);
+    // Rebuilds the event entries, saves them (zynSsdSaveSvsData), and keeps the effect script
+    // code in step: added from the same texts while the page has an effect and no code (a
+    // page whose code was lost gets it back with its next edit), removed with the last
+    // effect. False without a document.
+    bool zynSsdWriteVfxData(const CZynScrVfxDbData* database);
 
 private:
     struct VfxEntry {

@@ -10,6 +10,19 @@
 
 namespace {
 
+// The built-in page form: the texts of the shipped database file (a test holds them equal).
+constexpr const char16_t* kParamFormat = u"'%s', '%s', '%s', %u, %u, %d";
+constexpr const char16_t* kEventHandler = u"zynVfxStart(%s);";
+constexpr const char16_t* kScriptCode =
+    u"\nfunction zynVfxStart() { var a = arguments, i; "
+    u"for (i = 0; i + 5 < a.length; i += 6) zynVfxRun(a[i], a[i + 1], a[i + 2], a[i + 3], a[i + 4], a[i + 5]); }\n"
+    u"function zynVfxRun(id, name, param, first, next, loop) { "
+    u"var d = document.getElementById ? document.getElementById(id) : null; if (!d) return; "
+    u"var s = d.style; if (param.charAt(0) == '0') { s.visibility = param.charAt(1) == '1' ? 'hidden' : 'visible'; return; } "
+    u"s.visibility = 'hidden'; var show = function () { s.visibility = 'visible'; "
+    u"if (loop) setTimeout(function () { s.visibility = 'hidden'; setTimeout(show, next); }, next); }; "
+    u"setTimeout(show, first); }\n";
+
 CString text(const char* utf8) { return CString::fromUtf8(utf8 ? utf8 : ""); }
 
 // One character of a single-character code ("0".."9", "A"..): the codes are characters of
@@ -49,6 +62,21 @@ CString fill(const CString& format, const std::vector<Arg>& args) {
 }
 
 }  // namespace
+
+const CZynScrVfxDbData& CZynScrVfxDbData::builtIn() {
+    static const CZynScrVfxDbData texts = [] {
+        CZynScrVfxDbData db;
+        db.paramFormat_ = kParamFormat;
+        db.eventHandler_ = kEventHandler;
+        db.scriptCode_ = kScriptCode;
+        return db;
+    }();
+    return texts;
+}
+
+const CZynScrVfxDbData& CZynScrVfxDbData::textsOf(const CZynScrVfxDbData* database) {
+    return database && database->isOpen() ? *database : builtIn();
+}
 
 bool CZynScrVfxDbData::scanFormat(const CString& format, std::u16string& kinds) {
     kinds.clear();

@@ -17,6 +17,10 @@
 //
 // Effect ids, pattern ids and action ids are one character each; effect "0" is the entry for
 // no effect, whose patterns "0" and "1" start the layer visible and hidden.
+//
+// builtIn() is the page form without a database file: no effects, and the three texts of the
+// shipped file. The script data writes and reads effects with it where no database opens, so
+// that a page's effects come out the same whether or not the database could be read.
 #pragma once
 
 #include "platform/windows/Arrays.h"
@@ -65,6 +69,12 @@ public:
                                int loop) const;
     // The handler statement from the event-handler format.
     CString zynSvdFormatHandler(const CString& params) const;
+
+    // The page form of no database file: no effects, the shipped texts.
+    static const CZynScrVfxDbData& builtIn();
+    // The database's texts when it opened, else the built-in ones.
+    static const CZynScrVfxDbData& textsOf(const CZynScrVfxDbData* database);
+    bool isOpen() const { return !paramFormat_.IsEmpty(); }
 
     // The conversions of a printf-style format ('s', 'u', 'd'; "%%" is none); false when it
     // holds any other conversion, flag, width or precision.

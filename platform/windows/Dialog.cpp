@@ -175,36 +175,43 @@ INT_PTR CDialog::zynRunModal(const ZynLoopKey& key) {
     return m_nModalResult;
 }
 
+CDialog::ModalScope::ModalScope(CDialog& dialog, CWnd* owner) : dialog_(dialog), owner_(owner ? owner->m_hWnd : nullptr) {
+    if (owner && owner->IsWindowEnabled()) {
+        owner->EnableWindow(FALSE);
+        ownerDisabled_ = true;
+    }
+    dialog_.m_bModal = true;
+    dialog_.m_bEnded = false;
+    dialog_.m_nModalResult = -1;
+}
+
+CDialog::ModalScope::~ModalScope() {
+    const bool open = dialog_.m_hWnd && IsWindow(dialog_.m_hWnd);
+    if (ownerDisabled_ && IsWindow(owner_)) {
+        CWnd* owner = CWnd::FromHandle(owner_);
+        owner->EnableWindow(TRUE);
+        if (open) owner->SetActiveWindow();
+    }
+    if (open) {
+        dialog_.ShowWindow(SW_HIDE);
+        dialog_.DestroyWindow();
+    }
+    dialog_.m_bModal = false;
+}
+
 INT_PTR CDialog::DoModal() {
     const ZynDialogTemplate* t = zynFindTemplate();
     if (!t || m_hWnd) return -1;
-    // The owner is the parent's top-level window (or the active one); it is disabled while
-    // the dialog runs and enabled again before the dialog goes.
-    CWnd* owner = GetSafeOwner_(m_pParentWnd);
-    HWND ownerHandle = owner ? owner->m_hWnd : nullptr;
-    bool ownerDisabled = false;
-    if (owner && owner->IsWindowEnabled()) {
-        owner->EnableWindow(FALSE);
-        ownerDisabled = true;
+    // The owner is the parent's top-level window (or the active one).
+    BOOL created = FALSE;
+    {
+        CWnd* owner = GetSafeOwner_(m_pParentWnd);
+        ModalScope modal(*this, owner);
+        ZynDialogTemplate copy = *t;
+        copy.style |= WS_VISIBLE;
+        created = zynCreateFromTemplate(copy, owner, false);
+        if (created && !m_bEnded) zynRunModal(zynLoopKey());
     }
-    m_bModal = true;
-    m_bEnded = false;
-    m_nModalResult = -1;
-    ZynDialogTemplate copy = *t;
-    copy.style |= WS_VISIBLE;
-    BOOL created = zynCreateFromTemplate(copy, owner, false);
-    HWND self = m_hWnd;
-    if (created && !m_bEnded) zynRunModal(zynLoopKey());
-    if (ownerDisabled && IsWindow(ownerHandle)) {
-        CWnd* o = CWnd::FromHandle(ownerHandle);
-        o->EnableWindow(TRUE);
-        if (IsWindow(self)) o->SetActiveWindow();
-    }
-    if (IsWindow(self)) {
-        ShowWindow(SW_HIDE);
-        DestroyWindow();
-    }
-    m_bModal = false;
     return created ? m_nModalResult : -1;
 }
 

@@ -63,6 +63,24 @@ public:
     BOOL zynCreateFromTemplate(const ZynDialogTemplate& t, CWnd* pParent, bool asChild);
 
 protected:
+    // One modal run of a dialog or a property sheet, held for the run's length: from its start
+    // the owner is disabled (when it was enabled) and the dialog is modal with no result yet;
+    // at its end, however the run ends (a handler's exception included), the owner is enabled
+    // and made active again, the dialog's window (still there) hidden and destroyed, and the
+    // dialog no longer modal.
+    class ModalScope {
+    public:
+        ModalScope(CDialog& dialog, CWnd* owner);
+        ~ModalScope();
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+
+    private:
+        CDialog& dialog_;
+        HWND owner_ = nullptr;
+        bool ownerDisabled_ = false;
+    };
+
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
     // Runs the modal loop until EndDialog; for CPropertySheet too.
     INT_PTR zynRunModal(const ZynLoopKey& key);

@@ -308,10 +308,15 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     ZynWindow* w = ZynWindows::find(hwnd);
     if (!w || !w->wnd) return 0;
-    ZynWindows::enterDispatch();
-    LRESULT r = w->wnd->WindowProc(message, wParam, lParam);
-    ZynWindows::leaveDispatch();
-    return r;
+    // Left however the handler returns: a handler's exception leaves no window waiting for
+    // its last message.
+    struct Dispatching {
+        Dispatching() { ZynWindows::enterDispatch(); }
+        ~Dispatching() { ZynWindows::leaveDispatch(); }
+        Dispatching(const Dispatching&) = delete;
+        Dispatching& operator=(const Dispatching&) = delete;
+    } dispatching;
+    return w->wnd->WindowProc(message, wParam, lParam);
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {

@@ -266,24 +266,15 @@ BOOL CPropertySheet::zynBuild(CWnd* parent, bool modal, bool visible) {
 
 INT_PTR CPropertySheet::DoModal() {
     if (m_hWnd || m_pages.empty()) return -1;
-    CWnd* owner = GetSafeOwner_(m_pParentWnd);
-    HWND ownerHandle = owner ? owner->m_hWnd : nullptr;
-    bool ownerDisabled = false;
-    if (owner && owner->IsWindowEnabled()) {
-        owner->EnableWindow(FALSE);
-        ownerDisabled = true;
+    BOOL built = FALSE;
+    {
+        CWnd* owner = GetSafeOwner_(m_pParentWnd);
+        ModalScope modal(*this, owner);
+        built = zynBuild(owner, true);
+        if (built && !m_bEnded) zynRunModal(zynLoopKey());
     }
-    m_bModal = true;
-    m_bEnded = false;
-    m_nModalResult = -1;
-    BOOL built = zynBuild(owner, true);
-    HWND self = m_hWnd;
-    if (built && !m_bEnded) zynRunModal(zynLoopKey());
-    if (ownerDisabled && IsWindow(ownerHandle)) CWnd::FromHandle(ownerHandle)->EnableWindow(TRUE);
-    if (IsWindow(self)) DestroyWindow();
     m_buttons.clear();
     m_active = -1;
-    m_bModal = false;
     return built ? m_nModalResult : -1;
 }
 

@@ -1,13 +1,14 @@
-// The window layer's rectangle tracker: handle geometry, hit testing, the minimum size and
-// the modal drag (the mouse captured and ZynScript::runDrag run: the release ends it, Escape
-// or the right button cancels it, a loss of capture or a script that runs out ends it where
-// the last input left it). Coordinates are computed wide and clamped, so that extreme
-// rectangles neither overflow nor wrap.
+// The window layer's rectangle tracker: the standard cursors and the cursor over a tracker,
+// handle geometry, hit testing, the minimum size and the modal drag (the mouse captured and
+// ZynScript::runDrag run: the release ends it, Escape or the right button cancels it, a loss
+// of capture or a script that runs out ends it where the last input left it). Coordinates are
+// computed wide and clamped, so that extreme rectangles neither overflow nor wrap.
 #include "platform/windows/Tracker.h"
 
 #include "platform/windows/CDC.h"
 #include "platform/windows/CaptureScope.h"
 #include "platform/windows/PaintDC.h"
+#include "platform/windows/ProcessState.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/TrackerHandles.h"
 #include "platform/windows/Wnd.h"
@@ -23,7 +24,60 @@ using ZynTrackerHandles::isHandle;
 using ZynTrackerHandles::kHandles;
 using ZynTrackerHandles::placeMoving;
 
+namespace {
+
+// The cursors, loaded by the first tracker that asks and kept for the process.
+struct SharedCursors {
+    bool loaded = false;
+    HCURSOR cursors[10] = {};
+};
+
+SharedCursors& cursors() {
+    static SharedCursors s;
+    return s;
+}
+
+void resetCursors() { cursors() = SharedCursors(); }
+
+}  // namespace
+
 CZynTracker::~CZynTracker() = default;
+
+void CZynTracker::loadSharedCursors() {
+    SharedCursors& s = cursors();
+    if (s.loaded) return;
+    ZynProcessState::registerReset(&resetCursors);
+    const UINT ids[10] = {kCursorNWSE, kCursorNESW, kCursorNWSE, kCursorNESW,    kCursorNS,
+                          kCursorWE,   kCursorNS,   kCursorWE,   kCursorSizeAll, kCursorMove};
+    for (int i = 0; i < 10; ++i) s.cursors[i] = AfxLoadCursor(ids[i]);
+    s.loaded = true;
+}
+
+HCURSOR CZynTracker::sharedCursor(int hit) { return hit >= 0 && hit < 10 ? cursors().cursors[hit] : nullptr; }
+
+BOOL CZynTracker::SetCursor(CWnd* wnd, UINT hitTest) const {
+    if (!wnd || hitTest != static_cast<UINT>(HTCLIENT)) return FALSE;
+    CPoint point;
+    GetCursorPos(&point);
+    wnd->ScreenToClient(&point);
+    trackPoint(point);
+    int hit = HitTestHandles(point);
+    if (hit < 0) return FALSE;
+    hit = NormalizeHit(hit);
+    if (hit == hitMiddle && hasBand()) {
+        CRect r = m_rect;
+        r.NormalizeRect();
+        if (!r.PtInRect(point)) hit = hitBand;
+    }
+    ::SetCursor(sharedCursor(hit));
+    return TRUE;
+}
+
+void CZynTracker::drawOutline(CDC* dc, const CRect& r) {
+    const POINT outline[5] = {CPoint(r.left, r.top), CPoint(r.right - 1, r.top), CPoint(r.right - 1, r.bottom - 1),
+                              CPoint(r.left, r.bottom - 1), CPoint(r.left, r.top)};
+    dc->Polyline(outline, 5);
+}
 
 int CZynTracker::GetHandleSize(const RECT* rect) const {
     if (!rect) rect = &m_rect;
@@ -73,13 +127,19 @@ int CZynTracker::HitTestHandles(CPoint point) const {
     CRect trueRect;
     GetTrueRect(&trueRect);
     if (!trueRect.PtInRect(point)) return hitNothing;
-    const UINT mask = GetHandleMask();
-    for (int i = 0; i < 8; ++i) {
-        if (!(mask & (1u << i))) continue;
-        CRect handle;
-        GetHandleRect(i, &handle);
-        if (handle.PtInRect(point)) return i;
-    }
+    const int handle = handleHit(point);
+    return handle != hitNothing ? handle : bodyHit(point);
+}
+
+int CZynTracker::handleHit(CPoint point) const {
+    int hit = hitNothing;
+    forEachShownHandle([&](int i, const CRect& handle) {
+        if (hit == hitNothing && handle.PtInRect(point)) hit = i;
+    });
+    return hit;
+}
+
+int CZynTracker::bodyHit(CPoint point) const {
     // The outline one pixel outside the rectangle belongs to the body.
     CRect body = m_rect;
     body.NormalizeRect();

@@ -7,12 +7,18 @@
 // whatever the kind adds), and draws the change as drag feedback that the next step (or
 // the end) erases. Escape or the right button restores the rectangle.
 //
+// It also holds what every tracker shares: the platform's standard tracker cursors, the
+// cursor set over the part under the mouse, the one-pixel outline and the walk over the
+// handles shown that painting uses.
+//
 // What differs between trackers is theirs to say: the style bits (each kind has its own),
-// the handle mask and size, how the feedback is drawn, and the hooks of the drag loop (a
-// host that snaps the mouse point, sees each step, or is told of each change).
+// the handle mask and size, which handle or body a point hits beyond the plain rules, how
+// the outline, handles and feedback are drawn, and the hooks of the drag loop (a host that
+// snaps the mouse point, sees each step, or is told of each change).
 #pragma once
 
 #include "platform/windows/Geometry.h"
+#include "platform/windows/Handles.h"
 #include "platform/windows/ZynTypes.h"
 
 class CDC;
@@ -33,7 +39,18 @@ public:
         hitBottom = 6,
         hitLeft = 7,
         hitMiddle = 8,
+        hitBand = 9,  // a cursor only: the band outside the rectangle (hasBand)
     };
+
+    // The platform's standard tracker cursors: by hit code, 0 and 2 north-west/south-east,
+    // 1 and 3 north-east/south-west, 4 and 6 north-south, 5 and 7 west-east, 8 the four-way
+    // cursor, 9 the move cursor.
+    static constexpr UINT kCursorNWSE = 30983;
+    static constexpr UINT kCursorNESW = 30984;
+    static constexpr UINT kCursorNS = 30985;
+    static constexpr UINT kCursorWE = 30986;
+    static constexpr UINT kCursorSizeAll = 30987;
+    static constexpr UINT kCursorMove = 30988;
 
     CZynTracker() = default;
     CZynTracker(const CZynTracker&) = default;
@@ -58,6 +75,12 @@ public:
 
     // The hit code of a point: the body unless handles are shown.
     int HitTest(CPoint point) const;
+    // Over the client area (hitTest HTCLIENT): sets the cursor of the part under the cursor
+    // position (aligned as a drag's points are), hitBand outside the rectangle on a band, and
+    // answers TRUE; FALSE elsewhere or over nothing.
+    BOOL SetCursor(CWnd* wnd, UINT hitTest) const;
+    // The cursor of a hit code 0 to 9; null before a tracker loaded them (loadSharedCursors).
+    static HCURSOR sharedCursor(int hit);
     // The rectangle with its outline, handles and band: everything the tracker paints.
     void GetTrueRect(RECT* trueRect) const;
     void GetHandleRect(int handle, CRect* rect) const;
@@ -85,6 +108,29 @@ public:
     BOOL m_bFinalErase = FALSE;
 
 protected:
+    // m_nHandleSize as given, m_sizeMin twice that; everything else as after construction.
+    explicit CZynTracker(int handleSize) : m_sizeMin(2 * handleSize, 2 * handleSize), m_nHandleSize(handleSize) {}
+    // Loads the standard cursors for every tracker of the process, once.
+    static void loadSharedCursors();
+    // The closed one-pixel outline through (left, top), (right - 1, top), (right - 1,
+    // bottom - 1), (left, bottom - 1), with the context's pen.
+    static void drawOutline(CDC* dc, const CRect& r);
+    // Calls paint(handle, rectangle) for every handle the mask shows, in handle order.
+    template <class Paint>
+    void forEachShownHandle(Paint paint) const {
+        const UINT mask = GetHandleMask();
+        for (int i = 0; i < 8; ++i) {
+            if (!(mask & (1u << i))) continue;
+            CRect handle;
+            GetHandleRect(i, &handle);
+            paint(i, handle);
+        }
+    }
+    // HitTestHandles's steps inside the true rectangle: the handle under a point (the first
+    // of the mask, else hitNothing), then the body (the rectangle with its outline).
+    virtual int handleHit(CPoint point) const;
+    virtual int bodyHit(CPoint point) const;
+
     // A feedback rectangle in wnd's client coordinates, normalised, in the coordinates of
     // the window it is drawn in (clipTo's when given).
     static CRect feedbackRect(const RECT& rect, CWnd* clipTo, CWnd* wnd);
@@ -96,10 +142,10 @@ protected:
     // A band outside the rectangle as wide as the handles (besides handles outside).
     virtual bool hasBand() const { return false; }
 
-    // Hooks of the drag loop: the mouse point of a step, before it is used; the step after
-    // AdjustRect (before is the rectangle the step began with); a step that changed the
-    // rectangle, and the release.
-    virtual void trackPoint(CPoint& point) { (void)point; }
+    // Hooks of the drag loop: the mouse point of a step (and of SetCursor), before it is used;
+    // the step after AdjustRect (before is the rectangle the step began with); a step that
+    // changed the rectangle, and the release.
+    virtual void trackPoint(CPoint& point) const { (void)point; }
     virtual void trackStep(int handle, const CRect& before, CPoint point, CWnd* wnd);
     virtual void trackChanged(CWnd* wnd, const CRect& before);
 };

@@ -537,7 +537,7 @@ TEST_F(CanvasTest, TheCursorOverTheSelectionFollowsItsHandles) {
     SetCursor(nullptr);
     SetCursorPos(screen(CPoint(60, 30)).x, screen(CPoint(60, 30)).y);
     canvas->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(canvas->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    EXPECT_EQ(zynCursorId(GetCursor()), CMapTracker::kCursorMove);
+    EXPECT_EQ(zynCursorId(GetCursor()), CMapTracker::kCursorSizeAll);  // the four-way cursor
 }
 
 }  // namespace

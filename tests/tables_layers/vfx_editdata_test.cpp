@@ -1,6 +1,8 @@
 // The visual effect of a layout DIV read, given and taken away through the unseen effect
 // sheet over the shipped effect database, and left alone when that database cannot be read.
 #include "tables_layers/CZynVfxEditData.h"
+#include "tables_layers/VfxEffectPage.h"
+#include "tables_layers/VfxPropSheet.h"
 
 #include "platform/common/VykCommon.h"
 #include "platform/dom/DomTestUtil.h"
@@ -16,6 +18,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace zyntest;
 
@@ -150,4 +153,58 @@ TEST(VfxEditDataWithoutSheet, EffectsGoAndAreCopiedButNoneIsMadeUp) {
         EXPECT_FALSE(hasCode(doc.get()));
     }
     ZynProcessState::resetAll();
+    ZynResources::clear();
+}
+
+// The same edits with the unseen sheet, without its templates (the database still read) and
+// without the database give the same page, byte for byte: one writer stands behind all three.
+// A page whose effect code was lost gets it back with the next edit either way.
+TEST(VfxEditDataWithOrWithoutSheet, ThePageComesOutTheSame) {
+    struct Start {
+        const char* name;
+        const char* head;
+    } starts[] = {
+        {"with its effect code", "<script id=\"ZYN_VFX_SCRIPT\">function zynVfxStart() {}</script>"},
+        {"its effect code lost", ""},
+    };
+    enum Setup { Sheet, NoTemplates, NoDatabase };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        std::vector<std::string> pages[3];
+        for (Setup setup : {Sheet, NoTemplates, NoDatabase}) {
+            ZynProcessState::resetAll();
+            ZynResources::clear();
+            zyntest::TempFolder root;
+            if (setup != NoDatabase) zyntest::installShippedEffects(root.native(""));
+            CVykCommon::setProductRoot(root.path());
+            if (setup != NoTemplates) {
+                ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml")));
+            }
+            DocPtr doc = page("init(); zynVfxStart('Layer2', 'ZynVfxSlide', '2313', 0, 1000, 1);", start.head);
+            {
+                // Only the first setup edits through the sheet's effect page.
+                CZynVfxEditData probe(doc.get(), div(doc.get(), u"Layer1"), nullptr);
+                const CZynVfxEffectPage* effects = probe.sheet() ? probe.sheet()->effectPage() : nullptr;
+                EXPECT_EQ(effects && effects->m_hWnd && effects->hasDatabase(), setup == Sheet);
+            }
+            // A copied DIV takes its original's effect; the original goes; then the copy's.
+            ASSERT_TRUE(CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedSetEffect(u"2313", false));
+            pages[setup].push_back(source(doc.get()));
+            CZynVfxEditData(doc.get(), div(doc.get(), u"Layer2"), nullptr).zynVedClearEffect();
+            pages[setup].push_back(source(doc.get()));
+            CZynVfxEditData(doc.get(), div(doc.get(), u"Layer1"), nullptr).zynVedClearEffect();
+            pages[setup].push_back(source(doc.get()));
+        }
+        EXPECT_EQ(pages[NoTemplates], pages[Sheet]);
+        EXPECT_EQ(pages[NoDatabase], pages[Sheet]);
+        ASSERT_EQ(pages[Sheet].size(), 3u);
+        EXPECT_NE(pages[Sheet][0].find("init(); zynVfxStart('Layer2', 'ZynVfxSlide', '2313', 0, 1000, 1, "
+                                       "'Layer1', 'ZynVfxSlide', '2313', 0, 1000, 0);"),
+                  std::string::npos);
+        EXPECT_NE(pages[Sheet][1].find("id=\"ZYN_VFX_SCRIPT\""), std::string::npos);
+        EXPECT_EQ(pages[Sheet][2].find("ZYN_VFX_SCRIPT"), std::string::npos);
+        EXPECT_EQ(pages[Sheet][2].find("zynVfxStart"), std::string::npos);
+    }
+    ZynProcessState::resetAll();
+    ZynResources::clear();
 }

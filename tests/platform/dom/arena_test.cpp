@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -165,4 +166,41 @@ TEST(Arena, APlainDeleteGivesANodeBackToItsArena) {
 
     // A document deleted so ends its arena with it.
     delete DOMImpl::createDocument(u"HTML");
+}
+
+// An attribute is owned as a node is: a plain `delete` (which is what the element's list of
+// unique_ptr does) gives its block back to the arena it came from, and an element's
+// attributes go back with it, when one is removed, and when undo takes one away (the
+// sanitizer build catches a block freed into the general heap, twice or never).
+TEST(Arena, APlainDeleteGivesAnAttributeBackToItsArena) {
+    DocPtr doc = parseDoc("<p id=p title=t class=c>one</p>");
+    ZynNodeArena* arena = ZynNodeArena::of(doc.get());
+    Element* p = first(doc.get(), EID_P);
+    const size_t live = arena->liveBlocks();
+
+    Attr* made = new (p) Attr();
+    EXPECT_EQ(arena->liveBlocks(), live + 1);
+    delete made;
+    EXPECT_EQ(arena->liveBlocks(), live);
+    {
+        std::unique_ptr<Attr> held(new (p) Attr());
+        EXPECT_EQ(arena->liveBlocks(), live + 1);
+    }
+    EXPECT_EQ(arena->liveBlocks(), live);
+
+    p->removeAttribute(u"class");
+    doc->closeUndoStep();
+    EXPECT_EQ(arena->liveBlocks(), live - 1);
+    ASSERT_TRUE(doc->undo());
+    EXPECT_EQ(p->getAttribute(u"class"), u"c");
+    EXPECT_EQ(arena->liveBlocks(), live);
+    ASSERT_TRUE(doc->redo());
+    EXPECT_FALSE(p->hasAttribute(u"class"));
+    EXPECT_EQ(arena->liveBlocks(), live - 1);
+
+    // A copy's attributes are its own blocks and go with it.
+    Node* copy = p->cloneNode(false);
+    EXPECT_EQ(arena->liveBlocks(), live - 1 + 3);  // the element and its two attributes
+    delete copy;
+    EXPECT_EQ(arena->liveBlocks(), live - 1);
 }

@@ -1,6 +1,7 @@
 // The visual-effect script data of a page: reading the effect statements of BODY's load
 // handler, writing them back after the user's own, and the effect script code.
 #include "platform/scriptdata/CZynScrSvsData.h"
+#include "platform/scriptdata/CZynScrVfxDbData.h"
 
 #include "platform/dom/DomTestUtil.h"
 #include "platform/dom/ElementIDDef.h"
@@ -48,8 +49,9 @@ TEST(SvsData, WritesTheEffectsAfterTheUsersStatements) {
     CZynScrSvsData data(doc.get());
     data.zynSsdCreateSvsData();
     data.zynSsdRemoveSvsEvtData(-1);
-    CString params = CZynScrSvsData::makeVfxParams(u"L9", u"Wipe", u"2301", 0, 100, 0);
-    data.zynSsdAddSvsEvtData(u"BODY", u"OnLoad", CZynScrSvsData::makeVfxHandler(params), params);
+    const CZynScrVfxDbData& texts = CZynScrVfxDbData::builtIn();
+    CString params = texts.zynSvdFormatParams(u"L9", u"Wipe", u"2301", 0, 100, 0);
+    data.zynSsdAddSvsEvtData(u"BODY", u"OnLoad", texts.zynSvdFormatHandler(params), params);
     ASSERT_TRUE(data.zynSsdSaveSvsData());
     EXPECT_EQ(onload(doc.get()), "a(); b(); zynVfxStart('L9', 'Wipe', '2301', 0, 100, 0);");
 
@@ -67,7 +69,7 @@ TEST(SvsData, TheScriptCodeComesAndGoes) {
     CZynScrSvsData data(doc.get());
     EXPECT_EQ(data.zynSsdGetSvsNode(), nullptr);
     EXPECT_FALSE(data.zynSsdRemoveVfxScriptCode());
-    ASSERT_TRUE(data.zynSsdAddVfxScriptCode(CZynScrSvsData::defaultScriptCode()));
+    ASSERT_TRUE(data.zynSsdAddVfxScriptCode(CZynScrVfxDbData::builtIn().zynSvdGetScriptCode()));
     Element* script = data.zynSsdGetSvsNode();
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->getParentNode(), doc->getHEADElement());
@@ -78,4 +80,29 @@ TEST(SvsData, TheScriptCodeComesAndGoes) {
     EXPECT_EQ(data.zynSsdGetSvsNode(), nullptr);
     EXPECT_FALSE(CZynScrSvsData(nullptr).zynSsdAddVfxScriptCode(u"x"));
     EXPECT_EQ(CZynScrSvsData(nullptr).zynSsdCreateSvsData(), 0);
+}
+
+// The one writer of the effects: entries of one element and event join one statement, the
+// code is there while an effect is (given back to a page that lost it), and goes with the last.
+TEST(SvsData, TheWriterKeepsStatementsAndCodeInStep) {
+    DocPtr doc = page("a(); zynVfxStart('L1', 'Fade', '1203', 10, 20, 1);");
+    CZynScrSvsData data(doc.get());
+    data.zynSsdCreateSvsData();
+    ASSERT_EQ(data.zynSsdGetSvsNode(), nullptr);  // the page lost its code
+    const int at = data.zynSsdAddSvsVfxData(CZynScrSvsData::kElementBody, CZynScrSvsData::kEventOnLoad);
+    data.zynSsdSetSvsVfxLayerID(at, u"L2");
+    data.zynSsdSetSvsVfxEntryName(at, u"Wipe");
+    data.zynSsdSetSvsVfxEffectParam(at, u"2301");
+    ASSERT_TRUE(data.zynSsdWriteVfxData(nullptr));
+    EXPECT_EQ(onload(doc.get()), "a(); zynVfxStart('L1', 'Fade', '1203', 10, 20, 1, 'L2', 'Wipe', '2301', 0, 0, 0);");
+    ASSERT_EQ(data.zynSsdGetSvsEvtDataCount(), 1);
+    ASSERT_NE(data.zynSsdGetSvsNode(), nullptr);
+    EXPECT_EQ(data.zynSsdGetSvsNode()->getCDATA(), CZynScrVfxDbData::builtIn().zynSvdGetScriptCode().str());
+
+    data.zynSsdRemoveSvsVfxData(1);
+    data.zynSsdRemoveSvsVfxData(0);
+    ASSERT_TRUE(data.zynSsdWriteVfxData(nullptr));
+    EXPECT_EQ(onload(doc.get()), "a();");
+    EXPECT_EQ(data.zynSsdGetSvsNode(), nullptr);
+    EXPECT_FALSE(CZynScrSvsData(nullptr).zynSsdWriteVfxData(nullptr));
 }

@@ -39,15 +39,23 @@ TEST(VfxDbData, TheShippedDatabaseWritesThePageFormTheScriptDataReads) {
     EXPECT_TRUE(db.zynSvdGetEffectName(99).IsEmpty());
     EXPECT_EQ(db.zynSvdGetEffectPatternInfoCount(-1), 0);
 
-    // Exactly the statement the script data writes and reads.
+    // Exactly the statement the script data writes and reads, and the texts it writes without
+    // a database file: a page's effects come out the same with and without one.
+    const CZynScrVfxDbData& builtIn = CZynScrVfxDbData::builtIn();
+    EXPECT_EQ(builtIn.zynSvdGetEffectCount(), 0);
+    EXPECT_EQ(&CZynScrVfxDbData::textsOf(nullptr), &builtIn);
+    EXPECT_EQ(&CZynScrVfxDbData::textsOf(&db), &db);
     CString params = db.zynSvdFormatParams(u"Layer1", u"ZynVfxFade", u"1203", 0, 1000, 0);
-    EXPECT_EQ(params, CZynScrSvsData::makeVfxParams(u"Layer1", u"ZynVfxFade", u"1203", 0, 1000, 0));
+    EXPECT_EQ(params, builtIn.zynSvdFormatParams(u"Layer1", u"ZynVfxFade", u"1203", 0, 1000, 0));
     EXPECT_EQ(params.toUtf8(), "'Layer1', 'ZynVfxFade', '1203', 0, 1000, 0");
-    EXPECT_EQ(db.zynSvdFormatHandler(params), CZynScrSvsData::makeVfxHandler(params));
-    EXPECT_EQ(db.zynSvdGetScriptCode(), CZynScrSvsData::defaultScriptCode());
+    EXPECT_EQ(db.zynSvdFormatHandler(params), builtIn.zynSvdFormatHandler(params));
+    EXPECT_EQ(db.zynSvdFormatHandler(params).toUtf8(), "zynVfxStart(" + params.toUtf8() + ");");
+    EXPECT_EQ(db.zynSvdGetScriptCode(), builtIn.zynSvdGetScriptCode());
 
-    // Without a file nothing opens.
+    // Without a file nothing opens, and the built-in texts stand in.
     EXPECT_FALSE(db.zynSvdCreateDbData(u"/nonexistent/zyn_vfx.xml"));
+    EXPECT_EQ(&CZynScrVfxDbData::textsOf(&db), &builtIn);
+
     EXPECT_EQ(db.zynSvdGetEffectCount(), 0);
 }
 

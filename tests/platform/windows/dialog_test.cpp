@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -367,4 +368,24 @@ TEST(DialogExchange, ComboBoxTextsGoInByPrefixAndComeBackAsShown) {
     EXPECT_EQ(dlg.listAfterUnknown, 2);
     EXPECT_EQ(dlg.field, u"mine");
     EXPECT_EQ(dlg.list, u"nav");
+}
+
+// A handler's exception ends the modal run as any end does: the owner is enabled and the
+// dialog's window gone, for a dialog and for a property sheet alike.
+TEST_F(DialogTest, AnExceptionInsideTheRunLeavesTheOwnerEnabled) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, u"ZynWnd", u"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0));
+    const int live = ZynWindows::liveCount();
+    struct Throwing : NumberDialog {
+        using NumberDialog::NumberDialog;
+        BOOL OnInitDialog() override {
+            NumberDialog::OnInitDialog();
+            throw std::runtime_error("init failed");
+        }
+    } dlg(&owner);
+    EXPECT_THROW(dlg.DoModal(), std::runtime_error);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    EXPECT_FALSE(dlg.IsModal());
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    EXPECT_EQ(ZynWindows::liveCount(), live);
 }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include <vector>
 
@@ -135,4 +136,24 @@ TEST(FileDialog, FileMustExistRefusesAnAnswerNamingNoFile) {
         EXPECT_EQ(dlg.GetPathName().IsEmpty(), c.expected != IDOK);
     }
     std::filesystem::remove(existing);
+}
+
+// A page whose start throws ends the sheet's modal run with its owner enabled again and the
+// sheet's window gone (the dialogs' own case is in dialog_test.cpp).
+TEST(PropertySheet, AnExceptionInsideTheRunLeavesTheOwnerEnabled) {
+    addPage(2003, u"一般", 100);
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, u"ZynWnd", u"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0));
+    const int live = ZynWindows::liveCount();
+    struct Throwing : CPropertyPage {
+        Throwing() : CPropertyPage(2003) {}
+        BOOL OnSetActive() override { throw std::runtime_error("page failed"); }
+    } page;
+    CPropertySheet sheet(u"設定", &owner);
+    sheet.AddPage(&page);
+    EXPECT_THROW(sheet.DoModal(), std::runtime_error);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    EXPECT_FALSE(sheet.IsModal());
+    EXPECT_EQ(sheet.m_hWnd, nullptr);
+    EXPECT_EQ(ZynWindows::liveCount(), live);
 }
