@@ -7,14 +7,12 @@
 #include "platform/common/CodeConv.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
-#include "platform/dom/Serializer.h"
 #include "platform/site/SiteIF.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/Services.h"
 
-#include <new>
 #include <string>
 #include <vector>
 

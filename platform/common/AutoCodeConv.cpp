@@ -12,9 +12,10 @@ int CAutoCodeConv::validDeclaredCharset(const char* bytes, std::size_t length) {
 
 int CAutoCodeConv::detectCharset(const char* bytes, std::size_t length) {
     if (int bom = ZynCharsetDetector::bomCharset(bytes, length, nullptr)) return bom;
-    const int found = CodeConv::detectCharset(bytes, length);
     const int declared = ZynDeclaredCharset::ofBytes(bytes, length).charset();
-    const int settled = ZynDeclaredCharset::settle(bytes, length, declared, found);
+    // The content is judged only where the rule asks for it.
+    const int settled = ZynDeclaredCharset::settle(bytes, length, declared,
+                                                   [&] { return CodeConv::detectCharset(bytes, length); });
     declaredCharsetFound_ = settled == declared && declared != 0;
     return settled;
 }

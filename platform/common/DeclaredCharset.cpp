@@ -110,29 +110,41 @@ ZynDeclaredCharset ZynDeclaredCharset::ofBytes(const char* bytes, std::size_t le
 }
 
 bool ZynDeclaredCharset::givesWay(const char* bytes, std::size_t length, int declared, int found) {
-    if (declared == found) return false;
+    return givesWay(bytes, length, declared, [found] { return found; });
+}
+
+bool ZynDeclaredCharset::givesWay(const char* bytes, std::size_t length, int declared,
+                                  const std::function<int()>& find) {
     // Bytes of an ASCII-compatible charset are no UTF-16 text, whatever they say.
-    if (declared == CodeConv::CHARSET_UTF16LE || declared == CodeConv::CHARSET_UTF16BE) return true;
+    if (declared == CodeConv::CHARSET_UTF16LE || declared == CodeConv::CHARSET_UTF16BE)
+        return ZynCharsetDetector::bomCharset(bytes, length, nullptr) != declared;
     // What binary data holds is no declaration; windows-1252 would read every byte of it.
     if (ZynCharsetDetector::looksBinary(bytes, length)) return true;
-    if (!CodeConv::IsCharsetCode(found)) return false;
-    if (ZynCharsetDetector::bomCharset(bytes, length, nullptr) == found) return true;
+    const int bom = ZynCharsetDetector::bomCharset(bytes, length, nullptr);
+    if (bom) return bom != declared;
     // Escapes in 7-bit bytes, which every other charset reads too, and well-formed UTF-8
-    // beyond ASCII, which bytes of another charset hardly ever are, outweigh any name.
+    // beyond ASCII, which bytes of another charset hardly ever are, outweigh any name (the
+    // content is then what detection finds).
+    for (int plain : {CodeConv::CHARSET_UTF8, CodeConv::CHARSET_ISO2022JP})
+        if (declared != plain && ZynCharsetDetector::plainlyIn(bytes, length, plain)) return true;
     // Mostly kana and common kanji outweigh only a declared windows-1252, which every byte
     // fits: fitting the bytes of another legacy charset is evidence of its own.
-    if (found == CodeConv::CHARSET_ISO2022JP || found == CodeConv::CHARSET_UTF8 || declared == CodeConv::CHARSET_WINDOWS1252)
-        return ZynCharsetDetector::plainlyIn(bytes, length, found);
-    return false;
+    if (declared != CodeConv::CHARSET_WINDOWS1252) return false;
+    const int found = find();
+    return found != declared && CodeConv::IsCharsetCode(found) && ZynCharsetDetector::plainlyIn(bytes, length, found);
 }
 
 int ZynDeclaredCharset::settle(const char* bytes, std::size_t length, int declared, int found) {
-    if (!CodeConv::IsCharsetCode(declared) || declared == found || !bytes) return found;
-    if (givesWay(bytes, length, declared, found)) return found;
+    return settle(bytes, length, declared, [found] { return found; });
+}
+
+int ZynDeclaredCharset::settle(const char* bytes, std::size_t length, int declared, const std::function<int()>& find) {
+    if (!CodeConv::IsCharsetCode(declared) || !bytes) return find();
+    if (givesWay(bytes, length, declared, find)) return find();
     std::size_t bomLength = 0;
     if (ZynCharsetDetector::bomCharset(bytes, length, &bomLength) != declared) bomLength = 0;
     std::u16string text;
     int invalid = 0;
-    if (!ZynCharsetCodec::decode(declared, bytes + bomLength, length - bomLength, text, &invalid, true)) return found;
-    return CodeConv::FewIllFormed(invalid, static_cast<unsigned long>(length)) ? declared : found;
+    if (!ZynCharsetCodec::decode(declared, bytes + bomLength, length - bomLength, text, &invalid, true)) return find();
+    return CodeConv::FewIllFormed(invalid, static_cast<unsigned long>(length)) ? declared : find();
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 struct ZynDeclaredCharset {
@@ -57,7 +58,11 @@ struct ZynDeclaredCharset {
     // A page read as bytes of an ASCII-compatible charset is never read as UTF-16 because it
     // says so, and binary data declares nothing.
     static int settle(const char* bytes, std::size_t length, int declared, int found);
-    // Whether the content's evidence for `found` outweighs the declared charset (the part of
-    // settle that does not read the bytes in the declared charset).
+    // The same with the content's charset found only where the rule needs it (`find` runs
+    // the detection), so that a page that plainly holds what it declares is read once.
+    static int settle(const char* bytes, std::size_t length, int declared, const std::function<int()>& find);
+    // Whether the content's evidence outweighs the declared charset (the part of settle that
+    // does not read the bytes in the declared charset).
     static bool givesWay(const char* bytes, std::size_t length, int declared, int found);
+    static bool givesWay(const char* bytes, std::size_t length, int declared, const std::function<int()>& find);
 };
