@@ -5,6 +5,7 @@
 #include "checking/CheckText.h"
 #include "platform/common/CharsetCodec.h"
 #include "platform/common/CharsetDetector.h"
+#include "platform/common/DeclaredCharset.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/dom/CharacterData.h"
@@ -41,7 +42,7 @@ bool isPlainFileName(const CString& name) {
 bool decodeProblemList(const std::string& bytes, std::u16string& text) {
     std::size_t bom = 0;
     int charset = ZynCharsetDetector::bomCharset(bytes.data(), bytes.size(), &bom);
-    if (!charset) charset = ZynCharsetDetector::declaredCharset(bytes.data(), bytes.size());
+    if (!charset) charset = ZynDeclaredCharset::ofBytes(bytes.data(), bytes.size()).charset();
     if (!charset) charset = CodeConv::CHARSET_UTF8;
     int invalid = 0;
     return ZynCharsetCodec::decode(charset, bytes.data() + bom, bytes.size() - bom, text, &invalid);

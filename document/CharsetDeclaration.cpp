@@ -1,11 +1,13 @@
 #include "document/CharsetDeclaration.h"
 
+#include "document/QelDocUtilCore.h"
 #include "editing/DomUtil.h"
 #include "platform/common/CodeConv.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/dom/NodeList.h"
+#include "platform/dom/ProcessingInstruction.h"
 
 namespace zyndoc {
 
@@ -97,12 +99,20 @@ Element* findCharsetMeta(Document* document) {
     return firstCharsetMetaUnder(document);
 }
 
-std::u16string declaredMetaCharset(Document* document, DomUtil& toolbox) {
-    if (!document) return std::u16string();
-    const std::u16string named = trim(declaredValue(toolbox.getMeta(u"HTTP-EQUIV", u"Content-Type", nullptr), u"charset"));
-    if (!named.empty()) return named;
-    Element* meta = findCharsetMeta(document);
-    return meta ? trim(meta->getAttribute(u"charset")) : std::u16string();
+ZynDeclaredCharset pageDeclarations(Document* document, DomUtil& toolbox, int bom) {
+    ZynDeclaredCharset found;
+    found.bom = bom;
+    if (!document) return found;
+    found.contentType = trim(declaredValue(toolbox.getMeta(u"HTTP-EQUIV", u"Content-Type", nullptr), u"charset"));
+    if (Element* meta = findCharsetMeta(document)) found.charsetMeta = trim(meta->getAttribute(u"charset"));
+    // Only a well-formed page is read as XML, whose declaration names its encoding.
+    if (document->isWellFormed()) {
+        if (ProcessingInstruction* declaration = CQelDocUtilCoreUtil::findXmlDeclaration(document)) {
+            found.xmlDeclaration = true;
+            found.xmlEncoding = trim(declaredValue(declaration->getSource(), u"encoding"));
+        }
+    }
+    return found;
 }
 
 bool declareMetaCharset(Document* document, DomUtil& toolbox, const std::u16string& name, int charset,

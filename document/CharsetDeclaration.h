@@ -1,9 +1,12 @@
 // Reading and rewriting what a page says about its charset, in the form the page uses: the
 // Content-Type META (`content="text/html; charset=..."`), the HTML5 META
 // (`<meta charset="...">`) and the XML declaration (`encoding="..."`). Every reader of "the
-// charset the page declares" and every writer of it goes through here, so a page declaring
-// its charset in any of the forms is read and written back the same way.
+// charset the page's tree declares" and every writer of it goes through here, so a page
+// declaring its charset in any of the forms is read and written back the same way; which
+// declaration counts is ZynDeclaredCharset's rule.
 #pragma once
+
+#include "platform/common/DeclaredCharset.h"
 
 #include <cstddef>
 #include <string>
@@ -33,9 +36,11 @@ std::u16string withEncoding(const std::u16string& declaration, const std::u16str
 // The first META of the page with a CHARSET attribute (the HEAD first, then the whole page).
 Element* findCharsetMeta(Document* document);
 
-// The charset name the page declares in a META: the charset of its Content-Type META, else
-// the CHARSET of its HTML5 META; empty when neither names one.
-std::u16string declaredMetaCharset(Document* document, DomUtil& toolbox);
+// What the page's tree declares about its charset: its Content-Type META, its HTML5 META
+// CHARSET and its XML declaration (in a well-formed page), with `bom`, the charset of the
+// byte-order mark its file began with (0: none), which the tree cannot tell. The
+// declaration that counts is the record's (ZynDeclaredCharset::source).
+ZynDeclaredCharset pageDeclarations(Document* document, DomUtil& toolbox, int bom = 0);
 
 // One META rewritten by declareMetaCharset.
 struct MetaRewrite {

@@ -2,18 +2,17 @@
 #include "document/QelDocUtil.h"
 
 #include "document/CharsetDeclaration.h"
+#include "document/PageSave.h"
 #include "editing/DomUtil.h"
 #include "platform/common/CodeConv.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
-#include "platform/dom/Serializer.h"
 #include "platform/site/SiteIF.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/Services.h"
 
-#include <new>
 #include <string>
 #include <vector>
 
@@ -59,28 +58,10 @@ int CQelDocUtil::getSaveCharset() const {
     Document* document = getDocument();
     DomUtil* toolbox = getDomUtil();
     if (!document || !toolbox) return 0;
-    std::vector<std::u16string> declared;
-    const std::u16string contentType = toolbox->getMeta(u"HTTP-EQUIV", u"Content-Type", nullptr);
-    std::u16string name = zyndoc::declaredValue(contentType, u"charset");
-    if (!name.empty()) declared.push_back(name);
-    if (Element* meta = zyndoc::findCharsetMeta(document)) {
-        name = meta->getAttribute(u"charset");
-        if (!name.empty()) declared.push_back(name);
-    }
-    if (ProcessingInstruction* declaration = CQelDocUtilCoreUtil::findXmlDeclaration(document)) {
-        name = zyndoc::declaredValue(declaration->getSource(), u"encoding");
-        if (!name.empty()) declared.push_back(name);
-    }
-    int charset = 0;
-    for (const std::u16string& one : declared) {
-        const int code = CodeConv::CharsetName(one.c_str());
-        if (code == 0 || (charset != 0 && code != charset)) return 0;
-        charset = code;
-    }
-    if (charset != 0) return charset;
+    const int declared = zyndoc::pageDeclarations(document, *toolbox).agreed();
+    if (declared != 0) return declared > 0 ? declared : 0;
     COptionEngineer* options = COptionEngineer::getInstance();
-    if (options && options->charsetCode >= CodeConv::CHARSET_SHIFT_JIS && options->charsetCode <= CodeConv::CHARSET_GB18030)
-        return options->charsetCode;
+    if (options && CodeConv::IsCharsetCode(options->charsetCode)) return options->charsetCode;
     return CodeConv::CHARSET_EMPTY;  // the converter's default charset
 }
 
@@ -109,38 +90,30 @@ bool CQelDocUtil::saveHtmlDocumentByPath(const char16_t* path, SiteIF* site, boo
     // cannot hold fails the save rather than being written in another encoding.
     if (const int charset = getSaveCharset()) {
         COptionEngineer* options = COptionEngineer::getInstance();
-        const int newline = (options && options->newlineCode >= CodeConv::NEWLINE_CRLF &&
-                             options->newlineCode <= CodeConv::NEWLINE_CR)
-                                ? options->newlineCode
-                                : CodeConv::NEWLINE_CRLF;
-        // The markup is encoded as it is written: the page's text is never held whole beside
-        // its bytes.
-        CodeConv converter(charset, newline);
-        std::string bytes;
-        bool whole = converter.BeginExport(
-            [&](const char* piece, std::size_t length) {
-                bytes.append(piece, length);
-                return true;
-            },
-            CodeConv::CHARSET_NONE, CodeConv::NEWLINE_AS_SET);
-        try {
-            whole = whole && ZynSerializer::writeInPieces(document, true, std::size_t(1) << 16,
-                                                          [&](std::u16string_view piece) {
-                return converter.ExportPiece(piece.data(), piece.size());
-            });
-        } catch (const std::bad_alloc&) {
-            whole = false;  // never a cut page in place of the page
-        }
-        whole = converter.EndExport() && whole;
-        if (whole) {
+        zyndoc::PageSaveRequest request;
+        request.document = document;
+        request.toolbox = toolbox;
+        request.path = path;
+        request.charset = charset;
+        request.pageCharset = charset;
+        request.readCharset = charset;
+        request.newline = (options && options->newlineCode >= CodeConv::NEWLINE_CRLF &&
+                           options->newlineCode <= CodeConv::NEWLINE_CR)
+                              ? options->newlineCode
+                              : CodeConv::NEWLINE_CRLF;
+        request.bom = 0;
+        // The whole export (UTF-16 holds zero bytes) goes into the site, whole or not at all.
+        request.store = [&](const std::string& bytes) {
             SiteIF* outSite = OutSMgr::findOutSite();
             CString storedUrl;
-            // The whole export (UTF-16 holds zero bytes), written whole or not at all.
-            stored = ZOZUtil::storeData(site ? site : outstanding, outSite, url, bytes.data(),
-                                        static_cast<unsigned long>(bytes.size()), 24, flag1, 0, flag2, 1,
-                                        storedUrl) != 0;
+            const bool done = ZOZUtil::storeData(site ? site : outstanding, outSite, url, bytes.data(),
+                                                 static_cast<unsigned long>(bytes.size()), 24, flag1, 0, flag2, 1,
+                                                 storedUrl) != 0;
             if (outSite) outSite->release();
-        }
+            return done;
+        };
+        zyndoc::PageSaveResult result;
+        stored = zyndoc::savePage(request, result);
     }
     outstanding->release();
     return stored;

@@ -67,11 +67,15 @@ CString CQelDocUtilCore::getNameMeta(const char16_t* name) const {
 // ---- Dressing --------------------------------------------------------------------------------
 
 void CQelDocUtilCore::dressUp(unsigned long occasions) {
+    dressUp(occasions, host_ ? host_->getCharset() : -1);
+}
+
+void CQelDocUtilCore::dressUp(unsigned long occasions, int pageCharset) {
     // The results of the items are independent of each other and not combined.
     setXmlNameSpace();
     setDoctype(occasions);
-    setXmlDeclaration(-1, -1);
-    setEncode(occasions, -1, -1, false);
+    setXmlDeclaration(pageCharset, -1);
+    setEncode(occasions, pageCharset, -1, false);
     setX_UA_Compatible(occasions);
     setRobots();
     setLang(occasions, false, true, false);

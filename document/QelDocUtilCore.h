@@ -66,12 +66,16 @@ public:
     // Every item in turn (namespace, DOCTYPE, XML declaration, charset, X-UA-Compatible,
     // robots, language, content types, generator, author, copyright, input mode when the page
     // has none, TITLE); a well-formed page is then re-formatted with lower-case tags (the
-    // serialiser's tag-name case is put back as it was).
+    // serialiser's tag-name case is put back as it was). The charset items name
+    // `pageCharset` (a CodeConv code; -1 none) unless the options force one; without it, the
+    // charset of the host interface (CZynCoreAdapterIF::getCharset), the page's own.
     void dressUp(unsigned long occasions);
+    void dressUp(unsigned long occasions, int pageCharset);
 
     // The charset name to declare: COptionEngineer::charsetNameText when the charset META is
-    // in use and that text is set; else the name of COptionEngineer::charsetCode (1-5), of
-    // the page charset (unless -1 or 0), of the fallback, or of the default code page.
+    // in use and that text is set; else the name of COptionEngineer::charsetCode, of the page
+    // charset (unless -1 or 0), of the fallback (each when it is a charset code,
+    // CodeConv::IsCharsetCode), or of the default code page.
     // Empty without options.
     CString getCharsetString(int pageCharset, int fallbackCharset) const;
     // The CodeConv::Charset of that name (0 when it has none).

@@ -42,16 +42,18 @@ CString CQelDocUtilCore::getCharsetString(int pageCharset, int fallbackCharset) 
     if (!options) return CString();
     if (options->charsetMetaMask != 0 && !options->charsetNameText.IsEmpty()) return options->charsetNameText;
     int code = options->charsetCode;
-    if (code < CodeConv::CHARSET_SHIFT_JIS || code > CodeConv::CHARSET_GB18030)
-        code = (pageCharset != -1 && pageCharset != 0) ? pageCharset : fallbackCharset;
-    switch (code) {
-    case CodeConv::CHARSET_SHIFT_JIS: return u"Shift_JIS";
-    case CodeConv::CHARSET_ISO2022JP: return u"iso-2022-jp";
-    case CodeConv::CHARSET_EUC_JP: return u"EUC-JP";
-    case CodeConv::CHARSET_UTF8: return u"UTF-8";
-    case CodeConv::CHARSET_GB18030: return u"GB18030";
-    default: return ZynNLSUtil::CodepageToCharsetName(options->defaultCodePage);
+    if (!CodeConv::IsCharsetCode(code)) code = (pageCharset != -1 && pageCharset != 0) ? pageCharset : fallbackCharset;
+    if (CodeConv::IsCharsetCode(code)) {
+        // The name the page itself gives the charset, when it declares this one (a page that
+        // says ISO-8859-1 keeps saying so); else the converter's (ISO-2022-JP in the lower
+        // case pages declare it in).
+        if (toolbox_) {
+            const std::u16string own = zyndoc::pageDeclarations(document_, *toolbox_).name();
+            if (!own.empty() && CodeConv::CharsetName(own.c_str()) == code) return CString(own);
+        }
+        return CodeConv::CharsetName(code);
     }
+    return ZynNLSUtil::CodepageToCharsetName(options->defaultCodePage);
 }
 
 int CQelDocUtilCore::getCharset(int pageCharset, int fallbackCharset) const {

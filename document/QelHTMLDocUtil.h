@@ -21,6 +21,7 @@
 #pragma once
 
 #include "platform/common/CodeConv.h"
+#include "platform/common/DeclaredCharset.h"
 #include "platform/toolkit/InputMode.h"
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
@@ -227,6 +228,11 @@ public:
     bool loadHtmlDocument(const CString& url, const char* bytes, unsigned long length,
                           SiteTimeIF* fileTime, Document* doc, bool reload, bool makeFrameset,
                           bool skipErrorCheck, bool wideText);
+    // What the page of the last load declared about its charset (its byte-order mark, its
+    // METAs and its XML declaration, as read before the HEAD was dressed): the charset it
+    // was read in is the declared one when the record's charset() names it, else it was
+    // found from the content or given by the user.
+    const ZynDeclaredCharset& getLoadDeclarations() const { return loadDeclarations; }
     Document* _createDocument(SiteIF* site) const;
     // Loads the tag-check document type of the page's device.
     void initPvcDtd();
@@ -459,5 +465,6 @@ private:
 
     bool dressUp = true;       // the HEAD may be dressed (cleared for good by a PHP fragment)
     bool phpFragment = false;  // the page last loaded is a PHP fragment
+    ZynDeclaredCharset loadDeclarations;  // what the page last loaded declares
     CZynPrqFileIF* prqFileIF = nullptr;  // owned
 };

@@ -10,6 +10,7 @@
 #include "document/DocumentServices.h"
 #include "document/PageLoadJob.h"
 
+#include "document/CharsetDeclaration.h"
 #include "document/QelDocUtilCore.h"
 #include "editing/DomUtil.h"
 #include "platform/common/CodeConv.h"
@@ -321,6 +322,11 @@ bool CQelHTMLDocUtil::_runLoad(LoadJob& job) {
     if (!job.created) job.previous.take(document, coreAdapter);
 
     _convertAndParse(job, job.inputCharset);
+    loadDeclarations = ZynDeclaredCharset();
+    if (!job.undecodable) {
+        DomUtil toolbox(document);
+        loadDeclarations = zyndoc::pageDeclarations(document, toolbox, job.bomCharset);
+    }
     if (options->defaultCodePage == 932 && CodeConv::GetImportCharset() == CodeConv::CHARSET_AUTO)
         _redetectCharset(job);
     if (coreAdapter) setInputCharset(coreAdapter->getCharset());

@@ -2,12 +2,12 @@
 // fragments) and detecting the charset again from what the page declares.
 #include "document/PageLoadJob.h"
 
-#include "document/CharsetDeclaration.h"
 #include "document/QelDocUtilCore.h"
 #include "editing/DomUtil.h"
 #include "platform/common/AutoCodeConv.h"
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
+#include "platform/common/DeclaredCharset.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/dom/Document.h"
 #include "platform/host/CZynCoreAdapterIF.h"
@@ -18,8 +18,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kNoCharset = CodeConv::CHARSET_NONE;
 
 const char16_t* const kWellFormedSkeleton = u"<html>\r\n<head></head>\r\n<body></body>\r\n</html>\r\n";
 const char16_t* const kHtmlSkeleton = u"<HTML>\r\n<HEAD></HEAD>\r\n<BODY></BODY>\r\n</HTML>\r\n";
@@ -38,42 +36,10 @@ void pageBytes(const char* bytes, unsigned long size, const char*& data, unsigne
     }
 }
 
-// The code of a charset name declared by a META, unless it is the one in use (then, and
-// for a name it does not know, none).
-int metaCharset(const CString& name, int current) {
-    // A page read as ASCII-compatible bytes cannot be in UTF-16 whatever it says.
-    const int code = CodeConv::CharsetName(name.GetString());
-    if ((code < CodeConv::CHARSET_SHIFT_JIS || code > CodeConv::CHARSET_GB18030) && code != CodeConv::CHARSET_WINDOWS1252)
-        return kNoCharset;
-    return code == current ? kNoCharset : code;
-}
-
-// What the page's XML declaration says: UTF-8 when it names no encoding or names UTF-8,
-// otherwise none (the first processing instruction must be the declaration).
-int xmlDeclarationCharset(Document* document) {
-    DomUtil toolbox(document);
-    ZynNodeArray instructions;
-    toolbox.getAllNodeByType(instructions, Node::PROCESSING_INSTRUCTION_NODE, nullptr);
-    if (instructions.GetSize() == 0) return kNoCharset;
-    auto* pi = static_cast<ProcessingInstruction*>(instructions.GetAt(0));
-    CString text(pi->getSource());
-    if (!CQelDocUtilCore::isXml(text)) return kNoCharset;
-    int encoding = text.Find(u"encoding=");
-    if (encoding < 0) return CodeConv::CHARSET_UTF8;
-    CString value = text.Mid(encoding + 9, 7);
-    return value.CompareNoCase(u"\"UTF-8\"") == 0 ? CodeConv::CHARSET_UTF8 : kNoCharset;
-}
-
-// Whether the bytes, read so far in `current`, may be read again in the declared charset:
-// they must hold no more than a few stray ill-formed sequences in it (which the converter
-// counts, for the host to report), and bytes that were read as ISO-2022-JP (its
-// escape sequences found) are not read in another charset, where every 7-bit byte is valid
-// and the escapes would become text.
-// The reading that fits is answered, for the second reading to take.
-std::unique_ptr<CodeConv> bytesFit(const char* data, unsigned long length, int declared, int current) {
-    if (current == CodeConv::CHARSET_ISO2022JP && declared != current) return nullptr;
-    // A byte-order mark names the charset for certain.
-    if (ZynCharsetDetector::bomCharset(data, length, nullptr) == current) return nullptr;
+// The reading of the bytes in the declared charset, when they read in it but for a few
+// stray ill-formed sequences (which the converter counts, for the host to report); null
+// otherwise. The second reading takes it.
+std::unique_ptr<CodeConv> declaredReading(const char* data, unsigned long length, int declared) {
     auto probe = std::make_unique<CodeConv>();
     if (!probe->Import(data, length, declared, true) || !CodeConv::FewIllFormed(probe->GetInvalidCount(), length))
         return nullptr;
@@ -149,8 +115,19 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
             if (const int declared = CAutoCodeConv::validDeclaredCharset(data, length))
                 text = conv->Import(data, length, declared, true);
         }
+        if (!text && length > 0 && conv->GetCharset() == CodeConv::CHARSET_NONE && coreAdapter &&
+            coreAdapter->readsIllFormedPages()) {
+            // A host that takes such a page reads it in the charset it declares, else in the
+            // one that reads the most of it; binary data stays refused.
+            int charset = ZynDeclaredCharset::ofBytes(data, length).charset();
+            if (charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE) charset = 0;
+            if (!CodeConv::IsCharsetCode(charset) || ZynCharsetDetector::looksBinary(data, length))
+                charset = ZynCharsetDetector::fewestIllFormed(data, length);
+            if (charset) text = conv->Import(data, length, charset, true);
+        }
         // The whole text: characters after a NUL in the page are kept too.
         textLength = text ? conv->GetLength() : 0;
+        job.bomCharset = text && conv->HasBom() ? conv->GetCharset() : 0;
         job.undecodable = !text && length > 0;
         if (text && job.file) {
             // Decoded: the bytes are not kept beside the text and the tree made from it.
@@ -243,40 +220,29 @@ void CQelHTMLDocUtil::_redetectCharset(LoadJob& job) {
     if (!document || job.undecodable) return;
     auto current = [this] { return coreAdapter ? coreAdapter->getCharset() : 0; };
 
-    // The charset the page declares: its Content-Type META or its HTML5 charset META, else
-    // (for a well-formed page read with the automatic charset) its XML declaration.
-    DomUtil toolbox(document);
-    const CString declared(zyndoc::declaredMetaCharset(document, toolbox));
-    int result = kNoCharset;
-    if (!declared.IsEmpty()) {
-        result = metaCharset(declared, current());
-    } else if (CodeConv::GetImportCharset() == CodeConv::CHARSET_AUTO && document->isWellFormed()) {
-        result = xmlDeclarationCharset(document);
-    }
-    if (result == kNoCharset) return;
+    // The charset the page declares, by ZynDeclaredCharset's order: its byte-order mark, its
+    // Content-Type META, its HTML5 charset META, its XML declaration.
+    const int result = loadDeclarations.charset();
+    if (!CodeConv::IsCharsetCode(result) || result == current()) return;
 
     if (!job.wideText) {
-        if (result != current()) {
-            // A declaration that the bytes do not fit is not followed: reading them in it
-            // would turn the page's text into replacement characters or escape codes.
-            if (job.file && !job.file->isOpen()) {
-                // Let go after decoding: read again (a file gone since keeps the reading).
-                if (job.file->open(job.filePath.GetString()) != 0) return;
-                job.bytes = job.file->getData();
-                job.length = job.file->getSize();
-            }
-            const char* data = nullptr;
-            unsigned long length = 0;
-            pageBytes(job.bytes, job.length, data, length);
-            // Every byte fits windows-1252 (ISO-8859-1...): the declaration gives way where
-            // the content is plainly in the charset found (a Japanese page mislabelled), and
-            // only there, so that a Latin-1 page with a few accented letters keeps it.
-            if (result == CodeConv::CHARSET_WINDOWS1252 && ZynCharsetDetector::plainlyIn(data, length, current()))
-                return;
-            job.decoded = bytesFit(data, length, result, current());
-            if (!job.decoded) return;
-            _convertAndParse(job, result);
+        // A declaration that the bytes do not fit is not followed: reading them in it
+        // would turn the page's text into replacement characters or escape codes.
+        if (job.file && !job.file->isOpen()) {
+            // Let go after decoding: read again (a file gone since keeps the reading).
+            if (job.file->open(job.filePath.GetString()) != 0) return;
+            job.bytes = job.file->getData();
+            job.length = job.file->getSize();
         }
+        const char* data = nullptr;
+        unsigned long length = 0;
+        pageBytes(job.bytes, job.length, data, length);
+        // The one rule of a declared charset (ZynDeclaredCharset::settle): the content's
+        // plain evidence for the charset found outweighs the declaration, and only that.
+        if (ZynDeclaredCharset::givesWay(data, length, result, current())) return;
+        job.decoded = declaredReading(data, length, result);
+        if (!job.decoded) return;
+        _convertAndParse(job, result);
         setInputCharset(result);
     }
     setOutCharset(result);

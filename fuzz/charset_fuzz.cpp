@@ -9,6 +9,7 @@
 
 #include "platform/common/CharsetCodec.h"
 #include "platform/common/CharsetDetector.h"
+#include "platform/common/DeclaredCharset.h"
 #include "platform/common/CodeConv.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ ZYN_FUZZ_ENTRY(charset)(const uint8_t* data, size_t size) {
     std::size_t bomLength = 0;
     const int bom = ZynCharsetDetector::bomCharset(exact.get(), size - 1, &bomLength);
     if (bom != 0 && (bomLength == 0 || bomLength > size - 1)) zynFuzzFail("byte-order mark longer than the data");
-    ZynCharsetDetector::declaredCharset(exact.get(), size - 1);
+    ZynDeclaredCharset::ofBytes(exact.get(), size - 1).charset();
     std::vector<ZynCharsetScore> scores;
     const int detected = ZynCharsetDetector::detect(exact.get(), size - 1, 4, &scores);
     ZynCharsetDetector::detect(exact.get(), size - 1, 1, nullptr, 16);

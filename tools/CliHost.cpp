@@ -33,28 +33,6 @@ CString folderOf(const CString& path) {
     return folder;
 }
 
-// While it lives, the charset option names the page's own charset, so that the HEAD
-// dressing declares the charset the page is in (not the product's default code page).
-class PageCharsetOption {
-public:
-    explicit PageCharsetOption(int charset) : options_(COptionEngineer::getInstance()) {
-        if (!options_) return;
-        saved_ = options_->charsetCode;
-        if (options_->charsetCode < 1 || options_->charsetCode > 5) {
-            if (charset >= 1 && charset <= 5) options_->charsetCode = charset;
-        }
-    }
-    ~PageCharsetOption() {
-        if (options_) options_->charsetCode = saved_;
-    }
-    PageCharsetOption(const PageCharsetOption&) = delete;
-    PageCharsetOption& operator=(const PageCharsetOption&) = delete;
-
-private:
-    COptionEngineer* options_;
-    int saved_ = 0;
-};
-
 }  // namespace
 
 CliHost::CliHost(const CString& pagePath, const CString& siteFolder) {
@@ -156,9 +134,9 @@ BOOL CliHost::dressUpDocument(UINT occasions, bool /*a*/, bool /*b*/) { return d
 
 bool CliHost::dressHead(unsigned long occasions) {
     if (!document_) return false;
-    PageCharsetOption option(pageCharset_ ? pageCharset_ : charset_);
+    // The charset items name the page's own charset (the one it is written in).
     CQelDocUtilCore core(document_, this);
-    core.dressUp(occasions);
+    core.dressUp(occasions, pageCharset_ ? pageCharset_ : charset_);
     return true;
 }
 

@@ -62,6 +62,9 @@ public:
     // read in, or the one it was dressed for since.
     int pageCharset() const { return pageCharset_; }
     void setPageCharset(int charset) { pageCharset_ = charset; }
+    // The page's charset was a guess: nothing declared it and its bytes were all ASCII.
+    bool charsetGuessed() const { return charsetGuessed_; }
+    void setCharsetGuessed(bool guessed) { charsetGuessed_ = guessed; }
 
     // ---- CZynCoreAdapterIF ----------------------------------------------------------------
     Document* getDocument() override { return document_; }
@@ -93,6 +96,10 @@ public:
     // The text is wanted where ill-formed bytes are to be reported, and in a charset whose
     // file is not compared with the page as it is written (ISO-2022-JP).
     bool wantsWholeReadText(const CodeConv& converter) override;
+    // A page with any number of ill-formed bytes is opened when the user asks for
+    // replacement characters before any save (--replace-invalid).
+    bool readsIllFormedPages() override { return readsIllFormed_; }
+    void setReadsIllFormedPages(bool on) { readsIllFormed_ = on; }
     int getInputCharset() override { return inputCharset_; }
     void setInputCharset(int charset) override { inputCharset_ = charset; }
     int getOutCharset() override { return outCharset_; }
@@ -138,6 +145,8 @@ private:
     bool openFileModeSet_ = false;
     int openFileMode_ = 0;
     bool modified_ = false;
+    bool readsIllFormed_ = false;
+    bool charsetGuessed_ = false;
     int viewUpdates_ = 0;
     std::unique_ptr<CodeConv> readText_;
     std::vector<std::string> errorsFound_;

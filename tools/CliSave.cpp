@@ -1,16 +1,9 @@
 // Declaring a page's charset and writing the page to a file.
 #include "tools/CliSave.h"
 
-#include "document/CharsetDeclaration.h"
-#include "document/QelDocUtilCore.h"
+#include "document/PageSave.h"
 #include "editing/DomUtil.h"
-#include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"
-#include "platform/dom/Document.h"
-#include "platform/dom/ElementIDDef.h"
-#include "platform/dom/ProcessingInstruction.h"
-#include "platform/dom/Serializer.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/files/FileStatus.h"
 #include "platform/toolkit/Engineers.h"
 #include "tools/CliHost.h"
@@ -63,10 +56,30 @@ std::string missingFolder(const std::string& target, const CString& folder) {
     return "cannot write '" + target + "': the folder " + folder.toUtf8() + " does not exist";
 }
 
-bool writable(int charset) {
-    return (charset >= CodeConv::CHARSET_SHIFT_JIS && charset <= CodeConv::CHARSET_GB18030) ||
-           charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE ||
-           charset == CodeConv::CHARSET_WINDOWS1252;
+// The lines of the report that say what the save rewrote in the page's declarations.
+void describeRewrites(const std::vector<zyndoc::DeclarationRewrite>& rewrites, std::vector<std::string>& notes) {
+    using R = zyndoc::DeclarationRewrite;
+    for (const R& r : rewrites) {
+        const std::string added = r.undeclared ? " (added: the page declared no charset and now holds non-ASCII text)" : " (added)";
+        switch (r.kind) {
+        case R::CONTENT_TYPE_META:
+            notes.push_back("Content-Type META: " + quoted(r.after) +
+                            (r.added ? added : " (was " + quoted(r.before) + ")"));
+            break;
+        case R::CHARSET_META:
+            notes.push_back("META charset: " + quoted(r.after) + (r.added ? added : " (was " + quoted(r.before) + ")"));
+            break;
+        case R::XML_DECLARATION:
+            notes.push_back("XML declaration: " + toUtf8(r.after) + (r.added ? added : " (was " + toUtf8(r.before) + ")"));
+            break;
+        }
+    }
+}
+
+// Whether the options ask for a Content-Type META on this occasion.
+bool metaAsked(unsigned long occasions) {
+    COptionEngineer* options = COptionEngineer::getInstance();
+    return options && (occasions & options->charsetMetaMask) != 0;
 }
 
 }  // namespace
@@ -76,210 +89,107 @@ bool declareCharset(CliHost& host, int charset, unsigned long occasions, bool fo
     Document* document = host.getDocument();
     DomUtil* toolbox = host.getDomUtil();
     if (!document || !toolbox) return false;
-    // Declared as every line of the command line names it ("ISO-2022-JP").
-    if (CodeConv::CharsetName(charset).IsEmpty()) return false;
-    const std::u16string name = fromUtf8(charsetLabel(charset));
-
-    // Every charset META in its own form (Content-Type, HTML5 charset); a page with neither
-    // gets a Content-Type META when the options or the caller ask for one.
-    COptionEngineer* options = COptionEngineer::getInstance();
-    const bool add = forceMeta || (options && (occasions & options->charsetMetaMask) != 0);
-    std::vector<zyndoc::MetaRewrite> rewrites;
-    zyndoc::declareMetaCharset(document, *toolbox, name, charset, add, &rewrites);
-    for (const zyndoc::MetaRewrite& r : rewrites) {
-        if (r.contentType)
-            notes.push_back("Content-Type META: " + quoted(r.after) + (r.added ? std::string(" (added)") : " (was " + quoted(r.before) + ")"));
-        else
-            notes.push_back("META charset: " + quoted(r.after) + " (was " + quoted(r.before) + ")");
-    }
-
-    // The XML declaration names the encoding of the bytes.
-    if (ProcessingInstruction* declaration = CQelDocUtilCoreUtil::findXmlDeclaration(document)) {
-        const std::u16string before = declaration->getSource();
-        const std::u16string after = zyndoc::withEncoding(before, name, charset);
-        if (after != before) {
-            declaration->setSource(after);
-            notes.push_back("XML declaration: " + toUtf8(after) + " (was " + toUtf8(before) + ")");
-        }
-    }
+    std::vector<zyndoc::DeclarationRewrite> rewrites;
+    if (!zyndoc::declareCharset(document, *toolbox, charset, forceMeta || metaAsked(occasions), rewrites)) return false;
+    describeRewrites(rewrites, notes);
     return true;
 }
 
 bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveResult& result) {
     result = SaveResult();
     const std::string target = request.path.toUtf8();
-    DomUtil* toolbox = host.getDomUtil();
-    if (!host.getDocument() || !toolbox) {
-        result.error = "no page to save";
-        return false;
-    }
-    int charset = request.charset ? request.charset : host.pageCharset();
-    if (!writable(charset)) charset = CodeConv::GetDefaultCharset();
-    result.charset = charset;
+    zyndoc::PageSaveRequest save;
+    save.document = host.getDocument();
+    save.toolbox = host.getDomUtil();
+    save.path = request.path;
+    save.charset = request.charset;
+    save.pageCharset = host.pageCharset();
+    save.readCharset = host.foundCharset();
+    save.charsetGuessed = host.charsetGuessed();
+    save.newline = request.newline;
+    save.bom = request.bom;
+    save.readWithBom = readWithBom;
+    save.replaceInvalid = request.replaceInvalid;
+    save.addMeta = metaAsked(kOccasionSave);
 
-    const CString path = ZynGetLongPathName(request.path.GetString());
-    if (path.IsEmpty()) {
-        result.error = "no file name to save to";
-        return false;
-    }
-    if (zynIsFolder(path.GetString())) {
-        result.error = "cannot write '" + target + "': it is a folder";
-        return false;
-    }
-    const CString folder = getBasePath(path.GetString());
-    if (!folder.IsEmpty() && !zynIsFolder(folder.GetString())) {
-        result.error = missingFolder(target, folder);
-        return false;
-    }
-    // A device, FIFO or socket, or a link to nothing, never becomes the page.
-    const std::string unwritable = zynUnwritableTarget(path.GetString());
-    if (!unwritable.empty()) {
-        result.error = "cannot write '" + target + "': it is " + unwritable + ", not a regular file (nothing changed)";
-        return false;
-    }
-
-    const unsigned long changesBefore = host.getDocument()->getChangeCount();
-    declareCharset(host, charset, kOccasionSave, false, result.notes);
+    // The read-back check: the bytes (or the text) written are compared with the file as read.
     SaveCheck* check = request.check;
-    if (check && host.getDocument()->getChangeCount() != changesBefore) {
-        // The bytes written are no longer those of the page as it was opened.
-        if (check->changed) check->changed();
-        check = nullptr;
-    }
     std::optional<FileBytesComparer> comparer;
     std::optional<FileTextComparer> textComparer;
-    if (check && check->textCharset) textComparer.emplace(check->file, check->textCharset);
-    else if (check && std::fseek(check->file, 0, SEEK_SET) == 0) comparer.emplace(check->file);
-    else check = nullptr;
-
-    // The page is written, encoded and put in the file a piece at a time: neither its whole
-    // text nor its whole bytes are ever held.
-    CodeConv converter(charset, CodeConv::NEWLINE_OWN);
-    const bool ownCharset = charset == host.foundCharset();
-    // Bytes the reading kept go back as they were into the charset they came from; into
-    // another they are refused below, unless replacement characters are asked for.
-    converter.SetIllFormedBytesBack(ownCharset && !request.replaceInvalid);
-    const char16_t replacement = (charset == CodeConv::CHARSET_UTF8 || charset == CodeConv::CHARSET_GB18030 ||
-                                  charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE)
-                                     ? u'\uFFFD'
-                                     : u'?';
-    std::size_t replaced = 0;
-    char16_t lastUnit = 0;  // of the piece before, for a pair split between two pieces
-    std::u16string copy;
-    converter.SetBom(charset == CodeConv::CHARSET_UTF8 &&
-                     (request.bom == 1 || (request.bom == -1 && ownCharset && readWithBom)));
-    CZynAtomicFile file(path);
-    bool writeFailed = !file.isOpen();
-    unsigned long written = 0;
-    bool whole = converter.BeginExport(
-        [&](const char* bytes, std::size_t length) {
-            if (comparer) comparer->compare(bytes, length);
-            // Without a file the text is still encoded, so that characters the charset
-            // cannot hold are reported first, as they would be for any file.
-            if (writeFailed) return true;
-            if (!file.write(bytes, length)) {
-                writeFailed = true;
-                return false;
-            }
-            written += static_cast<unsigned long>(length);
-            return true;
-        },
-        charset, request.newline);
-    try {
-        whole = whole && ZynSerializer::writeInPieces(host.getDocument(), true, std::size_t(1) << 14,
-                                                      [&](std::u16string_view piece) {
-            if (check && piece.find(u'\0') != std::u16string_view::npos) {
+    bool checking = check != nullptr;
+    if (check) {
+        save.declared = [&] {
+            // The bytes written are no longer those of the page as it was opened.
+            if (check->changed) check->changed();
+            checking = false;
+        };
+        save.text = [&](std::u16string_view piece) {
+            if (!checking) return true;
+            if (piece.find(u'\0') != std::u16string_view::npos) {
                 // Not a page: nothing is written (the caller reports it).
                 check->holdsNul = true;
                 return false;
             }
+            if (!comparer && !textComparer) {
+                if (check->textCharset) textComparer.emplace(check->file, check->textCharset);
+                else if (std::fseek(check->file, 0, SEEK_SET) == 0) comparer.emplace(check->file);
+                else checking = false;
+            }
             if (textComparer) textComparer->compare(piece);
-            if (request.replaceInvalid) {
-                copy.clear();
-                for (std::size_t i = 0; i < piece.size(); ++i) {
-                    // A reading that replaced them left U+FFFD, which a charset without it
-                    // gets as its own replacement character.
-                    const bool readReplaced = replacement != u'\uFFFD' && piece[i] == u'\uFFFD';
-                    if (!readReplaced && keptByteAt(piece, i, lastUnit) < 0) continue;
-                    if (copy.empty()) copy.assign(piece);
-                    copy[i] = replacement;
-                    ++replaced;
-                }
-                if (!copy.empty()) piece = copy;
-            }
-            if (!piece.empty()) lastUnit = piece.back();
-            return converter.ExportPiece(piece.data(), piece.size());
-        });
-    } catch (const std::bad_alloc&) {
-        // Never an empty or cut page in place of the page.
-        converter.EndExport();
-        result.error = "cannot write '" + target + "': out of memory";
-        return false;
+            return true;
+        };
+        save.bytes = [&](const char* bytes, std::size_t length) {
+            if (comparer) comparer->compare(bytes, length);
+        };
     }
-    whole = converter.EndExport() && whole;
-    if (check && check->holdsNul) {
-        result.error = "cannot write '" + target + "': the page holds binary data";
-        return false;
-    }
-    if (check && whole) {
-        check->compared = true;
-        check->same = textComparer ? textComparer->sameToEnd() : comparer->sameToEnd();
-    }
-    if (!whole) {
-        const std::vector<long>& missing = converter.GetUnmappable();
-        if (!missing.empty()) {
-            // Only now is the text needed, to tell the line of the first one: written again up
-            // to the last character listed (and one more, for the half of a pair or the LF
-            // after it), not further.
-            std::u16string source;
-            const std::size_t wanted =
-                static_cast<std::size_t>(std::max(*std::max_element(missing.begin(), missing.end()), 0L)) + 2;
-            try {
-                ZynSerializer::writeInPieces(host.getDocument(), true, std::size_t(1) << 14,
-                                             [&](std::u16string_view piece) {
-                    source.append(piece.substr(0, wanted - source.size()));
-                    return source.size() < wanted;
-                });
-            } catch (const std::bad_alloc&) {
-                source.clear();  // told without the places
-            }
-            const std::u16string_view text(source);
-            std::size_t kept = 0;
-            long firstKept = -1;
-            for (long at : missing) {
-                if (at < 0 || static_cast<std::size_t>(at) >= text.size() || keptByteAt(text, std::size_t(at)) < 0) continue;
-                if (kept++ == 0) firstKept = at;
-            }
-            if (kept > 0) {
-                result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": the page holds " +
-                               std::to_string(kept) + (kept == 1 ? " byte" : " bytes") + " not valid in " +
-                               charsetLabel(host.foundCharset()) + " (first: " +
-                               placeOf(text, std::size_t(firstKept)) +
-                               "), which only its own charset can take back; --replace-invalid writes a "
-                               "replacement character for each";
-                return false;
-            }
-            result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": " +
-                           std::to_string(missing.size()) +
-                           (missing.size() == 1 ? " character has" : " characters have") + " no " +
-                           charsetLabel(charset) + " form (first: " + describePlace(source, missing.front()) +
-                           ")";
-            return false;
-        }
-        if (!writeFailed) {
-            result.error = "cannot write '" + target + "' in " + charsetLabel(charset) +
-                           ": the converter cannot write this charset";
-            return false;
+
+    zyndoc::PageSaveResult saved;
+    const bool ok = zyndoc::savePage(save, saved);
+    result.charset = saved.charset;
+    describeRewrites(saved.declarations, result.notes);
+    if (check && checking && (comparer || textComparer) && (ok || saved.failure != zyndoc::PageSaveResult::STOPPED)) {
+        const bool whole = ok || saved.failure == zyndoc::PageSaveResult::WRITE_FAILED;
+        if (whole) {
+            check->compared = true;
+            check->same = textComparer ? textComparer->sameToEnd() : comparer->sameToEnd();
         }
     }
-    if (writeFailed || !file.commit(true)) {
-        result.error = "cannot write '" + target + "': " + file.failure();
+    const int charset = saved.charset;
+    switch (saved.failure) {
+    case zyndoc::PageSaveResult::SAVED: break;
+    case zyndoc::PageSaveResult::NO_PAGE: result.error = "no page to save"; return false;
+    case zyndoc::PageSaveResult::NO_PATH: result.error = "no file name to save to"; return false;
+    case zyndoc::PageSaveResult::IS_FOLDER: result.error = "cannot write '" + target + "': it is a folder"; return false;
+    case zyndoc::PageSaveResult::NO_FOLDER:
+        result.error = missingFolder(target, getBasePath(ZynGetLongPathName(request.path.GetString()).GetString()));
         return false;
+    case zyndoc::PageSaveResult::NOT_REGULAR:
+        result.error = "cannot write '" + target + "': it is " + saved.unwritable + ", not a regular file (nothing changed)";
+        return false;
+    case zyndoc::PageSaveResult::STOPPED: result.error = "cannot write '" + target + "': the page holds binary data"; return false;
+    case zyndoc::PageSaveResult::OUT_OF_MEMORY: result.error = "cannot write '" + target + "': out of memory"; return false;
+    case zyndoc::PageSaveResult::ILL_FORMED_BYTES:
+        result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": the page holds " +
+                       std::to_string(saved.kept) + (saved.kept == 1 ? " byte" : " bytes") + " not valid in " +
+                       charsetLabel(host.foundCharset()) + " (first: " + placeOf(saved.text, std::size_t(saved.firstKept)) +
+                       "), which only its own charset can take back; --replace-invalid writes a "
+                       "replacement character for each";
+        return false;
+    case zyndoc::PageSaveResult::UNMAPPABLE:
+        result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": " +
+                       std::to_string(saved.unmappable.size()) +
+                       (saved.unmappable.size() == 1 ? " character has" : " characters have") + " no " +
+                       charsetLabel(charset) + " form (first: " + describePlace(saved.text, saved.unmappable.front()) + ")";
+        return false;
+    case zyndoc::PageSaveResult::CANNOT_ENCODE:
+        result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": the converter cannot write this charset";
+        return false;
+    case zyndoc::PageSaveResult::WRITE_FAILED: result.error = "cannot write '" + target + "': " + saved.why; return false;
     }
-    result.bytes = written;
-    if (replaced > 0)
-        result.notes.push_back(std::to_string(replaced) + (replaced == 1 ? " ill-formed byte" : " ill-formed bytes") +
-                               " written as " + (replacement == u'?' ? std::string("\"?\"") : std::string("U+FFFD")));
+    result.bytes = saved.bytes;
+    if (saved.replaced > 0)
+        result.notes.push_back(std::to_string(saved.replaced) + (saved.replaced == 1 ? " ill-formed byte" : " ill-formed bytes") +
+                               " written as " + (saved.replacement == u'?' ? std::string("\"?\"") : std::string("U+FFFD")));
     return true;
 }
 

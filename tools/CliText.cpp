@@ -18,19 +18,7 @@ int charsetFromName(std::string_view name) {
     if (name.empty()) return 0;
     const std::u16string wide = fromUtf8(name);
     const int code = CodeConv::CharsetName(wide.c_str());
-    switch (code) {
-    case CodeConv::CHARSET_SHIFT_JIS:
-    case CodeConv::CHARSET_ISO2022JP:
-    case CodeConv::CHARSET_EUC_JP:
-    case CodeConv::CHARSET_UTF8:
-    case CodeConv::CHARSET_GB18030:
-    case CodeConv::CHARSET_UTF16LE:
-    case CodeConv::CHARSET_UTF16BE:
-    case CodeConv::CHARSET_WINDOWS1252:
-        return code;
-    default:
-        return 0;
-    }
+    return CodeConv::IsCharsetCode(code) ? code : 0;
 }
 
 std::string charsetLabel(int charset) {
@@ -91,18 +79,12 @@ std::string placeOf(std::u16string_view text, std::size_t index) {
     return place.text();
 }
 
-int keptByteAt(std::u16string_view text, std::size_t i, char16_t before) {
-    if (i > 0) before = text[i - 1];
-    if (before >= 0xD800 && before <= 0xDBFF) return -1;
-    return CodeConv::IllFormedByte(text[i]);
-}
-
 std::vector<std::string> illFormedPlaces(std::u16string_view text, std::size_t max, std::size_t& count) {
     std::vector<std::string> places;
     count = 0;
     TextPlace place;
     for (std::size_t i = 0; i < text.size();) {
-        const int byte = keptByteAt(text, i);
+        const int byte = CodeConv::KeptByteAt(text, i);
         if (byte >= 0) {
             if (++count <= max) {
                 char hex[16];

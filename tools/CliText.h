@@ -28,10 +28,6 @@ std::string parseErrorText(int code, std::u16string_view detail);
 // "line 3, column 12" for the character at `index` of a text (lines end at CR LF, LF or CR;
 // columns count characters from 1).
 std::string placeOf(std::u16string_view text, std::size_t index);
-// The ill-formed byte the reading kept (CodeConv::IllFormedByte) that the unit at i of a
-// text stands for, -1 when it is none: a lone low half of a pair, not one after its high
-// half (`before`: the unit before the text, for a text that is a piece of a longer one).
-int keptByteAt(std::u16string_view text, std::size_t i, char16_t before = 0);
 // The ill-formed bytes the reading kept in a text (CodeConv::IllFormedByte), each as
 // "line 3, column 12: 0xFF", the first `max` of them; `count` is told how many there are.
 std::vector<std::string> illFormedPlaces(std::u16string_view text, std::size_t max, std::size_t& count);

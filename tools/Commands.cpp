@@ -4,6 +4,7 @@
 #include "editing/DomUtil.h"
 #include "platform/common/CharsetCodec.h"
 #include "platform/common/CharsetDetector.h"
+#include "platform/common/DeclaredCharset.h"
 #include "platform/common/CodeConv.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Serializer.h"
@@ -59,12 +60,13 @@ std::string sequencesAre(std::size_t count) {
 // The charset a page's bytes declare (its XML declaration or a META), as written; empty
 // when they declare none.
 std::string declaredName(const char* bytes, std::size_t length) {
-    return ZynCharsetDetector::declaredCharsetName(bytes, length);
+    return toUtf8(ZynDeclaredCharset::ofBytes(bytes, length).name());
 }
 
 // Why no charset reads the page at path, in the words of a refusal: binary data, or what the
 // page declares and how far its bytes are from it, and how to name another charset.
-std::string undecodableReason(const std::string& path) {
+// `replacing`: --replace-invalid was given, and is not suggested again.
+std::string undecodableReason(const std::string& path, bool replacing) {
     MappedFile file;
     if (file.open(zynFromNativePath(path).GetString()) != 0)
         return "no charset could be found for its bytes; --input-charset can name one";
@@ -84,8 +86,8 @@ std::string undecodableReason(const std::string& path) {
     if (ZynCharsetDetector::bomCharset(bytes, size, &bom) != code) bom = 0;
     ZynCharsetCodec::decode(code, bytes + bom, size - bom, text, &invalid);
     return "it declares " + declared + ", but " + sequencesAre(std::size_t(invalid)) + " not valid " +
-           charsetLabel(code) + " and no other charset reads its bytes; --input-charset can name another (" +
-           kReplaceHint + ")";
+           charsetLabel(code) + " and no other charset reads its bytes; --input-charset can name another" +
+           (replacing ? std::string() : std::string(" (") + kReplaceHint + ")");
 }
 
 using Failure = CommandFailure;
@@ -114,6 +116,9 @@ private:
     // The rest of the opening's report once it is told whether the page comes back as it
     // was read (`asRead`; otherwise readText_ is the page's text, when it could be read).
     void finishOpening(bool asRead);
+    // How the charset the page was read in was found, for the opening's report:
+    // " (declared)", " (detected)", " (as given)"...
+    std::string howRead(int charset) const;
     // Whether the first command, a save, can tell whether the page comes back as read.
     bool saveTellsReadBack(int charset) const;
     // Tells it by writing the page for the check alone, then finishes the opening.
@@ -214,6 +219,7 @@ void Runner::openPage() {
         throw Failure{"cannot load the resource file " + environment_->resourceProblem()};
     for (int answer : line_.answers) environment_->ui().queueAnswer(answer);
     host_ = std::make_unique<CliHost>(zynFromNativePath(line_.page), zynFromNativePath(line_.site));
+    host_->setReadsIllFormedPages(line_.settings.replaceInvalid);
 
     // Messages the load shows come under this line.
     out_ << "open: " << line_.page << "\n";
@@ -224,10 +230,22 @@ void Runner::openPage() {
     if (!loaded) {
         // A page is text in some charset; bytes that are none are refused by the load.
         if (readConverter_ && readConverter_->GetCharset() == CodeConv::CHARSET_NONE)
-            throw Failure{name + undecodableReason(line_.page)};
+            throw Failure{name + undecodableReason(line_.page, line_.settings.replaceInvalid)};
         std::string why = "the library loaded nothing";
         if (environment_->ui().messageCount() > messagesBefore) why = environment_->ui().lastMessage();
         throw Failure{name + why};
+    }
+
+    // A page of ASCII bytes that declares nothing was read in the default charset: a guess,
+    // which a save that writes other characters into it declares.
+    if (!line_.settings.inputCharset && !host_->docUtil().getLoadDeclarations().any()) {
+        MappedFile file;
+        if (file.open(CString::fromUtf8(line_.page).GetString()) == 0) {
+            const char* bytes = file.getData();
+            host_->setCharsetGuessed(std::none_of(bytes, bytes + file.getSize(), [](char c) {
+                return static_cast<unsigned char>(c) >= 0x80 || c == 0x1B;
+            }));
+        }
     }
 
     // The bytes must read cleanly in the charset the load settled on: characters that came
@@ -285,6 +303,17 @@ void Runner::settledReadBack(bool same) {
     finishOpening(same);
 }
 
+std::string Runner::howRead(int charset) const {
+    if (charset == CodeConv::CHARSET_EMPTY) return std::string();
+    if (line_.settings.inputCharset) return " (as given)";
+    // What the page declares, as the load read it before dressing its HEAD.
+    const ZynDeclaredCharset& declared = host_->docUtil().getLoadDeclarations();
+    if (declared.charset() == charset)
+        return declared.source() == ZynDeclaredCharset::BYTE_ORDER_MARK ? " (byte-order mark)" : " (declared)";
+    if (declared.any()) return " (detected; it declares " + toUtf8(declared.name()) + ")";
+    return " (detected)";
+}
+
 void Runner::finishOpening(bool asRead) {
     const std::string name = "cannot open '" + line_.page + "': ";
     const int charset = host_->foundCharset();
@@ -317,8 +346,7 @@ void Runner::finishOpening(bool asRead) {
         throw Failure{name + what + says + " (--input-charset can name another; " + kReplaceHint + ")"};
     }
 
-    const char* how = charset == CodeConv::CHARSET_EMPTY ? "" : line_.settings.inputCharset ? " (as given)" : " (detected)";
-    out_ << "  charset: " << charsetLabel(charset) << how
+    out_ << "  charset: " << charsetLabel(charset) << howRead(charset)
          << ", newline: " << newlineLabel(host_->foundNewline()) << "\n";
     if (replacedOnReading) {
         out_ << "  ill-formed: " << sequencesAre(std::size_t(invalid)) << " not valid " << charsetLabel(charset)

@@ -1,10 +1,12 @@
 // A small host of the zynedit library. It opens a page through the per-document helper
 // (charset detected, parse errors corrected), makes the first occurrence of a text bold,
-// prints the line that changed and writes the page, in the charset it was read in, whole
-// or not at all. Built with ZYNEDIT_RESOURCE_FILE (the package's resource file, as
+// prints the line that changed and writes the page through the library's save, in the
+// charset it was read in or the one named, its declarations rewritten to name it, whole or
+// not at all. Built with ZYNEDIT_RESOURCE_FILE (the package's resource file, as
 // zynedit_resource_file or pkg-config's resourcefile give it), it loads the library's
 // dialog templates and strings from there first.
-//   zynedit-host PAGE TEXT OUT
+//   zynedit-host PAGE TEXT OUT [CHARSET]
+#include "document/PageSave.h"
 #include "document/QelHTMLDocUtil.h"
 #include "editing/DomUtil.h"
 #include "platform/common/CodeConv.h"
@@ -12,7 +14,6 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/files/FileStatus.h"
 #include "platform/host/CZynCoreAdapterIF.h"
 #include "platform/common/PathFunctions.h"
@@ -25,6 +26,7 @@
 #include "platform/windows/Resources.h"
 #include "services/Services.h"
 
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -146,8 +148,23 @@ Element* holderOf(Node* node) {
     return parent && parent->getNodeType() == Node::ELEMENT_NODE ? static_cast<Element*>(parent) : nullptr;
 }
 
-// Opens `page`, makes the first `text` bold, prints the changed line and writes `out`.
-int edit(const char* page, const char* text, const char* out) {
+// Why the library's save wrote nothing, in a few words.
+std::string saveFailure(const zyndoc::PageSaveResult& result) {
+    using R = zyndoc::PageSaveResult;
+    switch (result.failure) {
+    case R::UNMAPPABLE: return std::to_string(result.unmappable.size()) + " characters have no form in that charset";
+    case R::ILL_FORMED_BYTES: return "the page holds bytes that only the charset it was read in takes back";
+    case R::IS_FOLDER: return "it is a folder";
+    case R::NO_FOLDER: return "its folder does not exist";
+    case R::NOT_REGULAR: return "it is " + result.unwritable + ", not a regular file";
+    case R::WRITE_FAILED: return result.error ? std::strerror(result.error) : "the file could not be put in place";
+    default: return "the save failed";
+    }
+}
+
+// Opens `page`, makes the first `text` bold, prints the changed line and writes `out` in
+// `charset` (a CodeConv code; 0: the charset the page was read in).
+int edit(const char* page, const char* text, const char* out, int charset) {
     const CString path = CString::fromUtf8(page);
     if (!zynIsRegularFile(path.GetString())) {
         std::cerr << "zynedit-host: cannot open " << page << ": "
@@ -192,15 +209,24 @@ int edit(const char* page, const char* text, const char* out) {
     const CString after = toolbox.getSource(nullptr, false, false);
     std::cout << CString(changedLine(before, after.str())).toUtf8() << "\n";
 
-    // Written back in the charset it was read in (UTF-8 for a page of none).
+    // Written by the library's save: in the charset asked for, else the one it was read in,
+    // its META and XML declaration rewritten to name it, whole or not at all.
+    zyndoc::PageSaveRequest request;
+    request.document = document;
+    request.toolbox = &toolbox;
+    request.path = CString::fromUtf8(out);
+    request.charset = charset;
+    // A page of no bytes is written in UTF-8.
     const int found = host.getCharset();
-    const int charset = found > 0 && found < CodeConv::CHARSET_EMPTY ? found : CodeConv::CHARSET_UTF8;
-    CodeConv converter(charset, CodeConv::NEWLINE_OWN);
-    const char* bytes = converter.Export(after.GetString(), after.GetLength(), charset, 0);
-    if (!bytes || !zynWriteFileAtomic(CString::fromUtf8(out).GetString(), bytes, converter.GetExportLength())) {
-        std::cerr << "zynedit-host: cannot write " << out << "\n";
+    request.pageCharset = CodeConv::IsCharsetCode(found) ? found : CodeConv::CHARSET_UTF8;
+    request.readCharset = found;
+    zyndoc::PageSaveResult result;
+    if (!zyndoc::savePage(request, result)) {
+        std::cerr << "zynedit-host: cannot write " << out << ": " << saveFailure(result) << "\n";
         return 1;
     }
+    for (const zyndoc::DeclarationRewrite& rewrite : result.declarations)
+        std::cout << "declared: " << CString(rewrite.after).toUtf8() << "\n";
     std::cout << "written: " << out << "\n";
     return 0;
 }
@@ -208,9 +234,17 @@ int edit(const char* page, const char* text, const char* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: zynedit-host PAGE TEXT OUT\n";
+    if (argc != 4 && argc != 5) {
+        std::cerr << "usage: zynedit-host PAGE TEXT OUT [CHARSET]\n";
         return 2;
+    }
+    int charset = 0;
+    if (argc == 5) {
+        charset = CodeConv::CharsetName(CString::fromUtf8(argv[4]).GetString());
+        if (!CodeConv::IsCharsetCode(charset)) {
+            std::cerr << "zynedit-host: unknown charset " << argv[4] << "\n";
+            return 2;
+        }
     }
     setUpProcess();
 #ifdef ZYNEDIT_RESOURCE_FILE
@@ -221,7 +255,7 @@ int main(int argc, char** argv) {
     }
     std::cout << "resources: " << ZYNEDIT_RESOURCE_FILE << "\n";
 #endif
-    const int result = edit(argv[1], argv[2], argv[3]);
+    const int result = edit(argv[1], argv[2], argv[3], charset);
     ZynProcessState::resetAll();
     return result;
 }

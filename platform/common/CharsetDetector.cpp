@@ -219,37 +219,6 @@ bool icuHintsIdle(const std::vector<ZynCharsetScore>& scores) {
     return true;
 }
 
-// Case-insensitive search of an ASCII word in bytes.
-std::size_t findNoCase(const std::string& hay, const char* needle, std::size_t from) {
-    std::size_t n = std::strlen(needle);
-    for (std::size_t i = from; i + n <= hay.size(); ++i) {
-        std::size_t k = 0;
-        while (k < n && std::tolower(static_cast<unsigned char>(hay[i + k])) == needle[k]) ++k;
-        if (k == n) return i;
-    }
-    return std::string::npos;
-}
-
-// The charset name that follows "charset" or "encoding" at pos (after "=" and quotes).
-std::string valueAfter(const std::string& text, std::size_t pos, std::size_t end) {
-    std::size_t i = pos;
-    while (i < end && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
-    if (i >= end || text[i] != '=') return {};
-    ++i;
-    while (i < end && (text[i] == ' ' || text[i] == '\t' || text[i] == '"' || text[i] == '\'')) ++i;
-    std::size_t start = i;
-    while (i < end && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '-' ||
-                       text[i] == '_' || text[i] == '.' || text[i] == ':'))
-        ++i;
-    return text.substr(start, i - start);
-}
-
-int codeOfName(const std::string& name) {
-    if (name.empty()) return 0;
-    std::u16string wide(name.begin(), name.end());
-    return CodeConv::CharsetName(wide.c_str());
-}
-
 }  // namespace
 
 int ZynCharsetDetector::bomCharset(const char* bytes, std::size_t length, std::size_t* bomLength) {
@@ -365,60 +334,25 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
 
 namespace {
 
-// Calls `named` with each charset name the text declares near its start, in order (the XML
-// declaration's encoding, then each META's charset) until it answers true.
-template <typename Named>
-void forEachDeclaredName(const char* bytes, std::size_t length, Named&& named) {
-    if (!bytes || length == 0) return;
-    std::size_t bom = 0;
-    int bomCode = ZynCharsetDetector::bomCharset(bytes, length, &bom);
-    if (bomCode == kUtf16Le || bomCode == kUtf16Be) return;
-    std::string head(bytes + bom, std::min<std::size_t>(length - bom, 4096));
-    // XML declaration: only at the very start (white space allowed before it).
-    std::size_t start = head.find_first_not_of(" \t\r\n");
-    if (start != std::string::npos && head.compare(start, 5, "<?xml") == 0) {
-        std::size_t end = head.find("?>", start);
-        if (end != std::string::npos) {
-            std::size_t enc = findNoCase(head, "encoding", start);
-            if (enc != std::string::npos && enc < end) {
-                const std::string name = valueAfter(head, enc + 8, end);
-                if (!name.empty() && named(name)) return;
-            }
-        }
-    }
-    // META: <meta charset="..."> or <meta http-equiv=... content="...; charset=...">.
-    std::size_t pos = 0;
-    while ((pos = findNoCase(head, "<meta", pos)) != std::string::npos) {
-        std::size_t end = head.find('>', pos);
-        if (end == std::string::npos) break;
-        std::size_t cs = findNoCase(head, "charset", pos);
-        if (cs != std::string::npos && cs < end) {
-            const std::string name = valueAfter(head, cs + 7, end);
-            if (!name.empty() && named(name)) return;
-        }
-        pos = end;
-    }
-}
-
 // The characters beyond ASCII that tell a reading is right (see weight): kana, CJK
 // punctuation, the common kanji or hanzi.
 constexpr int kTellingWeight = 2;
 
 }  // namespace
 
-int ZynCharsetDetector::declaredCharset(const char* bytes, std::size_t length) {
-    int code = 0;
-    forEachDeclaredName(bytes, length, [&](const std::string& name) { return (code = codeOfName(name)) != 0; });
-    return code;
-}
-
-std::string ZynCharsetDetector::declaredCharsetName(const char* bytes, std::size_t length) {
-    std::string first;
-    forEachDeclaredName(bytes, length, [&](const std::string& name) {
-        first = name;
-        return true;
-    });
-    return first;
+int ZynCharsetDetector::fewestIllFormed(const char* bytes, std::size_t length) {
+    if (!bytes || length == 0 || looksBinary(bytes, length)) return 0;
+    int best = 0, fewest = 0;
+    for (int cs : {kUtf8, kShiftJis, kEucJp, kGb18030}) {
+        int invalid = 0;
+        const bool read = ZynCharsetCodec::decodeInPieces(cs, bytes, length, true, [](std::u16string_view) { return true; },
+                                                          &invalid);
+        if (read && (best == 0 || invalid < fewest)) {
+            best = cs;
+            fewest = invalid;
+        }
+    }
+    return best;
 }
 
 bool ZynCharsetDetector::looksBinary(const char* bytes, std::size_t length) {

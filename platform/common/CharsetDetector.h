@@ -33,13 +33,10 @@ public:
                       std::vector<ZynCharsetScore>* scores = nullptr,
                       std::size_t sampleBytes = kSampleBytes);
 
-    // The charset that the text declares near its start, in an XML declaration
-    // (encoding="...") or a META element (charset=...); 0 when it declares none or one that
-    // has no code here. Only ASCII-compatible bytes are searched.
-    static int declaredCharset(const char* bytes, std::size_t length);
-    // The name of the first charset declared there as written (one without a code too);
-    // empty when none is.
-    static std::string declaredCharsetName(const char* bytes, std::size_t length);
+    // The charset whose reading of the whole bytes has the fewest ill-formed sequences, of
+    // UTF-8, Shift_JIS, EUC-JP and GB18030 (the first of them on a tie); 0 for binary data
+    // (looksBinary). For a page that no charset reads cleanly, to be read all the same.
+    static int fewestIllFormed(const char* bytes, std::size_t length);
 
     // Whether the bytes are binary data rather than text in an ASCII-compatible charset: more
     // than a few NUL bytes (at most one in 1,000, one in any text, as CodeConv::FewIllFormed

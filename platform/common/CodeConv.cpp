@@ -29,11 +29,6 @@ ProcessCharsets& processCharsets() {
 
 void resetProcessCharsets() { processCharsets() = ProcessCharsets(); }
 
-bool isCharsetCode(int c) {
-    return (c >= CodeConv::CHARSET_SHIFT_JIS && c <= CodeConv::CHARSET_GB18030) ||
-           c == CodeConv::CHARSET_UTF16LE || c == CodeConv::CHARSET_UTF16BE || c == CodeConv::CHARSET_WINDOWS1252;
-}
-
 struct NameEntry {
     const char16_t* name;
     int code;
@@ -61,6 +56,11 @@ const NameEntry kNames[] = {
 
 }  // namespace
 
+bool CodeConv::IsCharsetCode(int c) {
+    return (c >= CHARSET_SHIFT_JIS && c <= CHARSET_GB18030) || c == CHARSET_UTF16LE || c == CHARSET_UTF16BE ||
+           c == CHARSET_WINDOWS1252;
+}
+
 int CodeConv::GetImportCharset() { return processCharsets().importCharset; }
 
 void CodeConv::SetImportCharset(int charset) {
@@ -77,10 +77,16 @@ void CodeConv::SetKeepIllFormedBytes(bool on) {
 
 int CodeConv::IllFormedByte(char16_t unit) { return ZynCharsetCodec::illFormedByte(unit); }
 
+int CodeConv::KeptByteAt(std::u16string_view text, std::size_t i, char16_t before) {
+    if (i > 0) before = text[i - 1];
+    if (before >= 0xD800 && before <= 0xDBFF) return -1;
+    return IllFormedByte(text[i]);
+}
+
 int CodeConv::GetDefaultCharset() { return processCharsets().defaultCharset; }
 
 void CodeConv::SetDefaultCharset(int charset) {
-    if (!isCharsetCode(charset)) return;
+    if (!IsCharsetCode(charset)) return;
     ZynProcessState::registerReset(&resetProcessCharsets);
     processCharsets().defaultCharset = charset;
 }
@@ -171,12 +177,12 @@ const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int ch
         return text_.c_str();
     }
     int use = charset;
-    if (use == CHARSET_AUTO && isCharsetCode(GetImportCharset())) use = GetImportCharset();
-    const bool detected = !isCharsetCode(use);
+    if (use == CHARSET_AUTO && IsCharsetCode(GetImportCharset())) use = GetImportCharset();
+    const bool detected = !IsCharsetCode(use);
     declaredCharsetFound_ = false;
     if (detected) use = detectCharset(data, length);
     charset_ = use;
-    if (!isCharsetCode(use)) return nullptr;
+    if (!IsCharsetCode(use)) return nullptr;
 
     auto decodeIn = [&](int code, std::u16string& out, int& invalid, bool& bom) {
         std::size_t bomLength = 0;
@@ -200,7 +206,7 @@ const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int ch
         std::u16string text;
         int invalid = 0;
         bool bom = false;
-        if (isCharsetCode(again) && again != use && decodeIn(again, text, invalid, bom) && invalid < invalid_) {
+        if (IsCharsetCode(again) && again != use && decodeIn(again, text, invalid, bom) && invalid < invalid_) {
             charset_ = use = again;
             text_.swap(text);
             invalid_ = invalid;
@@ -286,7 +292,7 @@ bool CodeConv::beginRun(ByteSink sink, int charset, int newline, std::string* in
     unmappable_.clear();
     run_.reset();
     int use = (charset == CHARSET_AUTO || charset == CHARSET_NONE) ? charset_ : charset;
-    if (!isCharsetCode(use)) use = GetDefaultCharset();
+    if (!IsCharsetCode(use)) use = GetDefaultCharset();
     const int nl = (newline == NEWLINE_OWN || newline == NEWLINE_AS_SET) ? newline_ : newline;
     auto run = std::make_unique<ExportRun>();
     if (!run->encoder.open(use, asReference_, bytesBack_)) return false;

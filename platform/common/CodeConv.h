@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CodeConv {
@@ -120,6 +121,10 @@ public:
     void SetIllFormedBytesBack(bool on) { bytesBack_ = on; }
     // The ill-formed byte a unit of an imported text stands for; -1 for every other unit.
     static int IllFormedByte(char16_t unit);
+    // The ill-formed byte the unit at i of a text stands for, -1 when it is none: a lone low
+    // half of a pair, not one after its high half (`before`: the unit before the text, for a
+    // text that is a piece of a longer one).
+    static int KeptByteAt(std::u16string_view text, std::size_t i, char16_t before = 0);
     // Whether `sequences` ill-formed sequences in `bytes` bytes are a few stray ones in a
     // page of that charset (at most one in 1,000 bytes, one in any page) rather than a
     // page in another charset.
@@ -148,6 +153,9 @@ public:
     // "UTF-16LE", "UTF-16BE", "windows-1252"), empty for other codes.
     static int CharsetName(const char16_t* name);
     static CString CharsetName(int charset);
+    // Whether `charset` is a code the converter reads and writes (1-5, 8-10): not 0 (detect),
+    // 6 (no bytes), 7 (none found) or anything else. Every "is this a charset" test asks here.
+    static bool IsCharsetCode(int charset);
 
     // Newline kind of the first line end in text (CR LF 1, LF 2, CR 3; 0 when none).
     static int FindNewline(const char16_t* text, std::size_t length);

@@ -103,6 +103,11 @@ public:
     // read as, where the bytes cannot tell, would otherwise decode them once more); the
     // text is then held whole while the tree is made of it. The default keeps nothing.
     virtual bool wantsWholeReadText(const CodeConv& /*converter*/) { return false; }
+    // Whether a page whose bytes no charset reads but for a few stray ill-formed sequences
+    // is opened all the same, in the charset it declares, else in the one whose reading has
+    // the fewest of them (each ill-formed sequence read as U+FFFD, or kept as
+    // CodeConv::SetKeepIllFormedBytes asks). The default refuses such a page.
+    virtual bool readsIllFormedPages() { return false; }
     virtual int getInputCharset() { return 0; }
     virtual void setInputCharset(int /*charset*/) {}
     virtual int getOutCharset() { return 0; }

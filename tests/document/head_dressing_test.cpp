@@ -100,7 +100,10 @@ TEST_F(HeadTest, CharsetNameByOptionPageAndFallback) {
         {1, 932, 4, 4, "Shift_JIS"},   {2, 932, -1, -1, "iso-2022-jp"}, {3, 932, -1, -1, "EUC-JP"},
         {4, 932, 1, 1, "UTF-8"},       {5, 932, -1, -1, "GB18030"},     {0, 932, 3, 1, "EUC-JP"},
         {0, 932, -1, 2, "iso-2022-jp"}, {0, 932, 0, 4, "UTF-8"},        {0, 65001, -1, -1, "UTF-8"},
-        {7, 932, 8, -1, "Shift_JIS"},
+        // Every charset code names itself (a UTF-16 or windows-1252 page is no Shift_JIS
+        // page); a code of none (6: no bytes) gives the default code page's.
+        {7, 932, 8, -1, "UTF-16LE"},   {0, 932, 10, -1, "windows-1252"}, {0, 932, 6, -1, "Shift_JIS"},
+        {10, 932, 4, -1, "windows-1252"},
     };
     for (const auto& c : cases) {
         options->charsetCode = c.charsetCode;

@@ -28,7 +28,7 @@ TEST_F(CliTest, DeclaredLatin1KeepsItsDeclarationAndItsBytes) {
         write("in.html", c.bytes);
         const RunResult result = run({"in.html", "--save-as", "same.html"});
         ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_NE(result.out.find("charset: windows-1252 (detected)"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("charset: windows-1252 (declared)"), std::string::npos) << result.out;
         EXPECT_NE(result.out.find("source: as read"), std::string::npos) << result.out;
         EXPECT_TRUE(read("same.html") == c.bytes) << read("same.html");
     }

@@ -35,17 +35,17 @@ TEST_F(CliTest, StrayBytesOpenInTheDeclaredCharsetAndComeBackUnchanged) {
         std::string reported; // the ill-formed lines
     } cases[] = {
         {"one stray byte in UTF-8", strayPage("UTF-8", CodeConv::CHARSET_UTF8, "\xFF"), {},
-         "charset: UTF-8 (detected)", "  ill-formed: 1 byte is not valid UTF-8, kept as read"},
+         "charset: UTF-8 (declared)", "  ill-formed: 1 byte is not valid UTF-8, kept as read"},
         {"the charset given", strayPage("UTF-8", CodeConv::CHARSET_UTF8, "\xFF"), {"--input-charset", "UTF-8"},
          "charset: UTF-8 (as given)", "    line 3, column 12: 0xFF\n"},
         {"a character cut short", strayPage("UTF-8", CodeConv::CHARSET_UTF8, "\xE5\xA4"), {},
-         "charset: UTF-8 (detected)", "    line 3, column 12: 0xE5\n    line 3, column 13: 0xA4\n"},
+         "charset: UTF-8 (declared)", "    line 3, column 12: 0xE5\n    line 3, column 13: 0xA4\n"},
         {"a stray byte in Shift_JIS", strayPage("Shift_JIS", kSjis, "\xA0"), {},
-         "charset: Shift_JIS (detected)", "    line 3, column 12: 0xA0\n"},
+         "charset: Shift_JIS (declared)", "    line 3, column 12: 0xA0\n"},
         {"a page cut inside its last character",
          encode("<html><head><meta charset=\"UTF-8\"><title>t</title></head><body><p>晴れ", CodeConv::CHARSET_UTF8) +
              "\xE5\xA4",
-         {}, "charset: UTF-8 (detected)", "    line 1, column 69: 0xE5\n    line 1, column 70: 0xA4\n"},
+         {}, "charset: UTF-8 (declared)", "    line 1, column 69: 0xE5\n    line 1, column 70: 0xA4\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

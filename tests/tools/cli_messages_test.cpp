@@ -57,7 +57,7 @@ TEST_F(CliTest, CharsetNamesAreWrittenOneWayInEveryLine) {
 
     result = run({"jis.html", "--save-as", "again.html"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("charset: ISO-2022-JP (detected)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("charset: ISO-2022-JP (declared)"), std::string::npos) << result.out;
     EXPECT_EQ(read("again.html"), read("jis.html"));
 
     result = run({"in.html", "--dress-charset", "iso-2022-jp", "--save-as", "dressed.html"});

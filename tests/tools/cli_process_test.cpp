@@ -60,7 +60,7 @@ TEST_F(CliTest, ShiftJisPageSavedAsUtf8KeepsItsTextAndDeclaresUtf8) {
 
     RunResult result = run({"in.html", "--save-as", "out.html", "--charset", "utf-8"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("charset: Shift_JIS (detected)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("charset: Shift_JIS (declared)"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("errors: none"), std::string::npos) << result.out;
     EXPECT_EQ(read("out.html"), replaced(source, "charset=Shift_JIS", "charset=UTF-8"));
     EXPECT_EQ(read("in.html"), bytes);
@@ -399,12 +399,16 @@ TEST_F(CliTest, ByteOrderMarkOfTheOwnCharsetIsKeptUnlessDropped) {
 }
 
 TEST_F(CliTest, DeclarationsFollowTheCharsetWritten) {
-    // No META: none is added unless the options ask for one.
+    // No META: a page whose Japanese is written in another charset than it was read in gets
+    // one naming it (nobody could tell the bytes' charset otherwise).
     const std::string bare = page("", kBody);
     write("in.html", encode(bare, kSjis));
     RunResult result = run({"in.html", "--save-as", "plain.html", "--charset", "utf-8"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(read("plain.html"), bare);
+    EXPECT_EQ(read("plain.html"),
+              replaced(bare, "<title>", "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\"><title>"));
+    EXPECT_NE(result.out.find("(added: the page declared no charset and now holds non-ASCII text)"), std::string::npos)
+        << result.out;
     result = run({"in.html", "--charset-meta", "--save-as", "meta.html", "--charset", "utf-8"});
     ASSERT_EQ(result.status, 0) << result.err;
     std::string meta = read("meta.html");
@@ -591,7 +595,7 @@ TEST_F(CliTest, ExamplePageIsShiftJisAndConvertsToUtf8) {
     const RunResult result = run({"shiki.html", "--select", "四つの季節", "--bold", "--select", "日本の四季",
                                   "--align", "center", "--save-as", "shiki-utf8.html", "--charset", "UTF-8"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("charset: Shift_JIS (detected), newline: CRLF"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("charset: Shift_JIS (declared), newline: CRLF"), std::string::npos) << result.out;
     std::string expected = replaced(utf8, "charset=Shift_JIS", "charset=UTF-8");
     expected = replaced(expected, "<h1>", "<h1 align=\"center\">");
     expected = replaced(expected, "四つの季節", "<b>四つの季節</b>");
@@ -630,7 +634,7 @@ TEST_F(CliTest, Html5CharsetMetaIsRewrittenInItsFormAndTheTextComesBack) {
     write("in.html", encode(source, kSjis));
     const RunResult result = run({"in.html", "--save-as", "out.html", "--charset", "UTF-8"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("charset: Shift_JIS (detected)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("charset: Shift_JIS (declared)"), std::string::npos) << result.out;
     const std::string saved = read("out.html");
     EXPECT_EQ(saved, replaced(source, "<meta charset=\"Shift_JIS\">", "<meta charset=\"UTF-8\">"));
     EXPECT_EQ(saved.find("Content-Type"), std::string::npos) << "no second declaration is added";

@@ -4,6 +4,7 @@
 #include "platform/common/AutoCodeConv.h"
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
+#include "platform/common/DeclaredCharset.h"
 
 #include <gtest/gtest.h>
 
@@ -143,12 +144,99 @@ TEST(DeclaredCharset, TheDeclaredNameAsWritten) {
     } rows[] = {
         {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">", "ISO-8859-1"},
         {"<meta charset=\"koi8-r\">", "koi8-r"},
-        {"<?xml version=\"1.0\" encoding='EUC-JP'?><meta charset=\"UTF-8\">", "EUC-JP"},
+        {"<?xml version=\"1.0\" encoding='EUC-JP'?><meta charset=\"UTF-8\">", "UTF-8"},
+        {"<?xml version=\"1.0\" encoding='EUC-JP'?><p>", "EUC-JP"},
+        {"<?xml version=\"1.0\"?><p>", "UTF-8"},
         {"<p>no declaration</p>", ""},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(ZynCharsetDetector::declaredCharsetName(r.text, std::strlen(r.text)), r.name) << r.text;
-    // A name without a code gives none; the first one that has one is the declared charset.
+        EXPECT_EQ(CString(ZynDeclaredCharset::ofBytes(r.text, std::strlen(r.text)).name()).toUtf8(), r.name) << r.text;
+    // The Content-Type META counts before a META CHARSET, wherever each stands.
     const char* both = "<meta charset=\"koi8-r\"><meta http-equiv=\"Content-Type\" content=\"text/html; charset=latin1\">";
-    EXPECT_EQ(ZynCharsetDetector::declaredCharset(both, std::strlen(both)), CodeConv::CHARSET_WINDOWS1252);
+    EXPECT_EQ(ZynDeclaredCharset::ofBytes(both, std::strlen(both)).charset(), CodeConv::CHARSET_WINDOWS1252);
+}
+
+// Every kind of declaration alone and together, agreeing and not: which one counts, and
+// whether they agree.
+TEST(DeclaredCharset, EachKindAloneAndTogether) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+    const std::string contentType = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\">";
+    const std::string charsetMeta = "<meta charset=\"Shift_JIS\">";
+    const std::string sameMeta = "<meta charset=\"latin1\">";
+    const struct Row {
+        const char* name;
+        std::string bytes;
+        ZynDeclaredCharset::Source source;
+        int charset;
+        int agreed;
+    } rows[] = {
+        {"nothing", "<p>a</p>", ZynDeclaredCharset::NONE, 0, 0},
+        {"a byte-order mark", bom + "<p>a</p>", ZynDeclaredCharset::BYTE_ORDER_MARK, CodeConv::CHARSET_UTF8, CodeConv::CHARSET_UTF8},
+        {"an XML declaration", xml + "<p>a</p>", ZynDeclaredCharset::XML_DECLARATION, CodeConv::CHARSET_WINDOWS1252,
+         CodeConv::CHARSET_WINDOWS1252},
+        {"a Content-Type META", contentType, ZynDeclaredCharset::CONTENT_TYPE_META, CodeConv::CHARSET_EUC_JP,
+         CodeConv::CHARSET_EUC_JP},
+        {"a META CHARSET", charsetMeta, ZynDeclaredCharset::CHARSET_META, CodeConv::CHARSET_SHIFT_JIS, CodeConv::CHARSET_SHIFT_JIS},
+        {"XML declaration and META agreeing", xml + sameMeta, ZynDeclaredCharset::CHARSET_META,
+         CodeConv::CHARSET_WINDOWS1252, CodeConv::CHARSET_WINDOWS1252},
+        {"XML declaration and META not agreeing", xml + charsetMeta, ZynDeclaredCharset::CHARSET_META,
+         CodeConv::CHARSET_SHIFT_JIS, -1},
+        {"both METAs, the Content-Type first", charsetMeta + contentType, ZynDeclaredCharset::CONTENT_TYPE_META,
+         CodeConv::CHARSET_EUC_JP, -1},
+        {"the mark before every META", bom + contentType, ZynDeclaredCharset::BYTE_ORDER_MARK, CodeConv::CHARSET_UTF8, -1},
+        {"a name without a code", "<meta charset=\"koi8-r\">", ZynDeclaredCharset::CHARSET_META, 0, -1},
+    };
+    for (const Row& r : rows) {
+        const ZynDeclaredCharset declared = ZynDeclaredCharset::ofBytes(r.bytes.data(), r.bytes.size());
+        EXPECT_EQ(declared.source(), r.source) << r.name;
+        EXPECT_EQ(declared.charset(), r.charset) << r.name;
+        EXPECT_EQ(declared.agreed(), r.agreed) << r.name;
+    }
+}
+
+// The one rule of a declared charset, for each charset the library reads: the declaration
+// holds when the bytes read in it, and gives way only to a content plainly in another.
+TEST(DeclaredCharset, TheDeclaredCharsetHoldsUnlessTheContentPlainlySaysOtherwise) {
+    constexpr int kFound = -1;
+    const std::string japaneseSjis = encode(kJapanese, CodeConv::CHARSET_SHIFT_JIS);
+    const std::string latin = "St\xE9phane \xA9 2024";
+    const struct Row {
+        const char* name;
+        std::string bytes;
+        int declared;
+        int expected;  // kFound: the charset detection found
+    } rows[] = {
+        {"Latin-1 declared, read as windows-1252", latin, CodeConv::CHARSET_WINDOWS1252, CodeConv::CHARSET_WINDOWS1252},
+        {"Japanese declared windows-1252", japaneseSjis, CodeConv::CHARSET_WINDOWS1252, CodeConv::CHARSET_SHIFT_JIS},
+        {"Shift_JIS declared", japaneseSjis, CodeConv::CHARSET_SHIFT_JIS, CodeConv::CHARSET_SHIFT_JIS},
+        {"EUC-JP declared", encode(kJapanese, CodeConv::CHARSET_EUC_JP), CodeConv::CHARSET_EUC_JP, CodeConv::CHARSET_EUC_JP},
+        {"GB18030 declared", encode(u"中文网页的内容", CodeConv::CHARSET_GB18030), CodeConv::CHARSET_GB18030,
+         CodeConv::CHARSET_GB18030},
+        {"ISO-2022-JP declared", encode(kJapanese, CodeConv::CHARSET_ISO2022JP), CodeConv::CHARSET_ISO2022JP,
+         CodeConv::CHARSET_ISO2022JP},
+        {"UTF-8 declared", encode(kJapanese, CodeConv::CHARSET_UTF8), CodeConv::CHARSET_UTF8, CodeConv::CHARSET_UTF8},
+        {"UTF-8 content declared Shift_JIS", encode(kJapanese, CodeConv::CHARSET_UTF8), CodeConv::CHARSET_SHIFT_JIS,
+         CodeConv::CHARSET_UTF8},
+        {"Latin-1 bytes declared UTF-8 do not read in it", latin, CodeConv::CHARSET_UTF8, kFound},
+        {"ASCII bytes declared UTF-16", "<p>plain</p>", CodeConv::CHARSET_UTF16LE, CodeConv::CHARSET_SHIFT_JIS},
+        {"pure ASCII declared windows-1252", "<p>plain</p>", CodeConv::CHARSET_WINDOWS1252, CodeConv::CHARSET_WINDOWS1252},
+    };
+    for (const Row& r : rows) {
+        const int found = ZynCharsetDetector::detect(r.bytes.data(), r.bytes.size(), CodeConv::CHARSET_SHIFT_JIS);
+        EXPECT_EQ(ZynDeclaredCharset::settle(r.bytes.data(), r.bytes.size(), r.declared, found),
+                  r.expected == kFound ? found : r.expected)
+            << r.name;
+    }
+}
+
+// Asked to, a page that no charset reads cleanly is read in the charset with the fewest
+// ill-formed sequences; binary data in none.
+TEST(DeclaredCharset, FewestIllFormedReadsAPageNoCharsetReadsCleanly) {
+    std::string broken;
+    for (int i = 0; i < 50; ++i) broken += "caf\xC3\xA9 \xFF ";
+    EXPECT_EQ(ZynCharsetDetector::detect(broken.data(), broken.size(), 1), CodeConv::CHARSET_NONE);
+    EXPECT_EQ(ZynCharsetDetector::fewestIllFormed(broken.data(), broken.size()), CodeConv::CHARSET_UTF8);
+    const std::string binary(64, '\0');
+    EXPECT_EQ(ZynCharsetDetector::fewestIllFormed(binary.data(), binary.size()), 0);
 }

@@ -2,6 +2,7 @@
 #include "platform/common/CharsetCodec.h"
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
+#include "platform/common/DeclaredCharset.h"
 
 #include "support/TestData.h"
 
@@ -317,7 +318,7 @@ TEST(CharsetDetection, DeclaredCharsetIsReadFromMetaAndXml) {
         {"", 0},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(ZynCharsetDetector::declaredCharset(r.text, std::strlen(r.text)), r.code) << r.text;
+        EXPECT_EQ(ZynDeclaredCharset::ofBytes(r.text, std::strlen(r.text)).charset(), r.code) << r.text;
 }
 
 // A real page read with detection and written back in the charset found gives the same

@@ -1,0 +1,269 @@
+// The library's save of a page: its declarations made to name the charset written, then
+// the markup encoded and written a piece at a time, whole or not at all.
+#include "document/PageSave.h"
+
+#include "document/CharsetDeclaration.h"
+#include "document/QelDocUtilCore.h"
+#include "editing/DomUtil.h"
+#include "platform/common/CodeConv.h"
+#include "platform/common/PathFunctions.h"
+#include "platform/dom/Document.h"
+#include "platform/dom/ProcessingInstruction.h"
+#include "platform/dom/Serializer.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileStatus.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace zyndoc {
+
+namespace {
+
+// Pieces of markup written at a time.
+constexpr std::size_t kPiece = std::size_t(1) << 14;
+
+// Whether the page's markup holds a character beyond ASCII, and the kind of its first line
+// end (CodeConv::Newline; 0 when it has none), found as it is written.
+bool holdsNonAscii(Document* document, int& newline) {
+    bool found = false;
+    newline = CodeConv::NEWLINE_OWN;
+    ZynSerializer::writeInPieces(document, true, kPiece, [&](std::u16string_view piece) {
+        if (newline == CodeConv::NEWLINE_OWN) newline = CodeConv::FindNewline(piece.data(), piece.size());
+        found = std::any_of(piece.begin(), piece.end(), [](char16_t c) { return c >= 0x80; });
+        return !found;
+    });
+    return found;
+}
+
+// A page that declares no charset and now holds non-ASCII text written in a charset nobody
+// could tell from its bytes is made to declare it: a Content-Type META, and for a
+// well-formed page (read as XML too) an XML declaration, whose default is UTF-8 only.
+void declareUndeclared(Document* document, DomUtil& toolbox, int charset, std::vector<DeclarationRewrite>& rewrites) {
+    const std::u16string name = declaredCharsetName(charset);
+    int newline = CodeConv::NEWLINE_OWN;
+    if (name.empty() || pageDeclarations(document, toolbox).any() || !holdsNonAscii(document, newline)) return;
+    if (document->isWellFormed() && charset != CodeConv::CHARSET_UTF8 &&
+        !CQelDocUtilCoreUtil::findXmlDeclaration(document)) {
+        ProcessingInstruction* declaration = document->createProcessingInstruction(CQelDocUtilCore::kXmlTarget, u"");
+        if (declaration && document->insertBefore(declaration, document->getFirstChild())) {
+            const std::u16string source = u"<?xml version=\"1.0\" encoding=\"" + name + u"\"?>";
+            declaration->setSource(source);
+            const char16_t* lineEnd = newline == CodeConv::NEWLINE_LF ? u"\n" : newline == CodeConv::NEWLINE_CR ? u"\r" : u"\r\n";
+            if (Text* end = document->createTextNode(lineEnd)) {
+                if (!document->insertBefore(end, declaration->getNextSibling())) document->deleteNodes(end);
+            }
+            rewrites.push_back({DeclarationRewrite::XML_DECLARATION, true, true, std::u16string(), source});
+        } else if (declaration) {
+            document->deleteNodes(declaration);
+        }
+    }
+    std::vector<MetaRewrite> metas;
+    declareMetaCharset(document, toolbox, name, charset, true, &metas);
+    for (const MetaRewrite& r : metas)
+        rewrites.push_back({r.contentType ? DeclarationRewrite::CONTENT_TYPE_META : DeclarationRewrite::CHARSET_META, true,
+                            true, r.before, r.after});
+}
+
+// Checks the target before anything is made: false (and the failure) for a path that
+// cannot take the page.
+bool targetFits(const CString& path, PageSaveResult& result) {
+    if (path.IsEmpty()) {
+        result.failure = PageSaveResult::NO_PATH;
+        return false;
+    }
+    if (zynIsFolder(path.GetString())) {
+        result.failure = PageSaveResult::IS_FOLDER;
+        return false;
+    }
+    const CString folder = getBasePath(path.GetString());
+    if (!folder.IsEmpty() && !zynIsFolder(folder.GetString())) {
+        result.failure = PageSaveResult::NO_FOLDER;
+        return false;
+    }
+    // A device, FIFO or socket, or a link to nothing, never becomes the page.
+    result.unwritable = zynUnwritableTarget(path.GetString());
+    if (!result.unwritable.empty()) {
+        result.failure = PageSaveResult::NOT_REGULAR;
+        return false;
+    }
+    return true;
+}
+
+// The markup from its start up to `wanted` characters.
+std::u16string markupUpTo(Document* document, std::size_t wanted) {
+    std::u16string source;
+    try {
+        ZynSerializer::writeInPieces(document, true, kPiece, [&](std::u16string_view piece) {
+            source.append(piece.substr(0, wanted - source.size()));
+            return source.size() < wanted;
+        });
+    } catch (const std::bad_alloc&) {
+        source.clear();  // told without the places
+    }
+    return source;
+}
+
+}  // namespace
+
+std::u16string declaredCharsetName(int charset) {
+    // The registered name as pages usually write it; the converter's own name of
+    // ISO-2022-JP is the lower-case one.
+    if (charset == CodeConv::CHARSET_ISO2022JP) return u"ISO-2022-JP";
+    return CodeConv::CharsetName(charset).str();
+}
+
+bool declareCharset(Document* document, DomUtil& toolbox, int charset, bool addMeta,
+                    std::vector<DeclarationRewrite>& rewrites) {
+    if (!document) return false;
+    const std::u16string name = declaredCharsetName(charset);
+    if (name.empty()) return false;
+
+    // Every charset META in its own form (Content-Type, HTML5 charset).
+    std::vector<MetaRewrite> metas;
+    declareMetaCharset(document, toolbox, name, charset, addMeta, &metas);
+    for (const MetaRewrite& r : metas)
+        rewrites.push_back({r.contentType ? DeclarationRewrite::CONTENT_TYPE_META : DeclarationRewrite::CHARSET_META,
+                            r.added, false, r.before, r.after});
+
+    // The XML declaration names the encoding of the bytes.
+    if (ProcessingInstruction* declaration = CQelDocUtilCoreUtil::findXmlDeclaration(document)) {
+        const std::u16string before = declaration->getSource();
+        const std::u16string after = withEncoding(before, name, charset);
+        if (after != before) {
+            declaration->setSource(after);
+            rewrites.push_back({DeclarationRewrite::XML_DECLARATION, false, false, before, after});
+        }
+    }
+    return true;
+}
+
+bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
+    result = PageSaveResult();
+    Document* document = request.document;
+    if (!document || !request.toolbox) {
+        result.failure = PageSaveResult::NO_PAGE;
+        return false;
+    }
+    int charset = request.charset ? request.charset : request.pageCharset;
+    if (!CodeConv::IsCharsetCode(charset)) charset = CodeConv::GetDefaultCharset();
+    result.charset = charset;
+
+    const CString path = request.store ? request.path : ZynGetLongPathName(request.path.GetString());
+    if (!request.store && !targetFits(path, result)) return false;
+
+    const bool ownCharset = charset == request.readCharset;
+    const bool bom = charset == CodeConv::CHARSET_UTF8 &&
+                     (request.bom == 1 || (request.bom == -1 && ownCharset && request.readWithBom));
+    const unsigned long changesBefore = document->getChangeCount();
+    declareCharset(document, *request.toolbox, charset, request.addMeta, result.declarations);
+    // A byte-order mark (always written in UTF-16) tells the charset by itself.
+    const bool marked = bom || charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE;
+    if (!marked && (request.charsetGuessed || !ownCharset))
+        declareUndeclared(document, *request.toolbox, charset, result.declarations);
+    if (request.declared && document->getChangeCount() != changesBefore) request.declared();
+
+    // The page is written, encoded and put in the file a piece at a time: neither its whole
+    // text nor its whole bytes are ever held.
+    CodeConv converter(charset, CodeConv::NEWLINE_OWN);
+    // Bytes the reading kept go back as they were into the charset they came from; into
+    // another they are refused below, unless replacement characters are asked for.
+    converter.SetIllFormedBytesBack(ownCharset && !request.replaceInvalid);
+    const char16_t replacement = (charset == CodeConv::CHARSET_UTF8 || charset == CodeConv::CHARSET_GB18030 ||
+                                  charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE)
+                                     ? u'\uFFFD'
+                                     : u'?';
+    result.replacement = replacement;
+    char16_t lastUnit = 0;  // of the piece before, for a pair split between two pieces
+    std::u16string copy;
+    converter.SetBom(bom);
+    std::unique_ptr<CZynAtomicFile> file;
+    std::string stored;
+    if (!request.store) file = std::make_unique<CZynAtomicFile>(path);
+    bool writeFailed = file && !file->isOpen();
+    bool stopped = false;
+    bool whole = converter.BeginExport(
+        [&](const char* bytes, std::size_t length) {
+            if (request.bytes) request.bytes(bytes, length);
+            // Without a file the text is still encoded, so that characters the charset
+            // cannot hold are reported first, as they would be for any file.
+            if (writeFailed) return true;
+            if (!file) {
+                stored.append(bytes, length);
+            } else if (!file->write(bytes, length)) {
+                writeFailed = true;
+                return false;
+            }
+            result.bytes += static_cast<unsigned long>(length);
+            return true;
+        },
+        charset, request.newline);
+    try {
+        whole = whole && ZynSerializer::writeInPieces(document, true, kPiece, [&](std::u16string_view piece) {
+            if (request.text && !request.text(piece)) {
+                stopped = true;
+                return false;
+            }
+            if (request.replaceInvalid) {
+                copy.clear();
+                for (std::size_t i = 0; i < piece.size(); ++i) {
+                    // A reading that replaced them left U+FFFD, which a charset without it
+                    // gets as its own replacement character.
+                    const bool readReplaced = replacement != u'\uFFFD' && piece[i] == u'\uFFFD';
+                    if (!readReplaced && CodeConv::KeptByteAt(piece, i, lastUnit) < 0) continue;
+                    if (copy.empty()) copy.assign(piece);
+                    copy[i] = replacement;
+                    ++result.replaced;
+                }
+                if (!copy.empty()) piece = copy;
+            }
+            if (!piece.empty()) lastUnit = piece.back();
+            return converter.ExportPiece(piece.data(), piece.size());
+        });
+    } catch (const std::bad_alloc&) {
+        // Never an empty or cut page in place of the page.
+        converter.EndExport();
+        result.failure = PageSaveResult::OUT_OF_MEMORY;
+        return false;
+    }
+    whole = converter.EndExport() && whole;
+    if (stopped) {
+        result.failure = PageSaveResult::STOPPED;
+        return false;
+    }
+    if (!whole) {
+        const std::vector<long>& missing = converter.GetUnmappable();
+        if (!missing.empty()) {
+            // Only now is the text needed, to tell the line of the first one: written again up
+            // to the last character listed (and one more, for the half of a pair or the LF
+            // after it), not further.
+            result.unmappable = missing;
+            const std::size_t wanted =
+                static_cast<std::size_t>(std::max(*std::max_element(missing.begin(), missing.end()), 0L)) + 2;
+            result.text = markupUpTo(document, wanted);
+            const std::u16string_view text(result.text);
+            for (long at : missing) {
+                if (at < 0 || static_cast<std::size_t>(at) >= text.size() || CodeConv::KeptByteAt(text, std::size_t(at)) < 0)
+                    continue;
+                if (result.kept++ == 0) result.firstKept = at;
+            }
+            result.failure = result.kept > 0 ? PageSaveResult::ILL_FORMED_BYTES : PageSaveResult::UNMAPPABLE;
+            return false;
+        }
+        if (!writeFailed) {
+            result.failure = PageSaveResult::CANNOT_ENCODE;
+            return false;
+        }
+    }
+    if (writeFailed || (file && !file->commit(true)) || (!file && !request.store(stored))) {
+        result.failure = PageSaveResult::WRITE_FAILED;
+        result.error = file ? file->error() : 0;
+        result.why = file ? file->failure() : "the page could not be stored";
+        result.bytes = 0;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zyndoc

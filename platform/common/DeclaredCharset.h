@@ -1,0 +1,68 @@
+// What a page says about its own charset, from every place it can say it (a byte-order mark,
+// the Content-Type META, an HTML5 META CHARSET, the XML declaration), and the one rule that
+// picks the declaration that counts and decides whether the page's bytes are read in it.
+//
+// The page's bytes are scanned here (ZynDeclaredCharset::ofBytes, for files read without a
+// tree: style sheets, frame pages, the pages of a site run); the page's tree is scanned by
+// zyndoc::pageDeclarations (document/CharsetDeclaration.h). Both fill this record, and every
+// reader of "the charset the page declares" (the load, the HEAD dressing, the save, the
+// reports) asks it.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+struct ZynDeclaredCharset {
+    // Where the declaration that counts comes from.
+    enum Source {
+        NONE = 0,
+        BYTE_ORDER_MARK,
+        CONTENT_TYPE_META,  // <meta http-equiv="Content-Type" content="...; charset=NAME">
+        CHARSET_META,       // <meta charset="NAME">
+        XML_DECLARATION,    // <?xml ... encoding="NAME"?>; without an encoding it names UTF-8
+    };
+
+    int bom = 0;                 // the charset of a byte-order mark (CodeConv code), 0: none
+    std::u16string contentType;  // the charset the Content-Type META names, as written
+    std::u16string charsetMeta;  // the CHARSET of the first HTML5 META, as written
+    bool xmlDeclaration = false; // the page starts with an XML declaration
+    std::u16string xmlEncoding;  // its encoding, as written (empty: none given)
+
+    // The declaration that counts, in this order: a byte-order mark, the Content-Type META,
+    // the META CHARSET, the XML declaration (the first that names a charset).
+    Source source() const;
+    // The name it gives as written ("UTF-8" for an XML declaration without an encoding);
+    // empty for none.
+    std::u16string name() const;
+    // The CodeConv code of that name; 0 when nothing is declared or the name has no code.
+    int charset() const;
+    // Whether anything names a charset at all.
+    bool any() const { return source() != NONE; }
+    // The code that every declaration names (a byte-order mark, each META, an XML declaration
+    // that gives an encoding); 0 when none does, -1 when one names a charset without a code
+    // or two name different charsets.
+    int agreed() const;
+
+    // Scans the start of a page's bytes (4 KB after a byte-order mark; a UTF-16 page is
+    // known by its mark alone).
+    static ZynDeclaredCharset ofBytes(const char* bytes, std::size_t length);
+
+    // The one rule of a declared charset: the charset a page's bytes are read in, given the
+    // charset it declares and the one its content was found to be in (ZynCharsetDetector).
+    // The declared charset is kept when the bytes read in it but for a few stray
+    // ill-formed sequences (CodeConv::FewIllFormed), unless the content is plainly in the
+    // charset found (ZynCharsetDetector::plainlyIn): a byte-order mark, ISO-2022-JP's
+    // escapes or well-formed UTF-8 beyond ASCII outweigh any declaration; mostly kana and
+    // common kanji outweigh a declared windows-1252 (ISO-8859-1...), which every byte fits.
+    // A page read as bytes of an ASCII-compatible charset is never read as UTF-16 because it
+    // says so, and binary data declares nothing.
+    static int settle(const char* bytes, std::size_t length, int declared, int found);
+    // The same with the content's charset found only where the rule needs it (`find` runs
+    // the detection), so that a page that plainly holds what it declares is read once.
+    static int settle(const char* bytes, std::size_t length, int declared, const std::function<int()>& find);
+    // Whether the content's evidence outweighs the declared charset (the part of settle that
+    // does not read the bytes in the declared charset).
+    static bool givesWay(const char* bytes, std::size_t length, int declared, int found);
+    static bool givesWay(const char* bytes, std::size_t length, int declared, const std::function<int()>& find);
+};
