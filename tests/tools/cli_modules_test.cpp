@@ -32,7 +32,8 @@ TEST_F(CliTest, AnOpenEditAndSaveLoadsNoModuleNorItsLibraries) {
     // build keeps every function of the objects it links, and with them those libraries. What
     // decides is the program under test (a sanitized one maps the sanitizer's run-time
     // library), not how this test was compiled: CI runs it against the shipped program too.
-    if (mapped.find("libasan") == std::string::npos)
+    if (mapped.find("libasan") == std::string::npos) {
         for (const char* name : {"libcrypto", "libfontconfig", "libfreetype", "libharfbuzz", "libglib"})
             EXPECT_EQ(mapped.find(name), std::string::npos) << name << " was mapped";
+    }
 }
