@@ -126,6 +126,9 @@ protected:
         return result;
     }
 
+    // For a test that starts the program by its own hand (fork and exec) rather than by run().
+    void startsTheProgram() const { started_ = true; }
+
     fs::path dir;
 
 private:

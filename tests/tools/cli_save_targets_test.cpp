@@ -243,6 +243,7 @@ TEST_F(CliTest, ASignalDuringASaveLeavesNoTemporaryFile) {
     const std::string page = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
                              "<title>t</title></head><body>\n" + body + "</body></html>\n";
     write("page.html", page);
+    startsTheProgram();
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         const pid_t child = ::fork();
