@@ -434,14 +434,13 @@ void SiteRun::finishMadeFolders() {
     for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) {
         auto found = sources.find(*it);
         if (found == sources.end()) continue;
-        const struct stat& st = found->second->status;
-        if (!keepsSource_ && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
-            ::chown(it->c_str(), st.st_uid, st.st_gid) != 0 && ::chown(it->c_str(), uid_t(-1), st.st_gid) != 0)
+        const ZynStatusGiven given = zynGiveStatusOf(*it, found->second->status, !keepsSource_);
+        if (given.ownerError != 0 && !given.groupKept)
             report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the owner and group of '" +
-                                    shown(found->second->path) + "' (" + zynFileErrorText(errno) + ")");
-        if (::chmod(it->c_str(), st.st_mode & 07777) != 0)
+                                    shown(found->second->path) + "' (" + zynFileErrorText(given.ownerError) + ")");
+        if (given.modeError != 0)
             report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the mode of '" +
-                                    shown(found->second->path) + "' (" + zynFileErrorText(errno) + ")");
+                                    shown(found->second->path) + "' (" + zynFileErrorText(given.modeError) + ")");
     }
     for (const std::string& folder : madeFolders_) zynSyncFolder(wide(parentOf(folder)).GetString());
 }
@@ -489,17 +488,12 @@ void SiteRun::placeBytes(ZynFileRun& run, const File& file) {
 void SiteRun::keepModeOf(const File& file) {
     const CString pending = ZynFileRun::pendingFileOf(wide(file.place));
     if (pending.IsEmpty()) return;
-    const std::string temp = zynNativePath(pending.GetString());
-    const struct stat& st = file.status;
-    if (!keepsSource_ && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
-        ::chown(temp.c_str(), st.st_uid, st.st_gid) != 0) {
-        const int error = errno;
-        const bool groupKept = ::chown(temp.c_str(), uid_t(-1), st.st_gid) == 0;
+    const ZynStatusGiven given = zynGiveStatusOf(zynNativePath(pending.GetString()), file.status, !keepsSource_);
+    if (given.ownerError != 0)
         report_.notes.push_back("'" + shown(file.place) + "' is now this user's" +
-                                (groupKept ? "" : ", in this user's group,") + " (" + zynFileErrorText(error) +
-                                " to give it the owner of '" + shown(file.path) + "')");
-    }
-    ::chmod(temp.c_str(), st.st_mode & 07777);
+                                (given.groupKept ? "" : ", in this user's group,") + " (" +
+                                zynFileErrorText(given.ownerError) + " to give it the owner of '" +
+                                shown(file.path) + "')");
 }
 
 // A page or sheet this user may not read: a move carries it as it is and lists it; a copy,

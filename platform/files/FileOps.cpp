@@ -116,10 +116,18 @@ BOOL zynMakeFolderLike(const char16_t* folder, const char16_t* like) {
     zynFileStatusChanged();
     if (!made || !zynIsFolder(folder)) return FALSE;
     if (existed) return TRUE;
-    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-        if (::chown(native.c_str(), st.st_uid, st.st_gid) != 0 && st.st_gid != ::getegid())
-            (void)!::chown(native.c_str(), uid_t(-1), st.st_gid);
-    }
-    ::chmod(native.c_str(), st.st_mode & 07777);
+    zynGiveStatusOf(native, st, true);
     return TRUE;
+}
+
+ZynStatusGiven zynGiveStatusOf(const std::string& native, const struct stat& like, bool owner) {
+    ZynStatusGiven given;
+    if (owner && (like.st_uid != ::geteuid() || like.st_gid != ::getegid()) &&
+        ::chown(native.c_str(), like.st_uid, like.st_gid) != 0) {
+        given.ownerError = errno;
+        given.groupKept = like.st_gid == ::getegid() || ::chown(native.c_str(), uid_t(-1), like.st_gid) == 0;
+    }
+    // After the owner, which clears the set-user and set-group bits.
+    if (::chmod(native.c_str(), like.st_mode & 07777) != 0) given.modeError = errno;
+    return given;
 }

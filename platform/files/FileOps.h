@@ -3,6 +3,10 @@
 
 #include "platform/windows/ZynTypes.h"
 
+#include <sys/stat.h>
+
+#include <string>
+
 // ZynCopyFile's flags: the copy keeps the source's owner and group (as far as this user may
 // give them) and its extended attributes as well, as a moved file does.
 constexpr int ZYN_COPY_KEEP_OWNER = 1;
@@ -27,3 +31,15 @@ BOOL createFolderPath(const char16_t* folder);
 // a moved folder keeps its set-group bit, its sticky bit and its private modes. TRUE when the
 // folder exists afterwards; a folder already there is left as it is.
 BOOL zynMakeFolderLike(const char16_t* folder, const char16_t* like);
+
+// What zynGiveStatusOf could not give: the error numbers of the owner's and the mode's
+// change (0: given, or not asked), and whether the group was kept when the owner was not.
+struct ZynStatusGiven {
+    int ownerError = 0;
+    bool groupKept = true;
+    int modeError = 0;
+};
+// Gives the file or folder at native (the file system's form of its path) the owner and
+// group of `like` (when `owner`; the group alone where the owner cannot be given) and then
+// its mode, set-user, set-group and sticky bits included, as far as this user may.
+ZynStatusGiven zynGiveStatusOf(const std::string& native, const struct stat& like, bool owner);
