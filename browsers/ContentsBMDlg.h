@@ -12,11 +12,12 @@
 #include "platform/windows/EditCtrl.h"
 #include "platform/windows/ListCtrl.h"
 #include "platform/windows/Lists.h"
+#include "platform/windows/ResourceIds.h"
 
 class CContentsBMDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
-    static constexpr UINT IDD = 5500;
+    static constexpr UINT IDD = IDD_BOOKMARK_FOLDERS;
     static constexpr UINT kHelpId = 57670;
     static constexpr UINT kFilterComboId = 25637;
     static constexpr UINT kBrowseId = 25622;
@@ -28,11 +29,11 @@ public:
     static constexpr UINT kListId = 25660;
     static constexpr UINT kSpinId = 25623;
     // Column headings: title, path, filter.
-    static constexpr UINT kTitleColumnString = 5508;
-    static constexpr UINT kPathColumnString = 5507;
-    static constexpr UINT kFilterColumnString = 5506;
+    static constexpr UINT kTitleColumnString = IDS_BOOKMARKS_TITLE_COLUMN;
+    static constexpr UINT kPathColumnString = IDS_BOOKMARKS_FOLDER_COLUMN;
+    static constexpr UINT kFilterColumnString = IDS_BOOKMARKS_FILTER_COLUMN;
     // The question asked when the window is closed.
-    static constexpr UINT kSaveOnCloseString = 5505;
+    static constexpr UINT kSaveOnCloseString = IDS_BOOKMARKS_SAVE_CHANGES;
 
     // initialPath fills both edits at opening; the filter listing initialFileKind (a
     // SampleFileKind, 0 for none) is selected.

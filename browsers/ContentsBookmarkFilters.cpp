@@ -3,12 +3,13 @@
 
 #include "platform/common/VykCommon.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/ResourceIds.h"
 
 const ContentsBookmarkFilter kContentsBookmarkFilters[17] = {
-    {5568, 1, false},  {5565, 2, false},  {5571, 18, true},  {5599, 23, true},  {5597, 26, false},
-    {5594, 3, false},  {5520, 4, false},  {5502, 5, false},  {5572, 6, false},  {5504, 22, true},
-    {5590, 24, true},  {5574, 25, false}, {5648, 27, false}, {5649, 28, false}, {5650, 29, false},
-    {5651, 30, false}, {5500, 7, false},
+    {IDS_FILES_PICTURES, 1, false},  {IDS_FILES_HTML, 2, false},  {IDS_FILES_JSP, 18, true},  {IDS_FILES_VOICEXML, 23, true},  {IDS_FILES_VIDEO, 26, false},
+    {IDS_FILES_SOUND, 3, false},  {IDS_FILES_STYLE_SHEET, 4, false},  {IDS_FILES_APPLET, 5, false},  {IDS_FILES_SCRIPT, 6, false},  {IDS_FILES_JAVA_CLASS, 22, true},
+    {IDS_FILES_RULE, 24, true},  {IDS_FILES_PREVIEW_PAGE, 25, false}, {IDS_FILES_OPENDOCUMENT, 27, false}, {IDS_FILES_DOCUMENT, 28, false}, {IDS_FILES_SPREADSHEET, 29, false},
+    {IDS_FILES_PRESENTATION, 30, false}, {IDS_FILES_ALL, 7, false},
 };
 
 bool contentsBookmarkServerFeatures() {

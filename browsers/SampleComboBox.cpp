@@ -10,6 +10,7 @@
 #include "platform/toolkit/ZynMenuUtil.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/Menu.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 
 #include <algorithm>
@@ -279,8 +280,8 @@ void CVykSampleComboBox::initControl() {
 void CVykSampleComboBox::AddImageItem(bool) {
     const int sel = selectedImageOffset;
     if (!sampleFolders.sampleRoot.IsEmpty() && isFolder(sampleFolders.materialFolder)) {
-        for (auto [member, id, folder] : {std::tuple<int*, UINT, const CString*>{&group4Item, 5536, &sampleFolders.groupFolder4},
-                                          std::tuple<int*, UINT, const CString*>{&group11Item, 5544, &sampleFolders.groupFolder11}}) {
+        for (auto [member, id, folder] : {std::tuple<int*, UINT, const CString*>{&group4Item, IDS_SAMPLE_ICON, &sampleFolders.groupFolder4},
+                                          std::tuple<int*, UINT, const CString*>{&group11Item, IDS_SAMPLE_ICON_SET, &sampleFolders.groupFolder11}}) {
             *member = insertItem(caption(id), 17, 17 + sel, ROOT, LAST);
             if (*member < 0) continue;
             CStringList subs;
@@ -311,7 +312,7 @@ void CVykSampleComboBox::AddImageItem(bool) {
         }
     }
     if (isFolder(sampleFolders.groupFolder3)) {
-        group3Item = insertItem(caption(5521), 15, 15 + sel, ROOT, LAST);
+        group3Item = insertItem(caption(IDS_SAMPLE_WEB_PARTS), 15, 15 + sel, ROOT, LAST);
         if (group3Item >= 0)
             for (UINT id : {5536u, 5527u, 5538u, 5537u}) insertItem(caption(id), 6, 6 + sel, group3Item, LAST);
     }
@@ -325,11 +326,11 @@ void CVykSampleComboBox::AddImageItem(bool) {
             if (genre->marker != 0) continue;
             const int item = insertItem(genre->name, 17, 17 + sel, themeRootItem, LAST);
             if (item < 0) continue;
-            AddThemesetItem(item, 5539, genre->text7);
-            AddThemesetItem(item, 5527, genre->text5);
-            AddThemesetItem(item, 5538, genre->text4);
-            AddThemesetItem(item, 5534, genre->text9);
-            AddThemesetItem(item, 5523, genre->text8);
+            AddThemesetItem(item, IDS_SAMPLE_THEME_SET, genre->text7);
+            AddThemesetItem(item, IDS_SAMPLE_BACKGROUND_PICTURE, genre->text5);
+            AddThemesetItem(item, IDS_SAMPLE_BUTTON_PICTURE, genre->text4);
+            AddThemesetItem(item, IDS_SAMPLE_PARTS, genre->text9);
+            AddThemesetItem(item, IDS_SAMPLE_WALLPAPER, genre->text8);
             if (getChildItem(item) < 0) deleteItemAt(item);
         }
     }

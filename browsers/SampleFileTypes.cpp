@@ -7,17 +7,18 @@
 #include "platform/files/FileStatus.h"
 #include "platform/image/picoImage.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 
 #include <fstream>
 #include <initializer_list>
 
 const SampleFileTypeFilter SampleFileFilterTables::ImagefilterTable[12] = {
-    {0, 5613}, {1, 5615}, {2, 5612}, {3, 5614}, {4, 5617},  {5, 5609},
-    {6, 5619}, {7, 5618}, {8, 5611}, {9, 5616}, {10, 5610}, {11, 5608},
+    {0, IDS_PICTURE_FILTER_ALL}, {1, IDS_PICTURE_FILTER_ART_OBJECT}, {2, IDS_PICTURE_FILTER_GIF}, {3, IDS_PICTURE_FILTER_JPEG}, {4, IDS_PICTURE_FILTER_PNG},  {5, IDS_PICTURE_FILTER_BMP},
+    {6, IDS_PICTURE_FILTER_METAFILE}, {7, IDS_PICTURE_FILTER_TIFF}, {8, IDS_PICTURE_FILTER_PCX}, {9, IDS_PICTURE_FILTER_TGA}, {10, IDS_PICTURE_FILTER_PICT}, {11, IDS_PICTURE_FILTER_ALL_FILES},
 };
-const SampleFileTypeFilter SampleFileFilterTables::SoundfilterTable[2] = {{3, 5594}, {11, 5608}};
-const SampleFileTypeFilter SampleFileFilterTables::CSSfilterTable[2] = {{4, 5520}, {11, 5608}};
+const SampleFileTypeFilter SampleFileFilterTables::SoundfilterTable[2] = {{3, IDS_FILES_SOUND}, {11, IDS_PICTURE_FILTER_ALL_FILES}};
+const SampleFileTypeFilter SampleFileFilterTables::CSSfilterTable[2] = {{4, IDS_FILES_STYLE_SHEET}, {11, IDS_PICTURE_FILTER_ALL_FILES}};
 
 int SampleFileFilterTables::imageFilterFormat(int row) {
     static const int formats[12] = {0, 10, 1, 2, 3, 4, 11, 5, 7, 8, 6, 0};
@@ -25,9 +26,9 @@ int SampleFileFilterTables::imageFilterFormat(int row) {
 }
 
 const SampleFileKindRow SampleFileKindTable[17] = {
-    {5500, 7, 6},  {5590, 24, 10}, {5504, 22, 8}, {5572, 6, 5},  {5502, 5, 4},   {5520, 4, 3},
-    {5594, 3, 2},  {5597, 26, 8},  {5599, 23, 9}, {5571, 18, 7}, {5565, 2, 1},   {5568, 1, 0},
-    {5574, 25, 7}, {5648, 27, 12}, {5649, 28, 9}, {5650, 29, 10}, {5651, 30, 11},
+    {IDS_FILES_ALL, 7, 6},  {IDS_FILES_RULE, 24, 10}, {IDS_FILES_JAVA_CLASS, 22, 8}, {IDS_FILES_SCRIPT, 6, 5},  {IDS_FILES_APPLET, 5, 4},   {IDS_FILES_STYLE_SHEET, 4, 3},
+    {IDS_FILES_SOUND, 3, 2},  {IDS_FILES_VIDEO, 26, 8},  {IDS_FILES_VOICEXML, 23, 9}, {IDS_FILES_JSP, 18, 7}, {IDS_FILES_HTML, 2, 1},   {IDS_FILES_PICTURES, 1, 0},
+    {IDS_FILES_PREVIEW_PAGE, 25, 7}, {IDS_FILES_OPENDOCUMENT, 27, 12}, {IDS_FILES_DOCUMENT, 28, 9}, {IDS_FILES_SPREADSHEET, 29, 10}, {IDS_FILES_PRESENTATION, 30, 11},
 };
 const int SampleFileKindRowsServer[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 const int SampleFileKindRowsPlain[13] = {0, 12, 3, 4, 5, 6, 7, 10, 11, 13, 14, 15, 16};
@@ -39,10 +40,10 @@ struct SampleSubFolderRow {
     UINT nameStringId;
 };
 const SampleSubFolderRow kSampleSubFolders[31] = {
-    {2, 5535},  {3, 5521},  {4, 5536},  {5, 5524},  {6, 5546},  {7, 5527},  {8, 5538},  {9, 5530},
-    {10, 5537}, {11, 5544}, {115, 5529}, {29, 5523}, {30, 5522}, {31, 5525}, {45, 5526}, {32, 5531},
-    {33, 5532}, {34, 5540}, {35, 5542}, {36, 5543}, {37, 5545}, {38, 5547}, {39, 5548}, {40, 5550},
-    {41, 5552}, {42, 5562}, {43, 5541}, {44, 5549}, {58, 5539}, {57, 5533}, {12, 5631},
+    {2, IDS_SAMPLE_BUTTON},  {3, IDS_SAMPLE_WEB_PARTS},  {4, IDS_SAMPLE_ICON},  {5, IDS_SAMPLE_ILLUSTRATION},  {6, IDS_SAMPLE_MARK},  {7, IDS_SAMPLE_BACKGROUND_PICTURE},  {8, IDS_SAMPLE_BUTTON_PICTURE},  {9, IDS_SAMPLE_HEADING},
+    {10, IDS_SAMPLE_LINE}, {11, IDS_SAMPLE_ICON_SET}, {115, IDS_SAMPLE_TEMPLATE_PICTURE}, {29, IDS_SAMPLE_WALLPAPER}, {30, IDS_SAMPLE_BACKGROUND}, {31, IDS_SAMPLE_PHOTO}, {45, IDS_SAMPLE_MAP}, {32, IDS_SAMPLE_BANNER},
+    {33, IDS_SAMPLE_LOGO}, {34, IDS_SAMPLE_ARROW}, {35, IDS_SAMPLE_FRAME}, {36, IDS_SAMPLE_LETTERS}, {37, IDS_SAMPLE_SEASON}, {38, IDS_SAMPLE_BUSINESS}, {39, IDS_SAMPLE_LIFE}, {40, IDS_SAMPLE_VEHICLE},
+    {41, IDS_SAMPLE_FOOD}, {42, IDS_SAMPLE_SPORTS}, {43, IDS_SAMPLE_CUT}, {44, IDS_SAMPLE_ANIMAL}, {58, IDS_SAMPLE_THEME_SET}, {57, IDS_SAMPLE_ANIMATION}, {12, IDS_SAMPLE_PICTURES},
 };
 
 bool isSeparator(char16_t c) { return c == u'/' || c == u'\\'; }

@@ -7,6 +7,7 @@
 #include "platform/files/FolderListing.h"
 #include "platform/scriptdata/CZynContXmlStrData.h"
 #include "platform/scriptdata/CZynThemeXmlData.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 
 #include <cstring>
@@ -112,15 +113,15 @@ void CVykSampleTreeCtrl::AddImageItem(bool expandGroups) {
     const int sel = selectedImageOffset;
     const bool samples = !sampleFolders.sampleRoot.IsEmpty() && isFolder(sampleFolders.materialFolder);
     if (samples) {
-        addSampleGroup(group4Item, 5536, sampleFolders.groupFolder4);
-        addSampleGroup(group11Item, 5544, sampleFolders.groupFolder11);
+        addSampleGroup(group4Item, IDS_SAMPLE_ICON, sampleFolders.groupFolder4);
+        addSampleGroup(group11Item, IDS_SAMPLE_ICON_SET, sampleFolders.groupFolder11);
         pictureRootItem = insertItem(sampleNames.pictureName, 0, 0 + sel, TVI_ROOT, TVI_LAST);
         if (pictureRootItem) {
-            type12Item = insertItem(caption(5631), 6, 6 + sel, pictureRootItem, TVI_LAST);
-            insertItem(caption(5527), 6, 6 + sel, pictureRootItem, TVI_LAST);
-            type8Item = insertItem(caption(5538), 6, 6 + sel, pictureRootItem, TVI_LAST);
-            type10Item = insertItem(caption(5537), 6, 6 + sel, pictureRootItem, TVI_LAST);
-            insertItem(caption(5546), 6, 6 + sel, pictureRootItem, TVI_LAST);
+            type12Item = insertItem(caption(IDS_SAMPLE_PICTURES), 6, 6 + sel, pictureRootItem, TVI_LAST);
+            insertItem(caption(IDS_SAMPLE_BACKGROUND_PICTURE), 6, 6 + sel, pictureRootItem, TVI_LAST);
+            type8Item = insertItem(caption(IDS_SAMPLE_BUTTON_PICTURE), 6, 6 + sel, pictureRootItem, TVI_LAST);
+            type10Item = insertItem(caption(IDS_SAMPLE_LINE), 6, 6 + sel, pictureRootItem, TVI_LAST);
+            insertItem(caption(IDS_SAMPLE_MARK), 6, 6 + sel, pictureRootItem, TVI_LAST);
         }
     }
     if (isFolder(sampleFolders.gldProgramFolder)) {
@@ -139,7 +140,7 @@ void CVykSampleTreeCtrl::AddImageItem(bool expandGroups) {
         }
     }
     if (isFolder(sampleFolders.groupFolder3)) {
-        group3Item = insertItem(caption(5521), 15, 15 + sel, TVI_ROOT, TVI_LAST);
+        group3Item = insertItem(caption(IDS_SAMPLE_WEB_PARTS), 15, 15 + sel, TVI_ROOT, TVI_LAST);
         if (group3Item)
             for (UINT id : {5536u, 5527u, 5538u, 5537u}) insertItem(caption(id), 6, 6 + sel, group3Item, TVI_LAST);
     }
@@ -160,11 +161,11 @@ void CVykSampleTreeCtrl::AddImageItem2() {
             if (genre->marker != 0) continue;
             HTREEITEM item = insertItem(genre->name, 17, 17 + sel, themeRootItem, TVI_LAST);
             if (!item) continue;
-            AddThemesetItem(item, 5539, genre->text7);
-            AddThemesetItem(item, 5527, genre->text5);
-            AddThemesetItem(item, 5538, genre->text4);
-            AddThemesetItem(item, 5534, genre->text9);
-            AddThemesetItem(item, 5523, genre->text8);
+            AddThemesetItem(item, IDS_SAMPLE_THEME_SET, genre->text7);
+            AddThemesetItem(item, IDS_SAMPLE_BACKGROUND_PICTURE, genre->text5);
+            AddThemesetItem(item, IDS_SAMPLE_BUTTON_PICTURE, genre->text4);
+            AddThemesetItem(item, IDS_SAMPLE_PARTS, genre->text9);
+            AddThemesetItem(item, IDS_SAMPLE_WALLPAPER, genre->text8);
             if (!GetChildItem(item)) DeleteItem(item);
         }
     }

@@ -18,6 +18,7 @@
 #include "platform/windows/GdiObjects.h"
 #include "platform/windows/GlobalMemory.h"
 #include "platform/windows/ImageList.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/TreeCtrl.h"
 
 #include <memory>
@@ -123,7 +124,7 @@ public:
     // The command the tree sends its parent after a plug-in handled a menu command.
     static constexpr UINT kPluginCommandDone = 25886;
     // The resources the tree reads.
-    static constexpr UINT kImagesBitmapId = 5501;
+    static constexpr UINT kImagesBitmapId = IDB_SAMPLE_TREE;
     static constexpr COLORREF kImagesMaskColor = RGB(0, 128, 0);
 
 protected:

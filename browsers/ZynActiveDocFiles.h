@@ -5,11 +5,12 @@
 #pragma once
 
 #include "browsers/ZynFollowingFilesPlugin.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynActiveDocFiles : public CZynFollowingFilesPlugin {
 public:
     // Host string of the root's caption.
-    static constexpr UINT kTitleStringId = 2132;
+    static constexpr UINT kTitleStringId = IDS_ACTIVE_DOCUMENT_FILES;
 
     // Takes ownership of the provider (may be null); borrows the updater (may be null).
     // Following starts off.

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "browsers/ZynFollowingFilesPlugin.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynBlogFiles : public CZynFollowingFilesPlugin, public CZynActiveBlogMonitorIF {
 public:
     // Host string of the root's caption.
-    static constexpr UINT kTitleStringId = 3006;
+    static constexpr UINT kTitleStringId = IDS_BLOG_FILES;
 
     // Takes ownership of the provider (may be null); borrows the updater (may be null).
     // Following starts off.

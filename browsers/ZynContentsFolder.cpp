@@ -8,6 +8,7 @@
 #include "platform/common/Registry.h"
 #include "platform/common/VykCommon.h"
 #include "platform/files/FolderListing.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 
 namespace {
@@ -39,12 +40,12 @@ struct CZynContentsFolder::FixedItem {
 
 // In the order in which the root lists them.
 const CZynContentsFolder::FixedItem CZynContentsFolder::kFixedItems[12] = {
-    {1, 2129, nullptr, 7, u"", 10, 7, Shown::Product7, true, false},
-    {3, 2963, nullptr, 5, u"", 10, 3, Shown::Product5, true, false},
-    {4, 2960, nullptr, 4, u"", 10, 1, Shown::Product4, true, false},
-    {2, 2962, nullptr, 3, u"", 10, 0, Shown::Product3, true, false},
-    {5, 2961, nullptr, 2, u"", 10, 7, Shown::Product2, true, false},
-    {6, 2879, nullptr, 6, u"", 10, 7, Shown::Product6, true, false},
+    {1, IDS_CONTENTS_OTHER, nullptr, 7, u"", 10, 7, Shown::Product7, true, false},
+    {3, IDS_CONTENTS_SOUNDS, nullptr, 5, u"", 10, 3, Shown::Product5, true, false},
+    {4, IDS_CONTENTS_PICTURES, nullptr, 4, u"", 10, 1, Shown::Product4, true, false},
+    {2, IDS_CONTENTS_COLLECTION, nullptr, 3, u"", 10, 0, Shown::Product3, true, false},
+    {5, IDS_CONTENTS_PAGES, nullptr, 2, u"", 10, 7, Shown::Product2, true, false},
+    {6, IDS_CONTENTS_TEMPLATES, nullptr, 6, u"", 10, 7, Shown::Product6, true, false},
     {7, 0, u"ブログパーツ(システム)", 69, u"BlogParts/", 0, 8, Shown::SystemBlog, false, false},
     {8, 0, u"ブログパーツ", 70, u"BlogParts/", 0, 8, Shown::UserBlog, true, false},
     {9, 0, u"アフィリエイト部品", 70, u"AffiParts/", 0, 8, Shown::Affiliate, true, false},

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/host/VykContentsPluginIF.h"
+#include "platform/windows/ResourceIds.h"
 
 #include <vector>
 
@@ -31,10 +32,10 @@ public:
 class CZynContentsFolder : public CVykContentsPluginIF {
 public:
     // Host strings of the root and list-root captions, and the import filter's tail.
-    static constexpr UINT kTitleString = 2128;
-    static constexpr UINT kBookmarkRootString = 2130;
-    static constexpr UINT kExternalRootString = 2131;
-    static constexpr UINT kImportFilterString = 8442;
+    static constexpr UINT kTitleString = IDS_CONTENTS_FOLDER;
+    static constexpr UINT kBookmarkRootString = IDS_CONTENTS_BOOKMARKS;
+    static constexpr UINT kExternalRootString = IDS_CONTENTS_EXTERNAL;
+    static constexpr UINT kImportFilterString = IDS_FILTER_ALL_FILES;
     // The longest name (before ".dat") an imported Videdaru copy gets.
     static constexpr int kMaxImportNameLength = 100;
 

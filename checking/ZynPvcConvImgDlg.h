@@ -11,6 +11,7 @@
 
 #include "platform/toolkit/ZynAccListCtrl.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/StaticCtrl.h"
 
 #include <set>
@@ -24,17 +25,17 @@ class CZynPvcConvImgDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
     enum {
-        IDD = 1479,
+        IDD = IDD_CONVERT_IMAGES,
         kListId = 23509,
         kConvertId = 23510,
         kReduceId = 23511,
         kPreviewId = 23512,
-        kSourceHeading = 2643,
-        kNewNameHeading = 2644,
-        kSizeHeading = 2645,
-        kNewSizeHeading = 2646,
-        kNotChanged = 2647,  // the author chose to leave it
-        kNothingToDo = 2648, // nothing needs changing
+        kSourceHeading = IDS_CONVERT_HEADING_FILE,
+        kNewNameHeading = IDS_CONVERT_HEADING_NEW_FILE,
+        kSizeHeading = IDS_CONVERT_HEADING_SIZE,
+        kNewSizeHeading = IDS_CONVERT_HEADING_NEW_SIZE,
+        kNotChanged = IDS_CONVERT_NOT_CHANGED,  // the author chose to leave it
+        kNothingToDo = IDS_CONVERT_NOTHING_TO_DO, // nothing needs changing
     };
 
     CZynPvcConvImgDlg(CPvcImgUrlManipulator* manipulator, CWnd* parent);

@@ -17,6 +17,7 @@
 
 #include "platform/windows/CString.h"
 #include "platform/windows/MemFile.h"
+#include "platform/windows/ResourceIds.h"
 
 #include <functional>
 #include <memory>
@@ -36,7 +37,7 @@ class picoImage;
 class CZynTagCheck {
 public:
     // Host string asked before converting: Yes, No, Cancel.
-    static constexpr UINT kAskConvert = 2642;
+    static constexpr UINT kAskConvert = IDS_ASK_CONVERT_IMAGES;
 
     CZynTagCheck();
     ~CZynTagCheck();

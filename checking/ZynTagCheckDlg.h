@@ -13,6 +13,7 @@
 #include "platform/dom/Node.h"
 #include "platform/windows/ButtonCtrl.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 
 #include <map>
 
@@ -25,7 +26,7 @@ class CZynTagCheckDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
     enum : UINT {
-        IDD = 1434,
+        IDD = IDD_TAG_CHECK,
         kDefinitionId = 21579,
         kFindingsId = 21169,
         kShowPositionId = 21532,
@@ -33,14 +34,14 @@ public:
         kFixSelectedId = 20978,
         kHelpId = 57670,
         // Host strings.
-        kAskFixAll = 1706,         // "%d" findings: fix them all?
-        kElementFormat = 1707,     // an element that is not allowed
-        kAttributeFormat = 1708,   // an attribute that is not allowed
-        kValueFormat = 1711,       // an attribute value that is not allowed
-        kMessageHeading = 1936,
-        kNodeHeading = 2264,
-        kAttributeHeading = 2265,
-        kNoDefinition = 7856,      // the empty choice
+        kAskFixAll = IDS_TAG_CHECK_FIX_ALL,         // "%d" findings: fix them all?
+        kElementFormat = IDS_TAG_CHECK_ELEMENT,     // an element that is not allowed
+        kAttributeFormat = IDS_TAG_CHECK_ATTRIBUTE,   // an attribute that is not allowed
+        kValueFormat = IDS_TAG_CHECK_VALUE,       // an attribute value that is not allowed
+        kMessageHeading = IDS_TAG_CHECK_HEADING_MESSAGE,
+        kNodeHeading = IDS_TAG_CHECK_HEADING_NODE,
+        kAttributeHeading = IDS_TAG_CHECK_HEADING_ATTRIBUTE,
+        kNoDefinition = IDS_TAG_CHECK_NO_DEFINITION,      // the empty choice
     };
 
     // Refreshes the views of the page after fixes: its CSS, then a redraw.

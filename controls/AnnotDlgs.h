@@ -3,11 +3,12 @@
 #pragma once
 
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 
 // The common part of the two dialogs: the text, its exchange and the Help.
 class CZynAnnotTextDlg : public CDialog {
 public:
-    enum { kTextId = 23923, kHelpInfoTemplate = 1489 };
+    enum { kTextId = 23923, kHelpInfoTemplate = IDD_HELP_INFO };
 
     void setAnnotText(const CString& text) { text_ = text; }
     CString getAnnotText() const { return text_; }
@@ -31,12 +32,12 @@ private:
 
 class CAnnotGenDlg : public CZynAnnotTextDlg {
 public:
-    enum { IDD = 1480 };
+    enum { IDD = IDD_ANNOTATION };
     explicit CAnnotGenDlg(CWnd* parent = nullptr) : CZynAnnotTextDlg(IDD, parent) {}
 };
 
 class CAnnotTextRepDlg : public CZynAnnotTextDlg {
 public:
-    enum { IDD = 1483 };
+    enum { IDD = IDD_ANNOTATION_REPLACE };
     explicit CAnnotTextRepDlg(CWnd* parent = nullptr) : CZynAnnotTextDlg(IDD, parent) {}
 };

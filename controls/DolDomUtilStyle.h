@@ -8,6 +8,7 @@
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
 #include "platform/windows/Geometry.h"
+#include "platform/windows/ResourceIds.h"
 
 #include <string>
 #include <vector>
@@ -24,12 +25,12 @@ namespace CDolDomUtilBase {
 
 // Command ids of the element's CSS menu that belong to the host.
 enum : unsigned {
-    kCssMenuHostEditTag = 54302,
-    kCssMenuHost54303 = 54303,
-    kCssMenuHost54304 = 54304,
-    kCssMenuHost49193 = 49193,
-    kCssMenuHost49411 = 49411,
-    kCssMenuHost49436 = 49436,
+    kCssMenuHostEditTag = IDS_CMD_EDIT_TAG,
+    kCssMenuHost54303 = IDS_CMD_TAG_PROPERTIES,
+    kCssMenuHost54304 = IDS_CMD_EDIT_ATTRIBUTES,
+    kCssMenuHost49193 = IDS_CMD_SET_STYLE,
+    kCssMenuHost49411 = IDS_CMD_SET_CLASS,
+    kCssMenuHost49436 = IDS_CMD_EDIT_STYLE_SHEET,
 };
 // The menu's own command ids.
 enum : unsigned {

@@ -30,7 +30,7 @@ public:
 
     // Builds the list for the page (null: no page targets) and the frame manager (null: no
     // frames). useNames: reserved targets are listed by their names ("_blank"); otherwise by
-    // their texts in the host's strings 2224 to 2227, and a missing text leaves its target out.
+    // their texts in the host's strings IDS_TARGET_BLANK to IDS_TARGET_TOP, and a missing text leaves its target out.
     Targets(Document* document, CFrmManagerIF* frameManager, bool useNames);
     ~Targets();
     Targets(const Targets&) = default;

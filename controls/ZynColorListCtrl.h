@@ -9,6 +9,7 @@
 #include "platform/common/ListBoxHscrl.h"
 #include "platform/scriptdata/CZynColorGalleryDB.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 
 #include <memory>
 #include <vector>
@@ -19,7 +20,7 @@ class CZynColorListCtrl : public CZynListCtrlCustom {
     DECLARE_DYNAMIC(CZynColorListCtrl)
 public:
     // The sample words in the text, link, visited-link and active-link colours.
-    static constexpr UINT kSampleStringIds[4] = {2202, 2203, 2204, 2205};
+    static constexpr UINT kSampleStringIds[4] = {IDS_COLOR_SAMPLE_TEXT, IDS_COLOR_SAMPLE_LINK, IDS_COLOR_SAMPLE_VISITED, IDS_COLOR_SAMPLE_ACTIVE};
     // Frames: a selected item's with and without the keyboard focus, then the unselected
     // item's white frame and the black line over it.
     static constexpr COLORREF kFocusFrame = 0x02780000;
@@ -75,7 +76,7 @@ private:
 class CZynColorGalleryDlg : public CDialog {
     DECLARE_DYNAMIC(CZynColorGalleryDlg)
 public:
-    enum { IDD = 1441, kThemeListId = 21591, kGridPlaceId = 21592, kGridId = 20973 };
+    enum { IDD = IDD_COLOR_GALLERY, kThemeListId = 21591, kGridPlaceId = 21592, kGridId = 20973 };
     static constexpr int kItemWidth = 95;
     static constexpr int kItemHeight = 100;
     static constexpr int kItemMargin = 5;

@@ -6,6 +6,7 @@
 
 #include "platform/common/ZynComboBoxEx.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 
 class Document;
 
@@ -32,7 +33,7 @@ public:
 class CZynEditDocTypeDialog : public CDialog {
     DECLARE_DYNAMIC(CZynEditDocTypeDialog)
 public:
-    enum { IDD = 1605, kDocTypeBoxId = 23416, kModeLabelId = 23705 };
+    enum { IDD = IDD_DOCTYPE, kDocTypeBoxId = 23416, kModeLabelId = 23705 };
     // The option bit of the occasion on which saving writes the option's declaration.
     static constexpr DWORD kOverwriteOnSaveBit = 0x40;
     static constexpr const char16_t* kStandardModeText = u"標準モード";

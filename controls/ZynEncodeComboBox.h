@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/common/ZynComboBoxEx.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynCoreAdapterIF;
 
@@ -19,7 +20,7 @@ public:
         int code;
     };
     static constexpr int kRowCount = 5;
-    // The two tables differ only in the label of the code-0 entry (5315 and 5307).
+    // The two tables differ only in the label of the code-0 entry (IDS_ENCODING_NO_CONVERSION and IDS_ENCODING_AS_PAGE).
     static const Row kFirstTable[kRowCount];
     static const Row kSecondTable[kRowCount];
 
@@ -43,7 +44,7 @@ public:
 class CZynCharSetComboBox : public CZynComboBoxEx {
     DECLARE_DYNAMIC(CZynCharSetComboBox)
 public:
-    static constexpr UINT kDefaultStringId = 5310;
+    static constexpr UINT kDefaultStringId = IDS_ENCODING_DEFAULT;
 
     CZynCharSetComboBox() : CZynComboBoxEx(false, false) {}
     ~CZynCharSetComboBox() override = default;

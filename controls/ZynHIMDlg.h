@@ -5,12 +5,13 @@
 
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/RichEditCtrl.h"
 
 // The link field: the hand cursor over its text.
 class CZynRichEditCtrl : public CRichEditCtrl {
 public:
-    enum { kLinkCursor = 23931 };
+    enum { kLinkCursor = IDC_LINK_POINTER };
 
     // The point (client coordinates) lies over the text: strictly between where the first
     // character starts and where the last one ends; the height is not looked at.

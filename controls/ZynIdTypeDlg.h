@@ -8,11 +8,12 @@
 #include "platform/common/ZynComboBoxEx.h"
 #include "platform/windows/Arrays.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynIdTypeDlg : public CDialog {
 public:
     enum {
-        IDD = 1616,
+        IDD = IDD_ID_TYPE,
         kMessageId = 60044,
         kRemoveId = 60046,
         kKeepId = 60047,

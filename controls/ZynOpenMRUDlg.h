@@ -4,10 +4,11 @@
 
 #include "platform/windows/Dialog.h"
 #include "platform/windows/ListCtrl.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynOpenMRUDlg : public CDialog {
 public:
-    enum { IDD = 1433, kListId = 21422, kPathHeading = 7745, kTitleHeading = 1941 };
+    enum { IDD = IDD_RECENT_FILES, kListId = 21422, kPathHeading = IDS_RECENT_FILE_NAME, kTitleHeading = IDS_RECENT_TITLE };
 
     explicit CZynOpenMRUDlg(CWnd* parent = nullptr);
 

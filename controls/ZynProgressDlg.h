@@ -9,11 +9,12 @@
 
 #include "platform/windows/CommonControls.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynProgressDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
-    enum { IDD = 1492 };
+    enum { IDD = IDD_PROGRESS };
     static constexpr UINT kProgressBar = 24032;
     static constexpr UINT kMessageText = 24033;
     static constexpr UINT kElapsedText = 24034;
@@ -22,10 +23,10 @@ public:
     static constexpr UINT kShowTimer = 1212;
     static constexpr UINT kShowDelay = 3000;
     // Format strings of the host's resources: hours (64-bit), minutes, percentage, seconds.
-    static constexpr UINT kHoursFormat = 7517;
-    static constexpr UINT kMinutesFormat = 7518;
-    static constexpr UINT kPercentFormat = 7519;
-    static constexpr UINT kSecondsFormat = 7520;
+    static constexpr UINT kHoursFormat = IDS_PROGRESS_HOURS;
+    static constexpr UINT kMinutesFormat = IDS_PROGRESS_MINUTES;
+    static constexpr UINT kPercentFormat = IDS_PROGRESS_PERCENT;
+    static constexpr UINT kSecondsFormat = IDS_PROGRESS_SECONDS;
     // How many waiting messages one report handles at most.
     static constexpr int kPumpLimit = 400;
 

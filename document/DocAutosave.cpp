@@ -5,11 +5,12 @@
 #include "platform/files/FileStatus.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/UiHandler.h"
 
 namespace {
 
-constexpr UINT kQuestionNewerAutosave = 2073;
+constexpr UINT kQuestionNewerAutosave = IDS_NEWER_AUTOSAVE;
 
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }

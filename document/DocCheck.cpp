@@ -6,6 +6,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/UiHandler.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr unsigned kStatusCorrected = 1829;
 constexpr unsigned kStatusNoErrors = 1830;
 constexpr unsigned kStatusErrors = 1831;
 constexpr unsigned kStatusFatalErrors = 1832;
-constexpr UINT kMessageCorrected = 1631;
+constexpr UINT kMessageCorrected = IDS_PAGE_ERRORS_CORRECTED;
 
 // Whether a record of the list lies on a node whose error level is fatal.
 bool hasFatalError(const ErrorList& list) {

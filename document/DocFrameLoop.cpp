@@ -14,12 +14,13 @@
 #include "platform/files/FileStatus.h"
 #include "platform/site/SiteIF.h"
 #include "platform/site/ZOZUtil.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/UiHandler.h"
 
 namespace {
 
-constexpr UINT kMessageFrameLoop = 1642;
+constexpr UINT kMessageFrameLoop = IDS_FRAME_LOOP;
 // Frame pages nested deeper than this are not followed (a chain of distinct pages this long
 // is no loop the editor need refuse, and the search must not exhaust the stack).
 constexpr int kMaxFrameDepth = 64;

@@ -21,14 +21,15 @@
 #include "platform/scriptdata/CZynRecycledDB.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/UiHandler.h"
 
 namespace {
 
 constexpr int kPropertyBackgroundImage = 11;  // the CSS library's id of background-image
-constexpr UINT kStringEditQuestion = 9418;
-constexpr UINT kStringProductSheet = 9419;
+constexpr UINT kStringEditQuestion = IDS_BACKGROUND_RULE_EDIT;
+constexpr UINT kStringProductSheet = IDS_BACKGROUND_RULE_PRODUCT_SHEET;
 constexpr int kInitDirImages = 2;
 constexpr const char16_t* kEmbeddedSheet = u"埋め込まれたスタイルシート";
 constexpr const char16_t* kAskOverwrite = u"画像ファイルを上書きします。よろしいですか？";

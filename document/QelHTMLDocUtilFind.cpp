@@ -10,13 +10,14 @@
 #include "platform/toolkit/ToolkitUi.h"
 #include "platform/toolkit/ZynRegExp.h"
 #include "platform/toolkit/ZynRegExpIF.h"
+#include "platform/windows/ResourceIds.h"
 
 #include <memory>
 
 namespace {
 
 // Shown when the page cannot be laid out (a page with fatal errors is not searched).
-constexpr UINT kMsgCannotLayout = 1843;
+constexpr UINT kMsgCannotLayout = IDS_CANNOT_LAYOUT;
 
 // The search targets of the options; text, attribute values, comments and hidden text
 // without the option engineer.

@@ -12,10 +12,11 @@
 #include "platform/domutil/DomUtBaseCore.h"
 #include "platform/domutil/DomUtStatic.h"
 #include "platform/toolkit/ToolkitUi.h"
+#include "platform/windows/ResourceIds.h"
 
 namespace {
 
-constexpr UINT kMsgCannotLayout = 1843;
+constexpr UINT kMsgCannotLayout = IDS_CANNOT_LAYOUT;
 
 using FoundList = CArray<FOUND_INFO, const FOUND_INFO&>;
 

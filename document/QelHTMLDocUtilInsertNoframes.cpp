@@ -4,12 +4,13 @@
 #include "editing/DomUtil.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 
 namespace {
 
 // The text put into an empty NOFRAMES body.
-constexpr UINT kNoframesText = 2270;
+constexpr UINT kNoframesText = IDS_NOFRAMES_TEXT;
 
 int elementIdOf(const Node* node) {
     return node && node->isElement() ? static_cast<const Element*>(node)->getElementID() : 0;

@@ -8,15 +8,16 @@
 #include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/ToolkitUi.h"
 #include "platform/windows/FileDialog.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 
 namespace {
 
 constexpr const char16_t* kDefaultPlayer = u"flvplayer.swf";
 // Whether to look for the player file; the two halves of the file dialog's filter.
-constexpr UINT kAskForPlayer = 3005;
-constexpr UINT kPlayerFilterA = 8425;
-constexpr UINT kPlayerFilterB = 8442;
+constexpr UINT kAskForPlayer = IDS_ASK_FLV_PLAYER;
+constexpr UINT kPlayerFilterA = IDS_FILTER_FLASH_MOVIES;
+constexpr UINT kPlayerFilterB = IDS_FILTER_ALL_FILES;
 
 }  // namespace
 

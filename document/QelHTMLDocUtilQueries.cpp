@@ -16,6 +16,7 @@
 #include "platform/site/ZOZUtil.h"
 #include "platform/toolkit/CssEditMethodDlg.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/UiHandler.h"
 
@@ -33,25 +34,25 @@ CString hostText(UINT id) {
 UINT specialTagNameId(const Element* element) {
     int id = element->getElementID();
     if (id == EID_OBJECT) {
-        if (element->isDTC()) return 2514;
-        if (element->isActiveX()) return 2515;
+        if (element->isDTC()) return IDS_ELEMENT_DTC;
+        if (element->isActiveX()) return IDS_ELEMENT_ACTIVEX;
         return 0;
     }
     if (id == EID_SCRIPT) {
-        return CString(element->getAttribute(u"runat")).CompareNoCase(u"server") == 0 ? 2516 : 0;
+        return CString(element->getAttribute(u"runat")).CompareNoCase(u"server") == 0 ? IDS_ELEMENT_SERVER_SCRIPT : 0;
     }
     switch (id) {
-    case EID_SRV_SERVER: return 2516;
-    case EID_SRV_SCRIPTLET: return 2517;
-    case EID_SRV_EXPRESSION: return 2518;
-    case EID_SRV_DECLARATION: return 2519;
-    case EID_JSP_INCLUDE: return 2520;
-    case EID_JSP_FORWARD: return 2521;
-    case EID_JSP_PLUGIN: return 2522;
+    case EID_SRV_SERVER: return IDS_ELEMENT_SERVER_SCRIPT;
+    case EID_SRV_SCRIPTLET: return IDS_ELEMENT_SCRIPTLET;
+    case EID_SRV_EXPRESSION: return IDS_ELEMENT_EXPRESSION;
+    case EID_SRV_DECLARATION: return IDS_ELEMENT_DECLARATION;
+    case EID_JSP_INCLUDE: return IDS_ELEMENT_JSP_INCLUDE;
+    case EID_JSP_FORWARD: return IDS_ELEMENT_JSP_FORWARD;
+    case EID_JSP_PLUGIN: return IDS_ELEMENT_JSP_PLUGIN;
     default: break;
     }
     // The product's own parts, EID_ZYN_COUNTER to EID_ZYN_FORMMAIL in order.
-    static constexpr UINT kPartNameIds[] = {2523, 2524, 2525, 2526, 2527, 2528, 2529, 2530};
+    static constexpr UINT kPartNameIds[] = {IDS_PART_COUNTER, IDS_PART_CLOCK, IDS_PART_CALENDAR, IDS_PART_FLASH, IDS_PART_MOVIE, IDS_PART_SOUND, IDS_PART_BOARD, IDS_PART_FORM_MAIL};
     static_assert(std::size(kPartNameIds) == EID_ZYN_FORMMAIL - EID_ZYN_COUNTER + 1);
     if (id >= EID_ZYN_COUNTER && id <= EID_ZYN_FORMMAIL) return kPartNameIds[id - EID_ZYN_COUNTER];
     return 0;
@@ -111,7 +112,7 @@ bool CQelHTMLDocUtil::isRollOverImage(Element* element, bool warn) const {
     if (!element) return false;
     CZynRollOverStatus status(getDocument());
     bool rollOver = status.isRollOver(element);
-    if (rollOver && warn) AfxMessageBox(ZynResources::getString(2650), 0, 0);
+    if (rollOver && warn) AfxMessageBox(ZynResources::getString(IDS_IMAGE_HAS_ROLLOVER), 0, 0);
     return rollOver;
 }
 

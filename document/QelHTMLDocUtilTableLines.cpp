@@ -9,6 +9,7 @@
 #include "platform/host/ViewHints.h"
 #include "platform/scriptdata/CZynTableXmlData.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Services.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 // The table-style catalogue: product folder 44, file name string 2435.
 constexpr int kTableStyleFolder = 44;
-constexpr UINT kTableStyleFileName = 2435;
+constexpr UINT kTableStyleFileName = IDS_TABLE_STYLES_FILE;
 
 bool autoTableStyleClass() {
     const COptionEngineer* options = COptionEngineer::getInstance();

@@ -6,11 +6,9 @@
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/TktUtil.h"
 #include "platform/toolkit/UrlEncode.h"
+#include "platform/windows/ResourceIds.h"
 
 namespace {
-
-// The host's format of a link's text ("%s" is the address or file name).
-constexpr UINT IDS_LINK_TEXT = 1694;
 
 CString linkText(const CString& subject) {
     CString text;

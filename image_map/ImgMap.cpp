@@ -16,6 +16,7 @@
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/DataExchange.h"
 #include "platform/windows/PaintDC.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Services.h"
 #include "platform/windows/UiHandler.h"
@@ -95,10 +96,10 @@ void CZynImgMap::construct() {
 }
 
 void CZynImgMap::_initString() {
-    m_strRectLabel = ZynResources::getString(2250);
-    m_strCircleLabel = ZynResources::getString(2251);
-    m_strPolyLabel = ZynResources::getString(2252);
-    m_strDefaultLabel = ZynResources::getString(2258);
+    m_strRectLabel = ZynResources::getString(IDS_MAP_RECT);
+    m_strCircleLabel = ZynResources::getString(IDS_MAP_CIRCLE);
+    m_strPolyLabel = ZynResources::getString(IDS_MAP_POLYGON);
+    m_strDefaultLabel = ZynResources::getString(IDS_MAP_DEFAULT);
 }
 
 void CZynImgMap::DoDataExchange(CDataExchange* pDX) {
@@ -151,8 +152,8 @@ BOOL CZynImgMap::OnInitDialog() {
     m_cxInitWindow = window.Width();
 
     theImgMapList.Create(this);
-    m_hIconListShown = LoadIcon(nullptr, 1610);
-    m_hIconListHidden = LoadIcon(nullptr, 1609);
+    m_hIconListShown = LoadIcon(nullptr, IDI_MAP_LIST_SHOWN);
+    m_hIconListHidden = LoadIcon(nullptr, IDI_MAP_LIST_HIDDEN);
     m_btnShowList.SetIcon(m_hIconListShown);
 
     if (m_pAdapter) {
@@ -187,7 +188,7 @@ BOOL CZynImgMap::OnInitDialog() {
     place.right = place.left + m_szDisplay.cx + 2 + GetSystemMetrics(SM_CXVSCROLL);
     place.bottom = place.top + m_szDisplay.cy + 2 + GetSystemMetrics(SM_CYHSCROLL);
     m_pCanvas->CreateCanvas(this, place);
-    m_pCanvas->SetWindowText(ZynResources::getString(2901).GetString());
+    m_pCanvas->SetWindowText(ZynResources::getString(IDS_MAP_CANVAS).GetString());
     m_pCanvas->SetTool(m_nCurTool);
     m_pCanvas->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     // Right behind the frame that it lies on; the frame lets the mouse through to it.
@@ -199,7 +200,7 @@ BOOL CZynImgMap::OnInitDialog() {
     m_toolTip.Activate(TRUE);
 
     m_comboType.ResetContent();
-    for (UINT id : {2467u, 2468u, 2469u})
+    for (UINT id : {IDS_MAP_FORMAT_CSIM, IDS_MAP_FORMAT_NCSA, IDS_MAP_FORMAT_CERN})
         if (const CString* type = ZynResources::findString(id)) m_comboType.AddString(type->GetString());
 
     const bool server = m_pImage && m_pImage->hasAttribute(u"ISMAP") && !m_pImage->hasAttribute(u"USEMAP");

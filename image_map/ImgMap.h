@@ -18,6 +18,7 @@
 #include "platform/windows/Dialog.h"
 #include "platform/windows/EditCtrl.h"
 #include "platform/windows/ListCtrl.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/StaticCtrl.h"
 
 #include <memory>
@@ -37,7 +38,7 @@ CString SplitFileName(const CString& path, CString& folder);
 class CZynImgMap : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
-    static constexpr UINT IDD = 1356;
+    static constexpr UINT IDD = IDD_IMAGE_MAP;
 
     // Control ids of template 1356.
     enum : UINT {
@@ -73,21 +74,21 @@ public:
     static constexpr UINT kCommandConf = 53379;
     static constexpr UINT kCommandCopy = 53380;
     static constexpr UINT kCommandDelete = 53381;
-    static constexpr UINT kMenuList = 1311;
-    static constexpr UINT kMenuEdit = 1333;
+    static constexpr UINT kMenuList = IDR_IMAGE_MAP_LIST;
+    static constexpr UINT kMenuEdit = IDR_IMAGE_MAP_EDIT;
     // Messages: the map was removed (go on?), no map-file path, a map of that name exists,
     // no map name, the map file is not open for editing (one "%s").
-    static constexpr UINT kStringMapRemoved = 2278;
-    static constexpr UINT kStringNoMapFile = 2099;
-    static constexpr UINT kStringNameTaken = 2259;
-    static constexpr UINT kStringNoMapName = 2260;
-    static constexpr UINT kStringNotCheckedOut = 7708;
+    static constexpr UINT kStringMapRemoved = IDS_MAP_REMOVED;
+    static constexpr UINT kStringNoMapFile = IDS_MAP_NO_MAP_FILE;
+    static constexpr UINT kStringNameTaken = IDS_MAP_NAME_TAKEN;
+    static constexpr UINT kStringNoMapName = IDS_MAP_NO_NAME;
+    static constexpr UINT kStringNotCheckedOut = IDS_FILE_NOT_CHECKED_OUT;
     // Bit of COptionEngineer::accessibilityFlags: OK checks the alternative texts.
     static constexpr DWORD kAccessibilityCheckAlt = 0x20;
     static constexpr UINT_PTR kReportTimer = 17188;
     static constexpr UINT kReportDelay = 55;
-    static constexpr UINT kStringCoordsRepaired = 2910;
-    static constexpr UINT kStringNoPicture = 2279;
+    static constexpr UINT kStringCoordsRepaired = IDS_MAP_COORDS_REPAIRED;
+    static constexpr UINT kStringNoPicture = IDS_MAP_NO_PICTURE;
 
     // A dialog without a picture (for the map-file writer); it cannot be shown.
     CZynImgMap(CZynCoreAdapterIF* adapter, CWnd* parent);
@@ -103,7 +104,7 @@ public:
     void OnOK() override;
     void OnCancel() override;
 
-    // Shows message 2910 when coordinates were repaired while opening.
+    // Shows message IDS_MAP_COORDS_REPAIRED when coordinates were repaired while opening.
     void notifyInitCoordsError();
     // Reads the server map file at the absolute URL into the store and the list: 1 for an
     // NCSA file (also for none), 0 for a CERN one.

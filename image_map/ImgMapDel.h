@@ -9,6 +9,7 @@
 #include "platform/windows/CString.h"
 #include "platform/windows/Dialog.h"
 #include "platform/windows/EditCtrl.h"
+#include "platform/windows/ResourceIds.h"
 
 #include <memory>
 
@@ -19,9 +20,9 @@ class Element;
 
 class CZynImgMapDel : public CDialog {
 public:
-    static constexpr UINT IDD = 1369;
+    static constexpr UINT IDD = IDD_IMAGE_MAP_DELETE;
     static constexpr UINT IDC_MAP = 21412;
-    static constexpr UINT kStringNoMap = 2271;
+    static constexpr UINT kStringNoMap = IDS_MAP_NONE_USED;
 
     // host: the page's host interface, through which a map file's address is resolved
     // (its document address, BASE and site); without it only an absolute MAPFILE resolves.

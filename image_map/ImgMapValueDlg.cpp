@@ -4,6 +4,7 @@
 #include "image_map/CoordStrings.h"
 #include "image_map/ImgMapTypes.h"
 #include "platform/windows/DataExchange.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Services.h"
 #include "platform/windows/WideNumbers.h"
@@ -181,9 +182,9 @@ BOOL CZynImgMapPolygonDlg::OnInitDialog() {
     CRect client;
     m_listVertices.GetClientRect(&client);
     const int w = client.Width() - GetSystemMetrics(SM_CXVSCROLL);
-    m_listVertices.InsertColumn(0, ZynResources::getString(2905).GetString(), LVCFMT_LEFT, w / 2);
-    m_listVertices.InsertColumn(1, ZynResources::getString(2906).GetString(), LVCFMT_LEFT, w / 4);
-    m_listVertices.InsertColumn(2, ZynResources::getString(2907).GetString(), LVCFMT_LEFT, w / 4);
+    m_listVertices.InsertColumn(0, ZynResources::getString(IDS_MAP_VERTEX_NUMBER).GetString(), LVCFMT_LEFT, w / 2);
+    m_listVertices.InsertColumn(1, ZynResources::getString(IDS_MAP_VERTEX_X).GetString(), LVCFMT_LEFT, w / 4);
+    m_listVertices.InsertColumn(2, ZynResources::getString(IDS_MAP_VERTEX_Y).GetString(), LVCFMT_LEFT, w / 4);
     m_listVertices.SetExtendedStyle(m_listVertices.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     for (size_t i = 0; i < m_vertices.size(); ++i) {
         const int row = m_listVertices.InsertItem(static_cast<int>(i), number(static_cast<int>(i)).GetString());

@@ -8,14 +8,15 @@
 #include "platform/windows/CString.h"
 #include "platform/windows/Dialog.h"
 #include "platform/windows/ListCtrl.h"
+#include "platform/windows/ResourceIds.h"
 
 #include <vector>
 
 class CZynImgMapValueDlg : public CDialog {
 public:
-    static constexpr UINT IDD_RECT = 1576;
-    static constexpr UINT IDD_CIRCLE = 1575;
-    static constexpr UINT IDD_VERTEX = 1574;
+    static constexpr UINT IDD_RECT = IDD_IMAGE_MAP_RECT;
+    static constexpr UINT IDD_CIRCLE = IDD_IMAGE_MAP_CIRCLE;
+    static constexpr UINT IDD_VERTEX = IDD_IMAGE_MAP_VERTEX;
     // The four value controls, in the order of m_nValue.
     static constexpr UINT kControls[4] = {21158, 21580, 21581, 21124};
 
@@ -32,7 +33,7 @@ public:
 class CZynImgMapPolygonDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
-    static constexpr UINT IDD = 1573;
+    static constexpr UINT IDD = IDD_IMAGE_MAP_POLYGON;
     static constexpr UINT IDC_VERTICES = 21270;
     static constexpr UINT IDC_ADD = 20907;
     static constexpr UINT IDC_DELETE = 20909;

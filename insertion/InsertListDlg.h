@@ -5,24 +5,25 @@
 
 #include "platform/windows/Dialog.h"
 #include "platform/windows/ImageList.h"
+#include "platform/windows/ResourceIds.h"
 
 class CInsertListDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
-    static constexpr UINT IDD = 1545;
+    static constexpr UINT IDD = IDD_INSERT_LIST;
     static constexpr UINT kListViewId = 24160;
     static constexpr UINT kPathId = 24161;
     static constexpr UINT kBrowseId = 24162;
     static constexpr UINT kMaterialId = 24163;
     static constexpr UINT kStyleRadioId = 21681;
     static constexpr UINT kPictureRadioId = 21682;
-    static constexpr UINT kStylesBitmap = 1761;
+    static constexpr UINT kStylesBitmap = IDB_LIST_STYLES;
     static constexpr int kPictureBullet = 10;
-    static constexpr UINT kLabelIds[10] = {2775, 2776, 2777, 2783, 2816, 2778, 2779, 2780, 2781, 2782};
-    static constexpr UINT kNoStyleMessage = 2828;
-    static constexpr UINT kNoPathMessage = 2829;
-    static constexpr UINT kMissingFileMessage = 2839;
-    static constexpr UINT kUnknownPictureMessage = 2843;
+    static constexpr UINT kLabelIds[10] = {IDS_LIST_DISC, IDS_LIST_CIRCLE, IDS_LIST_SQUARE, IDS_LIST_NO_MARKER, IDS_LIST_NUMBERS, IDS_LIST_UPPER_ALPHA, IDS_LIST_LOWER_ALPHA, IDS_LIST_UPPER_ROMAN, IDS_LIST_LOWER_ROMAN, IDS_LIST_DEFINITION};
+    static constexpr UINT kNoStyleMessage = IDS_LIST_NO_STYLE;
+    static constexpr UINT kNoPathMessage = IDS_LIST_NO_PICTURE;
+    static constexpr UINT kMissingFileMessage = IDS_LIST_PICTURE_MISSING;
+    static constexpr UINT kUnknownPictureMessage = IDS_LIST_PICTURE_UNREADABLE;
     // The material picker's kind for list bullets.
     static constexpr int kMaterialKind = 7;
 

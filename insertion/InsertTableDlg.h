@@ -12,6 +12,7 @@
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CommonControls.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynPreviewWnd2;
 class CZynTableXmlData;
@@ -21,7 +22,7 @@ class Element;
 class CInsertTableDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
-    static constexpr UINT IDD = 1340;
+    static constexpr UINT IDD = IDD_INSERT_TABLE;
     static constexpr UINT kRowsSpinId = 20813;
     static constexpr UINT kColsSpinId = 20811;
     static constexpr UINT kRowsId = 20812;
@@ -34,12 +35,12 @@ public:
     static constexpr UINT kStyleListId = 24496;
     static constexpr UINT kPreviewId = 24497;
     static constexpr UINT kText21682Id = 21682;
-    static constexpr UINT kBadNumberMessage = 2121;
-    static constexpr UINT kConfirmMessage = 1714;
-    static constexpr UINT kRefuseMessage = 1715;
+    static constexpr UINT kBadNumberMessage = IDS_TABLE_BAD_SIZE;
+    static constexpr UINT kConfirmMessage = IDS_TABLE_MANY_CELLS;
+    static constexpr UINT kRefuseMessage = IDS_TABLE_TOO_MANY_CELLS;
     // File names in product folder 44: the style catalogue and the tables' style sheet.
-    static constexpr UINT kCatalogueName = 2435;
-    static constexpr UINT kStyleSheetName = 2445;
+    static constexpr UINT kCatalogueName = IDS_TABLE_STYLES_FILE;
+    static constexpr UINT kStyleSheetName = IDS_TABLE_STYLES_SHEET;
     static constexpr int kProductFolder = 44;
     static constexpr const char16_t* kPreviewFileName = u"_table_sty.html";
     static constexpr const char16_t* kDefaultCssId = u"ZYN_TABLE_CSS_ID_";

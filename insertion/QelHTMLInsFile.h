@@ -124,14 +124,14 @@ public:
     // ---- Flash and FLV objects ---------------------------------------------------------------
     // A new OBJECT for the Flash player holding an EMBED, not inserted. width and height
     // above 0 are kept; the others come from the movie's header (a remote movie read from
-    // the HTTP cache), else from the settings. An unreadable movie asks message 2857: No
+    // the HTTP cache), else from the settings. An unreadable movie asks message IDS_MOVIE_SIZE_UNREADABLE: No
     // gives null, Yes the settings' size. Null for an empty path or without a toolbox.
     Element* createShockwaveFlashByPath(const CString& path, int width, int height);
     // The movie sized from its header, inserted at the caret.
     Element* insertShockwaveFlashByPath(const CString& path, bool update);
     // A new OBJECT playing the video through the host's player movie (path passed as the
     // player's "file" value, escaped so that it stays one value), sized from a local video
-    // (message 2857 when it tells no size), else 320 x 240. Null without a player address.
+    // (message IDS_MOVIE_SIZE_UNREADABLE when it tells no size), else 320 x 240. Null without a player address.
     Element* createFLVByPath(const CString& path);
     Element* insertFLVByPath(const CString& path, bool update);
     // TYPE of an EMBED (the media type of path's extension) or CLASSID of an OBJECT (the

@@ -19,13 +19,14 @@
 #include "platform/toolkit/FlvData.h"
 #include "platform/toolkit/ToolkitUi.h"
 #include "platform/toolkit/ZynHttp.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/ZynTypes.h"
 
 #include <string>
 
 namespace {
 
-constexpr UINT kUnreadableMovieMessage = 2857;
+constexpr UINT kUnreadableMovieMessage = IDS_MOVIE_SIZE_UNREADABLE;
 
 CString number(int value) { return CString::fromUtf8(std::to_string(value)); }
 

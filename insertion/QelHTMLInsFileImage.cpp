@@ -22,6 +22,7 @@
 #include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/ImgEditClass.h"
 #include "platform/toolkit/TktUtil.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Services.h"
 #include "platform/windows/UiHandler.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr UINT kMessageWriteFailed = 1997;
+constexpr UINT kMessageWriteFailed = IDS_WORK_FILE_NOT_WRITTEN;
 // Numbers tried after a name before giving up on it.
 constexpr int kMaxWorkNumber = 100000;
 

@@ -7,6 +7,7 @@
 #include "platform/windows/Dialog.h"
 #include "platform/windows/ListBoxCtrl.h"
 #include "platform/windows/Lists.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynCoreAdapterIF;
 
@@ -29,7 +30,7 @@ public:
 class CZynBeanInJarDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
-    static constexpr UINT IDD = 1423;
+    static constexpr UINT IDD = IDD_BEAN_IN_JAR;
     static constexpr UINT kBeanListId = 22781;
 
     CZynBeanInJarDlg(const CString& jarPath, CZynBeanInJarDlgIF* callback, CWnd* parent);

@@ -18,7 +18,7 @@ CZynCopyPaste::~CZynCopyPaste() = default;
 
 bool CZynCopyPaste::allowInSiteMode(bool showMessage) const {
     if (!siteMode) return true;
-    // The host's string 2949 says the file cannot be used in a site page.
+    // The host's string IDS_NOT_IN_SITE_MODE says the file cannot be used in a site page.
     if (showMessage) AfxMessageBox(2949u, MB_ICONINFORMATION, 0);
     return false;
 }

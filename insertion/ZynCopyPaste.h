@@ -1,7 +1,7 @@
 // CZynCopyPaste: the paste and drop service. It keeps no per-document state: every call
 // brings the page's host interface. In site mode it works for a page bound to the open
 // site (pasted file: URLs become site URLs, and the drops that a site page may not take
-// are refused with message 2949).
+// are refused with message IDS_NOT_IN_SITE_MODE).
 //
 //   the object, its folders and the shared conventions    ZynCopyPaste.cpp
 //   paste by clipboard format                              ZynCopyPastePaste.cpp
@@ -35,7 +35,7 @@ public:
                      CZynCoreAdapterIF* adapter) override;
     // A link to url at the caret, its text the best at hand: a TV programme's title, the text
     // passed, the page's own title (kinds 1 and 9), the site's title of the file, else
-    // message 1694 with the file name; office documents (kinds 31 to 33) get their icon in
+    // message IDS_LINK_TEXT with the file name; office documents (kinds 31 to 33) get their icon in
     // front. With a selected image the image becomes the link (a roll-over image inside a
     // link: that link's HREF changes) and the result is null, as it is when nothing was made.
     // The drop routes and menus redraw.
@@ -76,7 +76,7 @@ public:
                        CZynCoreAdapterIF* adapter);
     // A dropped JSP file: the JSP bean element of the page's JSP version.
     bool dropJsp(const CString& path, const CString& url, bool notify, CZynCoreAdapterIF* adapter);
-    // The Java drop menu (1317) at the drop point; the chosen element or link goes in.
+    // The Java drop menu (IDR_DROP_JAVA) at the drop point; the chosen element or link goes in.
     bool javaMenu(const CString& path, const CString& url, bool isJar, CPoint point, bool notify,
                   CZynCoreAdapterIF* adapter);
     // A file the toolkit's drop dialog (106) serves; without that dialog, a Java class drop.
@@ -167,7 +167,7 @@ public:
     const CString& getPartFolderD() const { return partFolderD; }
 
 protected:
-    // True outside site mode. In site mode false, after message 2949 when showMessage.
+    // True outside site mode. In site mode false, after message IDS_NOT_IN_SITE_MODE when showMessage.
     bool allowInSiteMode(bool showMessage) const;
     // Redraws only when the page changed more than its selection.
     static void updateViewsIfChanged(CZynCoreAdapterIF* adapter, CView* sender, LPARAM hint, CObject* object);

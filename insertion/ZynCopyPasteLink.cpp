@@ -22,6 +22,7 @@
 #include "platform/toolkit/TktUtil.h"
 #include "platform/toolkit/ZynHttp.h"
 #include "platform/toolkit/ZynRonv.h"
+#include "platform/windows/ResourceIds.h"
 
 #include <cstdio>
 #include <string>
@@ -29,7 +30,7 @@
 namespace {
 
 constexpr int kIconFolder = 66;
-constexpr UINT kUntitledLinkMessage = 1694;
+constexpr UINT kUntitledLinkMessage = IDS_LINK_TEXT;
 
 struct OfficeIcon {
     int kind;
@@ -114,7 +115,7 @@ CString officeIconUrl(const CString& url) {
     return ZOZUtil::PCPathtoURL(concat_path(folder.GetString(), name.GetString()));
 }
 
-// The site's title of the file, else message 1694 with its name.
+// The site's title of the file, else message IDS_LINK_TEXT with its name.
 CString fallbackTitle(const CString& url) {
     CString title = ZynSiteMgr::getTitle(conv_pc_path(strip_file_colon(url.GetString())));
     if (title.IsEmpty() && !url.IsEmpty()) title.Format(kUntitledLinkMessage, getBaseName(url.GetString()));

@@ -24,6 +24,7 @@
 #include "platform/toolkit/ToolkitDropFeatures.h"
 #include "platform/toolkit/ZynExtPlugin.h"
 #include "platform/windows/Menu.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/UiHandler.h"
 
 namespace {
@@ -31,19 +32,19 @@ namespace {
 constexpr LPARAM kEditHint = VIEWHINT_EDIT | VIEWHINT_CONTENT;
 constexpr UINT kTrackFlags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON;
 constexpr UINT kFirstPluginCommand = 56001;
-constexpr UINT kBackgroundWarning = 2552;
+constexpr UINT kBackgroundWarning = IDS_DROP_BACKGROUND_NOT_SHOWN;
 
 // The host's menus.
-constexpr UINT kImageMenu = 1304;
-constexpr UINT kMediaMenu = 1305;
-constexpr UINT kPageMenu = 1307;
-constexpr UINT kLinkMenu = 1308;
-constexpr UINT kScriptMenu = 1309;
-constexpr UINT kFeedMenu = 1310;
-constexpr UINT kAccessFileMenu = 1313;
-constexpr UINT kStyleSheetMenu = 1315;
-constexpr UINT kJavaMenu = 1317;
-constexpr UINT kToolkitDialogMenu = 1329;
+constexpr UINT kImageMenu = IDR_DROP_IMAGE;
+constexpr UINT kMediaMenu = IDR_DROP_MEDIA;
+constexpr UINT kPageMenu = IDR_DROP_PAGE;
+constexpr UINT kLinkMenu = IDR_DROP_FILE;
+constexpr UINT kScriptMenu = IDR_DROP_SCRIPT;
+constexpr UINT kFeedMenu = IDR_DROP_FEED;
+constexpr UINT kAccessFileMenu = IDR_DROP_ACCESS_FILE;
+constexpr UINT kStyleSheetMenu = IDR_DROP_STYLE_SHEET;
+constexpr UINT kJavaMenu = IDR_DROP_JAVA;
+constexpr UINT kToolkitDialogMenu = IDR_DROP_TOOLKIT_FILE;
 
 // The host's commands.
 enum : UINT {

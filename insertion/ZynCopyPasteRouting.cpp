@@ -16,13 +16,14 @@
 #include "platform/toolkit/ToolkitDropFeatures.h"
 #include "platform/toolkit/ZynExtPlugin.h"
 #include "platform/toolkit/ZynRonv.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/UiHandler.h"
 
 namespace {
 
 constexpr LPARAM kEditHint = VIEWHINT_EDIT | VIEWHINT_CONTENT;
-constexpr UINT kUntitledLinkMessage = 1694;
-constexpr UINT kDroppedOnItselfMessage = 2072;
+constexpr UINT kUntitledLinkMessage = IDS_LINK_TEXT;
+constexpr UINT kDroppedOnItselfMessage = IDS_DROP_ON_ITSELF;
 constexpr DWORD kDropIconsFlag = 0x4;
 const char16_t* const kSiteMenuTable = u"ZynSitemenu/zynsitemenutable";
 

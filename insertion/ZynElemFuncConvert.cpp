@@ -20,6 +20,7 @@
 #include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/TktUtil.h"
 #include "platform/windows/NoCaseMatch.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/UiHandler.h"
 
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr UINT kMessageWriteFailed = 1997;
+constexpr UINT kMessageWriteFailed = IDS_WORK_FILE_NOT_WRITTEN;
 constexpr int kFileTypePicture = 1;  // the site's "last folder for open" of pictures
 constexpr const char16_t* kRecycledFolderName = u"__ZYN_Recycled/";
 // A kind of content that is never written as JPEG.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/windows/CString.h"
+#include "platform/windows/ResourceIds.h"
 
 class CButton;
 class CWnd;
@@ -12,7 +13,7 @@ class CZynCoreAdapterIF;
 class CZynFileSelectUtil {
 public:
     // The menu resource of the two sources and its commands.
-    static constexpr UINT kSourceMenu = 786;
+    static constexpr UINT kSourceMenu = IDR_FILE_SOURCE;
     static constexpr UINT kImageFileCommand = 49388;
     static constexpr UINT kSampleCommand = 49389;
 

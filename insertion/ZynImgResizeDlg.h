@@ -3,10 +3,11 @@
 #pragma once
 
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynImgResizeDlg : public CDialog {
 public:
-    static constexpr UINT IDD = 1584;
+    static constexpr UINT IDD = IDD_IMAGE_RESIZE;
     static constexpr int kResizedCopy = 21068;
     static constexpr int kResizedCopyWithLink = 21070;
     static constexpr int kKeepFile = 21072;

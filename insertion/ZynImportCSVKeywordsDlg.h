@@ -5,12 +5,13 @@
 #include "platform/windows/Dialog.h"
 #include "platform/windows/ListCtrl.h"
 #include "platform/windows/Lists.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynImportCSVKeywordsDlg : public CDialog {
     DECLARE_DYNAMIC(CZynImportCSVKeywordsDlg)
     DECLARE_MESSAGE_MAP()
 public:
-    static constexpr UINT IDD = 1606;
+    static constexpr UINT IDD = IDD_KEYWORDS_CSV_IMPORT;
     static constexpr UINT kListId = 60030;
     static constexpr UINT kCheckAllId = 60032;
     static constexpr UINT kClearAllId = 60031;

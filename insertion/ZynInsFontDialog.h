@@ -11,6 +11,7 @@
 #include "platform/guicontrols/ZynFontListComboBox.h"
 #include "platform/windows/ButtonCtrl.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/StaticCtrl.h"
 
 class CQelHTMLDocUtil;
@@ -22,7 +23,7 @@ class SiteIF;
 class CZynInsFontDialog : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
-    static constexpr UINT IDD = 1354;
+    static constexpr UINT IDD = IDD_INSERT_FONT;
     static constexpr UINT kBackgroundId = 21661;
     static constexpr UINT kBgColorId = 21778;
     static constexpr UINT kPreviewFrameId = 21019;
@@ -43,9 +44,9 @@ public:
     static constexpr UINT kFirstSwatchId = 24361;
     static constexpr UINT kLastSwatchId = 24368;
     static constexpr UINT kSampleLabelId = 21759;
-    static constexpr UINT kNoSelectionSample = 2431;
-    static constexpr UINT kNoSelectionNote = 2479;
-    static constexpr UINT kSampleLabel = 2480;
+    static constexpr UINT kNoSelectionSample = IDS_FONT_SAMPLE;
+    static constexpr UINT kNoSelectionNote = IDS_FONT_NO_SELECTION;
+    static constexpr UINT kSampleLabel = IDS_FONT_PREVIEW;
     // The colour list's entry for no colour.
     static constexpr const char16_t* kStandard = u"<標準>";
 

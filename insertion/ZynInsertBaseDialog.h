@@ -8,14 +8,15 @@
 #include "platform/guicontrols/VykIMOffEdit.h"
 #include "platform/windows/Arrays.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynInsertBaseDialog : public CDialog {
 public:
-    static constexpr UINT IDD = 1464;
+    static constexpr UINT IDD = IDD_INSERT_BASE;
     static constexpr UINT kTargetListId = 21008;
     static constexpr UINT kAddressId = 20795;
     // Labels of "_blank", "_self", "_parent" and "_top", in this order.
-    static constexpr UINT kTargetLabelIds[4] = {2224, 2225, 2226, 2227};
+    static constexpr UINT kTargetLabelIds[4] = {IDS_TARGET_BLANK, IDS_TARGET_SELF, IDS_TARGET_PARENT, IDS_TARGET_TOP};
 
     // frameNames: the page's frame names, offered as targets; not owned, may be null.
     explicit CZynInsertBaseDialog(const CStringArray* frameNames, CWnd* pParent = nullptr);

@@ -5,14 +5,15 @@
 #pragma once
 
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynInsertCommentDlg : public CDialog {
 public:
-    static constexpr UINT IDD = 1430;
+    static constexpr UINT IDD = IDD_INSERT_COMMENT;
     static constexpr UINT kTextId = 21004;
     static constexpr UINT kPlainRadioId = 22807;
     static constexpr UINT kJspRadioId = 22808;
-    static constexpr UINT kCloseTextMessage = 1842;
+    static constexpr UINT kCloseTextMessage = IDS_COMMENT_CLOSE_TEXT;
 
     // choice 1: the plain/JSP choice is offered; format 1: the JSP form is chosen.
     explicit CZynInsertCommentDlg(CWnd* pParent = nullptr, int choice = 0, int format = 0);

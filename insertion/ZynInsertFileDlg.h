@@ -6,10 +6,11 @@
 #pragma once
 
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynInsertFileDlg : public CDialog {
 public:
-    static constexpr UINT IDD = 1357;
+    static constexpr UINT IDD = IDD_INSERT_FILE;
     static constexpr UINT kPreformatted = 21068;
     static constexpr UINT kTabTable = 21069;
     static constexpr UINT kLineBreaks = 21070;

@@ -6,11 +6,12 @@
 #include "platform/guicontrols/VykIMOffEdit.h"
 #include "platform/windows/CommonControls.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynInsertHRDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
-    static constexpr UINT IDD = 1548;
+    static constexpr UINT IDD = IDD_INSERT_HR;
     static constexpr UINT kHeightSpinId = 20813;
     static constexpr UINT kWidthSpinId = 20811;
     static constexpr UINT kHeightId = 24279;
@@ -20,10 +21,10 @@ public:
     static constexpr UINT kBrowseId = 24162;
     static constexpr UINT kMaterialId = 24163;
     static constexpr UINT kUnitListId = 24281;
-    static constexpr UINT kUnitLabelIds[2] = {2213, 2237};
-    static constexpr UINT kNoPathMessage = 2830;
-    static constexpr UINT kMissingFileMessage = 2840;
-    static constexpr UINT kUnknownPictureMessage = 2842;
+    static constexpr UINT kUnitLabelIds[2] = {IDS_UNIT_PIXELS, IDS_UNIT_PERCENT};
+    static constexpr UINT kNoPathMessage = IDS_HR_NO_PICTURE;
+    static constexpr UINT kMissingFileMessage = IDS_HR_PICTURE_MISSING;
+    static constexpr UINT kUnknownPictureMessage = IDS_HR_PICTURE_UNREADABLE;
     // The material picker's kind for rule pictures.
     static constexpr int kMaterialKind = 8;
 

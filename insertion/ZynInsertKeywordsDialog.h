@@ -1,7 +1,7 @@
 // The search-engine settings of a page: its keywords META (a list the user builds, orders
 // and imports from CSV files), its description META, its TITLE and its robots META (three
-// check boxes under a box that says whether the page has one). Template 1477 edits the page
-// the host passed; template 1604 (file mode) adds a path field and an open button with which
+// check boxes under a box that says whether the page has one). Template IDD_KEYWORDS_PAGE edits the page
+// the host passed; template IDD_KEYWORDS_FILE (file mode) adds a path field and an open button with which
 // the user opens site pages one after another, each changed page written back to the file
 // it was opened from after a question.
 #pragma once
@@ -10,6 +10,7 @@
 #include "platform/windows/Dialog.h"
 #include "platform/windows/EditCtrl.h"
 #include "platform/windows/ListCtrl.h"
+#include "platform/windows/ResourceIds.h"
 
 #include <string>
 #include <vector>
@@ -20,8 +21,8 @@ class Document;
 class CZynInsertKeywordsDialog : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
-    static constexpr UINT IDD_PAGE = 1477;
-    static constexpr UINT IDD_FILE = 1604;
+    static constexpr UINT IDD_PAGE = IDD_KEYWORDS_PAGE;
+    static constexpr UINT IDD_FILE = IDD_KEYWORDS_FILE;
 
     static constexpr UINT kKeywordId = 21158;
     static constexpr UINT kDescriptionId = 21580;

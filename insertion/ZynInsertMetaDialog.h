@@ -5,11 +5,12 @@
 
 #include "platform/common/ZynComboBoxEx.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynInsertMetaDialog : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
-    static constexpr UINT IDD = 1463;
+    static constexpr UINT IDD = IDD_INSERT_META;
     static constexpr UINT kNameListId = 21780;
     static constexpr UINT kContentListId = 21014;
     static constexpr UINT kNameRadioId = 20803;

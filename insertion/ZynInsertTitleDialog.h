@@ -5,11 +5,12 @@
 
 #include "platform/windows/Dialog.h"
 #include "platform/windows/EditCtrl.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynInsertTitleDialog : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
-    static constexpr UINT IDD = 1366;
+    static constexpr UINT IDD = IDD_INSERT_TITLE;
     static constexpr UINT kTextId = 21158;
     static constexpr UINT kLabelId = 21157;
 

@@ -1,6 +1,6 @@
 // The two small dialogs of the shared parts of CSS layouts. The synchronise dialog (template
-// 1612) lets the user pick one of a list of shared parts and shows its name and description;
-// the register dialog (template 1611) offers ids for a new shared part and asks for its name
+// IDD_SHARED_PARTS_SYNC) lets the user pick one of a list of shared parts and shows its name and description;
+// the register dialog (template IDD_SHARED_PARTS_REGISTER) offers ids for a new shared part and asks for its name
 // and description. Both end at once as cancelled when they have nothing to offer, and keep
 // the user at the id box until an id is chosen. The caller runs them with DoModal and reads
 // the results after IDOK.
@@ -10,6 +10,7 @@
 #include "platform/common/ZynComboBoxEx.h"
 #include "platform/windows/Arrays.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 
 // The controls both templates share.
 struct CZynSharedPartsDlgIds {
@@ -23,7 +24,7 @@ struct CZynSharedPartsDlgIds {
 
 class CZynCSSLayoutSyncSharedPartsDlg : public CDialog, public CZynSharedPartsDlgIds {
 public:
-    enum { IDD = 1612 };
+    enum { IDD = IDD_SHARED_PARTS_SYNC };
 
     // parts: not owned, outlives the dialog; null and null entries offer nothing.
     CZynCSSLayoutSyncSharedPartsDlg(const CSTDShareIdArray* parts, CWnd* parent);
@@ -55,7 +56,7 @@ private:
 
 class CZynCSSLayoutRegistSharedPartsDlg : public CDialog, public CZynSharedPartsDlgIds {
 public:
-    enum { IDD = 1611 };
+    enum { IDD = IDD_SHARED_PARTS_REGISTER };
 
     // ids: not owned, outlives the dialog; null offers nothing.
     CZynCSSLayoutRegistSharedPartsDlg(const CStringArray* ids, CWnd* parent);

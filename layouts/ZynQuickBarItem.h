@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/windows/CString.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynComboBoxEx;
 class CZynTmplWzListBox;
@@ -17,7 +18,7 @@ class CZynTmplWzListBox;
 class CZynQuickBarItem {
 public:
     // The host string shown for the all-entry of the genre list.
-    static constexpr unsigned kAllGenresString = 2695;
+    static constexpr unsigned kAllGenresString = IDS_GENRES_ALL;
 
     // The flag has no effect.
     explicit CZynQuickBarItem(bool unused = false);

@@ -13,6 +13,7 @@
 
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
+#include "platform/windows/ResourceIds.h"
 
 class CAutoCodeConv;
 class Document;
@@ -32,7 +33,7 @@ public:
     // From this many pages on a run shows the progress dialog (else the wait cursor).
     static constexpr int kProgressThreshold = 20;
     // The progress dialog's title and first message.
-    static constexpr unsigned kProgressTitle = 3030;
+    static constexpr unsigned kProgressTitle = IDS_ACCESS_ANALYSIS_PROGRESS;
 
     CZynAccessAnalysisDomUtil() = default;
     ~CZynAccessAnalysisDomUtil() override = default;

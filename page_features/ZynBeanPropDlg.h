@@ -10,6 +10,7 @@
 #include "platform/windows/Dialog.h"
 #include "platform/windows/EditCtrl.h"
 #include "platform/windows/ImageList.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/TreeCtrl.h"
 
 #include <memory>
@@ -23,10 +24,10 @@ class Document;
 class CZynBeanPropDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
-    static constexpr UINT IDD = 1424;
+    static constexpr UINT IDD = IDD_BEAN_PROPERTY;
     static constexpr UINT kTreeId = 22782;
     static constexpr UINT kDescriptionId = 22783;
-    static constexpr UINT kImagesBitmap = 1602;
+    static constexpr UINT kImagesBitmap = IDB_BEAN_TREE;
 
     // What the caller lets the user choose; asked once, when the dialog is made.
     class SelectorBase {

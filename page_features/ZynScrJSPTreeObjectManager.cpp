@@ -2,6 +2,7 @@
 
 #include "page_features/ZynBeanList.h"
 #include "platform/windows/CString.h"
+#include "platform/windows/ResourceIds.h"
 
 #include <algorithm>
 #include <set>
@@ -11,9 +12,9 @@ namespace NZynScrJSPTreeObjectManager {
 namespace {
 
 // The host's captions of the three member groups.
-constexpr unsigned kPropertiesCaption = 1737;
-constexpr unsigned kMethodsCaption = 1738;
-constexpr unsigned kDataCaption = 1740;
+constexpr unsigned kPropertiesCaption = IDS_BEAN_PROPERTIES;
+constexpr unsigned kMethodsCaption = IDS_BEAN_METHODS;
+constexpr unsigned kDataCaption = IDS_BEAN_DATA;
 
 std::u16string hostString(unsigned id) {
     CString text;

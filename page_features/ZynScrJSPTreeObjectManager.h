@@ -67,7 +67,7 @@ protected:
     const CZynJavaTypeInfoManagerIF* typeInfo_;
 };
 
-// The groups of an object item: their captions are the host's strings 1737, 1738, 1740.
+// The groups of an object item: their captions are the host's strings IDS_BEAN_PROPERTIES, IDS_BEAN_METHODS, IDS_BEAN_DATA.
 class PropertyContainer : public Container {
 public:
     PropertyContainer(Base* parent, const CZynJavaTypeInfoManagerIF* typeInfo, std::vector<PropertyInfo> pending)

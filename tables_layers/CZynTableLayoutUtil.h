@@ -36,7 +36,7 @@ public:
     bool adjustTable(Element* element);
     bool addNbspToEmptyCells(Element* element);
     bool removeNbspToEmptyCells(Element* element);
-    // Asks for a file (host string 8406 as the chooser's filter) and writes the table's CSV
+    // Asks for a file (host string IDS_FILTER_CSV as the chooser's filter) and writes the table's CSV
     // text there, UTF-16 little-endian without byte-order mark, whole or not at all.
     bool TableToCsv(Element* element);
 

@@ -8,11 +8,12 @@
 #include "platform/guicontrols/VykIMOffEdit.h"
 #include "platform/windows/CommonControls.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynTblFreeDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
-    static constexpr UINT IDD = 1431;
+    static constexpr UINT IDD = IDD_TABLE_CELLS;
     static constexpr UINT kCountId = 21036;
     static constexpr UINT kSpinId = 21037;
     static constexpr UINT kFirstModeId = 22812;
@@ -21,12 +22,12 @@ public:
     static constexpr UINT kFirstModeChoice2Id = 22815;
     static constexpr UINT kSecondModeChoice1Id = 23754;
     static constexpr UINT kSecondModeChoice2Id = 23756;
-    static constexpr UINT kFirstModeIcon = 1616;
-    static constexpr UINT kSecondModeIcon = 1615;
-    static constexpr UINT kCaption = 2300;
-    static constexpr UINT kAlternativeCaption = 2301;
+    static constexpr UINT kFirstModeIcon = IDI_CELLS_ROWS;
+    static constexpr UINT kSecondModeIcon = IDI_CELLS_COLUMNS;
+    static constexpr UINT kCaption = IDS_TABLE_CELLS_CAPTION;
+    static constexpr UINT kAlternativeCaption = IDS_TABLE_ROWS_COLUMNS_CAPTION;
     // printf format with the count limit: a count at or above it is confirmed first.
-    static constexpr UINT kConfirmMessage = 1714;
+    static constexpr UINT kConfirmMessage = IDS_TABLE_MANY_CELLS;
     static constexpr int kConfirmLimit = 1000;
     static constexpr int kIconSize = 32;
 

@@ -1,3 +1,4 @@
+#include "platform/windows/ResourceIds.h"
 #include "tables_layers/CZynVfxDivData.h"
 
 #include "editing/DomUtil.h"
@@ -303,7 +304,7 @@ void CZynVfxDivDataWithHierarchy::zynVddAssignUniqueLayerID(CString& out) const 
 CString CZynVfxDivDataWithHierarchy::zynVddGetParentLayerName() const {
     const zynVecTree<Element*>* parent = findParentLayer();
     CString name;
-    if (parent == tree_.get()) name.LoadString(1758);
+    if (parent == tree_.get()) name.LoadString(IDS_Z_ORDER_PAGE);
     else name.Format(2611u, DivUtil::_getDivID(parent->data));
     return name;
 }

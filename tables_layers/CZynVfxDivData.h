@@ -146,8 +146,8 @@ public:
     void zynVddAssignUniqueLayerID(CString& out) const override;
     int zynVddIsUniqueLayerID(const CString& id) const override;
 
-    // The caption of the target's parent layer for the z-order list: host string 1758 for
-    // BODY, else host string 2611 formatted with the parent layer's id.
+    // The caption of the target's parent layer for the z-order list: host string IDS_Z_ORDER_PAGE for
+    // BODY, else host string IDS_Z_ORDER_LAYER formatted with the parent layer's id.
     CString zynVddGetParentLayerName() const;
 
     // A new layer always goes under BODY, whatever holds the caret.

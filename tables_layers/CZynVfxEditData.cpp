@@ -1,3 +1,4 @@
+#include "platform/windows/ResourceIds.h"
 #include "tables_layers/CZynVfxEditData.h"
 
 #include "platform/dom/Document.h"
@@ -29,7 +30,7 @@ void saveEntries(CZynScrSvsData& data) {
 }  // namespace
 
 // The caption of the unseen sheet.
-constexpr UINT kHiddenCaption = 1753;
+constexpr UINT kHiddenCaption = IDS_LAYER;
 
 CZynVfxEditData::CZynVfxEditData(Document* document, Element* div, CCSSDataManager* css)
     : doc_(document), div_(div) {

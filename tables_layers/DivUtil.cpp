@@ -1,3 +1,4 @@
+#include "platform/windows/ResourceIds.h"
 #include "tables_layers/DivUtil.h"
 
 #include "document/QelHTMLDocUtil.h"
@@ -444,23 +445,23 @@ bool _getDivCursorPos(Node* layer, bool last, Node*& node, int& offset) {
 }
 
 void _getLayerDesc(CString& out, Node* layer) {
-    UINT id = 2638;
+    UINT id = IDS_LAYER_DESC;
     Element* target = _getDivUnitedChildTarget(layer);
     if (!target) {
-        id = _divStat(layer) == DIVSTAT_GROUP ? 2639 : 2638;
+        id = _divStat(layer) == DIVSTAT_GROUP ? IDS_LAYER_DESC_GROUP : IDS_LAYER_DESC;
     } else if ((target->getElementID() == EID_A || target->getElementID() == EID_IMG) &&
                target->isRollOver()) {
-        id = 2924;
+        id = IDS_LAYER_DESC_ROLLOVER;
     } else {
         switch (target->getElementID()) {
-        case EID_APPLET: id = 2190; break;
-        case EID_EMBED: id = 2189; break;
-        case EID_HR: id = 2187; break;
-        case EID_IMG: id = 2170; break;
-        case EID_OBJECT: id = 2191; break;
-        case EID_TABLE: id = 2169; break;
-        case EID_ZYN_ARTOBJ: id = 2537; break;
-        default: id = 2638; break;
+        case EID_APPLET: id = IDS_LAYER_DESC_APPLET; break;
+        case EID_EMBED: id = IDS_LAYER_DESC_PLUGIN; break;
+        case EID_HR: id = IDS_LAYER_DESC_HR; break;
+        case EID_IMG: id = IDS_LAYER_DESC_IMAGE; break;
+        case EID_OBJECT: id = IDS_LAYER_DESC_OBJECT; break;
+        case EID_TABLE: id = IDS_LAYER_DESC_TABLE; break;
+        case EID_ZYN_ARTOBJ: id = IDS_LAYER_DESC_ART_OBJECT; break;
+        default: id = IDS_LAYER_DESC; break;
         }
     }
     out.LoadString(id);

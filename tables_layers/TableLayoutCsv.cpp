@@ -1,6 +1,7 @@
 // CZynTableLayoutUtil: a table exported as a CSV file. Fields follow RFC 4180 (a field
 // holding a comma, a double quote or a line end is quoted, its quotes doubled), every grid
 // position of a row is a field, and the file is written whole or not at all.
+#include "platform/windows/ResourceIds.h"
 #include "tables_layers/CZynTableLayoutUtil.h"
 
 #include "platform/dom/Element.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr UINT kCsvFilterString = 8406;
+constexpr UINT kCsvFilterString = IDS_FILTER_CSV;
 
 void appendField(std::u16string& out, const std::u16string& field) {
     if (field.find_first_of(u",\"\r\n") == std::u16string::npos) {

@@ -1,4 +1,4 @@
-// The effect page of the visual-effects sheet (dialog template 1302): the effects of the
+// The effect page of the visual-effects sheet (dialog template IDD_EFFECT_PAGE): the effects of the
 // effect database with their icons, the patterns of the chosen effect, a preview animation
 // with its play button, the speed (1 to 3) and whether the effect repeats.
 //
@@ -11,6 +11,7 @@
 #include "platform/windows/CommonControls.h"
 #include "platform/windows/ListBoxCtrl.h"
 #include "platform/windows/PropertySheet.h"
+#include "platform/windows/ResourceIds.h"
 
 #include <memory>
 
@@ -40,7 +41,7 @@ class CZynVfxEffectPage : public CPropertyPage {
     DECLARE_MESSAGE_MAP()
 public:
     enum {
-        IDD = 1302,
+        IDD = IDD_EFFECT_PAGE,
         kEffectList = 20820,
         kPatternList = 21307,
         kAnimation = 20817,

@@ -1,3 +1,4 @@
+#include "platform/windows/ResourceIds.h"
 #include "tables_layers/VfxLayoutPage.h"
 
 #include "platform/common/HtmlId.h"
@@ -186,7 +187,7 @@ BOOL CZynVfxLayoutPage::OnInitDialog() {
     UpdateData(FALSE);
 
     // The legend's labels: left, top, width, height.
-    static constexpr UINT kLegendLabelIds[4] = {1754, 1755, 1756, 1757};
+    static constexpr UINT kLegendLabelIds[4] = {IDS_LEGEND_LEFT, IDS_LEGEND_TOP, IDS_LEGEND_WIDTH, IDS_LEGEND_HEIGHT};
     CString labels[4];
     for (int i = 0; i < 4; ++i) labels[i].LoadString(kLegendLabelIds[i]);
     legend.zynVdgInit(labels[0], labels[1], labels[2], labels[3]);

@@ -1,4 +1,4 @@
-// The layout page of the visual-effects sheet (dialog template 1352): the target DIV's id,
+// The layout page of the visual-effects sheet (dialog template IDD_EFFECT_LAYOUT_PAGE): the target DIV's id,
 // left, top, width and height, background colour and image, and its place in the z order
 // among the layers that share its parent layer. Read once when the page opens from a
 // CZynVfxDivDataWithHierarchy; written on OK (the DIV's inline style and the siblings'
@@ -14,6 +14,7 @@
 #include "platform/windows/CommonControls.h"
 #include "platform/windows/ListBoxCtrl.h"
 #include "platform/windows/PropertySheet.h"
+#include "platform/windows/ResourceIds.h"
 #include "tables_layers/CZynVfxDivData.h"
 #include "tables_layers/VfxDivGuide.h"
 
@@ -41,7 +42,7 @@ class CZynVfxLayoutPage : public CPropertyPage {
     DECLARE_MESSAGE_MAP()
 public:
     enum {
-        IDD = 1352,
+        IDD = IDD_EFFECT_LAYOUT_PAGE,
         kId = 20793,
         kLeft = 20796,
         kTop = 20797,

@@ -15,6 +15,7 @@
 #include "platform/windows/CString.h"
 #include "platform/windows/Geometry.h"
 #include "platform/windows/PropertySheet.h"
+#include "platform/windows/ResourceIds.h"
 
 class CCSSDataManager;
 class CZynCoreAdapterIF;
@@ -94,7 +95,7 @@ class CZynVfxPropSheet : public CPropertySheet, public CZynVfxPropSheetCore {
     DECLARE_MESSAGE_MAP()
 public:
     // Message asked when an effect layer has no size at OK.
-    static constexpr UINT kNoSizeMessage = 2930;
+    static constexpr UINT kNoSizeMessage = IDS_EFFECT_NO_SIZE;
 
     CZynVfxPropSheet(UINT captionId, CZynCoreAdapterIF* adapter, Document* document, Element* target,
                      CCSSDataManager* css, const RECT* rect, int newFlag, CWnd* parent, UINT firstPage);

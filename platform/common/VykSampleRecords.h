@@ -10,8 +10,8 @@
 //    soundFolder 12, materialFolder2 13, materialFolder3 14, gldProgramFolder 17,
 //    themeFolder 15, groupFolder3 18, groupFolder4 19, groupFolder11 20, groupFolder12 21,
 //    htmlLayoutFolder 88, cssLayoutFolder 86.
-//  - CVykSampleString: host strings 5660 to 5675, one per field in declaration order.
-//  - CVykGldString: host strings 5680 to 5689, one per field in declaration order.
+//  - CVykSampleString: host strings IDS_SAMPLE_FIELD_PICTURE to IDS_SAMPLE_FIELD_CSS_LAYOUT, one per field in declaration order.
+//  - CVykGldString: host strings IDS_GRAPHICS_ROOT to IDS_GRAPHICS_FRAME, one per field in declaration order.
 //  - CVykSampleItem: the registry key it is given (below HKEY_CURRENT_USER) holds one value
 //    per file type, named "LastFolder" followed by the type's number in decimal
 //    ("LastFolder0" for pictures).
@@ -19,6 +19,7 @@
 
 #include "platform/common/VykFileType.h"
 #include "platform/windows/CString.h"
+#include "platform/windows/ResourceIds.h"
 
 class CVykSampleFolder {
 public:
@@ -57,7 +58,7 @@ public:
     CVykSampleString& operator=(const CVykSampleString&) = default;
     virtual ~CVykSampleString() = default;
 
-    static constexpr unsigned kFirstStringId = 5660;
+    static constexpr unsigned kFirstStringId = IDS_SAMPLE_FIELD_PICTURE;
 
     CString pictureName;
     CString soundName;
@@ -84,7 +85,7 @@ public:
     CVykGldString& operator=(const CVykGldString&) = default;
     virtual ~CVykGldString() = default;
 
-    static constexpr unsigned kFirstStringId = 5680;
+    static constexpr unsigned kFirstStringId = IDS_GRAPHICS_ROOT;
 
     CString gldRootName;
     CString gldName79;

@@ -10,6 +10,7 @@
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
 #include "platform/windows/Lists.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/ZynTypes.h"
 
 #include <vector>
@@ -39,11 +40,11 @@ int fileKindOfContentsListType(int contentsListType);
 // Menu commands of the library's plug-ins. A command id is also the host string id of its
 // menu text; 0 in a command list is a separator.
 namespace ContentsCommand {
-constexpr UINT Refresh = 5630;           // read the item again
-constexpr UINT ImportVidedaru = 5652;    // import a Videdaru file (user Videdaru item)
-constexpr UINT EditBookmarks = 25846;    // edit the bookmark folders (bookmark root)
-constexpr UINT StartFollowing = 7734;    // follow the active document or blog
-constexpr UINT StopFollowing = 7737;
+constexpr UINT Refresh = IDS_CMD_REFRESH;           // read the item again
+constexpr UINT ImportVidedaru = IDS_CMD_IMPORT_VIDEDARU;    // import a Videdaru file (user Videdaru item)
+constexpr UINT EditBookmarks = IDS_CMD_EDIT_BOOKMARKS;    // edit the bookmark folders (bookmark root)
+constexpr UINT StartFollowing = IDS_CMD_START_FOLLOWING;    // follow the active document or blog
+constexpr UINT StopFollowing = IDS_CMD_STOP_FOLLOWING;
 }  // namespace ContentsCommand
 
 // Where a control puts a plug-in's root among its top-level items.

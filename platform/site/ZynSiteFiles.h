@@ -1,7 +1,7 @@
 // CZynSiteFiles: the site manager's contents plug-in, the open site's folder in the material
 // tree. This is its least form: one root item, captioned with host string kTitleStringId,
 // whose folder is the open site's folder (ZynSiteMgr::getSiteFolder) with ten levels of
-// sub-folders, list kind 7 and the re-read command 5630; no children, no file list of its
+// sub-folders, list kind 7 and the re-read command IDS_CMD_REFRESH; no children, no file list of its
 // own (the tree lists the folder). The plug-in owns the active-document provider it is made
 // with and deletes it in its destructor; it borrows the updater and never asks through it.
 #pragma once
@@ -9,11 +9,12 @@
 #include "platform/host/ActiveDocProviderIF.h"
 #include "platform/host/ContentsPluginUpdaterIF.h"
 #include "platform/host/VykContentsPluginIF.h"
+#include "platform/windows/ResourceIds.h"
 
 class CZynSiteFiles : public CVykContentsPluginIF {
 public:
     // Host string of the root's caption.
-    static constexpr UINT kTitleStringId = 2133;
+    static constexpr UINT kTitleStringId = IDS_SITE_FILES;
     // Levels of sub-folders the tree adds below the site folder.
     static constexpr int kFolderDepth = 10;
 
@@ -32,7 +33,7 @@ public:
     DWORD getRootKey() override { return rootKey_; }
     int getItemKind(DWORD key) override;
     void getMenuCommands(DWORD key, CUIntArray* ids) override;
-    // 5630 on the root: the tree reads the folder again (refresh set, handled).
+    // IDS_CMD_REFRESH on the root: the tree reads the folder again (refresh set, handled).
     bool execMenuCommand(DWORD key, UINT command, bool* refresh) override;
 
 private:

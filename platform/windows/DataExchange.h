@@ -4,16 +4,10 @@
 // dialog open (UpdateData answers FALSE).
 #pragma once
 
+// The standard messages are the strings AFX_IDP_PARSE_INT ... AFX_IDP_PARSE_UINT of the
+// resource file (ResourceIds.h), with texts of their own when the host's table has none.
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Wnd.h"
-
-// String ids of the standard messages (the host's string table may give its own texts).
-constexpr UINT AFX_IDP_PARSE_INT = 0xF110;
-constexpr UINT AFX_IDP_PARSE_REAL = 0xF111;
-constexpr UINT AFX_IDP_PARSE_INT_RANGE = 0xF112;
-constexpr UINT AFX_IDP_PARSE_REAL_RANGE = 0xF113;
-constexpr UINT AFX_IDP_PARSE_STRING_SIZE = 0xF114;
-constexpr UINT AFX_IDP_PARSE_RADIO_BUTTON = 0xF115;
-constexpr UINT AFX_IDP_PARSE_UINT = 0xF118;
 
 class CDataExchange {
 public:
