@@ -294,7 +294,7 @@ void CVykSampleComboBox::AddImageItem(bool) {
         }
         pictureRootItem = insertItem(sampleNames.pictureName, 0, 0 + sel, ROOT, LAST);
         if (pictureRootItem >= 0)
-            for (UINT id : {5631u, 5527u, 5538u, 5537u, 5546u}) insertItem(caption(id), 6, 6 + sel, pictureRootItem, LAST);
+            for (UINT id : {IDS_SAMPLE_PICTURES, IDS_SAMPLE_BACKGROUND_PICTURE, IDS_SAMPLE_BUTTON_PICTURE, IDS_SAMPLE_LINE, IDS_SAMPLE_MARK}) insertItem(caption(id), 6, 6 + sel, pictureRootItem, LAST);
     }
     if (isFolder(sampleFolders.gldProgramFolder)) {
         CVykGldString gld;
@@ -314,7 +314,7 @@ void CVykSampleComboBox::AddImageItem(bool) {
     if (isFolder(sampleFolders.groupFolder3)) {
         group3Item = insertItem(caption(IDS_SAMPLE_WEB_PARTS), 15, 15 + sel, ROOT, LAST);
         if (group3Item >= 0)
-            for (UINT id : {5536u, 5527u, 5538u, 5537u}) insertItem(caption(id), 6, 6 + sel, group3Item, LAST);
+            for (UINT id : {IDS_SAMPLE_ICON, IDS_SAMPLE_BACKGROUND_PICTURE, IDS_SAMPLE_BUTTON_PICTURE, IDS_SAMPLE_LINE}) insertItem(caption(id), 6, 6 + sel, group3Item, LAST);
     }
     themeRootItem = insertItem(sampleNames.themeName, 16, 16 + sel, ROOT, LAST);
     if (sampleFolders.themeFolder.IsEmpty()) {

@@ -5,6 +5,7 @@
 #include "platform/common/VykCommon.h"
 #include "platform/dom/Document.h"
 #include "platform/host/CZynCoreAdapterIF.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/UiHandler.h"
 
 CZynCopyPaste::CZynCopyPaste(bool siteMode_)
@@ -19,7 +20,7 @@ CZynCopyPaste::~CZynCopyPaste() = default;
 bool CZynCopyPaste::allowInSiteMode(bool showMessage) const {
     if (!siteMode) return true;
     // The host's string IDS_NOT_IN_SITE_MODE says the file cannot be used in a site page.
-    if (showMessage) AfxMessageBox(2949u, MB_ICONINFORMATION, 0);
+    if (showMessage) AfxMessageBox(IDS_NOT_IN_SITE_MODE, MB_ICONINFORMATION, 0);
     return false;
 }
 

@@ -10,6 +10,8 @@
 // kind's prefix, a symbol or a (kind, id) given twice: the program names the entry and exits
 // with 1, and the header is left as it was. The header is written whole (temporary file, then
 // renamed) and only when its text changes, so an edit of a text alone rebuilds nothing.
+#include "platform/windows/ResourceKind.h"
+
 #include <pugixml.hpp>
 
 #include <cstdio>
@@ -26,16 +28,18 @@
 namespace {
 
 struct Kind {
-    const char* element;     // "string"
+    ZynResourceKind kind;
     const char* enumerator;  // "String"
     std::vector<std::string_view> prefixes;
+    const char* element() const { return zynResourceKindName(kind); }
 };
 
 const std::vector<Kind>& kinds() {
     // The framework's own prompts (a refused value in a dialog) keep its names.
-    static const std::vector<Kind> k = {{"string", "String", {"IDS_", "AFX_IDP_"}}, {"dialog", "Dialog", {"IDD_"}},
-                                        {"menu", "Menu", {"IDR_"}},                {"bitmap", "Bitmap", {"IDB_"}},
-                                        {"icon", "Icon", {"IDI_"}},                {"cursor", "Cursor", {"IDC_"}}};
+    using K = ZynResourceKind;
+    static const std::vector<Kind> k = {{K::String, "String", {"IDS_", "AFX_IDP_"}}, {K::Dialog, "Dialog", {"IDD_"}},
+                                        {K::Menu, "Menu", {"IDR_"}},                 {K::Bitmap, "Bitmap", {"IDB_"}},
+                                        {K::Icon, "Icon", {"IDI_"}},                 {K::Cursor, "Cursor", {"IDC_"}}};
     return k;
 }
 
@@ -66,7 +70,7 @@ std::string headerText(const std::vector<Entry>& entries) {
         bool first = true;
         for (const Entry& e : entries) {
             if (e.kind != &k) continue;
-            if (first) h << "// " << k.element << "s\n";
+            if (first) h << "// " << k.element() << "s\n";
             first = false;
             h << "inline constexpr UINT " << e.name << " = " << e.id << ";\n";
         }
@@ -106,7 +110,7 @@ int main(int argc, char** argv) {
     for (pugi::xml_node n : doc.child("resources").children()) {
         const Kind* kind = nullptr;
         for (const Kind& k : kinds())
-            if (std::string_view(n.name()) == k.element) kind = &k;
+            if (std::string_view(n.name()) == k.element()) kind = &k;
         if (!kind) continue;
         if (!n.attribute("id")) continue;  // a dialog template addressed by name only
         char* end = nullptr;

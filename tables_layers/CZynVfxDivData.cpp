@@ -305,7 +305,7 @@ CString CZynVfxDivDataWithHierarchy::zynVddGetParentLayerName() const {
     const zynVecTree<Element*>* parent = findParentLayer();
     CString name;
     if (parent == tree_.get()) name.LoadString(IDS_Z_ORDER_PAGE);
-    else name.Format(2611u, DivUtil::_getDivID(parent->data));
+    else name.Format(IDS_Z_ORDER_LAYER, DivUtil::_getDivID(parent->data));
     return name;
 }
 
