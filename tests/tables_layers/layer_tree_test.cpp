@@ -12,6 +12,7 @@
 #include "platform/host/HostDocuments.h"
 #include "platform/layout/LayLayouter.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 #include "support/RecordingHost.h"
 
@@ -460,4 +461,36 @@ TEST(VfxDivData, WritesTheTargetBackKeepingUntouchedNonPixelSizes) {
     CZynVfxDivData fresh;
     fresh.zynVddCreateDivData(page.doc.get(), page.byId(u"t"), page.css.get(), nullptr, 1);
     EXPECT_TRUE(fresh.flags & CZynVfxDivData::FLAG_NEEDS_ID);
+}
+
+// A layer's label names what it holds, in the resource file's text for that kind (the file
+// once lacked all of them but the plain layer's, and the labels read empty).
+TEST(DivUtil, LayerLabelsComeFromTheResourceFile) {
+    ZynResources::clear();
+    CString error;
+    ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error)) << error.toUtf8();
+    const struct {
+        const char* name;
+        std::string content;
+        UINT label;
+    } cases[] = {
+        {"text", "words", IDS_LAYER_DESC},
+        {"group", abs("inner", "left:1px"), IDS_LAYER_DESC_GROUP},
+        {"table", "<table><tr><td>x</td></tr></table>", IDS_LAYER_DESC_TABLE},
+        {"picture", "<img src=\"a.gif\">", IDS_LAYER_DESC_IMAGE},
+        {"rule", "<hr>", IDS_LAYER_DESC_HR},
+        {"applet", "<applet code=\"A.class\"></applet>", IDS_LAYER_DESC_APPLET},
+        {"plug-in", "<embed src=\"a.swf\">", IDS_LAYER_DESC_PLUGIN},
+        {"object", "<object data=\"a.swf\"></object>", IDS_LAYER_DESC_OBJECT},
+    };
+    for (const auto& c : cases) {
+        LayerPage page(abs("layer", "left:0px", c.content));
+        CString label;
+        _getLayerDesc(label, page.byId(u"layer"));
+        const CString* expected = ZynResources::findString(c.label);
+        ASSERT_NE(expected, nullptr) << c.name;
+        EXPECT_FALSE(label.IsEmpty()) << c.name;
+        EXPECT_EQ(label.toUtf8(), expected->toUtf8()) << c.name;
+    }
+    ZynResources::clear();
 }
