@@ -6,9 +6,11 @@
 #include "platform/windows/ResourceIds.h"
 
 const ContentsBookmarkFilter kContentsBookmarkFilters[17] = {
-    {IDS_FILES_PICTURES, 1, false},  {IDS_FILES_HTML, 2, false},  {IDS_FILES_JSP, 18, true},  {IDS_FILES_VOICEXML, 23, true},  {IDS_FILES_VIDEO, 26, false},
-    {IDS_FILES_SOUND, 3, false},  {IDS_FILES_STYLE_SHEET, 4, false},  {IDS_FILES_APPLET, 5, false},  {IDS_FILES_SCRIPT, 6, false},  {IDS_FILES_JAVA_CLASS, 22, true},
-    {IDS_FILES_RULE, 24, true},  {IDS_FILES_PREVIEW_PAGE, 25, false}, {IDS_FILES_OPENDOCUMENT, 27, false}, {IDS_FILES_DOCUMENT, 28, false}, {IDS_FILES_SPREADSHEET, 29, false},
+    {IDS_FILES_PICTURES, 1, false},      {IDS_FILES_HTML, 2, false},      {IDS_FILES_JSP, 18, true},
+    {IDS_FILES_VOICEXML, 23, true},      {IDS_FILES_VIDEO, 26, false},    {IDS_FILES_SOUND, 3, false},
+    {IDS_FILES_STYLE_SHEET, 4, false},   {IDS_FILES_APPLET, 5, false},    {IDS_FILES_SCRIPT, 6, false},
+    {IDS_FILES_JAVA_CLASS, 22, true},    {IDS_FILES_RULE, 24, true},      {IDS_FILES_PREVIEW_PAGE, 25, false},
+    {IDS_FILES_OPENDOCUMENT, 27, false}, {IDS_FILES_DOCUMENT, 28, false}, {IDS_FILES_SPREADSHEET, 29, false},
     {IDS_FILES_PRESENTATION, 30, false}, {IDS_FILES_ALL, 7, false},
 };
 

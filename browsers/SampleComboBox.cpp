@@ -280,8 +280,9 @@ void CVykSampleComboBox::initControl() {
 void CVykSampleComboBox::AddImageItem(bool) {
     const int sel = selectedImageOffset;
     if (!sampleFolders.sampleRoot.IsEmpty() && isFolder(sampleFolders.materialFolder)) {
-        for (auto [member, id, folder] : {std::tuple<int*, UINT, const CString*>{&group4Item, IDS_SAMPLE_ICON, &sampleFolders.groupFolder4},
-                                          std::tuple<int*, UINT, const CString*>{&group11Item, IDS_SAMPLE_ICON_SET, &sampleFolders.groupFolder11}}) {
+        for (auto [member, id, folder] :
+             {std::tuple<int*, UINT, const CString*>{&group4Item, IDS_SAMPLE_ICON, &sampleFolders.groupFolder4},
+              std::tuple<int*, UINT, const CString*>{&group11Item, IDS_SAMPLE_ICON_SET, &sampleFolders.groupFolder11}}) {
             *member = insertItem(caption(id), 17, 17 + sel, ROOT, LAST);
             if (*member < 0) continue;
             CStringList subs;
@@ -294,7 +295,9 @@ void CVykSampleComboBox::AddImageItem(bool) {
         }
         pictureRootItem = insertItem(sampleNames.pictureName, 0, 0 + sel, ROOT, LAST);
         if (pictureRootItem >= 0)
-            for (UINT id : {IDS_SAMPLE_PICTURES, IDS_SAMPLE_BACKGROUND_PICTURE, IDS_SAMPLE_BUTTON_PICTURE, IDS_SAMPLE_LINE, IDS_SAMPLE_MARK}) insertItem(caption(id), 6, 6 + sel, pictureRootItem, LAST);
+            for (UINT id :
+                 {IDS_SAMPLE_PICTURES, IDS_SAMPLE_BACKGROUND_PICTURE, IDS_SAMPLE_BUTTON_PICTURE, IDS_SAMPLE_LINE, IDS_SAMPLE_MARK})
+                insertItem(caption(id), 6, 6 + sel, pictureRootItem, LAST);
     }
     if (isFolder(sampleFolders.gldProgramFolder)) {
         CVykGldString gld;
@@ -314,7 +317,8 @@ void CVykSampleComboBox::AddImageItem(bool) {
     if (isFolder(sampleFolders.groupFolder3)) {
         group3Item = insertItem(caption(IDS_SAMPLE_WEB_PARTS), 15, 15 + sel, ROOT, LAST);
         if (group3Item >= 0)
-            for (UINT id : {IDS_SAMPLE_ICON, IDS_SAMPLE_BACKGROUND_PICTURE, IDS_SAMPLE_BUTTON_PICTURE, IDS_SAMPLE_LINE}) insertItem(caption(id), 6, 6 + sel, group3Item, LAST);
+            for (UINT id : {IDS_SAMPLE_ICON, IDS_SAMPLE_BACKGROUND_PICTURE, IDS_SAMPLE_BUTTON_PICTURE, IDS_SAMPLE_LINE})
+                insertItem(caption(id), 6, 6 + sel, group3Item, LAST);
     }
     themeRootItem = insertItem(sampleNames.themeName, 16, 16 + sel, ROOT, LAST);
     if (sampleFolders.themeFolder.IsEmpty()) {

@@ -142,7 +142,8 @@ void CVykSampleTreeCtrl::AddImageItem(bool expandGroups) {
     if (isFolder(sampleFolders.groupFolder3)) {
         group3Item = insertItem(caption(IDS_SAMPLE_WEB_PARTS), 15, 15 + sel, TVI_ROOT, TVI_LAST);
         if (group3Item)
-            for (UINT id : {IDS_SAMPLE_ICON, IDS_SAMPLE_BACKGROUND_PICTURE, IDS_SAMPLE_BUTTON_PICTURE, IDS_SAMPLE_LINE}) insertItem(caption(id), 6, 6 + sel, group3Item, TVI_LAST);
+            for (UINT id : {IDS_SAMPLE_ICON, IDS_SAMPLE_BACKGROUND_PICTURE, IDS_SAMPLE_BUTTON_PICTURE, IDS_SAMPLE_LINE})
+                insertItem(caption(id), 6, 6 + sel, group3Item, TVI_LAST);
     }
     if (expandGroups && GetCount() > 0 && !sampleFolders.sampleRoot.IsEmpty())
         for (HTREEITEM item : {group4Item, group11Item, pictureRootItem, group3Item})

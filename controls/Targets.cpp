@@ -17,7 +17,8 @@ const std::vector<Targets::Reserved>& Targets::reservedTargets() {
     // still builds it once) and kept for the run; sorted by name, which fixes the order in
     // which the lists show them.
     static const std::vector<Reserved> table = [] {
-        std::vector<Reserved> t{{u"_blank", IDS_TARGET_BLANK}, {u"_self", IDS_TARGET_SELF}, {u"_parent", IDS_TARGET_PARENT}, {u"_top", IDS_TARGET_TOP}};
+        std::vector<Reserved> t{
+            {u"_blank", IDS_TARGET_BLANK}, {u"_self", IDS_TARGET_SELF}, {u"_parent", IDS_TARGET_PARENT}, {u"_top", IDS_TARGET_TOP}};
         std::sort(t.begin(), t.end(), [](const Reserved& a, const Reserved& b) { return a.name < b.name; });
         return t;
     }();

@@ -20,7 +20,8 @@ class CZynColorListCtrl : public CZynListCtrlCustom {
     DECLARE_DYNAMIC(CZynColorListCtrl)
 public:
     // The sample words in the text, link, visited-link and active-link colours.
-    static constexpr UINT kSampleStringIds[4] = {IDS_COLOR_SAMPLE_TEXT, IDS_COLOR_SAMPLE_LINK, IDS_COLOR_SAMPLE_VISITED, IDS_COLOR_SAMPLE_ACTIVE};
+    static constexpr UINT kSampleStringIds[4] = {IDS_COLOR_SAMPLE_TEXT, IDS_COLOR_SAMPLE_LINK, IDS_COLOR_SAMPLE_VISITED,
+                                                 IDS_COLOR_SAMPLE_ACTIVE};
     // Frames: a selected item's with and without the keyboard focus, then the unselected
     // item's white frame and the black line over it.
     static constexpr COLORREF kFocusFrame = 0x02780000;

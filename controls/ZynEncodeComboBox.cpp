@@ -20,10 +20,16 @@ BEGIN_MESSAGE_MAP(CZynLangComboBox, CZynComboBoxEx)
 END_MESSAGE_MAP()
 
 // iso-2022-jp, Shift_JIS, EUC-JP, UTF-8, then the entry that keeps the page's encoding.
-const CZynEncodeComboBox::Row CZynEncodeComboBox::kFirstTable[kRowCount] = {
-    {IDS_ENCODING_ISO_2022_JP, 2}, {IDS_ENCODING_SHIFT_JIS, 1}, {IDS_ENCODING_EUC_JP, 3}, {IDS_ENCODING_UTF8, 4}, {IDS_ENCODING_NO_CONVERSION, 0}};
-const CZynEncodeComboBox::Row CZynEncodeComboBox::kSecondTable[kRowCount] = {
-    {IDS_ENCODING_ISO_2022_JP, 2}, {IDS_ENCODING_SHIFT_JIS, 1}, {IDS_ENCODING_EUC_JP, 3}, {IDS_ENCODING_UTF8, 4}, {IDS_ENCODING_AS_PAGE, 0}};
+const CZynEncodeComboBox::Row CZynEncodeComboBox::kFirstTable[kRowCount] = {{IDS_ENCODING_ISO_2022_JP, 2},
+                                                                            {IDS_ENCODING_SHIFT_JIS, 1},
+                                                                            {IDS_ENCODING_EUC_JP, 3},
+                                                                            {IDS_ENCODING_UTF8, 4},
+                                                                            {IDS_ENCODING_NO_CONVERSION, 0}};
+const CZynEncodeComboBox::Row CZynEncodeComboBox::kSecondTable[kRowCount] = {{IDS_ENCODING_ISO_2022_JP, 2},
+                                                                             {IDS_ENCODING_SHIFT_JIS, 1},
+                                                                             {IDS_ENCODING_EUC_JP, 3},
+                                                                             {IDS_ENCODING_UTF8, 4},
+                                                                             {IDS_ENCODING_AS_PAGE, 0}};
 
 int CZynEncodeComboBox::load(bool reset, bool withKeep, bool firstTable, int code) {
     const Row* table = firstTable ? kFirstTable : kSecondTable;

@@ -52,7 +52,8 @@ UINT specialTagNameId(const Element* element) {
     default: break;
     }
     // The product's own parts, EID_ZYN_COUNTER to EID_ZYN_FORMMAIL in order.
-    static constexpr UINT kPartNameIds[] = {IDS_PART_COUNTER, IDS_PART_CLOCK, IDS_PART_CALENDAR, IDS_PART_FLASH, IDS_PART_MOVIE, IDS_PART_SOUND, IDS_PART_BOARD, IDS_PART_FORM_MAIL};
+    static constexpr UINT kPartNameIds[] = {IDS_PART_COUNTER, IDS_PART_CLOCK, IDS_PART_CALENDAR, IDS_PART_FLASH,
+                                            IDS_PART_MOVIE,   IDS_PART_SOUND, IDS_PART_BOARD,    IDS_PART_FORM_MAIL};
     static_assert(std::size(kPartNameIds) == EID_ZYN_FORMMAIL - EID_ZYN_COUNTER + 1);
     if (id >= EID_ZYN_COUNTER && id <= EID_ZYN_FORMMAIL) return kPartNameIds[id - EID_ZYN_COUNTER];
     return 0;

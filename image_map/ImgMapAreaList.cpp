@@ -56,7 +56,8 @@ void CZynImgMap::PrepareListCtrl(CListCtrl* list, int d0, int d2, int d3, int d4
     const int base = window.Width() / 4 - 3;
     const int widths[5] = {base + d0, 0, base + d2, base + d3, base + d4};
     // Shape, coordinates, target, link and alternative text.
-    static constexpr UINT kHeadingIds[5] = {IDS_MAP_HEADING_SHAPE, IDS_MAP_HEADING_COORDS, IDS_MAP_HEADING_TARGET, IDS_MAP_HEADING_LINK, IDS_MAP_HEADING_ALT};
+    static constexpr UINT kHeadingIds[5] = {IDS_MAP_HEADING_SHAPE, IDS_MAP_HEADING_COORDS, IDS_MAP_HEADING_TARGET, IDS_MAP_HEADING_LINK,
+                                            IDS_MAP_HEADING_ALT};
     for (int i = 0; i < 5; ++i)
         list->InsertColumn(i, ZynResources::getString(kHeadingIds[i]).GetString(), LVCFMT_LEFT, widths[i]);
 }

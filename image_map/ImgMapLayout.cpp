@@ -29,8 +29,12 @@ struct BitmapButtonInfo {
 };
 
 const BitmapButtonInfo kBitmapButtons[7] = {
-    {&CZynImgMap::m_btnPoly, IDB_MAP_POLYGON, 0},      {&CZynImgMap::m_btnCircle, IDB_MAP_CIRCLE, 1}, {&CZynImgMap::m_btnRect, IDB_MAP_RECT, 1},
-    {&CZynImgMap::m_btnSelect, IDB_MAP_SELECT, 1},    {&CZynImgMap::m_btnCopy, IDB_MAP_COPY, 10},  {&CZynImgMap::m_btnDelete, IDB_MAP_DELETE, 1},
+    {&CZynImgMap::m_btnPoly, IDB_MAP_POLYGON, 0},
+    {&CZynImgMap::m_btnCircle, IDB_MAP_CIRCLE, 1},
+    {&CZynImgMap::m_btnRect, IDB_MAP_RECT, 1},
+    {&CZynImgMap::m_btnSelect, IDB_MAP_SELECT, 1},
+    {&CZynImgMap::m_btnCopy, IDB_MAP_COPY, 10},
+    {&CZynImgMap::m_btnDelete, IDB_MAP_DELETE, 1},
     {&CZynImgMap::m_btnProperties, IDB_MAP_PROPERTIES, 1},
 };
 
@@ -86,9 +90,10 @@ void CZynImgMap::AddToolTips() {
         CButton* button;
         UINT text;
         UINT id;
-    } tips[8] = {{&m_btnPoly, IDS_MAP_POLYGON, 9},       {&m_btnCircle, IDS_MAP_CIRCLE, 10}, {&m_btnRect, IDS_MAP_RECT, 11},
-                 {&m_btnSelect, IDS_MAP_TIP_SELECT, 12},    {&m_btnDelete, IDS_MAP_TIP_DELETE, 13}, {&m_btnProperties, IDS_MAP_TIP_PROPERTIES, 14},
-                 {&m_btnCopy, IDS_MAP_TIP_COPY, 15},      {&m_btnShowList, IDS_MAP_TIP_SHOW_LIST, 16}};
+    } tips[8] = {{&m_btnPoly, IDS_MAP_POLYGON, 9},       {&m_btnCircle, IDS_MAP_CIRCLE, 10},
+                 {&m_btnRect, IDS_MAP_RECT, 11},         {&m_btnSelect, IDS_MAP_TIP_SELECT, 12},
+                 {&m_btnDelete, IDS_MAP_TIP_DELETE, 13}, {&m_btnProperties, IDS_MAP_TIP_PROPERTIES, 14},
+                 {&m_btnCopy, IDS_MAP_TIP_COPY, 15},     {&m_btnShowList, IDS_MAP_TIP_SHOW_LIST, 16}};
     for (const Tip& tip : tips) {
         if (!::IsWindow(tip.button->m_hWnd)) continue;
         CRect area;

@@ -19,7 +19,9 @@ public:
     static constexpr UINT kPictureRadioId = 21682;
     static constexpr UINT kStylesBitmap = IDB_LIST_STYLES;
     static constexpr int kPictureBullet = 10;
-    static constexpr UINT kLabelIds[10] = {IDS_LIST_DISC, IDS_LIST_CIRCLE, IDS_LIST_SQUARE, IDS_LIST_NO_MARKER, IDS_LIST_NUMBERS, IDS_LIST_UPPER_ALPHA, IDS_LIST_LOWER_ALPHA, IDS_LIST_UPPER_ROMAN, IDS_LIST_LOWER_ROMAN, IDS_LIST_DEFINITION};
+    static constexpr UINT kLabelIds[10] = {IDS_LIST_DISC,        IDS_LIST_CIRCLE,      IDS_LIST_SQUARE,      IDS_LIST_NO_MARKER,
+                                           IDS_LIST_NUMBERS,     IDS_LIST_UPPER_ALPHA, IDS_LIST_LOWER_ALPHA, IDS_LIST_UPPER_ROMAN,
+                                           IDS_LIST_LOWER_ROMAN, IDS_LIST_DEFINITION};
     static constexpr UINT kNoStyleMessage = IDS_LIST_NO_STYLE;
     static constexpr UINT kNoPathMessage = IDS_LIST_NO_PICTURE;
     static constexpr UINT kMissingFileMessage = IDS_LIST_PICTURE_MISSING;

@@ -49,17 +49,31 @@ CVykSampleFolder::CVykSampleFolder()
       cssLayoutFolder(folder(86)) {}
 
 CVykSampleString::CVykSampleString() {
-    const CaptionField fields[] = {{&pictureName, IDS_SAMPLE_FIELD_PICTURE},    {&soundName, IDS_SAMPLE_FIELD_SOUND},  {&animatedPictureName, IDS_SAMPLE_FIELD_ANIMATED_PICTURE}, {&themeName, IDS_SAMPLE_FIELD_THEME},
-                                   {&galleryName, IDS_SAMPLE_FIELD_GALLERY},    {&group29Name, IDS_SAMPLE_FIELD_COLLECTION}, {&cssName, IDS_SAMPLE_FIELD_STYLE_SHEET},             {&manualName, IDS_SAMPLE_FIELD_MANUAL},
-                                   {&extraName1, IDS_SAMPLE_FIELD_EXTRA1},     {&extraName2, IDS_SAMPLE_FIELD_EXTRA2}, {&extraName3, IDS_SAMPLE_FIELD_EXTRA3},          {&extraName4, IDS_SAMPLE_FIELD_EXTRA4},
-                                   {&appletName, IDS_SAMPLE_FIELD_APPLET},     {&scriptName, IDS_SAMPLE_FIELD_SCRIPT}, {&htmlLayoutName, IDS_SAMPLE_FIELD_HTML_LAYOUT},      {&cssLayoutName, IDS_SAMPLE_FIELD_CSS_LAYOUT}};
+    const CaptionField fields[] = {{&pictureName, IDS_SAMPLE_FIELD_PICTURE},
+                                   {&soundName, IDS_SAMPLE_FIELD_SOUND},
+                                   {&animatedPictureName, IDS_SAMPLE_FIELD_ANIMATED_PICTURE},
+                                   {&themeName, IDS_SAMPLE_FIELD_THEME},
+                                   {&galleryName, IDS_SAMPLE_FIELD_GALLERY},
+                                   {&group29Name, IDS_SAMPLE_FIELD_COLLECTION},
+                                   {&cssName, IDS_SAMPLE_FIELD_STYLE_SHEET},
+                                   {&manualName, IDS_SAMPLE_FIELD_MANUAL},
+                                   {&extraName1, IDS_SAMPLE_FIELD_EXTRA1},
+                                   {&extraName2, IDS_SAMPLE_FIELD_EXTRA2},
+                                   {&extraName3, IDS_SAMPLE_FIELD_EXTRA3},
+                                   {&extraName4, IDS_SAMPLE_FIELD_EXTRA4},
+                                   {&appletName, IDS_SAMPLE_FIELD_APPLET},
+                                   {&scriptName, IDS_SAMPLE_FIELD_SCRIPT},
+                                   {&htmlLayoutName, IDS_SAMPLE_FIELD_HTML_LAYOUT},
+                                   {&cssLayoutName, IDS_SAMPLE_FIELD_CSS_LAYOUT}};
     fillFromStrings(fields);
 }
 
 CVykGldString::CVykGldString() {
-    const CaptionField fields[] = {{&gldRootName, IDS_GRAPHICS_ROOT}, {&gldName79, IDS_GRAPHICS_LOGO}, {&gldName80, IDS_GRAPHICS_BUTTON}, {&gldName89, IDS_GRAPHICS_BANNER},
-                                   {&gldName84, IDS_GRAPHICS_HEADING},   {&gldName85, IDS_GRAPHICS_BACKGROUND}, {&gldName83, IDS_GRAPHICS_ICON}, {&gldName86, IDS_GRAPHICS_LINE},
-                                   {&gldName87, IDS_GRAPHICS_ILLUSTRATION},   {&gldName88, IDS_GRAPHICS_FRAME}};
+    const CaptionField fields[] = {{&gldRootName, IDS_GRAPHICS_ROOT},       {&gldName79, IDS_GRAPHICS_LOGO},
+                                   {&gldName80, IDS_GRAPHICS_BUTTON},       {&gldName89, IDS_GRAPHICS_BANNER},
+                                   {&gldName84, IDS_GRAPHICS_HEADING},      {&gldName85, IDS_GRAPHICS_BACKGROUND},
+                                   {&gldName83, IDS_GRAPHICS_ICON},         {&gldName86, IDS_GRAPHICS_LINE},
+                                   {&gldName87, IDS_GRAPHICS_ILLUSTRATION}, {&gldName88, IDS_GRAPHICS_FRAME}};
     fillFromStrings(fields);
 }
 
