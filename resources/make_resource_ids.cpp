@@ -14,7 +14,7 @@
 
 #include <pugixml.hpp>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -115,8 +115,10 @@ int main(int argc, char** argv) {
         if (!n.attribute("id")) continue;  // a dialog template addressed by name only
         char* end = nullptr;
         const char* idText = n.attribute("id").value();
-        const unsigned long id = std::strtoul(idText, &end, 0);
-        if (end == idText || *end) {
+        // Decimal, or hexadecimal after "0x", as the loader reads it.
+        const bool hex = idText[0] == '0' && (idText[1] == 'x' || idText[1] == 'X');
+        const unsigned long id = std::strtoul(hex ? idText + 2 : idText, &end, hex ? 16 : 10);
+        if (end == idText || (hex && end == idText + 2) || *end) {
             fail(n, "has no numeric id");
             continue;
         }
