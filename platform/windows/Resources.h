@@ -94,6 +94,10 @@ public:
     // texts put back over the file's); a file that fails is reported once through
     // ZynUi::warning and leaves the tables as they were.
     static void loadFileWhenFirstAsked(const CString& path, std::function<void()> then = {});
+    // As loadFileWhenFirstAsked, with the file itself looked for only then: `find` answers its
+    // path, or an empty one when there is none (`then` runs alone). A host whose run shows no
+    // dialog then never even looks for its file.
+    static void findFileWhenFirstAsked(std::function<CString()> find, std::function<void()> then = {});
     static bool loadXml(const std::string& xml, CString* error = nullptr, const CString& baseFolder = CString());
     static constexpr std::size_t kMaxFileSize = 4u * 1024u * 1024u;
 
