@@ -40,10 +40,9 @@ void loadPending() {
     PendingLoad load = std::exchange(pending(), PendingLoad());
     const CString path = load.find();
     CString error;
-    if (!path.IsEmpty() && !ZynResources::loadFile(path, &error)) {
+    if (!path.IsEmpty() && !ZynResources::loadFile(path, &error))
         ZynUi::warning(u"the resource file " + path + u" cannot be loaded: " + error);
-        return;
-    }
+    // The host's own texts are its own whether the file could be read or not.
     if (load.then) load.then();
 }
 

@@ -51,14 +51,15 @@ TEST_F(ResourceLoadLater, TheFileIsReadWhenFirstAskedAndTheHostsTextsStayOverIt)
     EXPECT_EQ(ui.warnings().GetSize(), 0);
 }
 
-TEST_F(ResourceLoadLater, AFileThatCannotBeLoadedIsReportedOnceAndAddsNothing) {
+// The host's own texts come in all the same: a damaged file must not turn its messages into
+// resource numbers.
+TEST_F(ResourceLoadLater, AFileThatCannotBeLoadedIsReportedOnceAndAddsNothingOfItsOwn) {
     std::ofstream(file) << "<resources><string id=\"7001\">cut off";
     ZynResources::setString(7003, u"before");
-    bool ran = false;
-    ZynResources::loadFileWhenFirstAsked(path(), [&] { ran = true; });
+    ZynResources::loadFileWhenFirstAsked(path(), [] { ZynResources::setString(7002, u"the host's own"); });
     EXPECT_EQ(ZynResources::findString(7001), nullptr);
     EXPECT_EQ(ZynResources::getString(7003), CString(u"before"));
-    EXPECT_FALSE(ran);
+    EXPECT_EQ(ZynResources::getString(7002), CString(u"the host's own"));
     ASSERT_EQ(ui.warnings().GetSize(), 1);
     EXPECT_NE(ui.warnings()[0].Find(u"cannot be loaded"), -1);
 }
