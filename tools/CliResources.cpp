@@ -36,13 +36,16 @@ std::string resourceFileFor(const std::string& folder, const char* environment) 
 bool loadResourceFile(std::string& problem, const std::function<void()>& ownTexts) {
     problem.clear();
     const char* named = std::getenv("ZYNEDIT_RESOURCE_FILE");
-    const std::string file = resourceFileFor(ZynPlatform::programFolder(), named);
-    if (file.empty()) {
-        ownTexts();
+    if (!named || !*named) {
+        // Looked for (the program's folder, the installed file, the tree's own), read and
+        // decoded only when the library first asks for a resource: most runs never do.
+        ZynResources::findFileWhenFirstAsked(
+            [] { return CString::fromUtf8(resourceFileFor(ZynPlatform::programFolder(), nullptr)); }, ownTexts);
         return true;
     }
-    if (!named || !*named) {
-        ZynResources::loadFileWhenFirstAsked(CString::fromUtf8(file), ownTexts);
+    const std::string file = resourceFileFor(std::string(), named);
+    if (file.empty()) {
+        ZynResources::findFileWhenFirstAsked([] { return CString(); }, ownTexts);
         return true;
     }
     CString error;

@@ -16,11 +16,13 @@ namespace zynedit {
 std::string resourceFileFor(const std::string& programFolder, const char* environment);
 
 // Loads the file of the running program, and puts the program's own texts over the file's
-// (ownTexts, run after the load and at once when there is no file). A file named by the
-// variable is loaded now: false, with the reason in problem, when it cannot be. The installed
-// or the tree's own file is loaded when the library first asks for a resource, so that a run
-// that shows no dialog neither reads nor decodes it; it is the install's own, and one that
-// cannot be loaded then is reported as a warning. A missing installed file is no failure.
+// (ownTexts, run after the load). A file named by the variable is loaded now: false, with the
+// reason in problem, when it cannot be. The installed or the tree's own file is looked for,
+// read and decoded when the library first asks for a resource, so that a run that shows no
+// dialog does none of it; it is the install's own, and one that cannot be loaded then is
+// reported as a warning (the program's own texts still come in). A missing installed file is
+// no failure. Without a file (none
+// installed, or ":none:") the own texts are put in when a resource is first asked for.
 bool loadResourceFile(std::string& problem, const std::function<void()>& ownTexts);
 
 }  // namespace zynedit

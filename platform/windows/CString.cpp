@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -20,6 +21,9 @@ bool inSet(char16_t c, const char16_t* set) {
         if (*set == c) return true;
     return false;
 }
+
+// ASCII digits, as they are, onto UTF-16 text.
+void appendDigits(std::u16string& out, const char* begin, const char* end) { out.append(begin, end); }
 
 }  // namespace
 
@@ -416,13 +420,19 @@ std::u16string CString::formatImpl(const char16_t* format, const std::vector<For
         }
 
         char buf[512];
+        // A number without flags, width or precision is written here: the C library's
+        // formatter is a large piece of code that most runs need for nothing else.
+        const bool plain = flags.empty() && width < 0 && precision < 0;
         switch (type) {
         case u'd': case u'i': {
             const FormatArg* a = take();
             if (!a) break;
             long long v = a->kind == FormatArg::Real ? static_cast<long long>(a->d) : static_cast<long long>(a->i);
-            std::snprintf(buf, sizeof buf, (spec + "lld").c_str(), v);
-            out += zynUtf8ToUtf16(buf);
+            if (plain) appendDigits(out, buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+            else {
+                std::snprintf(buf, sizeof buf, (spec + "lld").c_str(), v);
+                out += zynUtf8ToUtf16(buf);
+            }
             break;
         }
         case u'u': case u'x': case u'X': case u'o': {
@@ -431,8 +441,15 @@ std::u16string CString::formatImpl(const char16_t* format, const std::vector<For
             unsigned long long v = a->kind == FormatArg::UInt ? a->u : static_cast<unsigned long long>(a->i);
             // A negative int printed with %x shows its 32-bit pattern, as on the original platform.
             if (a->kind == FormatArg::Int && a->i < 0 && a->i >= INT32_MIN) v &= 0xFFFFFFFFull;
-            std::snprintf(buf, sizeof buf, (spec + "ll" + static_cast<char>(type)).c_str(), v);
-            out += zynUtf8ToUtf16(buf);
+            if (plain) {
+                const int base = type == u'u' ? 10 : type == u'o' ? 8 : 16;
+                char* end = std::to_chars(buf, buf + sizeof buf, v, base).ptr;
+                if (type == u'X') std::transform(buf, end, buf, [](char c) { return c >= 'a' && c <= 'f' ? char(c - 'a' + 'A') : c; });
+                appendDigits(out, buf, end);
+            } else {
+                std::snprintf(buf, sizeof buf, (spec + "ll" + static_cast<char>(type)).c_str(), v);
+                out += zynUtf8ToUtf16(buf);
+            }
             break;
         }
         case u'f': case u'F': case u'g': case u'G': case u'e': case u'E': {

@@ -21,9 +21,10 @@ Tables& tables() {
     return t;
 }
 
-// The file to load when the resources are first asked for, and what runs after it.
+// The file to load when the resources are first asked for (found then), and what runs
+// after it.
 struct PendingLoad {
-    CString path;
+    std::function<CString()> find;
     std::function<void()> then;
 };
 
@@ -35,13 +36,13 @@ PendingLoad& pending() {
 // Loads the pending file, once: taken off first, so that what the load or `then` asks of
 // the resources does not start it again.
 void loadPending() {
-    if (pending().path.IsEmpty()) return;
+    if (!pending().find) return;
     PendingLoad load = std::exchange(pending(), PendingLoad());
+    const CString path = load.find();
     CString error;
-    if (!ZynResources::loadFile(load.path, &error)) {
-        ZynUi::warning(u"the resource file " + load.path + u" cannot be loaded: " + error);
-        return;
-    }
+    if (!path.IsEmpty() && !ZynResources::loadFile(path, &error))
+        ZynUi::warning(u"the resource file " + path + u" cannot be loaded: " + error);
+    // The host's own texts are its own whether the file could be read or not.
     if (load.then) load.then();
 }
 
@@ -123,7 +124,11 @@ void ZynResources::setProfileInt(const CString& section, const CString& key, int
 }
 
 void ZynResources::loadFileWhenFirstAsked(const CString& path, std::function<void()> then) {
-    pending() = PendingLoad{path, std::move(then)};
+    findFileWhenFirstAsked([path] { return path; }, std::move(then));
+}
+
+void ZynResources::findFileWhenFirstAsked(std::function<CString()> find, std::function<void()> then) {
+    pending() = PendingLoad{std::move(find), std::move(then)};
 }
 
 void ZynResources::clear() {

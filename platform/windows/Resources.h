@@ -91,9 +91,13 @@ public:
     // Loads the file when the resources are first asked for (a string, template, menu,
     // picture or profile setting) or added to, not now: a program that may never show a
     // dialog does not read and decode the file at every start. `then` runs after that load (a host's own
-    // texts put back over the file's); a file that fails is reported once through
-    // ZynUi::warning and leaves the tables as they were.
+    // texts put back over the file's), and after a file that fails, which is reported once
+    // through ZynUi::warning and adds nothing of its own.
     static void loadFileWhenFirstAsked(const CString& path, std::function<void()> then = {});
+    // As loadFileWhenFirstAsked, with the file itself looked for only then: `find` answers its
+    // path, or an empty one when there is none (`then` runs alone). A host whose run shows no
+    // dialog then never even looks for its file.
+    static void findFileWhenFirstAsked(std::function<CString()> find, std::function<void()> then = {});
     static bool loadXml(const std::string& xml, CString* error = nullptr, const CString& baseFolder = CString());
     static constexpr std::size_t kMaxFileSize = 4u * 1024u * 1024u;
 

@@ -1,5 +1,6 @@
 // What zynedit loads: opening, editing and saving a page maps none of the modules the library
-// loads on first use (hashes and ciphers, fonts, pictures), nor the outside libraries they link.
+// loads on first use (hashes and ciphers, fonts, pictures), nor the outside libraries they link,
+// nor (in the program as shipped) the mathematics library.
 #include "cli_fixture.h"
 
 #include <filesystem>
@@ -35,5 +36,11 @@ TEST_F(CliTest, AnOpenEditAndSaveLoadsNoModuleNorItsLibraries) {
     if (mapped.find("libasan") == std::string::npos) {
         for (const char* name : {"libcrypto", "libfontconfig", "libfreetype", "libharfbuzz", "libglib"})
             EXPECT_EQ(mapped.find(name), std::string::npos) << name << " was mapped";
+    }
+    // The program with the C++ runtime and ICU linked in loads the mathematics library only
+    // when one of its functions is first called (tools/zynedit-math.cpp), which a page's
+    // opening, editing and saving never does. One built with the shared runtime maps it with it.
+    if (mapped.find("libstdc++") == std::string::npos && mapped.find("libicuuc") == std::string::npos) {
+        EXPECT_EQ(mapped.find("libm.so"), std::string::npos) << "the mathematics library was mapped";
     }
 }

@@ -11,7 +11,7 @@ TEST(CStringFormat, NumbersStringsAndWidths) {
         CString got;
         const char16_t* want;
     };
-    CString a, b, c, d, e, f, g, h, i, j;
+    CString a, b, c, d, e, f, g, h, i, j, m, n;
     a.Format(u"#%02x%02x%02x", 10, 11, 12);
     b.Format(u"+%d", 3);
     c.Format(u"%s-%s", CString(u"x"), u"y");
@@ -22,10 +22,15 @@ TEST(CStringFormat, NumbersStringsAndWidths) {
     h.Format(u"[%3s][%-3s][%.1s]", u"a", u"b", u"cd");
     i.Format(u"%dpx", -5);
     j.Format(u"%d %d", 1);  // a missing argument writes nothing
+    // Numbers without flags, width or precision, at their limits and in each base.
+    m.Format(u"%x|%X|%o|%d|%i|%u", -1, 0xBEEF, 8, static_cast<long long>(INT64_MIN), 2.9, UINT64_MAX);
+    n.Format(u"%d|%x|%u", 0, 0u, static_cast<short>(-7));
     for (const Case& k : {Case{a, u"#0a0b0c"}, Case{b, u"+3"}, Case{c, u"x-y"},
                           Case{d, u"   42|42   |00042"}, Case{e, u"7 FF Z"},
                           Case{f, u"123456 9000000000"}, Case{g, u"12.35%"},
-                          Case{h, u"[  a][b  ][c]"}, Case{i, u"-5px"}, Case{j, u"1 "}})
+                          Case{h, u"[  a][b  ][c]"}, Case{i, u"-5px"}, Case{j, u"1 "},
+                          Case{m, u"ffffffff|BEEF|10|-9223372036854775808|2|18446744073709551615"},
+                          Case{n, u"0|0|4294967289"}})
         EXPECT_EQ(k.got, k.want) << k.got.toUtf8();
 }
 

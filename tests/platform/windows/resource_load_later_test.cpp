@@ -1,5 +1,5 @@
-// A resource file loaded when the resources are first asked for: nothing is read before,
-// the host's own entries set after it stay over the file's, and a file that cannot be
+// A resource file found and loaded when the resources are first asked for: nothing is read
+// before, the host's own entries set after it stay over the file's, and a file that cannot be
 // loaded is reported once as a warning.
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
@@ -51,16 +51,43 @@ TEST_F(ResourceLoadLater, TheFileIsReadWhenFirstAskedAndTheHostsTextsStayOverIt)
     EXPECT_EQ(ui.warnings().GetSize(), 0);
 }
 
-TEST_F(ResourceLoadLater, AFileThatCannotBeLoadedIsReportedOnceAndAddsNothing) {
+// The host's own texts come in all the same: a damaged file must not turn its messages into
+// resource numbers.
+TEST_F(ResourceLoadLater, AFileThatCannotBeLoadedIsReportedOnceAndAddsNothingOfItsOwn) {
     std::ofstream(file) << "<resources><string id=\"7001\">cut off";
     ZynResources::setString(7003, u"before");
-    bool ran = false;
-    ZynResources::loadFileWhenFirstAsked(path(), [&] { ran = true; });
+    ZynResources::loadFileWhenFirstAsked(path(), [] { ZynResources::setString(7002, u"the host's own"); });
     EXPECT_EQ(ZynResources::findString(7001), nullptr);
     EXPECT_EQ(ZynResources::getString(7003), CString(u"before"));
-    EXPECT_FALSE(ran);
+    EXPECT_EQ(ZynResources::getString(7002), CString(u"the host's own"));
     ASSERT_EQ(ui.warnings().GetSize(), 1);
     EXPECT_NE(ui.warnings()[0].Find(u"cannot be loaded"), -1);
+}
+
+// A host that finds its file only when a resource is first asked for: nothing is looked for
+// before, and without a file the host's own texts still come in then.
+TEST_F(ResourceLoadLater, TheFileIsLookedForOnlyWhenFirstAsked) {
+    struct Case {
+        const char* name;
+        bool hasFile;
+    };
+    for (const Case& c : {Case{"a file found", true}, Case{"no file", false}}) {
+        SCOPED_TRACE(c.name);
+        ZynProcessState::resetAll();
+        int looked = 0;
+        ZynResources::findFileWhenFirstAsked(
+            [&] {
+                ++looked;
+                return c.hasFile ? path() : CString();
+            },
+            [] { ZynResources::setString(7002, u"the host's own"); });
+        EXPECT_EQ(looked, 0);
+        EXPECT_EQ(ZynResources::getString(7002), CString(u"the host's own"));
+        EXPECT_EQ(ZynResources::findString(7001) != nullptr, c.hasFile);
+        ZynResources::getString(7001);
+        EXPECT_EQ(looked, 1);
+    }
+    EXPECT_EQ(ui.warnings().GetSize(), 0);
 }
 
 TEST_F(ResourceLoadLater, ClearingForgetsTheFileNotYetLoaded) {
