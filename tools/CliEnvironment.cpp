@@ -7,6 +7,7 @@
 #include "platform/files/FileStatus.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/ProcessState.h"
+#include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 #include "services/Services.h"
 #include "tools/CliResources.h"
@@ -22,12 +23,12 @@ namespace {
 
 // The host's texts of the messages the library shows while a page is opened and edited.
 void installTexts() {
-    ZynResources::setString(1642,
+    ZynResources::setString(IDS_FRAME_LOOP,
                             u"Frames load each other in a loop: %s has a frame that loads %s, a page that "
                             u"leads back to it (%s -> %s). Such a page is not opened.");
-    ZynResources::setString(1631, u"Errors of the page were corrected.");
-    ZynResources::setString(2073, u"A newer autosaved copy of this page exists. Open it instead?");
-    ZynResources::setString(2650, u"This image is part of a roll-over.");
+    ZynResources::setString(IDS_PAGE_ERRORS_CORRECTED, u"Errors of the page were corrected.");
+    ZynResources::setString(IDS_NEWER_AUTOSAVE, u"A newer autosaved copy of this page exists. Open it instead?");
+    ZynResources::setString(IDS_IMAGE_HAS_ROLLOVER, u"This image is part of a roll-over.");
 }
 
 // The toolkit's answer to "which kind of feed is this file": a feed whose links are
