@@ -563,6 +563,102 @@ TEST_F(CliTest, TheFirstSaveTellsWhetherAJapanesePageComesBackAsRead) {
     }
 }
 
+// A page saved after one edit of the selection or the caret is checked by that save too,
+// which allows for the edit's block: the opening's report, and the edit's lines after it,
+// are those the page gets without a save, whatever the page and wherever the edit.
+TEST_F(CliTest, TheSaveAfterOneEditTellsWhetherThePageComesBackAsRead) {
+    std::string paragraphs;
+    for (int i = 0; i < 3000; ++i) paragraphs += "<p>paragraph " + std::to_string(i) + "</p>\r\n";
+    const std::string corrected = "<table><tr><td>x</td></tr><p>外</p></table>\r\n";
+    const std::vector<std::string> bold{"--select", "良い天気", "--bold"};
+    const std::string cp1252 = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+                               "\r\n<title>t</title></head><body>\r\n<p>caf\xE9 ok</p>\r\n</body></html>\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> commands;  // the edit, and what places it
+        std::vector<std::string> save;      // the save and its options
+        const char* source;                 // the report's verdict
+        const char* written;                // in the saved page, its tags in either case
+    } cases[] = {
+        {"as read", page("UTF-8", kBody), bold, {"--save-as", "out.html"}, "source: as read", "<b>良い天気</b>"},
+        {"as read, over itself", page("UTF-8", kBody), bold, {"--save"}, "source: as read", "<b>良い天気</b>"},
+        {"with a byte-order mark", "\xEF\xBB\xBF" + page("UTF-8", kBody), bold, {"--save-as", "out.html"},
+         "source: as read", "<b>良い天気</b>"},
+        {"UTF-16", encode(page("UTF-16LE", kBody), CodeConv::CHARSET_UTF16LE), bold, {"--save-as", "out.html"},
+         "source: as read", nullptr},
+        {"the page's last text deleted", page("UTF-8", kBody), {"--select", "Jerry©", "--delete"},
+         {"--save-as", "out.html"}, "source: as read", "<p>tom &amp; </p>"},
+        {"typed at the page's start", page("UTF-8", kBody), {"--caret-before", "今日の", "--type", "晴れ"},
+         {"--save-as", "out.html"}, "source: as read", "晴れ今日の天気"},
+        {"corrected before the edit", page("UTF-8", corrected + kBody), bold, {"--save-as", "out.html"},
+         "source: changed on opening", "<b>良い天気</b>"},
+        {"corrected far after the edit, over itself", page("UTF-8", kBody + paragraphs + corrected), bold, {"--save"},
+         "source: changed on opening", "<b>良い天気</b>"},
+        {"Shift_JIS as read", encode(page("Shift_JIS", paragraphs + kBody), CodeConv::CHARSET_SHIFT_JIS),
+         {"--select", "paragraph 2999", "--italic"}, {"--save-as", "out.html"}, "source: as read",
+         "<i>paragraph 2999</i>"},
+        {"EUC-JP corrected", encode(page("EUC-JP", corrected + kBody), CodeConv::CHARSET_EUC_JP), bold,
+         {"--save-as", "out.html"}, "source: changed on opening", nullptr},
+        {"META added by the save", page("", kBody), bold, {"--charset-meta", "--save-as", "out.html"},
+         "source: as read", "<b>良い天気</b>"},
+        {"two edits", page("UTF-8", kBody), {"--select", "良い天気", "--bold", "--select", "Tom", "--italic"},
+         {"--save-as", "out.html"}, "source: as read", "<i>tom</i>"},
+        {"windows-1252, the edit unwritable in it", cp1252, {"--caret-after", "ok", "--type", "!"},
+         {"--save-as", "out.html"}, "source: as read", "ok!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("in.html", c.bytes);
+        std::vector<std::string> args{"in.html"};
+        args.insert(args.end(), c.commands.begin(), c.commands.end());
+        for (const std::string& a : c.save)
+            if (a == "--charset-meta") args.push_back(a);
+        const RunResult edited = run(args);
+        ASSERT_EQ(edited.status, 0) << edited.err;
+        const std::size_t notSaved = edited.out.find("not saved");
+        ASSERT_NE(notSaved, std::string::npos) << edited.out;
+        const std::string report = edited.out.substr(0, notSaved);
+        EXPECT_NE(report.find(c.source), std::string::npos) << report;
+
+        args.insert(args.end(), c.save.begin(), c.save.end());
+        const RunResult saved = run(args);
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        EXPECT_EQ(saved.out.substr(0, report.size()), report);
+        EXPECT_NE(saved.out.find(" bytes)", report.size()), std::string::npos) << saved.out;
+        const std::string target = c.save.back() == "--save" ? "in.html" : "out.html";
+        std::string written = read(target);
+        std::transform(written.begin(), written.end(), written.begin(),
+                       [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch + 32) : ch; });
+        if (c.written) {
+            EXPECT_NE(written.find(c.written), std::string::npos) << written;
+        }
+    }
+
+    // A character the page's charset cannot hold stops the save; the report is the same.
+    write("in.html", cp1252);
+    const std::string opened = run({"in.html", "--caret-after", "ok", "--type", "雪"}).out;
+    const RunResult refused = run({"in.html", "--caret-after", "ok", "--type", "雪", "--save-as", "out.html"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out + "not saved (no --save or --save-as given)\n", opened) << refused.out;
+
+    // A command that stops the run before the save comes after the opening's report.
+    write("in.html", page("UTF-8", corrected + kBody));
+    const std::string report = run({"in.html"}).out.substr(0, run({"in.html"}).out.find("not saved"));
+    ASSERT_NE(report.find("source: changed on opening"), std::string::npos) << report;
+    for (const std::vector<std::string>& stopped :
+         {std::vector<std::string>{"--bold", "--save"}, {"--select", "雪", "--bold", "--save"},
+          {"--select", "良い天気", "--bold", "--select", "雪", "--save"}}) {
+        std::vector<std::string> stoppedArgs{"in.html"};
+        stoppedArgs.insert(stoppedArgs.end(), stopped.begin(), stopped.end());
+        const RunResult result = run(stoppedArgs);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out.substr(0, report.size()), report);
+        expectOneLineReason(result, "");
+    }
+    EXPECT_EQ(read("in.html"), page("UTF-8", corrected + kBody));
+}
+
 TEST_F(CliTest, HelpListsEveryCommand) {
     const RunResult result = run({"--help"});
     ASSERT_EQ(result.status, 0);
