@@ -557,13 +557,20 @@ void Runner::edit(const Step& step, Edit&& change) {
     if (fromBlock) {
         std::vector<Node*> changed;
         document()->getOpenStepNodes(changed);
-        if (Node* block = changedBlock(document(), changed)) {
+        const ChangedLines lines = changedLines(document(), changed);
+        if (Node* block = lines.block) {
             after = block->getSource();
             if (keepsOrder) textAfter = textOf(block);
             document()->lookBeforeOpenStep([&] {
                 before = block->getSource();
                 if (keepsOrder) textBefore = textOf(block);
             });
+            // The save's check allows for the block's change alone; the listing shows its lines.
+            if (checkFile_ && !editHeld_) heldEdit_ = KnownEdit{before, after};
+            if (before != after) {
+                before = lines.lead + before + lines.trail;
+                after = lines.lead + after + lines.trail;
+            }
         }
     } else {
         after = source();
@@ -573,7 +580,6 @@ void Runner::edit(const Step& step, Edit&& change) {
         // The first save's check allows for this edit (leavesCheckToSave): its step stays open
         // so that the page as opened can still be looked at.
         editHeld_ = true;
-        heldEdit_ = KnownEdit{before, after};
     } else {
         document()->closeUndoStep();
     }

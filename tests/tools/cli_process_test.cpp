@@ -310,6 +310,50 @@ TEST_F(CliTest, EachEditingCommandReachesThePage) {
     }
 }
 
+// An edit whose element shares its lines with others is listed by those whole lines, read
+// from the nodes beside it: the lines a comparison of the whole page before and after gives.
+TEST_F(CliTest, AChangeIsListedByTheWholeLinesThatHoldIt) {
+    std::string rows;
+    for (int i = 0; i < 300; ++i) rows += "<tr><td>cell " + std::to_string(i) + "</td></tr>\r\n";
+    struct Case {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"after a table, on its last line", "<table>\r\n" + rows + "</table><p>edit here please</p>\r\n"},
+        {"between texts on one line", "text before <p>edit here</p> text after\r\n<p>next</p>\r\n"},
+        {"among list items", "<ul><li>one</li><li>edit here</li><li>three</li></ul>\r\n"},
+        {"after a comment", "<!-- a note --><p>edit here</p><!-- another -->\r\n"},
+        {"CR line ends", "<p>first</p>\r<div><p>edit here</p></div>\r<p>last</p>\r"},
+        {"LF line ends", "<p>first</p>\n<p>a</p><p>edit here</p>\n"},
+        {"a line end inside a start tag before it", "<div title=\"one\r\ntwo\"><p>edit here</p></div>\r\n"},
+        {"a reference just before it", "<p>Tom &amp; <b>Jerry</b></p><p>edit here</p>\r\n"},
+        {"in a cell of a long table", "<table>\r\n" + rows + "<tr><td>edit here</td><td>x</td></tr></table>\r\n"},
+    };
+    const std::vector<std::vector<std::string>> edits{
+        {"--select", "here", "--bold"}, {"--caret-after", "here", "--type", "!"}, {"--select", "here", "--delete"}};
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& edit : edits) {
+            SCOPED_TRACE(std::string(c.name) + ", " + edit[2]);
+            write("in.html", page("UTF-8", c.body));
+            std::vector<std::string> args{"in.html"};
+            args.insert(args.end(), edit.begin(), edit.end());
+            args.insert(args.end(), {"--save-as", "out.html"});
+            const RunResult result = run(args);
+            ASSERT_EQ(result.status, 0) << result.err << result.out;
+            ASSERT_NE(result.out.find("source: as read"), std::string::npos) << result.out;
+            std::vector<std::string> listed;
+            std::istringstream lines(result.out);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("  - ", 0) == 0 || line.rfind("  + ", 0) == 0 || line == "  (line ends only)")
+                    listed.push_back(line);
+            EXPECT_FALSE(listed.empty()) << result.out;
+            EXPECT_EQ(listed, zynedit::describeChange(zynedit::fromUtf8(page("UTF-8", c.body)),
+                                                      zynedit::fromUtf8(read("out.html"))))
+                << result.out;
+        }
+    }
+}
+
 // What the subsystems built on the toolbox do when it edits reaches the page: the program
 // installs their services at start, and a run that needs a missing one says so.
 TEST_F(CliTest, DeletingTheLastCompletionButtonEndsTheElearningPage) {
