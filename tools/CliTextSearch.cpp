@@ -90,41 +90,54 @@ void eachBlock(Document* document, Block&& block) {
         shown.text.clear();
         shown.runs.clear();
     };
-    Node* node = root->getFirstChild();
-    while (node && more) {
-        if (node->getNodeType() == Node::TEXT_NODE) {
-            const std::u16string& data = static_cast<CharacterData*>(node)->data();
-            shown.runs.push_back({node, shown.text.size()});
-            // Runs between reference marks go across whole; a mark shows the character
-            // after it (a mark at the very end shows itself).
-            std::size_t i = 0;
-            while (i < data.size()) {
-                const std::size_t mark = data.find(kEsc, i);
-                if (mark == std::u16string::npos || mark + 1 >= data.size()) {
-                    shown.text.append(data, i, std::u16string::npos);
-                    break;
+    // Walked by child index, each level keeping the child it is at and whether it breaks the
+    // text: going on to the next child takes no search of its parent's children, and an
+    // element's kind is looked up once.
+    struct Level {
+        Node* parent;
+        int at;
+        bool breaks;
+    };
+    std::vector<Level> levels;
+    Level level{root, 0, false};
+    while (more) {
+        if (level.at < level.parent->getChildLength()) {
+            Node* node = level.parent->getChildNode(level.at);
+            const bool breaks = breaksText(node);
+            if (node->getNodeType() == Node::TEXT_NODE) {
+                const std::u16string& data = static_cast<CharacterData*>(node)->data();
+                shown.runs.push_back({node, shown.text.size()});
+                // Runs between reference marks go across whole; a mark shows the character
+                // after it (a mark at the very end shows itself).
+                std::size_t i = 0;
+                while (i < data.size()) {
+                    const std::size_t mark = data.find(kEsc, i);
+                    if (mark == std::u16string::npos || mark + 1 >= data.size()) {
+                        shown.text.append(data, i, std::u16string::npos);
+                        break;
+                    }
+                    shown.text.append(data, i, mark - i);
+                    shown.text += data[mark + 1];
+                    i = mark + 2;
                 }
-                shown.text.append(data, i, mark - i);
-                shown.text += data[mark + 1];
-                i = mark + 2;
+            } else if (breaks) {
+                flush();
             }
-        } else if (breaksText(node)) {
-            flush();
-        }
-        if (Node* child = isOpaque(node) ? nullptr : node->getFirstChild()) {
-            node = child;
+            if (node->hasChildNodes() && !isOpaque(node)) {
+                levels.push_back(level);
+                level = {node, 0, breaks};
+                continue;
+            }
+            // Leaving the node for the next one in document order.
+            if (breaks) flush();
+            ++level.at;
             continue;
         }
-        // Leave the node (and the parents it ends) for the next node in document order.
-        while (node && node != root && more) {
-            if (breaksText(node)) flush();
-            if (Node* next = node->getNextSibling()) {
-                node = next;
-                break;
-            }
-            node = node->getParentNode();
-        }
-        if (node == root) node = nullptr;
+        if (levels.empty()) break;
+        if (level.breaks) flush();
+        level = levels.back();
+        levels.pop_back();
+        ++level.at;
     }
     if (more) flush();
 }
