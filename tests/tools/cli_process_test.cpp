@@ -51,6 +51,14 @@ void expectOneLineReason(const RunResult& result, const std::string& words) {
     EXPECT_NE(result.err.find(words), std::string::npos) << result.err;
 }
 
+// What a run that saved nothing printed before it said so: the opening's report and the
+// lines of its commands. Empty, and a failure, when the run did not say so.
+std::string beforeNotSaved(const RunResult& result) {
+    const std::size_t notSaved = result.out.find("not saved");
+    EXPECT_NE(notSaved, std::string::npos) << result.out;
+    return notSaved == std::string::npos ? std::string() : result.out.substr(0, notSaved);
+}
+
 }  // namespace
 
 TEST_F(CliTest, ShiftJisPageSavedAsUtf8KeepsItsTextAndDeclaresUtf8) {
@@ -532,9 +540,8 @@ TEST_F(CliTest, TheFirstSaveTellsWhetherThePageComesBackAsRead) {
             if (a == "--charset-meta") args.push_back(a);
         const RunResult opened = run(args);
         ASSERT_EQ(opened.status, 0) << opened.err;
-        const std::size_t notSaved = opened.out.find("not saved");
-        ASSERT_NE(notSaved, std::string::npos) << opened.out;
-        const std::string report = opened.out.substr(0, notSaved);
+        const std::string report = beforeNotSaved(opened);
+        ASSERT_FALSE(report.empty());
         EXPECT_NE(report.find(c.source), std::string::npos) << report;
 
         args = {"in.html"};
@@ -596,9 +603,8 @@ TEST_F(CliTest, TheFirstSaveTellsWhetherAJapanesePageComesBackAsRead) {
         write("in.html", c.bytes);
         const RunResult opened = run({"in.html"});
         ASSERT_EQ(opened.status, 0) << opened.err;
-        const std::size_t notSaved = opened.out.find("not saved");
-        ASSERT_NE(notSaved, std::string::npos) << opened.out;
-        const std::string report = opened.out.substr(0, notSaved);
+        const std::string report = beforeNotSaved(opened);
+        ASSERT_FALSE(report.empty());
         EXPECT_NE(report.find(c.source), std::string::npos) << report;
 
         const RunResult saved = run({"in.html", "--save-as", "out.html"});
@@ -660,9 +666,8 @@ TEST_F(CliTest, TheSaveAfterOneEditTellsWhetherThePageComesBackAsRead) {
             if (a == "--charset-meta") args.push_back(a);
         const RunResult edited = run(args);
         ASSERT_EQ(edited.status, 0) << edited.err;
-        const std::size_t notSaved = edited.out.find("not saved");
-        ASSERT_NE(notSaved, std::string::npos) << edited.out;
-        const std::string report = edited.out.substr(0, notSaved);
+        const std::string report = beforeNotSaved(edited);
+        ASSERT_FALSE(report.empty());
         EXPECT_NE(report.find(c.source), std::string::npos) << report;
 
         args.insert(args.end(), c.save.begin(), c.save.end());
@@ -688,7 +693,7 @@ TEST_F(CliTest, TheSaveAfterOneEditTellsWhetherThePageComesBackAsRead) {
 
     // A command that stops the run before the save comes after the opening's report.
     write("in.html", page("UTF-8", corrected + kBody));
-    const std::string report = run({"in.html"}).out.substr(0, run({"in.html"}).out.find("not saved"));
+    const std::string report = beforeNotSaved(run({"in.html"}));
     ASSERT_NE(report.find("source: changed on opening"), std::string::npos) << report;
     for (const std::vector<std::string>& stopped :
          {std::vector<std::string>{"--bold", "--save"}, {"--select", "雪", "--bold", "--save"},
