@@ -7,6 +7,8 @@
 #include "platform/dom/ElementTable.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zynedit {
@@ -43,6 +45,25 @@ bool breaksText(const Node* node) {
     const unsigned inlineClasses =
         ELEMTYPE_TEXT_ATTRIBUTE | ELEMTYPE_TEXT_ATTRIBUTE_EX | ELEMTYPE_TEXT_LGC_ATTRIBUTE | ELEMTYPE_LINK;
     return (zynElementTypeClass(id) & inlineClasses) == 0;
+}
+
+// The first `unit` in text from `from` on (npos when none), looked for four units at a time:
+// a page's text is searched through more than once, and a unit at a time that costs more
+// than the rest of the search.
+std::size_t findUnit(std::u16string_view text, char16_t unit, std::size_t from) {
+    constexpr std::uint64_t kOnes = 0x0001000100010001ull;
+    constexpr std::uint64_t kHighs = 0x8000800080008000ull;
+    const std::uint64_t pattern = kOnes * unit;
+    std::size_t i = from;
+    for (; i + 4 <= text.size(); i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t x = word ^ pattern;  // a unit equal to `unit` is zero here
+        if ((x - kOnes) & ~x & kHighs) break;
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] == unit) return i;
+    return std::u16string_view::npos;
 }
 
 bool sameChar(char16_t page, char16_t wanted) {
@@ -111,7 +132,7 @@ void eachBlock(Document* document, Block&& block) {
                 // after it (a mark at the very end shows itself).
                 std::size_t i = 0;
                 while (i < data.size()) {
-                    const std::size_t mark = data.find(kEsc, i);
+                    const std::size_t mark = findUnit(data, kEsc, i);
                     if (mark == std::u16string::npos || mark + 1 >= data.size()) {
                         shown.text.append(data, i, std::u16string::npos);
                         break;
@@ -155,7 +176,7 @@ std::size_t occurrence(const std::u16string& shown, const std::u16string& text, 
     const bool anySpace = first == u' ' || first == 0xA0;
     for (std::size_t at = from; at + text.size() <= shown.size(); ++at) {
         if (!anySpace) {
-            at = shown.find(first, at);
+            at = findUnit(shown, first, at);
             if (at == std::u16string::npos || at + text.size() > shown.size()) break;
         }
         std::size_t k = 0;
