@@ -47,19 +47,20 @@ bool breaksText(const Node* node) {
     return (zynElementTypeClass(id) & inlineClasses) == 0;
 }
 
-// The first `unit` in text from `from` on (npos when none), looked for four units at a time:
-// a page's text is searched through more than once, and a unit at a time that costs more
-// than the rest of the search.
+// The first `unit` in text from `from` on (npos when none), looked for eight units at a time:
+// a page's text is read through twice (its reference marks, the text's first character), and
+// a unit at a time that costs more than the rest of the search.
 std::size_t findUnit(std::u16string_view text, char16_t unit, std::size_t from) {
-    constexpr std::uint64_t kOnes = 0x0001000100010001ull;
-    constexpr std::uint64_t kHighs = 0x8000800080008000ull;
-    const std::uint64_t pattern = kOnes * unit;
+    using Lanes = std::uint16_t __attribute__((vector_size(16)));
+    const Lanes wanted = Lanes{} + std::uint16_t(unit);
     std::size_t i = from;
-    for (; i + 4 <= text.size(); i += 4) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        const std::uint64_t x = word ^ pattern;  // a unit equal to `unit` is zero here
-        if ((x - kOnes) & ~x & kHighs) break;
+    for (; i + 8 <= text.size(); i += 8) {
+        Lanes units;
+        std::memcpy(&units, text.data() + i, sizeof units);
+        const auto equal = units == wanted;  // all ones in each lane that holds `unit`
+        std::uint64_t halves[2];
+        std::memcpy(halves, &equal, sizeof halves);
+        if (halves[0] | halves[1]) break;
     }
     for (; i < text.size(); ++i)
         if (text[i] == unit) return i;
