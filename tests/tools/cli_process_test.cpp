@@ -652,6 +652,8 @@ TEST_F(CliTest, TheSaveAfterOneEditTellsWhetherThePageComesBackAsRead) {
          {"--save-as", "out.html"}, "source: changed on opening", nullptr},
         {"META added by the save", page("", kBody), bold, {"--charset-meta", "--save-as", "out.html"},
          "source: as read", "<b>良い天気</b>"},
+        {"a NUL kept as read", page("UTF-8", std::string("<p>a\0b</p>\r\n", 12) + kBody), bold,
+         {"--save-as", "out.html"}, "source: as read", "<b>良い天気</b>"},
         {"two edits", page("UTF-8", kBody), {"--select", "良い天気", "--bold", "--select", "Tom", "--italic"},
          {"--save-as", "out.html"}, "source: as read", "<i>tom</i>"},
         {"windows-1252, the edit unwritable in it", cp1252, {"--caret-after", "ok", "--type", "!"},
