@@ -52,7 +52,8 @@ bool breaksText(const Node* node) {
 // a unit at a time that costs more than the rest of the search.
 std::size_t findUnit(std::u16string_view text, char16_t unit, std::size_t from) {
     using Lanes = std::uint16_t __attribute__((vector_size(16)));
-    const Lanes wanted = Lanes{} + std::uint16_t(unit);
+    const std::uint16_t u = unit;
+    const Lanes wanted = {u, u, u, u, u, u, u, u};
     std::size_t i = from;
     for (; i + 8 <= text.size(); i += 8) {
         Lanes units;
