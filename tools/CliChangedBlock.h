@@ -3,6 +3,7 @@
 // stands on lines of its own, so that its lines are whole lines of the page's source.
 #pragma once
 
+#include <string>
 #include <vector>
 
 class Document;
@@ -15,5 +16,19 @@ namespace zynedit {
 // itself when no smaller part stands on whole lines; null when no changed node is in the
 // page.
 Node* changedBlock(Document* document, const std::vector<Node*>& changed);
+
+// The lines of the page that hold a change, read from the nodes around it: the smallest
+// element written with both its tags that holds every changed node still in the page, and
+// the text written before it on its first line and after it on its last, so that
+// lead + its source + trail are whole lines of the page's source. Where a node beside it is
+// written in a way only the whole page tells (a text that could join what follows it, a
+// comment the page ended in), the block of changedBlock is taken, with no lead or trail.
+// The cost is the block's and its lines', never the page's (unless the page is one line).
+struct ChangedLines {
+    Node* block = nullptr;  // null when no changed node is in the page
+    std::u16string lead;    // written before the block on its first line
+    std::u16string trail;   // written after the block on its last line
+};
+ChangedLines changedLines(Document* document, const std::vector<Node*>& changed);
 
 }  // namespace zynedit

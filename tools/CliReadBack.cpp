@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include <memory>
 
 namespace zynedit {
@@ -27,59 +28,140 @@ bool comparesText(int charset) {
            charset == CodeConv::CHARSET_GB18030;
 }
 
-FileTextComparer::FileTextComparer(std::FILE* file, int charset) : file_(file), block_(new char[kPiece]) {
-    same_ = file_ && std::fseek(file_, 0, SEEK_SET) == 0 && decoder_.open(charset);
+template <typename Unit>
+void PieceComparer<Unit>::expectEdit(View was, View now) {
+    std::size_t head = 0;
+    while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < was.size() - head && tail < now.size() - head &&
+           was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    was_.assign(was.substr(head, was.size() - head - tail));
+    now_.assign(now.substr(head, now.size() - head - tail));
+    nowAt_ = 0;
+    edit_ = was_.empty() && now_.empty() ? Edit::None : Edit::Ahead;
 }
 
-bool FileTextComparer::readMore() {
-    if (ended_) return false;
-    const std::size_t got = std::fread(block_.get(), 1, kPiece, file_);
-    ended_ = got < kPiece;
-    if (std::ferror(file_)) same_ = false;
-    // What was compared goes before more is read: the text held stays about a block.
-    read_.erase(0, at_);
-    at_ = 0;
-    if (!decoder_.decode(block_.get(), got, ended_, read_) || decoder_.invalid() > 0) same_ = false;
+template <typename Unit>
+bool PieceComparer<Unit>::pull() {
+    while (held_.empty() && !ended_ && same_) {
+        held_ = next();
+        ended_ = held_.empty();
+    }
+    return same_ && !held_.empty();
+}
+
+template <typename Unit>
+bool PieceComparer<Unit>::enterEdit() {
+    edit_ = Edit::Inside;
+    View was = was_;
+    while (same_ && !was.empty()) {
+        if (!pull()) {
+            same_ = false;
+            break;
+        }
+        const std::size_t n = std::min(was.size(), held_.size());
+        if (held_.substr(0, n) != was.substr(0, n)) same_ = false;
+        held_.remove_prefix(n);
+        was.remove_prefix(n);
+    }
     return same_;
 }
 
-bool FileTextComparer::compare(std::u16string_view text) {
-    while (same_ && !text.empty()) {
-        if (at_ == read_.size() && !readMore()) {
-            if (at_ == read_.size()) same_ = false;  // the file's text ended first
+template <typename Unit>
+bool PieceComparer<Unit>::compare(View piece) {
+    while (same_ && !piece.empty()) {
+        if (edit_ == Edit::Inside) {
+            const View now = View(now_).substr(nowAt_);
+            if (now.empty()) {
+                edit_ = Edit::Passed;
+                continue;
+            }
+            const std::size_t n = std::min(now.size(), piece.size());
+            if (piece.substr(0, n) != now.substr(0, n)) same_ = false;
+            nowAt_ += n;
+            piece.remove_prefix(n);
             continue;
         }
-        const std::size_t n = std::min(text.size(), read_.size() - at_);
-        if (std::u16string_view(read_).substr(at_, n) != text.substr(0, n)) same_ = false;
-        at_ += n;
-        text.remove_prefix(n);
+        if (!pull()) {
+            // The source ended first: what the pieces go on with may be the edit's.
+            if (edit_ == Edit::Ahead) enterEdit();
+            else same_ = false;
+            continue;
+        }
+        const std::size_t n = std::min(piece.size(), held_.size());
+        // Compared a block at a time; the unit that differs is looked for only where one does.
+        std::size_t equal = n;
+        if (std::char_traits<Unit>::compare(piece.data(), held_.data(), n) != 0)
+            equal = std::size_t(std::mismatch(piece.begin(), piece.begin() + std::ptrdiff_t(n), held_.begin()).first -
+                                piece.begin());
+        piece.remove_prefix(equal);
+        held_.remove_prefix(equal);
+        if (equal == n) continue;
+        // The first difference: the known edit's, or none allowed.
+        if (edit_ == Edit::Ahead) enterEdit();
+        else same_ = false;
     }
     return same_;
 }
 
-bool FileTextComparer::sameToEnd() {
-    while (same_ && at_ == read_.size() && readMore()) {
-    }
-    if (at_ != read_.size()) same_ = false;
+template <typename Unit>
+bool PieceComparer<Unit>::sameToEnd() {
+    // The pieces ended where the source may still hold the edit's `was`.
+    if (same_ && edit_ == Edit::Ahead) enterEdit();
+    if (edit_ == Edit::Inside && nowAt_ < now_.size()) same_ = false;
+    if (pull()) same_ = false;
     return same_;
 }
 
-FileBytesComparer::FileBytesComparer(std::FILE* file) : file_(file), block_(new char[kPiece]), same_(file != nullptr) {}
+template class PieceComparer<char>;
+template class PieceComparer<char16_t>;
 
-bool FileBytesComparer::compare(const char* bytes, std::size_t length) {
-    while (same_ && length > 0) {
-        const std::size_t want = length < kPiece ? length : kPiece;
-        if (std::fread(block_.get(), 1, want, file_) != want || std::memcmp(block_.get(), bytes, want) != 0)
-            same_ = false;
-        bytes += want;
-        length -= want;
-    }
-    return same_;
+FileTextComparer::FileTextComparer(std::FILE* file, int charset) : file_(file), block_(new char[kPiece]) {
+    if (!file_ || std::fseek(file_, 0, SEEK_SET) != 0 || !decoder_.open(charset)) fail();
 }
 
-bool FileBytesComparer::sameToEnd() {
-    if (same_ && std::fgetc(file_) != EOF) same_ = false;
-    return same_;
+FileTextComparer::View FileTextComparer::next() {
+    while (!ended_) {
+        const std::size_t got = std::fread(block_.get(), 1, kPiece, file_);
+        ended_ = got < kPiece;
+        read_.clear();
+        if (std::ferror(file_) || !decoder_.decode(block_.get(), got, ended_, read_) || decoder_.invalid() > 0) {
+            fail();
+            return View();
+        }
+        if (!read_.empty()) return read_;
+    }
+    return View();
+}
+
+FileBytesComparer::FileBytesComparer(std::FILE* file) : file_(file), block_(new char[kPiece]) {
+    if (!file_) fail();
+}
+
+FileBytesComparer::View FileBytesComparer::next() {
+    const std::size_t got = std::fread(block_.get(), 1, kPiece, file_);
+    if (std::ferror(file_)) {
+        fail();
+        return View();
+    }
+    return View(block_.get(), got);
+}
+
+TextComparer::View TextComparer::next() {
+    const View text = text_;
+    text_ = View();
+    return text;
+}
+
+bool editBytes(const KnownEdit& edit, int charset, std::string& was, std::string& now) {
+    was.clear();
+    now.clear();
+    std::vector<long> unmappable;
+    return comparesBytes(charset) &&
+           ZynCharsetCodec::encode(charset, edit.was.data(), edit.was.size(), false, was, &unmappable) &&
+           ZynCharsetCodec::encode(charset, edit.now.data(), edit.now.size(), false, now, &unmappable) &&
+           unmappable.empty();
 }
 
 ReadBack compareWithFile(const Document* document, const std::string& path, int charset, bool bom) {
@@ -88,13 +170,18 @@ ReadBack compareWithFile(const Document* document, const std::string& path, int 
     return compareWithFile(document, file.get(), charset, bom);
 }
 
-ReadBack compareWithFile(const Document* document, std::FILE* file, int charset, bool bom) {
+ReadBack compareWithFile(const Document* document, std::FILE* file, int charset, bool bom, const KnownEdit* edit) {
     ReadBack result;
     if (!document || !file || !comparesBytes(charset) || std::fseek(file, 0, SEEK_SET) != 0) return result;
     FileBytesComparer comparer(file);
+    if (edit) {
+        std::string was, now;
+        if (!editBytes(*edit, charset, was, now)) return result;
+        comparer.expectEdit(was, now);
+    }
     CodeConv encoder(charset, CodeConv::NEWLINE_OWN);
     encoder.SetBom(bom);
-    if (!encoder.BeginExport([&](const char* bytes, std::size_t length) { return comparer.compare(bytes, length); },
+    if (!encoder.BeginExport([&](const char* bytes, std::size_t length) { return comparer.compare(std::string_view(bytes, length)); },
                              charset, CodeConv::NEWLINE_OWN))
         return result;
     const bool whole = ZynSerializer::writeInPieces(document, true, kPiece, [&](std::u16string_view piece) {

@@ -2,7 +2,8 @@
 // and encoded piece by piece and each piece compared with the next bytes of the file, so
 // that neither the text the page was read as nor the text it writes is held whole. A save
 // can make the same comparison as it writes (SaveRequest::check), so that a page saved
-// right after opening is written once, not once for the check and once for the file.
+// right after opening, or after one edit (KnownEdit), is written once, not once for the
+// check and once for the file.
 #pragma once
 
 #include "platform/common/CharsetCodec.h"
@@ -26,6 +27,17 @@ struct ReadBack {
     bool holdsNul = false;  // the written page holds U+0000 (looked at up to the verdict)
 };
 
+// An edit the page is known to hold since it was opened: where the page as opened writes
+// `was`, it now writes `now` (the source of the block an edit changed, before and after).
+// A comparison told of it answers whether the page as opened is the file's, from the page
+// as it is now: the page's first difference from the file must be that block's, and the
+// rest the same. The page is so checked by the save that writes it after the edit, not
+// written once more before the edit for the check alone.
+struct KnownEdit {
+    std::u16string was;
+    std::u16string now;
+};
+
 // Whether the bytes of a page are compared with its file at all: only UTF-8 and UTF-16 are,
 // whose bytes and text go both ways unchanged, where in the Japanese charsets two
 // characters can share bytes.
@@ -35,51 +47,101 @@ bool comparesBytes(int charset);
 // bytes of the file at `path` (or of an open file, read from its start). Any charset
 // comparesBytes refuses, a file that cannot be read or a character the charset cannot hold
 // answers DIFFERS, for the caller to compare the texts.
+// `edit`: the page holds it since it was opened (see KnownEdit), and the page as opened is
+// compared; an edit whose characters the charset cannot hold answers DIFFERS.
 ReadBack compareWithFile(const Document* document, const std::string& path, int charset, bool bom);
-ReadBack compareWithFile(const Document* document, std::FILE* file, int charset, bool bom);
+ReadBack compareWithFile(const Document* document, std::FILE* file, int charset, bool bom,
+                         const KnownEdit* edit = nullptr);
 
 // Whether the page's text is compared with its file's text read in the charset, piece by
 // piece as the page is written (FileTextComparer): in the charsets comparesBytes refuses and
 // that read in pieces, Shift_JIS, EUC-JP and GB18030.
 bool comparesText(int charset);
 
-// Text given in pieces, in order, compared with the text of a file read in a charset from
-// its start, a block at a time: neither text is ever held whole.
-class FileTextComparer {
+// Units given in pieces, in order, compared with the units of another source handed out in
+// blocks by next() (a file's bytes, or its text read in a charset): neither is ever held
+// whole. A known edit (expectEdit) is the one difference allowed.
+template <typename Unit>
+class PieceComparer {
 public:
-    FileTextComparer(std::FILE* file, int charset);
-    // False once a character differs, the file's text ended before them, or its bytes are not
-    // all valid in the charset.
-    bool compare(std::u16string_view text);
-    // Every character so far was the file's, and its text ends there.
+    using View = std::basic_string_view<Unit>;
+    virtual ~PieceComparer() = default;
+    // The first difference may be this one, in the source's units: the source holds `was`
+    // where the pieces hold `now`. Their common start and end are taken off here.
+    void expectEdit(View was, View now);
+    // False once a unit differs (beyond the known edit) or the source ended before them.
+    bool compare(View piece);
+    // Every unit so far was the source's, and the source ends there.
     bool sameToEnd();
 
-private:
-    // Reads the file's next block into read_; false at its end.
-    bool readMore();
+protected:
+    // The source's next units; empty at its end (or on an error, with fail()).
+    virtual View next() = 0;
+    void fail() { same_ = false; }
 
+private:
+    // Makes held_ hold units of the source; false at its end.
+    bool pull();
+    // The pieces first differ from the source here: the source must go on with the edit's
+    // `was`, and the pieces with its `now`.
+    bool enterEdit();
+
+    View held_;  // units of the source handed out and not compared yet
+    bool ended_ = false;
+    bool same_ = true;
+    enum class Edit { None, Ahead, Inside, Passed };
+    Edit edit_ = Edit::None;
+    std::basic_string<Unit> was_, now_;
+    std::size_t nowAt_ = 0;  // units of now_ the pieces have matched
+};
+
+extern template class PieceComparer<char>;
+extern template class PieceComparer<char16_t>;
+
+// Text given in pieces, in order, compared with the text of a file read in a charset from
+// its start, a block at a time.
+class FileTextComparer : public PieceComparer<char16_t> {
+public:
+    FileTextComparer(std::FILE* file, int charset);
+
+protected:
+    View next() override;
+
+private:
     std::FILE* file_;
     ZynCharsetCodec::Decoder decoder_;
     std::unique_ptr<char[]> block_;  // kPiece bytes, not cleared: fread writes what is read
-    std::u16string read_;  // the file's text read and not compared yet, from at_
-    std::size_t at_ = 0;
+    std::u16string read_;  // the text of the last block read
     bool ended_ = false;
-    bool same_ = true;
 };
 
 // Bytes given in pieces, in order, compared with a file's from where it stands.
-class FileBytesComparer {
+class FileBytesComparer : public PieceComparer<char> {
 public:
     explicit FileBytesComparer(std::FILE* file);
-    // False once a byte differs or the file ended before them.
-    bool compare(const char* bytes, std::size_t length);
-    // Every byte so far was the file's, and the file ends there.
-    bool sameToEnd();
+
+protected:
+    View next() override;
 
 private:
     std::FILE* file_;
     std::unique_ptr<char[]> block_;  // kPiece bytes, not cleared: fread writes what is read
-    bool same_ = true;
 };
+
+// Text given in pieces, in order, compared with a text held whole.
+class TextComparer : public PieceComparer<char16_t> {
+public:
+    explicit TextComparer(std::u16string_view text) : text_(text) {}
+
+protected:
+    View next() override;
+
+private:
+    std::u16string_view text_;
+};
+
+// The bytes of a known edit's texts in a charset comparesBytes takes (no byte-order mark,
+// line ends as they are); false when a character of them is one the charset cannot hold.
+bool editBytes(const KnownEdit& edit, int charset, std::string& was, std::string& now);
 
 }  // namespace zynedit

@@ -131,15 +131,23 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
                 return false;
             }
             if (!comparer && !textComparer) {
-                if (check->textCharset) textComparer.emplace(check->file, check->textCharset);
-                else if (std::fseek(check->file, 0, SEEK_SET) == 0) comparer.emplace(check->file);
-                else checking = false;
+                std::string was, now;
+                if (check->textCharset) {
+                    textComparer.emplace(check->file, check->textCharset);
+                    if (check->edit) textComparer->expectEdit(check->edit->was, check->edit->now);
+                } else if (std::fseek(check->file, 0, SEEK_SET) == 0 &&
+                           (!check->edit || editBytes(*check->edit, save.readCharset, was, now))) {
+                    comparer.emplace(check->file);
+                    if (check->edit) comparer->expectEdit(was, now);
+                } else {
+                    checking = false;
+                }
             }
             if (textComparer) textComparer->compare(piece);
             return true;
         };
         save.bytes = [&](const char* bytes, std::size_t length) {
-            if (comparer) comparer->compare(bytes, length);
+            if (comparer) comparer->compare(std::string_view(bytes, length));
         };
     }
 

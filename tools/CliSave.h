@@ -17,6 +17,8 @@
 
 namespace zynedit {
 
+struct KnownEdit;
+
 class CliHost;
 
 // The occasion bits of the command-line host's own HEAD dressing (the load uses 32).
@@ -40,6 +42,7 @@ struct SaveCheck {
     bool compared = false;  // the whole page was written and compared
     bool same = false;      // and its bytes (or its text) are the file's
     int textCharset = 0;    // nonzero: the text is compared, the file read in this charset
+    const KnownEdit* edit = nullptr;  // an edit made since the opening, the one difference allowed
     bool holdsNul = false;  // the page holds U+0000: the save stopped, nothing was written
 };
 

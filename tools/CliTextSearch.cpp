@@ -7,6 +7,8 @@
 #include "platform/dom/ElementTable.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zynedit {
@@ -43,6 +45,27 @@ bool breaksText(const Node* node) {
     const unsigned inlineClasses =
         ELEMTYPE_TEXT_ATTRIBUTE | ELEMTYPE_TEXT_ATTRIBUTE_EX | ELEMTYPE_TEXT_LGC_ATTRIBUTE | ELEMTYPE_LINK;
     return (zynElementTypeClass(id) & inlineClasses) == 0;
+}
+
+// The first `unit` in text from `from` on (npos when none), looked for eight units at a time:
+// a page's text is read through twice (its reference marks, the text's first character), and
+// a unit at a time that costs more than the rest of the search.
+std::size_t findUnit(std::u16string_view text, char16_t unit, std::size_t from) {
+    using Lanes = std::uint16_t __attribute__((vector_size(16)));
+    const std::uint16_t u = unit;
+    const Lanes wanted = {u, u, u, u, u, u, u, u};
+    std::size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        Lanes units;
+        std::memcpy(&units, text.data() + i, sizeof units);
+        const auto equal = units == wanted;  // all ones in each lane that holds `unit`
+        std::uint64_t halves[2];
+        std::memcpy(halves, &equal, sizeof halves);
+        if (halves[0] | halves[1]) break;
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] == unit) return i;
+    return std::u16string_view::npos;
 }
 
 bool sameChar(char16_t page, char16_t wanted) {
@@ -90,41 +113,54 @@ void eachBlock(Document* document, Block&& block) {
         shown.text.clear();
         shown.runs.clear();
     };
-    Node* node = root->getFirstChild();
-    while (node && more) {
-        if (node->getNodeType() == Node::TEXT_NODE) {
-            const std::u16string& data = static_cast<CharacterData*>(node)->data();
-            shown.runs.push_back({node, shown.text.size()});
-            // Runs between reference marks go across whole; a mark shows the character
-            // after it (a mark at the very end shows itself).
-            std::size_t i = 0;
-            while (i < data.size()) {
-                const std::size_t mark = data.find(kEsc, i);
-                if (mark == std::u16string::npos || mark + 1 >= data.size()) {
-                    shown.text.append(data, i, std::u16string::npos);
-                    break;
+    // Walked by child index, each level keeping the child it is at and whether it breaks the
+    // text: going on to the next child takes no search of its parent's children, and an
+    // element's kind is looked up once.
+    struct Level {
+        Node* parent;
+        int at;
+        bool breaks;
+    };
+    std::vector<Level> levels;
+    Level level{root, 0, false};
+    while (more) {
+        if (level.at < level.parent->getChildLength()) {
+            Node* node = level.parent->getChildNode(level.at);
+            const bool breaks = breaksText(node);
+            if (node->getNodeType() == Node::TEXT_NODE) {
+                const std::u16string& data = static_cast<CharacterData*>(node)->data();
+                shown.runs.push_back({node, shown.text.size()});
+                // Runs between reference marks go across whole; a mark shows the character
+                // after it (a mark at the very end shows itself).
+                std::size_t i = 0;
+                while (i < data.size()) {
+                    const std::size_t mark = findUnit(data, kEsc, i);
+                    if (mark == std::u16string::npos || mark + 1 >= data.size()) {
+                        shown.text.append(data, i, std::u16string::npos);
+                        break;
+                    }
+                    shown.text.append(data, i, mark - i);
+                    shown.text += data[mark + 1];
+                    i = mark + 2;
                 }
-                shown.text.append(data, i, mark - i);
-                shown.text += data[mark + 1];
-                i = mark + 2;
+            } else if (breaks) {
+                flush();
             }
-        } else if (breaksText(node)) {
-            flush();
-        }
-        if (Node* child = isOpaque(node) ? nullptr : node->getFirstChild()) {
-            node = child;
+            if (node->hasChildNodes() && !isOpaque(node)) {
+                levels.push_back(level);
+                level = {node, 0, breaks};
+                continue;
+            }
+            // Leaving the node for the next one in document order.
+            if (breaks) flush();
+            ++level.at;
             continue;
         }
-        // Leave the node (and the parents it ends) for the next node in document order.
-        while (node && node != root && more) {
-            if (breaksText(node)) flush();
-            if (Node* next = node->getNextSibling()) {
-                node = next;
-                break;
-            }
-            node = node->getParentNode();
-        }
-        if (node == root) node = nullptr;
+        if (levels.empty()) break;
+        if (level.breaks) flush();
+        level = levels.back();
+        levels.pop_back();
+        ++level.at;
     }
     if (more) flush();
 }
@@ -142,7 +178,7 @@ std::size_t occurrence(const std::u16string& shown, const std::u16string& text, 
     const bool anySpace = first == u' ' || first == 0xA0;
     for (std::size_t at = from; at + text.size() <= shown.size(); ++at) {
         if (!anySpace) {
-            at = shown.find(first, at);
+            at = findUnit(shown, first, at);
             if (at == std::u16string::npos || at + text.size() > shown.size()) break;
         }
         std::size_t k = 0;

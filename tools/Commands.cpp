@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -99,6 +100,33 @@ std::u16string textOf(Node* node) {
     return element ? element->getText() : std::u16string();
 }
 
+// Output that can be held back: while the opening's report waits for the first save's
+// check, what the commands before the save print is kept, to follow the report.
+class HeldOutput : public CliOutput {
+public:
+    explicit HeldOutput(CliOutput& out) : out_(out) {}
+    void hold() { holding_ = true; }
+    // What was held, let go of; from here on the output goes out.
+    std::string release() {
+        holding_ = false;
+        return std::move(held_);
+    }
+    void flush() override {
+        if (!holding_) out_.flush();
+    }
+
+protected:
+    void write(const char* bytes, std::size_t length) override {
+        if (holding_) held_.append(bytes, length);
+        else out_ << std::string_view(bytes, length);
+    }
+
+private:
+    CliOutput& out_;
+    bool holding_ = false;
+    std::string held_;
+};
+
 class Runner {
 public:
     Runner(const CommandLine& line, CliOutput& out, bool exiting) : line_(line), out_(out), exiting_(exiting) {}
@@ -119,11 +147,21 @@ private:
     // How the charset the page was read in was found, for the opening's report:
     // " (declared)", " (detected)", " (as given)"...
     std::string howRead(int charset) const;
-    // Whether the first command, a save, can tell whether the page comes back as read.
+    // Whether the first save can tell whether the page comes back as read: it is the first
+    // command, or comes after placing commands and one edit of the selection or the caret.
     bool saveTellsReadBack(int charset) const;
-    // Tells it by writing the page for the check alone, then finishes the opening.
+    // Whether a command before that save leaves the check to it: it places the selection or
+    // the caret, or it is the edit the save's check allows for (its undo step is kept open).
+    bool leavesCheckToSave(const Step& step) const;
+    // Tells it by writing the page as opened for the check alone, then finishes the opening.
     void settleReadBack();
+    // The same with the page as it is, which is as it was opened.
+    void settleAsItIs();
     void settledReadBack(bool same);
+    // Runs `look` on the page as it was opened (before the edit the save's check allows for,
+    // if one is held), then ends that edit's undo step.
+    void onOpenedPage(const std::function<void()>& look);
+    void endHeldEdit();
     // Reads the page's file as text in the charset (readText_; empty when it cannot be read).
     void readAgain(int charset);
     // The places of the ill-formed bytes that a reading with replacement characters made
@@ -149,7 +187,7 @@ private:
     DomUtil& toolbox() const { return *host_->getDomUtil(); }
 
     const CommandLine& line_;
-    CliOutput& out_;
+    HeldOutput out_;
     const bool exiting_;
     std::unique_ptr<CodeConv> readConverter_;  // how the page was read (and readText_ when read again)
     std::u16string_view readText_;  // the page's text in the charset the load settled on, when read again
@@ -158,6 +196,10 @@ private:
     // The page's file while the read-back check waits for the first save (see openPage);
     // kept open, so that a save onto the page still compares with the bytes it was read from.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> checkFile_{nullptr, &std::fclose};
+    // The edit made while the check waits for the save: the block it changed, before and
+    // after, which the save's check allows for; its undo step is open until the check is done.
+    KnownEdit heldEdit_;
+    bool editHeld_ = false;
     std::unique_ptr<CliEnvironment> environment_;
     std::unique_ptr<CliHost> host_;
 };
@@ -270,7 +312,11 @@ void Runner::openPage() {
         // bytes it writes with the file's: the page is written once, not for the check and
         // then again. The rest of the opening's report waits for it.
         if (saveTellsReadBack(charset)) checkFile_.reset(std::fopen(line_.page.c_str(), "rb"));
-        if (checkFile_) return;
+        if (checkFile_) {
+            // What the commands before the save print follows the opening's report.
+            if (!line_.steps.front().isSave()) out_.hold();
+            return;
+        }
         const ReadBack back = compareWithFile(document(), line_.page, charset, readWithBom_);
         if (back.verdict == ReadBack::SAME && !back.holdsNul) asRead = true;
         else readAgain(charset);
@@ -279,9 +325,15 @@ void Runner::openPage() {
 }
 
 bool Runner::saveTellsReadBack(int charset) const {
-    if (line_.steps.empty() || !line_.steps.front().isSave() || !(comparesBytes(charset) || comparesText(charset)))
-        return false;
-    const SaveRequest& save = line_.steps.front().save;
+    const auto first = std::find_if(line_.steps.begin(), line_.steps.end(), [](const Step& s) { return s.isSave(); });
+    if (first == line_.steps.end() || !(comparesBytes(charset) || comparesText(charset))) return false;
+    int edits = 0;
+    for (auto step = line_.steps.begin(); step != first; ++step) {
+        if (step->command->places) continue;
+        if (!step->command->changesLocally || step->command->needs == CommandNeeds::Nothing || ++edits > 1)
+            return false;
+    }
+    const SaveRequest& save = first->save;
     // Written as the check writes the page: in the charset it was read in, with its line
     // ends and its byte-order mark, into the page's own folder (links stay as they are).
     const bool bom = save.bom == 1 || (save.bom == -1 && readWithBom_);
@@ -292,7 +344,18 @@ bool Runner::saveTellsReadBack(int charset) const {
            !zynIsFolder(target.GetString()) && !is_different_dir(host_->pagePath().GetString(), target.GetString());
 }
 
+bool Runner::leavesCheckToSave(const Step& step) const {
+    // An edit outside the undo log has no block to list, nor one for the check.
+    const CommandRow& command = *step.command;
+    return command.places || (!editHeld_ && command.changesLocally && command.needs != CommandNeeds::Nothing &&
+                              document()->isRecordEnabled());
+}
+
 void Runner::settleReadBack() {
+    onOpenedPage([&] { settleAsItIs(); });
+}
+
+void Runner::settleAsItIs() {
     const ReadBack back = compareWithFile(document(), checkFile_.get(), host_->foundCharset(), readWithBom_);
     settledReadBack(back.verdict == ReadBack::SAME && !back.holdsNul);
 }
@@ -300,7 +363,34 @@ void Runner::settleReadBack() {
 void Runner::settledReadBack(bool same) {
     if (!same) readAgain(host_->foundCharset());
     checkFile_.reset();
-    finishOpening(same);
+    onOpenedPage([&] { finishOpening(same); });
+}
+
+void Runner::onOpenedPage(const std::function<void()>& look) {
+    if (!editHeld_) {
+        look();
+        return;
+    }
+    // The step is replayed after the look even when the look stops the run.
+    std::exception_ptr stopped;
+    editHeld_ = false;
+    document()->lookBeforeOpenStep([&] {
+        try {
+            look();
+        } catch (...) {
+            stopped = std::current_exception();
+        }
+    });
+    editHeld_ = true;
+    endHeldEdit();
+    if (stopped) std::rethrow_exception(stopped);
+}
+
+void Runner::endHeldEdit() {
+    if (!editHeld_) return;
+    editHeld_ = false;
+    heldEdit_ = KnownEdit();
+    document()->closeUndoStep();
 }
 
 std::string Runner::howRead(int charset) const {
@@ -315,6 +405,8 @@ std::string Runner::howRead(int charset) const {
 }
 
 void Runner::finishOpening(bool asRead) {
+    // The lines of the commands run while the report waited come after it.
+    const std::string held = out_.release();
     const std::string name = "cannot open '" + line_.page + "': ";
     const int charset = host_->foundCharset();
     // A NUL or two in a long page are kept as read and reported, as stray bytes are; more
@@ -386,6 +478,7 @@ void Runner::finishOpening(bool asRead) {
     // From here on the page is its tree: the text it was read as is let go.
     readText_ = std::u16string_view();
     readConverter_.reset();
+    out_ << held;
 }
 
 std::vector<std::string> Runner::replacedPlaces(int charset, std::size_t& count) const {
@@ -464,19 +557,32 @@ void Runner::edit(const Step& step, Edit&& change) {
     if (fromBlock) {
         std::vector<Node*> changed;
         document()->getOpenStepNodes(changed);
-        if (Node* block = changedBlock(document(), changed)) {
+        const ChangedLines lines = changedLines(document(), changed);
+        if (Node* block = lines.block) {
             after = block->getSource();
             if (keepsOrder) textAfter = textOf(block);
             document()->lookBeforeOpenStep([&] {
                 before = block->getSource();
                 if (keepsOrder) textBefore = textOf(block);
             });
+            // The save's check allows for the block's change alone; the listing shows its lines.
+            if (checkFile_ && !editHeld_) heldEdit_ = KnownEdit{before, after};
+            if (before != after) {
+                before = lines.lead + before + lines.trail;
+                after = lines.lead + after + lines.trail;
+            }
         }
     } else {
         after = source();
         if (keepsOrder) textAfter = textOf(document());
     }
-    document()->closeUndoStep();
+    if (checkFile_ && fromBlock && !editHeld_) {
+        // The first save's check allows for this edit (leavesCheckToSave): its step stays open
+        // so that the page as opened can still be looked at.
+        editHeld_ = true;
+    } else {
+        document()->closeUndoStep();
+    }
     // A page whose text a formatting command moved is never written.
     if (keepsOrder && textBefore != textAfter)
         throw Failure{step.name + ": the command would change the order of the page's text; nothing is written"};
@@ -503,12 +609,17 @@ void Runner::save(const Step& step) {
         // The first save tells whether the page comes back as read (saveTellsReadBack).
         SaveCheck check;
         check.file = checkFile_.get();
+        if (editHeld_) check.edit = &heldEdit_;
         const int charset = host_->foundCharset();
         if (!comparesBytes(charset)) check.textCharset = charset;
         check.changed = [&] {
-            // Its HEAD rewriting changed the page: the check looks at the page as opened.
-            if (document()->isRecordEnabled()) document()->lookBeforeOpenStep([&] { settleReadBack(); });
-            else settleReadBack();
+            // Its HEAD rewriting changed the page: the check looks at the page as opened,
+            // before the held edit too, whose step the rewriting joined.
+            const bool held = editHeld_;
+            editHeld_ = false;
+            if (document()->isRecordEnabled()) document()->lookBeforeOpenStep([&] { settleAsItIs(); });
+            else settleAsItIs();
+            editHeld_ = held;
         };
         SaveRequest request = step.save;
         request.check = &check;
@@ -517,6 +628,7 @@ void Runner::save(const Step& step) {
             if (check.compared) settledReadBack(check.same);
             else settleReadBack();
         }
+        endHeldEdit();
         if (saved) {
             printSaved(step, result, false, LinkReport());
             return;
@@ -608,12 +720,19 @@ int Runner::run() {
     bool saved = false;
     readPage();
     openPage();
-    for (const Step& step : line_.steps) {
-        if (checkFile_ && !step.isSave()) settleReadBack();
-        runStep(step);
-        saved = saved || step.isSave();
+    try {
+        for (const Step& step : line_.steps) {
+            if (checkFile_ && !step.isSave() && !leavesCheckToSave(step)) settleReadBack();
+            runStep(step);
+            saved = saved || step.isSave();
+        }
+    } catch (const Failure&) {
+        // A command that stops the run before the save comes after the opening's report.
+        if (checkFile_) settleReadBack();
+        throw;
     }
     if (checkFile_) settleReadBack();
+    endHeldEdit();
     if (!saved) out_ << "not saved (no --save or --save-as given)\n";
     return kExitOk;
 }

@@ -11,12 +11,15 @@ and peak memory (max RSS) are printed with the ratios the goals are stated in:
 With --every-page, every page of the test pages (and a page of 104 bytes) is opened and saved
 against xmllint instead, each copied beside the outputs first, and the wall, CPU and peak
 memory ratios are printed a line a page, with the goals of the three large pages (0.7) and of
-every other page (1.0).
+every other page (1.0). Each page is then edited and saved too (a word from the middle of its
+shown text made bold) against its own open and save, wall and CPU, with the goal 1.1.
 
 Usage: bench/scripts/whole_job.py ZYNEDIT [--runs N] [--testdata DIR] [--every-page]
 """
 import argparse
+import html.parser
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -70,12 +73,65 @@ LARGE_PAGES = ("nodejs-api-all.html", "python3.11-contents.html", "python3.11-ge
 SMALL_PAGE = "<html><head><title>t</title></head><body><p>small page</p></body></html>\n".ljust(103) + "\n"
 
 
+class ShownWords(html.parser.HTMLParser):
+    """The words of a page's BODY as a reader sees them (not SCRIPT, STYLE or TITLE)."""
+
+    HIDDEN = {"script", "style", "title", "head", "textarea", "noscript"}
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.hidden = 0
+        self.words = []
+
+    def handle_starttag(self, tag, attrs):
+        if tag in self.HIDDEN:
+            self.hidden += 1
+
+    def handle_endtag(self, tag):
+        if tag in self.HIDDEN and self.hidden > 0:
+            self.hidden -= 1
+
+    def handle_data(self, data):
+        if not self.hidden:
+            # Four letters at most: a run of kanji and kana is one "word" for \w.
+            self.words += [w[:4] for w in re.findall(r"[^\W\d_]{4,}", data)]
+
+
+def edit_words(page):
+    """Words to select on the page, the one in the middle of its text first."""
+    with open(page, "rb") as f:
+        data = f.read()
+    text = None
+    for charset in ("utf-8", "shift_jis", "euc-jp", "cp1252"):
+        try:
+            text = data.decode(charset)
+            break
+        except UnicodeDecodeError:
+            continue
+    parser = ShownWords()
+    parser.feed(text or data.decode("latin-1"))
+    words = parser.words
+    middle = len(words) // 2
+    return [words[i] for i in sorted(range(len(words)), key=lambda i: abs(i - middle))][:20]
+
+
+def edit_command(zynedit, page, out):
+    """An edit and save the page takes: its first word (nearest the middle) that zynedit
+    selects and makes bold; None when none does."""
+    for word in edit_words(page):
+        argv = [zynedit, page, "--select", word, "--bold", "--save-as", out]
+        if subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+            return argv
+    return None
+
+
 def every_page(zynedit, xmllint, pages, runs):
     """Open and save of each page against xmllint's, alternated; a line of ratios a page."""
     names = sorted(f for f in os.listdir(pages) if f.endswith((".html", ".htm")))
     print(f"{'page':34} {'bytes':>9} {'wall z/x':>8} {'cpu z/x':>8} {'MiB z':>6} {'MiB x':>6} "
           f"{'mem z/x':>7} {'goal':>5}")
     worst = {}
+    edits = []
     with tempfile.TemporaryDirectory() as work:
         sources = [(name, os.path.join(pages, name)) for name in names]
         tiny = os.path.join(work, "source-104-bytes.html")
@@ -100,8 +156,32 @@ def every_page(zynedit, xmllint, pages, runs):
             worst[name] = (wall, mem, goal)
             print(f"{name[:34]:34} {os.path.getsize(page):9d} {wall:8.2f} {cpu:8.2f} {med(zs, 2):6.1f} "
                   f"{med(xs, 2):6.1f} {mem:7.2f} {goal:5.1f}")
+            # The edit and save against the open and save of the same page, alternated.
+            edit = edit_command(zynedit, page, out_zyn)
+            if edit is None:
+                edits.append((name, None))
+                continue
+            es, ps = [], []
+            for _ in range(runs):
+                ps.append(run_once([zynedit, page, "--save-as", out_zyn]))
+                es.append(run_once(edit))
+            edits.append((name, (edit[3], med(es, 0) / med(ps, 0), med(es, 1) / max(med(ps, 1), 1e-6))))
     over = [n for n, (wall, mem, goal) in worst.items() if wall > goal or mem > 1.0]
     print(f"\npages over a goal (wall or memory): {', '.join(over) if over else 'none'}")
+
+    print(f"\nedit and save (--select WORD --bold --save-as) / open and save, medians of {runs} runs")
+    print(f"{'page':34} {'word':>10} {'wall e/s':>8} {'cpu e/s':>8} {'goal':>5}")
+    edits_over = []
+    for name, result in edits:
+        if result is None:
+            print(f"{name[:34]:34} {'(no word zynedit selects and makes bold)':>40}")
+            edits_over.append(name)
+            continue
+        word, wall, cpu = result
+        print(f"{name[:34]:34} {word:>10} {wall:8.2f} {cpu:8.2f} {1.1:5.1f}")
+        if wall > 1.1 or cpu > 1.1:
+            edits_over.append(name)
+    print(f"\npages over the edit goal (wall or cpu): {', '.join(edits_over) if edits_over else 'none'}")
     return 0
 
 

@@ -60,3 +60,32 @@ TEST_F(ChangedBlockTest, ChangesDownADeepNesting) {
 }
 
 }  // namespace
+
+// An element that shares its lines is the block itself, with the rest of its lines read from
+// the nodes beside it (never the page around it); where a node beside it is written in a way
+// only the whole page tells (a reference left open, which what follows could complete), the
+// block on lines of its own is taken.
+TEST_F(ChangedBlockTest, TheLinesOfAnElementThatSharesThem) {
+    std::u16string rows;
+    for (int i = 0; i < 1000; ++i) rows += u"<tr><td>cell</td></tr>\r\n";
+    load(u"<body>\r\n<table id=t>\r\n" + rows + u"</table><p id=a>x<b id=b>y</b></p> tail\r\n<p id=c>z</p>\r\n" +
+         u"<p id=e>x &amp<i id=k>b</i></p>\r\n</body>");
+    struct Case {
+        const char* name;
+        std::vector<Node*> changed;
+        Node* block;
+        std::u16string lead, trail;
+    };
+    const Case cases[] = {
+        {"after a long table", {byId(u"b")->getFirstChild()}, byId(u"b"), u"</table><p id=a>x", u"</p> tail"},
+        {"on lines of its own", {byId(u"c")->getFirstChild()}, byId(u"c"), u"", u""},
+        {"after a reference left open", {byId(u"k")->getFirstChild()}, byId(u"e"), u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const zynedit::ChangedLines lines = zynedit::changedLines(doc, c.changed);
+        EXPECT_EQ(lines.block, c.block);
+        EXPECT_TRUE(lines.lead == c.lead);
+        EXPECT_TRUE(lines.trail == c.trail);
+    }
+}

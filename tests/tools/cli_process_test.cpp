@@ -51,6 +51,14 @@ void expectOneLineReason(const RunResult& result, const std::string& words) {
     EXPECT_NE(result.err.find(words), std::string::npos) << result.err;
 }
 
+// What a run that saved nothing printed before it said so: the opening's report and the
+// lines of its commands. Empty, and a failure, when the run did not say so.
+std::string beforeNotSaved(const RunResult& result) {
+    const std::size_t notSaved = result.out.find("not saved");
+    EXPECT_NE(notSaved, std::string::npos) << result.out;
+    return notSaved == std::string::npos ? std::string() : result.out.substr(0, notSaved);
+}
+
 }  // namespace
 
 TEST_F(CliTest, ShiftJisPageSavedAsUtf8KeepsItsTextAndDeclaresUtf8) {
@@ -310,6 +318,50 @@ TEST_F(CliTest, EachEditingCommandReachesThePage) {
     }
 }
 
+// An edit whose element shares its lines with others is listed by those whole lines, read
+// from the nodes beside it: the lines a comparison of the whole page before and after gives.
+TEST_F(CliTest, AChangeIsListedByTheWholeLinesThatHoldIt) {
+    std::string rows;
+    for (int i = 0; i < 300; ++i) rows += "<tr><td>cell " + std::to_string(i) + "</td></tr>\r\n";
+    struct Case {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"after a table, on its last line", "<table>\r\n" + rows + "</table><p>edit here please</p>\r\n"},
+        {"between texts on one line", "text before <p>edit here</p> text after\r\n<p>next</p>\r\n"},
+        {"among list items", "<ul><li>one</li><li>edit here</li><li>three</li></ul>\r\n"},
+        {"after a comment", "<!-- a note --><p>edit here</p><!-- another -->\r\n"},
+        {"CR line ends", "<p>first</p>\r<div><p>edit here</p></div>\r<p>last</p>\r"},
+        {"LF line ends", "<p>first</p>\n<p>a</p><p>edit here</p>\n"},
+        {"a line end inside a start tag before it", "<div title=\"one\r\ntwo\"><p>edit here</p></div>\r\n"},
+        {"a reference just before it", "<p>Tom &amp; <b>Jerry</b></p><p>edit here</p>\r\n"},
+        {"in a cell of a long table", "<table>\r\n" + rows + "<tr><td>edit here</td><td>x</td></tr></table>\r\n"},
+    };
+    const std::vector<std::vector<std::string>> edits{
+        {"--select", "here", "--bold"}, {"--caret-after", "here", "--type", "!"}, {"--select", "here", "--delete"}};
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& edit : edits) {
+            SCOPED_TRACE(std::string(c.name) + ", " + edit[2]);
+            write("in.html", page("UTF-8", c.body));
+            std::vector<std::string> args{"in.html"};
+            args.insert(args.end(), edit.begin(), edit.end());
+            args.insert(args.end(), {"--save-as", "out.html"});
+            const RunResult result = run(args);
+            ASSERT_EQ(result.status, 0) << result.err << result.out;
+            ASSERT_NE(result.out.find("source: as read"), std::string::npos) << result.out;
+            std::vector<std::string> listed;
+            std::istringstream lines(result.out);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("  - ", 0) == 0 || line.rfind("  + ", 0) == 0 || line == "  (line ends only)")
+                    listed.push_back(line);
+            EXPECT_FALSE(listed.empty()) << result.out;
+            EXPECT_EQ(listed, zynedit::describeChange(zynedit::fromUtf8(page("UTF-8", c.body)),
+                                                      zynedit::fromUtf8(read("out.html"))))
+                << result.out;
+        }
+    }
+}
+
 // What the subsystems built on the toolbox do when it edits reaches the page: the program
 // installs their services at start, and a run that needs a missing one says so.
 TEST_F(CliTest, DeletingTheLastCompletionButtonEndsTheElearningPage) {
@@ -488,9 +540,8 @@ TEST_F(CliTest, TheFirstSaveTellsWhetherThePageComesBackAsRead) {
             if (a == "--charset-meta") args.push_back(a);
         const RunResult opened = run(args);
         ASSERT_EQ(opened.status, 0) << opened.err;
-        const std::size_t notSaved = opened.out.find("not saved");
-        ASSERT_NE(notSaved, std::string::npos) << opened.out;
-        const std::string report = opened.out.substr(0, notSaved);
+        const std::string report = beforeNotSaved(opened);
+        ASSERT_FALSE(report.empty());
         EXPECT_NE(report.find(c.source), std::string::npos) << report;
 
         args = {"in.html"};
@@ -552,15 +603,111 @@ TEST_F(CliTest, TheFirstSaveTellsWhetherAJapanesePageComesBackAsRead) {
         write("in.html", c.bytes);
         const RunResult opened = run({"in.html"});
         ASSERT_EQ(opened.status, 0) << opened.err;
-        const std::size_t notSaved = opened.out.find("not saved");
-        ASSERT_NE(notSaved, std::string::npos) << opened.out;
-        const std::string report = opened.out.substr(0, notSaved);
+        const std::string report = beforeNotSaved(opened);
+        ASSERT_FALSE(report.empty());
         EXPECT_NE(report.find(c.source), std::string::npos) << report;
 
         const RunResult saved = run({"in.html", "--save-as", "out.html"});
         ASSERT_EQ(saved.status, 0) << saved.err;
         EXPECT_EQ(saved.out.substr(0, report.size()), report);
     }
+}
+
+// A page saved after one edit of the selection or the caret is checked by that save too,
+// which allows for the edit's block: the opening's report, and the edit's lines after it,
+// are those the page gets without a save, whatever the page and wherever the edit.
+TEST_F(CliTest, TheSaveAfterOneEditTellsWhetherThePageComesBackAsRead) {
+    std::string paragraphs;
+    for (int i = 0; i < 3000; ++i) paragraphs += "<p>paragraph " + std::to_string(i) + "</p>\r\n";
+    const std::string corrected = "<table><tr><td>x</td></tr><p>外</p></table>\r\n";
+    const std::vector<std::string> bold{"--select", "良い天気", "--bold"};
+    const std::string cp1252 = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+                               "\r\n<title>t</title></head><body>\r\n<p>caf\xE9 ok</p>\r\n</body></html>\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> commands;  // the edit, and what places it
+        std::vector<std::string> save;      // the save and its options
+        const char* source;                 // the report's verdict
+        const char* written;                // in the saved page, its tags in either case
+    } cases[] = {
+        {"as read", page("UTF-8", kBody), bold, {"--save-as", "out.html"}, "source: as read", "<b>良い天気</b>"},
+        {"as read, over itself", page("UTF-8", kBody), bold, {"--save"}, "source: as read", "<b>良い天気</b>"},
+        {"with a byte-order mark", "\xEF\xBB\xBF" + page("UTF-8", kBody), bold, {"--save-as", "out.html"},
+         "source: as read", "<b>良い天気</b>"},
+        {"UTF-16", encode(page("UTF-16LE", kBody), CodeConv::CHARSET_UTF16LE), bold, {"--save-as", "out.html"},
+         "source: as read", nullptr},
+        {"the page's last text deleted", page("UTF-8", kBody), {"--select", "Jerry©", "--delete"},
+         {"--save-as", "out.html"}, "source: as read", "<p>tom &amp; </p>"},
+        {"typed at the page's start", page("UTF-8", kBody), {"--caret-before", "今日の", "--type", "晴れ"},
+         {"--save-as", "out.html"}, "source: as read", "晴れ今日の天気"},
+        {"corrected before the edit", page("UTF-8", corrected + kBody), bold, {"--save-as", "out.html"},
+         "source: changed on opening", "<b>良い天気</b>"},
+        {"corrected far after the edit, over itself", page("UTF-8", kBody + paragraphs + corrected), bold, {"--save"},
+         "source: changed on opening", "<b>良い天気</b>"},
+        {"Shift_JIS as read", encode(page("Shift_JIS", paragraphs + kBody), CodeConv::CHARSET_SHIFT_JIS),
+         {"--select", "paragraph 2999", "--italic"}, {"--save-as", "out.html"}, "source: as read",
+         "<i>paragraph 2999</i>"},
+        {"EUC-JP corrected", encode(page("EUC-JP", corrected + kBody), CodeConv::CHARSET_EUC_JP), bold,
+         {"--save-as", "out.html"}, "source: changed on opening", nullptr},
+        {"META added by the save", page("", kBody), bold, {"--charset-meta", "--save-as", "out.html"},
+         "source: as read", "<b>良い天気</b>"},
+        {"a NUL kept as read", page("UTF-8", std::string("<p>a\0b</p>\r\n", 12) + kBody), bold,
+         {"--save-as", "out.html"}, "source: as read", "<b>良い天気</b>"},
+        {"two edits", page("UTF-8", kBody), {"--select", "良い天気", "--bold", "--select", "Tom", "--italic"},
+         {"--save-as", "out.html"}, "source: as read", "<i>tom</i>"},
+        {"windows-1252, the edit unwritable in it", cp1252, {"--caret-after", "ok", "--type", "!"},
+         {"--save-as", "out.html"}, "source: as read", "ok!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("in.html", c.bytes);
+        std::vector<std::string> args{"in.html"};
+        args.insert(args.end(), c.commands.begin(), c.commands.end());
+        for (const std::string& a : c.save)
+            if (a == "--charset-meta") args.push_back(a);
+        const RunResult edited = run(args);
+        ASSERT_EQ(edited.status, 0) << edited.err;
+        const std::string report = beforeNotSaved(edited);
+        ASSERT_FALSE(report.empty());
+        EXPECT_NE(report.find(c.source), std::string::npos) << report;
+
+        args.insert(args.end(), c.save.begin(), c.save.end());
+        const RunResult saved = run(args);
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        EXPECT_EQ(saved.out.substr(0, report.size()), report);
+        EXPECT_NE(saved.out.find(" bytes)", report.size()), std::string::npos) << saved.out;
+        const std::string target = c.save.back() == "--save" ? "in.html" : "out.html";
+        std::string written = read(target);
+        std::transform(written.begin(), written.end(), written.begin(),
+                       [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch + 32) : ch; });
+        if (c.written) {
+            EXPECT_NE(written.find(c.written), std::string::npos) << written;
+        }
+    }
+
+    // A character the page's charset cannot hold stops the save; the report is the same.
+    write("in.html", cp1252);
+    const std::string opened = run({"in.html", "--caret-after", "ok", "--type", "雪"}).out;
+    const RunResult refused = run({"in.html", "--caret-after", "ok", "--type", "雪", "--save-as", "out.html"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out + "not saved (no --save or --save-as given)\n", opened) << refused.out;
+
+    // A command that stops the run before the save comes after the opening's report.
+    write("in.html", page("UTF-8", corrected + kBody));
+    const std::string report = beforeNotSaved(run({"in.html"}));
+    ASSERT_NE(report.find("source: changed on opening"), std::string::npos) << report;
+    for (const std::vector<std::string>& stopped :
+         {std::vector<std::string>{"--bold", "--save"}, {"--select", "雪", "--bold", "--save"},
+          {"--select", "良い天気", "--bold", "--select", "雪", "--save"}}) {
+        std::vector<std::string> stoppedArgs{"in.html"};
+        stoppedArgs.insert(stoppedArgs.end(), stopped.begin(), stopped.end());
+        const RunResult result = run(stoppedArgs);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out.substr(0, report.size()), report);
+        expectOneLineReason(result, "");
+    }
+    EXPECT_EQ(read("in.html"), page("UTF-8", corrected + kBody));
 }
 
 TEST_F(CliTest, HelpListsEveryCommand) {

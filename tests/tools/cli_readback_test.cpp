@@ -132,3 +132,46 @@ TEST_F(ReadBackTest, TextIsComparedWithTheFilesTextReadInItsCharset) {
         EXPECT_EQ(going && comparer.sameToEnd(), c.same);
     }
 }
+
+// A comparison told of an edit finds the page as opened the file's only when the page's one
+// difference from the file is that edit, wherever it lies (across blocks, at either end).
+TEST_F(ReadBackTest, AKnownEditIsTheOneDifferenceAllowed) {
+    std::string file;
+    for (int i = 0; file.size() < 60000; ++i) file += "<p>paragraph " + std::to_string(i) + "</p>\r\n";
+    const auto replace = [](std::string text, std::size_t at, std::size_t length, const std::string& with) {
+        return text.replace(at, length, with);
+    };
+    const std::size_t middle = file.find("<p>paragraph 2000</p>");
+    const std::string block = "<p>paragraph 2000</p>";
+    const std::string bolded = "<p>paragraph <b>2000</b></p>";
+    struct Case {
+        const char* name;
+        std::string written;  // the page as it is now
+        std::string was, now;  // the edit it is known to hold
+        bool same;
+    } cases[] = {
+        {"the edit in the middle", replace(file, middle, block.size(), bolded), block, bolded, true},
+        {"the edit at the start", "<b>" + file, "<p>", "<b><p>", true},
+        {"text added at the end", file + "x", "</p>\r\n", "</p>\r\nx", true},
+        {"text deleted at the end", file.substr(0, file.size() - 2), "</p>\r\n", "</p>", true},
+        {"no edit in the page", file, block, bolded, false},
+        {"another difference before it", replace(replace(file, middle, block.size(), bolded), 5, 1, "X"), block,
+         bolded, false},
+        {"another difference after it",
+         replace(replace(file, middle, block.size(), bolded), file.size() - 10, 1, "X"), block, bolded, false},
+        {"the page goes on after the file", replace(file, middle, block.size(), bolded) + "<p>", block, bolded, false},
+    };
+    const std::string path = this->file(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+        ASSERT_TRUE(f);
+        zynedit::FileBytesComparer comparer(f.get());
+        comparer.expectEdit(c.was, c.now);
+        // Given in pieces of odd sizes, as a writer hands them out.
+        bool going = true;
+        for (std::size_t at = 0; at < c.written.size() && going; at += 7001)
+            going = comparer.compare(std::string_view(c.written).substr(at, 7001));
+        EXPECT_EQ(going && comparer.sameToEnd(), c.same);
+    }
+}
