@@ -3,18 +3,35 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
 
-void zynAdviseLargePages(void* data, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
+namespace {
+
+// Gives `advice` for the whole large pages inside [data, data + bytes); a hint, whose failure
+// (a system without it) changes nothing.
+void adviseWholeLargePages(void* data, std::size_t bytes, int advice) {
     constexpr std::uintptr_t kLarge = std::uintptr_t(1) << 21;
     const auto start = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t from = (start + kLarge - 1) & ~(kLarge - 1);
     const std::uintptr_t to = (start + bytes) & ~(kLarge - 1);
-    if (to > from) static_cast<void>(madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE));
+    if (to > from) static_cast<void>(madvise(reinterpret_cast<void*>(from), to - from, advice));
+}
+
+#if defined(MADV_COLLAPSE)
+constexpr int kCollapseAdvice = MADV_COLLAPSE;
+#elif defined(__linux__)
+constexpr int kCollapseAdvice = 25;  // Linux 6.1 and later; refused by older systems
+#endif
+
+}  // namespace
+
+void zynAdviseLargePages(void* data, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    adviseWholeLargePages(data, bytes, MADV_HUGEPAGE);
 #else
     static_cast<void>(data);
     static_cast<void>(bytes);
@@ -62,6 +79,19 @@ void zynPrepareHeap(std::size_t bytes) {
     // heap, which the allocator would give back to the system as soon as they are freed.
     fences[fenceCount++] = blocks.back();
     blocks.pop_back();
+#if defined(MADV_HUGEPAGE) && (defined(MADV_COLLAPSE) || defined(__linux__))
+    // The blocks lie side by side: their memory is asked for as large pages, which take a
+    // fault (and a TLB entry) per 2 MB instead of per 4 KB; most of the time the allocator
+    // showed in a large page's opening was those faults and misses, not its own work. The
+    // allocator has already written a header into each block, so those large pages are
+    // small ones by now: they are gathered into large ones at once.
+    const auto [low, high] = std::minmax_element(blocks.begin(), blocks.end());
+    const std::size_t span = std::size_t(static_cast<char*>(*high) - static_cast<char*>(*low)) + kBlock;
+    if (span <= blocks.size() * (kBlock + 4096)) {
+        zynAdviseLargePages(*low, span);
+        adviseWholeLargePages(*low, span, kCollapseAdvice);
+    }
+#endif
     for (void* block : blocks) {
         zynPrefault(block, kBlock);
         std::free(block);

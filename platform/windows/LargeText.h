@@ -21,9 +21,11 @@ void zynPrefault(void* data, std::size_t bytes);
 // Gives the C library's allocator about `bytes` of memory pages at once, ahead of the small
 // blocks a page about to be read takes from it (the page's strings and the buffers around
 // them, about twice its size in bytes): the pages come in one call instead of a fault each
-// as the heap grows, and stay with the allocator for those blocks. Sized under what the page
-// surely takes, since pages never used would count against the run's memory. From the
-// host's own thread, a few times at most in a process.
+// as the heap grows, and stay with the allocator for those blocks. Where the system offers
+// them, they are large pages, so the blocks written all over them cost a fault and a TLB
+// entry per 2 MB instead of per 4 KB. Sized under what the page surely takes, since pages
+// never used would count against the run's memory. From the host's own thread, a few times
+// at most in a process.
 void zynPrepareHeap(std::size_t bytes);
 
 // The size from which zynReserveLarge asks for large pages (bytes).
