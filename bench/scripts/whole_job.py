@@ -10,11 +10,14 @@ and peak memory (max RSS) are printed with the ratios the goals are stated in:
 
 With --every-page, every page of the test pages (and a page of 104 bytes) is opened and saved
 against xmllint instead, each copied beside the outputs first, and the wall, CPU and peak
-memory ratios are printed a line a page, with the goals of the three large pages (0.7) and of
-every other page (1.0). Each page is then edited and saved too (a word from the middle of its
-shown text made bold) against its own open and save, wall and CPU, with the goal 1.1.
+memory ratios are printed a line a page. Each page is then edited and saved too (a word from
+the middle of its shown text made bold) against its own open and save, wall and CPU. With
+--rounds R the whole pass is made R times, one round after another, and each page's lowest and
+highest ratios are printed against the goals: on the three large pages wall and CPU at most 0.7
+of xmllint's and memory at most its own, on every other page all three at most 0.9; edit and save
+at most 1.1 of open and save.
 
-Usage: bench/scripts/whole_job.py ZYNEDIT [--runs N] [--testdata DIR] [--every-page]
+Usage: bench/scripts/whole_job.py ZYNEDIT [--runs N] [--testdata DIR] [--every-page [--rounds R]]
 """
 import argparse
 import html.parser
@@ -69,6 +72,10 @@ def compare(label, commands, runs):
     return result
 
 
+# Wall, CPU and memory against xmllint's.
+LARGE_GOAL = (0.7, 0.7, 1.0)
+SMALL_GOAL = (0.9, 0.9, 0.9)
+EDIT_GOAL = 1.1
 LARGE_PAGES = ("nodejs-api-all.html", "python3.11-contents.html", "python3.11-genindex-all.html")
 SMALL_PAGE = "<html><head><title>t</title></head><body><p>small page</p></body></html>\n".ljust(103) + "\n"
 
@@ -125,13 +132,12 @@ def edit_command(zynedit, page, out):
     return None
 
 
-def every_page(zynedit, xmllint, pages, runs):
-    """Open and save of each page against xmllint's, alternated; a line of ratios a page."""
+def every_page(zynedit, xmllint, pages, runs, rounds):
+    """Open and save of each page against xmllint's, alternated; a line of ratios a page and
+    round, then each page's worst round against its goals."""
     names = sorted(f for f in os.listdir(pages) if f.endswith((".html", ".htm")))
-    print(f"{'page':34} {'bytes':>9} {'wall z/x':>8} {'cpu z/x':>8} {'MiB z':>6} {'MiB x':>6} "
-          f"{'mem z/x':>7} {'goal':>5}")
-    worst = {}
-    edits = []
+    saves = {}  # page: [(wall, cpu, mem) ratios of each round]
+    edits = {}  # page: [(word, wall, cpu) of each round], or None when no word is selected
     with tempfile.TemporaryDirectory() as work:
         sources = [(name, os.path.join(pages, name)) for name in names]
         tiny = os.path.join(work, "source-104-bytes.html")
@@ -140,48 +146,61 @@ def every_page(zynedit, xmllint, pages, runs):
         sources.append(("(104-byte page)", tiny))
         out_zyn = os.path.join(work, "zyn.html")
         out_xml = os.path.join(work, "xml.html")
-        for name, source in sources:
-            # Beside the outputs, so that saving does not move the page to another folder.
-            page = os.path.join(work, "page.html")
-            shutil.copyfile(source, page)
-            zs, xs = [], []
-            for _ in range(runs):
-                zs.append(run_once([zynedit, page, "--save-as", out_zyn]))
-                xs.append(run_once([xmllint, "--html", "--output", out_xml, page]))
-            med = lambda samples, i: statistics.median(v[i] for v in samples)
-            wall = med(zs, 0) / med(xs, 0)
-            cpu = med(zs, 1) / max(med(xs, 1), 1e-6)
-            mem = med(zs, 2) / med(xs, 2)
-            goal = 0.7 if name in LARGE_PAGES else 1.0
-            worst[name] = (wall, mem, goal)
-            print(f"{name[:34]:34} {os.path.getsize(page):9d} {wall:8.2f} {cpu:8.2f} {med(zs, 2):6.1f} "
-                  f"{med(xs, 2):6.1f} {mem:7.2f} {goal:5.1f}")
-            # The edit and save against the open and save of the same page, alternated.
-            edit = edit_command(zynedit, page, out_zyn)
-            if edit is None:
-                edits.append((name, None))
-                continue
-            es, ps = [], []
-            for _ in range(runs):
-                ps.append(run_once([zynedit, page, "--save-as", out_zyn]))
-                es.append(run_once(edit))
-            edits.append((name, (edit[3], med(es, 0) / med(ps, 0), med(es, 1) / max(med(ps, 1), 1e-6))))
-    over = [n for n, (wall, mem, goal) in worst.items() if wall > goal or mem > 1.0]
-    print(f"\npages over a goal (wall or memory): {', '.join(over) if over else 'none'}")
+        for round_no in range(1, rounds + 1):
+            print(f"\nround {round_no} of {rounds} (load {os.getloadavg()[0]:.1f})")
+            print(f"{'page':34} {'bytes':>9} {'wall z/x':>8} {'cpu z/x':>8} {'MiB z':>6} {'MiB x':>6} "
+                  f"{'mem z/x':>7} {'wall e/s':>8} {'cpu e/s':>8}")
+            for name, source in sources:
+                # Beside the outputs, so that saving does not move the page to another folder.
+                page = os.path.join(work, "page.html")
+                shutil.copyfile(source, page)
+                zs, xs = [], []
+                for _ in range(runs):
+                    zs.append(run_once([zynedit, page, "--save-as", out_zyn]))
+                    xs.append(run_once([xmllint, "--html", "--output", out_xml, page]))
+                med = lambda samples, i: statistics.median(v[i] for v in samples)
+                ratios = (med(zs, 0) / med(xs, 0), med(zs, 1) / max(med(xs, 1), 1e-6), med(zs, 2) / med(xs, 2))
+                saves.setdefault(name, []).append(ratios)
+                line = (f"{name[:34]:34} {os.path.getsize(page):9d} {ratios[0]:8.2f} {ratios[1]:8.2f} "
+                        f"{med(zs, 2):6.1f} {med(xs, 2):6.1f} {ratios[2]:7.2f}")
+                # The edit and save against the open and save of the same page, alternated.
+                edit = edit_command(zynedit, page, out_zyn)
+                if edit is None:
+                    edits[name] = None
+                    print(line + "  (no word zynedit selects and makes bold)")
+                    continue
+                es, ps = [], []
+                for _ in range(runs):
+                    ps.append(run_once([zynedit, page, "--save-as", out_zyn]))
+                    es.append(run_once(edit))
+                result = (edit[3], med(es, 0) / med(ps, 0), med(es, 1) / max(med(ps, 1), 1e-6))
+                if edits.get(name, []) is not None:
+                    edits.setdefault(name, []).append(result)
+                print(line + f" {result[1]:8.2f} {result[2]:8.2f}")
 
-    print(f"\nedit and save (--select WORD --bold --save-as) / open and save, medians of {runs} runs")
-    print(f"{'page':34} {'word':>10} {'wall e/s':>8} {'cpu e/s':>8} {'goal':>5}")
-    edits_over = []
-    for name, result in edits:
-        if result is None:
-            print(f"{name[:34]:34} {'(no word zynedit selects and makes bold)':>40}")
-            edits_over.append(name)
-            continue
-        word, wall, cpu = result
-        print(f"{name[:34]:34} {word:>10} {wall:8.2f} {cpu:8.2f} {1.1:5.1f}")
-        if wall > 1.1 or cpu > 1.1:
-            edits_over.append(name)
-    print(f"\npages over the edit goal (wall or cpu): {', '.join(edits_over) if edits_over else 'none'}")
+    print(f"\neach page's ratios over {rounds} rounds (lowest-highest; medians of {runs} runs a round)")
+    print("goals: open and save against xmllint, wall/CPU/memory: 0.7/0.7/1 on the three large pages, "
+          f"0.9/0.9/0.9 on every other page; edit and save against open and save: {EDIT_GOAL}")
+    print(f"{'page':34} {'wall z/x':>11} {'cpu z/x':>11} {'mem z/x':>11} {'goal':>11} {'wall e/s':>11} "
+          f"{'cpu e/s':>11} {'over':>5}")
+    span = lambda values: f"{min(values):.2f}-{max(values):.2f}"
+    over = []
+    for name, rows in saves.items():
+        goal = LARGE_GOAL if name in LARGE_PAGES else SMALL_GOAL
+        # A round is over when any of its ratios is over its goal.
+        missed = sum(1 for r in rows if any(ratio > limit for ratio, limit in zip(r, goal)))
+        edit_rows = edits.get(name)
+        if edit_rows:
+            missed_edits = sum(1 for _, wall, cpu in edit_rows if max(wall, cpu) > EDIT_GOAL)
+            edit_text = f"{span([r[1] for r in edit_rows]):>11} {span([r[2] for r in edit_rows]):>11}"
+        else:
+            missed_edits = len(rows)
+            edit_text = f"{'(no edit)':>23}"
+        if missed or missed_edits:
+            over.append(f"{name} ({missed + missed_edits} of {2 * len(rows)})")
+        print(f"{name[:34]:34} {span([r[0] for r in rows]):>11} {span([r[1] for r in rows]):>11} "
+              f"{span([r[2] for r in rows]):>11} {'/'.join(f'{g:g}' for g in goal):>11} {edit_text} {missed + missed_edits:5d}")
+    print(f"\npages with a round over a goal: {', '.join(over) if over else 'none'}")
     return 0
 
 
@@ -190,6 +209,7 @@ def main():
     parser.add_argument("zynedit")
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--every-page", action="store_true")
+    parser.add_argument("--rounds", type=int, default=1)
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--testdata", default=os.path.join(here, "..", "..", "..", "shared", "testdata"))
     args = parser.parse_args()
@@ -206,7 +226,7 @@ def main():
         return 0
 
     if args.every_page:
-        return every_page(args.zynedit, xmllint, pages, args.runs)
+        return every_page(args.zynedit, xmllint, pages, args.runs, args.rounds)
 
     with tempfile.TemporaryDirectory() as work:
         out_zyn = os.path.join(work, "zyn.html")
