@@ -51,6 +51,16 @@ void expectOneLineReason(const RunResult& result, const std::string& words) {
     EXPECT_NE(result.err.find(words), std::string::npos) << result.err;
 }
 
+// The lines a run listed as its change ("  - ...", "  + ...").
+std::vector<std::string> listedChange(const std::string& out) {
+    std::vector<std::string> listed;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  - ", 0) == 0 || line.rfind("  + ", 0) == 0 || line == "  (line ends only)")
+            listed.push_back(line);
+    return listed;
+}
+
 // What a run that saved nothing printed before it said so: the opening's report and the
 // lines of its commands. Empty, and a failure, when the run did not say so.
 std::string beforeNotSaved(const RunResult& result) {
@@ -307,11 +317,7 @@ TEST_F(CliTest, EachEditingCommandReachesThePage) {
             return a.rfind("--", 0) == 0 && a.rfind("--select", 0) != 0 && a.rfind("--caret", 0) != 0;
         }));
         if (edits == 1 && result.out.find("source: as read") != std::string::npos) {
-            std::vector<std::string> listed;
-            std::istringstream lines(result.out);
-            for (std::string line; std::getline(lines, line);)
-                if (line.rfind("  - ", 0) == 0 || line.rfind("  + ", 0) == 0 || line == "  (line ends only)")
-                    listed.push_back(line);
+            const std::vector<std::string> listed = listedChange(result.out);
             EXPECT_EQ(listed, zynedit::describeChange(zynedit::fromUtf8(page("UTF-8", body)), zynedit::fromUtf8(saved)))
                 << result.out;
         }
@@ -349,11 +355,7 @@ TEST_F(CliTest, AChangeIsListedByTheWholeLinesThatHoldIt) {
             const RunResult result = run(args);
             ASSERT_EQ(result.status, 0) << result.err << result.out;
             ASSERT_NE(result.out.find("source: as read"), std::string::npos) << result.out;
-            std::vector<std::string> listed;
-            std::istringstream lines(result.out);
-            for (std::string line; std::getline(lines, line);)
-                if (line.rfind("  - ", 0) == 0 || line.rfind("  + ", 0) == 0 || line == "  (line ends only)")
-                    listed.push_back(line);
+            const std::vector<std::string> listed = listedChange(result.out);
             EXPECT_FALSE(listed.empty()) << result.out;
             EXPECT_EQ(listed, zynedit::describeChange(zynedit::fromUtf8(page("UTF-8", c.body)),
                                                       zynedit::fromUtf8(read("out.html"))))
@@ -456,11 +458,7 @@ TEST_F(CliTest, ADressedCharsetListsTheLinesOfEachDeclarationRewritten) {
         const RunResult result = run({"in.html", "--dress-charset", "utf-8", "--save-as", "out.html"});
         ASSERT_EQ(result.status, 0) << result.err << result.out;
         const std::string saved = read("out.html");
-        std::vector<std::string> listed;
-        std::istringstream lines(result.out);
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("  - ", 0) == 0 || line.rfind("  + ", 0) == 0 || line == "  (line ends only)")
-                listed.push_back(line);
+        const std::vector<std::string> listed = listedChange(result.out);
         // Each line rewritten is listed, and only the lines a comparison of the whole page
         // before and after gives.
         for (const std::string& line : c.listed)
