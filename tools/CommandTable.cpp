@@ -260,10 +260,13 @@ constexpr CommandRow kRows[] = {
     {.option = "type", .argument = A::TypedText, .needs = N::Place, .changesLocally = true, .call = type,
      .helpSection = kKeys, .helpLine = H::Own, .usage = "--type TEXT", .help = "type TEXT"},
 
-    // The page's commands are listed from the whole page, not from changed nodes: --dress-charset
-    // rewrites the XML declaration, which the undo log does not record, --doctype changes the
-    // page's kind and with it how every element is written, --format rewrites every line.
-    {.option = "dress-charset", .argument = A::Charset, .needs = N::Nothing, .call = dressCharset,
+    // --dress-charset rewrites the charset META and the XML declaration through recorded edits:
+    // it is listed from the block that holds them (the whole page when the declaration is
+    // among them). The others are listed from the whole page, not from changed nodes:
+    // --doctype changes the page's kind and with it how every element is written, --format
+    // rewrites every line.
+    {.option = "dress-charset", .argument = A::Charset, .needs = N::Nothing, .changesLocally = true,
+     .call = dressCharset,
      .helpSection = kPage, .helpLine = H::Own, .usage = "--dress-charset NAME",
      .help = "declare charset NAME in the HEAD (Content-Type META, XML\n"
              "declaration); later saves write NAME"},

@@ -4,6 +4,7 @@
 #include "platform/dom/MarkupChars.h"
 #include "platform/dom/NodeArena.h"
 #include "platform/dom/TreeOps.h"
+#include "platform/dom/UndoLog.h"
 
 namespace {
 using zynmarkup::isBlank;
@@ -67,9 +68,14 @@ void ProcessingInstruction::setSource(const std::u16string& source) {
             close = 0;  // written closed from now on
         }
     }
+    if (s == inner_ && close == close_) return;
+    Document* d = ZynTreeOps::docOf(this);
+    if (d) {
+        if (ZynUndoLog* log = d->recorder()) log->recordInstruction(this, std::u16string(s), uint8_t(close));
+    }
     inner_ = std::u16string(s);
     close_ = uint8_t(close);
-    if (Document* d = ZynTreeOps::docOf(this)) d->markChanged(this, UPDATE_DATA_MODIFIED);
+    if (d) d->markChanged(this, UPDATE_DATA_MODIFIED);
 }
 
 bool ProcessingInstruction::isXmlDeclaration() const {
@@ -127,8 +133,13 @@ std::u16string DocumentTypeNode::getSystemId() const {
 }
 
 void DocumentTypeNode::setSource(const std::u16string& source) {
+    if (source == source_) return;
+    Document* d = ZynTreeOps::docOf(this);
+    if (d) {
+        if (ZynUndoLog* log = d->recorder()) log->recordDoctype(this, source);
+    }
     source_ = source;
-    if (Document* d = ZynTreeOps::docOf(this)) d->markChanged(this, UPDATE_DATA_MODIFIED);
+    if (d) d->markChanged(this, UPDATE_DATA_MODIFIED);
 }
 
 Node* DocumentTypeNode::shallowCopy(Document* doc) const { return new (doc) DocumentTypeNode(doc, source_); }

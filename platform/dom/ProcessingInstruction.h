@@ -15,7 +15,8 @@ public:
     // The whole instruction as written, "<?...?>".
     std::u16string getNodeValue() const override { return getSource(); }
     std::u16string getSource() const;
-    // Replaces the instruction: either the whole text "<?...?>" or what stands inside it.
+    // Replaces the instruction: either the whole text "<?...?>" or what stands inside it. The
+    // change is recorded for undo.
     void setSource(const std::u16string& source);
     bool isXmlDeclaration() const;
     bool isPhp() const;
@@ -26,6 +27,7 @@ protected:
 private:
     friend class Document;
     friend class ZynHtmlParser;
+    friend class ZynUndoLog;
     ProcessingInstruction(Document* doc, std::u16string inner, int close)
         : Node(doc, PROCESSING_INSTRUCTION_NODE), inner_(std::move(inner)), close_(uint8_t(close)) {}
 
@@ -41,6 +43,7 @@ public:
     const std::u16string& getSource() const { return source_; }
     std::u16string getPublicId() const;
     std::u16string getSystemId() const;
+    // Replaces the declaration's text; the change is recorded for undo.
     void setSource(const std::u16string& source);
 
 protected:
@@ -49,6 +52,7 @@ protected:
 private:
     friend class Document;
     friend class ZynHtmlParser;
+    friend class ZynUndoLog;
     DocumentTypeNode(Document* doc, std::u16string source)
         : Node(doc, DOCUMENT_TYPE_NODE), source_(std::move(source)) {}
 

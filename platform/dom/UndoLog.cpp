@@ -4,6 +4,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/NodeArena.h"
+#include "platform/dom/ProcessingInstruction.h"
 #include "platform/dom/TreeOps.h"
 
 #include <algorithm>
@@ -77,6 +78,29 @@ void ZynUndoLog::recordTags(Element* element, uint16_t before, uint16_t after) {
     r.node = NodeRef(element);
     r.flagsBefore = before;
     r.flagsAfter = after;
+    add(std::move(r));
+}
+
+void ZynUndoLog::recordInstruction(ProcessingInstruction* node, const std::u16string& innerAfter,
+                                   uint8_t closeAfter) {
+    Record r;
+    r.kind = DECLARATION;
+    r.node = NodeRef(node);
+    r.flagsBefore = node->close_;
+    r.flagsAfter = closeAfter;
+    r.detail = std::make_unique<Detail>();
+    r.detail->removed = node->inner_;
+    r.detail->inserted = innerAfter;
+    add(std::move(r));
+}
+
+void ZynUndoLog::recordDoctype(DocumentTypeNode* node, const std::u16string& sourceAfter) {
+    Record r;
+    r.kind = DECLARATION;
+    r.node = NodeRef(node);
+    r.detail = std::make_unique<Detail>();
+    r.detail->removed = node->source_;
+    r.detail->inserted = sourceAfter;
     add(std::move(r));
 }
 
@@ -251,6 +275,23 @@ void ZynUndoLog::replay(Record& r, bool backwards) {
         uint16_t value = backwards ? r.flagsBefore : r.flagsAfter;
         e->eflags_ = uint16_t((e->eflags_ & ~mask) | (value & mask));
         doc_->markChanged(node, Node::UPDATE_ATTRIBUTE_MODIFIED);
+        return;
+    }
+    case DECLARATION: {
+        const Detail& d = *r.detail;
+        const std::u16string& now = backwards ? d.inserted : d.removed;
+        const std::u16string& then = backwards ? d.removed : d.inserted;
+        if (node->getNodeType() == Node::PROCESSING_INSTRUCTION_NODE) {
+            auto* pi = static_cast<ProcessingInstruction*>(node);
+            if (pi->inner_ != now || pi->close_ != (backwards ? r.flagsAfter : r.flagsBefore)) return;
+            pi->inner_ = then;
+            pi->close_ = uint8_t(backwards ? r.flagsBefore : r.flagsAfter);
+        } else {
+            auto* doctype = static_cast<DocumentTypeNode*>(node);
+            if (doctype->source_ != now) return;
+            doctype->source_ = then;
+        }
+        doc_->markChanged(node, Node::UPDATE_DATA_MODIFIED);
         return;
     }
     }

@@ -17,7 +17,9 @@
 
 class CharacterData;
 class Document;
+class DocumentTypeNode;
 class Element;
+class ProcessingInstruction;
 
 class ZynUndoLog {
 public:
@@ -41,14 +43,18 @@ public:
     void recordAttr(Element* element, const AttrState& before, const AttrState& after,
                     const std::u16string* rawStartBefore);
     void recordTags(Element* element, uint16_t before, uint16_t after);
+    // A declaration rewritten (before the change): the instruction's text inside "<?" and its
+    // close, or the DOCTYPE's whole text, as they stood and as they become.
+    void recordInstruction(ProcessingInstruction* node, const std::u16string& innerAfter, uint8_t closeAfter);
+    void recordDoctype(DocumentTypeNode* node, const std::u16string& sourceAfter);
 
     void setSuspended(bool on) { if (on) suspended_ = true; else suspended_ = false; }
     bool isSuspended() const { return suspended_; }
     bool isReplaying() const { return replaying_; }
 
     void closeStep();
-    // The nodes the open step changed: each text, attribute or tag change's node and the
-    // parent of each child moved (some may have left the tree since).
+    // The nodes the open step changed: each text, attribute, tag or declaration change's node
+    // and the parent of each child moved (some may have left the tree since).
     void openStepNodes(std::vector<Node*>& nodes) const;
     // Runs `look` on the tree as it stood before the open step, then replays the step: the
     // tree and the log are left as they were.
@@ -62,11 +68,11 @@ public:
     void setLimit(int steps);
 
 private:
-    enum Kind : uint8_t { INSERT, REMOVE, TEXT, ATTR, TAGS };
-    // What a text or attribute change keeps besides the node; the moves of children, by far
-    // the most common records, carry none of it.
+    enum Kind : uint8_t { INSERT, REMOVE, TEXT, ATTR, TAGS, DECLARATION };
+    // What a text, attribute or declaration change keeps besides the node; the moves of
+    // children, by far the most common records, carry none of it.
     struct Detail {
-        std::u16string removed, inserted;       // TEXT
+        std::u16string removed, inserted;       // TEXT; DECLARATION: the text before, after
         std::unique_ptr<std::u16string> source; // TEXT: the source the text had; ATTR: raw start
         AttrState before, after;                // ATTR
     };
@@ -75,11 +81,11 @@ private:
     // stays in the caches).
     struct Record {
         Kind kind = INSERT;
-        uint16_t flagsBefore = 0, flagsAfter = 0;  // TAGS
+        uint16_t flagsBefore = 0, flagsAfter = 0;  // TAGS; DECLARATION: an instruction's close
         int offset = 0;  // child index or text offset
         NodeRef node;    // the child, the text or the element
         NodeRef parent;  // INSERT, REMOVE
-        std::unique_ptr<Detail> detail;  // TEXT, ATTR
+        std::unique_ptr<Detail> detail;  // TEXT, ATTR, DECLARATION
     };
     struct Step {
         std::vector<Record> records;

@@ -140,8 +140,13 @@ TEST_F(HeadTest, DeclarationKeepsItsPseudoAttributesAndOnlyTheEncodingFollows) {
         SCOPED_TRACE(c.charsetCode);
         options->charsetCode = c.charsetCode;
         load(declaration + "\n" + kXhtmlDoctype + kXhtmlBody);
+        doc->clearUndo();
         ASSERT_TRUE(core->setXmlDeclaration(-1, -1));
         EXPECT_EQ(zyntest::source(doc->getFirstChild()), c.written);
+        // The rewrite is an edit like any other: undo puts the declaration back.
+        doc->closeUndoStep();
+        doc->undo();
+        EXPECT_EQ(zyntest::source(doc->getFirstChild()), declaration);
     }
     // Without an encoding: added before standalone for another charset than UTF-8.
     options->charsetCode = 1;

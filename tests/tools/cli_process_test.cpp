@@ -51,6 +51,16 @@ void expectOneLineReason(const RunResult& result, const std::string& words) {
     EXPECT_NE(result.err.find(words), std::string::npos) << result.err;
 }
 
+// The lines a run listed as its change ("  - ...", "  + ...").
+std::vector<std::string> listedChange(const std::string& out) {
+    std::vector<std::string> listed;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  - ", 0) == 0 || line.rfind("  + ", 0) == 0 || line == "  (line ends only)")
+            listed.push_back(line);
+    return listed;
+}
+
 // What a run that saved nothing printed before it said so: the opening's report and the
 // lines of its commands. Empty, and a failure, when the run did not say so.
 std::string beforeNotSaved(const RunResult& result) {
@@ -307,11 +317,7 @@ TEST_F(CliTest, EachEditingCommandReachesThePage) {
             return a.rfind("--", 0) == 0 && a.rfind("--select", 0) != 0 && a.rfind("--caret", 0) != 0;
         }));
         if (edits == 1 && result.out.find("source: as read") != std::string::npos) {
-            std::vector<std::string> listed;
-            std::istringstream lines(result.out);
-            for (std::string line; std::getline(lines, line);)
-                if (line.rfind("  - ", 0) == 0 || line.rfind("  + ", 0) == 0 || line == "  (line ends only)")
-                    listed.push_back(line);
+            const std::vector<std::string> listed = listedChange(result.out);
             EXPECT_EQ(listed, zynedit::describeChange(zynedit::fromUtf8(page("UTF-8", body)), zynedit::fromUtf8(saved)))
                 << result.out;
         }
@@ -349,11 +355,7 @@ TEST_F(CliTest, AChangeIsListedByTheWholeLinesThatHoldIt) {
             const RunResult result = run(args);
             ASSERT_EQ(result.status, 0) << result.err << result.out;
             ASSERT_NE(result.out.find("source: as read"), std::string::npos) << result.out;
-            std::vector<std::string> listed;
-            std::istringstream lines(result.out);
-            for (std::string line; std::getline(lines, line);)
-                if (line.rfind("  - ", 0) == 0 || line.rfind("  + ", 0) == 0 || line == "  (line ends only)")
-                    listed.push_back(line);
+            const std::vector<std::string> listed = listedChange(result.out);
             EXPECT_FALSE(listed.empty()) << result.out;
             EXPECT_EQ(listed, zynedit::describeChange(zynedit::fromUtf8(page("UTF-8", c.body)),
                                                       zynedit::fromUtf8(read("out.html"))))
@@ -424,6 +426,45 @@ TEST_F(CliTest, DressedCharsetIsWhatLaterSavesWrite) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(read("out.html"), encode(page("EUC-JP", kBody), CodeConv::CHARSET_EUC_JP));
     EXPECT_NE(result.out.find("save-as: out.html (EUC-JP"), std::string::npos) << result.out;
+}
+
+// The charset's declarations are listed from the nodes rewritten: the XML declaration's line
+// too, read as it stood before from the undo log, not from a page written out twice.
+TEST_F(CliTest, ADressedCharsetListsTheLinesOfEachDeclarationRewritten) {
+    const std::string xhtmlHead =
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
+        "<head>\n";
+    const std::string tail = "<title>t</title>\n</head>\n<body>\n<p>x</p>\n</body>\n</html>\n";
+    const struct {
+        const char* name;
+        std::string page;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"an XML declaration and a Content-Type META",
+         "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n" + xhtmlHead +
+             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\" />\n" + tail,
+         {"- <?xml version=\"1.0\" encoding=\"EUC-JP\"?>", "+ <?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+          "- <meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\" />",
+          "+ <meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />"}},
+        {"an XML declaration alone", "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n" + xhtmlHead + tail,
+         {"- <?xml version=\"1.0\" encoding=\"EUC-JP\"?>", "+ <?xml version=\"1.0\" encoding=\"UTF-8\"?>"}},
+        {"a META CHARSET", "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"EUC-JP\">\n" + tail,
+         {"- <meta charset=\"EUC-JP\">", "+ <meta charset=\"UTF-8\">"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("in.html", c.page);
+        const RunResult result = run({"in.html", "--dress-charset", "utf-8", "--save-as", "out.html"});
+        ASSERT_EQ(result.status, 0) << result.err << result.out;
+        const std::string saved = read("out.html");
+        const std::vector<std::string> listed = listedChange(result.out);
+        // Each line rewritten is listed, and only the lines a comparison of the whole page
+        // before and after gives.
+        for (const std::string& line : c.listed)
+            EXPECT_NE(std::find(listed.begin(), listed.end(), "  " + line), listed.end()) << line << "\n" << result.out;
+        EXPECT_EQ(listed, zynedit::describeChange(zynedit::fromUtf8(c.page), zynedit::fromUtf8(saved))) << result.out;
+    }
 }
 
 TEST_F(CliTest, SaveOptionsBelongToTheSaveBeforeThem) {

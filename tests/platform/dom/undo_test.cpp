@@ -2,6 +2,7 @@
 
 #include "platform/dom/ElementTable.h"
 #include "platform/dom/NodeArena.h"
+#include "platform/dom/ProcessingInstruction.h"
 
 #include <gtest/gtest.h>
 
@@ -151,17 +152,23 @@ TEST(Undo, RecordsThatNoLongerFitAreSkipped) {
     Element* div = first(doc.get(), EID_DIV);
     Element* p = first(div, EID_P);
     auto* t = static_cast<Text*>(p->getFirstChild());
+    auto* pi = doc->createProcessingInstruction(u"php", u"echo 1");
+    doc->getBODYElement()->appendChild(pi);
+    doc->closeUndoStep();
     t->insert(3, u"!");
     div->removeChild(p);
+    pi->setSource(u"<?php echo 2 ?>");
     doc->closeUndoStep();
     // Changed behind the log's back: the text is replaced and P is put elsewhere.
     doc->enableRecord(false);
     t->setData(u"other");
     doc->getBODYElement()->appendChild(p);
+    pi->setSource(u"<?php echo 3 ?>");
     doc->enableRecord(true);
     EXPECT_TRUE(doc->undo());  // nothing fits; nothing breaks
     EXPECT_EQ(t->getData(), u"other");
     EXPECT_EQ(p->getParentNode(), doc->getBODYElement());
+    EXPECT_EQ(pi->getSource(), u"<?php echo 3 ?>");
 }
 
 TEST(Undo, DeletedNodesAreHeldWhileTheyCanComeBack) {
@@ -221,4 +228,69 @@ TEST(Undo, TheLimitDropsTheOldestSteps) {
     while (doc->undo()) {
     }
     EXPECT_EQ(t->getData(), u"axx");
+}
+
+// The XML declaration, the DOCTYPE and other instructions are rewritten as a whole (a
+// charset change names its encoding in the declaration): undo and redo bring each back,
+// the open step names the node, and a look before the step sees it as it was.
+TEST(Undo, RewrittenDeclarationsGoBackAndForth) {
+    const std::string page =
+        "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<!DOCTYPE html>\n<html><body><p>x<?php echo 1 ?></p></body></html>";
+    const struct {
+        const char* name;
+        Node* (*rewrite)(Document* doc);  // the node rewritten
+        std::string after;
+    } cases[] = {
+        {"the XML declaration",
+         [](Document* doc) -> Node* {
+             auto* pi = static_cast<ProcessingInstruction*>(doc->getFirstChild());
+             pi->setSource(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+             return pi;
+         },
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n<html><body><p>x<?php echo 1 ?></p></body></html>"},
+        {"the DOCTYPE",
+         [](Document* doc) -> Node* {
+             DocumentTypeNode* doctype = doc->getDoctypeNode();
+             doctype->setSource(u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">");
+             return doctype;
+         },
+         "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n"
+         "<html><body><p>x<?php echo 1 ?></p></body></html>"},
+        {"an instruction's close",  // what stands inside it stays
+         [](Document* doc) -> Node* {
+             auto* pi = static_cast<ProcessingInstruction*>(first(doc, EID_P)->getLastChild());
+             pi->setSource(u"<?php echo 1 >");
+             return pi;
+         },
+         "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<!DOCTYPE html>\n<html><body><p>x<?php echo 1 ></p></body></html>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocPtr doc = editable(page.c_str());
+        ASSERT_EQ(source(doc.get()), page);
+        Node* node = c.rewrite(doc.get());
+        EXPECT_EQ(source(doc.get()), c.after);
+
+        std::vector<Node*> changed;
+        doc->getOpenStepNodes(changed);
+        EXPECT_EQ(changed, std::vector<Node*>{node});
+        std::string seen;
+        doc->lookBeforeOpenStep([&] { seen = source(doc.get()); });
+        EXPECT_EQ(seen, page);
+        EXPECT_EQ(source(doc.get()), c.after);
+
+        doc->closeUndoStep();
+        EXPECT_TRUE(doc->undo());
+        EXPECT_EQ(source(doc.get()), page);
+        EXPECT_TRUE(doc->redo());
+        EXPECT_EQ(source(doc.get()), c.after);
+    }
+}
+
+TEST(Undo, ADeclarationWrittenAsItStandsMakesNoStep) {
+    DocPtr doc = editable("<?xml version=\"1.0\"?>\n<!DOCTYPE html>\n<html><body></body></html>");
+    auto* pi = static_cast<ProcessingInstruction*>(doc->getFirstChild());
+    pi->setSource(pi->getSource());
+    doc->getDoctypeNode()->setSource(doc->getDoctypeNode()->getSource());
+    EXPECT_FALSE(doc->canUndo());
 }
