@@ -1,5 +1,6 @@
 #include "tools/CliReadBack.h"
 
+#include "platform/common/CharsetCodec.h"
 #include "platform/common/CodeConv.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Serializer.h"
@@ -117,24 +118,6 @@ bool PieceComparer<Unit>::sameToEnd() {
 template class PieceComparer<char>;
 template class PieceComparer<char16_t>;
 
-FileTextComparer::FileTextComparer(std::FILE* file, int charset) : file_(file), block_(new char[kPiece]) {
-    if (!file_ || std::fseek(file_, 0, SEEK_SET) != 0 || !decoder_.open(charset)) fail();
-}
-
-FileTextComparer::View FileTextComparer::next() {
-    while (!ended_) {
-        const std::size_t got = std::fread(block_.get(), 1, kPiece, file_);
-        ended_ = got < kPiece;
-        read_.clear();
-        if (std::ferror(file_) || !decoder_.decode(block_.get(), got, ended_, read_) || decoder_.invalid() > 0) {
-            fail();
-            return View();
-        }
-        if (!read_.empty()) return read_;
-    }
-    return View();
-}
-
 FileBytesComparer::FileBytesComparer(std::FILE* file) : file_(file), block_(new char[kPiece]) {
     if (!file_) fail();
 }
@@ -158,7 +141,7 @@ bool editBytes(const KnownEdit& edit, int charset, std::string& was, std::string
     was.clear();
     now.clear();
     std::vector<long> unmappable;
-    return comparesBytes(charset) &&
+    return (comparesBytes(charset) || comparesText(charset)) &&
            ZynCharsetCodec::encode(charset, edit.was.data(), edit.was.size(), false, was, &unmappable) &&
            ZynCharsetCodec::encode(charset, edit.now.data(), edit.now.size(), false, now, &unmappable) &&
            unmappable.empty();

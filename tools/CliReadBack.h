@@ -6,8 +6,6 @@
 // check and once for the file.
 #pragma once
 
-#include "platform/common/CharsetCodec.h"
-
 #include <cstddef>
 #include <cstdio>
 #include <memory>
@@ -53,9 +51,11 @@ ReadBack compareWithFile(const Document* document, const std::string& path, int 
 ReadBack compareWithFile(const Document* document, std::FILE* file, int charset, bool bom,
                          const KnownEdit* edit = nullptr);
 
-// Whether the page's text is compared with its file's text read in the charset, piece by
-// piece as the page is written (FileTextComparer): in the charsets comparesBytes refuses and
-// that read in pieces, Shift_JIS, EUC-JP and GB18030.
+// Whether the page's text is compared with its file's text read in the charset: in the
+// charsets comparesBytes refuses and that read in pieces, Shift_JIS, EUC-JP and GB18030.
+// Their bytes are compared first: bytes that are the file's are the page as read, and only
+// bytes that differ (a character the charset writes back as other bytes) leave it to the
+// texts.
 bool comparesText(int charset);
 
 // Units given in pieces, in order, compared with the units of another source handed out in
@@ -98,23 +98,6 @@ private:
 extern template class PieceComparer<char>;
 extern template class PieceComparer<char16_t>;
 
-// Text given in pieces, in order, compared with the text of a file read in a charset from
-// its start, a block at a time.
-class FileTextComparer : public PieceComparer<char16_t> {
-public:
-    FileTextComparer(std::FILE* file, int charset);
-
-protected:
-    View next() override;
-
-private:
-    std::FILE* file_;
-    ZynCharsetCodec::Decoder decoder_;
-    std::unique_ptr<char[]> block_;  // kPiece bytes, not cleared: fread writes what is read
-    std::u16string read_;  // the text of the last block read
-    bool ended_ = false;
-};
-
 // Bytes given in pieces, in order, compared with a file's from where it stands.
 class FileBytesComparer : public PieceComparer<char> {
 public:
@@ -140,7 +123,7 @@ private:
     std::u16string_view text_;
 };
 
-// The bytes of a known edit's texts in a charset comparesBytes takes (no byte-order mark,
+// The bytes of a known edit's texts in a charset comparesBytes or comparesText takes (no byte-order mark,
 // line ends as they are); false when a character of them is one the charset cannot hold.
 bool editBytes(const KnownEdit& edit, int charset, std::string& was, std::string& now);
 

@@ -112,10 +112,11 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
     save.replaceInvalid = request.replaceInvalid;
     save.addMeta = metaAsked(kOccasionSave);
 
-    // The read-back check: the bytes (or the text) written are compared with the file as read.
+    // The read-back check: the bytes written are compared with the file as read. In the
+    // charsets where two characters can share bytes (comparesText), bytes that are the
+    // file's settle it, and bytes that differ are no verdict: the caller compares the texts.
     SaveCheck* check = request.check;
     std::optional<FileBytesComparer> comparer;
-    std::optional<FileTextComparer> textComparer;
     bool checking = check != nullptr;
     if (check) {
         save.declared = [&] {
@@ -130,20 +131,16 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
                 check->holdsNul = true;
                 return false;
             }
-            if (!comparer && !textComparer) {
+            if (!comparer) {
                 std::string was, now;
-                if (check->textCharset) {
-                    textComparer.emplace(check->file, check->textCharset);
-                    if (check->edit) textComparer->expectEdit(check->edit->was, check->edit->now);
-                } else if (std::fseek(check->file, 0, SEEK_SET) == 0 &&
-                           (!check->edit || editBytes(*check->edit, save.readCharset, was, now))) {
+                if (std::fseek(check->file, 0, SEEK_SET) == 0 &&
+                    (!check->edit || editBytes(*check->edit, save.readCharset, was, now))) {
                     comparer.emplace(check->file);
                     if (check->edit) comparer->expectEdit(was, now);
                 } else {
                     checking = false;
                 }
             }
-            if (textComparer) textComparer->compare(piece);
             return true;
         };
         save.bytes = [&](const char* bytes, std::size_t length) {
@@ -155,11 +152,12 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
     const bool ok = zyndoc::savePage(save, saved);
     result.charset = saved.charset;
     describeRewrites(saved.declarations, result.notes);
-    if (check && checking && (comparer || textComparer) && (ok || saved.failure != zyndoc::PageSaveResult::STOPPED)) {
+    if (check && checking && comparer && (ok || saved.failure != zyndoc::PageSaveResult::STOPPED)) {
         const bool whole = ok || saved.failure == zyndoc::PageSaveResult::WRITE_FAILED;
-        if (whole) {
+        const bool same = whole && comparer->sameToEnd();
+        if (whole && (same || comparesBytes(save.readCharset))) {
             check->compared = true;
-            check->same = textComparer ? textComparer->sameToEnd() : comparer->sameToEnd();
+            check->same = same;
         }
     }
     const int charset = saved.charset;

@@ -41,7 +41,6 @@ struct SaveCheck {
     std::function<void()> changed;
     bool compared = false;  // the whole page was written and compared
     bool same = false;      // and its bytes (or its text) are the file's
-    int textCharset = 0;    // nonzero: the text is compared, the file read in this charset
     const KnownEdit* edit = nullptr;  // an edit made since the opening, the one difference allowed
     bool holdsNul = false;  // the page holds U+0000: the save stopped, nothing was written
 };

@@ -610,8 +610,6 @@ void Runner::save(const Step& step) {
         SaveCheck check;
         check.file = checkFile_.get();
         if (editHeld_) check.edit = &heldEdit_;
-        const int charset = host_->foundCharset();
-        if (!comparesBytes(charset)) check.textCharset = charset;
         check.changed = [&] {
             // Its HEAD rewriting changed the page: the check looks at the page as opened,
             // before the held edit too, whose step the rewriting joined.

@@ -662,6 +662,8 @@ TEST_F(CliTest, TheSaveAfterOneEditTellsWhetherThePageComesBackAsRead) {
     for (int i = 0; i < 3000; ++i) paragraphs += "<p>paragraph " + std::to_string(i) + "</p>\r\n";
     const std::string corrected = "<table><tr><td>x</td></tr><p>外</p></table>\r\n";
     const std::vector<std::string> bold{"--select", "良い天気", "--bold"};
+    std::string vendorRow = encode(page("Shift_JIS", kBody), CodeConv::CHARSET_SHIFT_JIS);
+    vendorRow.insert(vendorRow.find("</BODY>"), "<p>\xED\x40</p>\r\n");
     const std::string cp1252 = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
                                "\r\n<title>t</title></head><body>\r\n<p>caf\xE9 ok</p>\r\n</body></html>\r\n";
     struct Case {
@@ -691,6 +693,10 @@ TEST_F(CliTest, TheSaveAfterOneEditTellsWhetherThePageComesBackAsRead) {
          "<i>paragraph 2999</i>"},
         {"EUC-JP corrected", encode(page("EUC-JP", corrected + kBody), CodeConv::CHARSET_EUC_JP), bold,
          {"--save-as", "out.html"}, "source: changed on opening", nullptr},
+        // Bytes the save writes back as other bytes (see the vendor row above): the texts tell.
+        {"Shift_JIS with a vendor row", vendorRow, bold, {"--save-as", "out.html"}, "source: as read", "\xFA\x5C"},
+        {"Shift_JIS corrected far after the edit", encode(page("Shift_JIS", kBody + paragraphs + corrected), CodeConv::CHARSET_SHIFT_JIS),
+         bold, {"--save"}, "source: changed on opening", nullptr},
         {"META added by the save", page("", kBody), bold, {"--charset-meta", "--save-as", "out.html"},
          "source: as read", "<b>良い天気</b>"},
         {"a NUL kept as read", page("UTF-8", std::string("<p>a\0b</p>\r\n", 12) + kBody), bold,

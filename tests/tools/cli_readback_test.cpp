@@ -94,45 +94,6 @@ TEST_F(ReadBackTest, ANulInThePageIsReported) {
     EXPECT_TRUE(back.holdsNul);
 }
 
-// The text compared as it is written with the file read a block at a time: a character
-// whose bytes a block boundary splits is one character, and any other difference is found
-// wherever it lies.
-TEST_F(ReadBackTest, TextIsComparedWithTheFilesTextReadInItsCharset) {
-    std::u16string page = u"<html><body>\r\n";
-    for (int i = 0; page.size() < 60000; ++i) page += u"<p>段落" + std::u16string(1, char16_t(u'a' + i % 26)) + u"</p>\r\n";
-    page += u"</body></html>\r\n";
-    std::u16string changed = page;
-    changed[page.size() - 30] = u'語';
-    struct Case {
-        const char* name;
-        int charset;
-        std::u16string fileText;  // what the file holds
-        std::string extra;        // bytes after it
-        bool same;
-    } cases[] = {
-        {"Shift_JIS, the same", CodeConv::CHARSET_SHIFT_JIS, page, "", true},
-        {"EUC-JP, the same", CodeConv::CHARSET_EUC_JP, page, "", true},
-        {"GB18030, the same", CodeConv::CHARSET_GB18030, page, "", true},
-        {"a character changed near the end", CodeConv::CHARSET_SHIFT_JIS, changed, "", false},
-        {"the file goes on", CodeConv::CHARSET_EUC_JP, page, "x", false},
-        {"the file ends early", CodeConv::CHARSET_EUC_JP, page.substr(0, page.size() - 1), "", false},
-        {"a byte not valid in the charset", CodeConv::CHARSET_SHIFT_JIS, page, "\x81", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string bytes = bytesOf(c.fileText, c.charset, false) + c.extra;
-        ASSERT_GT(bytes.size(), 3 * 16384u);
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file(bytes).c_str(), "rb"), &std::fclose);
-        ASSERT_TRUE(f);
-        zynedit::FileTextComparer comparer(f.get(), c.charset);
-        // Given in pieces of odd sizes, as a writer hands them out.
-        bool going = true;
-        for (std::size_t at = 0; at < page.size() && going; at += 7001)
-            going = comparer.compare(std::u16string_view(page).substr(at, 7001));
-        EXPECT_EQ(going && comparer.sameToEnd(), c.same);
-    }
-}
-
 // A comparison told of an edit finds the page as opened the file's only when the page's one
 // difference from the file is that edit, wherever it lies (across blocks, at either end).
 TEST_F(ReadBackTest, AKnownEditIsTheOneDifferenceAllowed) {
