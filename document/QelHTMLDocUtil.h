@@ -461,6 +461,12 @@ private:
     bool _runLoad(LoadJob& job);
     CodeConv::Charset _convertAndParse(LoadJob& job, int charset);
     void _redetectCharset(LoadJob& job);
+    // The charset a page's bytes declare, read in it (job.decoded), when the declaration holds
+    // by the one rule of a declared charset: the page is then read once, not detected first.
+    // 0 when the page is read as any.
+    int _readAsDeclared(LoadJob& job);
+    // Makes the page's bytes readable again after the decoding let its file go.
+    bool _pageBytesAgain(LoadJob& job);
     void _endLoad();
 
     bool dressUp = true;       // the HEAD may be dressed (cleared for good by a PHP fragment)

@@ -321,11 +321,24 @@ bool CQelHTMLDocUtil::_runLoad(LoadJob& job) {
     // What the document held is kept aside until the new page is accepted.
     if (!job.created) job.previous.take(document, coreAdapter);
 
-    _convertAndParse(job, job.inputCharset);
-    loadDeclarations = ZynDeclaredCharset();
-    if (!job.undecodable) {
+    // A page that plainly holds the charset it declares is read in it at once; any other is
+    // read in the charset detection finds, and its declaration weighed after (_redetectCharset).
+    const int declared = _readAsDeclared(job);
+    _convertAndParse(job, declared ? declared : job.inputCharset);
+    const auto readDeclarations = [&] {
+        loadDeclarations = ZynDeclaredCharset();
+        if (job.undecodable) return;
         DomUtil toolbox(document);
         loadDeclarations = zyndoc::pageDeclarations(document, toolbox, job.bomCharset);
+    };
+    readDeclarations();
+    if (declared && loadDeclarations.charset() != declared && _pageBytesAgain(job)) {
+        // The tree declares otherwise than the bytes seemed to: read as any page.
+        _convertAndParse(job, job.inputCharset);
+        readDeclarations();
+    } else if (declared) {
+        // Written as it declares, as a page read again in its declaration is.
+        setOutCharset(declared);
     }
     if (options->defaultCodePage == 932 && CodeConv::GetImportCharset() == CodeConv::CHARSET_AUTO)
         _redetectCharset(job);

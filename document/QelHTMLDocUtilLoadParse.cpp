@@ -215,6 +215,36 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
     return CodeConv::Charset(coreAdapter ? coreAdapter->getCharset() : 0);
 }
 
+bool CQelHTMLDocUtil::_pageBytesAgain(LoadJob& job) {
+    if (job.file && !job.file->isOpen()) {
+        // Let go after decoding: read again (a file gone since keeps the reading).
+        if (job.file->open(job.filePath.GetString()) != 0) return false;
+        job.bytes = job.file->getData();
+        job.length = job.file->getSize();
+    }
+    return true;
+}
+
+int CQelHTMLDocUtil::_readAsDeclared(LoadJob& job) {
+    COptionEngineer* options = COptionEngineer::getInstance();
+    if (job.wideText || job.skeleton || !job.bytes || !options || options->defaultCodePage != 932 ||
+        CodeConv::GetImportCharset() != CodeConv::CHARSET_AUTO)
+        return 0;
+    const char* data = nullptr;
+    unsigned long length = 0;
+    pageBytes(job.bytes, job.length, data, length);
+    // What the bytes declare, as the tree will (see _runLoad, which reads the page as any
+    // when the tree says otherwise).
+    const int declared = ZynDeclaredCharset::ofBytes(data, length).charset();
+    if (!CodeConv::IsCharsetCode(declared) || declared == CodeConv::CHARSET_UTF16LE ||
+        declared == CodeConv::CHARSET_UTF16BE)
+        return 0;
+    const auto detect = [&] { return ZynCharsetDetector::detect(data, length, CodeConv::GetDefaultCharset()); };
+    if (ZynDeclaredCharset::givesWay(data, length, declared, detect)) return 0;
+    job.decoded = declaredReading(data, length, declared);
+    return job.decoded ? declared : 0;
+}
+
 void CQelHTMLDocUtil::_redetectCharset(LoadJob& job) {
     Document* document = job.document;
     if (!document || job.undecodable) return;
@@ -228,12 +258,7 @@ void CQelHTMLDocUtil::_redetectCharset(LoadJob& job) {
     if (!job.wideText) {
         // A declaration that the bytes do not fit is not followed: reading them in it
         // would turn the page's text into replacement characters or escape codes.
-        if (job.file && !job.file->isOpen()) {
-            // Let go after decoding: read again (a file gone since keeps the reading).
-            if (job.file->open(job.filePath.GetString()) != 0) return;
-            job.bytes = job.file->getData();
-            job.length = job.file->getSize();
-        }
+        if (!_pageBytesAgain(job)) return;
         const char* data = nullptr;
         unsigned long length = 0;
         pageBytes(job.bytes, job.length, data, length);

@@ -1,6 +1,8 @@
 // Page loading: conversion of the bytes, the byte-order mark, the empty-page skeleton and
-// the second reading when the page declares another charset.
+// the reading in the charset a page declares.
 #include "load_fixture.h"
+
+#include "platform/common/CharsetDetector.h"
 
 namespace load_test {
 namespace {
@@ -15,6 +17,11 @@ std::string page(const std::string& meta, const std::string& body) {
 }
 
 using Charsets = LoadTest;
+
+// The charset detection finds for these bytes, without their declaration.
+int detected(const std::string& bytes) {
+    return ZynCharsetDetector::detect(bytes.data(), bytes.size(), CodeConv::GetDefaultCharset());
+}
 
 TEST_F(Charsets, Utf8ByteOrderMarkIsDroppedOnlyWithTheOption) {
     // An ASCII page after the mark: the converter that sees the mark reads UTF-8; without
@@ -67,12 +74,12 @@ TEST_F(Charsets, DeclaredShiftJisReadAsShiftJisIsParsedOnce) {
     EXPECT_EQ(u8(bodyText()), text);
 }
 
-TEST_F(Charsets, DeclaredShiftJisDetectedAsEucJpIsParsedAgainAsShiftJis) {
+TEST_F(Charsets, DeclaredShiftJisThatDetectionTakesForEucJpIsReadOnceAsShiftJis) {
     hostDocument();
     const std::string bytes = encode(page("X-SJIS", kKana), CodeConv::CHARSET_EUC_JP);
+    ASSERT_EQ(detected(bytes), CodeConv::CHARSET_EUC_JP) << "the sample must be detected as EUC-JP";
     ASSERT_TRUE(loadBytes(bytes));
-    ASSERT_EQ(host.charsets.front(), CodeConv::CHARSET_EUC_JP) << "the sample must be detected as EUC-JP";
-    EXPECT_EQ(parses(), 2);
+    EXPECT_EQ(parses(), 1);
     EXPECT_EQ(host.charset, CodeConv::CHARSET_SHIFT_JIS);
     EXPECT_EQ(host.inputCharset, CodeConv::CHARSET_SHIFT_JIS);
     EXPECT_EQ(host.outCharset, CodeConv::CHARSET_SHIFT_JIS);
@@ -123,9 +130,9 @@ TEST_F(Charsets, Html5CharsetMetaIsHonouredLikeTheContentTypeMeta) {
     const std::string bytes = encode("<html><head><meta charset=\"X-SJIS\"><title>t</title></head><body><p>" +
                                          std::string(kKana) + "</p></body></html>",
                                      CodeConv::CHARSET_EUC_JP);
+    ASSERT_EQ(detected(bytes), CodeConv::CHARSET_EUC_JP) << "the sample must be detected as EUC-JP";
     ASSERT_TRUE(loadBytes(bytes));
-    ASSERT_EQ(host.charsets.front(), CodeConv::CHARSET_EUC_JP) << "the sample must be detected as EUC-JP";
-    EXPECT_EQ(parses(), 2);
+    EXPECT_EQ(parses(), 1);
     EXPECT_EQ(host.charset, CodeConv::CHARSET_SHIFT_JIS);
     EXPECT_EQ(host.outCharset, CodeConv::CHARSET_SHIFT_JIS);
 }
@@ -144,11 +151,11 @@ TEST_F(Charsets, AHostThatWantsTheReadTextGetsItWhole) {
         EXPECT_EQ(read, want ? u16(sjisPage) : std::u16string());
     }
 
-    // Read again in the charset declared: the host gets the later reading, whole.
+    // Read in the charset declared, which detection would not find: the host gets that reading, whole.
     const std::string bytes = encode(page("X-SJIS", kKana), CodeConv::CHARSET_EUC_JP);
     host.newlines.clear();
     ASSERT_TRUE(loadBytes(bytes));
-    EXPECT_EQ(parses(), 2);
+    EXPECT_EQ(parses(), 1);
     ASSERT_TRUE(host.readText);
     EXPECT_EQ(host.readText->GetCharset(), CodeConv::CHARSET_SHIFT_JIS);
     CodeConv sjis;
@@ -202,9 +209,9 @@ TEST_F(Charsets, XmlDeclarationWithoutEncodingMeansUtf8) {
     hostDocument();
     const std::string xhtml = "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>"
                               "<title>t</title></head><body><p>";
-    // ASCII bytes read first in the system charset are read again as UTF-8.
+    // ASCII bytes, which detection reads in the system charset, are read as UTF-8.
     ASSERT_TRUE(loadBytes(xhtml + "abc</p></body></html>"));
-    EXPECT_EQ(parses(), 2);
+    EXPECT_EQ(parses(), 1);
     EXPECT_EQ(host.inputCharset, CodeConv::CHARSET_UTF8);
     EXPECT_EQ(host.outCharset, CodeConv::CHARSET_UTF8);
     // UTF-8 bytes already read as UTF-8 are not read again; "UTF-8" named in any case too.
@@ -214,7 +221,7 @@ TEST_F(Charsets, XmlDeclarationWithoutEncodingMeansUtf8) {
     EXPECT_EQ(host.outCharset, CodeConv::CHARSET_UTF8);
     host.newlines.clear();
     ASSERT_TRUE(loadBytes("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html><body>a</body></html>"));
-    EXPECT_EQ(parses(), 2);
+    EXPECT_EQ(parses(), 1);
     EXPECT_EQ(host.charset, CodeConv::CHARSET_UTF8);
 }
 
@@ -269,10 +276,10 @@ TEST_F(Charsets, NamesThatGiveNoCharsetAndTheCharsetInUseChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.newlines.clear();
-        // ASCII bytes: first read in the system charset, and clean in every one of these.
+        // ASCII bytes, clean in every one of these: read once, in the charset named.
         ASSERT_TRUE(loadBytes(page(c.name, "abc")));
         EXPECT_EQ(host.charset, c.expected);
-        EXPECT_EQ(parses(), c.expected == CodeConv::CHARSET_SHIFT_JIS ? 1 : 2);
+        EXPECT_EQ(parses(), 1);
         EXPECT_EQ(bodyText(), u"abc");
     }
 }

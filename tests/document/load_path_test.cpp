@@ -27,26 +27,42 @@ protected:
     }
 };
 
+// Hiragana whose EUC-JP bytes are also valid Shift_JIS: detected as EUC-JP. A page whose
+// declaration only its tree shows is read in the charset detection finds first, and its file
+// read again for the reading the declaration asks for; a declaration only the bytes seemed to
+// hold (in a comment) is read past, again from the file. The file's bytes are let go once
+// decoded each time.
 TEST_F(PathLoad, PageDeclaringAnotherCharsetIsReadAgainFromItsFile) {
-    // Hiragana whose EUC-JP bytes are also valid Shift_JIS: detected as EUC-JP, declared
-    // Shift_JIS. The file's bytes are let go once decoded and read again for the second
-    // reading.
     const char* kana = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみ";
-    const std::string bytes = encode(std::string("<html><head><meta http-equiv=\"Content-Type\" "
-                                                 "content=\"text/html; charset=X-SJIS\"><title>t</title></head>"
-                                                 "<body><p>") + kana + "</p></body></html>",
-                                     CodeConv::CHARSET_EUC_JP);
-    fs::path file = tempFolder() / "declared.html";
-    writeFile(file, bytes);
-    hostDocument();
-    ASSERT_TRUE(loadPath(file));
-    ASSERT_EQ(host.charsets.front(), CodeConv::CHARSET_EUC_JP) << "the sample must be detected as EUC-JP";
-    EXPECT_EQ(host.charset, CodeConv::CHARSET_SHIFT_JIS);
+    const std::string meta = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=X-SJIS\">";
+    const std::string longComment = "<!--" + std::string(5000, '-') + "-->";
+    const struct Case {
+        const char* name;
+        std::string head;
+        int first;    // the first reading
+        int charset;  // the one kept
+    } cases[] = {
+        {"declared past the first 4 KB", longComment + meta, CodeConv::CHARSET_EUC_JP, CodeConv::CHARSET_SHIFT_JIS},
+        {"declared only in a comment", "<!-- " + meta + " -->", CodeConv::CHARSET_SHIFT_JIS, CodeConv::CHARSET_EUC_JP},
+    };
     const std::string kanaBytes = encode(kana, CodeConv::CHARSET_EUC_JP);
-    CodeConv sjis;
-    const char16_t* expected = sjis.Import(kanaBytes.data(), (unsigned long)kanaBytes.size(), CodeConv::CHARSET_SHIFT_JIS);
-    ASSERT_NE(expected, nullptr);
-    EXPECT_EQ(bodyText(), std::u16string(expected));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = encode("<html><head>" + c.head + "<title>t</title></head><body><p>" + kana +
+                                             "</p></body></html>",
+                                         CodeConv::CHARSET_EUC_JP);
+        fs::path file = tempFolder() / "declared.html";
+        writeFile(file, bytes);
+        hostDocument();
+        host.charsets.clear();
+        ASSERT_TRUE(loadPath(file));
+        EXPECT_EQ(host.charsets.front(), c.first);
+        EXPECT_EQ(host.charset, c.charset);
+        CodeConv reading;
+        const char16_t* expected = reading.Import(kanaBytes.data(), (unsigned long)kanaBytes.size(), c.charset);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(bodyText(), std::u16string(expected));
+    }
 }
 
 TEST_F(PathLoad, FileIsReadWithItsTimeAndMadeTheHostsPage) {
