@@ -59,7 +59,7 @@ ReadBack compareWithFile(const Document* document, std::FILE* file, int charset,
 bool comparesText(int charset);
 
 // Units given in pieces, in order, compared with the units of another source handed out in
-// blocks by next() (a file's bytes, or its text read in a charset): neither is ever held
+// blocks by next() (a file's bytes, or a text held whole): the pieces are never held
 // whole. A known edit (expectEdit) is the one difference allowed.
 template <typename Unit>
 class PieceComparer {

@@ -21,8 +21,8 @@ std::string resourceFileFor(const std::string& programFolder, const char* enviro
 // read and decoded when the library first asks for a resource, so that a run that shows no
 // dialog does none of it; it is the install's own, and one that cannot be loaded then is
 // reported as a warning (the program's own texts still come in). A missing installed file is
-// no failure. Without a file (none
-// installed, or ":none:") the own texts are put in when a resource is first asked for.
+// no failure. Without a file (none installed, or ":none:") the own texts are put in when a
+// resource is first asked for.
 bool loadResourceFile(std::string& problem, const std::function<void()>& ownTexts);
 
 }  // namespace zynedit

@@ -39,8 +39,11 @@ bool declareCharset(CliHost& host, int charset, unsigned long occasions, bool fo
 struct SaveCheck {
     std::FILE* file = nullptr;  // the page's file, compared from its start
     std::function<void()> changed;
-    bool compared = false;  // the whole page was written and compared
-    bool same = false;      // and its bytes (or its text) are the file's
+    // The whole page was written and compared, and the bytes settle it: bytes that differ in a
+    // charset where characters share bytes (comparesText) leave it false, for the caller to
+    // compare the texts.
+    bool compared = false;
+    bool same = false;  // and its bytes are the file's
     const KnownEdit* edit = nullptr;  // an edit made since the opening, the one difference allowed
     bool holdsNul = false;  // the page holds U+0000: the save stopped, nothing was written
 };

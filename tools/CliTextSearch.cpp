@@ -5,10 +5,9 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementTable.h"
+#include "platform/dom/Entities.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace zynedit {
@@ -51,21 +50,10 @@ bool breaksText(const Node* node) {
 // a page's text is read through twice (its reference marks, the text's first character), and
 // a unit at a time that costs more than the rest of the search.
 std::size_t findUnit(std::u16string_view text, char16_t unit, std::size_t from) {
-    using Lanes = std::uint16_t __attribute__((vector_size(16)));
-    const std::uint16_t u = unit;
-    const Lanes wanted = {u, u, u, u, u, u, u, u};
-    std::size_t i = from;
-    for (; i + 8 <= text.size(); i += 8) {
-        Lanes units;
-        std::memcpy(&units, text.data() + i, sizeof units);
-        const auto equal = units == wanted;  // all ones in each lane that holds `unit`
-        std::uint64_t halves[2];
-        std::memcpy(halves, &equal, sizeof halves);
-        if (halves[0] | halves[1]) break;
-    }
-    for (; i < text.size(); ++i)
-        if (text[i] == unit) return i;
-    return std::u16string_view::npos;
+    if (from >= text.size()) return std::u16string_view::npos;
+    const char16_t* const end = text.data() + text.size();
+    const char16_t* const at = zynFindUnit(text.data() + from, end, unit);
+    return at == end ? std::u16string_view::npos : std::size_t(at - text.data());
 }
 
 bool sameChar(char16_t page, char16_t wanted) {

@@ -127,6 +127,12 @@ private:
     std::string held_;
 };
 
+// Whether a command edits the page at its selection or caret, in a block the undo log
+// records: the one kind of edit the first save's read-back check can allow for.
+bool editsInPlace(const CommandRow& command) {
+    return command.changesLocally && command.needs != CommandNeeds::Nothing;
+}
+
 class Runner {
 public:
     Runner(const CommandLine& line, CliOutput& out, bool exiting) : line_(line), out_(out), exiting_(exiting) {}
@@ -330,8 +336,7 @@ bool Runner::saveTellsReadBack(int charset) const {
     int edits = 0;
     for (auto step = line_.steps.begin(); step != first; ++step) {
         if (step->command->places) continue;
-        if (!step->command->changesLocally || step->command->needs == CommandNeeds::Nothing || ++edits > 1)
-            return false;
+        if (!editsInPlace(*step->command) || ++edits > 1) return false;
     }
     const SaveRequest& save = first->save;
     // Written as the check writes the page: in the charset it was read in, with its line
@@ -347,8 +352,7 @@ bool Runner::saveTellsReadBack(int charset) const {
 bool Runner::leavesCheckToSave(const Step& step) const {
     // An edit outside the undo log has no block to list, nor one for the check.
     const CommandRow& command = *step.command;
-    return command.places || (!editHeld_ && command.changesLocally && command.needs != CommandNeeds::Nothing &&
-                              document()->isRecordEnabled());
+    return command.places || (!editHeld_ && editsInPlace(command) && document()->isRecordEnabled());
 }
 
 void Runner::settleReadBack() {

@@ -144,17 +144,21 @@ struct AppendTo {
 
 }  // namespace
 
-const char16_t* zynFindEncoded(const char16_t* p, const char16_t* end) {
+namespace {
+
+// The first unit in [p, end) that is one of `units`, or `end`: text is nearly all plain, so
+// it is looked through eight units at a step.
+template <std::size_t N>
+const char16_t* findAnyOf(const char16_t* p, const char16_t* end, const char16_t (&units)[N]) {
 #ifdef __SSE2__
-    // Text is nearly all plain: looked through eight units at a step.
-    const __m128i amp = _mm_set1_epi16(short(u'&'));
-    const __m128i lt = _mm_set1_epi16(short(u'<'));
-    const __m128i mark = _mm_set1_epi16(short(kZynRefMark));
-    // A bit pair for each of the eight units at `at` that is one of the three.
+    __m128i wanted[N];
+    for (std::size_t i = 0; i < N; ++i) wanted[i] = _mm_set1_epi16(short(units[i]));
+    // A bit pair for each of the eight units at `at` that is one of them.
     auto hits = [&](const char16_t* at) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        return unsigned(_mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi16(units, amp), _mm_cmpeq_epi16(units, lt)), _mm_cmpeq_epi16(units, mark))));
+        const __m128i read = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        __m128i any = _mm_cmpeq_epi16(read, wanted[0]);
+        for (std::size_t i = 1; i < N; ++i) any = _mm_or_si128(any, _mm_cmpeq_epi16(read, wanted[i]));
+        return unsigned(_mm_movemask_epi8(any));
     };
     const char16_t* const start = p;
     for (; end - p >= 8; p += 8)
@@ -166,8 +170,20 @@ const char16_t* zynFindEncoded(const char16_t* p, const char16_t* end) {
         return mask ? last + (__builtin_ctz(mask) >> 1) : end;
     }
 #endif
-    while (p < end && *p != u'&' && *p != u'<' && *p != kZynRefMark) ++p;
+    while (p < end && std::find(std::begin(units), std::end(units), *p) == std::end(units)) ++p;
     return p;
+}
+
+}  // namespace
+
+const char16_t* zynFindEncoded(const char16_t* p, const char16_t* end) {
+    static constexpr char16_t kEncoded[] = {u'&', u'<', kZynRefMark};
+    return findAnyOf(p, end, kEncoded);
+}
+
+const char16_t* zynFindUnit(const char16_t* p, const char16_t* end, char16_t unit) {
+    const char16_t units[] = {unit};
+    return findAnyOf(p, end, units);
 }
 
 std::u16string_view zynEncodedUnit(std::u16string_view data, size_t at, char16_t (&room)[16], size_t& used) {

@@ -27,6 +27,9 @@ std::u16string zynEncodeText(std::u16string_view data);
 // The first unit in [p, end) that zynEncodeText does not write as it stands ('&', '<' or
 // the mark), or `end`.
 const char16_t* zynFindEncoded(const char16_t* p, const char16_t* end);
+// The first `unit` in [p, end), or `end`, looked for eight units at a step as zynFindEncoded
+// looks.
+const char16_t* zynFindUnit(const char16_t* p, const char16_t* end, char16_t unit);
 // What zynEncodeText writes for such a unit at data[at] (its reference text, in `room` or
 // a constant); `used` tells how many units of the data it stands for (1 to 3).
 std::u16string_view zynEncodedUnit(std::u16string_view data, size_t at, char16_t (&room)[16], size_t& used);
