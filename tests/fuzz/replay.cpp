@@ -3,6 +3,7 @@
 // back fails here even where clang's fuzzer is not built. A failed check aborts; the input
 // being replayed is named on the way out.
 #include "fuzz/FuzzEntry.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ int replay(const std::string& name, const std::vector<std::string>& folders) {
     std::signal(SIGABRT, nameInputOnAbort);
     int inputs = 0;
     for (const std::string& folder : folders) {
-        const fs::path dir = folder[0] == '@' ? fs::path(ZYN_TESTDATA_DIR) / folder.substr(1)
+        const fs::path dir = folder[0] == '@' ? zyntest::testdataDir() / folder.substr(1)
                                               : fs::path(ZYN_SOURCE_DIR) / folder;
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) continue;

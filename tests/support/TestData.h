@@ -12,7 +12,12 @@
 
 namespace zyntest {
 
-inline std::filesystem::path testdataDir() { return std::filesystem::path(ZYN_TESTDATA_DIR); }
+// The folder beside the project, unless ZYN_TESTDATA_DIR in the environment names another: CI
+// points it at an empty folder once to show that every test passes without the material.
+inline std::filesystem::path testdataDir() {
+    const char* named = std::getenv("ZYN_TESTDATA_DIR");
+    return std::filesystem::path(named && *named ? named : ZYN_TESTDATA_DIR);
+}
 inline std::filesystem::path sourceDir() { return std::filesystem::path(ZYN_SOURCE_DIR); }
 
 // Puts the shipped effect database into the script folder (product folder 39) of a product

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,17 @@ inline int lineCount(const std::string& text) {
     int lines = 0;
     for (char c : text) lines += c == '\n';
     return lines;
+}
+
+// In a child about to start the program: every signal's disposition back to its default and
+// none blocked, whatever the test program inherited (nohup and a shell's background jobs
+// start it with SIGHUP or SIGINT ignored, which an exec would pass on).
+inline void defaultSignalsForChild() {
+    for (int signal = 1; signal < NSIG; ++signal)
+        if (signal != SIGKILL && signal != SIGSTOP) ::signal(signal, SIG_DFL);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 // The program under test: the build's own zynedit, or the one ZYNEDIT_UNDER_TEST names (CI
@@ -107,6 +119,7 @@ protected:
                               ::setresgid(gid_t(user), gid_t(user), gid_t(user)) != 0 ||
                               ::setresuid(user, user, user) != 0))
                 ::_exit(126);
+            defaultSignalsForChild();
             std::vector<char*> argv;
             std::string program = zyneditProgram();
             argv.push_back(program.data());

@@ -254,6 +254,7 @@ TEST_F(CliTest, ASignalDuringASaveLeavesNoTemporaryFile) {
             ::dup2(null, 2);
             ::setenv("LD_PRELOAD", ZYN_SLOW_DISK, 1);
             ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+            cli_test::defaultSignalsForChild();
             std::string program = cli_test::zyneditProgram();
             std::vector<std::string> words{program, "page.html", "--select", "line 7 ", "--bold", "--save"};
             std::vector<char*> argv;

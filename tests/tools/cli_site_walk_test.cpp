@@ -388,6 +388,7 @@ TEST_F(CliSiteWalkTest, ASignalLeavesTheSiteAsItWas) {
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
+            cli_test::defaultSignalsForChild();
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
