@@ -260,11 +260,15 @@ BOOL CZynColorGalleryDlg::OnInitDialog() {
     if (item < 0) item = 0;
 
     CRect place;
-    if (CWnd* placeholder = GetDlgItem(kGridPlaceId)) {
+    CWnd* placeholder = GetDlgItem(kGridPlaceId);
+    if (placeholder) {
         placeholder->GetWindowRect(&place);
         ScreenToClient(&place);
     }
     colorList_.Create(WS_EX_CLIENTEDGE, u"", 0x50B30000, place, this, kGridId);
+    // Made last, the grid would come after Cancel in the Tab order: it takes its place's.
+    if (placeholder)
+        colorList_.SetWindowPos(placeholder, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     colorList_.SetItemSize(kItemWidth, kItemHeight);
     colorList_.SetItemMargin(kItemMargin, kItemMargin);
     colorList_.LoadTheme(theme_);
