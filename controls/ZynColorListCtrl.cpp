@@ -1,5 +1,6 @@
 #include "controls/ZynColorListCtrl.h"
 
+#include "platform/common/VykCommon.h"
 #include "platform/common/ZynColorUtil.h"
 #include "platform/image/picoImage.h"
 #include "platform/toolkit/Engineers.h"
@@ -246,6 +247,11 @@ BOOL CZynColorGalleryDlg::OnInitDialog() {
 
     CStringArray names;
     db_.GetThemeName(&names);
+    if (names.GetSize() == 0) {
+        const CString folder = CVykCommon::getProductFolder(CZynColorGalleryDB::kGalleryFolder, 0);
+        CVykCommon::reportMissingProductData(folder.IsEmpty() ? CString() : folder + CZynColorGalleryDB::kGalleryFileName,
+                                             u"the colour gallery shows no colour sets");
+    }
     if (names.GetSize() > 0) {
         themeList_.beforeAddStringLoop(1);
         for (int i = 0; i < names.GetSize(); ++i) themeList_.AddString(names[i].GetString());
