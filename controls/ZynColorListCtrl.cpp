@@ -1,5 +1,6 @@
 #include "controls/ZynColorListCtrl.h"
 
+#include "platform/common/VykCommon.h"
 #include "platform/common/ZynColorUtil.h"
 #include "platform/image/picoImage.h"
 #include "platform/toolkit/Engineers.h"
@@ -246,6 +247,11 @@ BOOL CZynColorGalleryDlg::OnInitDialog() {
 
     CStringArray names;
     db_.GetThemeName(&names);
+    if (names.GetSize() == 0) {
+        const CString folder = CVykCommon::getProductFolder(CZynColorGalleryDB::kGalleryFolder, 0);
+        CVykCommon::reportMissingProductData(folder.IsEmpty() ? CString() : folder + CZynColorGalleryDB::kGalleryFileName,
+                                             u"the colour gallery shows no colour sets");
+    }
     if (names.GetSize() > 0) {
         themeList_.beforeAddStringLoop(1);
         for (int i = 0; i < names.GetSize(); ++i) themeList_.AddString(names[i].GetString());
@@ -260,11 +266,15 @@ BOOL CZynColorGalleryDlg::OnInitDialog() {
     if (item < 0) item = 0;
 
     CRect place;
-    if (CWnd* placeholder = GetDlgItem(kGridPlaceId)) {
+    CWnd* placeholder = GetDlgItem(kGridPlaceId);
+    if (placeholder) {
         placeholder->GetWindowRect(&place);
         ScreenToClient(&place);
     }
     colorList_.Create(WS_EX_CLIENTEDGE, u"", 0x50B30000, place, this, kGridId);
+    // Made last, the grid would come after Cancel in the Tab order: it takes its place's.
+    if (placeholder)
+        colorList_.SetWindowPos(placeholder, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     colorList_.SetItemSize(kItemWidth, kItemHeight);
     colorList_.SetItemMargin(kItemMargin, kItemMargin);
     colorList_.LoadTheme(theme_);

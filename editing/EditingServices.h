@@ -67,8 +67,9 @@ public:
     // The kinds, as the dialog answers them and the options keep the last one.
     enum IdKind { ID_REMOVE = 0x1000, ID_KEEP = 0x2000, ID_OWN = 0x4000 };
     virtual ~CZynIdKindQuestionIF() = default;
-    // Asks with the kind the dialog opens on; false when the user cancels. On true, kind is
-    // the one chosen and typed the ID box's text (for ID_OWN).
+    // Asks with the kind the dialog opens on (it has no Cancel: Escape and closing do
+    // nothing); false when it ended unanswered (a host that shows no dialogs). On true, kind
+    // is the one chosen and typed the ID box's text (for ID_OWN).
     virtual bool ask(int defaultKind, const CString& message, const CString& id, const CStringArray& idsInUse,
                      CWnd* parent, int& kind, CString& typed) = 0;
 };

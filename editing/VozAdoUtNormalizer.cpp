@@ -102,8 +102,14 @@ bool CVozAdoUtNormalizer::normalize(Node* copy) {
         CZynIdKindQuestionIF* question = zynService<CZynIdKindQuestionIF>();
         int kind = 0;
         CString typed;
-        if (!question || !question->ask(defaultIdKind(), message, CString(id), listed, zyn::afxGetMainWnd(), kind, typed))
-            continue;  // the element stays as it is
+        if (!question) continue;  // reported as a missing service; the element stays as it is
+        if (!question->ask(defaultIdKind(), message, CString(id), listed, zyn::afxGetMainWnd(), kind, typed)) {
+            // The question offers no Cancel: unanswered (a host without dialogs), the copy
+            // loses the repeated ID rather than keep it as if keeping had been chosen, and the
+            // kind last chosen stays.
+            element->removeAttribute(u"id");
+            continue;
+        }
 
         if (COptionEngineer* options = COptionEngineer::getInstance())
             options->idPolicyFlags = (options->idPolicyFlags & ~kIdKindBits) | (DWORD(kind) & kIdKindBits);

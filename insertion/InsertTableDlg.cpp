@@ -21,6 +21,8 @@
 #include "platform/windows/Resources.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 BEGIN_MESSAGE_MAP(CInsertTableDlg, CDialog)
     ON_EN_CHANGE(CInsertTableDlg::kRowsId, &CInsertTableDlg::OnRowsChanged)
@@ -68,6 +70,11 @@ CInsertTableDlg::~CInsertTableDlg() {
     delete m_pPreviewWnd;
     delete m_pStyleData;
     if (m_pPreviewDoc) DOMImpl::deleteDocument(m_pPreviewDoc);
+    if (!m_strOwnFolder.IsEmpty()) {
+        // Only this user can write there: what is in it is the preview's.
+        std::error_code ignored;
+        std::filesystem::remove_all(m_strOwnFolder.toUtf8(), ignored);
+    }
 }
 
 void CInsertTableDlg::DoDataExchange(CDataExchange* pDX) {
@@ -128,14 +135,24 @@ BOOL CInsertTableDlg::OnInitDialog() {
         }
     }
 
-    // The preview page goes into a folder only this user can reach, under a fixed name.
-    if (CParamEngineer* param = CParamEngineer::getInstance()) {
-        const CString folder = ZynTempFile::privateFolder(param->getTempDirectory(), u"zynedit-preview");
+    // The preview page goes into a folder only this user can reach, under a fixed name: in
+    // the host's temporary folder, else in a new one of the dialog's own.
+    const CParamEngineer* param = CParamEngineer::getInstance();
+    const CString hostFolder = param ? param->getTempDirectory() : CString();
+    if (!hostFolder.IsEmpty()) {
+        const CString folder = ZynTempFile::privateFolder(hostFolder, u"zynedit-preview");
         if (!folder.IsEmpty()) m_strPreviewPath = folder + kPreviewFileName;
+    } else if (m_strOwnFolder.IsEmpty()) {
+        m_strOwnFolder = ZynTempFile::createPrivateTempFolder(u"zynedit-preview");
+        if (!m_strOwnFolder.IsEmpty()) m_strPreviewPath = m_strOwnFolder + kPreviewFileName;
+    } else {
+        m_strPreviewPath = m_strOwnFolder + kPreviewFileName;
     }
 
-    m_pStyleData = new CZynTableXmlData(CVykCommon::getProductFolder(kProductFolder, 0) +
-                                        ZynResources::getString(kCatalogueName));
+    const CString productFolder = CVykCommon::getProductFolder(kProductFolder, 0);
+    const CString catalogue = productFolder.IsEmpty() ? CString() : productFolder + ZynResources::getString(kCatalogueName);
+    m_pStyleData = new CZynTableXmlData(catalogue);
+    if (!m_pStyleData->IsOK()) CVykCommon::reportMissingProductData(catalogue, u"the table dialog lists no table styles");
     if (m_pStyleData->IsOK()) {
         if (auto* list = dynamic_cast<CListBox*>(GetDlgItem(kStyleListId))) {
             for (int i = 0; i < m_pStyleData->GetTblNumber(); ++i) list->AddString(m_pStyleData->GetNthTblName(i));

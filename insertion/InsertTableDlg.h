@@ -103,6 +103,9 @@ private:
     CZynPreviewWnd2* m_pPreviewWnd = nullptr;
     Document* m_pPreviewDoc = nullptr;
     CString m_strPreviewPath;
+    // The folder the dialog made for its preview when the host set no temporary folder;
+    // removed with the dialog.
+    CString m_strOwnFolder;
     Element* m_pPreviewTable = nullptr;
     bool m_bInputBad = false;
     bool m_bRefreshOnPaint = false;

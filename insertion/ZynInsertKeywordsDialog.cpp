@@ -317,14 +317,20 @@ void CZynInsertKeywordsDialog::runCsvImport() {
     CString path = askForFile(kCsvFileKind, this);
     if (path.IsEmpty() || !fileExists(path)) return;
     CStringList fields;
-    if (Csv2html().getFileItem(path, fields) <= 0) {
+    Csv2html().getFileItem(path, fields);
+    // A quoted field may hold commas; the page's keywords META is read split at them, so
+    // the words are listed as the page will hold them.
+    CStringList words;
+    for (POSITION at = fields.GetHeadPosition(); at;)
+        for (const std::u16string& word : CVozAdoUtHead::splitListWords(fields.GetNext(at).str()))
+            if (!words.Find(CString(word))) words.AddTail(CString(word));
+    if (words.IsEmpty()) {
         AfxMessageBox(kNoKeywords, MB_OK | MB_ICONINFORMATION);
         return;
     }
     CZynImportCSVKeywordsDlg choose(this);
-    choose.SetKeywords(fields);
+    choose.SetKeywords(words);
     if (choose.DoModal() != IDOK) return;
-    CStringList words;
     choose.GetCheckedKeywords(words);
     int lastAppended = -1, lastPresent = -1;
     for (POSITION at = words.GetHeadPosition(); at;) {

@@ -1,8 +1,11 @@
 #include "tables_layers/VfxDivGuide.h"
 
 #include "platform/windows/PaintDC.h"
+#include "platform/windows/Raster.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -10,10 +13,45 @@ constexpr char16_t kLeftArrow = 0xAC;
 constexpr char16_t kUpArrow = 0xAD;
 constexpr char16_t kRightArrow = 0xAE;
 constexpr char16_t kDownArrow = 0xAF;
-constexpr char16_t kVerticalExtender = 0xBD;
-constexpr char16_t kHorizontalExtender = 0xBE;
 
 CSize extentOf(CDC& dc, char16_t c) { return dc.GetTextExtent(&c, 1); }
+
+// Where an arrow head's shaft lies in its cell: the first row (of a left arrow) or column (of
+// an up arrow) of the line holding the most ink, and how many lines it is thick. The heads
+// come from whichever face stands in for Symbol on the machine, so the shaft drawn between
+// them is put where the heads' own shafts are.
+struct ShaftPlace {
+    int offset = 0;
+    int thickness = 1;
+};
+
+ShaftPlace shaftOf(CDC& dc, char16_t head, bool horizontal) {
+    const CSize cell = extentOf(dc, head);
+    ShaftPlace place;
+    const int lines = horizontal ? cell.cy : cell.cx;
+    place.offset = lines / 2;
+    if (cell.cx <= 0 || cell.cy <= 0) return place;
+    ZynRaster picture(cell.cx, cell.cy, RGB(255, 255, 255));
+    {
+        CDC glyph(picture);
+        glyph.SelectObject(dc.GetCurrentFont());
+        glyph.SetBkMode(TRANSPARENT);
+        glyph.SetTextColor(RGB(0, 0, 0));
+        glyph.TextOut(0, 0, &head, 1);
+    }
+    std::vector<int> ink(static_cast<std::size_t>(lines), 0);
+    for (int y = 0; y < cell.cy; ++y)
+        for (int x = 0; x < cell.cx; ++x) ink[static_cast<std::size_t>(horizontal ? y : x)] += 255 - GetGValue(picture.pixel(x, y));
+    const auto most = std::max_element(ink.begin(), ink.end());
+    if (*most == 0) return place;
+    // The shaft is the line with most ink and its neighbours nearly as full.
+    auto first = most, last = most;
+    while (first != ink.begin() && *(first - 1) * 5 >= *most * 4) --first;
+    while (last + 1 != ink.end() && *(last + 1) * 5 >= *most * 4) ++last;
+    place.offset = static_cast<int>(first - ink.begin());
+    place.thickness = static_cast<int>(last - first) + 1;
+    return place;
+}
 
 }  // namespace
 
@@ -56,20 +94,20 @@ void CZynVfxDivGuide::zynVdgInit(const CString& left, const CString& top, const 
 void CZynVfxDivGuide::drawHorizontalArrow(CDC& dc, int y, int from, int to) {
     const CSize head = extentOf(dc, kLeftArrow);
     const CSize tail = extentOf(dc, kRightArrow);
-    const CSize extender = extentOf(dc, kHorizontalExtender);
+    const ShaftPlace shaft = shaftOf(dc, kLeftArrow, true);
+    const int left = from + head.cx / 2, right = to - tail.cx / 2;
+    if (right > left) dc.FillSolidRect(left, y + shaft.offset, right - left, shaft.thickness, dc.GetTextColor());
     dc.TextOut(from, y, &kLeftArrow, 1);
-    const int step = std::max(1, int(extender.cx) / 2);
-    for (int x = from + head.cx; x + extender.cx <= to - tail.cx; x += step) dc.TextOut(x, y, &kHorizontalExtender, 1);
     dc.TextOut(to - tail.cx, y, &kRightArrow, 1);
 }
 
 void CZynVfxDivGuide::drawVerticalArrow(CDC& dc, int x, int from, int to) {
     const CSize head = extentOf(dc, kUpArrow);
     const CSize tail = extentOf(dc, kDownArrow);
-    const CSize extender = extentOf(dc, kVerticalExtender);
+    const ShaftPlace shaft = shaftOf(dc, kUpArrow, false);
+    const int top = from + head.cy / 2, bottom = to - tail.cy / 2;
+    if (bottom > top) dc.FillSolidRect(x + shaft.offset, top, shaft.thickness, bottom - top, dc.GetTextColor());
     dc.TextOut(x, from, &kUpArrow, 1);
-    const int step = std::max(1, int(extender.cy) / 2);
-    for (int y = from + head.cy; y + extender.cy <= to - tail.cy; y += step) dc.TextOut(x, y, &kVerticalExtender, 1);
     dc.TextOut(x, to - tail.cy, &kDownArrow, 1);
 }
 

@@ -1,6 +1,6 @@
 // CZynVfxDivGuide: the legend of the layout page's geometry fields: a box inside the
-// control's frame with four dimension arrows (left, top, width, height) drawn with the
-// Symbol font's arrow characters, and the four labels beside them.
+// control's frame with four dimension arrows (left, top, width, height), their heads the
+// Symbol font's arrow characters and their shafts lines, and the four labels beside them.
 #pragma once
 
 #include "platform/windows/GdiObjects.h"
@@ -22,7 +22,8 @@ protected:
     void OnDestroy();
 
 private:
-    // An arrow from head to head with extenders between, in the Symbol font.
+    // An arrow from head to head (the Symbol font's) with a line for its shaft: the face's
+    // extenders are missing from many machines' fonts.
     void drawHorizontalArrow(CDC& dc, int y, int from, int to);
     void drawVerticalArrow(CDC& dc, int x, int from, int to);
 

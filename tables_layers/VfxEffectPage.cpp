@@ -1,5 +1,6 @@
 #include "tables_layers/VfxEffectPage.h"
 
+#include "platform/common/VykCommon.h"
 #include "platform/scriptdata/CZynScrSvsData.h"
 #include "platform/scriptdata/CZynScrVfxDbData.h"
 #include "platform/scriptdata/ScriptDir.h"
@@ -101,6 +102,12 @@ BOOL CZynVfxEffectPage::OnInitDialog() {
         OnEffectChange();
         scriptData_ = core_->scriptData();
         zynVfeLoadLayerEffect();
+    } else {
+        // Without the effect list there is no clip to play.
+        if (playButton.m_hWnd) playButton.EnableWindow(FALSE);
+        const CString folder = zynscript::getScriptDir();
+        CVykCommon::reportMissingProductData(folder.IsEmpty() ? CString() : folder + CZynScrVfxDbData::kFileName,
+                                             u"the layer sheet's effect page lists no effects");
     }
     updateEnabledStates();
     return TRUE;

@@ -5,9 +5,12 @@
 #include "platform/files/FileStatus.h"
 #include "platform/files/FolderListing.h"
 #include "platform/windows/ProcessState.h"
+#include "platform/windows/UiHandler.h"
 
 #include <cstdlib>
 #include <map>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -142,6 +145,40 @@ int CVykCommon::getProductFilePathAll(CStringArray& list, int type, const CStrin
         ++added;
     }
     return added;
+}
+
+namespace {
+
+struct ReportedData {
+    std::mutex lock;
+    std::set<std::u16string> paths;
+};
+
+ReportedData& reportedData() {
+    static ReportedData r;
+    return r;
+}
+
+void forgetReportedData() {
+    ReportedData& r = reportedData();
+    std::lock_guard<std::mutex> hold(r.lock);
+    r.paths.clear();
+}
+
+}  // namespace
+
+void CVykCommon::reportMissingProductData(const CString& path, const CString& consequence) {
+    {
+        ReportedData& r = reportedData();
+        std::lock_guard<std::mutex> hold(r.lock);
+        if (!r.paths.insert(path.str() + u"\n" + consequence.str()).second) return;
+    }
+    ZynProcessState::registerReset(&forgetReportedData);
+    const CString root = getProductRoot();
+    const CString where = root.IsEmpty() ? CString(u"no product root is known") : u"the product root is " + root;
+    const CString what = path.IsEmpty() ? CString(u"the product data") : u"the product data " + path;
+    ZynUi::warning(what + u" is missing or cannot be read, so " + consequence + u" (" + where +
+                   u"; a host sets it with CVykCommon::setProductRoot or ZYNEDIT_PRODUCT_ROOT)");
 }
 
 CString CVykCommon::getGeneratorString(bool variant) {

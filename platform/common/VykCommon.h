@@ -42,6 +42,12 @@ public:
     static void setProductFolder(int type, const CString& folder);  // absolute, or relative to the root
     static void setProductSubFolder(int type, const CString& name);
 
+    // Tells the host (ZynUi::warning), once a process for each path and consequence, that
+    // product data a feature needs is missing or cannot be read: the folder or file, what the
+    // user meets without it (consequence, e.g. "the table dialog lists no table styles") and
+    // the product root it was looked for under. An empty path: no product root is known.
+    static void reportMissingProductData(const CString& path, const CString& consequence);
+
     // The text written as the GENERATOR of pages; variant: the product variant's name.
     static CString getGeneratorString(bool variant);
 

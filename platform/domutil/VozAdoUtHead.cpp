@@ -342,6 +342,8 @@ Element* CVozAdoUtHead::setMetaKeyWords(const std::vector<std::u16string>& words
     return setMeta(u"NAME", u"keywords", joinWords(words), nullptr);
 }
 
+std::vector<std::u16string> CVozAdoUtHead::splitListWords(std::u16string_view text) { return splitWords(text); }
+
 std::vector<std::u16string> CVozAdoUtHead::getMetaKeyWords() const {
     return splitWords(getMeta(u"NAME", u"keywords", nullptr));
 }

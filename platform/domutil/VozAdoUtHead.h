@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Document;
@@ -87,6 +88,8 @@ public:
     Element* setMetaRobotLists(const std::vector<std::u16string>& words);
     Element* setMetaRobots(const std::u16string& text);
     std::vector<std::u16string> getMetaRobotLists() const;
+    // The words a list META with this CONTENT is read as (split, trimmed, empty ones dropped).
+    static std::vector<std::u16string> splitListWords(std::u16string_view text);
 
     // ---- BASE
     // Sets the BASE's attribute `attrName` ("HREF", "TARGET"); an empty value removes the

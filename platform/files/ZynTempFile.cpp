@@ -7,6 +7,7 @@
 #include "platform/files/FolderListing.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -193,4 +194,20 @@ CString ZynTempFile::privateFolder(const CString& parent, const CString& name) {
     if (::lstat(native.c_str(), &info) != 0) return CString();
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0) return CString();
     return folder + u"/";
+}
+
+CString ZynTempFile::createPrivateTempFolder(const CString& prefix) {
+    const CString clean = plainName(prefix.IsEmpty() ? CString(u"zyn") : prefix);
+    if (clean.IsEmpty()) return CString();
+    std::string parent = "/tmp";
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && tmp[0] == '/') {
+        struct stat info {};
+        if (::stat(tmp, &info) == 0 && S_ISDIR(info.st_mode)) parent = tmp;
+    }
+    while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+    std::string pattern = parent + "/" + zynNativePath(clean.GetString()) + "-XXXXXX";
+    const char* made = ::mkdtemp(pattern.data());
+    zynFileStatusChanged();
+    if (!made) return CString();
+    return zynFromNativePath(made) + u"/";
 }

@@ -37,6 +37,11 @@ public:
     // the name is taken by anything other than a real folder of this user that no one else
     // may read or write (a link planted there is never followed).
     static CString privateFolder(const CString& parent, const CString& name);
+    // A new folder under the system's temporary folder ($TMPDIR when it names a folder, else
+    // /tmp) that only this user can reach: prefix and six random letters, made with mode 0700
+    // by mkdtemp (never an existing one). Its path ends with "/"; empty on failure. The
+    // folder is the caller's to remove.
+    static CString createPrivateTempFolder(const CString& prefix);
     static bool isNumber(char16_t ch) { return ch >= u'0' && ch <= u'9'; }
 
     // The last part of a name, with "." and ".." refused (empty answer). Both "/" and "\"

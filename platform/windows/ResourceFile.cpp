@@ -9,7 +9,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -120,13 +123,27 @@ bool parseStyle(const char* text, DWORD& out) {
     return true;
 }
 
-// The whole of a regular file of at most kMaxFileSize bytes.
-bool readWhole(const std::string& path, std::string& data) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > ZynResources::kMaxFileSize)
+// The whole of a regular file of at most kMaxFileSize bytes. On failure why says what is
+// wrong, to follow the file's name: "cannot be opened: " and the system's reason, "is not a
+// regular file", "is larger than 4 MiB" or "cannot be read: " and the reason.
+bool readWhole(const std::string& path, std::string& data, CString& why) {
+    auto cannotOpen = [&](int error) {
+        why = CString::fromUtf8(std::string("cannot be opened: ") + std::strerror(error));
         return false;
+    };
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return cannotOpen(errno);
+    if (S_ISDIR(st.st_mode)) return cannotOpen(EISDIR);
+    if (!S_ISREG(st.st_mode)) {
+        why = u"is not a regular file";
+        return false;
+    }
+    if (static_cast<std::size_t>(st.st_size) > ZynResources::kMaxFileSize) {
+        why = u"is larger than 4 MiB";
+        return false;
+    }
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    if (!f) return cannotOpen(errno);
     data.clear();
     char buffer[65536];
     size_t n;
@@ -134,8 +151,35 @@ bool readWhole(const std::string& path, std::string& data) {
         data.append(buffer, n);
         if (data.size() > ZynResources::kMaxFileSize) break;
     }
+    const bool failed = std::ferror(f) != 0;
+    const int error = errno;
     std::fclose(f);
-    return data.size() <= ZynResources::kMaxFileSize;
+    if (failed) {
+        why = CString::fromUtf8(std::string("cannot be read: ") + std::strerror(error));
+        return false;
+    }
+    if (data.size() > ZynResources::kMaxFileSize) {
+        why = u"is larger than 4 MiB";
+        return false;
+    }
+    return true;
+}
+
+// "line L, column C" of a byte offset of a text, both counted from 1, the column in
+// characters (a UTF-8 sequence counts once).
+std::string lineAndColumn(std::string_view text, std::ptrdiff_t offset) {
+    const std::size_t end = std::min<std::size_t>(text.size(), offset < 0 ? 0 : static_cast<std::size_t>(offset));
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 // The pixels all the pictures of one resource file may hold together (a file naming one
@@ -186,8 +230,8 @@ struct Reader {
     bool picture(const pugi::xml_node& n, ZynImageResource& r) {
         std::string data;
         CString why;
-        if (!readWhole(r.file.toUtf8(), data)) {
-            why = u"it cannot be opened or is larger than 4 MiB";
+        if (!readWhole(r.file.toUtf8(), data, why)) {
+            why = u"it " + why;
         } else if (!ZynXpm::read(data, r.image, r.mask, &why)) {
             why = why.Mid(0, why.GetLength() - 1);
         } else {
@@ -318,7 +362,9 @@ bool ZynResources::loadXml(const std::string& xml, CString* error, const CString
     // Without parse_doctype the DTD is skipped: no entity it declares is ever expanded.
     pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default & ~pugi::parse_doctype);
     if (!parsed) {
-        if (error) *error = CString::fromUtf8(std::string("The resource file is not well-formed XML: ") + parsed.description() + ".");
+        if (error)
+            *error = CString::fromUtf8(std::string("The resource file is not well-formed XML: ") + parsed.description() + " (" +
+                                       lineAndColumn(xml, parsed.offset) + ").");
         return false;
     }
     Reader r;
@@ -336,29 +382,12 @@ bool ZynResources::loadXml(const std::string& xml, CString* error, const CString
 }
 
 bool ZynResources::loadFile(const CString& path, CString* error) {
-    std::string p = path.toUtf8();
-    struct stat st {};
-    if (stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (error) *error = u"The resource file cannot be opened.";
-        return false;
-    }
-    if (static_cast<std::size_t>(st.st_size) > kMaxFileSize) {
-        if (error) *error = u"The resource file is larger than 4 MiB.";
-        return false;
-    }
-    std::FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) {
-        if (error) *error = u"The resource file cannot be opened.";
-        return false;
-    }
     std::string data;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        data.append(buffer, n);
-        if (data.size() > kMaxFileSize) break;
+    CString why;
+    if (!readWhole(path.toUtf8(), data, why)) {
+        if (error) *error = u"The resource file " + why + u".";
+        return false;
     }
-    std::fclose(f);
     int slash = path.ReverseFind(u'/');
     return loadXml(data, error, slash > 0 ? path.Left(slash) : CString());
 }

@@ -347,3 +347,30 @@ TEST_F(ColorListTest, GalleryCancelAndOkWithoutASetLeaveTheResult) {
     EXPECT_EQ(none.m_result.bgcolor.text, u"red");
     EXPECT_EQ(ZynScript::unapplied().GetSize(), 0);
 }
+
+// Tab goes through the dialog as it is laid out: the themes, the grid of sets beside them,
+// then OK and Cancel; Shift+Tab goes back the same way.
+TEST_F(ColorListTest, TabFollowsTheDialogsLayout) {
+    constexpr UINT probe = 40001;
+    struct TabProbe : CZynColorGalleryDlg {
+        std::vector<int> focus;
+        BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+            if (LOWORD(wParam) != probe) return CZynColorGalleryDlg::OnCommand(wParam, lParam);
+            CWnd* f = CWnd::GetFocus();
+            focus.push_back(f ? f->GetDlgCtrlID() : 0);
+            return TRUE;
+        }
+    } dlg;
+    ZynScript::when(CZynColorGalleryDlg::IDD)
+        .command(probe)
+        .key(VK_TAB).command(probe)
+        .key(VK_TAB).command(probe)
+        .key(VK_TAB).command(probe)
+        .key(VK_TAB, ZYN_SHIFT).key(VK_TAB, ZYN_SHIFT).command(probe)
+        .cancel();
+    ASSERT_EQ(dlg.DoModal(), IDCANCEL);
+    const int themes = CZynColorGalleryDlg::kThemeListId, grid = CZynColorGalleryDlg::kGridId;
+    EXPECT_EQ(dlg.focus, (std::vector<int>{themes, grid, IDOK, IDCANCEL, grid}));
+    EXPECT_TRUE(ZynScript::unapplied().IsEmpty());
+    ZynScript::clear();
+}

@@ -102,6 +102,38 @@ TEST_F(DialogsTest, IdKindAnswersAndTheRadioRule) {
     EXPECT_EQ(ZynScript::unapplied().GetSize(), 1);  // the box was disabled
 }
 
+// Shown without Cancel, the dialog is not ended by Escape or by closing its window: the
+// user chooses what becomes of the ID. With Cancel, both are Cancel.
+TEST_F(DialogsTest, WithoutCancelEscapeAndClosingDoNothing) {
+    struct Case {
+        const char* name;
+        bool noCancel;
+        bool escape;  // else the window is closed
+        INT_PTR result;
+    } cases[] = {
+        {"escape, no cancel", true, true, IDOK},
+        {"close, no cancel", true, false, IDOK},
+        {"escape, cancel", false, true, IDCANCEL},
+        {"close, cancel", false, false, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZynScript::clear();
+        CZynIdTypeDlg dlg(0x4000, u"", c.noCancel, true, u"main", &ids, nullptr);
+        ZynScriptBuilder steps = ZynScript::when(CZynIdTypeDlg::IDD);
+        steps.clickIn(60050, CPoint(5, 5));  // the focus in the ID box
+        if (c.escape) steps.key(VK_ESCAPE);
+        else steps.close();
+        steps.click(60046).ok();
+        EXPECT_EQ(dlg.DoModal(), c.result);
+        if (c.result == IDOK) {
+            EXPECT_EQ(dlg.getIdKind(), 0x1000) << "the choice made after it";
+            EXPECT_TRUE(ZynScript::empty());
+        }
+    }
+    ZynScript::clear();
+}
+
 TEST_F(DialogsTest, AnIdInUseAsksAndNoKeepsTheDialogAsEntered) {
     struct Probe : CZynIdTypeDlg {
         using CZynIdTypeDlg::CZynIdTypeDlg;

@@ -38,16 +38,18 @@ TEST_F(NormalizerTest, PlainClashesAskEachTimeAndATypedIdCountsForTheNext) {
     COptionEngineer::install().idPolicyFlags = 0x10002000;
     DocPtr doc = page("<div class=p><span id=a>A</span><span id=b>B</span><span id=c2>C</span></div>");
     DomUtil du(doc.get());
-    // The first answer gives "c"; the second asks for "c" too, is warned, and closes.
+    // The first answer gives "c"; the second asks for "c" too, is warned, and tries to close
+    // the dialog, which has no Cancel: it stays until the script runs out, as a host that
+    // shows no dialogs ends it, unanswered.
     ZynScript::when(CZynIdTypeDlg::IDD).click(60048).setText(60050, u"c").ok();
-    ZynScript::when(CZynIdTypeDlg::IDD).click(60048).setText(60050, u"c").answerBox(IDNO).ok().close();
+    ZynScript::when(CZynIdTypeDlg::IDD).click(60048).setText(60050, u"c").answerBox(IDNO).ok().close().key(VK_ESCAPE);
     Element* copy = cloneItemOf(doc.get(), du, "A");
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(idOf(copy, 0), u"c");
-    EXPECT_EQ(idOf(copy, 1), u"b");  // closing left it as it was
-    EXPECT_EQ(idOf(copy, 2), u"c2");
+    EXPECT_EQ(idOf(copy, 1), u"") << "unanswered, the repeated ID is not kept";
+    EXPECT_EQ(idOf(copy, 2), u"") << "the third clash, asked with no answer scripted";
     ASSERT_EQ(ZynScript::ui().boxes().GetSize(), 1);
-    EXPECT_EQ(COptionEngineer::getInstance()->idPolicyFlags, 0x10004000u);
+    EXPECT_EQ(COptionEngineer::getInstance()->idPolicyFlags, 0x10004000u) << "the kind last chosen stays";
     EXPECT_TRUE(ZynScript::empty());
 }
 

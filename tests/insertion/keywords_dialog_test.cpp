@@ -382,6 +382,24 @@ TEST_F(KeywordsDialog, CsvImportAddsTheCheckedWordsOnce) {
     EXPECT_TRUE(ZynScript::unapplied().IsEmpty());
 }
 
+// A quoted field holding commas is listed as the words the page's keywords META will be
+// read as, each once.
+TEST_F(KeywordsDialog, CsvImportListsAQuotedFieldAtItsCommas) {
+    load(u"<html><head></head><body></body></html>");
+    const CString words = path("tea.csv");
+    writeBytes(words, "\"\xE3\x81\xBB\xE3\x81\x86\xE3\x81\x98\xE8\x8C\xB6, \xE7\x95\xAA\xE8\x8C\xB6\","
+                      "\xE7\xB7\x91\xE8\x8C\xB6\r\n\xE7\x95\xAA\xE8\x8C\xB6\r\n");
+    ZynScript::ui().queueDialog(IDOK, {{u"path", words}});
+    ZynScript::when(CZynImportCSVKeywordsDlg::IDD).click(CZynImportCSVKeywordsDlg::kCheckAllId).ok();
+    Probed<Dlg> dlg(Dlg::IDD_PAGE, doc);
+    std::vector<CString> listed;
+    dlg.beforeOk = [&](Dlg& d) { listed = items(d.m_keywordList); };
+    ZynScript::when(Dlg::IDD_PAGE).click(Dlg::kImportId).ok();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(listed, (std::vector<CString>{u"ほうじ茶", u"番茶", u"緑茶"}));
+    EXPECT_EQ(keywords(), (Words{u"ほうじ茶", u"番茶", u"緑茶"}));
+}
+
 TEST_F(KeywordsDialog, ShiftWithAddImportsWhenTheOptionIsOn) {
     load(u"<html><head></head><body></body></html>");
     const CString words = path("words.csv");

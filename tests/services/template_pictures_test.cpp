@@ -4,7 +4,7 @@
 // folder (kept for people to look at) and read back by Tesseract. The caption and every
 // label read, nowhere does "#" followed by digits show (the placeholder of a string the
 // resource file does not hold), and no two visible controls overlap unless one holds the
-// other.
+// other. Only the reading needs Tesseract: the captions and overlaps are checked without it.
 #include "browsers/ContentsBMDlg.h"
 #include "checking/ZynPvcConvImgDlg.h"
 #include "checking/ZynTagCheckDlg.h"
@@ -430,6 +430,28 @@ protected:
         };
     }
 
+    // Every template of the file opened through its class and pictured into shots; a
+    // template without a class in the table fails.
+    void openEveryTemplate() {
+        const auto table = openers();
+        int templates = 0;
+        for (pugi::xml_node d : xml.child("resources").children("dialog")) {
+            const UINT id = d.attribute("id").as_uint();
+            if (id == zyntest::kTemplateHostId) continue;
+            ++templates;
+            const auto opener = table.find(id);
+            if (opener == table.end()) {
+                ADD_FAILURE() << "template " << id << " has no class in the table that opens it";
+                continue;
+            }
+            const std::size_t before = shots.size();
+            opener->second();
+            EXPECT_EQ(shots.size(), before + 1) << "template " << id << " was pictured";
+        }
+        EXPECT_GE(templates, 38);
+        for (const Shot& s : shots) ASSERT_FALSE(s.png.empty()) << "template " << s.id;
+    }
+
     pugi::xml_document xml;
     fs::path root;
     Document* doc = nullptr;
@@ -439,26 +461,31 @@ protected:
     std::vector<Shot> shots;
 };
 
-TEST_F(TemplatePictures, EveryTemplateOpenedThroughItsClassReadsWholeAndNothingOverlaps) {
-    ZYN_REQUIRE_OCR();
-    const auto table = openers();
-    int templates = 0;
-    for (pugi::xml_node d : xml.child("resources").children("dialog")) {
-        const UINT id = d.attribute("id").as_uint();
-        if (id == zyntest::kTemplateHostId) continue;
-        ++templates;
-        const auto opener = table.find(id);
-        if (opener == table.end()) {
-            ADD_FAILURE() << "template " << id << " has no class in the table that opens it";
-            continue;
-        }
-        const std::size_t before = shots.size();
-        opener->second();
-        EXPECT_EQ(shots.size(), before + 1) << "template " << id << " was pictured";
+TEST_F(TemplatePictures, EveryTemplateOpensThroughItsClassAndNothingOverlaps) {
+    ASSERT_NO_FATAL_FAILURE(openEveryTemplate());
+    for (const Shot& s : shots) {
+        const std::string where = "template " + std::to_string(s.id) + " (" + s.owner + ", " + s.png + ")";
+        EXPECT_FALSE(normalised(s.caption).empty()) << where << " opens without a caption";
+        // No two visible controls overlap, but where one holds the other (a group box or
+        // frame around its controls, a window laid over its place).
+        for (std::size_t a = 0; a < s.parts.size(); ++a)
+            for (std::size_t b = a + 1; b < s.parts.size(); ++b) {
+                const CRect& one = s.parts[a].rect;
+                const CRect& two = s.parts[b].rect;
+                CRect both, outer;
+                if (!both.IntersectRect(one, two)) continue;
+                outer.UnionRect(one, two);
+                if (outer == one || outer == two) continue;
+                ADD_FAILURE() << where << ": control " << s.parts[a].id << " (" << s.parts[a].className.toUtf8() << ") and control "
+                              << s.parts[b].id << " (" << s.parts[b].className.toUtf8() << ") overlap by " << both.Width() << " x "
+                              << both.Height() << " px";
+            }
     }
-    EXPECT_GE(templates, 38);
-    // Every picture was written.
-    for (const Shot& s : shots) ASSERT_FALSE(s.png.empty()) << "template " << s.id;
+}
+
+TEST_F(TemplatePictures, EveryTemplateReadsWhole) {
+    ZYN_REQUIRE_OCR();
+    ASSERT_NO_FATAL_FAILURE(openEveryTemplate());
 
     // Tesseract reads the caption line (and a page's tab), the labels stacked and the whole
     // picture, four pictures at a time.
@@ -501,8 +528,7 @@ TEST_F(TemplatePictures, EveryTemplateOpenedThroughItsClassReadsWholeAndNothingO
         const Shot& s = shots[i];
         Reading& r = readings[i];
         const std::string where = "template " + std::to_string(s.id) + " (" + s.owner + ", " + s.png + ")";
-        // The caption: shown and read; a template opened without one fails.
-        EXPECT_FALSE(normalised(s.caption).empty()) << where << " opens without a caption";
+        // The caption, read.
         const std::u16string caption = r.caption ? r.caption->text() : std::u16string();
         if (r.caption) {
             EXPECT_TRUE(readAs(s.caption, caption)) << where << ": caption \"" << CString(s.caption).toUtf8() << "\" read as \""
@@ -550,20 +576,6 @@ TEST_F(TemplatePictures, EveryTemplateOpenedThroughItsClassReadsWholeAndNothingO
             }
         const std::u16string whole = r.whole->text();
         EXPECT_FALSE(showsResourceNumber(whole)) << where << " shows a resource number: \"" << CString(whole).toUtf8() << "\"";
-        // No two visible controls overlap, but where one holds the other (a group box or
-        // frame around its controls, a window laid over its place).
-        for (std::size_t a = 0; a < s.parts.size(); ++a)
-            for (std::size_t b = a + 1; b < s.parts.size(); ++b) {
-                const CRect& one = s.parts[a].rect;
-                const CRect& two = s.parts[b].rect;
-                CRect both, outer;
-                if (!both.IntersectRect(one, two)) continue;
-                outer.UnionRect(one, two);
-                if (outer == one || outer == two) continue;
-                ADD_FAILURE() << where << ": control " << s.parts[a].id << " (" << s.parts[a].className.toUtf8() << ") and control "
-                              << s.parts[b].id << " (" << s.parts[b].className.toUtf8() << ") overlap by " << both.Width() << " x "
-                              << both.Height() << " px";
-            }
     }
 }
 

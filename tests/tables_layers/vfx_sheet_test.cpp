@@ -578,6 +578,79 @@ TEST_F(VfxSheet, TheLegendDrawsItsBoxArrowsAndLabels) {
     EXPECT_EQ(raster->callsNamed("Rectangle").size(), 1u);
 }
 
+// The legend's arrows as drawn with the fonts the package depends on: a continuous shaft
+// between the heads of each, and nothing beside it (a character no font has is drawn as a
+// box). The width arrow lies under the box, the top arrow left of it, above it.
+TEST_F(VfxSheet, TheLegendsArrowsHaveWholeShaftsBetweenTheirHeads) {
+    load(kTwoLayers);
+    CZynVfxPropSheet& sheet = open(byId(u"Layer1"));
+    CZynVfxDivGuide& legend = sheet.layoutPage()->legend;
+    CRect client;
+    legend.GetClientRect(&client);
+    const CRect box = legend.box();
+    // The legend as drawn, its client area placed on the picture.
+    const ZynRaster picture = zynRenderWindowPicture(&legend);
+    CRect window, inside = client;
+    legend.GetWindowRect(&window);
+    legend.ClientToScreen(&inside);
+    const CPoint origin(inside.left - window.left, inside.top - window.top);
+    auto dark = [&](int x, int y) {
+        const COLORREF c = picture.pixel(origin.x + x, origin.y + y);
+        return c != CLR_INVALID && GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11 < 128 * 100;
+    };
+    // A head's length: the Symbol font's arrow in the page's font size, as the legend makes it.
+    LOGFONT lf{};
+    ASSERT_NE(legend.GetParent()->GetFont(), nullptr);
+    legend.GetParent()->GetFont()->GetLogFont(&lf);
+    lf.lfCharSet = SYMBOL_CHARSET;
+    std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), u'\0');
+    std::u16string(u"Symbol").copy(lf.lfFaceName, 6);
+    CFont symbol;
+    symbol.CreateFontIndirect(&lf);
+    int head = 0;
+    {
+        CClientDC dc(&legend);
+        dc.SelectObject(&symbol);
+        const char16_t arrow = 0xAC;
+        head = dc.GetTextExtent(&arrow, 1).cx;
+    }
+    ASSERT_GT(head, 4);
+
+    // The width arrow: its shaft is the row under the box with the most ink.
+    {
+        SCOPED_TRACE("width arrow");
+        const int from = box.left + head, to = box.right - head;
+        ASSERT_GT(to - from, 4);
+        int shaft = -1, most = 0;
+        for (int y = box.bottom; y < box.bottom + head; ++y) {
+            int n = 0;
+            for (int x = from; x < to; ++x) n += dark(x, y);
+            if (n > most) most = n, shaft = y;
+        }
+        ASSERT_GE(shaft, 0);
+        for (int x = from; x < to; ++x) EXPECT_TRUE(dark(x, shaft)) << "a gap in the shaft at x " << x;
+        for (int y = box.bottom; y < shaft - 1; ++y)
+            for (int x = from; x < to; ++x) EXPECT_FALSE(dark(x, y)) << "ink above the shaft at " << x << ", " << y;
+    }
+    // The top arrow: from the frame down to the box's top, its shaft the column with the most
+    // ink left of the box.
+    {
+        SCOPED_TRACE("top arrow");
+        const int from = client.top + 1 + head, to = box.top - head;
+        ASSERT_GT(to - from, 2);
+        int shaft = -1, most = 0;
+        for (int x = 2; x < box.left; ++x) {
+            int n = 0;
+            for (int y = from; y < to; ++y) n += dark(x, y);
+            if (n > most) most = n, shaft = x;
+        }
+        ASSERT_GE(shaft, 0);
+        for (int y = from; y < to; ++y) EXPECT_TRUE(dark(shaft, y)) << "a gap in the shaft at y " << y;
+        for (int x = shaft + 2; x < box.left; ++x)
+            for (int y = from; y < to; ++y) EXPECT_FALSE(dark(x, y)) << "ink beside the shaft at " << x << ", " << y;
+    }
+}
+
 // The layout page as a person sees it: the legend's arrows are drawn as arrows (its text
 // run holds no Latin-1 letters), and every row of the z-order list in the list's own font,
 // the same pixels as its text drawn in that font (not the larger bold font a bare context

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 using zyntest::TempFolder;
 
 TEST(ZynTempFile, NumbersTheNameUntilItIsFreeOrHoldsTheSameBytes) {
@@ -80,4 +86,37 @@ TEST(ZynTempFile, ReservedNamesAreTakenAtOnce) {
     EXPECT_EQ(ZynTempFile::reserveUniquePath(u"p.gif", work, other, false), work + u"/p2.gif");
     EXPECT_EQ(ZynTempFile::reserveUniquePath(u"p.gif", dir / "missing", CString(), false), u"");
     EXPECT_EQ(ZynTempFile::reserveUniquePath(u"..", work, CString(), false), u"");
+}
+
+// A private folder of the caller's own under the system's temporary folder: a new one each
+// time, only its user's (mode 0700), named with the prefix's last part; $TMPDIR when it names a
+// folder, else /tmp.
+TEST(ZynTempFile, PrivateTempFoldersAreNewAndOnlyTheUsers) {
+    TempFolder dir;
+    const char* was = std::getenv("TMPDIR");
+    const std::string saved = was ? was : "";
+    ::setenv("TMPDIR", dir.path().toUtf8().c_str(), 1);
+    const CString one = ZynTempFile::createPrivateTempFolder(u"../preview");
+    const CString two = ZynTempFile::createPrivateTempFolder(u"../preview");
+    ::setenv("TMPDIR", (dir.path().toUtf8() + "/missing").c_str(), 1);
+    const CString fallback = ZynTempFile::createPrivateTempFolder(u"preview");
+    if (was) ::setenv("TMPDIR", saved.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+
+    for (const CString& made : {one, two}) {
+        ASSERT_FALSE(made.IsEmpty());
+        ASSERT_EQ(made.Right(1), u"/");
+        const std::filesystem::path folder = std::filesystem::path(made.toUtf8()).parent_path();
+        EXPECT_TRUE(std::filesystem::equivalent(folder.parent_path(), dir.path().toUtf8())) << made.toUtf8();
+        EXPECT_EQ(folder.filename().string().rfind("preview-", 0), 0u) << made.toUtf8();
+        EXPECT_EQ(folder.filename().string().size(), 14u) << "six random letters";
+        struct stat info {};
+        ASSERT_EQ(::lstat(made.toUtf8().c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+    EXPECT_NE(one, two);
+    ASSERT_FALSE(fallback.IsEmpty());
+    EXPECT_EQ(fallback.Left(5), u"/tmp/");
+    std::filesystem::remove_all(fallback.toUtf8());
 }

@@ -39,11 +39,12 @@ TEST_F(ResourceLoadLater, TheFileIsReadWhenFirstAskedAndTheHostsTextsStayOverIt)
         ++after;
         ZynResources::setString(7002, u"the host's own");
     });
-    // Read only when asked: the file may change until then.
-    std::ofstream(file, std::ios::app) << "\n";
+    // Read only when asked: the file changed until then is read as it is at the first ask.
+    std::ofstream(file) << "<resources><string id=\"7001\">changed before the first ask</string>"
+                           "<string id=\"7002\">the file's own</string></resources>";
     EXPECT_EQ(after, 0);
     ASSERT_NE(ZynResources::findString(7001), nullptr);
-    EXPECT_EQ(*ZynResources::findString(7001), CString(u"from the file"));
+    EXPECT_EQ(*ZynResources::findString(7001), CString(u"changed before the first ask"));
     EXPECT_EQ(ZynResources::getString(7002), CString(u"the host's own"));
     EXPECT_EQ(after, 1);
     ZynResources::getString(7001);

@@ -178,6 +178,36 @@ TEST_F(ResourcePictures, AMissingOrBadPictureFailsTheWholeLoad) {
     }
 }
 
+// A file that is refused says why, in full: the system's reason a file cannot be opened,
+// where the XML goes wrong (line and column) and which picture is missing or too large.
+TEST_F(ResourcePictures, ARefusedFileSaysWhyAndWhere) {
+    std::ofstream(dir / "bad.xml") << "<resources>\n<string id='1'>x</string>\n  <string id='2'>y</resources>\n";
+    std::ofstream(dir / "big.xml") << "<resources>" << std::string(ZynResources::kMaxFileSize, ' ') << "</resources>";
+    std::ofstream(dir / "bitmaps/huge.xpm") << std::string(ZynResources::kMaxFileSize + 1, ' ');
+    const struct Case {
+        const char* name;
+        std::string file;     // loaded as it is, or
+        const char* entries;  // the entries of r.xml
+        const char* said;
+    } cases[] = {
+        {"missing file", (dir / "none.xml").string(), nullptr, "The resource file cannot be opened: No such file or directory."},
+        {"a folder", dir.string(), nullptr, "The resource file cannot be opened: Is a directory."},
+        {"too large", (dir / "big.xml").string(), nullptr, "The resource file is larger than 4 MiB."},
+        {"not well-formed", (dir / "bad.xml").string(), nullptr,
+         "The resource file is not well-formed XML: Start-end tags mismatch (line 3, column 21)."},
+        {"missing picture", "", "<bitmap id='7' file='bitmaps/none.xpm'/>",
+         "The picture bitmaps/none.xpm of <bitmap> 7 cannot be read: it cannot be opened: No such file or directory."},
+        {"picture too large", "", "<icon id='8' file='bitmaps/huge.xpm'/>",
+         "The picture bitmaps/huge.xpm of <icon> 8 cannot be read: it is larger than 4 MiB."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CString error;
+        EXPECT_FALSE(c.entries ? load(c.entries, &error) : ZynResources::loadFile(CString::fromUtf8(c.file), &error));
+        EXPECT_EQ(error.toUtf8(), c.said);
+    }
+}
+
 // Every bitmap and icon of the shipped resource file has pixels of the size it declares,
 // and they are drawn, not one flat colour.
 TEST(ShippedPictures, EveryBitmapAndIconHasItsPixels) {

@@ -152,4 +152,39 @@ TEST_F(TemplateLabels, EveryLabelFitsItsControlAtTheDialogFont) {
     EXPECT_GT(measured, 150);
 }
 
+// A field's label is the static just before it (so that it names the field and its mnemonic
+// reaches it), on the field's row to its left or above it.
+TEST_F(TemplateLabels, FieldsHaveTheirLabelsJustBeforeThem) {
+    pugi::xml_document xml;
+    ASSERT_NO_FATAL_FAILURE(zyntest::loadShippedTemplates(xml));
+    struct Case {
+        UINT dialog, field;
+        const char16_t* label;
+    } cases[] = {
+        {1356, 21056, u"形式"},
+        {1356, 21061, u"マップ名"},
+        {1356, 21075, u"代替テキスト"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dialog) + "/" + std::to_string(c.field));
+        CDialog dlg;
+        ASSERT_TRUE(dlg.Create(c.dialog));
+        CWnd* field = dlg.GetDlgItem(static_cast<int>(c.field));
+        ASSERT_NE(field, nullptr);
+        CWnd* label = field->GetWindow(GW_HWNDPREV);
+        ASSERT_NE(label, nullptr) << "nothing before the field";
+        EXPECT_EQ(label->GetClassName().CompareNoCase(u"Static"), 0);
+        CString text;
+        label->GetWindowText(text);
+        EXPECT_EQ(text, CString(c.label));
+        CRect f, l;
+        field->GetWindowRect(&f);
+        label->GetWindowRect(&l);
+        const bool before = l.right <= f.left && l.top < f.bottom && l.bottom > f.top;
+        const bool above = l.bottom <= f.top && l.left < f.right && l.right > f.left;
+        EXPECT_TRUE(before || above) << "the label lies beside or above its field";
+        dlg.DestroyWindow();
+    }
+}
+
 }  // namespace
