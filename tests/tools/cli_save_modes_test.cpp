@@ -44,7 +44,7 @@ std::vector<fs::path> temporaries(const fs::path& folder) {
 TEST_F(CliTest, ASavesTemporaryFileIsItsOwnersOnlyFromTheStart) {
     startsTheProgram();
     for (mode_t mode : {0600, 0644}) {
-        SCOPED_TRACE(mode);
+        SCOPED_TRACE(mode == 0600 ? "a page of mode 600" : "a page of mode 644");
         write("page.html", kPage);
         ASSERT_EQ(::chmod((dir / "page.html").c_str(), mode), 0);
         const pid_t child = ::fork();
@@ -98,7 +98,7 @@ TEST_F(CliTest, ASavesTemporaryFileIsItsOwnersOnlyFromTheStart) {
         reaper.done = true;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_NE(read("page.html").find("<b>text</b>"), std::string::npos) << read("page.html");
-        EXPECT_EQ(statusOf(dir / "page.html").st_mode & 07777, mode);
+        EXPECT_EQ(statusOf(dir / "page.html").st_mode & 07777, mode) << std::oct << statusOf(dir / "page.html").st_mode;
         EXPECT_TRUE(temporaries(dir).empty());
     }
 }
@@ -109,7 +109,7 @@ TEST_F(CliTest, ASavesTemporaryFileIsItsOwnersOnlyFromTheStart) {
 TEST_F(CliTest, ASavedPageOfAnotherOwnerKeepsItsSpecialModeBits) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file another owner";
     for (mode_t mode : {02775, 04755}) {
-        SCOPED_TRACE(mode);
+        SCOPED_TRACE(mode == 02775 ? "mode 2775" : "mode 4755");
         write("page.html", kPage);
         ASSERT_EQ(::chown((dir / "page.html").c_str(), 1234, 2345), 0);
         ASSERT_EQ(::chmod((dir / "page.html").c_str(), mode), 0);
