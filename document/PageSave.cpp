@@ -156,6 +156,7 @@ bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
     const bool ownCharset = charset == request.readCharset;
     const bool bom = charset == CodeConv::CHARSET_UTF8 &&
                      (request.bom == 1 || (request.bom == -1 && ownCharset && request.readWithBom));
+    result.bom = bom;
     const unsigned long changesBefore = document->getChangeCount();
     declareCharset(document, *request.toolbox, charset, request.addMeta, result.declarations);
     // A byte-order mark (always written in UTF-16) tells the charset by itself.

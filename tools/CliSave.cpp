@@ -193,6 +193,7 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
     case zyndoc::PageSaveResult::WRITE_FAILED: result.error = "cannot write '" + target + "': " + saved.why; return false;
     }
     result.bytes = saved.bytes;
+    result.bom = saved.bom;
     if (saved.replaced > 0)
         result.notes.push_back(std::to_string(saved.replaced) + (saved.replaced == 1 ? " ill-formed byte" : " ill-formed bytes") +
                                " written as " + (saved.replacement == u'?' ? std::string("\"?\"") : std::string("U+FFFD")));

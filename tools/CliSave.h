@@ -61,6 +61,7 @@ struct SaveRequest {
 struct SaveResult {
     int charset = 0;
     unsigned long bytes = 0;
+    bool bom = false;                // written with a UTF-8 byte-order mark
     std::vector<std::string> notes;  // what was rewritten in the HEAD
     std::string error;               // one line, when the save failed
 };

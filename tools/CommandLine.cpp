@@ -2,6 +2,7 @@
 #include "tools/CommandLine.h"
 
 #include "editing/DomUtil.h"
+#include "platform/common/ZynColorUtil.h"
 #include "platform/dom/ElementTable.h"
 #include "platform/files/FileStatus.h"
 #include "tools/CliText.h"
@@ -96,18 +97,16 @@ bool inlineKind(const std::string& tag, int& id) {
     return (classes & (ELEMTYPE_TEXT_ATTRIBUTE | ELEMTYPE_TEXT_LGC_ATTRIBUTE)) != 0;
 }
 
-// #rgb, #rrggbb or a colour name (letters only).
+// #rgb, #rrggbb or one of the sixteen colour names HTML defines, the names the library
+// reads back from a FONT's colour.
 bool colourValue(const std::string& given) {
-    if (given.empty() || given.size() > 32) return false;
-    if (given[0] == '#') {
+    if (!given.empty() && given[0] == '#') {
         if (given.size() != 4 && given.size() != 7) return false;
         for (std::size_t i = 1; i < given.size(); ++i)
             if (!std::isxdigit(static_cast<unsigned char>(given[i]))) return false;
         return true;
     }
-    for (char c : given)
-        if (!std::isalpha(static_cast<unsigned char>(c))) return false;
-    return true;
+    return ZynColorUtil::isHtmlColorName(CString::fromUtf8(given));
 }
 
 int alignFromName(const std::string& given) {
@@ -177,7 +176,8 @@ bool readArgument(const CommandRow& command, const std::string& arg, const std::
     case CommandArgument::Colour:
         if (!value("a colour", v)) return false;
         if (!colourValue(v)) {
-            error = "'" + v + "' is no colour (#rrggbb, #rgb or a name)";
+            error = "'" + v + "' is no colour: " + arg + " takes #rrggbb, #rgb or one of " +
+                    ZynColorUtil::htmlColorNames().toUtf8();
             return false;
         }
         step.text = fromUtf8(v);

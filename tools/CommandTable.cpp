@@ -238,7 +238,7 @@ constexpr CommandRow kRows[] = {
      .call = smaller, .helpSection = kFormatting, .helpLine = H::Joined, .usage = "--smaller"},
     {.option = "color", .argument = A::Colour, .needs = N::Selection, .changesLocally = true, .keepsTextOrder = true,
      .call = colour, .helpSection = kFormatting, .helpLine = H::Own, .usage = "--color COLOR",
-     .help = "font colour: #rrggbb, #rgb or a colour name"},
+     .help = "font colour: #rrggbb, #rgb or one of the sixteen HTML colour names"},
     {.option = "colour", .argument = A::Colour, .needs = N::Selection, .changesLocally = true, .keepsTextOrder = true,
      .call = colour, .helpSection = kFormatting, .helpLine = H::Hidden, .usage = "--colour COLOR"},
 
@@ -293,7 +293,7 @@ const char* const kHelpSections[] = {
 
 const CommandRow* findCommand(std::string_view option) {
     for (const CommandRow& row : kRows)
-        if (option == row.option) return &row;
+        if (option == std::string_view(row.option)) return &row;
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 // the site runs and the settings are read by the command line itself.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -58,8 +59,18 @@ enum class HelpLine {
     Hidden,   // not listed (another name of the row before)
 };
 
+// A field every row names: with no default, a row that leaves it out does not compile, and
+// a null pointer is refused where one is asked for.
+template <typename T>
+struct Required {
+    constexpr Required(T given) : value(given) {}
+    Required(std::nullptr_t) = delete;
+    constexpr operator T() const { return value; }
+    T value;
+};
+
 struct CommandRow {
-    const char* option;  // without "--"
+    Required<const char*> option;  // without "--"
     CommandArgument argument;
     int number = 0;  // CommandArgument::None: the step's number (the element of --bold)
     CommandNeeds needs;
@@ -74,10 +85,10 @@ struct CommandRow {
     bool keepsTextOrder = false;
     // Runs the command; what it did, for the line "option: ..." (empty: "changed"). Throws
     // CommandFailure.
-    std::string (*call)(const CommandCall& call);
-    int helpSection;  // index into kHelpSections
-    HelpLine helpLine;
-    const char* usage;  // the option and its argument as --help shows them
+    Required<std::string (*)(const CommandCall& call)> call;
+    Required<int> helpSection;  // index into kHelpSections
+    Required<HelpLine> helpLine;
+    Required<const char*> usage;  // the option and its argument as --help shows them
     const char* help = nullptr;  // what it does, lines separated by "\n"; null for none
 };
 

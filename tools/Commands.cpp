@@ -685,7 +685,8 @@ void Runner::save(const Step& step) {
 
 void Runner::printSaved(const Step& step, const SaveResult& result, bool moves, const LinkReport& links) {
     const int newline = step.save.newline;
-    out_ << step.name << ": " << step.target << " (" << charsetLabel(result.charset) << ", "
+    out_ << step.name << ": " << step.target << " (" << charsetLabel(result.charset)
+         << (result.bom ? " with a byte-order mark" : "") << ", "
          << (newline ? newlineLabel(newline) + " line ends" : std::string("line ends kept")) << ", "
          << result.bytes << " bytes)\n";
     for (const std::string& note : result.notes) out_ << "  " << note << "\n";

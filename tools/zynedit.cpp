@@ -18,6 +18,15 @@
 // alone past the end of the text, where calling it made a 64 KiB window resident.
 extern "C" __attribute__((used, section(".text.zynedit_fini"))) void zynedit_fini() {}
 
+// What kind of program this is, for the tests that check what a run maps
+// (tests/tools/cli_modules_test.cpp): only the program as shipped is lean. Nothing reads it;
+// the link keeps it all the same.
+#if ZYN_SHIPPED_PROGRAM
+extern "C" __attribute__((used, retain)) const char zynedit_program_kind[] = "zynedit program: shipped";
+#else
+extern "C" __attribute__((used, retain)) const char zynedit_program_kind[] = "zynedit program: development";
+#endif
+
 int main(int argc, char** argv) {
 #if defined(ZYN_ICU_DATA_FROM_SYSTEM)
     zynIcuDataFromSystemLibrary();

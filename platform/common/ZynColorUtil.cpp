@@ -51,6 +51,20 @@ COLORREF ZynColorUtil::ColorNameToColorref(const CString& input) {
     return RGB(value[0] * 16 + value[1], value[2] * 16 + value[3], value[4] * 16 + value[5]) | kPaletteFlag;
 }
 
+bool ZynColorUtil::isHtmlColorName(const CString& text) {
+    return std::any_of(std::begin(kNamedColors), std::end(kNamedColors),
+                       [&](const NamedColor& named) { return text.CompareNoCase(named.name) == 0; });
+}
+
+CString ZynColorUtil::htmlColorNames() {
+    CString names;
+    for (const NamedColor& named : kNamedColors) {
+        if (!names.IsEmpty()) names += u", ";
+        names += named.name;
+    }
+    return names;
+}
+
 // ---- CSS colour texts ------------------------------------------------------------------------
 
 namespace css_colours {

@@ -20,6 +20,10 @@ public:
     // The colour of one of the sixteen HTML colour names (any case) or of "#RRGGBB" /
     // "RRGGBB" (spaces around ignored), palette-relative; kNoColor for anything else.
     static COLORREF ColorNameToColorref(const CString& text);
+    // The text is one of those sixteen names, any case, nothing around it.
+    static bool isHtmlColorName(const CString& text);
+    // The sixteen names in HTML's order, lowercase, separated by ", ".
+    static CString htmlColorNames();
 
     // Reads the CSS colour keywords (case ignored), "#rgb", "#rrggbb" and "rgb(r, g, b)" (each
     // component 0-255 or a percentage, held at the range). 1 with the components set for a

@@ -178,13 +178,15 @@ bool CZynAtomicFile::open() {
     std::string name = nameOf(target_);
     if (name.empty() || name == "." || name == "..") return false;
     // A file its user may not write is not replaced, though its folder would allow it: the
-    // user (or another) made it read-only, or it is another user's.
-    if (replacing && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
-        error_ = errno;
+    // user (or another) made it read-only, or it is another user's. A file with no write
+    // permission at all is read-only for root too, whom the system lets write anything.
+    const bool readOnly = replacing && (st.st_mode & 0222) == 0;
+    if (replacing && (readOnly || ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)) {
+        error_ = readOnly ? EACCES : errno;
         if (error_ == EACCES || error_ == EPERM) {
             char mode[8];
             std::snprintf(mode, sizeof mode, "%03o", unsigned(st.st_mode & 0777));
-            why_ = st.st_uid == ::geteuid()
+            why_ = readOnly || st.st_uid == ::geteuid()
                        ? std::string("the file is read-only (mode ") + mode + "); nothing was changed"
                        : "the file belongs to another user and you may not write it; nothing was changed";
         }

@@ -5,13 +5,14 @@
 // asked for it (platform/files/TempRegistry.h).
 //
 // The new file keeps what the replaced one had: its permissions, owner, group and extended
-// attributes. A file this user may not write is refused, as an editor refuses it. Where a
-// rename would lose something (a file with more than one hard link, an owner or group this
-// user cannot give, an attribute that cannot be copied) the flushed temporary file is
-// copied into the file itself instead, which stays the same file; a failure then keeps the
-// temporary file, the only whole copy of the new bytes, and says where it is. While a write run is current for the thread
-// (platform/files/FileRun.h), commit hands the finished temporary file to the run, which
-// puts it in place with the run's other files.
+// attributes. A file this user may not write is refused, as an editor refuses it, and so is
+// one without any write permission when the user is root. Where a rename would lose
+// something (a file with more than one hard link, an owner or group this user cannot give,
+// an attribute that cannot be copied) the flushed temporary file is copied into the file
+// itself instead, which stays the same file; a failure then keeps the temporary file, the
+// only whole copy of the new bytes, and says where it is. While a write run is current for
+// the thread (platform/files/FileRun.h), commit hands the finished temporary file to the
+// run, which puts it in place with the run's other files.
 #pragma once
 
 #include "platform/files/TempRegistry.h"

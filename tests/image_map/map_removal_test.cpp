@@ -7,6 +7,7 @@
 #include "platform/site/SiteIF.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
+#include "support/OtherUser.h"
 #include "support/RecordingHost.h"
 #include "support/TestData.h"
 
@@ -165,13 +166,19 @@ TEST_F(MapRemoval, AFileAlreadyGoneCountsAsRemovedButOneThatStaysDoesNot) {
     EXPECT_EQ(removeFor(u"a"), IDOK);
     EXPECT_FALSE(byId(u"a")->hasAttribute(u"MAPFILE"));
 
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser removes files from read-only folders";
+    // A folder no one may write in (root may, so as root the removal is tried as another user).
+    const bool root = ::geteuid() == 0;
+    if (root && !canBecomeOtherUser()) GTEST_SKIP() << "needs a user who is not root";
     write("maps/stuck.map", "rect a.html 0,0 5,5\n");
-    fs::permissions(dir / "maps", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(dir / "maps", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     page("<img id=a src=a.png ismap mapfile=maps/stuck.map>");
-    EXPECT_EQ(removeFor(u"a"), IDCANCEL);
-    EXPECT_TRUE(byId(u"a")->hasAttribute(u"MAPFILE"));
-    EXPECT_TRUE(byId(u"a")->hasAttribute(u"ISMAP"));
+    const auto attempt = [&] {
+        if (removeFor(u"a") != IDCANCEL) return 1;
+        return byId(u"a")->hasAttribute(u"MAPFILE") && byId(u"a")->hasAttribute(u"ISMAP") ? 0 : 2;
+    };
+    EXPECT_EQ(root ? asOtherUser(attempt) : attempt(), 0) << "1: the dialog confirmed; 2: the picture lost its map";
+    EXPECT_TRUE(fs::exists(dir / "maps/stuck.map"));
 }
 
 TEST_F(MapRemoval, TheCheckingScriptGoesWithTheLastProtectedLink) {

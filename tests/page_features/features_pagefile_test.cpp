@@ -7,6 +7,7 @@
 #include "platform/dom/DomTestUtil.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/toolkit/Engineers.h"
+#include "support/OtherUser.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
@@ -186,17 +187,28 @@ TEST_F(PageFile, FailedWritesLeaveThePageAsItWas) {
     EXPECT_TRUE(readBytes(page) == kSjisPage);
 }
 
+// The page's owner made it read-only: it is not written. Run as a user who is not root when
+// the test runs as root, in a folder that user may write in, so that only the page's own
+// permission stands in the way.
 TEST_F(PageFile, ReadOnlyPageIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write every file";
+    const bool root = ::geteuid() == 0;
+    if (root && !zyntest::canBecomeOtherUser()) GTEST_SKIP() << "needs a user who is not root";
     const fs::path page = dir_ / "page.html";
     writeBytes(page, kSjisPage);
+    if (root) {
+        ASSERT_EQ(::chown(dir_.c_str(), zyntest::kOtherUser, zyntest::kOtherGroup), 0);
+        ASSERT_EQ(::chown(page.c_str(), zyntest::kOtherUser, zyntest::kOtherGroup), 0);
+    }
     fs::permissions(page, fs::perms::owner_read);
-    CAutoCodeConv conv;
-    DocPtr doc = read(page, conv);
-    ASSERT_TRUE(doc);
-    EXPECT_FALSE(util_.writeDocumentToFile(doc.get(), native(page).c_str(), &conv));
-    fs::permissions(page, fs::perms::owner_all);
+    const auto attempt = [&] {
+        CAutoCodeConv conv;
+        DocPtr doc = read(page, conv);
+        if (!doc) return 2;
+        return util_.writeDocumentToFile(doc.get(), native(page).c_str(), &conv) ? 1 : 0;
+    };
+    EXPECT_EQ(root ? zyntest::asOtherUser(attempt) : attempt(), 0) << "1: the page was written; 2: it was not read";
     EXPECT_TRUE(readBytes(page) == kSjisPage);
+    EXPECT_EQ(names(), std::vector<std::string>{"page.html"});
 }
 
 }  // namespace

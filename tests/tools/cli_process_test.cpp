@@ -217,6 +217,18 @@ TEST_F(CliTest, FailuresGiveOneLineAndLeaveThePageAlone) {
         {"no page", plain, {"--bold"}, 2, "no page given"},
         {"unknown answer", plain, {"in.html", "--answer", "maybe"}, 2, "unknown answer 'maybe'"},
         {"empty selection text", plain, {"in.html", "--select", "", "--bold"}, 2, "--select needs a text"},
+        // A colour is #rgb, #rrggbb or one of HTML's sixteen names; the reason lists them.
+        {"a word for a colour", plain, {"in.html", "--select", "良い", "--color", "bluish", "--save"}, 2,
+         "'bluish' is no colour: --color takes #rrggbb, #rgb or one of black, silver, gray, white, maroon, red, "
+         "purple, fuchsia, green, lime, olive, yellow, navy, blue, teal, aqua"},
+        {"a CSS colour name", plain, {"in.html", "--select", "良い", "--colour", "rebeccapurple", "--save"}, 2,
+         "'rebeccapurple' is no colour: --colour takes"},
+        {"hex digits without #", plain, {"in.html", "--select", "良い", "--color", "bbbbbb", "--save"}, 2,
+         "'bbbbbb' is no colour"},
+        {"five hex digits", plain, {"in.html", "--select", "良い", "--color", "#12345", "--save"}, 2,
+         "'#12345' is no colour"},
+        {"a colour name with a space", plain, {"in.html", "--select", "良い", "--color", "red ", "--save"}, 2,
+         "'red ' is no colour"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,6 +295,7 @@ TEST_F(CliTest, EachEditingCommandReachesThePage) {
         {{"--select", "second", "--smaller"}, {"<font size=\"-1\">second</font>"}, {}},
         {{"--select", "second", "--color", "#0a0B0c"}, {"<font color=\"#0a0B0c\">second</font>"}, {}},
         {{"--select", "second", "--color", "#abc"}, {"color=\"#aabbcc\""}, {}},
+        {{"--select", "second", "--color", "Navy"}, {"<font color=\"Navy\">second</font>"}, {}},
         {{"--select", "見出し", "--align", "right"}, {"<h2 align=\"right\">"}, {}},
         {{"--caret-after", "second", "--align", "center"}, {"<p align=\"center\">second line</p>"}, {}},
         {{"--select", "second", "--indent"}, {"<blockquote>"}, {}},
@@ -480,6 +493,10 @@ TEST_F(CliTest, SaveOptionsBelongToTheSaveBeforeThem) {
     EXPECT_EQ(read("cr.html"), encode(replaced(cr, "charset=UTF-8", "charset=Shift_JIS"), kSjis));
     std::string bom = read("bom.html");
     EXPECT_EQ(bom, "\xEF\xBB\xBF" + lf);
+    // Only the save that writes a byte-order mark says so.
+    EXPECT_NE(result.out.find("bom.html (UTF-8 with a byte-order mark, "), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("byte-order mark"), result.out.rfind("byte-order mark")) << result.out;
+    EXPECT_NE(result.out.find("lf.html (UTF-8, "), std::string::npos) << result.out;
 }
 
 TEST_F(CliTest, ByteOrderMarkOfTheOwnCharsetIsKeptUnlessDropped) {
@@ -489,6 +506,8 @@ TEST_F(CliTest, ByteOrderMarkOfTheOwnCharsetIsKeptUnlessDropped) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(read("same.html"), source);
     EXPECT_EQ(read("plain.html"), source.substr(3));
+    EXPECT_NE(result.out.find("same.html (UTF-8 with a byte-order mark, "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("plain.html (UTF-8, "), std::string::npos) << result.out;
 }
 
 TEST_F(CliTest, DeclarationsFollowTheCharsetWritten) {

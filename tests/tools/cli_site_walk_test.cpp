@@ -190,12 +190,58 @@ TEST_F(CliSiteWalkTest, AFolderThatCannotBeReadStopsTheRunOrIsListed) {
     }
 }
 
-// A page moved and rewritten for its new place keeps its mode and its owner and group; a
+// A folder whose reading fails part of the way (a stand-in preloaded into the program gives
+// its first entry, then fails with EIO) is a folder that cannot be read, though some of it
+// was: inside what moves it stops the run before anything is written; outside, it is listed
+// as not checked.
+TEST_F(CliSiteWalkTest, AFolderWhoseReadingFailsPartOfTheWayIsOneThatCannotBeRead) {
+    const struct {
+        const char* name;
+        const char* folder;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"inside the folder moved", "a/many", 1,
+         "the folder 'a/many' cannot be read (the disk reported an input/output error)"},
+        {"outside what moves", "many", 3,
+         "not checked: many: a folder that could not be read (the disk reported an input/output error)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(site());
+        writeSite();
+        for (const char* name : {"one.html", "two.html", "three.html"})
+            put(std::string(c.folder) + "/" + name, page("<a href=\"one.html\">one</a>\n"));
+        const auto before = snapshot(site());
+        const RunResult result =
+            CliTest::run({"--site", site().string(), "--move", "a", "--to", "b"},
+                         {"LD_PRELOAD=" ZYN_FAILING_FOLDER, "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
+                          "ZYN_FAILING_FOLDER_PATH=" + fs::canonical(site() / c.folder).string()});
+        EXPECT_EQ(result.status, c.status) << result.err << result.out;
+        EXPECT_NE((result.out + result.err).find(c.says), std::string::npos) << result.err << result.out;
+        if (c.status == 1) {
+            EXPECT_NE(result.err.find("(nothing changed)"), std::string::npos) << result.err;
+            EXPECT_EQ(snapshot(site()), before);
+            continue;
+        }
+        EXPECT_FALSE(fs::exists(site() / "a"));
+        EXPECT_TRUE(fs::exists(site() / "b/page.html"));
+        for (const char* name : {"one.html", "two.html", "three.html"}) {
+            const std::string path = std::string(c.folder) + "/" + name;
+            EXPECT_EQ(read("site/" + path), before.at(path)) << path;
+        }
+    }
+}
+
+// A page moved and rewritten for its new place keeps its mode and its owner and group, the
+// set-user-ID and set-group-ID bits too (given after the owner, whose change clears them); a
 // moved folder keeps its mode (with the set-group-ID bit); a page rewritten in place and a
 // page only moved keep theirs too.
 TEST_F(CliSiteWalkTest, ModesAndOwnersTravelWithTheirFiles) {
     writeSite();
     put("a/sub/deep.html", page("<a href=\"../../index.html\">top</a>\n"));
+    put("a/group.html", page("<a href=\"../index.html\">top</a>\n"));
+    put("a/user.html", page("<a href=\"../index.html\">top</a>\n"));
     const bool root = ::geteuid() == 0;
     const uid_t owner = root ? 1234 : ::geteuid();
     const gid_t group = root ? 1234 : ::getegid();
@@ -204,18 +250,23 @@ TEST_F(CliSiteWalkTest, ModesAndOwnersTravelWithTheirFiles) {
         mode_t mode;
     };
     const Entry entries[] = {{"a/page.html", 0640}, {"a/other.html", 0600}, {"a/sub/deep.html", 0604},
-                             {"index.html", 0600}, {"a/sub", 0750}, {"a", 02775}};
+                             {"a/group.html", 02775}, {"a/user.html", 04755}, {"index.html", 0600},
+                             {"a/sub", 0750}, {"a", 02775}};
     for (const Entry& e : entries) {
-        ASSERT_EQ(::chmod((site() / e.path).c_str(), e.mode), 0) << e.path;
+        // The owner first: its change clears the set-user-ID and set-group-ID bits of a file.
         if (root) {
             ASSERT_EQ(::lchown((site() / e.path).c_str(), owner, group), 0);
         }
+        ASSERT_EQ(::chmod((site() / e.path).c_str(), e.mode), 0) << e.path;
     }
     const RunResult result = run({"--site", site().string(), "--move", "a", "--to", "b/c"});
     ASSERT_EQ(result.status, 0) << result.err << result.out;
-    EXPECT_NE(result.out.find("rewrote: b/c/page.html"), std::string::npos) << result.out;
+    for (const char* rewritten : {"b/c/page.html", "b/c/group.html", "b/c/user.html"}) {
+        EXPECT_NE(result.out.find(std::string("rewrote: ") + rewritten), std::string::npos) << result.out;
+    }
     const Entry after[] = {{"b/c/page.html", 0640}, {"b/c/other.html", 0600}, {"b/c/sub/deep.html", 0604},
-                           {"index.html", 0600}, {"b/c/sub", 0750}, {"b/c", 02775}};
+                           {"b/c/group.html", 02775}, {"b/c/user.html", 04755}, {"index.html", 0600},
+                           {"b/c/sub", 0750}, {"b/c", 02775}};
     for (const Entry& e : after) {
         SCOPED_TRACE(e.path);
         struct stat st {};

@@ -49,6 +49,9 @@ TEST(AtomicFileReplace, KeepsModeOwnerAndGroupOfTheReplacedFile) {
         {"set-group and sticky", 03664, 0, 0},
         {"another user's page", 0644, 1234, 2345},
         {"another user's private page", 0600, 1234, 2345},
+        // A change of owner clears these two bits: they are given after it.
+        {"another user's set-group-ID file", 02775, 1234, 2345},
+        {"another user's set-user-ID file", 04755, 1234, 2345},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,7 +67,7 @@ TEST(AtomicFileReplace, KeepsModeOwnerAndGroupOfTheReplacedFile) {
         ASSERT_TRUE(zynWriteFileAtomic((dir / "page.html").GetString(), "new", 3));
         EXPECT_EQ(dir.read("page.html"), "new");
         const struct stat is = statusOf(page);
-        EXPECT_EQ(is.st_mode & 07777, c.mode);
+        EXPECT_EQ(is.st_mode & 07777, c.mode) << std::oct << (is.st_mode & 07777);
         EXPECT_EQ(is.st_uid, was.st_uid);
         EXPECT_EQ(is.st_gid, was.st_gid);
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"page.html"});
@@ -110,6 +113,42 @@ TEST(AtomicFileReplace, RefusesAFileItsUserMayNotWrite) {
     EXPECT_EQ(dir.read("home/theirs.html"), "theirs");
     EXPECT_EQ(statusOf(dir.native("home/theirs.html")).st_uid, zyntest::kThirdUser);
     EXPECT_EQ(dir.entries("home"), (std::vector<std::string>{"mine.html", "theirs.html"}));
+}
+
+// A file without any write permission is read-only to root too, whom the system would let
+// write it: refused in the words its owner gets, whoever owns it.
+TEST(AtomicFileReplace, RefusesAFileWithoutWritePermissionToRootToo) {
+    const bool root = ::geteuid() == 0;
+    TempFolder dir;
+    const struct {
+        const char* name;
+        mode_t mode;
+        uid_t owner;  // 0: the writer's own
+        const char* why;
+    } cases[] = {
+        {"mine.html", 0444, 0, "the file is read-only (mode 444); nothing was changed"},
+        {"private.html", 0400, 0, "the file is read-only (mode 400); nothing was changed"},
+        {"theirs.html", 0444, 1234, "the file is read-only (mode 444); nothing was changed"},
+    };
+    std::vector<std::string> written;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.owner && !root) continue;
+        dir.write(c.name, "old");
+        written.push_back(c.name);
+        if (c.owner) {
+            ASSERT_EQ(::chown(dir.native(c.name).c_str(), c.owner, c.owner), 0);
+        }
+        ASSERT_EQ(::chmod(dir.native(c.name).c_str(), c.mode), 0);
+        CZynAtomicFile file(dir / c.name);
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_FALSE(file.write("new", 3));
+        EXPECT_FALSE(file.commit());
+        EXPECT_EQ(file.failure(), c.why);
+        EXPECT_EQ(file.error(), EACCES);
+        EXPECT_EQ(dir.read(c.name), "old");
+    }
+    EXPECT_EQ(dir.entries(), written);  // no temporary file
 }
 
 // A page the user may write in a folder the user may not write in cannot be replaced whole
