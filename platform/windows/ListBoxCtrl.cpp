@@ -75,6 +75,21 @@ void CListBox::zynDraw(int item, UINT action) {
     parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
+int CListBox::zynPageItems() const {
+    CRect client;
+    GetClientRect(&client);
+    return std::max(1, static_cast<int>(client.Height()) / std::max(1, zynModel<ListBoxModel>().itemHeight));
+}
+
+void CListBox::zynScrollTo(int top) {
+    ListBoxModel& m = zynModel<ListBoxModel>();
+    top = std::clamp(top, 0, std::max(0, static_cast<int>(m.items.size()) - zynPageItems()));
+    if (top == m.top) return;
+    m.top = top;
+    if (GetStyle() & WS_VSCROLL) SetScrollPos(SB_VERT, top);
+    Invalidate();
+}
+
 void CListBox::zynUpdateVerticalBar() {
     ListBoxModel& m = zynModel<ListBoxModel>();
     if (m.verticalBar != 1) return;
@@ -237,8 +252,28 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_SETTOPINDEX:
         if (!m.valid(index) && index != 0) return LB_ERR;
         m.top = std::max(index, 0);
+        if (GetStyle() & WS_VSCROLL) SetScrollPos(SB_VERT, m.top);
         Invalidate();
         return LB_OKAY;
+    case WM_VSCROLL: {
+        // The bar scrolls the items by whole items, a page being the items the box shows.
+        const int count = static_cast<int>(m.items.size());
+        const int page = zynPageItems();
+        int top = m.top;
+        switch (LOWORD(wParam)) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= page; break;
+        case SB_PAGEDOWN: top += page; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: top = static_cast<int>(HIWORD(wParam)); break;
+        case SB_TOP: top = 0; break;
+        case SB_BOTTOM: top = count; break;
+        default: return 0;
+        }
+        zynScrollTo(top);
+        return 0;
+    }
     case LB_GETITEMRECT: {
         auto* r = reinterpret_cast<CRect*>(lParam);
         if (!r || (!m.valid(index) && index != 0)) return LB_ERR;
@@ -336,13 +371,21 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: {
         int count = static_cast<int>(m.items.size());
         if (count == 0 || multiple) return 0;
+        // PgDn goes to the last item shown, or from there a page on; PgUp likewise upwards.
+        const int page = zynPageItems();
         int at = m.current;
         if (wParam == VK_DOWN) at = std::min(count - 1, at + 1);
         else if (wParam == VK_UP) at = std::max(0, at - 1);
         else if (wParam == VK_HOME) at = 0;
         else if (wParam == VK_END) at = count - 1;
+        else if (wParam == VK_NEXT) at = std::min(count - 1, at < m.top + page - 1 ? m.top + page - 1 : at + page - 1);
+        else if (wParam == VK_PRIOR) at = std::max(0, at > m.top ? m.top : at - (page - 1));
         else return 0;
-        if (at != m.current) {
+        at = std::max(at, 0);
+        // The item the keys move to is scrolled into view.
+        if (at < m.top) zynScrollTo(at);
+        else if (at >= m.top + page) zynScrollTo(at - page + 1);
+        if (at != zynModel<ListBoxModel>().current) {
             DefWindowProc(LB_SETCURSEL, static_cast<WPARAM>(at), 0);
             zynNotify(LBN_SELCHANGE);
         }

@@ -96,6 +96,9 @@ protected:
     void zynDraw(int item, UINT action);
     // The vertical bar shows while the items are taller than the box (when made with one).
     void zynUpdateVerticalBar();
+    // The items the box shows whole, and the first one shown (clamped), with the bar's position.
+    int zynPageItems() const;
+    void zynScrollTo(int top);
 };
 
 // Drag list box notifications the parent and the box itself use.
