@@ -1,6 +1,7 @@
 // The posted-message queue: PostMessage, PeekMessage, GetMessage, TranslateMessage and
 // DispatchMessage, the pre-translation walk, registered messages, mouse input with
-// double-clicks for classes that ask for them, and the pump tests and modal loops use.
+// double-clicks for classes that ask for them (on a window's own scroll bar, the frame's
+// WM_NC* messages with the screen point), and the pump tests and modal loops use.
 #include "platform/windows/Input.h"
 #include "platform/windows/Services.h"
 #include "platform/windows/WindowRecord.h"
