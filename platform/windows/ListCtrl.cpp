@@ -853,6 +853,27 @@ BOOL CListCtrl::SetTextBkColor(COLORREF c) {
 }
 
 // Input.
+void CListCtrl::zynColumnClick(int x) {
+    ListModel& m = zynModel<ListModel>();
+    int column = -1;
+    for (int c = 0, right = -m.left; c < static_cast<int>(m.columns.size()); ++c) {
+        right += m.columns[static_cast<size_t>(c)].width;
+        if (x < right) {
+            column = c;
+            break;
+        }
+    }
+    CWnd* parent = GetParent();
+    if (column < 0 || !parent) return;
+    NMLISTVIEW n;
+    n.hdr.hwndFrom = m_hWnd;
+    n.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    n.hdr.code = LVN_COLUMNCLICK;
+    n.iItem = -1;
+    n.iSubItem = column;
+    parent->SendMessage(WM_NOTIFY, n.hdr.idFrom, reinterpret_cast<LPARAM>(&n));
+}
+
 void CListCtrl::zynMoveTo(int item) {
     HWND self = m_hWnd;
     std::vector<int> others(zynModel<ListModel>().selected.begin(), zynModel<ListModel>().selected.end());
@@ -906,6 +927,12 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         CPoint pt = zynPointFromLParam(lParam);
         bool right = message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK;
         bool twice = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK;
+        if (pt.y >= 0 && pt.y < headerHeight(this)) {
+            // The header is the columns', not the rows': the choice stays, and a left press on
+            // a column's heading is the column's click (unless the headings are not buttons).
+            if (!right && !(GetStyle() & LVS_NOSORTHEADER)) zynColumnClick(pt.x);
+            return 0;
+        }
         zynClickRow(HitTest(pt), right ? MK_RBUTTON : MK_LBUTTON, pt, twice);
         return 0;
     }

@@ -10,8 +10,9 @@
 // and across the grid of the icon views, down and up a report, down and across the columns
 // of a list view; PgUp and PgDn by a page of lines, Home and End to the first and last item. The parent hears LVN_ITEMCHANGING/LVN_ITEMCHANGED on every state
 // change (re-entrant: a handler may change states again), LVN_INSERTITEM, LVN_DELETEITEM
-// (for every row left when the control is destroyed too), LVN_KEYDOWN and
-// NM_CLICK/NM_RCLICK/NM_DBLCLK.
+// (for every row left when the control is destroyed too), LVN_KEYDOWN,
+// NM_CLICK/NM_RCLICK/NM_DBLCLK, and LVN_COLUMNCLICK for a press on a report's heading, which
+// leaves the rows' choice alone.
 #pragma once
 
 #include "platform/windows/Lists.h"
@@ -259,6 +260,8 @@ protected:
     void zynScrollSideways(int left);
     // Focuses and alone selects an item, scrolled into view, as a key or a click does.
     void zynMoveTo(int item);
+    // A press on a report's header at x: the column under it is clicked (LVN_COLUMNCLICK).
+    void zynColumnClick(int x);
     // The bar of the lines is shown while they do not all fit (never with LVS_NOSCROLL).
     void zynUpdateScrollBars();
 };

@@ -22,7 +22,7 @@ constexpr UINT kListId = 77;
 class ListHost : public CWnd {
 public:
     CListCtrl list;
-    std::vector<std::pair<UINT, int>> heard;  // NM_CLICK and NM_DBLCLK with their items
+    std::vector<std::pair<UINT, int>> heard;  // NM_CLICK and NM_DBLCLK with their items, LVN_COLUMNCLICK with its column
 
     // A list of `items` items in a view, at the top-left of a parent on the screen.
     void make(DWORD view, int items, const CSize& size = CSize(330, 180)) {
@@ -36,12 +36,14 @@ public:
 protected:
     void OnClick(NMHDR* h, LRESULT*) { heard.emplace_back(NM_CLICK, reinterpret_cast<NMITEMACTIVATE*>(h)->iItem); }
     void OnDoubleClick(NMHDR* h, LRESULT*) { heard.emplace_back(NM_DBLCLK, reinterpret_cast<NMITEMACTIVATE*>(h)->iItem); }
+    void OnColumnClick(NMHDR* h, LRESULT*) { heard.emplace_back(LVN_COLUMNCLICK, reinterpret_cast<NMLISTVIEW*>(h)->iSubItem); }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(ListHost, CWnd)
     ON_NOTIFY(NM_CLICK, kListId, &ListHost::OnClick)
     ON_NOTIFY(NM_DBLCLK, kListId, &ListHost::OnDoubleClick)
+    ON_NOTIFY(LVN_COLUMNCLICK, kListId, &ListHost::OnColumnClick)
 END_MESSAGE_MAP()
 
 void runSteps(CWnd* context) {
@@ -328,6 +330,28 @@ TEST_F(ListInput, AReportWiderThanTheListScrollsSideways) {
     host.list.SetColumnWidth(3, 10);
     EXPECT_FALSE(host.list.GetStyle() & WS_HSCROLL);
     EXPECT_EQ(host.list.zynScrolledSideways(), 0);
+}
+
+// A press on a report's header clicks the column under it, scrolled sideways or not, and
+// leaves the rows' choice alone.
+TEST_F(ListInput, APressOnAReportsHeaderClicksTheColumnAndKeepsTheChoice) {
+    ListHost host;
+    host.make(LVS_REPORT, 5, CSize(300, 180));
+    host.list.InsertColumn(1, u"大きさ", LVCFMT_LEFT, 200);
+    host.list.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ZynScript::steps().clickIn(kListId, CPoint(20, 5));
+    later();
+    ZynScript::steps().clickIn(kListId, CPoint(160, 5));
+    runSteps(&host);
+    // Scrolled 50 pixels sideways, the first column's heading ends at 100.
+    host.list.SendMessage(WM_HSCROLL, SB_RIGHT);
+    ASSERT_EQ(host.list.zynScrolledSideways(), 50);
+    later();
+    ZynScript::steps().clickIn(kListId, CPoint(120, 5));
+    runSteps(&host);
+    EXPECT_EQ(host.heard, (std::vector<std::pair<UINT, int>>{{LVN_COLUMNCLICK, 0}, {LVN_COLUMNCLICK, 1}, {LVN_COLUMNCLICK, 1}}));
+    EXPECT_EQ(host.selected(), 2);
+    EXPECT_EQ(host.list.GetSelectedCount(), 1u);
 }
 
 // A list box scrolls on its bar without changing its choice, and its keys move the choice a
