@@ -587,7 +587,7 @@ int keyTarget(const Grid& g, int top, int count, int at, UINT key) {
             if (key == VK_PRIOR) return at > shownFirst ? shownFirst : at - (page - 1);
             return key == VK_DOWN ? at + 1 : key == VK_UP ? at - 1 : at;
         }
-        // Moves along a line, and moves to another line (the items of a line view's
+        // Moves along a line, and moves to another line (the items of a list view's
         // column follow each other, so Down and Up go through them in order).
         const bool alongIsNext = g.columns ? key == VK_DOWN : key == VK_RIGHT;
         const bool alongIsPrevious = g.columns ? key == VK_UP : key == VK_LEFT;
