@@ -11,16 +11,16 @@ IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CComboBoxEx, CComboBox)
 
 namespace {
-struct Item {
-    CString text;
-    std::uintptr_t data = 0;
+struct Item : ZynStringItem {
     int image = 0;
     int selectedImage = 0;
     int overlay = 0;
     int indent = 0;
 };
+constexpr ZynItemMessages kMessages = {CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT, CB_GETCOUNT, CB_GETLBTEXT,
+                                       CB_GETLBTEXTLEN, CB_GETITEMDATA, CB_SETITEMDATA, CB_FINDSTRING, CB_FINDSTRINGEXACT, CB_ERR};
+// The current item is the one the field shows.
 struct ComboModel : ZynStringItemList<Item> {
-    int current = -1;
     bool dropped = false;
     int limit = 0;
     int itemHeight = 16;
@@ -60,56 +60,27 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     ComboModel& m = zynModel<ComboModel>();
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     auto text = [&](LPARAM l) { return l ? CString(reinterpret_cast<LPCTSTR>(l)) : CString(); };
-    auto find = [&](int after, const CString& wanted, bool exact) {
-        return m.find(after, [&](const Item& it) { return zynItemTextMatches(it.text, wanted, exact); });
-    };
+    const bool hasStrings = !(GetStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) || (GetStyle() & CBS_HASSTRINGS);
     auto select = [&](int i) {
         m.current = m.valid(i) ? i : -1;
         // The field shows the selected item's text.
         windowText(this) = m.current >= 0 ? m.items[static_cast<size_t>(m.current)].text : CString();
         Invalidate();
     };
-    switch (message) {
-    case CB_ADDSTRING:
-    case CB_INSERTSTRING: {
-        Item it;
-        it.text = text(lParam);
-        int at = m.insert(it, message == CB_INSERTSTRING ? index : (GetStyle() & CBS_SORT) ? m.sortedPlace(it.text) : -1);
-        if (m.current >= at) ++m.current;
-        return at;
+    bool removedCurrent = false;
+    if (const std::optional<LRESULT> answered = m.answer(kMessages, message, wParam, lParam, (GetStyle() & CBS_SORT) != 0, hasStrings, removedCurrent)) {
+        // The field shows no item once its item is gone (and is emptied with the list).
+        if (removedCurrent || message == CB_RESETCONTENT) select(-1);
+        return *answered;
     }
-    case CB_DELETESTRING:
-        if (!m.valid(index)) return CB_ERR;
-        m.items.erase(m.items.begin() + index);
-        if (m.current == index) select(-1);
-        else if (m.current > index) --m.current;
-        return static_cast<LRESULT>(m.items.size());
-    case CB_RESETCONTENT:
-        m.items.clear();
-        select(-1);
-        return 0;
-    case CB_GETCOUNT:
-        return static_cast<LRESULT>(m.items.size());
+    switch (message) {
     case CB_GETCURSEL:
         return m.current;
     case CB_SETCURSEL:
         select(index);
         return m.valid(index) ? index : CB_ERR;
-    case CB_GETLBTEXT:
-        return m.valid(index) ? zynCopyItemText(m.items[static_cast<size_t>(index)].text, lParam) : CB_ERR;
-    case CB_GETLBTEXTLEN:
-        return m.valid(index) ? m.items[static_cast<size_t>(index)].text.GetLength() : CB_ERR;
-    case CB_GETITEMDATA:
-        return m.valid(index) ? static_cast<LRESULT>(m.items[static_cast<size_t>(index)].data) : CB_ERR;
-    case CB_SETITEMDATA:
-        if (!m.valid(index)) return CB_ERR;
-        m.items[static_cast<size_t>(index)].data = static_cast<std::uintptr_t>(lParam);
-        return 0;
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-        return m.items.empty() ? CB_ERR : find(index, text(lParam), message == CB_FINDSTRINGEXACT);
     case CB_SELECTSTRING: {
-        int found = m.items.empty() ? CB_ERR : find(index, text(lParam), false);
+        int found = m.findText(index, lParam, false, hasStrings);
         if (found >= 0) select(found);
         return found;
     }
@@ -145,7 +116,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
         if ((GetStyle() & 0x3) == CBS_DROPDOWNLIST) {
             // A fixed field shows only an item: the text picks the item that has it.
-            int found = m.items.empty() ? CB_ERR : find(-1, text(lParam), true);
+            int found = m.findText(-1, lParam, true, true);
             select(found);
             return found >= 0;
         }

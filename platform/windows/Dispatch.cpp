@@ -4,6 +4,7 @@
 #include "platform/windows/WindowRecord.h"
 
 #include "platform/windows/CDC.h"
+#include "platform/windows/ScrollBarParts.h"
 #include "platform/windows/Services.h"
 
 #include <algorithm>
@@ -256,9 +257,16 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         CPoint origin = ZynWindows::clientOrigin(*w);
         CRect client(origin.x, origin.y, window.right - inset.right, window.bottom - inset.bottom);
         if (client.PtInRect(p)) return HTCLIENT;
+        if (int bar = zynScrollBarHit(*w, p)) return bar;
         if (inset.top > inset.left && p.y < origin.y && p.y >= window.top + inset.left) return HTCAPTION;
         return HTBORDER;
     }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        // A press on the window's own scroll bar scrolls it; the selection and the rest of
+        // the client area are left alone.
+        if (wParam == HTVSCROLL || wParam == HTHSCROLL) zynTrackScrollBar(this, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, zynPointFromLParam(lParam));
+        return 0;
     case WM_ERASEBKGND: {
         // The class's brush, or the face colour for dialogs.
         HBRUSH brush = w->classBackground;

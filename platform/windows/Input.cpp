@@ -82,9 +82,12 @@ void noteInputTaken(const MSG& m) {
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
         set(VK_LBUTTON, true);
         break;
     case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP:
         set(VK_LBUTTON, false);
         break;
     case WM_RBUTTONDOWN:

@@ -12,14 +12,14 @@ IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CDragListBox, CListBox)
 
 namespace {
-struct Item {
-    CString text;
-    std::uintptr_t data = 0;
+struct Item : ZynStringItem {
     bool selected = false;
     int height = 0;
 };
+constexpr ZynItemMessages kMessages = {LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_GETCOUNT, LB_GETTEXT,
+                                       LB_GETTEXTLEN, LB_GETITEMDATA, LB_SETITEMDATA, LB_FINDSTRING, LB_FINDSTRINGEXACT, LB_ERR};
+// The current item is the one selected in a single-selection box.
 struct ListBoxModel : ZynStringItemList<Item> {
-    int current = -1;
     int caret = -1;
     int top = 0;
     int itemHeight = 16;
@@ -75,6 +75,21 @@ void CListBox::zynDraw(int item, UINT action) {
     parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
+int CListBox::zynPageItems() const {
+    CRect client;
+    GetClientRect(&client);
+    return std::max(1, static_cast<int>(client.Height()) / std::max(1, zynModel<ListBoxModel>().itemHeight));
+}
+
+void CListBox::zynScrollTo(int top) {
+    ListBoxModel& m = zynModel<ListBoxModel>();
+    top = std::clamp(top, 0, std::max(0, static_cast<int>(m.items.size()) - zynPageItems()));
+    if (top == m.top) return;
+    m.top = top;
+    if (GetStyle() & WS_VSCROLL) SetScrollPos(SB_VERT, top);
+    Invalidate();
+}
+
 void CListBox::zynUpdateVerticalBar() {
     ListBoxModel& m = zynModel<ListBoxModel>();
     if (m.verticalBar != 1) return;
@@ -99,19 +114,12 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     bool multiple = (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
     bool hasStrings = !(GetStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (GetStyle() & LBS_HASSTRINGS);
-    auto text = [&](LPARAM l) { return hasStrings && l ? CString(reinterpret_cast<LPCTSTR>(l)) : CString(); };
-    auto find = [&](int after, const CString& wanted, bool exact) {
-        // Without strings the items are found by their data.
-        return m.find(after, [&](const Item& it) { return !hasStrings ? it.data == static_cast<std::uintptr_t>(lParam) : zynItemTextMatches(it.text, wanted, exact); });
-    };
+    bool removedCurrent = false;
+    const std::optional<LRESULT> answered = m.answer(kMessages, message, wParam, lParam, (GetStyle() & LBS_SORT) != 0, hasStrings, removedCurrent);
     switch (message) {
     case LB_ADDSTRING:
     case LB_INSERTSTRING: {
-        Item it;
-        it.text = text(lParam);
-        if (!hasStrings) it.data = static_cast<std::uintptr_t>(lParam);
-        int at = m.insert(it, message == LB_INSERTSTRING ? index : (GetStyle() & LBS_SORT) ? m.sortedPlace(it.text) : -1);
-        if (m.current >= at) ++m.current;
+        const int at = static_cast<int>(*answered);
         if (GetStyle() & LBS_OWNERDRAWVARIABLE) {
             MEASUREITEMSTRUCT mis;
             mis.CtlType = ODT_LISTBOX;
@@ -128,16 +136,12 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return at;
     }
     case LB_DELETESTRING:
-        if (!m.valid(index)) return LB_ERR;
-        m.items.erase(m.items.begin() + index);
-        if (m.current == index) m.current = -1;
-        else if (m.current > index) --m.current;
+        if (*answered == LB_ERR) return LB_ERR;
         Invalidate();
         zynUpdateVerticalBar();
-        return static_cast<LRESULT>(zynModel<ListBoxModel>().items.size());
+        return *answered;
     case LB_RESETCONTENT:
-        m.items.clear();
-        m.current = m.caret = -1;
+        m.caret = -1;
         m.top = 0;
         Invalidate();
         zynUpdateVerticalBar();
@@ -157,8 +161,6 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         zynUpdateVerticalBar();
         return r;
     }
-    case LB_GETCOUNT:
-        return static_cast<LRESULT>(m.items.size());
     case LB_GETCURSEL:
         if (multiple) return m.caret;
         return m.current;
@@ -206,29 +208,8 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (m.items[static_cast<size_t>(i)].selected) out[n++] = i;
         return n;
     }
-    case LB_GETTEXT: {
-        if (!m.valid(index)) return LB_ERR;
-        const Item& it = m.items[static_cast<size_t>(index)];
-        if (!hasStrings) {
-            if (lParam) *reinterpret_cast<std::uintptr_t*>(lParam) = it.data;
-            return sizeof(std::uintptr_t);
-        }
-        return zynCopyItemText(it.text, lParam);
-    }
-    case LB_GETTEXTLEN:
-        return m.valid(index) ? m.items[static_cast<size_t>(index)].text.GetLength() : LB_ERR;
-    case LB_GETITEMDATA:
-        return m.valid(index) ? static_cast<LRESULT>(m.items[static_cast<size_t>(index)].data) : LB_ERR;
-    case LB_SETITEMDATA:
-        if (!m.valid(index)) return LB_ERR;
-        m.items[static_cast<size_t>(index)].data = static_cast<std::uintptr_t>(lParam);
-        return LB_OKAY;
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-        return m.items.empty() ? LB_ERR : find(index, text(lParam), message == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
-        if (m.items.empty()) return LB_ERR;
-        int found = find(index, text(lParam), false);
+        int found = m.findText(index, lParam, false, hasStrings);
         if (found >= 0 && !multiple) DefWindowProc(LB_SETCURSEL, static_cast<WPARAM>(found), 0);
         return found;
     }
@@ -237,8 +218,28 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_SETTOPINDEX:
         if (!m.valid(index) && index != 0) return LB_ERR;
         m.top = std::max(index, 0);
+        if (GetStyle() & WS_VSCROLL) SetScrollPos(SB_VERT, m.top);
         Invalidate();
         return LB_OKAY;
+    case WM_VSCROLL: {
+        // The bar scrolls the items by whole items, a page being the items the box shows.
+        const int count = static_cast<int>(m.items.size());
+        const int page = zynPageItems();
+        int top = m.top;
+        switch (LOWORD(wParam)) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= page; break;
+        case SB_PAGEDOWN: top += page; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: top = static_cast<int>(HIWORD(wParam)); break;
+        case SB_TOP: top = 0; break;
+        case SB_BOTTOM: top = count; break;
+        default: return 0;
+        }
+        zynScrollTo(top);
+        return 0;
+    }
     case LB_GETITEMRECT: {
         auto* r = reinterpret_cast<CRect*>(lParam);
         if (!r || (!m.valid(index) && index != 0)) return LB_ERR;
@@ -336,13 +337,21 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: {
         int count = static_cast<int>(m.items.size());
         if (count == 0 || multiple) return 0;
+        // PgDn goes to the last item shown, or from there a page on; PgUp likewise upwards.
+        const int page = zynPageItems();
         int at = m.current;
         if (wParam == VK_DOWN) at = std::min(count - 1, at + 1);
         else if (wParam == VK_UP) at = std::max(0, at - 1);
         else if (wParam == VK_HOME) at = 0;
         else if (wParam == VK_END) at = count - 1;
+        else if (wParam == VK_NEXT) at = std::min(count - 1, at < m.top + page - 1 ? m.top + page - 1 : at + page - 1);
+        else if (wParam == VK_PRIOR) at = std::max(0, at > m.top ? m.top : at - (page - 1));
         else return 0;
-        if (at != m.current) {
+        at = std::max(at, 0);
+        // The item the keys move to is scrolled into view.
+        if (at < m.top) zynScrollTo(at);
+        else if (at >= m.top + page) zynScrollTo(at - page + 1);
+        if (at != zynModel<ListBoxModel>().current) {
             DefWindowProc(LB_SETCURSEL, static_cast<WPARAM>(at), 0);
             zynNotify(LBN_SELCHANGE);
         }
@@ -360,7 +369,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
         return TRUE;
     default:
-        return CWnd::DefWindowProc(message, wParam, lParam);
+        return answered ? *answered : CWnd::DefWindowProc(message, wParam, lParam);
     }
 }
 

@@ -1,7 +1,9 @@
 // CListBox: a list of strings with item data, single or multiple selection, a horizontal
 // extent and owner drawing (DrawItem with ODA_DRAWENTIRE, ODA_SELECT and ODA_FOCUS and
 // the ODS_* states, MeasureItem for the item height); LBN_SELCHANGE and LBN_DBLCLK reach
-// the parent with LBS_NOTIFY. The raw LB_* messages act on the same model. CDragListBox
+// the parent with LBS_NOTIFY. The raw LB_* messages act on the same model. Its bar scrolls
+// it by items; the arrow keys, PgUp, PgDn, Home and End move the choice and keep it in view
+// (PgDn to the last item shown, and from there a page on). CDragListBox
 // lets the user drag an item to another place (BeginDrag, Dragging, Dropped, CancelDrag).
 #pragma once
 
@@ -96,6 +98,9 @@ protected:
     void zynDraw(int item, UINT action);
     // The vertical bar shows while the items are taller than the box (when made with one).
     void zynUpdateVerticalBar();
+    // The items the box shows whole, and the first one shown (clamped), with the bar's position.
+    int zynPageItems() const;
+    void zynScrollTo(int top);
 };
 
 // Drag list box notifications the parent and the box itself use.

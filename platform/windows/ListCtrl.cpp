@@ -36,6 +36,7 @@ struct ListModel {
     int focused = -1;
     int mark = -1;
     int top = 0;
+    int left = 0;   // a report scrolled sideways, in pixels
     CImageList* images[3] = {nullptr, nullptr, nullptr};
     DWORD extended = 0;
     COLORREF bk = RGB(255, 255, 255);
@@ -102,6 +103,7 @@ int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* c) {
     int at = std::clamp(nCol, 0, static_cast<int>(m.columns.size()));
     m.columns.insert(m.columns.begin() + at, col);
     Invalidate();
+    zynUpdateScrollBars();
     return at;
 }
 
@@ -110,6 +112,7 @@ BOOL CListCtrl::DeleteColumn(int nCol) {
     if (nCol < 0 || nCol >= static_cast<int>(m.columns.size())) return FALSE;
     m.columns.erase(m.columns.begin() + nCol);
     Invalidate();
+    zynUpdateScrollBars();
     return TRUE;
 }
 
@@ -123,6 +126,7 @@ BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
     if (nCol < 0 || nCol >= static_cast<int>(m.columns.size())) return FALSE;
     m.columns[static_cast<size_t>(nCol)].width = std::max(cx, 0);
     Invalidate();
+    zynUpdateScrollBars();
     return TRUE;
 }
 
@@ -149,10 +153,13 @@ BOOL CListCtrl::SetColumn(int nCol, const LVCOLUMN* c) {
     if (c->mask & LVCF_WIDTH) col.width = c->cx;
     if (c->mask & LVCF_TEXT) col.text = c->pszText ? CString(c->pszText) : CString();
     Invalidate();
+    if (c->mask & LVCF_WIDTH) zynUpdateScrollBars();
     return TRUE;
 }
 
 int CListCtrl::zynColumnCount() const { return static_cast<int>(zynModel<ListModel>().columns.size()); }
+
+int CListCtrl::zynScrolledSideways() const { return m_hWnd ? zynModel<ListModel>().left : 0; }
 
 // Rows.
 int CListCtrl::InsertItem(int nItem, LPCTSTR text) { return InsertItem(LVIF_TEXT, nItem, text, 0, 0, 0, 0); }
@@ -547,6 +554,54 @@ CRect labelPart(const Grid& g, const CRect& cell) {
         return CRect(cell.left + 2, cell.top + 2 + g.image.cy + ZYN_LIST_ICON_LABEL_GAP, cell.right - 2, cell.bottom - 2);
     return CRect(cell.left + 2 + g.image.cx + (g.image.cx ? 4 : 0), cell.top, cell.right, cell.bottom);
 }
+
+// Whether a report's columns are wider than the list shows.
+bool tooWide(const CWnd* w, const ListModel& m) {
+    if (viewOf(w) != LVS_REPORT || m.columns.empty()) return false;
+    CRect c;
+    w->GetClientRect(&c);
+    return rowsWidth(m, w) > c.Width();
+}
+
+// The item a navigation key moves the focus to from `at` (the first item when none has it),
+// or -1 for another key. The grid's lines are rows of the icon views (Right and Left along
+// a row, Down and Up to the same place in the next or previous one), the columns of a list
+// view (Down and Up through the items in order, Right and Left to the same place in the next
+// or previous column) and a report's rows; PgDn and PgUp go a page of lines on in the same
+// place (a report to the last or first row shown first, as the platform's lists do), Home and
+// End to the first and last item.
+int keyTarget(const Grid& g, int top, int count, int at, UINT key) {
+    const bool navigation = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT ||
+                            key == VK_HOME || key == VK_END;
+    if (!navigation || count <= 0) return -1;
+    if (key == VK_HOME || at < 0 || at >= count) return 0;
+    if (key == VK_END) return count - 1;
+    const int per = std::max(1, g.perLine), page = std::max(1, g.visibleLines);
+    const int line = at / per, place = at % per;
+    // The last line that has an item at this place.
+    const int lastLine = (count - 1 - place) / per;
+    const int lineAt = [&] {
+        if (g.view == LVS_REPORT) {
+            const int shownFirst = top, shownLast = top + page - 1;
+            if (key == VK_NEXT) return at < shownLast ? shownLast : at + page - 1;
+            if (key == VK_PRIOR) return at > shownFirst ? shownFirst : at - (page - 1);
+            return key == VK_DOWN ? at + 1 : key == VK_UP ? at - 1 : at;
+        }
+        // Moves along a line, and moves to another line (the items of a list view's
+        // column follow each other, so Down and Up go through them in order).
+        const bool alongIsNext = g.columns ? key == VK_DOWN : key == VK_RIGHT;
+        const bool alongIsPrevious = g.columns ? key == VK_UP : key == VK_LEFT;
+        const bool acrossIsNext = g.columns ? key == VK_RIGHT : key == VK_DOWN;
+        const bool acrossIsPrevious = g.columns ? key == VK_LEFT : key == VK_UP;
+        if (alongIsNext) return g.columns ? at + 1 : (place + 1 < per ? at + 1 : at);
+        if (alongIsPrevious) return g.columns ? at - 1 : (place > 0 ? at - 1 : at);
+        if (acrossIsNext) return line + 1 <= lastLine ? at + per : at;
+        if (acrossIsPrevious) return line > 0 ? at - per : at;
+        if (key == VK_NEXT) return std::min(line + page, lastLine) * per + place;
+        return std::max(line - page, 0) * per + place;
+    }();
+    return std::clamp(lineAt, 0, count - 1);
+}
 }  // namespace
 
 BOOL CListCtrl::GetItemRect(int nItem, LPRECT rect, UINT code) const {
@@ -579,6 +634,9 @@ BOOL CListCtrl::GetItemRect(int nItem, LPRECT rect, UINT code) const {
         *rect = CRect(0, y, rowsWidth(m, this), y + ZYN_LIST_ROW_HEIGHT);
         break;
     }
+    // The columns as they are scrolled sideways.
+    rect->left -= m.left;
+    rect->right -= m.left;
     return TRUE;
 }
 
@@ -611,7 +669,7 @@ void CListCtrl::zynUpdateScrollBars() {
         ListModel& m = zynModel<ListModel>();
         const Grid g = gridOf(this, m);
         const bool more = g.lines(static_cast<int>(m.rows.size())) > g.visibleLines;
-        const bool vertical = !g.columns && more, horizontal = g.columns && more;
+        const bool vertical = !g.columns && more, horizontal = (g.columns && more) || tooWide(this, m);
         const DWORD style = GetStyle();
         if (((style & WS_VSCROLL) != 0) == vertical && ((style & WS_HSCROLL) != 0) == horizontal) break;
         if (((style & WS_VSCROLL) != 0) != vertical) ShowScrollBar(SB_VERT, vertical);
@@ -628,6 +686,33 @@ void CListCtrl::zynUpdateScrollBars() {
     si.nPage = static_cast<UINT>(g.visibleLines);
     si.nPos = m.top;
     SetScrollInfo(g.columns ? SB_HORZ : SB_VERT, &si, TRUE);
+    // A report's columns: scrolled sideways in pixels while they are wider than the list.
+    if (g.view != LVS_REPORT) return;
+    ListModel& again = zynModel<ListModel>();
+    CRect c;
+    GetClientRect(&c);
+    const int width = rowsWidth(again, this);
+    again.left = tooWide(this, again) ? std::clamp(again.left, 0, std::max(0, width - static_cast<int>(c.Width()))) : 0;
+    if (!tooWide(this, again)) return;
+    SCROLLINFO side;
+    side.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    side.nMin = 0;
+    side.nMax = width - 1;
+    side.nPage = static_cast<UINT>(std::max<LONG>(c.Width(), 1));
+    side.nPos = again.left;
+    SetScrollInfo(SB_HORZ, &side, TRUE);
+}
+
+void CListCtrl::zynScrollSideways(int left) {
+    ListModel& m = zynModel<ListModel>();
+    CRect c;
+    GetClientRect(&c);
+    left = std::clamp(left, 0, std::max(0, rowsWidth(m, this) - static_cast<int>(c.Width())));
+    if (!tooWide(this, m)) left = 0;
+    if (left == m.left) return;
+    m.left = left;
+    SetScrollPos(SB_HORZ, left);
+    Invalidate();
 }
 
 BOOL CListCtrl::EnsureVisible(int nItem, BOOL) {
@@ -645,7 +730,8 @@ BOOL CListCtrl::EnsureVisible(int nItem, BOOL) {
 BOOL CListCtrl::Scroll(CSize size) {
     ListModel& m = zynModel<ListModel>();
     const Grid g = gridOf(this, m);
-    zynScrollTo(m.top + (g.columns ? size.cx / g.cell.cx : size.cy / g.cell.cy));
+    if (g.view == LVS_REPORT && size.cx) zynScrollSideways(m.left + size.cx);
+    zynScrollTo(zynModel<ListModel>().top + (g.columns ? size.cx / g.cell.cx : size.cy / g.cell.cy));
     return TRUE;
 }
 
@@ -675,10 +761,13 @@ int CListCtrl::HitTest(LVHITTESTINFO* info) const {
         if (across >= g.perLine) return -1;
         const int item = (m.top + along) * g.perLine + across;
         if (!m.valid(item)) return -1;
+        // The whole cell GetItemRect gives as the item's bounds is the item's: the picture and
+        // the room around and under it count as the picture, the rest as the label.
         const CRect cell = cellOf(g, m.top, item);
-        if (iconPart(g, cell).PtInRect(info->pt)) info->flags = LVHT_ONITEMICON;
-        else if (labelPart(g, cell).PtInRect(info->pt)) info->flags = LVHT_ONITEMLABEL;
-        else return -1;
+        if (!cell.PtInRect(info->pt)) return -1;
+        const CRect label = labelPart(g, cell);
+        const bool onPicture = g.view == LVS_ICON ? info->pt.y < label.top : info->pt.x < label.left;
+        info->flags = onPicture ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
         info->iItem = item;
         return item;
     }
@@ -692,14 +781,16 @@ int CListCtrl::HitTest(LVHITTESTINFO* info) const {
         info->flags = LVHT_NOWHERE;
         return -1;
     }
-    if (info->pt.x < 0 || info->pt.x >= rowsWidth(m, this)) return -1;
+    // Where the point falls in the columns as they are scrolled sideways.
+    const int along = info->pt.x + m.left;
+    if (info->pt.x < 0 || along >= rowsWidth(m, this)) return -1;
     int box = (m.extended & LVS_EX_CHECKBOXES) ? 16 : 0;
     int icon = box + (m.images[LVSIL_SMALL] ? 16 : 0);
-    info->flags = info->pt.x < box ? LVHT_ONITEMSTATEICON : info->pt.x < icon ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+    info->flags = along < box ? LVHT_ONITEMSTATEICON : along < icon ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
     int x = 0;
     for (size_t c = 0; c < m.columns.size(); ++c) {
         x += m.columns[c].width;
-        if (info->pt.x < x) {
+        if (along < x) {
             info->iSubItem = static_cast<int>(c);
             break;
         }
@@ -762,6 +853,36 @@ BOOL CListCtrl::SetTextBkColor(COLORREF c) {
 }
 
 // Input.
+void CListCtrl::zynColumnClick(int x) {
+    ListModel& m = zynModel<ListModel>();
+    int column = -1;
+    for (int c = 0, right = -m.left; c < static_cast<int>(m.columns.size()); ++c) {
+        right += m.columns[static_cast<size_t>(c)].width;
+        if (x < right) {
+            column = c;
+            break;
+        }
+    }
+    CWnd* parent = GetParent();
+    if (column < 0 || !parent) return;
+    NMLISTVIEW n;
+    n.hdr.hwndFrom = m_hWnd;
+    n.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    n.hdr.code = LVN_COLUMNCLICK;
+    n.iItem = -1;
+    n.iSubItem = column;
+    parent->SendMessage(WM_NOTIFY, n.hdr.idFrom, reinterpret_cast<LPARAM>(&n));
+}
+
+void CListCtrl::zynMoveTo(int item) {
+    HWND self = m_hWnd;
+    std::vector<int> others(zynModel<ListModel>().selected.begin(), zynModel<ListModel>().selected.end());
+    for (int o : others)
+        if (o != item && IsWindow(self)) SetItemState(o, 0, LVIS_SELECTED);
+    if (IsWindow(self)) SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    if (IsWindow(self)) EnsureVisible(item, FALSE);
+}
+
 void CListCtrl::zynClickRow(int row, UINT button, CPoint pt, bool twice) {
     HWND self = m_hWnd;
     if (row >= 0) {
@@ -806,6 +927,12 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         CPoint pt = zynPointFromLParam(lParam);
         bool right = message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK;
         bool twice = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK;
+        if (pt.y >= 0 && pt.y < headerHeight(this)) {
+            // The header is the columns', not the rows': the choice stays, and a left press on
+            // a column's heading is the column's click (unless the headings are not buttons).
+            if (!right && !(GetStyle() & LVS_NOSORTHEADER)) zynColumnClick(pt.x);
+            return 0;
+        }
         zynClickRow(HitTest(pt), right ? MK_RBUTTON : MK_LBUTTON, pt, twice);
         return 0;
     }
@@ -817,6 +944,25 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // The bar of the lines: rows, or the columns of a list view.
         ListModel& m = zynModel<ListModel>();
         const Grid g = gridOf(this, m);
+        if (g.view == LVS_REPORT && message == WM_HSCROLL) {
+            // A report's columns, in pixels.
+            CRect c;
+            GetClientRect(&c);
+            int left = m.left;
+            switch (LOWORD(wParam)) {
+            case SB_LINELEFT: left -= ZYN_LIST_SIDE_STEP; break;
+            case SB_LINERIGHT: left += ZYN_LIST_SIDE_STEP; break;
+            case SB_PAGELEFT: left -= c.Width(); break;
+            case SB_PAGERIGHT: left += c.Width(); break;
+            case SB_THUMBPOSITION:
+            case SB_THUMBTRACK: left = static_cast<int>(HIWORD(wParam)); break;
+            case SB_LEFT: left = 0; break;
+            case SB_RIGHT: left = rowsWidth(m, this); break;
+            default: return 0;
+            }
+            zynScrollSideways(left);
+            return 0;
+        }
         if (g.columns != (message == WM_HSCROLL)) return 0;
         const int lines = g.lines(static_cast<int>(m.rows.size()));
         int top = m.top;
@@ -849,27 +995,16 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         k.flags = static_cast<UINT>(HIWORD(static_cast<std::uintptr_t>(lParam)));
         if (CWnd* parent = GetParent()) parent->SendMessage(WM_NOTIFY, k.hdr.idFrom, reinterpret_cast<LPARAM>(&k));
         if (!IsWindow(self)) return 0;
+        if (wParam == VK_APPS) return CWnd::DefWindowProc(message, wParam, lParam);
         ListModel& m = zynModel<ListModel>();
-        int count = static_cast<int>(m.rows.size());
-        if (count == 0) return 0;
-        int at = m.focused;
-        switch (wParam) {
-        case VK_DOWN: at = std::min(count - 1, at + 1); break;
-        case VK_UP: at = std::max(0, at - 1); break;
-        case VK_HOME: at = 0; break;
-        case VK_END: at = count - 1; break;
-        case VK_NEXT: at = std::min(count - 1, std::max(at, 0) + GetCountPerPage()); break;
-        case VK_PRIOR: at = std::max(0, at - GetCountPerPage()); break;
-        case VK_APPS:
-            return CWnd::DefWindowProc(message, wParam, lParam);
-        default: return 0;
+        const Grid g = gridOf(this, m);
+        if (g.view == LVS_REPORT && (wParam == VK_LEFT || wParam == VK_RIGHT)) {
+            // Across a report the keys scroll its columns.
+            zynScrollSideways(m.left + (wParam == VK_LEFT ? -ZYN_LIST_SIDE_STEP : ZYN_LIST_SIDE_STEP));
+            return 0;
         }
-        if (at < 0) at = 0;
-        std::vector<int> others(m.selected.begin(), m.selected.end());
-        for (int o : others)
-            if (o != at && IsWindow(self)) SetItemState(o, 0, LVIS_SELECTED);
-        if (IsWindow(self)) SetItemState(at, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        if (IsWindow(self)) EnsureVisible(at, FALSE);
+        const int at = keyTarget(g, m.top, static_cast<int>(m.rows.size()), m.focused, static_cast<UINT>(wParam));
+        if (at >= 0) zynMoveTo(at);
         return 0;
     }
     case WM_DESTROY: {

@@ -5,10 +5,14 @@
 // large picture above a label of up to two lines; the small-icon view in rows and the list
 // view in columns of cells as wide as the widest label. The bar of the lines (the vertical
 // one, the horizontal one of a list view) shows while the items do not all fit, and scrolls
-// them by whole lines. The parent hears LVN_ITEMCHANGING/LVN_ITEMCHANGED on every state
+// them by whole lines; a report whose columns are wider than the list shows a horizontal bar
+// that scrolls them sideways. The keys move the focus as the view lays the items out: along
+// and across the grid of the icon views, down and up a report, down and across the columns
+// of a list view; PgUp and PgDn by a page of lines, Home and End to the first and last item. The parent hears LVN_ITEMCHANGING/LVN_ITEMCHANGED on every state
 // change (re-entrant: a handler may change states again), LVN_INSERTITEM, LVN_DELETEITEM
-// (for every row left when the control is destroyed too), LVN_KEYDOWN and
-// NM_CLICK/NM_RCLICK/NM_DBLCLK.
+// (for every row left when the control is destroyed too), LVN_KEYDOWN,
+// NM_CLICK/NM_RCLICK/NM_DBLCLK, and LVN_COLUMNCLICK for a press on a report's heading, which
+// leaves the rows' choice alone.
 #pragma once
 
 #include "platform/windows/Lists.h"
@@ -170,6 +174,9 @@ constexpr int ZYN_LIST_ICON_SPACING = 100;
 constexpr int ZYN_LIST_ICON_LABEL_GAP = 3;
 constexpr int ZYN_LIST_ICON_LABEL_LINES = 2;
 constexpr int ZYN_LIST_LABEL_LINE_HEIGHT = 15;
+// A report wider than the list scrolls sideways by this many pixels a line (Left and Right,
+// the horizontal bar's arrows) and by its width a page.
+constexpr int ZYN_LIST_SIDE_STEP = 16;
 
 class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
@@ -185,6 +192,8 @@ public:
     BOOL GetColumn(int nCol, LVCOLUMN* pColumn) const;
     BOOL SetColumn(int nCol, const LVCOLUMN* pColumn);
     int zynColumnCount() const;
+    // How far a report wider than the list is scrolled sideways, in pixels.
+    int zynScrolledSideways() const;
 
     // Rows.
     int InsertItem(int nItem, LPCTSTR lpszItem);
@@ -247,6 +256,12 @@ protected:
     void zynClickRow(int row, UINT button, CPoint pt, bool twice);
     // The first line shown (clamped), with the scroll bar's position.
     void zynScrollTo(int line);
+    // A report's columns scrolled sideways to this many pixels (clamped).
+    void zynScrollSideways(int left);
+    // Focuses and alone selects an item, scrolled into view, as a key or a click does.
+    void zynMoveTo(int item);
+    // A press on a report's header at x: the column under it is clicked (LVN_COLUMNCLICK).
+    void zynColumnClick(int x);
     // The bar of the lines is shown while they do not all fit (never with LVS_NOSCROLL).
     void zynUpdateScrollBars();
 };

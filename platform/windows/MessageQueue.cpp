@@ -1,6 +1,7 @@
 // The posted-message queue: PostMessage, PeekMessage, GetMessage, TranslateMessage and
 // DispatchMessage, the pre-translation walk, registered messages, mouse input with
-// double-clicks for classes that ask for them, and the pump tests and modal loops use.
+// double-clicks for classes that ask for them (on a window's own scroll bar, the frame's
+// WM_NC* messages with the screen point), and the pump tests and modal loops use.
 #include "platform/windows/Input.h"
 #include "platform/windows/Services.h"
 #include "platform/windows/WindowRecord.h"
@@ -266,9 +267,25 @@ UINT RegisterWindowMessage(LPCTSTR name) {
 bool zynPostMouse(UINT message, const CPoint& screen, UINT keys) {
     SetCursorPos(screen.x, screen.y);
     ZynWindow* target = ZynWindows::find(::GetCapture());
+    const bool captured = target != nullptr;
     if (!target) target = ZynWindows::windowFromPoint(screen);
     if (!target) return false;
     Queue& q = queue();
+    if (!captured && message >= WM_MOUSEMOVE && message <= WM_RBUTTONDBLCLK) {
+        // On a window's own scroll bar the mouse is the frame's, not the client area's.
+        const LRESULT hit = ::SendMessage(target->hwnd, WM_NCHITTEST, 0, zynPointToLParam(screen));
+        if ((hit == HTVSCROLL || hit == HTHSCROLL) && (target = ZynWindows::find(target->hwnd))) {
+            const UINT frame = message == WM_MOUSEMOVE     ? WM_NCMOUSEMOVE
+                               : message == WM_LBUTTONUP   ? WM_NCLBUTTONUP
+                               : message == WM_RBUTTONUP   ? WM_NCRBUTTONUP
+                               : message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK ? WM_NCRBUTTONDOWN
+                                                                                           : WM_NCLBUTTONDOWN;
+            if (frame == WM_NCLBUTTONDOWN || frame == WM_NCRBUTTONDOWN) q.lastDownWindow = nullptr;
+            ZynWindows::postRaw(target->hwnd, frame, static_cast<WPARAM>(hit), zynPointToLParam(screen));
+            return true;
+        }
+        if (!target) return false;
+    }
     if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
         DWORD now = GetTickCount();
         bool again = q.lastDown == message && q.lastDownWindow == target->hwnd && !q.lastWasDouble &&

@@ -14,6 +14,7 @@
 #include "platform/windows/ListBoxCtrl.h"
 #include "platform/windows/ListCtrl.h"
 #include "platform/windows/RichEditCtrl.h"
+#include "platform/windows/ScrollBarParts.h"
 #include "platform/windows/Services.h"
 #include "platform/windows/StaticCtrl.h"
 #include "platform/windows/TabCtrl.h"
@@ -125,55 +126,23 @@ void sideArrow(CDC& dc, const CRect& r, bool left, COLORREF color) {
     }
 }
 
-// The thumb of a bar's track: its size the page's share of the range, at the position.
-CRect thumbOf(CWnd* wnd, int bar, const CRect& track, bool vertical) {
-    SCROLLINFO si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    if (!wnd || !wnd->GetScrollInfo(bar, &si) || si.nMax <= si.nMin) return CRect();
-    const int range = si.nMax - si.nMin + 1;
-    const int length = vertical ? track.Height() : track.Width();
-    const int page = static_cast<int>(si.nPage);
-    int size = page > 0 ? std::max(8, length * std::min(page, range) / range) : 8;
-    size = std::min(size, length);
-    const int room = range - std::max(page, 1);
-    const int at = room > 0 ? (length - size) * std::clamp(si.nPos - si.nMin, 0, room) / room : 0;
-    return vertical ? CRect(track.left, track.top + at, track.right, track.top + at + size)
-                    : CRect(track.left + at, track.top, track.left + at + size, track.bottom);
-}
-
 // The scroll bars a window shows outside its client area: the arrows at the ends and the
-// thumb in the track.
-void drawScrollBars(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r) {
-    CRect inset = ZynWindows::clientInset(*w);
-    int border = inset.left;
+// thumb in the track, where the mouse finds them.
+void drawScrollBars(CDC& dc, ZynWindow* w) {
     auto button = [&](const CRect& b) {
         dc.FillSolidRect(&b, GetSysColor(COLOR_3DFACE));
         raised(dc, b, false);
     };
-    auto bar = [&](const CRect& track, bool vertical) {
-        dc.FillSolidRect(&track, RGB(224, 224, 224));
-        const int side = vertical ? track.Width() : track.Height();
-        const CRect first = vertical ? CRect(track.left, track.top, track.right, track.top + side)
-                                     : CRect(track.left, track.top, track.left + side, track.bottom);
-        const CRect last = vertical ? CRect(track.left, track.bottom - side, track.right, track.bottom)
-                                    : CRect(track.right - side, track.top, track.right, track.bottom);
-        button(first);
-        button(last);
+    for (int which : {SB_VERT, SB_HORZ}) {
+        const ZynScrollBarParts parts = zynScrollBarParts(*w, which);
+        if (parts.bar.IsRectEmpty()) continue;
+        dc.FillSolidRect(&parts.bar, RGB(224, 224, 224));
+        button(parts.lineUp);
+        button(parts.lineDown);
         const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
-        if (vertical) arrow(dc, first, true, ink), arrow(dc, last, false, ink);
-        else sideArrow(dc, first, true, ink), sideArrow(dc, last, false, ink);
-        const CRect between = vertical ? CRect(track.left, first.bottom, track.right, last.top)
-                                       : CRect(first.right, track.top, last.left, track.bottom);
-        CRect thumb = thumbOf(wnd, vertical ? SB_VERT : SB_HORZ, between, vertical);
-        if (!thumb.IsRectEmpty()) button(thumb);
-    };
-    if (w->style & WS_VSCROLL) {
-        int cx = GetSystemMetrics(SM_CXVSCROLL);
-        bar(CRect(r.right - border - cx, r.top + inset.top, r.right - border, r.bottom - inset.bottom), true);
-    }
-    if (w->style & WS_HSCROLL) {
-        int cy = GetSystemMetrics(SM_CYHSCROLL);
-        bar(CRect(r.left + border, r.bottom - border - cy, r.right - inset.right, r.bottom - border), false);
+        if (parts.vertical) arrow(dc, parts.lineUp, true, ink), arrow(dc, parts.lineDown, false, ink);
+        else sideArrow(dc, parts.lineUp, true, ink), sideArrow(dc, parts.lineDown, false, ink);
+        if (!parts.thumb.IsRectEmpty()) button(parts.thumb);
     }
 }
 
@@ -341,7 +310,7 @@ void drawRichEdit(CDC& dc, ZynWindow* w, CRichEditCtrl* rich, const CRect& r) {
     field(dc, w, r, !readOnly);
     CRect t = r;
     t.DeflateRect(3, 2);
-    const COLORREF back = rich->zynBackground();
+    const COLORREF back = w->enabled() ? rich->zynBackground() : GetSysColor(COLOR_3DFACE);
     CRect inside = r;
     if ((w->style & WS_BORDER) || (w->exStyle & WS_EX_CLIENTEDGE)) inside.DeflateRect(2, 2);
     dc.FillSolidRect(&inside, back);
@@ -411,7 +380,16 @@ void drawRichEdit(CDC& dc, ZynWindow* w, CRichEditCtrl* rich, const CRect& r) {
     }
 }
 
-void selectionColours(CDC& dc, CRect row, bool selected, bool focused) {
+// The background of a list's items: the window's colour, the face colour while disabled.
+COLORREF listBackground(const ZynWindow* w) { return w->enabled() ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_3DFACE); }
+
+// An item's colours: highlighted while selected (grey where the list keeps its selection shown
+// without the focus); a disabled list's items are all grey text on its background.
+void selectionColours(CDC& dc, CRect row, bool selected, bool focused, bool enabled = true) {
+    if (!enabled) {
+        dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
+        return;
+    }
     if (!selected) {
         dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
         return;
@@ -440,7 +418,7 @@ void drawComboBox(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r) {
     CRect t(box.left + 3, box.top + 2, simple ? box.right - 2 : button.left - 1, box.bottom - 2);
     bool ownerDrawn = (w->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
     if (!ownerDrawn) {
-        if ((w->style & 0x3) == CBS_DROPDOWNLIST && hasFocus(w)) selectionColours(dc, t, true, true);
+        if ((w->style & 0x3) == CBS_DROPDOWNLIST && hasFocus(w) && w->enabled()) selectionColours(dc, t, true, true);
         else dc.SetTextColor(w->enabled() ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
         CRect inner = t;
         inner.left += 1;
@@ -450,14 +428,14 @@ void drawComboBox(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r) {
     if (!combo || !(simple || combo->GetDroppedState())) return;
     CRect list(r.left, box.bottom, r.right, r.bottom);
     if (list.IsRectEmpty()) return;
-    dc.FillSolidRect(&list, GetSysColor(COLOR_WINDOW));
+    dc.FillSolidRect(&list, listBackground(w));
     dc.Draw3dRect(&list, RGB(0, 0, 0), RGB(0, 0, 0));
     int height = std::max(1, combo->GetItemHeight(0));
     for (int i = 0, y = list.top + 1; i < combo->GetCount() && y < list.bottom - 1; ++i, y += height) {
         CString item;
         combo->GetLBText(i, item);
         CRect row(list.left + 1, y, list.right - 1, std::min<LONG>(y + height, list.bottom - 1));
-        selectionColours(dc, row, i == current, true);
+        selectionColours(dc, row, i == current, true, w->enabled());
         CRect it = row;
         it.left += 2;
         dc.DrawText(item, &it, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
@@ -465,7 +443,7 @@ void drawComboBox(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r) {
 }
 
 void drawListBox(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r, CDC& client) {
-    field(dc, w, r, true);
+    field(dc, w, r, w->enabled());
     auto* list = dynamic_cast<CListBox*>(wnd);
     if (!list || (w->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))) return;  // owner-drawn on WM_PAINT
     CRect c;
@@ -476,7 +454,7 @@ void drawListBox(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r, CDC& client) 
         CString text;
         list->GetText(i, text);
         // A list box keeps its selection highlighted without the focus.
-        selectionColours(client, row, list->GetSel(i) > 0, true);
+        selectionColours(client, row, list->GetSel(i) > 0, true, w->enabled());
         CRect t = row;
         t.left += 2;
         client.DrawText(text, &t, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
@@ -496,85 +474,118 @@ LRESULT customDraw(CWnd* control, NMCUSTOMDRAW& nm, DWORD stage) {
 }
 
 // The custom-draw record of a list item with its default colours: highlighted while
-// selected with the focus, grey while a selection is kept shown without it. Whether it is
-// shown selected.
-bool prepareItem(NMLVCUSTOMDRAW& cd, CListCtrl* list, int i, const CRect& box, bool showSel, bool focused) {
-    const bool selected = showSel && (list->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED);
+// selected with the focus, grey while a selection is kept shown without it, grey text and no
+// highlight while the list is disabled. Whether it is shown selected.
+bool prepareItem(NMLVCUSTOMDRAW& cd, CListCtrl* list, int i, const CRect& box, bool showSel, bool focused, bool enabled) {
+    const bool selected = enabled && showSel && (list->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED);
     cd.nmcd.dwItemSpec = static_cast<std::uintptr_t>(i);
     cd.nmcd.rc = box;
     cd.nmcd.uItemState = selected ? CDIS_SELECTED : 0;
     cd.nmcd.lItemlParam = static_cast<LPARAM>(list->GetItemData(i));
     cd.iSubItem = 0;
-    cd.clrText = selected && focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT);
+    cd.clrText = !enabled ? GetSysColor(COLOR_GRAYTEXT) : selected && focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT);
     cd.clrTextBk = selected ? (focused ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_3DFACE)) : CLR_NONE;
     return selected;
 }
 
-// The items of the icon, small-icon and list views: each cell's picture from the view's
-// image list and its label beside it (below it, centred and in up to two lines, in the icon
-// view), the label highlighted when the item is selected.
-void drawListItems(ZynWindow* w, CListCtrl* list, CDC& client, NMLVCUSTOMDRAW& cd, LRESULT whole, bool showSel, bool focused) {
-    CRect c;
-    list->GetClientRect(&c);
+// An item of the icon, small-icon and list views: its picture from the view's image list
+// and its label beside it (below it, centred and in up to two lines, in the icon view), the
+// label highlighted when the item is selected.
+void drawListCell(ZynWindow* w, CListCtrl* list, CDC& client, const NMLVCUSTOMDRAW& cd, int i) {
     const bool icons = (w->style & LVS_TYPEMASK) == LVS_ICON;
     CImageList* images = list->GetImageList(icons ? LVSIL_NORMAL : LVSIL_SMALL);
-    for (int i = 0; i < list->GetItemCount(); ++i) {
-        CRect cell, visible;
-        if (!list->GetItemRect(i, &cell, LVIR_BOUNDS) || !visible.IntersectRect(cell, c)) continue;
-        prepareItem(cd, list, i, cell, showSel, focused);
-        LRESULT item = (whole & CDRF_NOTIFYITEMDRAW) ? customDraw(list, cd.nmcd, CDDS_ITEMPREPAINT) : CDRF_DODEFAULT;
-        if (item & CDRF_SKIPDEFAULT) continue;
-        CRect icon, label;
-        list->GetItemRect(i, &icon, LVIR_ICON);
-        list->GetItemRect(i, &label, LVIR_LABEL);
+    CRect icon, label;
+    list->GetItemRect(i, &icon, LVIR_ICON);
+    list->GetItemRect(i, &label, LVIR_LABEL);
+    LVITEM li;
+    li.mask = LVIF_IMAGE;
+    li.iItem = i;
+    if (images && list->GetItem(&li) && li.iImage >= 0) {
+        // A small picture stands in the middle of its row.
+        int cx = 0, cy = 0;
+        images->GetIconSize(cx, cy);
+        images->Draw(&client, li.iImage, CPoint(icon.left, icons ? icon.top : icon.top + (icon.Height() - cy) / 2), ILD_NORMAL);
+    }
+    const CString text = list->GetItemText(i, 0);
+    UINT format = icons ? DT_CENTER | DT_WORDBREAK | DT_NOPREFIX : DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+    // The text's own box: what is highlighted.
+    CRect box = label;
+    client.DrawText(text, &box, format | DT_CALCRECT);
+    box.bottom = std::min(box.bottom, label.bottom);
+    box.right = std::min(box.right, label.right);
+    if (icons) box.OffsetRect((label.Width() - box.Width()) / 2 - (box.left - label.left), 0);
+    else box.top = label.top, box.bottom = label.bottom;
+    box.InflateRect(1, 0);
+    if (cd.clrTextBk != CLR_NONE && cd.clrTextBk != CLR_DEFAULT) client.FillSolidRect(&box, cd.clrTextBk);
+    client.SetTextColor(cd.clrText == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : cd.clrText);
+    CRect t = icons ? label : box;
+    if (!icons) t.DeflateRect(1, 0);
+    client.DrawText(text, &t, format);
+}
+
+// A report's row: its check box and small picture, then each column's text in the column's
+// width (each sub-item offered to the parent's custom drawing when it asks), from the
+// row's left edge as the columns are scrolled sideways.
+void drawReportRow(ZynWindow* w, CListCtrl* list, CDC& client, NMLVCUSTOMDRAW& cd, LRESULT item, int i, const CRect& row, bool selected) {
+    const int origin = row.left;
+    int x = origin;
+    if (list->GetExtendedStyle() & LVS_EX_CHECKBOXES) {
+        CRect box(x + 2, row.top + (row.Height() - 13) / 2, x + 15, row.top + (row.Height() - 13) / 2 + 13);
+        checkBox(client, box, list->GetCheck(i) ? BST_CHECKED : BST_UNCHECKED, w->enabled());
+        x += 16;
+    }
+    if (CImageList* small = list->GetImageList(LVSIL_SMALL)) {
         LVITEM li;
         li.mask = LVIF_IMAGE;
         li.iItem = i;
-        if (images && list->GetItem(&li) && li.iImage >= 0) {
-            // A small picture stands in the middle of its row.
-            int cx = 0, cy = 0;
-            images->GetIconSize(cx, cy);
-            images->Draw(&client, li.iImage, CPoint(icon.left, icons ? icon.top : icon.top + (icon.Height() - cy) / 2), ILD_NORMAL);
-        }
-        const CString text = list->GetItemText(i, 0);
-        UINT format = icons ? DT_CENTER | DT_WORDBREAK | DT_NOPREFIX : DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
-        // The text's own box: what is highlighted.
-        CRect box = label;
-        client.DrawText(text, &box, format | DT_CALCRECT);
-        box.bottom = std::min(box.bottom, label.bottom);
-        box.right = std::min(box.right, label.right);
-        if (icons) box.OffsetRect((label.Width() - box.Width()) / 2 - (box.left - label.left), 0);
-        else box.top = label.top, box.bottom = label.bottom;
-        box.InflateRect(1, 0);
-        if (cd.clrTextBk != CLR_NONE && cd.clrTextBk != CLR_DEFAULT) client.FillSolidRect(&box, cd.clrTextBk);
-        client.SetTextColor(cd.clrText == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : cd.clrText);
-        CRect t = icons ? label : box;
-        if (!icons) t.DeflateRect(1, 0);
-        client.DrawText(text, &t, format);
-        if (item & CDRF_NOTIFYPOSTPAINT) customDraw(list, cd.nmcd, CDDS_ITEMPOSTPAINT);
+        if (list->GetItem(&li) && li.iImage >= 0) small->Draw(&client, li.iImage, CPoint(x, row.top), ILD_NORMAL);
+        x += 16;
     }
-    if (whole & CDRF_NOTIFYPOSTPAINT) {
-        cd.nmcd.rc = c;
-        customDraw(list, cd.nmcd, CDDS_POSTPAINT);
+    const bool fullRow = (list->GetExtendedStyle() & LVS_EX_FULLROWSELECT) != 0;
+    const int columns = std::max(1, list->zynColumnCount());
+    for (int col = 0; col < columns; ++col) {
+        const int width = list->zynColumnCount() > 0 ? list->GetColumnWidth(col) : row.Width();
+        // The first column's text follows the box and the picture within its width.
+        CRect cell(x, row.top, col == 0 ? std::max(x, origin + width) : x + width, row.bottom);
+        const int next = col == 0 ? std::max(x, origin + width) : x + width;
+        COLORREF text = cd.clrText, back = cd.clrTextBk;
+        if (item & CDRF_NOTIFYSUBITEMDRAW) {
+            cd.iSubItem = col;
+            cd.nmcd.rc = cell;
+            if (customDraw(list, cd.nmcd, CDDS_ITEMPREPAINT | CDDS_SUBITEM) & CDRF_SKIPDEFAULT) {
+                x = next;
+                continue;
+            }
+            text = cd.clrText;
+            back = cd.clrTextBk;
+        }
+        if (back != CLR_NONE && back != CLR_DEFAULT && (col == 0 || fullRow || !selected)) client.FillSolidRect(&cell, back);
+        client.SetTextColor(text == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : text);
+        CRect t = cell;
+        t.DeflateRect(col == 0 ? 2 : 6, 0);
+        client.DrawText(list->GetItemText(i, col), &t, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        x = next;
     }
 }
 
+// A list view in any view: its background, a report's header, then each item shown, every
+// one offered to the parent's custom drawing before and (when it asks) after it is drawn.
 void drawListCtrl(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r, CDC& client) {
-    field(dc, w, r, true);
+    field(dc, w, r, w->enabled());
     auto* list = dynamic_cast<CListCtrl*>(wnd);
     if (!list) return;
     CRect c;
     wnd->GetClientRect(&c);
-    client.FillSolidRect(&c, list->GetBkColor() == CLR_NONE ? GetSysColor(COLOR_WINDOW) : list->GetBkColor());
+    const bool enabled = w->enabled();
+    client.FillSolidRect(&c, !enabled || list->GetBkColor() == CLR_NONE ? listBackground(w) : list->GetBkColor());
     NMLVCUSTOMDRAW cd;
     cd.nmcd.hdc = client.GetSafeHdc();
     cd.nmcd.rc = c;
     LRESULT whole = customDraw(wnd, cd.nmcd, CDDS_PREPAINT);
     if (whole & CDRF_SKIPDEFAULT) return;
-    bool report = (w->style & LVS_TYPEMASK) == LVS_REPORT;
-    int columns = std::max(1, list->zynColumnCount());
+    const bool report = (w->style & LVS_TYPEMASK) == LVS_REPORT;
     if (report && !(w->style & LVS_NOCOLUMNHEADER)) {
-        int x = 0;
+        int x = -list->zynScrolledSideways();
         for (int col = 0; col < list->zynColumnCount(); ++col) {
             LVCOLUMN info;
             info.mask = LVCF_TEXT | LVCF_WIDTH;
@@ -585,63 +596,24 @@ void drawListCtrl(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r, CDC& client)
             CRect h(x, 0, x + info.cx, ZYN_LIST_HEADER_HEIGHT);
             client.FillSolidRect(&h, GetSysColor(COLOR_3DFACE));
             raised(client, h, false);
-            client.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+            client.SetTextColor(enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT));
             CRect t = h;
             t.DeflateRect(6, 0);
             client.DrawText(title, -1, &t, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
             x += info.cx;
         }
     }
-    bool checks = (list->GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
-    CImageList* small = list->GetImageList(LVSIL_SMALL);
-    bool focused = hasFocus(w);
-    bool showSel = focused || (w->style & LVS_SHOWSELALWAYS);
-    if (!report) {
-        drawListItems(w, list, client, cd, whole, showSel, focused);
-        return;
-    }
-    for (int i = std::max(0, list->GetTopIndex()); i < list->GetItemCount(); ++i) {
-        CRect row;
-        if (!list->GetItemRect(i, &row, LVIR_BOUNDS) || row.top >= c.bottom) break;
-        bool selected = prepareItem(cd, list, i, row, showSel, focused);
+    const bool focused = hasFocus(w);
+    const bool showSel = focused || (w->style & LVS_SHOWSELALWAYS);
+    for (int i = report ? std::max(0, list->GetTopIndex()) : 0; i < list->GetItemCount(); ++i) {
+        CRect bounds, visible;
+        if (!list->GetItemRect(i, &bounds, LVIR_BOUNDS) || (report && bounds.top >= c.bottom)) break;
+        if (!visible.IntersectRect(bounds, c)) continue;
+        const bool selected = prepareItem(cd, list, i, bounds, showSel, focused, enabled);
         LRESULT item = (whole & CDRF_NOTIFYITEMDRAW) ? customDraw(wnd, cd.nmcd, CDDS_ITEMPREPAINT) : CDRF_DODEFAULT;
         if (item & CDRF_SKIPDEFAULT) continue;
-        int x = 0;
-        if (checks) {
-            CRect box(x + 2, row.top + (row.Height() - 13) / 2, x + 15, row.top + (row.Height() - 13) / 2 + 13);
-            checkBox(client, box, list->GetCheck(i) ? BST_CHECKED : BST_UNCHECKED, w->enabled());
-            x += 16;
-        }
-        if (small) {
-            LVITEM li;
-            li.mask = LVIF_IMAGE;
-            li.iItem = i;
-            if (list->GetItem(&li) && li.iImage >= 0) small->Draw(&client, li.iImage, CPoint(x, row.top), ILD_NORMAL);
-            x += 16;
-        }
-        for (int col = 0; col < (report ? columns : 1); ++col) {
-            int width = report && list->zynColumnCount() > 0 ? list->GetColumnWidth(col) : row.Width();
-            CRect cell(col == 0 ? x : x, row.top, (col == 0 ? 0 : x) + width, row.bottom);
-            if (col == 0) cell.right = std::max<LONG>(cell.left, width);
-            COLORREF text = cd.clrText, back = cd.clrTextBk;
-            if (item & CDRF_NOTIFYSUBITEMDRAW) {
-                cd.iSubItem = col;
-                cd.nmcd.rc = cell;
-                if (customDraw(wnd, cd.nmcd, CDDS_ITEMPREPAINT | CDDS_SUBITEM) & CDRF_SKIPDEFAULT) {
-                    x = col == 0 ? std::max<int>(x, width) : x + width;
-                    continue;
-                }
-                text = cd.clrText;
-                back = cd.clrTextBk;
-            }
-            bool fullRow = (list->GetExtendedStyle() & LVS_EX_FULLROWSELECT) != 0;
-            if (back != CLR_NONE && back != CLR_DEFAULT && (col == 0 || fullRow || !selected)) client.FillSolidRect(&cell, back);
-            client.SetTextColor(text == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : text);
-            CRect t = cell;
-            t.DeflateRect(col == 0 ? 2 : 6, 0);
-            client.DrawText(list->GetItemText(i, col), &t, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-            x = col == 0 ? std::max<int>(x, width) : x + width;
-        }
+        if (report) drawReportRow(w, list, client, cd, item, i, bounds, selected);
+        else drawListCell(w, list, client, cd, i);
         if (item & CDRF_NOTIFYPOSTPAINT) customDraw(wnd, cd.nmcd, CDDS_ITEMPOSTPAINT);
     }
     if (whole & CDRF_NOTIFYPOSTPAINT) {
@@ -651,7 +623,7 @@ void drawListCtrl(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r, CDC& client)
 }
 
 void drawTreeCtrl(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r, CDC& client) {
-    field(dc, w, r, true);
+    field(dc, w, r, w->enabled());
     auto* tree = dynamic_cast<CTreeCtrl*>(wnd);
     if (!tree) return;
     CRect c;
@@ -670,14 +642,14 @@ void drawTreeCtrl(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r, CDC& client)
         if (!tree->GetItemRect(item, &row, FALSE) || row.top >= c.bottom) break;
         tree->GetItemRect(item, &label, TRUE);
         UINT state = tree->GetItemState(item, 0xFFFF);
-        bool selected = (state & (TVIS_SELECTED | TVIS_DROPHILITED)) && (focused || (w->style & TVS_SHOWSELALWAYS) || (state & TVIS_DROPHILITED));
+        bool selected = w->enabled() && (state & (TVIS_SELECTED | TVIS_DROPHILITED)) && (focused || (w->style & TVS_SHOWSELALWAYS) || (state & TVIS_DROPHILITED));
         cd.nmcd.dwItemSpec = reinterpret_cast<std::uintptr_t>(item);
         cd.nmcd.rc = row;
         cd.nmcd.uItemState = selected ? CDIS_SELECTED : 0;
         cd.nmcd.lItemlParam = static_cast<LPARAM>(tree->GetItemData(item));
         // Without the focus a selection kept shown is grey.
-        cd.clrText = selected && focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT);
-        cd.clrTextBk = !selected ? GetSysColor(COLOR_WINDOW) : focused ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_3DFACE);
+        cd.clrText = !w->enabled() ? GetSysColor(COLOR_GRAYTEXT) : selected && focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT);
+        cd.clrTextBk = !selected ? listBackground(w) : focused ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_3DFACE);
         int level = 0;
         for (HTREEITEM p = tree->GetParentItem(item); p; p = tree->GetParentItem(p)) ++level;
         cd.iLevel = level;
@@ -706,7 +678,7 @@ void drawTreeCtrl(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r, CDC& client)
         }
         CString text = tree->GetItemText(item);
         CRect t(label.left, row.top, label.left + client.GetTextExtent(text).cx + 4, row.bottom);
-        if (selected || cd.clrTextBk != GetSysColor(COLOR_WINDOW)) client.FillSolidRect(&t, cd.clrTextBk);
+        if (selected || cd.clrTextBk != listBackground(w)) client.FillSolidRect(&t, cd.clrTextBk);
         client.SetTextColor(cd.clrText);
         CRect inner = t;
         inner.left += 2;
@@ -940,7 +912,7 @@ void drawLook(ZynWindow* w, CWnd* wnd, CDC& dc, CDC& client) {
         }
         if ((w->style & WS_BORDER) || (w->exStyle & WS_EX_CLIENTEDGE)) sunken(dc, r);
     }
-    drawScrollBars(dc, w, wnd, r);
+    drawScrollBars(dc, w);
 }
 
 void paintTree(ZynWindow* w) {

@@ -172,6 +172,38 @@ int drawnPixels(const ZynRaster& picture, const CRect& part) {
     return part.Width() * part.Height() - picture.countPixels(GetSysColor(COLOR_3DFACE), &part);
 }
 
+// The area list's columns (626 pixels) are wider than the list shown: it shows a horizontal
+// bar, and scrolled to its end the alternative text's column ends at the list's right edge.
+TEST_F(ImgMapPicture, TheAreaListScrollsItsColumnsSideways) {
+    doc = zyntest::parseDoc("<html><body><img src=photo.png usemap=#nav><map name=nav>"
+                            "<area shape=rect coords='10,10,60,50' href=a.html alt=入口></map></body></html>");
+    host.document = doc.get();
+    host.absUrl = CString::fromUtf8("file://" + (dir / "page.html").string());
+    auto* img = dynamic_cast<Element*>(doc->getElementsByTagName(u"IMG").item(0));
+    zyntest::Probed<CZynImgMap> dlg(img, &host, nullptr);
+    int columns = 0, shown = 0, rowEnd = 0;
+    bool bar = false, altDrawn = false;
+    dlg.beforeOk = [&](CZynImgMap& d) {
+        CListCtrl& list = d.GetList();
+        for (int i = 0; i < list.zynColumnCount(); ++i) columns += list.GetColumnWidth(i);
+        bar = (list.GetStyle() & WS_HSCROLL) != 0;
+        CRect client;
+        list.GetClientRect(&client);
+        shown = client.Width();
+        list.SendMessage(WM_HSCROLL, SB_RIGHT);
+        CRect row;
+        list.GetItemRect(0, &row, LVIR_BOUNDS);
+        rowEnd = row.right;
+        altDrawn = drewText(zynRenderWindowPicture(&d), u"入口");
+    };
+    ZynScript::when(CZynImgMap::IDD).click(CZynImgMap::IDC_BTN_SHOWLIST).ok();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_GT(columns, shown);
+    EXPECT_TRUE(bar) << columns << " pixels of columns in " << shown;
+    EXPECT_EQ(rowEnd, shown);
+    EXPECT_TRUE(altDrawn);
+}
+
 TEST_F(ImgMapPicture, TheToolButtonsAndTheListToggleShowTheirPictures) {
     doc = zyntest::parseDoc("<html><body><img src=photo.png usemap=#nav><map name=nav>"
                             "<area shape=rect coords='10,10,60,50' href=a.html></map></body></html>");

@@ -294,6 +294,23 @@ TEST_F(DialogPictures, TheListDialogShowsItsTenStylesWithTheirPictures) {
             seen[static_cast<std::size_t>(i)] = showsStyle(bottom, iconOnPicture(dlg, *list, i), i);
     }
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(seen[static_cast<std::size_t>(i)]) << "the picture of style " << i;
+    // With a picture file chosen as the bullet the styles are disabled and look it: the face
+    // colour behind them, their labels grey, the chosen one without its highlight.
+    list->SetFocus();
+    dlg.CheckDlgButton(CInsertListDlg::kStyleRadioId, BST_UNCHECKED);
+    dlg.CheckDlgButton(CInsertListDlg::kPictureRadioId, BST_CHECKED);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CInsertListDlg::kPictureRadioId, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(dlg.GetDlgItem(CInsertListDlg::kPictureRadioId)->m_hWnd));
+    ASSERT_FALSE(list->IsWindowEnabled());
+    ZynRaster disabled = zynRenderWindowPicture(&dlg);
+    CRect inside = client;
+    list->ClientToScreen(&inside);
+    CRect d;
+    dlg.GetWindowRect(&d);
+    inside.OffsetRect(-d.left, -d.top);
+    EXPECT_GT(disabled.countPixels(GetSysColor(COLOR_3DFACE), &inside), inside.Width() * inside.Height() / 2);
+    EXPECT_GT(disabled.countPixels(GetSysColor(COLOR_GRAYTEXT), &inside), 0);
+    EXPECT_EQ(disabled.countPixels(GetSysColor(COLOR_HIGHLIGHT), &inside), 0);
     dlg.DestroyWindow();
 
     // Picked, the tenth style is scrolled into view and drawn with its picture.

@@ -92,6 +92,18 @@ TEST_F(ChoiceDialogs, ListStyleIsTheSelectedItemAndOkAtOnceGivesTheFirst) {
         {"double click ends with the style",
          [](ZynScriptBuilder& s) { s.pick(CInsertListDlg::kListViewId, 9).notify(CInsertListDlg::kListViewId, NM_DBLCLK); },
          9},
+        // The second style's cell is 100 pixels from the left, its picture 32 pixels high from
+        // 2, its label from 37: the pixels between them are the style's too.
+        {"a double click between a style's picture and its label ends with it",
+         [](ZynScriptBuilder& s) { s.doubleClickIn(CInsertListDlg::kListViewId, CPoint(150, 36)); }, 1},
+        // Beside the styles, on the list's scroll bar: it scrolls, the style stays chosen.
+        {"clicks on the scroll bar keep the style",
+         [](ZynScriptBuilder& s) {
+             s.pick(CInsertListDlg::kListViewId, 3);
+             for (int i = 0; i < 3; ++i) s.clickIn(CInsertListDlg::kListViewId, CPoint(360, 168));
+             s.ok();
+         },
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,6 +1,7 @@
 // Controls driven as the user would: list views re-entered from their own notifications,
 // trees that refuse to open, menus picked from the script, context menus from the keyboard
 // and the mouse.
+#include "platform/windows/ComboBoxCtrl.h"
 #include "platform/windows/ListCtrl.h"
 #include "platform/windows/Menu.h"
 #include "platform/windows/Resources.h"
@@ -10,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -391,4 +395,58 @@ TEST(ListBox, RawMessagesOwnerDrawingAndTheHorizontalExtent) {
     CRect r;
     box.GetItemRect(0, &r);
     EXPECT_EQ(r.Width(), 400);
+}
+
+// List boxes and combo boxes keep their items alike, each answering its own raw messages:
+// sorted places, insertions before the current item, its removal, a case-blind search that
+// wraps round, and owner-drawn items without strings that are their values.
+TEST(StringLists, ListBoxesAndComboBoxesKeepTheirItemsAlike) {
+    struct Control {
+        const char* label;
+        const char16_t* className;
+        std::function<std::unique_ptr<CWnd>()> make;
+        DWORD sorted, ownerDrawn;
+        UINT add, insert, remove, current, setCurrent, count, text, find, findExact;
+    };
+    const Control controls[] = {
+        {"list box", u"ListBox", [] { return std::make_unique<CListBox>(); }, LBS_SORT, LBS_OWNERDRAWFIXED, LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_GETCURSEL, LB_SETCURSEL,
+         LB_GETCOUNT, LB_GETTEXT, LB_FINDSTRING, LB_FINDSTRINGEXACT},
+        {"combo box", u"ComboBox", [] { return std::make_unique<CComboBox>(); }, CBS_SORT | CBS_DROPDOWNLIST, CBS_OWNERDRAWFIXED | CBS_DROPDOWNLIST, CB_ADDSTRING, CB_INSERTSTRING,
+         CB_DELETESTRING, CB_GETCURSEL, CB_SETCURSEL, CB_GETCOUNT, CB_GETLBTEXT, CB_FINDSTRING, CB_FINDSTRINGEXACT},
+    };
+    auto lp = [](const char16_t* t) { return reinterpret_cast<LPARAM>(t); };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.label);
+        CWnd parent;
+        ASSERT_TRUE(parent.CreateEx(0, u"ZynWnd", u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+        std::unique_ptr<CWnd> made = c.make();
+        CWnd& sorted = *made;
+        ASSERT_TRUE(sorted.CreateEx(0, c.className, u"", WS_CHILD | WS_VISIBLE | c.sorted, CRect(0, 0, 100, 100), &parent, 1));
+        for (const char16_t* t : {u"pear", u"Apple", u"fig"}) sorted.SendMessage(c.add, 0, lp(t));
+        char16_t buffer[16] = {};
+        sorted.SendMessage(c.text, 0, lp(buffer));
+        EXPECT_EQ(std::u16string_view(buffer), u"Apple") << "sorted case-blind";
+        EXPECT_EQ(sorted.SendMessage(c.findExact, static_cast<WPARAM>(-1), lp(u"FIG")), 1);
+        EXPECT_EQ(sorted.SendMessage(c.find, 1, lp(u"a")), 0) << "the search wraps round";
+        EXPECT_EQ(sorted.SendMessage(c.find, static_cast<WPARAM>(-1), lp(u"kiwi")), -1);
+        // The current item follows an insertion before it and goes with its removal.
+        sorted.SendMessage(c.setCurrent, 2);
+        EXPECT_EQ(sorted.SendMessage(c.insert, 0, lp(u"banana")), 0);
+        EXPECT_EQ(sorted.SendMessage(c.current), 3);
+        EXPECT_EQ(sorted.SendMessage(c.remove, 1), 3);
+        EXPECT_EQ(sorted.SendMessage(c.current), 2);
+        EXPECT_EQ(sorted.SendMessage(c.remove, 2), 2);
+        EXPECT_EQ(sorted.SendMessage(c.current), -1);
+        EXPECT_EQ(sorted.SendMessage(c.remove, 7), -1);
+        // Owner-drawn without strings: an item is its value, and is found by it.
+        std::unique_ptr<CWnd> madeValues = c.make();
+        CWnd& values = *madeValues;
+        ASSERT_TRUE(values.CreateEx(0, c.className, u"", WS_CHILD | WS_VISIBLE | c.ownerDrawn, CRect(0, 0, 100, 100), &parent, 2));
+        for (LPARAM v : {LPARAM{0x51}, LPARAM{0x52}}) values.SendMessage(c.add, 0, v);
+        EXPECT_EQ(values.SendMessage(c.count), 2);
+        EXPECT_EQ(values.SendMessage(c.findExact, static_cast<WPARAM>(-1), 0x52), 1);
+        std::uintptr_t value = 0;
+        values.SendMessage(c.text, 1, reinterpret_cast<LPARAM>(&value));
+        EXPECT_EQ(value, 0x52u);
+    }
 }

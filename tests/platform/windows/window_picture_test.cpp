@@ -6,6 +6,7 @@
 #include "platform/windows/ComboBoxCtrl.h"
 #include "platform/windows/CommonControls.h"
 #include "platform/windows/Dialog.h"
+#include "platform/windows/EditCtrl.h"
 #include "platform/windows/FontMetrics.h"
 #include "platform/windows/ImageList.h"
 #include "platform/windows/ListBoxCtrl.h"
@@ -331,6 +332,120 @@ TEST_F(WindowPicture, ListViewsDrawTheirPicturesInEveryViewAndScrollWhatDoesNotF
         EXPECT_EQ(flags, LVHT_ONITEMICON);
         dlg.DestroyWindow();
     }
+}
+
+// A disabled list box, list view (in the report and the icon view), tree, combo box and edit
+// are drawn in the disabled look: grey text on the face colour and no highlight, where the
+// same control enabled is white with its choice highlighted.
+TEST_F(WindowPicture, DisabledListsCombosAndEditsAreGreyWithoutHighlight) {
+    struct Case {
+        const char* label;
+        const char16_t* className;
+        DWORD style;
+        std::function<void(CWnd*)> fill;
+        bool highlights;  // the enabled control shows a highlighted choice
+    };
+    auto listView = [](CWnd* w) {
+        auto* l = dynamic_cast<CListCtrl*>(w);
+        l->InsertColumn(0, u"名前", LVCFMT_LEFT, 120);
+        for (const char16_t* t : {u"alpha", u"beta", u"表の挿入"}) l->InsertItem(l->GetItemCount(), t);
+        l->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    };
+    const std::vector<Case> cases = {
+        {"list box", u"ListBox", LBS_NOTIFY,
+         [](CWnd* w) {
+             auto* l = dynamic_cast<CListBox*>(w);
+             for (const char16_t* t : {u"alpha", u"beta", u"表の挿入"}) l->AddString(t);
+             l->SetCurSel(1);
+         },
+         true},
+        {"report", u"SysListView32", LVS_REPORT | LVS_SHOWSELALWAYS, listView, true},
+        {"icon view", u"SysListView32", LVS_ICON | LVS_SHOWSELALWAYS, listView, true},
+        {"tree", u"SysTreeView32", TVS_SHOWSELALWAYS,
+         [](CWnd* w) {
+             auto* t = dynamic_cast<CTreeCtrl*>(w);
+             t->InsertItem(u"alpha");
+             t->SelectItem(t->InsertItem(u"beta"));
+         },
+         true},
+        {"simple combo box", u"ComboBox", CBS_SIMPLE,
+         [](CWnd* w) {
+             auto* c = dynamic_cast<CComboBox*>(w);
+             for (const char16_t* t : {u"alpha", u"beta", u"表の挿入"}) c->AddString(t);
+             c->SetCurSel(1);
+         },
+         true},
+        {"edit", u"Edit", ES_AUTOHSCROLL, [](CWnd* w) { w->SetWindowText(u"表の挿入"); }, false},
+    };
+    UINT id = 2010;
+    for (const Case& c : cases) {
+        for (bool enabled : {true, false}) {
+            SCOPED_TRACE(std::string(c.label) + (enabled ? " enabled" : " disabled"));
+            ZynResources::addDialog(oneControl(++id, c.className, c.style, CRect(5, 5, 150, 100)));
+            CDialog dlg;
+            ASSERT_TRUE(dlg.Create(id));
+            dlg.ShowWindow(SW_SHOW);
+            CWnd* control = dlg.GetDlgItem(100);
+            ASSERT_NE(control, nullptr);
+            c.fill(control);
+            control->EnableWindow(enabled);
+            if (enabled) control->SetFocus();
+            ZynRaster picture = zynRenderWindowPicture(&dlg);
+            // Inside the control's border (a combo box's list, inside its frame).
+            CRect inside = onPicture(dlg, *control);
+            if (c.className == std::u16string_view(u"ComboBox")) inside.top += zynComboClosedHeight(control);
+            inside.DeflateRect(2, 2);
+            const int area = inside.Width() * inside.Height();
+            const int white = picture.countPixels(GetSysColor(COLOR_WINDOW), &inside);
+            const int face = picture.countPixels(GetSysColor(COLOR_3DFACE), &inside);
+            const int highlight = picture.countPixels(GetSysColor(COLOR_HIGHLIGHT), &inside);
+            if (enabled) {
+                EXPECT_GT(white, area / 2) << "white";
+                if (c.highlights) {
+                    EXPECT_GT(highlight, 0) << "the choice highlighted";
+                }
+                continue;
+            }
+            EXPECT_GT(face, area / 2) << "the face colour behind the items";
+            EXPECT_EQ(white, 0);
+            EXPECT_EQ(highlight, 0) << "no highlight";
+            EXPECT_EQ(picture.countPixels(GetSysColor(COLOR_WINDOWTEXT), &inside), 0) << "no black text";
+            EXPECT_GT(picture.countPixels(GetSysColor(COLOR_GRAYTEXT), &inside), 0) << "grey text";
+            dlg.DestroyWindow();
+        }
+    }
+}
+
+// A report whose columns are wider than the list shows a horizontal bar under them; scrolled
+// to its end it shows the last column whole, and the first one out of sight.
+TEST_F(WindowPicture, AReportWiderThanTheListShowsAHorizontalBarAndScrolls) {
+    ZynResources::addDialog(oneControl(2030, u"SysListView32", LVS_REPORT, CRect(5, 5, 150, 100)));
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(2030));
+    dlg.ShowWindow(SW_SHOW);
+    auto* list = dynamic_cast<CListCtrl*>(dlg.GetDlgItem(100));
+    ASSERT_NE(list, nullptr);
+    const char16_t* titles[] = {u"ファイル名", u"種類", u"代替テキスト"};
+    for (int col = 0; col < 3; ++col) list->InsertColumn(col, titles[col], LVCFMT_LEFT, 120);
+    list->InsertItem(0, u"top.html");
+    list->SetItemText(0, 2, u"表紙の写真");
+    ASSERT_TRUE(list->GetStyle() & WS_HSCROLL);
+    CRect window = onPicture(dlg, *list), client;
+    list->GetClientRect(&client);
+    list->ClientToScreen(&client);
+    CRect d;
+    dlg.GetWindowRect(&d);
+    client.OffsetRect(-d.left, -d.top);
+    CRect bar(client.left, client.bottom, client.right, window.bottom - 1);
+    ZynRaster before = zynRenderWindowPicture(&dlg);
+    EXPECT_GT(before.countPixels(GetSysColor(COLOR_3DFACE), &bar), bar.Width()) << "the bar's arrows and thumb";
+    EXPECT_TRUE(drewText(before, u"top.html"));
+    list->SendMessage(WM_HSCROLL, SB_RIGHT);
+    ZynRaster after = zynRenderWindowPicture(&dlg);
+    EXPECT_GT(differing(before, after, client), 0);
+    EXPECT_TRUE(drewText(after, u"代替テキスト"));
+    EXPECT_TRUE(drewText(after, u"表紙の写真"));
+    EXPECT_GT(differing(before, after, bar), 0) << "the thumb moved";
 }
 
 TEST_F(WindowPicture, OwnerAndCustomDrawingShowWhatTheParentDraws) {
