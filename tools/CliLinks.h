@@ -17,6 +17,7 @@ struct LinkReport {
     int copies = 0;                    // files the site layer placed for it
     std::vector<std::string> created;  // files the run made (after it landed)
     std::vector<std::string> refused;  // files that were not copied or written
+    std::vector<std::string> notes;    // files replaced without what only they had
 };
 
 // Rewrites every link of the host's page for a page at destPath (a local path), each in the
