@@ -136,11 +136,12 @@ TEST_F(CliSiteLinksTest, LinksToAMovedFolderLeadToItAtItsNewPlace) {
 }
 
 // A copy of the site: every link to a folder (the site's own folder too) leads to the copy's
-// folder, none back into the site, and the site is left as it was. A style sheet's reference
-// to a missing file or to a folder, and one that leads where it must as written ("./pic.gif"),
-// stay as written: the copied sheet is the site's bytes.
+// folder, none back into the site, and the site is left as it was. Links that lead where they
+// must as written ("./", "/docs/") stay as written, and so does a style sheet's reference to a
+// missing file or to a folder: the copy is the site's bytes.
 TEST_F(CliSiteLinksTest, CopiedSiteLinksToItsOwnFolders) {
     writeFolderSite();
+    put("docs/sub/more.html", page(anchor("./page.html") + anchor("../sub/page.html") + anchor("/docs/guide.html")));
     put("css/site.css", "body { background: url(../img/missing.png); }\n"
                         "p { background: url(../docs/); }\nh1 { background: url(./pic.gif); }\n");
     put("css/pic.gif", "GIF89a");
@@ -151,7 +152,7 @@ TEST_F(CliSiteLinksTest, CopiedSiteLinksToItsOwnFolders) {
     ASSERT_EQ(result.status, 0) << result.err << result.out;
     EXPECT_EQ(snapshot(site()), before);
     expectSameTargets(expected, copy, result.out);
-    EXPECT_EQ(read("elsewhere/copy/css/site.css"), read("site/css/site.css")) << result.out;
+    EXPECT_EQ(snapshot(copy), before) << result.out;
     const link_check::Report report = link_check::Checker(copy, site()).checkAll();
     std::string problems;
     // The missing picture is missing in the site as well.
