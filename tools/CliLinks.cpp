@@ -86,6 +86,15 @@ bool leadsThereAsWritten(const CUrlRec* r, const CString& destUrl, const CString
     return true;
 }
 
+// The links of the page itself: the records of a linked file's own URLs (a style sheet's
+// url()s, a feed's items) are that file's, not the page's.
+int pageLinkCount(CHtmlUrlManipulator& rewriter) {
+    int count = 0;
+    for (const CUrlRec* r : rewriter.getUrlRecs())
+        count += r && r->getOwnerPath().IsEmpty() ? 1 : 0;
+    return count;
+}
+
 // The page is written outside the site's folder: no root there.
 bool outsideSite(SiteIF* site, const CString& destPath) {
     return site && !site->isNullSite() && !under_root_p(destPath.GetString(), site->getFolder().GetString());
@@ -204,7 +213,7 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
     CHtmlUrlManipulator& rewriter = page.rewriter;
     rewriter.enumRolloverUrls(site);
     keepSheetFiles(rewriter);
-    if (links) *links = rewriter.getUrlRecs().GetSize();
+    if (links) *links = pageLinkCount(rewriter);
 
     SiteIFNS::URL_ITEM_LIST list;
     int pointed = 0;
@@ -304,7 +313,7 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
     // Roll-over images travel with the page; a style sheet copied along is written with
     // its references for its new place (by the CSS library, inside the write run).
     rewriter.enumRolloverUrls(site);
-    report.links = rewriter.getUrlRecs().GetSize();
+    report.links = pageLinkCount(rewriter);
     SiteIFNS::URL_ITEM_LIST list;
     rewriter.GetSaveListMember(into, list, destUrl, true);
     const bool copied = list.GetSize() > 0 && ZOZUtil::addResources(into, into, destUrl, 0, list, 1, nullptr) != 0;

@@ -303,6 +303,14 @@ TEST_F(CliSiteRunTest, TheRunSaysWhatHappenedInWords) {
     EXPECT_NE(result.out.find("rewrote: index.html (1 link to a moved file)"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("  1 file placed, 1 rewritten\n"), std::string::npos) << result.out;
 
+    // A page linking one style sheet, saved into another folder: one link, whatever the sheet names.
+    put("css/s.css", "a { background: url(a.gif); } b { background: url(b.gif); } i { background: url(c.gif); }\n");
+    put("styled.html", "<!DOCTYPE html>\n<html><head><meta charset=\"UTF-8\"><title>t</title>"
+                       "<link rel=\"stylesheet\" href=\"css/s.css\"></head><body><p>x</p></body></html>\n");
+    result = run({"site/styled.html", "--site", site().string(), "--save-as", "site/b/styled.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("  links: 1 written for the new place\n"), std::string::npos) << result.out;
+
     // A page the move must rewrite, marked immutable.
     const int fd = ::open((site() / "index.html").c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
