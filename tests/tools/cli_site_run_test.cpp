@@ -158,6 +158,12 @@ TEST_F(CliSiteRunTest, AnEditSavedWhileTheRunWorksStopsIt) {
         SCOPED_TRACE(c.name);
         fs::remove_all(site());
         writeSite();
+        // The page's time an hour ahead, as a clock running ahead leaves it: too recent for its
+        // time to tell an edit, however slowly the run starts.
+        timespec ahead[2] = {{0, UTIME_OMIT}, {0, 0}};
+        ::clock_gettime(CLOCK_REALTIME, &ahead[1]);
+        ahead[1].tv_sec += 3600;
+        ASSERT_EQ(::utimensat(AT_FDCWD, (site() / "a/page.html").c_str(), ahead, 0), 0);
         const pid_t child = startStopped({"--site", site().string(), "--move", "a", "--to", "deep/a"});
         c.edit();
         // The site as the edit left it, without what the stopped run has made so far.
