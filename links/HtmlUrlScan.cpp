@@ -45,12 +45,10 @@ constexpr int kFlashContentsHeadLength = 13;
 constexpr std::array<int, 5> kPlayerItems = {0, 1, 3, 4, 2};
 constexpr std::array<int, 4> kKeyedItems = {1, 3, 4, 2};
 
-// The LINK relations whose target is a page or file of the site: the navigation links
-// that generated books carry on every page ("home" and "up" among them).
-constexpr const char16_t* kLinkRelTokens[] = {
-    u"home",      u"up",      u"start",   u"first",      u"last",     u"next", u"prev",
-    u"previous",  u"contents", u"index",  u"glossary",   u"copyright", u"chapter",
-    u"section",   u"subsection", u"appendix", u"help",   u"bookmark"};
+// The LINK relations that name a host to reach early, not a file: every other relation
+// (stylesheet, icon, preload, prefetch, modulepreload, search, license, author, the
+// navigation links of generated books...) names a page or file whose link must follow it.
+constexpr const char16_t* kHostOnlyRelTokens[] = {u"dns-prefetch", u"preconnect"};
 
 // A value that names a file of this machine or the web, not a class or an object kind
 // ("clsid:...", "java:...").
@@ -159,6 +157,12 @@ void CHtmlUrlManipulator::scanElement(SiteIF* site, Element* e, const CString& d
         if (follow_[FOLLOW_DOJO_JSON]) addAttr(site, e, u"url", docRoot);
         break;
     case EID_FORM: addAttr(site, e, u"action", docRoot); break;
+    // The profiles a HEAD names, a list of URLs separated by blanks.
+    case EID_HEAD: addListAttr(site, e, u"profile", docRoot, false); break;
+    // A refresh's target: the URL inside its CONTENT ("0; URL=next.html").
+    case EID_META:
+        if (equalsNoCase(valueOf(e, u"http-equiv"), u"refresh")) addListAttr(site, e, u"content", docRoot, false);
+        break;
     // A quotation's or a change's source document: a link, never copied.
     case EID_BLOCKQUOTE:
     case EID_Q:
@@ -222,6 +226,10 @@ void CHtmlUrlManipulator::scanByTagName(SiteIF* site, Element* e, const CString&
     } else if (equalsNoCase(tag, u"source")) {
         addAttr(site, e, u"src", docRoot);
         addListAttr(site, e, u"srcset", docRoot, true);
+    } else if (equalsNoCase(tag, u"image")) {
+        // An SVG picture: its file by HREF, or by the older XLINK:HREF.
+        addAttr(site, e, u"href", docRoot);
+        addAttr(site, e, u"xlink:href", docRoot);
     }
 }
 
@@ -253,6 +261,8 @@ void CHtmlUrlManipulator::scanLink(SiteIF* site, Element* e, const CString& docR
     }
     if (pageSizeMode_) return;
     addAttr(site, e, u"href", docRoot);
+    // The addresses told of a click, a list separated by blanks: links, never copied.
+    addListAttr(site, e, u"ping", docRoot, false);
     // A link to a password-protected target: its click handler carries the target. The key
     // record that comes with it is a secret the scan has no use for; it is dropped here.
     CString target;
@@ -271,6 +281,7 @@ void CHtmlUrlManipulator::scanImage(SiteIF* site, Element* e, const CString& doc
             if (!value.IsEmpty()) mapFiles_.emplace_back(ZOZUtil::getAbsUrl(value, srcPath_, baseUrl_, docRoot), mapFile);
         }
         addAttr(site, e, u"src", docRoot);
+        addAttr(site, e, u"lowsrc", docRoot);
         addListAttr(site, e, u"srcset", docRoot, true);
         addAttr(site, e, u"authortimeimagesrc", docRoot);
         addAttr(site, e, u"longdesc", docRoot, false);
@@ -285,25 +296,33 @@ void CHtmlUrlManipulator::scanImage(SiteIF* site, Element* e, const CString& doc
 
 void CHtmlUrlManipulator::scanLinkElement(SiteIF* site, Element* e, const CString& docRoot) {
     const CString rel = valueOf(e, u"rel");
-    if (equalsNoCase(rel, u"stylesheet") || equalsNoCase(rel, u"alternate stylesheet")) {
-        addAttr(site, e, u"href", docRoot);
-    } else if (equalsNoCase(rel, u"alternate")) {
-        const CString type = valueOf(e, u"type");
-        if (equalsNoCase(type, u"application/rss+xml") || equalsNoCase(type, u"application/atom+xml"))
-            addAttr(site, e, u"href", docRoot, true, nullptr, -1, -1, 0);
-    } else if (equalsNoCase(rel, u"shortcut icon") || equalsNoCase(rel, u"icon") ||
-               equalsNoCase(rel, u"apple-touch-icon") || equalsNoCase(rel, u"canonical")) {
-        addAttr(site, e, u"href", docRoot);
+    const CString type = valueOf(e, u"type");
+    std::wstring rels(rel.str().begin(), rel.str().end());
+    for (wchar_t& c : rels)
+        if (c >= L'A' && c <= L'Z') c = wchar_t(c + 32);
+    if (hasRelToken(e, rels, L"alternate") && !hasRelToken(e, rels, L"stylesheet") &&
+        (equalsNoCase(type, u"application/rss+xml") || equalsNoCase(type, u"application/atom+xml"))) {
+        // A feed: its own items are read as well.
+        addAttr(site, e, u"href", docRoot, true, nullptr, -1, -1, 0);
     } else {
-        const std::wstring relText(rel.str().begin(), rel.str().end());
-        for (const char16_t* token : kLinkRelTokens) {
-            const std::u16string t(token);
-            if (hasRelToken(e, relText, std::wstring(t.begin(), t.end()))) {
-                addAttr(site, e, u"href", docRoot);
-                break;
+        // Followed unless every relation names a host only.
+        bool namesFile = false;
+        for (std::size_t start = 0; start <= rels.size();) {
+            std::size_t end = rels.find(L' ', start);
+            if (end == std::wstring::npos) end = rels.size();
+            const std::wstring token = rels.substr(start, end - start);
+            if (!token.empty()) {
+                bool hostOnly = false;
+                for (const char16_t* known : kHostOnlyRelTokens)
+                    hostOnly = hostOnly || token == std::wstring(known, known + std::char_traits<char16_t>::length(known));
+                namesFile = namesFile || !hostOnly;
             }
+            start = end + 1;
         }
+        if (namesFile || rels.find_first_not_of(L" \t\r\n\f") == std::wstring::npos) addAttr(site, e, u"href", docRoot);
     }
+    // The pictures a preload names for each width, as an IMG's SRCSET names them.
+    addListAttr(site, e, u"imagesrcset", docRoot, true);
 }
 
 void CHtmlUrlManipulator::scanEmbed(SiteIF* site, Element* e, const CString& docRoot) {
@@ -397,6 +416,14 @@ void CHtmlUrlManipulator::scanObject(SiteIF* site, Element* object, const CStrin
                 addAttr(site, param, u"value", docRoot);
                 break;
             }
+        }
+    } else if (hasChildren && !object->getAttributeNode(u"classid") && object->getAttributeNode(u"type")) {
+        // An object a plug-in of its TYPE plays: the PARAM naming its movie names a file.
+        for (Node* n = object->getFirstChild(); n; n = n->getNextSibling()) {
+            Element* param = zyndom::asElement(n);
+            if (param && param->getElementID() == EID_PARAM && equalsNoCase(valueOf(param, u"name"), u"MOVIE") &&
+                !valueOf(param, u"value").IsEmpty())
+                addAttr(site, param, u"value", docRoot);
         }
     }
     CTypedPtrArray<CPtrArray, Element*> subjects;

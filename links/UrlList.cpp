@@ -17,7 +17,38 @@ bool sameNoCase(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
-bool isSrcset(std::u16string_view name) { return sameNoCase(name, u"srcset"); }
+bool isSrcset(std::u16string_view name) { return sameNoCase(name, u"srcset") || sameNoCase(name, u"imagesrcset"); }
+
+bool isRefresh(std::u16string_view name) { return sameNoCase(name, u"content"); }
+
+// A refresh's CONTENT: a time, then ";" or "," and the URL, after "URL=" and perhaps in
+// quotes ("0; URL='next.html'"); the URL runs to the closing quote or the end, less its
+// closing blanks. A CONTENT of a time alone holds none.
+std::vector<UrlSpan> refreshSpans(std::u16string_view value) {
+    std::size_t i = 0;
+    while (i < value.size() && blank(value[i])) ++i;
+    while (i < value.size() && ((value[i] >= u'0' && value[i] <= u'9') || value[i] == u'.')) ++i;
+    while (i < value.size() && blank(value[i])) ++i;
+    if (i < value.size() && (value[i] == u';' || value[i] == u',')) ++i;
+    while (i < value.size() && blank(value[i])) ++i;
+    if (value.size() - i >= 3 && sameNoCase(value.substr(i, 3), u"url")) {
+        std::size_t j = i + 3;
+        while (j < value.size() && blank(value[j])) ++j;
+        if (j < value.size() && value[j] == u'=') {
+            i = j + 1;
+            while (i < value.size() && blank(value[i])) ++i;
+        }
+    }
+    std::size_t end = value.size();
+    if (i < value.size() && (value[i] == u'\'' || value[i] == u'"')) {
+        const std::size_t close = value.find(value[i], i + 1);
+        ++i;
+        if (close != std::u16string_view::npos) end = close;
+    }
+    while (end > i && blank(value[end - 1])) --end;
+    if (end <= i) return {};
+    return {UrlSpan{i, end}};
+}
 
 // Image candidates: blanks and commas before a URL are skipped; the URL runs to the next
 // blank (a comma ending it ends the candidate); its descriptors run to the next comma.
@@ -58,9 +89,13 @@ std::vector<UrlSpan> blankSpans(std::u16string_view value) {
 
 }  // namespace
 
-bool isUrlListAttribute(std::u16string_view name) { return isSrcset(name) || sameNoCase(name, u"archive"); }
+bool isUrlListAttribute(std::u16string_view name) {
+    return isSrcset(name) || isRefresh(name) || sameNoCase(name, u"archive") || sameNoCase(name, u"ping") ||
+           sameNoCase(name, u"profile");
+}
 
 std::vector<UrlSpan> urlListSpans(std::u16string_view name, std::u16string_view value) {
+    if (isRefresh(name)) return refreshSpans(value);
     return isSrcset(name) ? candidateSpans(value) : blankSpans(value);
 }
 

@@ -1,6 +1,7 @@
-// Attributes that hold a list of URLs: the ARCHIVE of an OBJECT (URLs separated by blanks)
-// and a SRCSET (image candidates separated by commas, each a URL followed by its width or
-// density). The scan records each URL of the list on its own; the writer puts each new URL
+// Attributes that hold a list of URLs: the ARCHIVE of an OBJECT, the PING of a link and the
+// PROFILE of a HEAD (URLs separated by blanks), a SRCSET or a LINK's IMAGESRCSET (image
+// candidates separated by commas, each a URL followed by its width or density), and the
+// CONTENT of a refresh META, which holds one URL after its time ("0; URL=next.html"). The scan records each URL of the list on its own; the writer puts each new URL
 // back in its place, the separators and descriptors as they were.
 #pragma once
 

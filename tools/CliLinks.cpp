@@ -2,6 +2,8 @@
 #include "tools/CliLinks.h"
 
 #include "links/HtmlUrlManipulator.h"
+#include "links/LinkedFileUrlRec.h"
+#include "links/NodeRec.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
 #include "platform/css/CssLocation.h"
@@ -63,6 +65,34 @@ void keepSheetFiles(CHtmlUrlManipulator& rewriter) {
         for (CCSSUrlObject& o : *set)
             if (o.ownerKind == zyncss::OWNER_SHEET_FILE || missingLocal(zyncss::localPathOf(o.absUrl)))
                 o.ownerKind = 0;
+}
+
+// Whether every place of the record is a plain attribute of the page whose value, as written,
+// already leads from destUrl to place (root-relative values from newRoot): the record then
+// needs no change. A linked file's record, a url() and a value inside another value are
+// written by their own writers and never counted so.
+bool leadsThereAsWritten(const CUrlRec* r, const CString& destUrl, const CString& baseHref, const CString& newRoot,
+                         const CString& place) {
+    if (!r || dynamic_cast<const CLinkedFileUrlRec*>(r) || !r->getOwnerPath().IsEmpty() || r->nodeRecs.GetSize() == 0)
+        return false;
+    const CString rootUrl = Url::fromLocalPath(newRoot);
+    const CString wanted = Url(place).get_url_woparams();
+    for (int i = 0; i < r->nodeRecs.GetSize(); ++i) {
+        const CNodeRec* node = r->nodeRecs[i];
+        if (!node || node->kind != NODE_ATTRIBUTE || !node->attribute || !node->ownerPath.IsEmpty()) return false;
+        const CString reached = ZOZUtil::getAbsUrl(CString(node->attribute->getValue()), destUrl, baseHref, rootUrl);
+        if (reached.IsEmpty() || ZOZUtil::CompareURLs(Url(reached).get_url_woparams(), wanted) != 0) return false;
+    }
+    return true;
+}
+
+// The links of the page itself: the records of a linked file's own URLs (a style sheet's
+// url()s, a feed's items) are that file's, not the page's.
+int pageLinkCount(CHtmlUrlManipulator& rewriter) {
+    int count = 0;
+    for (const CUrlRec* r : rewriter.getUrlRecs())
+        count += r && r->getOwnerPath().IsEmpty() ? 1 : 0;
+    return count;
 }
 
 // The page is written outside the site's folder: no root there.
@@ -171,7 +201,8 @@ bool linksToItself(CliHost& host) {
     return false;
 }
 
-int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links) {
+int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links,
+                         const CString& newRoot) {
     Document* document = host.getDocument();
     if (!document) return 0;
     // A page of thousands of links names the same few files and folders again and again.
@@ -182,7 +213,7 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
     CHtmlUrlManipulator& rewriter = page.rewriter;
     rewriter.enumRolloverUrls(site);
     keepSheetFiles(rewriter);
-    if (links) *links = rewriter.getUrlRecs().GetSize();
+    if (links) *links = pageLinkCount(rewriter);
 
     SiteIFNS::URL_ITEM_LIST list;
     int pointed = 0;
@@ -205,6 +236,13 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
         // A link to the page's own file (its name, perhaps with an anchor) goes with the
         // page: after the page is written elsewhere it still leads to the page.
         if (place.IsEmpty() && pageMoves && namesPage(r->getTargetUrl(), host.pageUrl())) place = destUrl;
+        // A link that leads where it must as written stays as written ("./x.html", "/docs/").
+        if (!place.IsEmpty() && !newRoot.IsEmpty() &&
+            leadsThereAsWritten(r, destUrl, host.getBaseHref(), newRoot, place)) {
+            r->copyFlag = 0;
+            r->flags |= URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS;
+            continue;
+        }
         if (place.IsEmpty()) {
             r->copyFlag = 0;
             // A link of a page that stays, to a file that stays, is left exactly as written;
@@ -275,7 +313,7 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
     // Roll-over images travel with the page; a style sheet copied along is written with
     // its references for its new place (by the CSS library, inside the write run).
     rewriter.enumRolloverUrls(site);
-    report.links = rewriter.getUrlRecs().GetSize();
+    report.links = pageLinkCount(rewriter);
     SiteIFNS::URL_ITEM_LIST list;
     rewriter.GetSaveListMember(into, list, destUrl, true);
     const bool copied = list.GetSize() > 0 && ZOZUtil::addResources(into, into, destUrl, 0, list, 1, nullptr) != 0;

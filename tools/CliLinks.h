@@ -17,6 +17,7 @@ struct LinkReport {
     int copies = 0;                    // files the site layer placed for it
     std::vector<std::string> created;  // files the run made (after it landed)
     std::vector<std::string> refused;  // files that were not copied or written
+    std::vector<std::string> notes;    // files replaced without what only they had
 };
 
 // Rewrites every link of the host's page for a page at destPath (a local path), each in the
@@ -41,6 +42,10 @@ using PlaceOf = std::function<CString(const CString& targetUrl)>;
 // outcome of a save list, so roll-over images and the page's own style data (STYLE
 // elements and attributes) follow; style-sheet files are not written. Answers the number
 // of links pointed at new places; `links`, when given, gets the number of the page's links.
-int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links = nullptr);
+// newRoot, when given, is the folder root-relative links start from at the new place (the
+// copy's folder in a copy of a site): a plain link that, as written, already leads from
+// destUrl to its file's new place is left as written.
+int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links = nullptr,
+                         const CString& newRoot = CString());
 
 }  // namespace zynedit

@@ -14,6 +14,7 @@
 #include "platform/files/FileRun.h"
 #include "platform/files/FileRunCarry.h"
 #include "platform/files/FileStatus.h"
+#include "platform/files/RunJournal.h"
 #include "platform/files/TempRegistry.h"
 #include "platform/toolkit/TktUtil.h"
 #include "tools/CliEnvironment.h"
@@ -53,22 +54,30 @@ struct RunFailure {
 enum class FileKind { Page, Sheet, ServerPage, Other, Special };
 
 // Pages the server makes into HTML: their code is not HTML, so the page rewriter does not
-// take them (it rewrites the toolkit's HTML pages only).
-const char* serverPageKind(int kind) {
-    switch (kind) {
+// take them (it rewrites the toolkit's HTML pages only). The toolkit's kinds, and the
+// endings of server pages it has no kind for.
+const char* serverPageKind(const std::string& path) {
+    switch (CZynTktUtil::whatKindOfFile(zynFromNativePath(path), false)) {
     case TKT_PHP: return "a PHP page";
     case TKT_ASP: return "an ASP page";
     case TKT_ASPX: return "an ASP.NET page";
     case TKT_JSP: return "a JSP page";
-    default: return nullptr;
+    default: break;
     }
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return nullptr;
+    std::string ending = path.substr(dot + 1);
+    for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ending == "cfm" || ending == "cfml") return "a CFML page";
+    if (ending == "jspx") return "a JSP page";
+    return nullptr;
 }
 
 FileKind kindOf(const std::string& path) {
     const int kind = CZynTktUtil::whatKindOfFile(zynFromNativePath(path), false);
     if (kind == TKT_HTML) return FileKind::Page;
     if (kind == TKT_STYLE_SHEET) return FileKind::Sheet;
-    if (serverPageKind(kind)) return FileKind::ServerPage;
+    if (serverPageKind(path)) return FileKind::ServerPage;
     return FileKind::Other;
 }
 
@@ -99,28 +108,52 @@ std::string parentOf(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// An advisory lock on the site's folder for the whole run: two runs on one site would each
-// rewrite shared pages from what they read, and one's rewrite would be lost.
+// An advisory lock on the site's whole tree for the whole run: two runs on one tree would
+// each rewrite shared pages from what they read, and one's rewrite would be lost. The site's
+// folder is locked for this run alone, each folder above it shared: a run on a folder above
+// (whose tree holds this one) cannot have its own lock meanwhile, and a run inside a tree
+// another run holds is refused, since that run holds the lock on the folder above it.
 class SiteLock {
 public:
     explicit SiteLock(const std::string& site) {
-        fd_ = ::open(site.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) throw RunFailure{"cannot read the site folder '" + site + "': " + zynFileErrorText(errno)};
-        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        try {
+            take(site);
+        } catch (const RunFailure&) {
+            for (const int fd : fds_) ::close(fd);
+            throw;
+        }
+    }
+    ~SiteLock() {
+        for (const int fd : fds_) ::close(fd);
+    }
+    SiteLock(const SiteLock&) = delete;
+    SiteLock& operator=(const SiteLock&) = delete;
+
+private:
+    void take(const std::string& site) {
+        const int fd = ::open(site.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) throw RunFailure{"cannot read the site folder '" + site + "': " + zynFileErrorText(errno)};
+        fds_.push_back(fd);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
-            ::close(fd_);
             if (error == EWOULDBLOCK)
                 throw RunFailure{"another run is moving or copying the site '" + site +
                                  "' now; start this one again when it has ended"};
             throw RunFailure{"cannot lock the site folder '" + site + "': " + zynFileErrorText(error)};
         }
+        for (std::string folder = site; folder != "/";) {
+            folder = parentOf(folder);
+            // A folder this user may not open is passed over.
+            const int above = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (above < 0) continue;
+            fds_.push_back(above);
+            if (::flock(above, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+                throw RunFailure{"another run is moving or copying the folder '" + folder + "', which holds the site '" +
+                                 site + "'; start this one again when it has ended"};
+        }
     }
-    ~SiteLock() { ::close(fd_); }
-    SiteLock(const SiteLock&) = delete;
-    SiteLock& operator=(const SiteLock&) = delete;
 
-private:
-    int fd_ = -1;
+    std::vector<int> fds_;
 };
 
 // The local path a link's target names, in the form the run keys its files by; empty for
@@ -162,6 +195,8 @@ public:
     void removeEmptyFolders(const std::string& folder);
 
     const std::string& site() const { return site_; }
+    // A path as the report shows it: from the site's folder when it lies in it.
+    std::string shown(const std::string& path) const;
 
 private:
     struct File {
@@ -215,7 +250,6 @@ private:
     std::string unreadFolderHolding(const std::string& path) const;
     // Whether `path` can be opened for reading; else the reason, in words.
     static bool readable(const std::string& path, std::string& why);
-    std::string shown(const std::string& path) const;
 
     std::string site_;
     SiteRunReport& report_;
@@ -227,6 +261,7 @@ private:
     std::map<std::string, std::string> places_;  // only the files (and links) that change place
     std::vector<std::string> madeFolders_;
     std::set<std::string> writableFolders_;      // folders already found writable
+    std::set<std::string> renamed_;              // files a move renames (their old names go with them)
     std::string linkedUnreadFolder_;             // a folder that could not be read, linked into
     // The run's place of any path of the site, folders included (a link to a folder moved
     // leads to where the folder goes).
@@ -418,6 +453,7 @@ void SiteRun::makeFolder(const std::string& folder, const std::string& forWhat) 
             // Made and told to the run as one step: the run marks it for removal should a
             // signal end the program, and removes it (when empty) if it does not commit.
             ZynSignalHold hold;
+            ZynRunJournal::noteFolder(*it);
             if (::mkdir(it->c_str(), 0777) != 0)
                 throw RunFailure{"cannot make the folder '" + *it + "': " + zynFileErrorText(errno)};
             if (run) run->noteFolderMade(*it);
@@ -466,11 +502,20 @@ void SiteRun::placeBytes(ZynFileRun& run, const File& file) {
     needWritableFolder(parentOf(file.place), file.place);
     if (!keepsSource_) {
         needWritableFolder(parentOf(file.path), file.path, true);
-        const int error = zynCarryIntoRun(run, wide(file.path), wide(file.place));
+        int error = zynCarryIntoRun(run, wide(file.path), wide(file.place));
         if (error == 0) return;
-        // A file system without second names, or a file of another user the system lets
-        // no one link: its bytes are copied (a special file cannot be).
-        if (file.kind == FileKind::Special || (error != EXDEV && error != EPERM && error != EMLINK))
+        // A file of another user, to which the kernel's protected hard links let this user
+        // make no second name, or a file with the most links it may have: renamed as the
+        // run lands, it stays the same file with its owner, as a move by rename leaves it.
+        if (error == EPERM || error == EMLINK) {
+            if (run.renameAtEnd(wide(file.path), wide(file.place))) {
+                renamed_.insert(file.path);
+                return;
+            }
+            error = run.failed() ? EACCES : error;
+        }
+        // A file system without second names: its bytes are copied (a special file cannot be).
+        if (file.kind == FileKind::Special || error != EXDEV)
             throw RunFailure{"cannot move '" + shown(file.path) + "' to '" + shown(file.place) + "': " + zynFileErrorText(error)};
     }
     std::string why;
@@ -540,7 +585,7 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         if (place == key && !key.empty() && (key == site_ || isUnder(key, site_)) && fs::is_directory(key, folderError))
             place = normal(fs::path(placeOfAny_(key)));
         return place == key ? CString() : Url::fromLocalPath(wide(place));
-    });
+    }, nullptr, keepsSource_ ? wide(placeOfAny_(site_)) : CString());
     if (!linkedUnreadFolder_.empty())
         throw RunFailure{"the page '" + shown(file.path) + "' links into the folder '" + shown(linkedUnreadFolder_) +
                          "', which cannot be read, so its links cannot be followed"};
@@ -566,7 +611,8 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
     }
     if (!savePage(host, request, head == "\xEF\xBB\xBF", result)) throw RunFailure{result.error};
     if (pageMoves) keepModeOf(file);
-    report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(pointed) + " links to moved files" +
+    report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(pointed) +
+                                (pointed == 1 ? " link to a moved file" : " links to moved files") +
                                 (pageMoves ? ", written for its new place)" : ")"));
 }
 
@@ -608,8 +654,18 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
                               if (target.IsEmpty()) return false;
                               const std::string key = normal(fs::path(zynNativePath(target.GetString())));
                               if (linkedUnreadFolder_.empty()) linkedUnreadFolder_ = unreadFolderHolding(key);
-                              const std::string place = placeOf(key);
+                              std::string place = placeOf(key);
+                              // In a copy every path of the site has its place in the copy, a
+                              // folder's and a missing file's too: the copy never leads back.
+                              if (place == key && keepsSource_ && isAtOrUnder(key, site_))
+                                  place = normal(fs::path(placeOfAny_(key)));
                               if (place == key && !sheetMoves) return false;
+                              // A reference that reaches the place as written needs no change.
+                              const CString reached = zyncss::localPathOf(
+                                  zyncss::resolveAddress(written, newOwner, wide(placeOfAny_(site_))));
+                              if (!reached.IsEmpty() &&
+                                  normal(fs::path(zynNativePath(reached.GetString()))) == place)
+                                  return false;
                               CString text;
                               if (rootRelative) {
                                   // Written from the site's folder, as it was.
@@ -641,7 +697,8 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
         throw RunFailure{"cannot write '" + file.place + "' (its charset could not be read back without loss, "
                          "or the disk refused it)"};
     if (sheetMoves) keepModeOf(file);
-    report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(changed) + " references)");
+    report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(changed) +
+                                (changed == 1 ? " reference)" : " references)"));
 }
 
 void SiteRun::write(ZynFileRun& run) {
@@ -649,16 +706,20 @@ void SiteRun::write(ZynFileRun& run) {
     // the end, so the folder holding it must let it go.
     for (const Folder& folder : folders_) {
         if (folder.place == folder.path) continue;
+        // A file saved into a folder that travels while the run works would stay behind.
+        run.watchFolder(wide(folder.path));
         if (!keepsSource_) needWritableFolder(parentOf(folder.path), folder.path, true);
         makeFolder(folder.place, folder.place);
     }
     for (const File& file : files_) {
+        // Before the run first reads it: an edit saved meanwhile stops the run at its end
+        // instead of being overwritten by what the run read.
+        run.watch(wide(file.path));
         switch (file.kind) {
         case FileKind::Page: writePage(run, file); break;
         case FileKind::Sheet: writeSheet(run, file); break;
         case FileKind::ServerPage:
-            report_.unchecked.push_back(shown(file.path) + ": " +
-                                        serverPageKind(CZynTktUtil::whatKindOfFile(wide(file.path), false)) +
+            report_.unchecked.push_back(shown(file.path) + ": " + serverPageKind(file.path) +
                                         ", which only the server makes into HTML; its links were not checked");
             if (file.place != file.path) placeBytes(run, file);
             break;
@@ -685,11 +746,13 @@ void SiteRun::write(ZynFileRun& run) {
         if (keepsSource_) {
             report_.copied.push_back(shown(file.path) + " -> " + shown(file.place));
         } else {
-            if (!run.removeAtEnd(wide(file.path))) throw RunFailure{"cannot remove '" + file.path + "'"};
+            if (!renamed_.count(file.path) && !run.removeAtEnd(wide(file.path)))
+                throw RunFailure{"cannot remove '" + file.path + "'"};
             report_.moved.push_back(shown(file.path) + " -> " + shown(file.place));
         }
     }
     for (const Link& link : links_) {
+        run.watch(wide(link.path));
         writeLink(run, link);
         if (run.failed()) throw RunFailure{"cannot write '" + link.place + "': outside the site and the destination"};
     }
@@ -730,6 +793,26 @@ std::string nameInSite(const std::string& site, const CString& given) {
     return normal(folder / name);
 }
 
+// What a run on the site killed outright left (its journal names it): taken away, and said.
+void clearKilledRuns(const std::string& site, SiteRunReport& report) {
+    const auto shown = [&site](const std::string& path) { return isUnder(path, site) ? path.substr(site.size() + 1) : path; };
+    for (const ZynRunJournal::Cleared& c : ZynRunJournal::clearLeftovers(site)) {
+        switch (c.what) {
+        case ZynRunJournal::Cleared::RemovedFile:
+            report.cleared.push_back("removed '" + shown(c.path) + "', left by a run on this site that was killed");
+            break;
+        case ZynRunJournal::Cleared::RemovedFolder:
+            report.cleared.push_back("removed the empty folder '" + shown(c.path) +
+                                     "', made by a run on this site that was killed");
+            break;
+        case ZynRunJournal::Cleared::PutBack:
+            report.cleared.push_back("put '" + shown(c.target) + "' back from '" + shown(c.path) +
+                                     "', where a run on this site that was killed had kept it");
+            break;
+        }
+    }
+}
+
 // Runs the writes of a planned run and lands them; the report says what went where.
 bool land(SiteRun& plan, const std::vector<CString>& roots, SiteRunReport& report) {
     ZynFileRun run(roots);
@@ -740,17 +823,29 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, SiteRunReport& repor
             plan.write(run);
         }
         if (!run.commit()) {
+            if (!run.changedMeanwhile().IsEmpty())
+                throw RunFailure{"'" + plan.shown(run.changedMeanwhile().toUtf8()) +
+                                 "' changed while the run worked on it (saved, replaced, or a file added or "
+                                 "taken away); run it again to include the change"};
+            if (!run.failedAt().IsEmpty())
+                throw RunFailure{"cannot put '" + plan.shown(run.failedAt().toUtf8()) + "' in place: " +
+                                 zynFileErrorText(run.error() ? run.error() : EIO)};
             std::string why = "the files could not be put in place";
-            if (!run.refused().empty()) why = "'" + run.refused().back().toUtf8() + "' changed meanwhile or could not be written";
-            throw RunFailure{"nothing written: " + why};
+            if (!run.refused().empty()) why = "'" + run.refused().back().toUtf8() + "' could not be written";
+            throw RunFailure{why};
         }
         plan.finishMadeFolders();
+        // A file replaced by a new one loses what only its old self had: said, one line each.
+        for (const auto& [path, what] : run.notKept())
+            report.notes.push_back("'" + plan.shown(path.toUtf8()) + "' was replaced without " + what.toUtf8());
         // What the library declined to write for the run (a linked file it may not replace).
         for (const CString& path : run.refused()) report.refused.push_back(path.toUtf8() + ": not written");
     } catch (const RunFailure& failure) {
         run.discard();
         plan.removeMadeFolders();
+        std::vector<std::string> cleared = std::move(report.cleared);
         report = SiteRunReport();
+        report.cleared = std::move(cleared);
         report.error = failure.reason;
         report.signal = failure.signal;
         return false;
@@ -765,6 +860,7 @@ bool moveSiteFolder(const CString& siteFolder, const CString& from, const CStrin
     try {
         const std::string site = canonicalFolder(siteFolder, "site folder");
         const SiteLock lock(site);
+        clearKilledRuns(site, report);
         const std::string source = nameInSite(site, from);
         const std::string target = folderInSite(site, to);
         if (!isUnder(source, site)) throw RunFailure{"'" + source + "' is not inside the site"};
@@ -780,12 +876,22 @@ bool moveSiteFolder(const CString& siteFolder, const CString& from, const CStrin
             // name given; the pages linking to it are rewritten as for a folder.
             std::string place = target;
             struct stat at {};
-            if (::stat(target.c_str(), &at) == 0 && S_ISDIR(at.st_mode))
-                place = normal(fs::path(target) / fs::path(source).filename());
+            const bool isFolder = ::stat(target.c_str(), &at) == 0 && S_ISDIR(at.st_mode);
+            // A target written with a closing slash names a folder, as for mv: one that is
+            // no folder is refused, a missing one is made (and said); the file keeps its name.
+            const std::string givenTo = zynNativePath(to.GetString());
+            const bool namesFolder = !givenTo.empty() && givenTo.back() == '/';
+            if (namesFolder && !isFolder && ::lstat(target.c_str(), &at) == 0)
+                throw RunFailure{"'" + target.substr(site.size() + 1) + "' is not a folder"};
+            if (isFolder || namesFolder) place = normal(fs::path(target) / fs::path(source).filename());
+            if (namesFolder && !isFolder)
+                report.notes.push_back("the folder '" + target.substr(site.size() + 1) + "' is made for '" +
+                                       fs::path(source).filename().string() + "'");
             if (place == source) throw RunFailure{"'" + place + "' is where the file already is"};
             SiteRun plan(site, report, false);
             plan.plan([&](const std::string& path) { return path == source ? place : path; });
             plan.checkWalk(source);
+            const ZynRunJournal journal(site);
             return land(plan, {wide(site)}, report);
         }
         if (target == source || isUnder(target, source))
@@ -803,6 +909,7 @@ bool moveSiteFolder(const CString& siteFolder, const CString& from, const CStrin
             return isUnder(path, source) ? target + path.substr(source.size()) : path;
         });
         plan.checkWalk(source);
+        const ZynRunJournal journal(site);
         if (!land(plan, {wide(site)}, report)) return false;
         plan.removeEmptyFolders(source);
         return true;
@@ -818,6 +925,7 @@ bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& rep
     try {
         const std::string site = canonicalFolder(siteFolder, "site folder");
         const SiteLock lock(site);
+        clearKilledRuns(site, report);
         const std::string native = zynNativePath(dest.GetString());
         if (native.empty()) throw RunFailure{"no destination folder given"};
         std::error_code ec;
@@ -829,9 +937,13 @@ bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& rep
         struct stat st {};
         if (::lstat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
             throw RunFailure{"the destination '" + target + "' is not a folder"};
+        if (S_ISDIR(st.st_mode) && !fs::is_empty(target, ec) && !ec)
+            report.notes.push_back("the folder '" + target + "' holds files already: the copy joins them, and none of "
+                                   "them is replaced");
         SiteRun plan(site, report, true);
         plan.plan([&](const std::string& path) { return target + path.substr(site.size()); });
         plan.checkWalk({});
+        const ZynRunJournal journal(site);
         // The destination and the folders above it may be missing: the run makes them, and
         // takes them away again when it fails; it writes nowhere else.
         std::vector<std::string> made;
@@ -841,6 +953,7 @@ bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& rep
         std::vector<ZynTempMark> marks;
         for (auto it = made.rbegin(); it != made.rend(); ++it) {
             ZynSignalHold hold;
+            ZynRunJournal::noteFolder(*it);
             if (::mkdir(it->c_str(), 0777) == 0) {
                 marks.emplace_back(*it, true);
                 continue;
@@ -864,6 +977,7 @@ bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& rep
 }
 
 void printSiteReport(const SiteRunReport& report, CliOutput& out) {
+    for (const std::string& line : report.cleared) out << "  cleared: " << line << "\n";
     for (const std::string& line : report.notes) out << "  note: " << line << "\n";
     for (const std::string& line : report.moved) out << "  moved: " << line << "\n";
     for (const std::string& line : report.copied) out << "  copied: " << line << "\n";

@@ -16,7 +16,11 @@
 // and where this user may give them the owner and group, of the page it replaces; a folder
 // made for a folder keeps its mode. A folder that cannot be read stops the run before
 // anything is written unless nothing of it moves and no page links into it. A run holds an
-// advisory lock on the site's folder: a second run on the same site is refused meanwhile.
+// advisory lock on the site's whole tree: a second run on it, inside it or on a folder holding
+// it is refused meanwhile. Each file is watched from before the run first reads it, and each
+// folder that travels: a page saved or a file added meanwhile stops the run before anything
+// lands. A run's journal names what it makes, so that the next run clears what a run killed
+// outright left (platform/files/RunJournal.h).
 #pragma once
 
 #include "platform/windows/CString.h"
@@ -44,6 +48,9 @@ struct SiteRunReport {
     // Lines the user should read before the rest: a move into a folder that is there already,
     // an owner that could not be kept.
     std::vector<std::string> notes;
+    // What a run on the site that was killed outright left, taken away before this run began
+    // ("removed ..."); kept when this run fails.
+    std::vector<std::string> cleared;
     std::string error;                   // one line naming the file, when the run failed
     int signal = 0;                      // the signal that stopped the run, when one did
 };

@@ -663,6 +663,8 @@ void Runner::save(const Step& step) {
         }
         for (const CString& made : run.created())
             if (ZynGetLongPathName(made.GetString()) != target) links.created.push_back(made.toUtf8());
+        for (const auto& [path, what] : run.notKept())
+            links.notes.push_back("'" + path.toUtf8() + "' was replaced without " + what.toUtf8());
         // Each file not copied, as a local path where it is one, with the reason.
         for (std::size_t i = 0; i < run.refused().size(); ++i) {
             const CString& refused = run.refused()[i];
@@ -692,8 +694,9 @@ void Runner::printSaved(const Step& step, const SaveResult& result, bool moves, 
     for (const std::string& note : result.notes) out_ << "  " << note << "\n";
     if (moves) {
         out_ << "  links: " << links.links << " written for the new place";
-        if (step.save.copyFiles) out_ << ", " << links.copies << " files placed";
+        if (step.save.copyFiles) out_ << ", " << links.copies << (links.copies == 1 ? " file placed" : " files placed");
         out_ << "\n";
+        for (const std::string& note : links.notes) out_ << "  note: " << note << "\n";
         for (const std::string& made : links.created) out_ << "  copied: " << made << "\n";
         for (const std::string& refused : links.refused) out_ << "  refused: " << refused << "\n";
         out_ << "  the page is now " << step.target << "\n";
@@ -761,10 +764,18 @@ int Runner::runSite() {
     printSiteReport(report, out_);
     if (!done) {
         const char* run = line_.moveFrom.empty() ? "copy-site: " : "move: ";
-        if (report.signal != 0) throw Failure{run + report.error + "; nothing changed"};
-        throw Failure{run + report.error + " (nothing changed)"};
+        // One ending: a reason that says already that nothing changed keeps its own.
+        const std::string& error = report.error;
+        const auto endsWith = [&error](std::string_view end) {
+            return error.size() >= end.size() && error.compare(error.size() - end.size(), end.size(), end) == 0;
+        };
+        const bool said = endsWith("nothing was changed") || endsWith("(nothing changed)");
+        if (said) throw Failure{run + error};
+        if (report.signal != 0) throw Failure{run + error + "; nothing changed"};
+        throw Failure{run + error + " (nothing changed)"};
     }
-    out_ << "  " << report.moved.size() + report.copied.size() << " files placed, " << report.rewritten.size()
+    const std::size_t placed = report.moved.size() + report.copied.size();
+    out_ << "  " << placed << (placed == 1 ? " file placed, " : " files placed, ") << report.rewritten.size()
          << " rewritten";
     if (!report.leftOut.empty()) out_ << ", " << report.leftOut.size() << " left out (listed above)";
     if (report.unreadable.empty() && report.unchecked.empty()) {

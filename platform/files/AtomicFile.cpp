@@ -7,6 +7,8 @@
 #include "platform/files/FileError.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -18,6 +20,19 @@
 #include <vector>
 
 namespace {
+
+// "immutable" or "append-only" when the file carries that attribute (chattr +i, +a); else null.
+const char* writeLockedAttribute(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return nullptr;
+    int flags = 0;
+    const bool read = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(fd);
+    if (!read) return nullptr;
+    if (flags & FS_IMMUTABLE_FL) return "immutable";
+    if (flags & FS_APPEND_FL) return "append-only";
+    return nullptr;
+}
 
 std::string folderOf(const std::string& path) {
     auto slash = path.rfind('/');
@@ -177,6 +192,13 @@ bool CZynAtomicFile::open() {
     std::string folder = folderOf(target_);
     std::string name = nameOf(target_);
     if (name.empty() || name == "." || name == "..") return false;
+    // The system refuses to replace a file marked immutable or append-only whatever its mode,
+    // to its owner and to root alike (the rename at the end would fail).
+    if (const char* marked = replacing && S_ISREG(st.st_mode) ? writeLockedAttribute(target_) : nullptr) {
+        error_ = EPERM;
+        why_ = std::string("the file is marked ") + marked + ", which no one may change; nothing was changed";
+        return false;
+    }
     // A file its user may not write is not replaced, though its folder would allow it: the
     // user (or another) made it read-only, or it is another user's. A file with no write
     // permission at all is read-only for root too, whom the system lets write anything.

@@ -2,13 +2,16 @@
 
 #include "platform/files/FileStatus.h"
 #include "platform/files/FileStatusCache.h"
+#include "platform/files/RunJournal.h"
 #include "platform/files/TempRegistry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <random>
@@ -58,6 +61,60 @@ bool renameNoReplace(const std::string& temp, const std::string& target) {
     if (::link(temp.c_str(), target.c_str()) != 0) return false;
     ::unlink(temp.c_str());
     return true;
+}
+
+// A modification time this close to now may not change when the file is written again
+// within the same clock tick of its file system (coarse on some, a second on others): the
+// bytes tell then.
+constexpr time_t kRecentSeconds = 2;
+
+bool recent(const timespec& modified) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return modified.tv_sec >= now.tv_sec - kRecentSeconds;
+}
+
+// A digest of the file's bytes (64-bit FNV-1a): enough to tell an edit from none. False when
+// the file cannot be read.
+bool digestOf(const std::string& path, std::uint64_t& digest) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    std::uint64_t h = 1469598103934665603ull;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (got == 0) break;
+        for (ssize_t i = 0; i < got; ++i) h = (h ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
+    }
+    ::close(fd);
+    digest = h;
+    return true;
+}
+
+// The names in a folder, sorted; false when it cannot be listed to its end.
+bool namesIn(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            error = errno;
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return error == 0;
 }
 
 void syncFolder(const std::string& folder) {
@@ -136,9 +193,30 @@ ZynFileRun::Entry& ZynFileRun::meet(const std::string& target) {
         e.modified = st.st_mtim;
         e.device = st.st_dev;
         e.inode = st.st_ino;
+        if (S_ISREG(st.st_mode) && recent(st.st_mtim)) e.hasDigest = digestOf(target, e.digest);
     }
     entries_.push_back(std::move(e));
     return entries_.back();
+}
+
+void ZynFileRun::watch(const CString& path) {
+    // Anywhere, the roots aside: a run watches what it reads as well as what it writes.
+    const std::string native = zynNativePath(path.GetString());
+    const std::size_t slash = native.rfind('/');
+    const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+    const std::string folder = canonicalOf(slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash));
+    if (name.empty() || name == "." || name == ".." || folder.empty()) return;
+    meet((folder == "/" ? "" : folder) + "/" + name);
+}
+
+void ZynFileRun::watchFolder(const CString& folder) {
+    const std::string canonical = canonicalOf(zynNativePath(folder.GetString()));
+    if (canonical.empty()) return;
+    for (const auto& watched : folderNames_)
+        if (watched.first == canonical) return;
+    std::vector<std::string> names;
+    namesIn(canonical, names);
+    folderNames_.emplace_back(canonical, std::move(names));
 }
 
 ZynFileRun::Adoption ZynFileRun::adopt(const std::string& target, const std::string& temp,
@@ -197,6 +275,22 @@ bool ZynFileRun::linkAtEnd(const CString& path, const std::string& linkText) {
     return true;
 }
 
+bool ZynFileRun::renameAtEnd(const CString& from, const CString& to) {
+    if (failed_ || committed_) return false;
+    const std::string source = admitName(zynNativePath(from.GetString()));
+    const std::string target = source.empty() ? std::string() : admitName(zynNativePath(to.GetString()));
+    if (target.empty()) return false;
+    meet(source);
+    Entry& e = meet(target);
+    if (e.existed || !e.temp.empty()) {
+        failed_ = true;
+        return false;
+    }
+    e.renameFrom = source;
+    e.remove = false;
+    return true;
+}
+
 bool ZynFileRun::removeAtEnd(const CString& path) {
     std::string canonical = admitName(zynNativePath(path.GetString()));
     if (canonical.empty()) return false;
@@ -243,23 +337,53 @@ CString ZynFileRun::pendingFileOf(const CString& target) {
 bool ZynFileRun::unchanged(const Entry& e) const {
     struct stat st {};
     if (::lstat(e.target.c_str(), &st) != 0) return !e.existed && errno == ENOENT;
-    return e.existed && st.st_size == e.size && st.st_mtim.tv_sec == e.modified.tv_sec &&
-           st.st_mtim.tv_nsec == e.modified.tv_nsec && st.st_dev == e.device &&
-           st.st_ino == e.inode;
+    if (!e.existed || st.st_size != e.size || st.st_mtim.tv_sec != e.modified.tv_sec ||
+        st.st_mtim.tv_nsec != e.modified.tv_nsec || st.st_dev != e.device || st.st_ino != e.inode)
+        return false;
+    std::uint64_t digest = 0;
+    return !e.hasDigest || (digestOf(e.target, digest) && digest == e.digest);
+}
+
+bool ZynFileRun::keepOld(Entry& e) {
+    e.keep = keepLinkOf(e.target, e.keepMark);
+    if (!e.keep.empty()) return true;
+    const int error = errno;
+    // No second name allowed (another user's file under the kernel's protected hard links, a
+    // file system without hard links, a file with the most links it may have): the file
+    // itself steps aside under the keep name, in its own folder, so on its own file system.
+    // Not marked: as the only name of the file, a signal must never remove it.
+    if (error != EPERM && error != EMLINK && error != ENOTSUP && error != EOPNOTSUPP) {
+        errno = error;
+        return false;
+    }
+    ZynTempMark unused;
+    e.keep = zynMakeBeside(e.target, "old", [&e](const std::string& keep) {
+        return ::renameat2(AT_FDCWD, e.target.c_str(), AT_FDCWD, keep.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    }, unused);
+    unused.forget();
+    if (e.keep.empty()) return false;
+    e.keptByRename = true;
+    return true;
 }
 
 bool ZynFileRun::land(Entry& e) {
     zynFileStatusChanged();
+    if (!e.remove && e.temp.empty() && e.renameFrom.empty()) return true;  // only watched
     if (e.remove) {
         if (e.existed) {
-            e.keep = keepLinkOf(e.target, e.keepMark);
-            if (e.keep.empty() || ::unlink(e.target.c_str()) != 0) return false;
+            if (!keepOld(e)) return false;
+            e.landed = true;  // restore() puts the kept file back should a later step fail
+            if (!e.keptByRename && ::unlink(e.target.c_str()) != 0) return false;
         }
     } else if (e.existed) {
-        e.keep = keepLinkOf(e.target, e.keepMark);
-        if (e.keep.empty() || ::rename(e.temp.c_str(), e.target.c_str()) != 0) return false;
+        if (!keepOld(e)) return false;
+        e.landed = true;
+        if (::rename(e.temp.c_str(), e.target.c_str()) != 0) return false;
         e.temp.clear();
         e.tempMark.forget();
+    } else if (!e.renameFrom.empty()) {
+        if (::renameat2(AT_FDCWD, e.renameFrom.c_str(), AT_FDCWD, e.target.c_str(), RENAME_NOREPLACE) != 0)
+            return false;
     } else {
         // A file that appeared since the run met the target is never overwritten.
         if (!renameNoReplace(e.temp, e.target)) return false;
@@ -278,8 +402,11 @@ void ZynFileRun::restore() {
         if (e.existed) {
             if (!e.keep.empty() && ::rename(e.keep.c_str(), e.target.c_str()) == 0) {
                 e.keep.clear();
+                e.keptByRename = false;
                 e.keepMark.forget();
             }
+        } else if (!e.renameFrom.empty()) {
+            ::renameat2(AT_FDCWD, e.target.c_str(), AT_FDCWD, e.renameFrom.c_str(), RENAME_NOREPLACE);
         } else if (!e.remove) {
             ::unlink(e.target.c_str());
         }
@@ -293,7 +420,8 @@ void ZynFileRun::dropTemps() {
         if (!e.temp.empty()) ::unlink(e.temp.c_str());
         e.temp.clear();
         e.tempMark.forget();
-        if (!e.keep.empty()) ::unlink(e.keep.c_str());
+        // A file renamed aside and not put back is the only name of its bytes: left.
+        if (!e.keep.empty() && !e.keptByRename) ::unlink(e.keep.c_str());
         e.keep.clear();
         e.keepMark.forget();
     }
@@ -315,10 +443,16 @@ bool ZynFileRun::commit() {
     }
     for (const Entry& e : entries_) {
         if (!unchanged(e)) {
-            refused_.push_back(zynFromNativePath(e.target));
+            changed_ = zynFromNativePath(e.target);
+            refused_.push_back(changed_);
             discard();
             return false;
         }
+    }
+    if (!foldersUnchanged()) {
+        refused_.push_back(changed_);
+        discard();
+        return false;
     }
     // Every file lands or none: a signal waits until the files are in place or restored.
     ZynSignalHold hold;
@@ -328,6 +462,7 @@ bool ZynFileRun::commit() {
             if (e.remove != removals) continue;
             if (!land(e)) {
                 if (!error_) error_ = errno;
+                failedAt_ = zynFromNativePath(e.target);
                 restore();
                 discard();
                 return false;
@@ -336,6 +471,7 @@ bool ZynFileRun::commit() {
     }
     std::set<std::string> folders;
     for (Entry& e : entries_) {
+        if (!e.landed) continue;  // only watched
         if (!e.keep.empty()) ::unlink(e.keep.c_str());
         e.keep.clear();
         e.keepMark.forget();
@@ -353,7 +489,27 @@ bool ZynFileRun::commit() {
     return true;
 }
 
+bool ZynFileRun::foldersUnchanged() {
+    std::set<std::string> own;
+    for (const Entry& e : entries_)
+        if (!e.temp.empty()) own.insert(e.temp);
+    for (const auto& made : folders_) own.insert(made.first);
+    for (const auto& [folder, before] : folderNames_) {
+        std::vector<std::string> now;
+        const bool listed = namesIn(folder, now);
+        now.erase(std::remove_if(now.begin(), now.end(),
+                                 [&](const std::string& name) { return own.count(folder + "/" + name) > 0; }),
+                  now.end());
+        if (!listed || now != before) {
+            changed_ = zynFromNativePath(folder);
+            return false;
+        }
+    }
+    return true;
+}
+
 void ZynFileRun::noteFolderMade(const std::string& folder) {
+    ZynRunJournal::noteFolder(folder);
     folders_.emplace_back(folder, ZynTempMark(folder, true));
 }
 

@@ -9,7 +9,9 @@
 // run records each target as it first meets it (whether it existed, its size and
 // modification time); commit() checks that none changed since, then puts every file in
 // place, restoring the replaced ones when a step fails. Without a current run every write
-// stays atomic on its own.
+// stays atomic on its own. A caller that reads a file before the run writes it (a page it
+// rewrites) has the run watch it before the read, so that an edit saved meanwhile by
+// someone else stops the run instead of being overwritten.
 #pragma once
 
 #include "platform/files/TempRegistry.h"
@@ -17,6 +19,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -35,6 +38,23 @@ public:
 
     void addRoot(const CString& folder);
 
+    // Records the file at path (a symbolic link itself) as it is before the caller reads
+    // it: which file it is (device, inode) and its content stamp (size, modification time,
+    // and a digest of its bytes when the time is so recent that an edit in the same clock
+    // tick would not show in it). A file met first so keeps this stamp when the run later
+    // writes or removes it; commit() puts nothing in place when any watched file is not
+    // that file any more. Watching writes nothing.
+    void watch(const CString& path);
+    // Records the names in the folder: commit() puts nothing in place when one was added or
+    // taken away meanwhile (the run's own temporary files aside). For a folder whose files
+    // the run moves: a file saved into it meanwhile would be left behind.
+    void watchFolder(const CString& folder);
+    // The file or folder commit() found changed since the run first met it; else empty.
+    const CString& changedMeanwhile() const { return changed_; }
+    // The file whose step failed while commit() put the files in place; else empty. error()
+    // tells why.
+    const CString& failedAt() const { return failedAt_; }
+
     // The run of this thread, or null.
     static ZynFileRun* current();
 
@@ -46,6 +66,12 @@ public:
     // now under a temporary name beside path). False, and the run failed, when path lies
     // outside the roots or the link cannot be made.
     bool linkAtEnd(const CString& path, const std::string& linkText);
+    // Renames the file at `from` to `to` with the run's other files (nothing may be at `to`;
+    // both on one file system): the file keeps everything it has, as a move by rename does.
+    // For a file the run may give no second name (zynCarryIntoRun refused with EPERM); the
+    // old name needs no removeAtEnd then. False, and the run failed, when either path lies
+    // outside the roots.
+    bool renameAtEnd(const CString& from, const CString& to);
     // Names a file the run's caller refused to take (a source the site layer would not
     // copy), and why; it appears in refused() and does not fail the run.
     void noteRefused(const CString& path, const CString& why = CString());
@@ -110,6 +136,7 @@ private:
     struct Entry {
         std::string target;
         std::string temp;       // the pending content; empty for a removal
+        std::string renameFrom; // or the file renamed to target as the run lands
         bool remove = false;
         bool existed = false;   // as first met
         off_t size = 0;
@@ -117,7 +144,10 @@ private:
         dev_t device = 0;
         ino_t inode = 0;
         bool noReplace = false; // must not replace a file that appears meanwhile
-        std::string keep;       // a link to the replaced file while the commit runs
+        std::string keep;       // the replaced file's second name while the commit runs
+        bool keptByRename = false;  // keep is the file itself, renamed (no second link allowed)
+        bool hasDigest = false; // digest of the bytes as first met (a recent modification time)
+        std::uint64_t digest = 0;
         ZynTempMark tempMark, keepMark;  // remove temp and keep on a signal
         bool landed = false;
     };
@@ -129,6 +159,8 @@ private:
     // resolved, the name itself is not followed.
     std::string admitName(const std::string& path);
     bool unchanged(const Entry& e) const;
+    bool keepOld(Entry& e);
+    bool foldersUnchanged();
     bool land(Entry& e);
     void restore();
     void dropTemps();
@@ -140,6 +172,9 @@ private:
     std::vector<CString> created_, replaced_, removed_, refused_;
     std::vector<std::pair<std::size_t, CString>> reasons_;  // index into refused_, why
     std::vector<std::pair<CString, CString>> notKept_;
+    // Watched folders: the canonical path and its names as first listed.
+    std::vector<std::pair<std::string, std::vector<std::string>>> folderNames_;
+    CString changed_, failedAt_;
     bool failed_ = false;
     bool committed_ = false;
     int error_ = 0;

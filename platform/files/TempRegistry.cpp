@@ -1,5 +1,7 @@
 #include "platform/files/TempRegistry.h"
 
+#include "platform/files/RunJournal.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -13,7 +15,7 @@
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1};
 
 struct Slot {
     std::atomic<char*> path{nullptr};
@@ -169,6 +171,8 @@ std::string zynMakeBeside(const std::string& target, const char* tag,
         for (int i = 0; i < 6; ++i) path += letters[pick(gen)];
         // Made and marked under one hold: a signal in between would leave it unmarked.
         ZynSignalHold hold;
+        // Named in the run's journal first: a kill in between leaves nothing unnamed.
+        ZynRunJournal::noteFile(path, target);
         error = make(path);
         if (error == 0) {
             mark = ZynTempMark(path);

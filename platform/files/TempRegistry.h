@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-// Installs the handler for SIGINT, SIGTERM and SIGHUP (a signal the program was started
+// Installs the handler for SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGUSR1 (a signal the program was started
 // with ignored stays ignored). Once per process; later calls do nothing.
 void zynRemoveTempsOnSignals();
 
@@ -39,7 +39,7 @@ private:
     void* slot_ = nullptr;
 };
 
-// Holds SIGINT, SIGTERM and SIGHUP for this thread while it lives: a signal that comes
+// Holds SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGUSR1 for this thread while it lives: a signal that comes
 // meanwhile is handled when the hold ends. For the steps that must be whole (making a
 // temporary file and marking it; renaming files into place and forgetting their marks).
 class ZynSignalHold {
@@ -53,7 +53,7 @@ private:
     sigset_t previous_;  // the thread's signal mask before
 };
 
-// The signal of those a hold holds (SIGINT, SIGTERM, SIGHUP) that came while it was held
+// The signal of those a hold holds (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1) that came while it was held
 // and waits for the hold to end, or 0: a long step under a hold looks between its parts
 // whether to stop.
 int zynHeldSignalPending();

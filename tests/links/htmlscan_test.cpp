@@ -198,11 +198,16 @@ TEST(HtmlScan, LinkRelations) {
         {"style sheet", "rel=\"StyleSheet\" href=\"a.css\"", {"a.css 1 0"}},
         {"alternate style sheet", "rel=\"alternate stylesheet\" href=\"a.css\"", {"a.css 1 0"}},
         {"token among others", "rel=\"Next start\" href=\"s.gif\"", {"s.gif 1 0"}},
-        {"tokens compare with case", "rel=\"NEXT\" href=\"n.gif\"", {}},
-        {"alternate page", "rel=\"alternate\" type=\"text/html\" href=\"m.gif\"", {}},
+        {"tokens compare without case", "rel=\"NEXT\" href=\"n.gif\"", {"n.gif 1 0"}},
+        {"alternate page", "rel=\"alternate\" type=\"text/html\" href=\"m.gif\"", {"m.gif 1 0"}},
         {"alternate feed", "rel=\"alternate\" type=\"application/atom+xml\" href=\"f.atom\"", {"f.atom 1 6"}},
         {"shortcut icon", "rel=\"shortcut icon\" href=\"favicon.ico\"", {"favicon.ico 1 0"}},
-        {"unknown relation", "rel=\"author\" href=\"me.gif\"", {}},
+        {"any relation naming a file", "rel=\"author\" href=\"me.gif\"", {"me.gif 1 0"}},
+        {"alternate icon", "rel=\"alternate icon\" href=\"i.ico\"", {"i.ico 1 0"}},
+        {"feed among other tokens", "rel=\"Alternate\" type=\"application/rss+xml\" href=\"f.rss\"", {"f.rss 1 6"}},
+        {"a host to reach early", "rel=\"dns-prefetch preconnect\" href=\"//cdn.example.com\"", {}},
+        {"preload with pictures by width", "rel=\"preload\" as=\"image\" href=\"a.gif\" imagesrcset=\"a.gif 1x, b.gif 2x\"",
+         {"a.gif 1 0", "a.gif 1 10", "b.gif 1 10"}},
         {"home page of a book", "rel=\"home\" href=\"index.html\"", {"index.html 0 0"}},
         {"page one level up", "rel=\"up\" href=\"../ch01.html\"", {"../ch01.html 0 0"}},
         {"first page", "rel=\"first\" href=\"p1.html\"", {"p1.html 0 0"}},
@@ -372,4 +377,35 @@ TEST(HtmlScan, RealPageScans) {
     s.run();
     EXPECT_FALSE(s.m.getUrlRecs().IsEmpty());
     for (CUrlRec* r : s.m.getUrlRecs()) EXPECT_FALSE(r->getUrl().IsEmpty());
+}
+
+// The other places a file is named: a refresh's URL, a head's profiles, a link's pings, a
+// low-resolution picture, an SVG picture's HREF or XLINK:HREF, and the movie PARAM of an
+// object that names its TYPE and no CLASSID.
+TEST(HtmlScan, RefreshesProfilesPingsAndPictures) {
+    const auto inBody = [](const std::string& markup) { return "<html><head></head><body>" + markup + "</body></html>"; };
+    struct Case {
+        const char* name;
+        std::string html;
+        Places places;
+    } cases[] = {
+        {"refresh", "<html><head><meta http-equiv=\"Refresh\" content=\"0; URL=next.html\"></head><body></body></html>",
+         {"next.html 0 10"}},
+        {"refresh of the page itself", "<html><head><meta http-equiv=\"refresh\" content=\"30\"></head></html>", {}},
+        {"head profiles", "<html><head profile=\"p1.html p2.html\"></head><body></body></html>",
+         {"p1.html 0 10", "p2.html 0 10"}},
+        {"pings", inBody("<a href=\"x.html\" ping=\"count.cgi\">x</a>"), {"x.html 0 0", "count.cgi 0 10"}},
+        {"low-resolution picture", inBody("<img src=\"a.gif\" lowsrc=\"lo.gif\">"), {"a.gif 1 0", "lo.gif 1 0"}},
+        {"SVG pictures", inBody("<svg><image href=\"s.gif\"/><image xlink:href=\"x.gif\"/></svg>"),
+         {"s.gif 1 0", "x.gif 1 0"}},
+        {"typed object's movie", inBody("<object type=\"application/x-director\"><param name=\"movie\" value=\"m.dcr\"></object>"),
+         {"m.dcr 1 0"}},
+        {"class object's movie", inBody("<object classid=\"clsid:166B1BCA-3F9C-11CF-8075-444553540000\">"
+                                      "<param name=\"movie\" value=\"m.dcr\"></object>"),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Scan(c.html).run().places(), c.places);
+    }
 }

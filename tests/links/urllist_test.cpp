@@ -31,6 +31,12 @@ TEST(UrlList, ListsAndTheirUrls) {
         {"srcset URL ended by its comma", u"srcset", u"a.gif, b.gif,, c.gif", {u"a.gif", u"b.gif", u"c.gif"}},
         {"srcset URL holding a comma", u"srcset", u"a,1.gif 1x", {u"a,1.gif"}},
         {"empty", u"srcset", u"  , ", {}},
+        {"imagesrcset as a srcset", u"imagesrcset", u"a.gif 1x, b.gif 2x", {u"a.gif", u"b.gif"}},
+        {"ping, blanks between", u"ping", u"/count a/b.cgi", {u"/count", u"a/b.cgi"}},
+        {"refresh after its time", u"content", u"0; URL=next.html", {u"next.html"}},
+        {"refresh in quotes, lower case, no blank", u"content", u"5;url='a b.html' ", {u"a b.html"}},
+        {"refresh after a comma, without URL=", u"content", u"3, next.html", {u"next.html"}},
+        {"refresh of the page itself", u"content", u"30", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,4 +51,5 @@ TEST(UrlList, OneUrlReplacedInItsPlace) {
               u"a.gif 1x, ../img/b.gif 2x");
     EXPECT_EQ(zynlinks::replaceListUrl(u"archive", u" a.jar  b.jar", 0, u"lib/a.jar"), u" lib/a.jar  b.jar");
     EXPECT_EQ(zynlinks::replaceListUrl(u"archive", u"a.jar", 3, u"x.jar"), u"a.jar");
+    EXPECT_EQ(zynlinks::replaceListUrl(u"content", u"0; URL=next.html", 0, u"../next.html"), u"0; URL=../next.html");
 }

@@ -136,9 +136,15 @@ TEST_F(CliSiteLinksTest, LinksToAMovedFolderLeadToItAtItsNewPlace) {
 }
 
 // A copy of the site: every link to a folder (the site's own folder too) leads to the copy's
-// folder, none back into the site, and the site is left as it was.
+// folder, none back into the site, and the site is left as it was. Links that lead where they
+// must as written ("./", "/docs/") stay as written, and so does a style sheet's reference to a
+// missing file or to a folder: the copy is the site's bytes.
 TEST_F(CliSiteLinksTest, CopiedSiteLinksToItsOwnFolders) {
     writeFolderSite();
+    put("docs/sub/more.html", page(anchor("./page.html") + anchor("../sub/page.html") + anchor("/docs/guide.html")));
+    put("css/site.css", "body { background: url(../img/missing.png); }\n"
+                        "p { background: url(../docs/); }\nh1 { background: url(./pic.gif); }\n");
+    put("css/pic.gif", "GIF89a");
     const auto before = snapshot(site());
     const auto expected = linkTargets(site(), [](const std::string& p) { return p; });
     const fs::path copy = dir / "elsewhere" / "copy";
@@ -146,10 +152,13 @@ TEST_F(CliSiteLinksTest, CopiedSiteLinksToItsOwnFolders) {
     ASSERT_EQ(result.status, 0) << result.err << result.out;
     EXPECT_EQ(snapshot(site()), before);
     expectSameTargets(expected, copy, result.out);
+    EXPECT_EQ(snapshot(copy), before) << result.out;
     const link_check::Report report = link_check::Checker(copy, site()).checkAll();
     std::string problems;
-    for (const std::string& p : report.problems) problems += p + "\n";
-    EXPECT_TRUE(report.problems.empty()) << problems;
+    // The missing picture is missing in the site as well.
+    for (const std::string& p : report.problems)
+        if (p.find("missing.png") == std::string::npos) problems += p + "\n";
+    EXPECT_TRUE(problems.empty()) << problems;
 }
 
 namespace {
@@ -171,15 +180,34 @@ const char* const kEveryUrlAttribute =
     "<track src=\"media/subs.vtt\"></video>\n<audio src=\"media/a.mp3\"></audio>\n"
     "<picture><source srcset=\"media/pic2.gif 2x,media/pic.gif\"><img src=\"media/pic.gif\"></picture>\n"
     "<form action=\"media/post.cgi\"><button formaction=\"media/other.cgi\">b</button>"
-    "<input type=\"submit\" formaction=\"media/other.cgi\"></form>\n";
+    "<input type=\"submit\" formaction=\"media/other.cgi\"></form>\n"
+    "<svg width=\"10\" height=\"10\"><image href=\"media/pic.gif\" width=\"5\" height=\"5\"/>"
+    "<image xlink:href=\"media/pic2.gif\" width=\"5\" height=\"5\"/></svg>\n"
+    "<a href=\"media/source.html\" ping=\"media/post.cgi media/other.cgi\">p</a>\n"
+    "<img src=\"media/pic2.gif\" lowsrc=\"media/pic.gif\">\n"
+    "<object type=\"application/x-director\" data=\"media/d.bin\"><param name=\"movie\" value=\"media/movie.swf\">"
+    "</object>\n";
+
+// The links a page's head holds: a refresh, every LINK relation that names a file, and the
+// head's profile.
+const char* const kEveryHeadLink =
+    "<meta http-equiv=\"refresh\" content=\"0; URL=media/source.html\">\n"
+    "<link rel=\"alternate icon\" href=\"media/pic.gif\">\n<link rel=\"preload\" href=\"media/a.mp3\" as=\"audio\">\n"
+    "<link rel=\"prefetch\" href=\"media/desc.html\">\n<link rel=\"modulepreload\" href=\"media/d.bin\">\n"
+    "<link rel=\"search\" href=\"media/why.html\">\n<link rel=\"license\" href=\"media/source.html\">\n"
+    "<link rel=\"author\" href=\"media/desc.html\">\n"
+    "<link rel=\"preload\" as=\"image\" href=\"media/pic.gif\" imagesrcset=\"media/pic.gif 1x, media/pic2.gif 2x\">\n";
 
 }  // namespace
 
 // Every URL attribute follows its file: a folder moved, and the page saved into another folder
 // (USEMAP stays a link to the page's own map).
 TEST_F(CliSiteLinksTest, EveryUrlAttributeOfHtml4AndHtml5IsFollowed) {
-    const std::string markup = page(kEveryUrlAttribute);
-    put("index.html", std::string(markup).insert(markup.find("<html>") + 5, " manifest=\"media/app.appcache\""));
+    std::string markup = page(kEveryUrlAttribute);
+    markup.insert(markup.find("</head>"), kEveryHeadLink);
+    markup.insert(markup.find("<head>") + 5, " profile=\"media/profile.html\"");
+    put("index.html", markup.insert(markup.find("<html>") + 5, " manifest=\"media/app.appcache\""));
+    put("media/profile.html", page("<p>profile</p>\n"));
     put("media/source.html", page("<p id=\"p\">source</p>\n"));
     put("media/why.html", page("<p>why</p>\n"));
     put("media/desc.html", page("<p>desc</p>\n"));
@@ -187,7 +215,7 @@ TEST_F(CliSiteLinksTest, EveryUrlAttributeOfHtml4AndHtml5IsFollowed) {
                              "v.webm", "subs.vtt", "a.mp3", "post.cgi", "other.cgi", "app.appcache"})
         put(std::string("media/") + file, "data");
     const auto expected = linkTargets(site(), moving("media", "assets/files"));
-    ASSERT_GE(expected.at("index.html").size(), 30u);
+    ASSERT_GE(expected.at("index.html").size(), 50u);
     RunResult moved = run({"--site", site().string(), "--move", "media", "--to", "assets/files"});
     ASSERT_EQ(moved.status, 0) << moved.err << moved.out;
     expectSameTargets(expected, site(), moved.out);

@@ -88,17 +88,20 @@ inline const std::vector<std::string>& urlAttributes() {
     return names;
 }
 
-// The URLs of an attribute value: SRCSET candidates (a URL, then its descriptors, then a
-// comma), ARCHIVE separated by blanks, any other the value itself.
+// The URLs of an attribute value: SRCSET and IMAGESRCSET candidates (a URL, then its
+// descriptors, then a comma), ARCHIVE, PING and PROFILE separated by blanks, any other the
+// value itself.
 inline std::vector<std::string> urlsOf(const std::string& name, const std::string& value) {
     if (name == "classid") {
         const std::string scheme = lower(value.substr(0, value.find(':') + 1));
         if (scheme == "clsid:" || scheme == "java:") return {};
     }
-    if (name != "srcset" && name != "archive") return value.empty() ? std::vector<std::string>{} : std::vector{value};
+    const bool blanks = name == "archive" || name == "ping" || name == "profile";
+    if (name != "srcset" && name != "imagesrcset" && !blanks)
+        return value.empty() ? std::vector<std::string>{} : std::vector{value};
     std::vector<std::string> urls;
     std::istringstream in(value);
-    if (name == "archive") {
+    if (blanks) {
         for (std::string url; in >> url;) urls.push_back(url);
         return urls;
     }
@@ -167,14 +170,35 @@ inline std::string attrOf(xmlNode* node, const std::string& name, bool* present 
     return {};
 }
 
-// The URLs of one element: its URL attributes, SRCSET and USEMAP, and the ARCHIVE of an
-// OBJECT without CODEBASE (with one, ARCHIVE is read from the CODEBASE folder).
+// The URL of a refresh's CONTENT ("0; URL=next.html"), or empty.
+inline std::string refreshUrl(const std::string& content) {
+    static const std::regex form(R"(^\s*[0-9.]*\s*[;,]?\s*(?:[uU][rR][lL]\s*=\s*)?['"]?([^'"]*?)['"]?\s*$)");
+    std::smatch match;
+    return std::regex_match(content, match, form) ? match[1].str() : std::string();
+}
+
+// The URLs of one element: its URL attributes, SRCSET, IMAGESRCSET, LOWSRC, PING, PROFILE,
+// an SVG picture's XLINK:HREF and USEMAP, and the ARCHIVE of an OBJECT without CODEBASE (with
+// one, ARCHIVE is read from the CODEBASE folder); a refresh META's URL; the movie PARAM of
+// an OBJECT that names its TYPE and no CLASSID.
 inline std::vector<PageLink> elementLinks(xmlNode* node) {
     std::vector<PageLink> out;
     const std::string name = lower(reinterpret_cast<const char*>(node->name));
+    if (name == "meta" && lower(attrOf(node, "http-equiv")) == "refresh") {
+        const std::string url = refreshUrl(attrOf(node, "content"));
+        if (!url.empty()) out.push_back({"meta refresh", url});
+    }
+    if (name == "param" && lower(attrOf(node, "name")) == "movie" && node->parent &&
+        lower(reinterpret_cast<const char*>(node->parent->name)) == "object") {
+        bool typed = false, classid = false;
+        attrOf(node->parent, "type", &typed);
+        attrOf(node->parent, "classid", &classid);
+        const std::string url = attrOf(node, "value");
+        if (typed && !classid && !url.empty()) out.push_back({"param movie", url});
+    }
     std::vector<std::string> names = urlAttributes();
-    names.push_back("srcset");
-    names.push_back("usemap");
+    for (const char* more : {"srcset", "imagesrcset", "lowsrc", "ping", "profile", "xlink:href", "usemap"})
+        names.push_back(more);
     bool codebase = false;
     attrOf(node, "codebase", &codebase);
     if (name == "object" && !codebase) names.push_back("archive");

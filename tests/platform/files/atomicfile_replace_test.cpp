@@ -10,6 +10,9 @@
 #include "platform/files/FileOps.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -149,6 +152,45 @@ TEST(AtomicFileReplace, RefusesAFileWithoutWritePermissionToRootToo) {
         EXPECT_EQ(dir.read(c.name), "old");
     }
     EXPECT_EQ(dir.entries(), written);  // no temporary file
+}
+
+// A file marked immutable or append-only is refused whatever its mode and whoever writes (root
+// too), and the reason names the mark, not the mode.
+TEST(AtomicFileReplace, AFileMarkedImmutableIsNamedSo) {
+    TempFolder dir;
+    const struct {
+        int flag;
+        const char* why;
+    } cases[] = {
+        {FS_IMMUTABLE_FL, "the file is marked immutable, which no one may change; nothing was changed"},
+        {FS_APPEND_FL, "the file is marked append-only, which no one may change; nothing was changed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        dir.write("page.html", "old");
+        ASSERT_EQ(::chmod(dir.native("page.html").c_str(), 0644), 0);
+        const int fd = ::open(dir.native("page.html").c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        int flags = 0;
+        const bool marked = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                            (flags |= c.flag, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        if (!marked) {
+            ::close(fd);
+            GTEST_SKIP() << "the file system or this user cannot mark a file so";
+        }
+        std::string why;
+        {
+            CZynAtomicFile file(dir / "page.html");
+            EXPECT_FALSE(file.isOpen());
+            EXPECT_FALSE(file.commit());
+            why = file.failure();
+        }
+        flags &= ~c.flag;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        ::close(fd);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(dir.read("page.html"), "old");
+    }
 }
 
 // A page the user may write in a folder the user may not write in cannot be replaced whole

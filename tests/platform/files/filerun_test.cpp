@@ -7,6 +7,8 @@
 #include "support/OtherUser.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -351,4 +353,56 @@ TEST(FileRun, AFailedWriteGivesItsErrorAndReason) {
         return run.refused()[0] == page && run.whyRefused(0) == why ? 0 : 3;
     }), 0);
     EXPECT_EQ(dir.read("site/locked/page.html"), "old");
+}
+
+// A file watched before its caller reads it, and changed before the commit in a way only its
+// bytes show (as many bytes, the time set back), stops the commit, as does a name added to a
+// watched folder: nothing lands, and the run names what changed.
+TEST(FileRun, AWatchedFileOrFolderChangedMeanwhileStopsTheCommit) {
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a name added to the folder" : "the file's bytes");
+        RunFixture f;
+        ZynFileRun run({f.site});
+        run.watch(f.dir / "site/old.html");
+        run.watchFolder(f.site);
+        {
+            ZynFileRunScope scope(run);
+            ASSERT_TRUE(writeText(f.dir / "site/old.html", "REWRITTEN"));
+        }
+        if (folder) {
+            f.dir.write("site/added.txt", "ADDED");
+        } else {
+            const std::string path = f.dir.native("site/old.html");
+            struct stat before {};
+            ASSERT_EQ(::stat(path.c_str(), &before), 0);
+            f.dir.write("site/old.html", "NEW");
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+        auto edited = snapshot(f.dir);
+        std::erase_if(edited, [](const auto& entry) { return entry.first.find("/.tmp-") != std::string::npos; });
+        EXPECT_FALSE(run.commit());
+        EXPECT_EQ(run.changedMeanwhile(), folder ? f.site : f.dir / "site/old.html");
+        EXPECT_EQ(snapshot(f.dir), edited);
+    }
+}
+
+// A file renamed by the run (a file the user may give no second name) lands with the other
+// files, the same file under its new name and none under the old.
+TEST(FileRun, AFileRenamedAtTheEndLandsWithTheOthers) {
+    RunFixture f;
+    ZynFileRun run({f.site});
+    struct stat before {};
+    ASSERT_EQ(::stat(f.dir.native("site/keep.txt").c_str(), &before), 0);
+    ASSERT_TRUE(run.renameAtEnd(f.dir / "site/keep.txt", f.dir / "site/kept.txt"));
+    {
+        ZynFileRunScope scope(run);
+        ASSERT_TRUE(writeText(f.dir / "site/new.html", "NEW"));
+    }
+    ASSERT_TRUE(run.commit());
+    struct stat after {};
+    ASSERT_EQ(::stat(f.dir.native("site/kept.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_FALSE(std::filesystem::exists(f.dir.native("site/keep.txt")));
+    EXPECT_EQ(f.dir.read("site/new.html"), "NEW");
 }

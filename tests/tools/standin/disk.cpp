@@ -2,8 +2,11 @@
 // Every write to the temporary file a page is written to (".tmp-XXXXXX" beside it) fails
 // with ENOSPC, as a write does when the disk has no room left; built with ZYN_SLOW_DISK,
 // each such write takes a tenth of a second instead, so that a test can stop the program
-// while a save is under way. Every other write goes through.
+// while a save is under way; built with ZYN_STOPPING_DISK, the first such write stops the
+// program (SIGSTOP) and goes through once it is continued, so that a test can change a site
+// between a run's reading of a page and its end. Every other write goes through.
 #include <dlfcn.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -34,6 +37,12 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
 #if defined(ZYN_SLOW_DISK)
         const timespec pause{0, 100 * 1000 * 1000};
         ::nanosleep(&pause, nullptr);
+#elif defined(ZYN_STOPPING_DISK)
+        static bool stopped = false;
+        if (!stopped) {
+            stopped = true;
+            ::raise(SIGSTOP);
+        }
 #else
         errno = ENOSPC;
         return -1;
