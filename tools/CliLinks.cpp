@@ -2,6 +2,7 @@
 #include "tools/CliLinks.h"
 
 #include "links/HtmlUrlManipulator.h"
+#include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
 #include "platform/css/CssLocation.h"
@@ -34,10 +35,18 @@ constexpr int kDocRootMode = 1;
 
 // The page's link rewriter, writing for the site `into`, with the page's links and its style
 // data's url() references read (from `site`, where its root-relative links start).
+// The charset the page is written in: the one asked for, else its own, else the default (as
+// the save takes it).
+int writtenCharset(CliHost& host, int charset) {
+    if (!charset) charset = host.pageCharset();
+    return CodeConv::IsCharsetCode(charset) ? charset : CodeConv::GetDefaultCharset();
+}
+
 struct PageRewriter {
-    PageRewriter(CliHost& host, Document* document, SiteIF* site, SiteIF* into)
+    PageRewriter(CliHost& host, Document* document, SiteIF* site, SiteIF* into, int charset = 0)
         : adapter(into),
           rewriter(adapter, host.pageUrl(), host.getBaseHref(), host.getCssDataManager(), document, kDocRootMode) {
+        rewriter.setLinkCharset(writtenCharset(host, charset));
         rewriter.enumNodeUrls(site, nullptr);
         rewriter.enumCssUrls(host.pageUrl());
     }
@@ -171,14 +180,14 @@ bool linksToItself(CliHost& host) {
     return false;
 }
 
-int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links) {
+int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links, int charset) {
     Document* document = host.getDocument();
     if (!document) return 0;
     // A page of thousands of links names the same few files and folders again and again.
     const ZynFileStatusCacheRun statuses;
     SiteIF* site = host.getmysif();
     const bool pageMoves = ZOZUtil::CompareURLs(destUrl, host.pageUrl()) != 0;
-    PageRewriter page(host, document, site, site);
+    PageRewriter page(host, document, site, site, charset);
     CHtmlUrlManipulator& rewriter = page.rewriter;
     rewriter.enumRolloverUrls(site);
     keepSheetFiles(rewriter);
@@ -251,7 +260,7 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
     return pointed;
 }
 
-void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, LinkReport& report) {
+void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, LinkReport& report, int charset) {
     Document* document = host.getDocument();
     if (!document) return;
     // Files the rewrite copies are met at once: the copies drop what the cache holds.
@@ -262,7 +271,7 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
     const auto stays = [](const CString&) { return CString(); };
     if (!copyFiles) {
         // Nothing travels: every link keeps leading where it led.
-        rewriteLinksForPlace(host, destUrl, stays, &report.links);
+        rewriteLinksForPlace(host, destUrl, stays, &report.links, charset);
         return;
     }
     // The files go into the site the page is saved in. Saved outside the page's site, that
@@ -270,7 +279,7 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
     // still read from its site (its root-relative links start there).
     const DestinationSite destination(site, destPath);
     SiteIF* into = destination.get();
-    PageRewriter page(host, document, site, into);
+    PageRewriter page(host, document, site, into, charset);
     CHtmlUrlManipulator& rewriter = page.rewriter;
     // Roll-over images travel with the page; a style sheet copied along is written with
     // its references for its new place (by the CSS library, inside the write run).
@@ -293,7 +302,7 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
     for (int i = 0; i < list.GetSize(); ++i) delete list[i];
     list.RemoveAll();
     // Nothing to copy: the links are only written for the new place.
-    if (!copied) rewriteLinksForPlace(host, destUrl, stays, nullptr);
+    if (!copied) rewriteLinksForPlace(host, destUrl, stays, nullptr, charset);
 }
 
 }  // namespace zynedit
