@@ -177,3 +177,16 @@ TEST_F(CliLinkEscapingTest, ARawLinkIsEscapedWhereThePageCharsetCannotHoldItsNew
             << c.name;
     }
 }
+
+// The page's own style data keeps its references' escaping too.
+TEST_F(CliLinkEscapingTest, StyleReferencesOfAMovedPageStayEscaped) {
+    write("st/index.html", "<!DOCTYPE html>\n<html>\n<head>\n<title>t</title>\n"
+                           "<style>#a { background: url(r%C3%A9sum%C3%A9.gif); }</style>\n</head>\n<body>\n"
+                           "<p id=\"a\" style=\"background: url(r%C3%A9sum%C3%A9.gif)\">a</p>\n</body>\n</html>\n");
+    write("st/r\xC3\xA9sum\xC3\xA9.gif", "GIF89a");
+    const RunResult result = run({"--site", "st", "--move", "index.html", "--to", "sub/index.html"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    const std::string page = read("st/sub/index.html");
+    EXPECT_NE(page.find("#a { background: url(../r%C3%A9sum%C3%A9.gif); }"), std::string::npos) << page;
+    EXPECT_NE(page.find("style=\"background: url(../r%C3%A9sum%C3%A9.gif)\""), std::string::npos) << page;
+}
