@@ -33,8 +33,6 @@ namespace {
 // site's folder.
 constexpr int kDocRootMode = 1;
 
-// The page's link rewriter, writing for the site `into`, with the page's links and its style
-// data's url() references read (from `site`, where its root-relative links start).
 // The charset the page is written in: the one asked for, else its own, else the default (as
 // the save takes it).
 int writtenCharset(CliHost& host, int charset) {
@@ -42,6 +40,9 @@ int writtenCharset(CliHost& host, int charset) {
     return CodeConv::IsCharsetCode(charset) ? charset : CodeConv::GetDefaultCharset();
 }
 
+// The page's link rewriter, writing for the site `into`, with the page's links and its style
+// data's url() references read (from `site`, where its root-relative links start), and its
+// links written in what `charset` (as for writtenCharset) holds.
 struct PageRewriter {
     PageRewriter(CliHost& host, Document* document, SiteIF* site, SiteIF* into, int charset = 0)
         : adapter(into),

@@ -196,8 +196,9 @@ struct FileGroup {
     bool agreed = true;
 };
 
-// escapedKept: a reference written escaped stays escaped (a page's own style data; a sheet
-// file's references take the form its charset gives them as the sheet is written).
+// With escapedKept (the page's own style data) a reference written escaped stays escaped, and
+// one that leads where it led is left as written; a sheet file's references take the form
+// its charset gives them as the sheet is written.
 zyncss::UrlVisitor visitorFor(const std::function<const CCSSUrlObject*(const zyncss::UrlSpot&)>& find,
                               bool escapedKept = false) {
     return [find, escapedKept](const zyncss::UrlSpot& spot, const std::u16string& url, std::u16string& replacement) {
