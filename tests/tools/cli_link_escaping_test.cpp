@@ -190,3 +190,17 @@ TEST_F(CliLinkEscapingTest, StyleReferencesOfAMovedPageStayEscaped) {
     EXPECT_NE(page.find("#a { background: url(../r%C3%A9sum%C3%A9.gif); }"), std::string::npos) << page;
     EXPECT_NE(page.find("style=\"background: url(../r%C3%A9sum%C3%A9.gif)\""), std::string::npos) << page;
 }
+
+// Links in lists and the other attributes of a moved page keep their escaping as well.
+TEST_F(CliLinkEscapingTest, ListAndImageLinksOfAMovedPageStayEscaped) {
+    write("ls/index.html", "<!DOCTYPE html>\n<html>\n<head>\n<title>t</title>\n</head>\n<body>\n"
+                           "<img src=\"r%C3%A9sum%C3%A9.gif\" srcset=\"r%C3%A9sum%C3%A9.gif 1x, a.gif 2x\" alt=\"\">\n"
+                           "</body>\n</html>\n");
+    write("ls/r\xC3\xA9sum\xC3\xA9.gif", "GIF89a");
+    write("ls/a.gif", "GIF89a");
+    const RunResult result = run({"--site", "ls", "--move", "index.html", "--to", "sub/index.html"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    const std::string page = read("ls/sub/index.html");
+    EXPECT_NE(page.find("src=\"../r%C3%A9sum%C3%A9.gif\""), std::string::npos) << page;
+    EXPECT_NE(page.find("srcset=\"../r%C3%A9sum%C3%A9.gif 1x, ../a.gif 2x\""), std::string::npos) << page;
+}
