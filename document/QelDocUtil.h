@@ -26,9 +26,10 @@ public:
     bool saveHtmlDocumentByPath(const char16_t* path, SiteIF* site, bool flag1, bool flag2);
 
     // The charset the page's bytes are written in: the one its charset META or XML
-    // declaration names, else COptionEngineer::charsetCode (1-5), else the converter's
-    // default (6). 0 when the page declares a charset that cannot be written, or two that
-    // disagree.
+    // declaration names, else COptionEngineer::charsetCode where that is a charset code
+    // (CodeConv::IsCharsetCode), else CodeConv::CHARSET_EMPTY, which the converter writes in
+    // its default charset. 0 when the page declares a charset that cannot be written, or two
+    // that disagree.
     int getSaveCharset() const;
 
 private:

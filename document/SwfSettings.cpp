@@ -4,42 +4,29 @@
 #include "platform/common/VykCommon.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
+#include "platform/domutil/FlashPlayerDefaults.h"
 
 namespace {
 
-struct SwfDefault {
-    const char16_t* name;
-    const char16_t* value;
-};
-
-// The built-in Flash settings. The player's download location ("codebase") has no built-in
-// value here: it comes from the user's settings.
-constexpr SwfDefault kSwfDefaults[] = {
-    {u"clsid", u"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000"},
-    {u"width", u"320"},
-    {u"height", u"240"},
+// A Flash movie's own built-in settings beside the Flash player's (zynflash::playerDefault).
+// The player's download location ("codebase") has no built-in value here: it comes from the
+// user's settings.
+constexpr zynflash::Setting kSwfDefaults[] = {
     {u"play", u"true"},
     {u"loop", u"true"},
     {u"quality", u"high"},
-    {u"wmode", u"transparent"},
     {u"embed_play", u""},
     {u"embed_loop", u""},
     {u"embed_quality", u""},
-    {u"embed_wmode", u"transparent"},
-    {u"embed_pluginspage", u""},
 };
 
 }  // namespace
 
 CString ZynSwfSettings::get(const CString& name) {
     if (name.IsEmpty()) return CString();
-    CString def;
-    for (const auto& d : kSwfDefaults) {
-        if (name.CompareNoCase(d.name) == 0) {
-            def = d.value;
-            break;
-        }
-    }
+    const char16_t* value = zynflash::valueIn(kSwfDefaults, name.str());
+    if (!value) value = zynflash::playerDefault(name.str());
+    const CString def = value ? CString(value) : CString();
     CRegistryBase key(CVykCommon::getHKCUDedazorSettings(), HKEY_CURRENT_USER, 0, 0);
     CString valueName = CString(u"swf_") + name;
     if (!key.HasValue(valueName)) return def;

@@ -5,6 +5,7 @@
 #include "image_map/ImgMap.h"
 
 #include "image_map/CoordStrings.h"
+#include "platform/common/LinkForm.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
@@ -144,7 +145,10 @@ void CZynImgMap::OnOK() {
                 remover.deleteNodes(old);
         m_arrAreas.RemoveAll();
         m_pMap = nullptr;
-        mapFileValue = mapFileUrl;
+        // Escaped where the image's MAPFILE was, or where the page's charset cannot hold the
+        // file's name.
+        mapFileValue = zynlink::inFormOf(mapFileUrl, m_pImage ? CString(m_pImage->getAttribute(u"MAPFILE")) : CString(),
+                                         m_pAdapter ? m_pAdapter->getCharset() : 0);
         m_strMapName.Empty();
         if (m_pImage && !m_pImage->hasAttribute(u"ISMAP")) m_pImage->setAttribute(u"ISMAP", u"");
     }

@@ -1,6 +1,7 @@
 #include "insertion/QelHTMLInsFile.h"
 
 #include "document/SwfSettings.h"
+#include "platform/common/LinkForm.h"
 #include "platform/domutil/VozAdoUtFlv.h"
 #include "platform/host/CZynCoreAdapterIF.h"
 
@@ -9,6 +10,10 @@ CQelHTMLInsFile::CQelHTMLInsFile(CZynCoreAdapterIF* a) : adapter(a) {
         domUtil = adapter->getDomUtil();
         docUtil = adapter->getDocUtil();
     }
+}
+
+CString CQelHTMLInsFile::pageLink(const CString& url, const CString& written) const {
+    return zynlink::inFormOf(url, written, adapter ? adapter->getCharset() : 0);
 }
 
 CString CQelHTMLInsFile::getSwfSetting(const CString& name) { return ZynSwfSettings::get(name); }

@@ -153,6 +153,9 @@ private:
     CString chooseSound(bool fromSamples);
     // The document type defines the attribute for the element kind.
     bool attrDefined(int elementId, const char16_t* attr) const;
+    // A file link as the page writes it: in the form of `written`, the link it replaces
+    // (empty for a new one), and escaped where the page's charset cannot hold it raw.
+    CString pageLink(const CString& url, const CString& written = CString()) const;
 
     CZynCoreAdapterIF* adapter = nullptr;  // the host's
     DomUtil* domUtil = nullptr;            // the host's

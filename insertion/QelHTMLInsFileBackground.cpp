@@ -102,7 +102,7 @@ Element* CQelHTMLInsFile::insertBGIMG(const CString& url, bool update) {
     Document* doc = domUtil->getDocument();
     Element* body = doc ? doc->getBODYElement(nullptr, true) : nullptr;
     if (!body) return nullptr;
-    if (docUtil && docUtil->isAttrDefined(body, u"BACKGROUND")) body->setAttribute(u"BACKGROUND", url.str());
+    if (docUtil && docUtil->isAttrDefined(body, u"BACKGROUND")) body->setAttribute(u"BACKGROUND", pageLink(url).str());
     if (update) {
         if (docUtil) docUtil->exitWallpaperTestMode();
         if (adapter) adapter->updateAllViews(nullptr, VIEWHINT_EDIT | VIEWHINT_CONTENT, nullptr);
@@ -138,14 +138,14 @@ Element* CQelHTMLInsFile::createBGM(const CString& url) {
         if (url.IsEmpty()) return nullptr;
         Element* sound = domUtil->createElementbyId(EID_BGSOUND);
         if (!sound) return nullptr;
-        sound->setAttribute(u"SRC", url.str());
+        sound->setAttribute(u"SRC", pageLink(url).str());
         sound->setAttribute(u"LOOP", u"infinite");
         return sound;
     }
     Element* embed = domUtil->createElementbyId(EID_EMBED);
     if (!embed) return nullptr;
     SiteIF* site = adapter ? adapter->getmysif() : nullptr;
-    embed->setAttribute(u"SRC", ZOZUtil::normalizeURL(site, url).str());
+    embed->setAttribute(u"SRC", pageLink(ZOZUtil::normalizeURL(site, url)).str());
     for (const char16_t* attr : {u"AUTOSTART", u"HIDDEN", u"LOOP"})
         if (attrDefined(EID_EMBED, attr)) embed->setAttribute(attr, u"true");
     return embed;

@@ -170,10 +170,10 @@ bool CQelHTMLInsFile::resizeImage(bool useHref, bool update) {
     if (fitted) {
         // Only a copy that was made changes the attribute: the page keeps its own form of
         // the URL otherwise, and an IMG never gets an attribute it did not have.
-        if (value != absolute && !value.IsEmpty()) img->setAttribute(attr, value.str());
+        if (value != absolute && !value.IsEmpty()) img->setAttribute(attr, pageLink(value, before).str());
         if (!link.IsEmpty() && domUtil) {
             if (Element* a = domUtil->createElementbyId(EID_A)) {
-                a->setAttribute(u"href", link.str());
+                a->setAttribute(u"href", pageLink(link).str());
                 if (domUtil->insertParent(img, a))
                     domUtil->setLayoutCurorEx(img, true);
                 else if (Document* doc = a->getOwnerDocument())

@@ -193,7 +193,7 @@ Element* CQelHTMLInsFile::setImageSource(Element* img, const CString& url, int b
     CWaitCursor wait;
     CString url2;
     std::unique_ptr<picoImage> image(getPicoImage(url, url2));
-    img->setAttribute(u"SRC", url2.str());
+    img->setAttribute(u"SRC", pageLink(url2).str());
     auto defined = [&](const char16_t* attr) {
         return docUtil ? docUtil->isAttrDefined(img, attr) : DomUtBase::isAttrDefined(
                                                                   img->getOwnerDocument()
@@ -256,7 +256,7 @@ Element* CQelHTMLInsFile::insertImage(const CString& url, int border, bool updat
         }
         if (!link.IsEmpty() && domUtil) {
             if (Element* a = domUtil->createElementbyId(EID_A)) {
-                a->setAttribute(u"HREF", link.str());
+                a->setAttribute(u"HREF", pageLink(link).str());
                 if (domUtil->insertParent(target, a))
                     domUtil->setLayoutCurorEx(target, true);
                 else

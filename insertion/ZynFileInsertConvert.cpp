@@ -5,6 +5,7 @@
 
 #include "editing/DomUtil.h"
 #include "page_features/DomUtIPTitle.h"
+#include "platform/common/LinkForm.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
 #include "platform/common/ZynFlvItemParser.h"
@@ -74,7 +75,9 @@ bool CZynFileInsert::convertUrl(const CString& src, const CString& base, const C
     const CString model = url[0] == u'/' ? url : CString(u"./");
     const CString rel = ZOZUtil::getRelUrl(site, model, abs, src, base, 0, nullptr);
     if (rel.IsEmpty()) return false;
-    out = rel;
+    // A link written escaped stays escaped; the page it goes into is written in its own
+    // charset later, which the save checks.
+    out = zynlink::inFormOf(rel, url, 0);
     return true;
 }
 

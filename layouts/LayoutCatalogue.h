@@ -9,6 +9,7 @@
 #pragma once
 
 #include "layouts/ZynStdLayoutEngineer.h"
+#include "platform/windows/ProcessState.h"
 
 template <class Kind>
 class CZynLayoutCatalogue : public CZynStdLayoutEngineer {
@@ -62,6 +63,27 @@ public:
 protected:
     CZynLayoutCatalogue() = default;
 
+    // The one catalogue of the class Engineer (each catalogue's getInstance and clean): made
+    // by the first call (make, then the product and user folders read), deleted by
+    // dropInstance and at a process-state reset (Engineer::clean).
+    template <class Engineer>
+    static Engineer* instanceOf(Engineer* (*make)()) {
+        Engineer*& slot = instanceSlot<Engineer>();
+        if (!slot) {
+            slot = make();
+            ZynProcessState::registerReset(&Engineer::clean);
+            slot->loadProductData();
+            slot->loadAppData();
+        }
+        return slot;
+    }
+    template <class Engineer>
+    static void dropInstance() {
+        Engineer*& slot = instanceSlot<Engineer>();
+        delete slot;
+        slot = nullptr;
+    }
+
     // Merges one catalogue file: themes and designs by id (case-sensitive), layouts always
     // appended. layoutType marks every layout and shared part read; a new design gets
     // designType, or layoutType when that is 0. False for a missing or ill-formed file or a
@@ -80,4 +102,11 @@ protected:
     mutable Design* presentDesign = nullptr;
     mutable Theme* presentTheme = nullptr;
     ThemeArray themes;  // owned, in load order
+
+private:
+    template <class Engineer>
+    static Engineer*& instanceSlot() {
+        static Engineer* instance = nullptr;
+        return instance;
+    }
 };

@@ -58,7 +58,7 @@ void readTexts(Node* node, CStdLayoutEntry& entry) {
 void readShares(Node* node, CSTDShareIdArray& list, const CString& ownerTheme,
                 const CString& ownerDesign, const CString& ownerLayout, ZynStdLayoutType type) {
     ZynNodePtrArray shares;
-    CZynScrXmlData::getChildElements(node, u"share", shares);
+    CZynLayoutXmlData::getShareNodeArray(node, shares);
     for (int i = 0; i < shares.GetSize(); ++i) {
         Node* share = shares.GetAt(i);
         const CString desc = CZynScrXmlData::getChildText(share, u"description");

@@ -1,27 +1,7 @@
 #include "layouts/ZynCSSLayoutEngineer.h"
 
-#include "platform/windows/ProcessState.h"
-
-namespace {
-CZynCSSLayoutEngineer*& instanceSlot() {
-    static CZynCSSLayoutEngineer* instance = nullptr;
-    return instance;
-}
-}  // namespace
-
 CZynCSSLayoutEngineer* CZynCSSLayoutEngineer::getInstance() {
-    CZynCSSLayoutEngineer*& slot = instanceSlot();
-    if (!slot) {
-        slot = new CZynCSSLayoutEngineer();
-        ZynProcessState::registerReset(&CZynCSSLayoutEngineer::clean);
-        slot->loadProductData();
-        slot->loadAppData();
-    }
-    return slot;
+    return instanceOf<CZynCSSLayoutEngineer>([] { return new CZynCSSLayoutEngineer(); });
 }
 
-void CZynCSSLayoutEngineer::clean() {
-    CZynCSSLayoutEngineer*& slot = instanceSlot();
-    delete slot;
-    slot = nullptr;
-}
+void CZynCSSLayoutEngineer::clean() { dropInstance<CZynCSSLayoutEngineer>(); }

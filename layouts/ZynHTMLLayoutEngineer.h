@@ -52,6 +52,8 @@ struct CZynHTMLLayoutKind {
     static void writeLayoutFiles(Document* doc, Element* layoutEl, const Layout& layout, const CString& outPath);
 };
 
+// Its face is the CSS catalogue's under its own names, but for loadPageItem, which files a
+// page under the HTML twin of the theme of the CSS layout it wears, and no site item.
 class CZynHTMLLayoutEngineer : public CZynLayoutCatalogue<CZynHTMLLayoutKind> {
 public:
     static CZynHTMLLayoutEngineer* getInstance();

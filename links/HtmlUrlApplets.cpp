@@ -95,7 +95,7 @@ int CHtmlUrlManipulator::updateAppletRec(CNodeRec* node, CUrlRec* record, const 
             if (codebase.IsEmpty() || !hasScheme(codebase)) applet->removeAttribute(u"CODEBASE");
         } else if (!codebase.IsEmpty() && differs(codebase, old)) {
             if (absMode) codebase = ZOZUtil::getAbsUrl(codebase, destPath, baseUrl_, docRoot);
-            applet->setAttribute(u"CODEBASE", codebase.str());
+            applet->setAttribute(u"CODEBASE", inPageForm(codebase, old).str());
         }
     }
     if (hasArchive && entries.GetSize() > 0) {
@@ -115,7 +115,7 @@ int CHtmlUrlManipulator::updateAppletRec(CNodeRec* node, CUrlRec* record, const 
                 joined += (i ? u"," : u"") + entry;
             }
         }
-        applet->setAttribute(u"ARCHIVE", joined.str());
+        applet->setAttribute(u"ARCHIVE", inPageForm(joined, attributeOf(applet, u"ARCHIVE")).str());
     }
     if (hasCode && !hasArchive) {
         const CString code = attributeOf(applet, u"CODE");
@@ -133,7 +133,7 @@ int CHtmlUrlManipulator::updateAppletParamRec(CNodeRec* node, CUrlRec* record, c
     if (CString(html->attribute->getName()).CompareNoCase(u"VALUE") != 0) return 0;
     if (!html->element->getParentNode() || !html->element->getParentNode()->isElement()) return 0;
     const CString value(html->attribute->getValue());
-    const CString text = getBaseName(rawForm(record, value).GetString());
+    const CString text = inPageForm(getBaseName(rawForm(record, value).GetString()), value);
     if (!text.IsEmpty() && differs(text, value)) html->element->setAttribute(u"VALUE", text.str());
     return 0;
 }

@@ -112,6 +112,7 @@ void CHtmlUrlManipulator::convertRollovers(SiteIF* site, const CString& destPath
                 } else {
                     value = ZOZUtil::getRelUrl(u"./dummy", abs, destPath, baseUrl_, docRoot);
                 }
+                value = inPageForm(value, image);
             }
             targets->SetAt(j, target);
         }

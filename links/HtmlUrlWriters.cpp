@@ -107,7 +107,7 @@ int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CS
         }
         const CString value(node->attribute->getValue());
         const CString old = unwrappedValue(node->element, value);
-        const CString text = newPlaceText(node, record, old, absMode);
+        const CString text = inPageForm(newPlaceText(node, record, old, absMode), old);
         const std::u16string name = node->attribute->getName();
         if (name.empty() || text.IsEmpty()) return 0;
         const CString written = wrappedValue(node->element, name, text);
@@ -125,7 +125,7 @@ int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CS
         const zynlinks::UrlSpan& at = spans[std::size_t(html->listIndex)];
         const CString old(value.substr(at.begin, at.end - at.begin));
         // A blank or a comma would split the URL in two in the list.
-        CString text = newPlaceText(node, record, old, absMode);
+        CString text = inPageForm(newPlaceText(node, record, old, absMode), old);
         text.Replace(u" ", u"%20");
         text.Replace(u",", u"%2C");
         if (text.IsEmpty() || !differs(text, old)) return 0;
@@ -149,14 +149,14 @@ int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CS
         parser->setEventString(node->attribute ? CString(node->attribute->getValue()) : CString());
         CString old;
         parser->getUrl(html->eventIndex, old);
-        const CString text = absMode ? record->getOrgUrl() : valueRuleText(node, record, old);
+        const CString text = inPageForm(absMode ? record->getOrgUrl() : valueRuleText(node, record, old), old);
         const bool result = updateEventRec(html, old, text);
         record->written = true;
         return result ? 1 : 0;
     }
     case NODE_PASSWORD: {
         if (!html) return 0;
-        const bool result = updatePasswordRec(html, destPath, docFormOf(node, record));
+        const bool result = updatePasswordRec(html, destPath, inPageForm(docFormOf(node, record), CString()));
         record->written = true;
         return result ? 1 : 0;
     }
@@ -177,6 +177,7 @@ int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CS
         } else {
             text = siteFormOf(node, record);
         }
+        text = inPageForm(text, old);
         const std::u16string name = node->attribute->getName();
         // A feed LINK's record keeps its written mark: the feed file is not saved for it.
         if (!name.empty() && !text.IsEmpty() && differs(text, old)) node->element->setAttribute(name, text.str());
@@ -186,7 +187,8 @@ int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CS
         if (!node->element || !html || html->itemType < 0) return 0;
         const CString value = node->attribute ? CString(node->attribute->getValue()) : CString();
         const CString itemPath = VozAdoUtFlv::getFLVItemPath(value, html->itemType);
-        const CString text = absMode ? record->getOrgUrl() : valueRuleText(node, record, itemPath);
+        const CString text =
+            inPageForm(absMode ? record->getOrgUrl() : valueRuleText(node, record, itemPath), itemPath);
         const bool result = updateFlvRec(html, itemPath, text, record->getTargetUrl());
         record->written = true;
         return result ? 1 : 0;
@@ -261,7 +263,8 @@ int CHtmlUrlManipulator::updateNodeRec(SiteIF* /*site*/, CNodeRec* node, CUrlRec
     if (node->kind != NODE_ATTRIBUTE || !node->element || !node->attribute) return 0;
     if (!dynamic_cast<CHtmlNodeRec*>(node) && node->itemIndex >= 0) return 0;
     const CString value(node->attribute->getValue());
-    const CString text = valueRuleText(node, record, unwrappedValue(node->element, value));
+    const CString old = unwrappedValue(node->element, value);
+    const CString text = inPageForm(valueRuleText(node, record, old), old);
     const std::u16string name = node->attribute->getName();
     if (name.empty() || text.IsEmpty()) return 0;
     const CString written = wrappedValue(node->element, name, text);

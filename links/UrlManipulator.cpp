@@ -5,6 +5,7 @@
 
 #include "links/LinkedFileUrlRec.h"
 
+#include "platform/common/LinkForm.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
 #include "platform/dom/Attr.h"
@@ -350,7 +351,11 @@ CString CUrlManipulator::siteFormOf(const CNodeRec* node, const CUrlRec* record)
 }
 
 bool CUrlManipulator::differs(const CString& text, const CString& old) {
-    return foldSchemeAndHost(text) != foldSchemeAndHost(old);
+    return foldSchemeAndHost(text) != foldSchemeAndHost(old) && !zynlink::sameButEscaping(text, old);
+}
+
+CString CUrlManipulator::inPageForm(const CString& text, const CString& old) const {
+    return zynlink::inFormOf(text, old, linkCharset_);
 }
 
 int CUrlManipulator::writeAttributeNode(CNodeRec* node, CUrlRec* record) {
@@ -366,6 +371,7 @@ int CUrlManipulator::writeAttributeNode(CNodeRec* node, CUrlRec* record) {
     } else {
         text = docFormOf(node, record);
     }
+    text = inPageForm(text, old);
     const std::u16string name = node->attribute->getName();
     if (name.empty() || text.IsEmpty()) return 0;
     if (!differs(text, old)) return 0;

@@ -129,8 +129,13 @@ public:
     static CString docFormOf(const CNodeRec* node, const CUrlRec* record);
     static CString siteFormOf(const CNodeRec* node, const CUrlRec* record);
     // Whether writing text over old changes the link: exact, but for the letter case of
-    // scheme and host, which names the same file.
+    // scheme and host and for how characters are escaped, which name the same file.
     static bool differs(const CString& text, const CString& old);
+    // The charset the document is written in (a CodeConv code; 0, the default, holds any
+    // text): a link written raw whose new text the charset cannot hold is escaped instead.
+    void setLinkCharset(int charset) { linkCharset_ = charset; }
+    // text, a link made for the place of old, in old's form (zynlink::inFormOf).
+    CString inPageForm(const CString& text, const CString& old) const;
 
     const UrlRecArray& getUrlRecs() const { return urlRecs_; }
     const CString& getSrcPath() const { return srcPath_; }
@@ -174,6 +179,7 @@ protected:
     Document* document_ = nullptr;
     CCSSDataManager* css_ = nullptr;
     int docRootMode_ = 0;
+    int linkCharset_ = 0;
     std::vector<CString> appletFiles_;
     std::vector<CString> frameSources_;
 

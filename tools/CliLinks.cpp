@@ -4,6 +4,7 @@
 #include "links/HtmlUrlManipulator.h"
 #include "links/LinkedFileUrlRec.h"
 #include "links/NodeRec.h"
+#include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
 #include "platform/css/CssLocation.h"
@@ -34,12 +35,21 @@ namespace {
 // site's folder.
 constexpr int kDocRootMode = 1;
 
+// The charset the page is written in: the one asked for, else its own, else the default (as
+// the save takes it).
+int writtenCharset(CliHost& host, int charset) {
+    if (!charset) charset = host.pageCharset();
+    return CodeConv::IsCharsetCode(charset) ? charset : CodeConv::GetDefaultCharset();
+}
+
 // The page's link rewriter, writing for the site `into`, with the page's links and its style
-// data's url() references read (from `site`, where its root-relative links start).
+// data's url() references read (from `site`, where its root-relative links start), and its
+// links written in what `charset` (as for writtenCharset) holds.
 struct PageRewriter {
-    PageRewriter(CliHost& host, Document* document, SiteIF* site, SiteIF* into)
+    PageRewriter(CliHost& host, Document* document, SiteIF* site, SiteIF* into, int charset = 0)
         : adapter(into),
           rewriter(adapter, host.pageUrl(), host.getBaseHref(), host.getCssDataManager(), document, kDocRootMode) {
+        rewriter.setLinkCharset(writtenCharset(host, charset));
         rewriter.enumNodeUrls(site, nullptr);
         rewriter.enumCssUrls(host.pageUrl());
     }
@@ -201,7 +211,7 @@ bool linksToItself(CliHost& host) {
     return false;
 }
 
-int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links,
+int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links, int charset,
                          const CString& newRoot) {
     Document* document = host.getDocument();
     if (!document) return 0;
@@ -209,7 +219,7 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
     const ZynFileStatusCacheRun statuses;
     SiteIF* site = host.getmysif();
     const bool pageMoves = ZOZUtil::CompareURLs(destUrl, host.pageUrl()) != 0;
-    PageRewriter page(host, document, site, site);
+    PageRewriter page(host, document, site, site, charset);
     CHtmlUrlManipulator& rewriter = page.rewriter;
     rewriter.enumRolloverUrls(site);
     keepSheetFiles(rewriter);
@@ -289,7 +299,7 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
     return pointed;
 }
 
-void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, LinkReport& report) {
+void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, LinkReport& report, int charset) {
     Document* document = host.getDocument();
     if (!document) return;
     // Files the rewrite copies are met at once: the copies drop what the cache holds.
@@ -300,7 +310,7 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
     const auto stays = [](const CString&) { return CString(); };
     if (!copyFiles) {
         // Nothing travels: every link keeps leading where it led.
-        rewriteLinksForPlace(host, destUrl, stays, &report.links);
+        rewriteLinksForPlace(host, destUrl, stays, &report.links, charset);
         return;
     }
     // The files go into the site the page is saved in. Saved outside the page's site, that
@@ -308,7 +318,7 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
     // still read from its site (its root-relative links start there).
     const DestinationSite destination(site, destPath);
     SiteIF* into = destination.get();
-    PageRewriter page(host, document, site, into);
+    PageRewriter page(host, document, site, into, charset);
     CHtmlUrlManipulator& rewriter = page.rewriter;
     // Roll-over images travel with the page; a style sheet copied along is written with
     // its references for its new place (by the CSS library, inside the write run).
@@ -331,7 +341,7 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
     for (int i = 0; i < list.GetSize(); ++i) delete list[i];
     list.RemoveAll();
     // Nothing to copy: the links are only written for the new place.
-    if (!copied) rewriteLinksForPlace(host, destUrl, stays, nullptr);
+    if (!copied) rewriteLinksForPlace(host, destUrl, stays, nullptr, charset);
 }
 
 }  // namespace zynedit

@@ -24,7 +24,9 @@ struct LinkReport {
 // form it was written in. With copyFiles the files the page needs that the destination's
 // site lacks are copied first (the save list of the page rewriter, ZOZUtil::addResources)
 // and the links point at the copies. Runs inside the caller's write run.
-void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, LinkReport& report);
+// `charset`: the one the page is written in (a CodeConv code; 0 its own), which a link
+// written raw must hold, else it is written escaped.
+void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, LinkReport& report, int charset = 0);
 
 // Whether the page links to its own file by name ("ch01.html#s1", not only "#s1"): a page
 // written under another name then has those links rewritten to the new name. Cheap for a
@@ -42,10 +44,12 @@ using PlaceOf = std::function<CString(const CString& targetUrl)>;
 // outcome of a save list, so roll-over images and the page's own style data (STYLE
 // elements and attributes) follow; style-sheet files are not written. Answers the number
 // of links pointed at new places; `links`, when given, gets the number of the page's links.
-// newRoot, when given, is the folder root-relative links start from at the new place (the
-// copy's folder in a copy of a site): a plain link that, as written, already leads from
-// destUrl to its file's new place is left as written.
+// A link keeps its escaping: one written escaped is written escaped, one written raw stays
+// raw where `charset` (as for rewriteLinksFor) holds it; a link that leads where it led is
+// left as written. newRoot, when given, is the folder root-relative links start from at the
+// new place (the copy's folder in a copy of a site): a plain link that, as written, already
+// leads from destUrl to its file's new place is left as written.
 int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links = nullptr,
-                         const CString& newRoot = CString());
+                         int charset = 0, const CString& newRoot = CString());
 
 }  // namespace zynedit

@@ -585,7 +585,7 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         if (place == key && !key.empty() && (key == site_ || isUnder(key, site_)) && fs::is_directory(key, folderError))
             place = normal(fs::path(placeOfAny_(key)));
         return place == key ? CString() : Url::fromLocalPath(wide(place));
-    }, nullptr, keepsSource_ ? wide(placeOfAny_(site_)) : CString());
+    }, nullptr, 0, keepsSource_ ? wide(placeOfAny_(site_)) : CString());
     if (!linkedUnreadFolder_.empty())
         throw RunFailure{"the page '" + shown(file.path) + "' links into the folder '" + shown(linkedUnreadFolder_) +
                          "', which cannot be read, so its links cannot be followed"};

@@ -649,7 +649,7 @@ void Runner::save(const Step& step) {
         bool saved = false;
         {
             ZynFileRunScope scope(run);
-            rewriteLinksFor(*host_, target, step.save.copyFiles, links);
+            rewriteLinksFor(*host_, target, step.save.copyFiles, links, step.save.charset);
             saved = savePage(*host_, step.save, readWithBom_, result);
         }
         if (!saved) {
@@ -678,7 +678,7 @@ void Runner::save(const Step& step) {
         if (selfLinks) {
             // In the same folder only the links to the page itself change.
             rewriteLinksForPlace(*host_, ZOZUtil::PCPathtoURL(target),
-                                 [](const CString&) { return CString(); });
+                                 [](const CString&) { return CString(); }, nullptr, step.save.charset);
         }
         if (!savePage(*host_, step.save, readWithBom_, result)) throw Failure{step.name + ": " + result.error};
     }

@@ -1,6 +1,7 @@
 #include "platform/css/CCSSControl.h"
 
 #include "platform/common/AutoCodeConv.h"
+#include "platform/common/LinkForm.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/css/CCSSDataManager.h"
 #include "platform/css/CssFileIO.h"
@@ -195,11 +196,19 @@ struct FileGroup {
     bool agreed = true;
 };
 
-zyncss::UrlVisitor visitorFor(const std::function<const CCSSUrlObject*(const zyncss::UrlSpot&)>& find) {
-    return [find](const zyncss::UrlSpot& spot, const std::u16string& url, std::u16string& replacement) {
+// With escapedKept (the page's own style data) a reference written escaped stays escaped, and
+// one that leads where it led is left as written; a sheet file's references take the form
+// its charset gives them as the sheet is written.
+zyncss::UrlVisitor visitorFor(const std::function<const CCSSUrlObject*(const zyncss::UrlSpot&)>& find,
+                              bool escapedKept = false) {
+    return [find, escapedKept](const zyncss::UrlSpot& spot, const std::u16string& url, std::u16string& replacement) {
         const CCSSUrlObject* o = find(spot);
         if (!o || o->writtenUrl.str() != url) return false;
-        const CString ref = CCSSControl::newReference(*o);
+        CString ref = CCSSControl::newReference(*o);
+        if (escapedKept) {
+            if (zynlink::sameButEscaping(ref, CString(url))) return false;
+            ref = zynlink::inFormOf(ref, CString(url), 0);
+        }
         if (ref.IsEmpty() || ref.str() == url) return false;
         replacement = ref.str();
         return true;
@@ -245,7 +254,7 @@ int CCSSControl::SetUrls(SiteIF* /*site*/, CCSSDataManager* manager, const CStri
             visitorFor([&](const zyncss::UrlSpot& spot) -> const CCSSUrlObject* {
                 auto it = page.find({spot.ownerKind, spot.ownerIndex, spot.refIndex});
                 return it == page.end() ? nullptr : it->second;
-            }));
+            }, true));
         if (n > 0 && manager->commitPage()) count += n;
     }
 

@@ -3,6 +3,7 @@
 #include "platform/common/ZynFlvItemParser.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
+#include "platform/domutil/FlashPlayerDefaults.h"
 #include "platform/domutil/DomUtStatic.h"
 
 #include <string_view>
@@ -10,22 +11,12 @@
 namespace {
 using S = DomUtStatic;
 
-struct Setting {
-    const char16_t* name;
-    const char16_t* value;
-};
-
-// The EMBED's type is the video's own: an inserted player's EMBED ends up with the MIME type
-// of its video file, and readers recognise player EMBEDs by this value.
-constexpr Setting kSettings[] = {
-    {u"width", u"320"},
-    {u"height", u"240"},
-    {u"wmode", u"transparent"},
-    {u"clsid", u"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000"},
+// A video player's own settings beside the Flash player's (zynflash::playerDefault). The
+// EMBED's type is the video's own: an inserted player's EMBED ends up with the MIME type of
+// its video file, and readers recognise player EMBEDs by this value.
+constexpr zynflash::Setting kSettings[] = {
     {u"type", u"application/x-shockwave-flash"},
     {u"embed_type", u"video/x-flv"},
-    {u"embed_wmode", u"transparent"},
-    {u"embed_pluginspage", u""},
 };
 
 constexpr const char16_t* kKeys[] = {u"", u"file", u"image", u"captions", u"skin"};
@@ -40,9 +31,9 @@ Element* paramNamed(Element* object, std::u16string_view name) {
 }  // namespace
 
 CString VozAdoUtFlv::getFlvString(const CString& name) {
-    for (const Setting& s : kSettings)
-        if (S::equalsNoCase(name.str(), s.name)) return CString(s.value);
-    return CString();
+    const char16_t* value = zynflash::valueIn(kSettings, name.str());
+    if (!value) value = zynflash::playerDefault(name.str());
+    return value ? CString(value) : CString();
 }
 
 const char16_t* VozAdoUtFlv::getItemKey(int itemType) {

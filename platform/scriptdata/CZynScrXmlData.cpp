@@ -240,34 +240,21 @@ CString CZynScrXmlData::getAttribute(Node* node, const char16_t* name) {
     return CString(static_cast<Element*>(node)->getAttribute(name).c_str());
 }
 
-void CZynCSSLayoutXmlData::getThemeNodeArray(ZynNodePtrArray& list) const {
+void CZynLayoutXmlData::getThemeNodeArray(ZynNodePtrArray& list) const {
     getChildElements(getRootElement(), u"theme", list);
 }
-void CZynCSSLayoutXmlData::getDesignNodeArray(Node* node, ZynNodePtrArray& list) {
+void CZynLayoutXmlData::getDesignNodeArray(Node* node, ZynNodePtrArray& list) {
     getChildElements(node, u"design", list);
 }
-void CZynCSSLayoutXmlData::getLayoutNodeArray(Node* node, ZynNodePtrArray& list) {
+void CZynLayoutXmlData::getLayoutNodeArray(Node* node, ZynNodePtrArray& list) {
     getChildElements(node, u"layout", list);
+}
+void CZynLayoutXmlData::getShareNodeArray(Node* node, ZynNodePtrArray& list) {
+    getChildElements(node, u"share", list);
 }
 void CZynCSSLayoutXmlData::getCSSNodeArray(Node* node, ZynNodePtrArray& list) {
     getChildElements(node, u"css", list);
 }
-void CZynCSSLayoutXmlData::getShareNodeArray(Node* node, ZynNodePtrArray& list) {
-    getChildElements(node, u"share", list);
-}
-
-void CZynHTMLLayoutXmlData::getThemeNodeArray(ZynNodePtrArray& list) const {
-    getChildElements(getRootElement(), u"theme", list);
-}
-void CZynHTMLLayoutXmlData::getDesignNodeArray(Node* node, ZynNodePtrArray& list) {
-    getChildElements(node, u"design", list);
-}
-void CZynHTMLLayoutXmlData::getLayoutNodeArray(Node* node, ZynNodePtrArray& list) {
-    getChildElements(node, u"layout", list);
-}
 void CZynHTMLLayoutXmlData::getHTMLNodeArray(Node* node, ZynNodePtrArray& list) {
     getChildElements(node, u"HTML", list);
-}
-void CZynHTMLLayoutXmlData::getShareNodeArray(Node* node, ZynNodePtrArray& list) {
-    getChildElements(node, u"share", list);
 }

@@ -86,27 +86,32 @@ private:
     int m_charset;
 };
 
-class CZynCSSLayoutXmlData : public CZynScrXmlData {
+// A layout catalogue file, CSS ("cly") or HTML ("hly"): themes, their designs and the
+// designs' layouts, with shared parts at each level.
+class CZynLayoutXmlData : public CZynScrXmlData {
 public:
-    explicit CZynCSSLayoutXmlData(const CString& path) : CZynScrXmlData(path) {}
+    explicit CZynLayoutXmlData(const CString& path) : CZynScrXmlData(path) {}
 
-    // The theme elements under the root; the design, layout, css and share children of an
+    // The theme elements under the root; the design, layout and share children of an
     // element; each appended to the list in document order.
     void getThemeNodeArray(ZynNodePtrArray& list) const;
     static void getDesignNodeArray(Node* node, ZynNodePtrArray& list);
     static void getLayoutNodeArray(Node* node, ZynNodePtrArray& list);
-    static void getCSSNodeArray(Node* node, ZynNodePtrArray& list);
     static void getShareNodeArray(Node* node, ZynNodePtrArray& list);
 };
 
-class CZynHTMLLayoutXmlData : public CZynScrXmlData {
+class CZynCSSLayoutXmlData : public CZynLayoutXmlData {
 public:
-    explicit CZynHTMLLayoutXmlData(const CString& path) : CZynScrXmlData(path) {}
+    explicit CZynCSSLayoutXmlData(const CString& path) : CZynLayoutXmlData(path) {}
 
-    void getThemeNodeArray(ZynNodePtrArray& list) const;
-    static void getDesignNodeArray(Node* node, ZynNodePtrArray& list);
-    static void getLayoutNodeArray(Node* node, ZynNodePtrArray& list);
+    // The css children of an element (a layout's style sheets).
+    static void getCSSNodeArray(Node* node, ZynNodePtrArray& list);
+};
+
+class CZynHTMLLayoutXmlData : public CZynLayoutXmlData {
+public:
+    explicit CZynHTMLLayoutXmlData(const CString& path) : CZynLayoutXmlData(path) {}
+
     // The HTML children of an element (a layout's pages, a design's own page).
     static void getHTMLNodeArray(Node* node, ZynNodePtrArray& list);
-    static void getShareNodeArray(Node* node, ZynNodePtrArray& list);
 };

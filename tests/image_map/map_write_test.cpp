@@ -4,6 +4,7 @@
 #include "ImgMapTestDialog.h"
 
 #include "image_map/ImgMapFile.h"
+#include "platform/common/CodeConv.h"
 #include "platform/dom/NodeList.h"
 #include "platform/site/SiteIF.h"
 #include "platform/site/ZOZUtil.h"
@@ -358,3 +359,31 @@ TEST_F(MapWrite, MovingAMapFileRewritesItsLinksWhereTheyStand) {
 }
 
 }  // namespace
+
+// A server map file's name the page's charset cannot hold is written escaped; one it holds
+// is written as it stands.
+TEST_F(MapWrite, AMapFileNameIsWrittenInAFormThePageCharsetHolds) {
+    const struct {
+        const char* name;
+        int charset;
+        std::string file;      // the map file's name
+        std::string mapFile;   // MAPFILE's last part as written
+    } cases[] = {
+        {"Shift_JIS, a Latin name", CodeConv::CHARSET_SHIFT_JIS, "r\xC3\xA9sum\xC3\xA9.map", "r%C3%A9sum%C3%A9.map"},
+        {"Shift_JIS, a Japanese name", CodeConv::CHARSET_SHIFT_JIS, "\xE5\x9C\xB0\xE5\x9B\xB3.map",
+         "\xE5\x9C\xB0\xE5\x9B\xB3.map"},
+        {"UTF-8, a Latin name", CodeConv::CHARSET_UTF8, "r\xC3\xA9sum\xC3\xA9.map", "r\xC3\xA9sum\xC3\xA9.map"},
+    };
+    for (const auto& c : cases) {
+        open("<img src=photo.png usemap=#m><map name=m><area shape=rect coords='10,20,110,70' href=a.html alt=Top>"
+             "</map>");
+        host.charset = c.charset;
+        setType(u"NCSA");
+        const fs::path file = dir / "maps" / c.file;
+        setName(CString::fromUtf8(file.string()));
+        dlg->OnOK();
+        ASSERT_TRUE(ended()) << c.name;
+        EXPECT_EQ(attr(img(), u"MAPFILE"), "file://" + (dir / "maps").string() + "/" + c.mapFile) << c.name;
+        EXPECT_TRUE(fs::exists(file)) << c.name;
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "document/QelHTMLDocUtil.h"
 #include "editing/DomUtil.h"
+#include "platform/common/CodeConv.h"
 #include "platform/common/VykCommon.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
@@ -189,4 +190,29 @@ TEST_F(InsFileBackground, SoundsInHtmlAndInTheEzwebMode) {
     host.fileAnswer.Empty();
     EXPECT_EQ(ins.insertBGM(false, false), nullptr);
     EXPECT_EQ(host.fileKinds, (std::vector<int>{3, 22}));
+}
+
+// A file link the page's charset cannot hold is written escaped; one it holds, as it stands.
+TEST_F(InsFileBackground, FileLinksAreWrittenInAFormThePageCharsetHolds) {
+    const struct {
+        const char* name;
+        int charset;
+        std::string file;     // the file's name
+        std::string written;  // the link's last part as the page holds it
+    } cases[] = {
+        {"Shift_JIS, a Latin name", CodeConv::CHARSET_SHIFT_JIS, "r\xC3\xA9sum\xC3\xA9", "r%C3%A9sum%C3%A9"},
+        {"Shift_JIS, a Japanese name", CodeConv::CHARSET_SHIFT_JIS, "\xE5\xB1\xA5\xE6\xAD\xB4",
+         "\xE5\xB1\xA5\xE6\xAD\xB4"},
+        {"UTF-8, a Latin name", CodeConv::CHARSET_UTF8, "r\xC3\xA9sum\xC3\xA9", "r\xC3\xA9sum\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        host.charset = c.charset;
+        CQelHTMLInsFile ins(&host);
+        const std::string folder = ZOZUtil::PCPathtoURL(dir / "snd").toUtf8() + "/";
+        Element* embed = ins.createBGM(CString::fromUtf8(folder + c.file + ".mid"));
+        ASSERT_NE(embed, nullptr) << c.name;
+        EXPECT_EQ(attr(embed, u"SRC").toUtf8(), folder + c.written + ".mid") << c.name;
+        ASSERT_EQ(ins.insertBGIMG(CString::fromUtf8(folder + c.file + ".gif"), false), body()) << c.name;
+        EXPECT_EQ(attr(body(), u"BACKGROUND").toUtf8(), folder + c.written + ".gif") << c.name;
+    }
 }
