@@ -5,6 +5,7 @@
 // pictures beside the file are read with it (XpmImage.h).
 #include "platform/windows/Resources.h"
 
+#include "platform/windows/NameBytes.h"
 #include "platform/windows/XpmImage.h"
 
 #include <pugixml.hpp>
@@ -186,7 +187,7 @@ struct Reader {
     bool picture(const pugi::xml_node& n, ZynImageResource& r) {
         std::string data;
         CString why;
-        if (!readWhole(r.file.toUtf8(), data)) {
+        if (!readWhole(zynUtf16ToNameBytes(r.file.GetString()), data)) {
             why = u"it cannot be opened or is larger than 4 MiB";
         } else if (!ZynXpm::read(data, r.image, r.mask, &why)) {
             why = why.Mid(0, why.GetLength() - 1);
@@ -336,7 +337,7 @@ bool ZynResources::loadXml(const std::string& xml, CString* error, const CString
 }
 
 bool ZynResources::loadFile(const CString& path, CString* error) {
-    std::string p = path.toUtf8();
+    std::string p = zynUtf16ToNameBytes(path.GetString());
     struct stat st {};
     if (stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         if (error) *error = u"The resource file cannot be opened.";
