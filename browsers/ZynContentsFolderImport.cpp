@@ -3,6 +3,7 @@
 // Videdaru folder under the name its description gives.
 #include "browsers/ZynContentsFolder.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/ZynTempFile.h"
@@ -30,9 +31,9 @@ bool isReserved(char16_t c) {
 bool liesDirectlyIn(const CString& path, const CString& folder) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path file = fs::weakly_canonical(fs::path(path.toUtf8()), ec);
+    const fs::path file = fs::weakly_canonical(fs::path(zynNativePath(path.GetString())), ec);
     if (ec) return false;
-    std::string dirText = folder.toUtf8();
+    std::string dirText = zynNativePath(folder.GetString());
     while (dirText.size() > 1 && dirText.back() == '/') dirText.pop_back();
     const fs::path dir = fs::weakly_canonical(fs::path(dirText), ec);
     if (ec) return false;

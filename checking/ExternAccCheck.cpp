@@ -2,6 +2,7 @@
 // findings.
 #include "checking/ExternAccCheck.h"
 
+#include "platform/files/FileStatus.h"
 #include "checking/CheckText.h"
 #include "platform/common/CharsetCodec.h"
 #include "platform/common/CharsetDetector.h"
@@ -79,7 +80,7 @@ ZynChildProcess::Outcome CExternAccCheck::runSLVApp(const CString& program, cons
         const CString outputFolder = optionFolder(&COptionEngineer::accCheckerOutputFolder);
         if (!outputFolder.IsEmpty()) {
             std::error_code ec;
-            fs::remove(fs::path(concat_path(outputFolder, kOutputName).toUtf8()), ec);
+            fs::remove(fs::path(zynNativePath(concat_path(outputFolder, kOutputName).GetString())), ec);
         }
     }
 
@@ -104,7 +105,7 @@ CString CExternAccCheck::countPath() const {
 
 bool CExternAccCheck::readProblemList(const CString& path, const std::function<void(Element*)>& use) const {
     if (path.IsEmpty() || !DOM::getDOM()) return false;
-    std::ifstream in(path.toUtf8(), std::ios::binary);
+    std::ifstream in(zynNativePath(path.GetString()), std::ios::binary);
     if (!in) return false;
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (bytes.empty()) return false;

@@ -1,5 +1,6 @@
 #include "checking/ZynTagCheck.h"
 
+#include "platform/files/FileStatus.h"
 #include "checking/ZynPvcConvImgDlg.h"
 #include "links/ImgUrlManipulator.h"
 #include "links/PvcImgUrlManipulator.h"
@@ -176,7 +177,7 @@ long CZynTagCheck::reduceAndWrite(picoImage& image, const CString& path, long li
 
 long CZynTagCheck::reducePvcImageSize(CString path, long limit) {
     const CString local = conv_pc_path(strip_file_colon(path.GetString()));
-    const std::filesystem::path native(local.toUtf8());
+    const std::filesystem::path native(zynNativePath(local.GetString()));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(native, ec)) return -1;
     std::ifstream in(native, std::ios::binary);

@@ -26,6 +26,22 @@ std::u16string trim(std::u16string_view text) {
 
 int codeOf(const std::u16string& name) { return name.empty() ? 0 : CodeConv::CharsetName(name.c_str()); }
 
+// Whether the first META of the page that names a charset is a META CHARSET (rather than a
+// Content-Type META): the one a browser takes.
+bool charsetMetaComesFirst(Document* document) {
+    NodeList metas = document->getFamilyElementsByID(EID_META);
+    for (int i = 0; i < metas.getLength(); ++i) {
+        auto* meta = static_cast<Element*>(metas.item(i));
+        if (!meta) continue;
+        if (!trim(meta->getAttribute(u"charset")).empty()) return true;
+        std::u16string equiv = trim(meta->getAttribute(u"http-equiv"));
+        for (char16_t& c : equiv) c = lower(c);
+        if (equiv == u"content-type" && !trim(declaredValue(meta->getAttribute(u"content"), u"charset")).empty())
+            return false;
+    }
+    return false;
+}
+
 Element* firstCharsetMetaUnder(const Node* root) {
     if (!root) return nullptr;
     NodeList metas = root->getFamilyElementsByID(EID_META);
@@ -38,41 +54,14 @@ Element* firstCharsetMetaUnder(const Node* root) {
 
 }  // namespace
 
-bool findDeclaredValue(const std::u16string& text, const std::u16string& key, std::size_t& at,
-                       std::size_t& length) {
-    std::u16string folded(text);
-    for (char16_t& c : folded) c = lower(c);
-    std::size_t pos = 0;
-    while ((pos = folded.find(key, pos)) != std::u16string::npos) {
-        std::size_t p = pos + key.size();
-        while (p < text.size() && isBlank(text[p])) ++p;
-        if (p < text.size() && text[p] == u'=') {
-            ++p;
-            while (p < text.size() && isBlank(text[p])) ++p;
-            char16_t quote = 0;
-            if (p < text.size() && (text[p] == u'"' || text[p] == u'\'')) quote = text[p++];
-            std::size_t end = p;
-            while (end < text.size() && (quote ? text[end] != quote
-                                               : !isBlank(text[end]) && text[end] != u';' && text[end] != u'?' &&
-                                                     text[end] != u'"' && text[end] != u'\''))
-                ++end;
-            at = p;
-            length = end - p;
-            return true;
-        }
-        pos = p;
-    }
-    return false;
-}
-
 std::u16string declaredValue(const std::u16string& text, const std::u16string& key) {
     std::size_t at = 0, length = 0;
-    return findDeclaredValue(text, key, at, length) ? text.substr(at, length) : std::u16string();
+    return ZynDeclaredCharset::findValue(text, key, at, length) ? text.substr(at, length) : std::u16string();
 }
 
 std::u16string withEncoding(const std::u16string& declaration, const std::u16string& name, int charset) {
     std::size_t at = 0, length = 0;
-    if (findDeclaredValue(declaration, u"encoding", at, length)) {
+    if (ZynDeclaredCharset::findValue(declaration, u"encoding", at, length)) {
         if (codeOf(declaration.substr(at, length)) == charset) return declaration;
         return declaration.substr(0, at) + name + declaration.substr(at + length);
     }
@@ -105,6 +94,7 @@ ZynDeclaredCharset pageDeclarations(Document* document, DomUtil& toolbox, int bo
     if (!document) return found;
     found.contentType = trim(declaredValue(toolbox.getMeta(u"HTTP-EQUIV", u"Content-Type", nullptr), u"charset"));
     if (Element* meta = findCharsetMeta(document)) found.charsetMeta = trim(meta->getAttribute(u"charset"));
+    if (!found.contentType.empty() && !found.charsetMeta.empty()) found.charsetMetaFirst = charsetMetaComesFirst(document);
     // Only a well-formed page is read as XML, whose declaration names its encoding.
     if (document->isWellFormed()) {
         if (ProcessingInstruction* declaration = CQelDocUtilCoreUtil::findXmlDeclaration(document)) {
@@ -124,7 +114,7 @@ bool declareMetaCharset(Document* document, DomUtil& toolbox, const std::u16stri
     const std::u16string content = toolbox.getMeta(u"HTTP-EQUIV", u"Content-Type", nullptr);
     if (!content.empty()) {
         std::size_t at = 0, length = 0;
-        const bool hasCharset = findDeclaredValue(content, u"charset", at, length);
+        const bool hasCharset = ZynDeclaredCharset::findValue(content, u"charset", at, length);
         if (!hasCharset || codeOf(content.substr(at, length)) != charset) {
             std::u16string type = trim(content.substr(0, content.find(u';')));
             if (type.empty()) type = u"text/html";

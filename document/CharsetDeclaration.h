@@ -18,12 +18,9 @@ class Element;
 
 namespace zyndoc {
 
-// Where the value of `key` (ASCII, lower case) lies in a declaration text
-// (`text/html; charset=UTF-8`, `version="1.0" encoding='UTF-8'`): its first character and
-// length, without quotes. False when the key is not followed by "=".
-bool findDeclaredValue(const std::u16string& text, const std::u16string& key, std::size_t& at,
-                       std::size_t& length);
-// That value; empty when there is none.
+// The value of `key` (ASCII, lower case) in a declaration text (`text/html; charset=UTF-8`,
+// `version="1.0" encoding='UTF-8'`), read as ZynDeclaredCharset::findValue reads it; empty
+// when there is none.
 std::u16string declaredValue(const std::u16string& text, const std::u16string& key);
 
 // The XML declaration with its encoding naming the charset `name` (code `charset`): only the

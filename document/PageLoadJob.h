@@ -82,6 +82,9 @@ struct CQelHTMLDocUtil::LoadJob {
     int inputCharset = 0;        // the user's choice (0 automatic)
     bool undecodable = false;    // the bytes gave no text
     int bomCharset = 0;          // the charset of the byte-order mark the reading found
+    // The bytes tell the charset of the last reading by themselves (see
+    // CQelHTMLDocUtil::getLoadCharsetInBytes).
+    bool charsetInBytes = false;
     int parses = 0;
     // The bytes already decoded in the charset of the next reading (when the declared
     // charset was tried on them): that reading takes this text instead of decoding again.

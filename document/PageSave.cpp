@@ -10,6 +10,7 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/ProcessingInstruction.h"
 #include "platform/dom/Serializer.h"
+#include "platform/dom/SourceFormat.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileStatus.h"
 
@@ -24,13 +25,10 @@ namespace {
 // Pieces of markup written at a time.
 constexpr std::size_t kPiece = std::size_t(1) << 14;
 
-// Whether the page's markup holds a character beyond ASCII, and the kind of its first line
-// end (CodeConv::Newline; 0 when it has none), found as it is written.
-bool holdsNonAscii(Document* document, int& newline) {
+// Whether the page's markup holds a character beyond ASCII, found as it is written.
+bool holdsNonAscii(Document* document) {
     bool found = false;
-    newline = CodeConv::NEWLINE_OWN;
     ZynSerializer::writeInPieces(document, true, kPiece, [&](std::u16string_view piece) {
-        if (newline == CodeConv::NEWLINE_OWN) newline = CodeConv::FindNewline(piece.data(), piece.size());
         found = std::any_of(piece.begin(), piece.end(), [](char16_t c) { return c >= 0x80; });
         return !found;
     });
@@ -42,16 +40,14 @@ bool holdsNonAscii(Document* document, int& newline) {
 // well-formed page (read as XML too) an XML declaration, whose default is UTF-8 only.
 void declareUndeclared(Document* document, DomUtil& toolbox, int charset, std::vector<DeclarationRewrite>& rewrites) {
     const std::u16string name = declaredCharsetName(charset);
-    int newline = CodeConv::NEWLINE_OWN;
-    if (name.empty() || pageDeclarations(document, toolbox).any() || !holdsNonAscii(document, newline)) return;
+    if (name.empty() || pageDeclarations(document, toolbox).any() || !holdsNonAscii(document)) return;
     if (document->isWellFormed() && charset != CodeConv::CHARSET_UTF8 &&
         !CQelDocUtilCoreUtil::findXmlDeclaration(document)) {
         ProcessingInstruction* declaration = document->createProcessingInstruction(CQelDocUtilCore::kXmlTarget, u"");
         if (declaration && document->insertBefore(declaration, document->getFirstChild())) {
             const std::u16string source = u"<?xml version=\"1.0\" encoding=\"" + name + u"\"?>";
             declaration->setSource(source);
-            const char16_t* lineEnd = newline == CodeConv::NEWLINE_LF ? u"\n" : newline == CodeConv::NEWLINE_CR ? u"\r" : u"\r\n";
-            if (Text* end = document->createTextNode(lineEnd)) {
+            if (Text* end = document->createTextNode(ZynSourceFormatter::pageNewline(document))) {
                 if (!document->insertBefore(end, declaration->getNextSibling())) document->deleteNodes(end);
             }
             rewrites.push_back({DeclarationRewrite::XML_DECLARATION, true, true, std::u16string(), source});
@@ -117,6 +113,9 @@ std::u16string declaredCharsetName(int charset) {
 bool declareCharset(Document* document, DomUtil& toolbox, int charset, bool addMeta,
                     std::vector<DeclarationRewrite>& rewrites) {
     if (!document) return false;
+    // Whatever the page declares is true of bytes that are all ASCII: its declarations stay
+    // as written.
+    if (charset == CodeConv::CHARSET_ASCII) return true;
     const std::u16string name = declaredCharsetName(charset);
     if (name.empty()) return false;
 
@@ -130,7 +129,10 @@ bool declareCharset(Document* document, DomUtil& toolbox, int charset, bool addM
     // The XML declaration names the encoding of the bytes.
     if (ProcessingInstruction* declaration = CQelDocUtilCoreUtil::findXmlDeclaration(document)) {
         const std::u16string before = declaration->getSource();
-        const std::u16string after = withEncoding(before, name, charset);
+        // One without an encoding names UTF-8, which bytes that are all ASCII are as well: it
+        // is true of them in any charset, and a page whose charset was a guess keeps it so.
+        const bool namesUtf8 = declaredValue(before, u"encoding").empty();
+        const std::u16string after = namesUtf8 && !holdsNonAscii(document) ? before : withEncoding(before, name, charset);
         if (after != before) {
             declaration->setSource(after);
             rewrites.push_back({DeclarationRewrite::XML_DECLARATION, false, false, before, after});
@@ -161,7 +163,7 @@ bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
     declareCharset(document, *request.toolbox, charset, request.addMeta, result.declarations);
     // A byte-order mark (always written in UTF-16) tells the charset by itself.
     const bool marked = bom || charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE;
-    if (!marked && (request.charsetGuessed || !ownCharset))
+    if (!marked && (!request.charsetInBytes || !ownCharset) && charset != CodeConv::CHARSET_ASCII)
         declareUndeclared(document, *request.toolbox, charset, result.declarations);
     if (request.declared && document->getChangeCount() != changesBefore) request.declared();
 

@@ -7,7 +7,8 @@
 // CHARSET and the encoding of its XML declaration are rewritten where they name another; a
 // page without a Content-Type META gets one when the save asks, and a page that declares no
 // charset at all gets one when non-ASCII text goes into it in a charset nobody could tell
-// from its bytes. The markup is then encoded and written a piece at a time (neither the
+// from its bytes. A page read as US-ASCII (it declares a charset the converter does not read)
+// keeps its declarations as written, and text beyond ASCII fails the save. The markup is then encoded and written a piece at a time (neither the
 // whole text nor the whole bytes are held), into a temporary file beside the target that
 // is renamed over it at the end: the file is written whole or not at all. The result says
 // what was written, what was rewritten and what was replaced, or why nothing was.
@@ -55,9 +56,13 @@ struct PageSaveRequest {
     int charset = 0;               // the charset written; 0: pageCharset
     int pageCharset = 0;           // the page's own charset (as read, or as dressed since)
     int readCharset = 0;           // the charset the page's bytes were read in
-    // The page's charset was neither declared nor found from its content (a page of ASCII
-    // bytes read in the default charset).
-    bool charsetGuessed = false;
+    // The page's bytes told `readCharset` by themselves, without a declaration (a
+    // byte-order mark, or content detection found it from: the load's
+    // CQelHTMLDocUtil::getLoadCharsetInBytes). Unless they did and the page is written in
+    // that charset again, a save that leaves the page declaring nothing while it holds
+    // non-ASCII text makes it declare the charset written, whatever removed its
+    // declaration (a DOCTYPE change, an edit) or whoever chose the charset.
+    bool charsetInBytes = false;
     int newline = 0;               // CodeConv::Newline; 0 keeps the line ends as they are
     int bom = -1;                  // UTF-8 mark: 1 written, 0 not, -1 as read (own charset only)
     bool readWithBom = false;      // the page's file began with a byte-order mark

@@ -5,6 +5,7 @@
 #include "document/QelHTMLDocUtil.h"
 #include "document/TagCaseOption.h"
 #include "editing/DomUtil.h"
+#include "platform/common/CodeConv.h"
 #include "platform/common/VykCommon.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
@@ -74,7 +75,15 @@ void CQelDocUtilCore::dressUp(unsigned long occasions, int pageCharset) {
     // The results of the items are independent of each other and not combined.
     setXmlNameSpace();
     setDoctype(occasions);
-    setXmlDeclaration(pageCharset, -1);
+    // A charset the load guessed for bytes that tell none (ASCII, declaring nothing) is no
+    // charset of the page's: a new XML declaration names none (ASCII reads the same in the
+    // XML default, UTF-8).
+    CQelHTMLDocUtil* loader = host_ ? host_->getDocUtil() : nullptr;
+    // Nor does a page read as ASCII because it declares a charset the converter does not read.
+    if (((occasions & kOccasionLoad) && loader && loader->getLoadCharsetGuessed()) ||
+        pageCharset == CodeConv::CHARSET_ASCII)
+        setXmlDeclarationWithoutEncoding();
+    else setXmlDeclaration(pageCharset, -1);
     setEncode(occasions, pageCharset, -1, false);
     setX_UA_Compatible(occasions);
     setRobots();

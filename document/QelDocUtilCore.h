@@ -43,11 +43,11 @@ public:
     static constexpr const char16_t* kOldInputModeMeta = CInputModeMetaData::kOldMetaName;
     static constexpr const char16_t* kOldestInputModeMeta = CInputModeMetaData::kOldestMetaName;
     static constexpr const char16_t* kPaperSizeMeta = u"zezurerar:ZYN_PaperSize";
-    // The XML declaration: its prefix, target, format and the line end written after it.
+    // The XML declaration: its prefix, target and format (the line end after it is the
+    // page's own, ZynSourceFormatter::pageNewline).
     static constexpr const char16_t* kXmlPrefix = u"<?xml";
     static constexpr const char16_t* kXmlTarget = u"xml";
     static constexpr const char16_t* kXmlFormat = u"<?xml version=\"1.0\"%s?>";
-    static constexpr const char16_t* kXmlLineEnd = u"\r\n";
     static constexpr const char16_t* kXhtmlNamespace = u"http://www.w3.org/1999/xhtml";
     // The occasion word of a page load.
     static constexpr unsigned long kOccasionLoad = 32;
@@ -87,6 +87,9 @@ public:
     // Plain HTML: removes the XML declaration. XHTML: makes sure the document starts with
     // "<?xml version="1.0" encoding="NAME"?>" and a line end (made, or moved to the front).
     bool setXmlDeclaration(int pageCharset, int fallbackCharset);
+    // The same naming no charset: a new declaration gets no encoding, one the page has keeps
+    // its own.
+    bool setXmlDeclarationWithoutEncoding();
     // The text starts with "<?xml", compared without case.
     static bool isXml(const char16_t* text);
     // Writes the DOCTYPE option of the page's kind (HTML or XHTML) when the occasions share a
@@ -184,6 +187,11 @@ protected:
     bool hasInputModeMeta() const;
 
 private:
+    // The XML declaration of an XHTML page first, with the page's line end after it; a new
+    // one names the charset `name` (none when empty), one the page has gets its encoding
+    // rewritten to it.
+    bool putXmlDeclaration(const CString& name);
+
     Document* document_ = nullptr;
     DomUtil* toolbox_ = nullptr;  // owned
     CZynCoreAdapterIF* host_ = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/common/NLSUtil.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIndex.h"
+#include "platform/dom/SourceFormat.h"
 #include "platform/toolkit/Engineers.h"
 
 namespace {
@@ -50,6 +51,8 @@ CString CQelDocUtilCore::getCharsetString(int pageCharset, int fallbackCharset) 
         if (toolbox_) {
             const std::u16string own = zyndoc::pageDeclarations(document_, *toolbox_).name();
             if (!own.empty() && CodeConv::CharsetName(own.c_str()) == code) return CString(own);
+            // A page read as ASCII declares a charset the converter does not read: its name.
+            if (code == CodeConv::CHARSET_ASCII) return CString(own);
         }
         return CodeConv::CharsetName(code);
     }
@@ -86,10 +89,22 @@ bool CQelDocUtilCore::setEncode(unsigned long occasions, int pageCharset, int fa
 bool CQelDocUtilCore::setXmlDeclaration(int pageCharset, int fallbackCharset) {
     if (!document_ || document_->getFormatType() == Document::FORMAT_HTML)
         return CQelDocUtilCoreUtil().removePI(document_);
+    return putXmlDeclaration(getCharsetString(pageCharset, fallbackCharset));
+}
+
+bool CQelDocUtilCore::setXmlDeclarationWithoutEncoding() {
+    if (!document_ || document_->getFormatType() == Document::FORMAT_HTML)
+        return CQelDocUtilCoreUtil().removePI(document_);
+    return putXmlDeclaration(CString());
+}
+
+bool CQelDocUtilCore::putXmlDeclaration(const CString& name) {
 
     ProcessingInstruction* declaration = CQelDocUtilCoreUtil::findXmlDeclaration(document_);
     const bool fresh = declaration == nullptr;
     if (!declaration || declaration != document_->getFirstChild()) {
+        // The line end after it is the page's own, found before it goes in.
+        const std::u16string newline = ZynSourceFormatter::pageNewline(document_);
         if (declaration) {
             declaration->getParentNode()->removeChild(declaration);
         } else {
@@ -100,12 +115,11 @@ bool CQelDocUtilCore::setXmlDeclaration(int pageCharset, int fallbackCharset) {
             document_->deleteNodes(declaration);
             return false;
         }
-        if (Text* lineEnd = document_->createTextNode(kXmlLineEnd)) {
+        if (Text* lineEnd = document_->createTextNode(newline)) {
             if (!document_->insertBefore(lineEnd, declaration->getNextSibling())) document_->deleteNodes(lineEnd);
         }
     }
 
-    const CString name = getCharsetString(pageCharset, fallbackCharset);
     const std::u16string before = declaration->getSource();
     if (!fresh) {
         // A declaration the page has keeps its version, standalone and the rest as written;

@@ -233,6 +233,16 @@ public:
     // was read in is the declared one when the record's charset() names it, else it was
     // found from the content or given by the user.
     const ZynDeclaredCharset& getLoadDeclarations() const { return loadDeclarations; }
+    // Whether the bytes of the page of the last load tell the charset they were read in
+    // without any declaration: a byte-order mark, or content that detection found it from
+    // (with the user's charset, when detection finds the same). False for a declared
+    // charset and for a guess (bytes all ASCII read in the default charset): a save that
+    // leaves such a page declaring nothing declares the charset it writes
+    // (zyndoc::PageSaveRequest::charsetInBytes).
+    bool getLoadCharsetInBytes() const { return loadCharsetInBytes; }
+    // Whether the charset of the last load was a guess: the page declared none, its bytes
+    // told none (all ASCII) and the user gave none; it was read in the default charset.
+    bool getLoadCharsetGuessed() const { return loadCharsetGuessed; }
     Document* _createDocument(SiteIF* site) const;
     // Loads the tag-check document type of the page's device.
     void initPvcDtd();
@@ -461,6 +471,10 @@ private:
     bool _runLoad(LoadJob& job);
     CodeConv::Charset _convertAndParse(LoadJob& job, int charset);
     void _redetectCharset(LoadJob& job);
+    // A page whose declaration names a charset the converter does not read: read as
+    // US-ASCII when that is all it holds, left in the charset found when its content is
+    // beyond doubt in it, refused otherwise (ZynDeclaredCharset::settleUnread).
+    void _settleUnreadDeclaration(LoadJob& job);
     // The charset a page's bytes declare, read in it (job.decoded), when the declaration holds
     // by the one rule of a declared charset: the page is then read once, not detected first.
     // 0 when the page is read as any.
@@ -472,5 +486,7 @@ private:
     bool dressUp = true;       // the HEAD may be dressed (cleared for good by a PHP fragment)
     bool phpFragment = false;  // the page last loaded is a PHP fragment
     ZynDeclaredCharset loadDeclarations;  // what the page last loaded declares
+    bool loadCharsetInBytes = false;      // see getLoadCharsetInBytes
+    bool loadCharsetGuessed = false;      // see getLoadCharsetGuessed
     CZynPrqFileIF* prqFileIF = nullptr;  // owned
 };

@@ -332,7 +332,10 @@ bool CQelHTMLDocUtil::_runLoad(LoadJob& job) {
         loadDeclarations = zyndoc::pageDeclarations(document, toolbox, job.bomCharset);
     };
     readDeclarations();
-    if (declared && loadDeclarations.charset() != declared && _pageBytesAgain(job)) {
+    // Read as ASCII for a declaration of a charset the converter does not read.
+    const bool treeAgrees = declared == CodeConv::CHARSET_ASCII ? loadDeclarations.unread()
+                                                                 : loadDeclarations.charset() == declared;
+    if (declared && !treeAgrees && _pageBytesAgain(job)) {
         // The tree declares otherwise than the bytes seemed to: read as any page.
         _convertAndParse(job, job.inputCharset);
         readDeclarations();
@@ -343,6 +346,9 @@ bool CQelHTMLDocUtil::_runLoad(LoadJob& job) {
     if (options->defaultCodePage == 932 && CodeConv::GetImportCharset() == CodeConv::CHARSET_AUTO)
         _redetectCharset(job);
     if (coreAdapter) setInputCharset(coreAdapter->getCharset());
+    loadCharsetInBytes = job.charsetInBytes && !job.undecodable;
+    loadCharsetGuessed = !job.undecodable && !job.wideText && !job.skeleton && !job.charsetInBytes &&
+                         !loadDeclarations.any() && !CodeConv::IsCharsetCode(job.inputCharset);
 
     if (job.makeFrameset && !job.undecodable) {
         DomUtil toolbox(document);

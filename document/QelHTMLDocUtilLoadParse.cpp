@@ -13,6 +13,7 @@
 #include "platform/host/CZynCoreAdapterIF.h"
 #include "platform/toolkit/Engineers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -108,18 +109,35 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
             text = conv->Import(data, length, charset, true);
         }
         job.decoded.reset();
+        // The charset the reading was asked for: the one given, else the user's, else none
+        // (found from the content).
+        const int asked = CodeConv::IsCharsetCode(charset) ? charset : CodeConv::GetImportCharset();
+        job.charsetInBytes = false;
+        if (text && length > 0) {
+            const bool beyondAscii = std::any_of(data, data + length, [](char c) {
+                return static_cast<unsigned char>(c) >= 0x80 || c == 0x1B;
+            });
+            if (ZynCharsetDetector::bomCharset(data, length, nullptr) == conv->GetCharset())
+                job.charsetInBytes = true;
+            else if (!CodeConv::IsCharsetCode(asked))
+                job.charsetInBytes = beyondAscii;
+            else if (asked == job.inputCharset)
+                job.charsetInBytes = beyondAscii && ZynCharsetDetector::detect(data, length, CodeConv::CHARSET_NONE) == asked;
+        }
         if (!text && length > 0 && conv->GetCharset() == CodeConv::CHARSET_NONE) {
-            // No charset reads every byte: the page's own declaration is followed when it
+            // No charset reads every byte: the page's own declarations are followed when one
             // reads all but a few stray bytes (counted by the converter, for the host to
             // report).
             if (const int declared = CAutoCodeConv::validDeclaredCharset(data, length))
                 text = conv->Import(data, length, declared, true);
         }
+        const ZynDeclaredCharset declarations = ZynDeclaredCharset::ofBytes(data, length);
         if (!text && length > 0 && conv->GetCharset() == CodeConv::CHARSET_NONE && coreAdapter &&
-            coreAdapter->readsIllFormedPages()) {
+            coreAdapter->readsIllFormedPages() && !declarations.unread()) {
             // A host that takes such a page reads it in the charset it declares, else in the
-            // one that reads the most of it; binary data stays refused.
-            int charset = ZynDeclaredCharset::ofBytes(data, length).charset();
+            // one that reads the most of it; binary data stays refused, and so does a page
+            // declaring a charset the converter does not read (it is in none of ours).
+            int charset = declarations.charset();
             if (charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE) charset = 0;
             if (!CodeConv::IsCharsetCode(charset) || ZynCharsetDetector::looksBinary(data, length))
                 charset = ZynCharsetDetector::fewestIllFormed(data, length);
@@ -235,11 +253,19 @@ int CQelHTMLDocUtil::_readAsDeclared(LoadJob& job) {
     pageBytes(job.bytes, job.length, data, length);
     // What the bytes declare, as the tree will (see _runLoad, which reads the page as any
     // when the tree says otherwise).
-    const int declared = ZynDeclaredCharset::ofBytes(data, length).charset();
+    const ZynDeclaredCharset declarations = ZynDeclaredCharset::ofBytes(data, length);
+    const auto detect = [&] { return ZynCharsetDetector::detect(data, length, CodeConv::GetDefaultCharset()); };
+    if (declarations.unread()) {
+        // An ASCII page declaring a charset the converter does not read is read as ASCII,
+        // which every such charset reads alike; any other is settled after the reading.
+        if (ZynDeclaredCharset::settleUnread(data, length, detect) != CodeConv::CHARSET_ASCII) return 0;
+        job.decoded = declaredReading(data, length, CodeConv::CHARSET_ASCII);
+        return job.decoded ? CodeConv::CHARSET_ASCII : 0;
+    }
+    const int declared = declarations.charset();
     if (!CodeConv::IsCharsetCode(declared) || declared == CodeConv::CHARSET_UTF16LE ||
         declared == CodeConv::CHARSET_UTF16BE)
         return 0;
-    const auto detect = [&] { return ZynCharsetDetector::detect(data, length, CodeConv::GetDefaultCharset()); };
     if (ZynDeclaredCharset::givesWay(data, length, declared, detect)) return 0;
     job.decoded = declaredReading(data, length, declared);
     return job.decoded ? declared : 0;
@@ -249,27 +275,52 @@ void CQelHTMLDocUtil::_redetectCharset(LoadJob& job) {
     Document* document = job.document;
     if (!document || job.undecodable) return;
     auto current = [this] { return coreAdapter ? coreAdapter->getCharset() : 0; };
-
-    // The charset the page declares, by ZynDeclaredCharset's order: its byte-order mark, its
-    // Content-Type META, its HTML5 charset META, its XML declaration.
-    const int result = loadDeclarations.charset();
-    if (!CodeConv::IsCharsetCode(result) || result == current()) return;
-
-    if (!job.wideText) {
-        // A declaration that the bytes do not fit is not followed: reading them in it
-        // would turn the page's text into replacement characters or escape codes.
-        if (!_pageBytesAgain(job)) return;
-        const char* data = nullptr;
-        unsigned long length = 0;
-        pageBytes(job.bytes, job.length, data, length);
-        // The one rule of a declared charset (ZynDeclaredCharset::settle): the content's
-        // plain evidence for the charset found outweighs the declaration, and only that.
-        if (ZynDeclaredCharset::givesWay(data, length, result, current())) return;
-        job.decoded = declaredReading(data, length, result);
-        if (!job.decoded) return;
-        _convertAndParse(job, result);
-        setInputCharset(result);
+    if (loadDeclarations.unread()) {
+        _settleUnreadDeclaration(job);
+        return;
     }
-    setOutCharset(result);
-    if (coreAdapter) coreAdapter->setCharset(result);
+
+    // The charset the page declares, by ZynDeclaredCharset's order: its byte-order mark, the
+    // first of its METAs that names one, its XML declaration. A declaration that the bytes
+    // do not fit is not followed (reading them in it would turn the page's text into
+    // replacement characters or escape codes): the next one the page makes is weighed.
+    for (const int result : loadDeclarations.codes()) {
+        if (!CodeConv::IsCharsetCode(result) || result == current()) return;
+        if (!job.wideText) {
+            if (!_pageBytesAgain(job)) return;
+            const char* data = nullptr;
+            unsigned long length = 0;
+            pageBytes(job.bytes, job.length, data, length);
+            // The one rule of a declared charset (ZynDeclaredCharset::settle): the content's
+            // plain evidence for the charset found outweighs the declaration, and only that.
+            if (ZynDeclaredCharset::givesWay(data, length, result, current())) return;
+            job.decoded = declaredReading(data, length, result);
+            if (!job.decoded) continue;
+            _convertAndParse(job, result);
+            setInputCharset(result);
+        }
+        setOutCharset(result);
+        if (coreAdapter) coreAdapter->setCharset(result);
+        return;
+    }
+}
+
+void CQelHTMLDocUtil::_settleUnreadDeclaration(LoadJob& job) {
+    auto current = [this] { return coreAdapter ? coreAdapter->getCharset() : 0; };
+    if (job.wideText || current() == CodeConv::CHARSET_ASCII || !_pageBytesAgain(job)) return;
+    const char* data = nullptr;
+    unsigned long length = 0;
+    pageBytes(job.bytes, job.length, data, length);
+    const int settled = ZynDeclaredCharset::settleUnread(data, length, current);
+    if (settled == current()) return;
+    if (settled == CodeConv::CHARSET_ASCII && (job.decoded = declaredReading(data, length, settled))) {
+        _convertAndParse(job, settled);
+        setInputCharset(settled);
+        setOutCharset(settled);
+        if (coreAdapter) coreAdapter->setCharset(settled);
+        return;
+    }
+    // Read in a charset it does not declare only because its bytes fit it: refused (the
+    // host names the charset the page declares).
+    job.undecodable = true;
 }

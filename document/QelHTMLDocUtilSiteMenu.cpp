@@ -1,5 +1,6 @@
 #include "document/QelHTMLDocUtilSiteMenu.h"
 
+#include "platform/files/FileStatus.h"
 #include "editing/DomUtil.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
@@ -66,8 +67,8 @@ CString CQelHTMLDocUtilSiteMenu::checkedPartPath(const CString& name, const CStr
     const CString path = ZOZUtil::URLtoPCPath(url);
     if (path.IsEmpty()) return CString();
     // The resolved file must be the named file directly inside a ZynSitemenu folder.
-    const std::filesystem::path p(path.toUtf8());
-    if (p.filename().string() != name.toUtf8()) return CString();
+    const std::filesystem::path p(zynNativePath(path.GetString()));
+    if (p.filename().string() != zynNativePath(name.GetString())) return CString();
     if (CString::fromUtf8(p.parent_path().filename().string()).CompareNoCase(kFolder) != 0) return CString();
     return path;
 }

@@ -2,6 +2,7 @@
 // only).
 #include "image_map/ImgMapDel.h"
 
+#include "platform/files/FileStatus.h"
 #include "editing/DomUtil.h"
 #include "editing/FreeDom.h"
 #include "image_map/ImgMapFile.h"
@@ -31,9 +32,9 @@ CString attributeOf(const Element* element, const char16_t* name) {
     return element ? CString(element->getAttribute(name).c_str()) : CString();
 }
 
-fs::path pathOf(const CString& text) { return fs::path(text.toUtf8()); }
+fs::path pathOf(const CString& text) { return fs::path(zynNativePath(text.GetString())); }
 
-bool isMapFile(const fs::path& path) { return ImgMapFile::isMapFileAt(CString::fromUtf8(path.string())); }
+bool isMapFile(const fs::path& path) { return ImgMapFile::isMapFileAt(zynFromNativePath(path.string())); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Server-side map files read into areas, and area coordinates made canonical.
 #include "image_map/ImgMapFile.h"
 
+#include "platform/files/FileStatus.h"
 #include "image_map/CoordStrings.h"
 #include "image_map/ImgMapCoords.h"
 #include "image_map/ImgMapTracker.h"
@@ -373,7 +374,7 @@ bool isMapFileAt(const CString& localPath) {
     namespace fs = std::filesystem;
     // Map files are small text files; anything larger is not one.
     constexpr std::uintmax_t kMaxMapFileSize = 4u * 1024u * 1024u;
-    const fs::path path(localPath.toUtf8());
+    const fs::path path(zynNativePath(localPath.GetString()));
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(path, ec);
     if (ec || !fs::is_regular_file(status)) return false;

@@ -4,6 +4,7 @@
 // neighbour, the rewriting of the links inside a map file after a move.
 #include "image_map/ImgMap.h"
 
+#include "platform/files/FileStatus.h"
 #include "image_map/CoordStrings.h"
 #include "platform/common/LinkForm.h"
 #include "platform/common/PathFunctions.h"
@@ -107,7 +108,7 @@ void CZynImgMap::OnOK() {
         // The path may point anywhere; it may replace a map file, never another file.
         const CString local = ZOZUtil::URLtoPCPath(mapFileUrl);
         std::error_code ec;
-        if (!local.IsEmpty() && std::filesystem::exists(std::filesystem::symlink_status(local.toUtf8(), ec)) &&
+        if (!local.IsEmpty() && std::filesystem::exists(std::filesystem::symlink_status(zynNativePath(local.GetString()), ec)) &&
             !ImgMapFile::isMapFileAt(local)) {
             CString message;
             message.Format(u"%s は既にあり、マップファイルではないため、上書きしません。", local.GetString());

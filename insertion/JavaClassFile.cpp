@@ -2,6 +2,7 @@
 // size by its tag) and the access flags. Every read is checked against the end of the data.
 #include "insertion/JavaClassFile.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/files/MappedFile.h"
 
 #include <sys/stat.h>
@@ -140,7 +141,7 @@ CString JavaClassFile::declaredName(const unsigned char* bytes, std::size_t size
 
 CString JavaClassFile::declaredNameOfFile(const CString& path) {
     struct stat info {};
-    if (path.IsEmpty() || ::stat(path.toUtf8().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+    if (path.IsEmpty() || ::stat(zynNativePath(path.GetString()).c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<unsigned long long>(info.st_size) > kMaxFileSize)
         return CString();
     MappedFile file;

@@ -1,5 +1,6 @@
 #include "insertion/SWFUtil.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/SwfHeader.h"
@@ -54,7 +55,7 @@ bool CSWFUtil::read(const wchar_t* newPath) {
     if (newPath) path = newPath;
     if (!path) return false;
     const CString file = fromWide(path);
-    std::ifstream in(file.toUtf8(), std::ios::binary);
+    std::ifstream in(zynNativePath(file.GetString()), std::ios::binary);
     if (!in) return false;
     unsigned char prefix[8];
     in.read(reinterpret_cast<char*>(prefix), sizeof(prefix));

@@ -1,5 +1,6 @@
 #include "insertion/ZynInsertKeywordsDialog.h"
 
+#include "platform/files/FileStatus.h"
 #include "controls/ZynOpenFileDialog.h"
 #include "editing/DomUtil.h"
 #include "insertion/Csv2html.h"
@@ -53,7 +54,7 @@ bool blankText(const CString& text) {
 
 bool fileExists(const CString& path) {
     std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(path.toUtf8()), error);
+    return std::filesystem::is_regular_file(std::filesystem::path(zynNativePath(path.GetString())), error);
 }
 
 // The open-file dialog of the editor over the outside site (released afterwards).

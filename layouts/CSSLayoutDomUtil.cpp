@@ -1,5 +1,6 @@
 #include "layouts/CSSLayoutDomUtil.h"
 
+#include "platform/files/FileStatus.h"
 #include "layouts/CssLayoutUtil.h"
 #include "layouts/ZynCSSLayoutEngineer.h"
 #include "platform/common/CodeConv.h"
@@ -53,13 +54,13 @@ CString fileUrlWhenFull(const CString& href) {
 // One key per file, links resolved, for the set of sheets already copied in one copy.
 std::string fileKey(const CString& path) {
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::weakly_canonical(path.toUtf8(), ec);
-    return ec ? path.toUtf8() : p.string();
+    std::filesystem::path p = std::filesystem::weakly_canonical(zynNativePath(path.GetString()), ec);
+    return ec ? zynNativePath(path.GetString()) : p.string();
 }
 
 void removeFile(const CString& path) {
     std::error_code ec;
-    std::filesystem::remove(path.toUtf8(), ec);
+    std::filesystem::remove(zynNativePath(path.GetString()), ec);
 }
 
 }  // namespace

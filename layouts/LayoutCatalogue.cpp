@@ -3,6 +3,7 @@
 // kinds at the end of the file.
 #include "layouts/LayoutCatalogue.h"
 
+#include "platform/files/FileStatus.h"
 #include "layouts/LayoutCatalogueClear.h"
 #include "layouts/LayoutFileUtil.h"
 #include "layouts/ZynCSSLayoutEngineer.h"
@@ -282,7 +283,7 @@ bool CZynLayoutCatalogue<Kind>::saveAppData(const CString& fileName, const CStri
     if (!written) {
         // Nothing of the user's is left: the file goes, so that nothing old comes back.
         std::error_code ec;
-        std::filesystem::remove(outPath.toUtf8(), ec);
+        std::filesystem::remove(zynNativePath(outPath.GetString()), ec);
         return false;
     }
     return LF::saveAndReplaceUserFiles(data, outPath, Kind::kPattern, {Kind::kUserFolder, 89});

@@ -1,5 +1,6 @@
 #include "layouts/LayoutFileUtil.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/common/ExtMaterial.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Version.h"
@@ -97,8 +98,8 @@ CString existingChildPath(const CZynScrXmlData& data, Node* node, const char16_t
 namespace {
 std::filesystem::path resolved(const CString& path) {
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::weakly_canonical(path.toUtf8(), ec);
-    if (ec) p = std::filesystem::path(path.toUtf8()).lexically_normal();
+    std::filesystem::path p = std::filesystem::weakly_canonical(zynNativePath(path.GetString()), ec);
+    if (ec) p = std::filesystem::path(zynNativePath(path.GetString())).lexically_normal();
     return p;
 }
 
@@ -200,7 +201,7 @@ bool saveAndReplaceUserFiles(CZynScrXmlData& data, const CString& outPath,
         for (const CString& file : catalogueFiles(CVykCommon::getProductFolder(number, 0), pattern)) {
             if (resolved(file) == written) continue;
             std::error_code ec;
-            std::filesystem::remove(file.toUtf8(), ec);
+            std::filesystem::remove(zynNativePath(file.GetString()), ec);
         }
     }
     return true;

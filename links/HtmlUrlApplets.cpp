@@ -3,6 +3,7 @@
 // travel with an applet's save-list item and the files of the product's applet folder.
 #include "links/HtmlUrlManipulator.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
 #include "platform/common/VykCommon.h"
@@ -180,9 +181,9 @@ int CHtmlUrlManipulator::getAppletFolderMember(SiteIF* /*site*/, CUrlRec* record
         folder = ZOZUtil::localPathOrUrl(folder);
         if (productApplets.IsEmpty() || !is_full_path(folder) || !under_root_p(folder, productApplets)) continue;
         std::error_code ec;
-        for (std::filesystem::directory_iterator it(folder.toUtf8(), ec), end; !ec && it != end; it.increment(ec)) {
+        for (std::filesystem::directory_iterator it(zynNativePath(folder.GetString()), ec), end; !ec && it != end; it.increment(ec)) {
             if (!it->is_regular_file(ec)) continue;
-            const CString name = CString::fromUtf8(it->path().filename().string());
+            const CString name = zynFromNativePath(it->path().filename().string());
             const CString file = conv_std_path(cat_file_colon(folder + name));
             const CString url = ZOZUtil::getAbsUrl(file, absolute, baseUrl_, docRoot);
             if (!url.IsEmpty()) appletFiles_.push_back(url);

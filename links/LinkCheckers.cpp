@@ -1,5 +1,6 @@
 #include "links/LinkCheckers.h"
 
+#include "platform/files/FileStatus.h"
 #include "editing/DomUtil.h"
 
 #include "platform/common/PathFunctions.h"
@@ -161,7 +162,7 @@ bool CBrokenLinkUrlManipulator::isTargetSrcUrl(const CString& writtenUrl) {
 bool CBrokenLinkUrlManipulator::fileHasAnchor(const CString& path, const CString& fragment) {
     // Only a regular file of bounded size is read; anything else holds no names.
     std::error_code ec;
-    const std::filesystem::path p(path.toUtf8());
+    const std::filesystem::path p(zynNativePath(path.GetString()));
     if (!std::filesystem::is_regular_file(p, ec)) return false;
     const auto size = std::filesystem::file_size(p, ec);
     if (ec || size > static_cast<std::uintmax_t>(kMaxFragmentFileBytes)) return false;

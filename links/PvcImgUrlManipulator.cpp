@@ -2,6 +2,7 @@
 // the target's formats, largest size and byte limit.
 #include "links/PvcImgUrlManipulator.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/dom/Attr.h"
 #include "platform/dom/Document.h"
@@ -172,7 +173,7 @@ bool CPvcImgUrlManipulator::isFormatAllowed(const char16_t* url, int& targetForm
 bool CPvcImgUrlManipulator::tooManyBytes(const CString& localPath) const {
     if (byteLimit <= 0) return false;
     struct stat info {};
-    const std::string path = localPath.toUtf8();
+    const std::string path = zynNativePath(localPath.GetString());
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     return static_cast<long long>(info.st_size) >= static_cast<long long>(byteLimit);
 }

@@ -1,5 +1,6 @@
 #include "links/ZynDocUtilBase.h"
 
+#include "platform/files/FileStatus.h"
 #include "document/QelHTMLDocUtil.h"
 #include "links/HtmlUrlManipulator.h"
 #include "platform/common/PathFunctions.h"
@@ -147,7 +148,7 @@ int CZynDocUtilBase::collectFromSiteDoc(const CString& url, int depth, bool addS
             if (folder.IsEmpty()) folder = found;
             std::error_code error;
             std::vector<std::filesystem::path> files;
-            for (const auto& entry : std::filesystem::directory_iterator(folder.toUtf8(), error))
+            for (const auto& entry : std::filesystem::directory_iterator(zynNativePath(folder.GetString()), error))
                 if (entry.is_regular_file(error)) files.push_back(entry.path());
             std::sort(files.begin(), files.end());
             for (const auto& file : files) addMember(CString::fromUtf8(file.string()));

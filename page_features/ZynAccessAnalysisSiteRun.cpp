@@ -3,6 +3,7 @@
 // on, with the progress dialog whose Cancel ends the run after the page in hand.
 #include "page_features/ZynAccessAnalysisDomUtil.h"
 
+#include "platform/files/FileStatus.h"
 #include "controls/ZynProgressDlg.h"
 #include "page_features/ZynSiteUrlIDMonitor.h"
 #include "platform/common/PathFunctions.h"
@@ -29,7 +30,7 @@ bool isRunPage(const CString& path, const CString& root) {
     if (path.Find(CZynAccessAnalysisDomUtil::kSiteChangerMark) >= 0) return false;
     if (CZynTktUtil::whatKindOfFile(path, false) != TKT_HTML) return false;
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(path.toUtf8()), ec)) return false;
+    if (!std::filesystem::exists(std::filesystem::path(zynNativePath(path.GetString())), ec)) return false;
     return under_root_p(path, root) != FALSE;
 }
 
@@ -43,7 +44,7 @@ void walkFolder(const std::filesystem::path& folder, const CString& root, CStrin
         if (it->is_directory(kind)) {
             walkFolder(it->path(), root, pages);
         } else {
-            const CString path = CString::fromUtf8(it->path().string());
+            const CString path = zynFromNativePath(it->path().string());
             if (isRunPage(path, root)) pages.Add(path);
         }
     }
@@ -68,7 +69,7 @@ int CZynAccessAnalysisDomUtil::collectFolderPages(CStringArray& pages, CString f
     pages.RemoveAll();
     if (folder.IsEmpty()) return 0;
     if (folder[folder.GetLength() - 1] != u'/') folder += u"/";
-    walkFolder(std::filesystem::path(folder.toUtf8()), folder, pages);
+    walkFolder(std::filesystem::path(zynNativePath(folder.GetString())), folder, pages);
     return pages.GetSize();
 }
 

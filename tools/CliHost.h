@@ -62,9 +62,6 @@ public:
     // read in, or the one it was dressed for since.
     int pageCharset() const { return pageCharset_; }
     void setPageCharset(int charset) { pageCharset_ = charset; }
-    // The page's charset was a guess: nothing declared it and its bytes were all ASCII.
-    bool charsetGuessed() const { return charsetGuessed_; }
-    void setCharsetGuessed(bool guessed) { charsetGuessed_ = guessed; }
 
     // ---- CZynCoreAdapterIF ----------------------------------------------------------------
     Document* getDocument() override { return document_; }
@@ -146,7 +143,6 @@ private:
     int openFileMode_ = 0;
     bool modified_ = false;
     bool readsIllFormed_ = false;
-    bool charsetGuessed_ = false;
     int viewUpdates_ = 0;
     std::unique_ptr<CodeConv> readText_;
     std::vector<std::string> errorsFound_;

@@ -3,6 +3,7 @@
 
 #include "document/PageSave.h"
 #include "editing/DomUtil.h"
+#include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/files/FileStatus.h"
 #include "platform/toolkit/Engineers.h"
@@ -105,7 +106,7 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
     save.charset = request.charset;
     save.pageCharset = host.pageCharset();
     save.readCharset = host.foundCharset();
-    save.charsetGuessed = host.charsetGuessed();
+    save.charsetInBytes = host.docUtil().getLoadCharsetInBytes();
     save.newline = request.newline;
     save.bom = request.bom;
     save.readWithBom = readWithBom;
@@ -182,6 +183,16 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
                        "replacement character for each";
         return false;
     case zyndoc::PageSaveResult::UNMAPPABLE:
+        if (charset == CodeConv::CHARSET_ASCII) {
+            // Read as ASCII because it declares a charset zynedit does not write.
+            const std::string declared = toUtf8(host.docUtil().getLoadDeclarations().name());
+            result.error = "cannot write '" + target + "': it declares " + declared +
+                           ", a charset zynedit does not write, and " + std::to_string(saved.unmappable.size()) +
+                           (saved.unmappable.size() == 1 ? " character is" : " characters are") +
+                           " not ASCII (first: " + describePlace(saved.text, saved.unmappable.front()) +
+                           "); --charset UTF-8 writes the page in UTF-8, declaring it";
+            return false;
+        }
         result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": " +
                        std::to_string(saved.unmappable.size()) +
                        (saved.unmappable.size() == 1 ? " character has" : " characters have") + " no " +

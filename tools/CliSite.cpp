@@ -22,6 +22,7 @@
 #include "tools/CliLinks.h"
 #include "tools/CliSave.h"
 #include "tools/CliSignals.h"
+#include "tools/CliText.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -565,11 +566,13 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         // One page that is no text stops nothing: it travels byte for byte, and the report
         // names it, since its links could not be followed.
         const auto read = host.takeReadText();
+        const ZynDeclaredCharset& declared = host.docUtil().getLoadDeclarations();
         report_.unreadable.push_back(
             shown(file.path) + ": " +
-            (read && read->GetCharset() == CodeConv::CHARSET_NONE
-                 ? "no charset reads its bytes (binary data, or too many bytes valid in none)"
-                 : "it could not be read as a page"));
+            (declared.unread() ? "it declares " + toUtf8(declared.name()) + ", a charset zynedit does not read"
+             : read && read->GetCharset() == CodeConv::CHARSET_NONE
+                 ? std::string("no charset reads its bytes (binary data, or too many bytes valid in none)")
+                 : std::string("it could not be read as a page")));
         if (pageMoves) placeBytes(run, file);
         return;
     }

@@ -20,6 +20,10 @@ int charsetFromName(std::string_view name);
 // The name a charset code is written with on the command line ("UTF-8", "ISO-2022-JP"),
 // the same in every line; "charset N" for codes without one.
 std::string charsetLabel(int charset);
+// The charsets zynedit reads and writes, for the lines that tell a page's charset is none
+// of them.
+inline constexpr const char* kCharsetsRead =
+    "UTF-8, UTF-16, Shift_JIS, EUC-JP, ISO-2022-JP, GB18030 and windows-1252 (ISO-8859-1, US-ASCII)";
 
 // The English text of a parse error (a DOMError code and the tag or attribute it names):
 // the command line speaks English, the library's own texts are for its dialogs.

@@ -64,31 +64,47 @@ std::string declaredName(const char* bytes, std::size_t length) {
     return toUtf8(ZynDeclaredCharset::ofBytes(bytes, length).name());
 }
 
-// Why no charset reads the page at path, in the words of a refusal: binary data, or what the
-// page declares and how far its bytes are from it, and how to name another charset.
-// `replacing`: --replace-invalid was given, and is not suggested again.
+// The refusal of UTF-32 text, which is no binary data.
+std::string utf32Reason() {
+    return std::string("it is UTF-32 text, which zynedit does not read (it reads ") + kCharsetsRead +
+           "); convert it to UTF-8 first";
+}
+
+// The refusal of a page that declares a charset zynedit does not read.
+std::string unreadDeclarationReason(const std::string& declared) {
+    return "it declares " + declared + ", a charset zynedit does not read (it reads " + kCharsetsRead +
+           "); convert it to UTF-8 first";
+}
+
+// Why no charset reads the page at path, in the words of a refusal: binary data or text in a
+// charset zynedit does not read, or what the page declares and how far its bytes are from
+// it, and what reads it. `replacing`: --replace-invalid was given, and is not suggested again.
 std::string undecodableReason(const std::string& path, bool replacing) {
     MappedFile file;
     if (file.open(zynFromNativePath(path).GetString()) != 0)
         return "no charset could be found for its bytes; --input-charset can name one";
     const char* bytes = file.getData();
     const std::size_t size = file.getSize();
+    if (ZynCharsetDetector::looksUtf32(bytes, size)) return utf32Reason();
     if (ZynCharsetDetector::looksBinary(bytes, size)) return "it holds binary data, not a page";
-    const std::string declared = declaredName(bytes, size);
+    const ZynDeclaredCharset declarations = ZynDeclaredCharset::ofBytes(bytes, size);
+    const std::string declared = toUtf8(declarations.name());
+    // windows-1252 gives every byte a character: whether the page is in it only its reader knows.
+    const std::string latin = "; --input-charset windows-1252 reads it if it is Latin-1 (Western European) text";
     if (declared.empty())
-        return "no charset could be found for its bytes, and it declares none; --input-charset can name its charset";
+        return "its charset cannot be told from its bytes, and it declares none" + latin +
+               "; a page in a charset zynedit does not read (windows-1251, ISO-8859-7, KOI8-R...) is to be converted "
+               "to UTF-8 first";
+    if (declarations.unread()) return unreadDeclarationReason(declared);
     const int code = charsetFromName(declared);
-    if (!code)
-        return "it declares " + declared + ", a charset zynedit does not read, and no other charset reads its bytes; "
-               "--input-charset can name another";
     std::u16string text;
     int invalid = 0;
     std::size_t bom = 0;
     if (ZynCharsetDetector::bomCharset(bytes, size, &bom) != code) bom = 0;
     ZynCharsetCodec::decode(code, bytes + bom, size - bom, text, &invalid);
     return "it declares " + declared + ", but " + sequencesAre(std::size_t(invalid)) + " not valid " +
-           charsetLabel(code) + " and no other charset reads its bytes; --input-charset can name another" +
-           (replacing ? std::string() : std::string(" (") + kReplaceHint + ")");
+           charsetLabel(code) + " and no other charset could be told from its content" + latin +
+           (replacing ? std::string() : std::string("; ") + kReplaceHint);
 }
 
 using Failure = CommandFailure;
@@ -244,12 +260,15 @@ void Runner::readPage() {
     const CString path = zynFromNativePath(line_.page);
     const std::string name = "cannot open '" + line_.page + "': ";
     std::string head;
-    const int status = zynReadFileHead(path.GetString(), 3, head);
+    const int status = zynReadFileHead(path.GetString(), 4096, head);
     if (status == ENOENT || status == ENOTDIR) throw Failure{name + "no such file"};
     if (status == EACCES) throw Failure{name + "permission denied"};
     if (status == EINVAL) throw Failure{name + "not a regular file"};
     if (status != 0) throw Failure{name + zynFileErrorText(status)};
-    readWithBom_ = head == "\xEF\xBB\xBF";
+    readWithBom_ = head.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    // UTF-32 starts like UTF-16, or reads as text with a NUL in every other character.
+    if (ZynCharsetDetector::looksUtf32(head.data(), head.size()))
+        throw Failure{name + utf32Reason()};
     // The page's strings and buffers take a little more than twice its size from the heap,
     // which a page of a megabyte or more grows through thousands of faults: that much is
     // made ready at once. A smaller page's few hundred are not worth the memory a guess
@@ -276,24 +295,15 @@ void Runner::openPage() {
     const bool loaded = host_->load() && document();
     readConverter_ = host_->takeReadText();
     if (!loaded) {
+        // A page declaring a charset zynedit does not read is never read as another one.
+        const ZynDeclaredCharset& declarations = host_->docUtil().getLoadDeclarations();
+        if (declarations.unread()) throw Failure{name + unreadDeclarationReason(toUtf8(declarations.name()))};
         // A page is text in some charset; bytes that are none are refused by the load.
         if (readConverter_ && readConverter_->GetCharset() == CodeConv::CHARSET_NONE)
             throw Failure{name + undecodableReason(line_.page, line_.settings.replaceInvalid)};
         std::string why = "the library loaded nothing";
         if (environment_->ui().messageCount() > messagesBefore) why = environment_->ui().lastMessage();
         throw Failure{name + why};
-    }
-
-    // A page of ASCII bytes that declares nothing was read in the default charset: a guess,
-    // which a save that writes other characters into it declares.
-    if (!line_.settings.inputCharset && !host_->docUtil().getLoadDeclarations().any()) {
-        MappedFile file;
-        if (file.open(CString::fromUtf8(line_.page).GetString()) == 0) {
-            const char* bytes = file.getData();
-            host_->setCharsetGuessed(std::none_of(bytes, bytes + file.getSize(), [](char c) {
-                return static_cast<unsigned char>(c) >= 0x80 || c == 0x1B;
-            }));
-        }
     }
 
     // The bytes must read cleanly in the charset the load settled on: characters that came
@@ -402,8 +412,14 @@ std::string Runner::howRead(int charset) const {
     if (line_.settings.inputCharset) return " (as given)";
     // What the page declares, as the load read it before dressing its HEAD.
     const ZynDeclaredCharset& declared = host_->docUtil().getLoadDeclarations();
+    if (charset == CodeConv::CHARSET_ASCII && declared.unread())
+        return " (it declares " + toUtf8(declared.name()) + ", which zynedit does not read; its bytes are all ASCII)";
     if (declared.charset() == charset)
         return declared.source() == ZynDeclaredCharset::BYTE_ORDER_MARK ? " (byte-order mark)" : " (declared)";
+    // Declarations that disagree: one that reads the page whole is followed.
+    const std::vector<int> codes = declared.codes();
+    if (std::find(codes.begin(), codes.end(), charset) != codes.end())
+        return " (declared; it also declares " + toUtf8(declared.name()) + ", which does not read it)";
     if (declared.any()) return " (detected; it declares " + toUtf8(declared.name()) + ")";
     return " (detected)";
 }

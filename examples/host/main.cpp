@@ -220,6 +220,9 @@ int edit(const char* page, const char* text, const char* out, int charset) {
     const int found = host.getCharset();
     request.pageCharset = CodeConv::IsCharsetCode(found) ? found : CodeConv::CHARSET_UTF8;
     request.readCharset = found;
+    // Whether the page's bytes told that charset without a declaration: if not, a page left
+    // declaring nothing declares the charset written.
+    request.charsetInBytes = host.getDocUtil()->getLoadCharsetInBytes();
     zyndoc::PageSaveResult result;
     if (!zyndoc::savePage(request, result)) {
         std::cerr << "zynedit-host: cannot write " << out << ": " << saveFailure(result) << "\n";

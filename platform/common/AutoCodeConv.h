@@ -13,7 +13,8 @@ class CAutoCodeConv : public CodeConv {
 public:
     CAutoCodeConv() = default;
     // The charset declared in the bytes, when they decode in it but for a few stray bytes
-    // and are not binary data (ZynCharsetDetector::looksBinary); 0 otherwise.
+    // and are not binary data (ZynCharsetDetector::looksBinary): the one that counts, else
+    // the first other declaration that reads them; 0 when none does.
     static int validDeclaredCharset(const char* bytes, std::size_t length);
 
 protected:

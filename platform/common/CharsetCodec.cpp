@@ -18,7 +18,7 @@ namespace {
 
 // Charset codes (those of CodeConv::Charset).
 constexpr int kShiftJis = 1, kIso2022Jp = 2, kEucJp = 3, kUtf8 = 4, kGb18030 = 5,
-              kUtf16Le = 8, kUtf16Be = 9, kWindows1252 = 10;
+              kUtf16Le = 8, kUtf16Be = 9, kWindows1252 = 10, kAscii = 11;
 
 // Output is produced in pieces of this size.
 constexpr std::size_t kChunk = 256 * 1024;
@@ -54,7 +54,8 @@ Plain plainOf(int charset) {
         case kIso2022Jp:
         case kEucJp:
         case kGb18030:
-        case kWindows1252: return Plain::Ascii;
+        case kWindows1252:
+        case kAscii: return Plain::Ascii;
         default: return Plain::None;
     }
 }
@@ -813,6 +814,8 @@ const char* icuName(int charset) {
         // Every byte is a character of its own and comes back as it was (0x81, 0x8D, 0x8F,
         // 0x90 and 0x9D as the C1 controls of the same code), as browsers read it.
         case kWindows1252: return "windows-1252";
+        // Bytes beyond 0x7F are ill-formed, and characters beyond U+007F have no form.
+        case kAscii: return "US-ASCII";
         default: return nullptr;
     }
 }

@@ -13,7 +13,7 @@
 
 namespace ZynCharsetCodec {
 
-// Decodes bytes of a charset (1-5, 8-10). Ill-formed or unmapped sequences become U+FFFD
+// Decodes bytes of a charset (1-5, 8-11). Ill-formed or unmapped sequences become U+FFFD
 // and are counted in *invalid; with keepBytes each of their bytes becomes instead the
 // unit that stands for it (illFormedUnit), so that it can be written back as it was
 // (ISO-2022-JP, read through EUC-JP, keeps U+FFFD). flush false: an incomplete sequence at
@@ -44,7 +44,7 @@ bool isUtf8(const char* bytes, std::size_t length, bool flush = true);
 inline char16_t illFormedUnit(unsigned char byte) { return char16_t(0xDC00 + byte); }
 inline int illFormedByte(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDCFF ? int(unit - 0xDC00) : -1; }
 
-// Encodes text into a charset (1-5, 8-10; no byte-order mark). Characters the charset
+// Encodes text into a charset (1-5, 8-11; no byte-order mark). Characters the charset
 // cannot hold are listed in *unmappable (indexes into text, in UTF-16 units); they are
 // written as decimal character references ("&#9312;") when asReference is set, and left
 // out otherwise. False for an unknown charset or a failure of the converter.
@@ -64,7 +64,7 @@ public:
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
 
-    // Starts bytes in a charset (1, 3-5, 8-10); false for one it cannot take.
+    // Starts bytes in a charset (1, 3-5, 8-11); false for one it cannot take.
     bool open(int charset);
     // Appends the text of the next piece to out (last: the bytes end with it, and a
     // sequence left incomplete is ill-formed). False when the converter fails.
@@ -87,7 +87,7 @@ public:
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;
 
-    // Starts a text in a charset (1-5, 8-10); false for an unknown charset. bytesBack: the
+    // Starts a text in a charset (1-5, 8-11); false for an unknown charset. bytesBack: the
     // units of ill-formed bytes kept by decode are written as those bytes (the text is
     // being written in the charset it was read in; not ISO-2022-JP); otherwise they are
     // characters the charset cannot hold.

@@ -313,7 +313,10 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
             scores.push_back(sc);
             continue;
         }
-        sc.excluded = static_cast<std::size_t>(sc.invalid) > nonAscii / 100;
+        // A reading whose characters beyond ASCII weigh nothing for its language is no
+        // evidence for it: Latin-1 letters read in Shift_JIS are half-width katakana and rare
+        // kanji ("\xA3" of "\xA3" "825" is "｣").
+        sc.excluded = static_cast<std::size_t>(sc.invalid) > nonAscii / 100 || total <= 0;
         sc.score = nonAscii ? static_cast<double>(total) / static_cast<double>(nonAscii) : 0;
         // Between equally good readings, the Japanese ones first.
         sc.score += preference;
@@ -358,6 +361,22 @@ int ZynCharsetDetector::fewestIllFormed(const char* bytes, std::size_t length) {
 bool ZynCharsetDetector::looksBinary(const char* bytes, std::size_t length) {
     if (!bytes) return false;
     return binaryBytes(reinterpret_cast<const unsigned char*>(bytes), std::min(length, kSampleBytes));
+}
+
+bool ZynCharsetDetector::looksUtf32(const char* bytes, std::size_t length) {
+    if (!bytes || length < 4) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    if ((p[0] == 0xFF && p[1] == 0xFE && p[2] == 0 && p[3] == 0) || (p[0] == 0 && p[1] == 0 && p[2] == 0xFE && p[3] == 0xFF))
+        return true;
+    const std::size_t units = std::min<std::size_t>(length / 4, 1024);
+    if (units < 2) return false;
+    std::size_t little = 0, big = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+        const unsigned char* u = p + 4 * i;
+        little += u[2] == 0 && u[3] == 0 && (u[0] | u[1]) != 0;
+        big += u[0] == 0 && u[1] == 0 && (u[2] | u[3]) != 0;
+    }
+    return little * 10 >= units * 9 || big * 10 >= units * 9;
 }
 
 bool ZynCharsetDetector::plainlyIn(const char* bytes, std::size_t length, int charset) {

@@ -25,7 +25,8 @@ public:
     static int bomCharset(const char* bytes, std::size_t length, std::size_t* bomLength);
 
     // The charset of the bytes judged by their content (and a byte-order mark): 6 for no
-    // bytes, 7 when none fits (binary data, or bytes that no candidate decodes cleanly),
+    // bytes, 7 when none fits (binary data, bytes that no candidate decodes cleanly, or whose
+    // readings hold nothing that speaks for their language),
     // asciiCharset for pure ASCII text without ISO-2022-JP escapes. The candidates are
     // weighed on sampleBytes bytes from the first byte beyond ASCII (0: all the rest);
     // scores, when given, receives them.
@@ -43,6 +44,11 @@ public:
     // counts stray bytes) or more than one control character in 100 that text does not hold.
     // Judged on the first kSampleBytes bytes.
     static bool looksBinary(const char* bytes, std::size_t length);
+
+    // Whether the bytes are UTF-32 text, which no charset of CodeConv reads: they start with
+    // its byte-order mark, or nearly every four bytes hold a character below U+10000 with
+    // the same two zero bytes (judged on the first 4 KB).
+    static bool looksUtf32(const char* bytes, std::size_t length);
 
     // Whether the bytes are so plainly in `charset` (as detect found them) that a declared
     // charset that every byte fits (windows-1252) gives way to it: a byte-order mark, UTF-16

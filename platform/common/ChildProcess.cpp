@@ -1,5 +1,6 @@
 // Starting, waiting for and ending outside programs.
 #include "platform/common/ChildProcess.h"
+#include "platform/files/FileStatus.h"
 
 #include <cerrno>
 #include <chrono>
@@ -35,7 +36,7 @@ ZynChildProcess::~ZynChildProcess() {
 bool ZynChildProcess::start(const CString& program, const std::vector<CString>& arguments) {
     if (isRunning()) return false;
     exitCode_ = -1;
-    const std::string path = program.toUtf8();
+    const std::string path = zynNativePath(program.GetString());
     // A relative path would depend on the current folder, and a bare name on PATH.
     if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos || !isExecutableFile(path))
         return false;

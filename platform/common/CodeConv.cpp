@@ -58,7 +58,7 @@ const NameEntry kNames[] = {
 
 bool CodeConv::IsCharsetCode(int c) {
     return (c >= CHARSET_SHIFT_JIS && c <= CHARSET_GB18030) || c == CHARSET_UTF16LE || c == CHARSET_UTF16BE ||
-           c == CHARSET_WINDOWS1252;
+           c == CHARSET_WINDOWS1252 || c == CHARSET_ASCII;
 }
 
 int CodeConv::GetImportCharset() { return processCharsets().importCharset; }
@@ -114,6 +114,7 @@ CString CodeConv::CharsetName(int charset) {
         case CHARSET_UTF16LE: return u"UTF-16LE";
         case CHARSET_UTF16BE: return u"UTF-16BE";
         case CHARSET_WINDOWS1252: return u"windows-1252";
+        case CHARSET_ASCII: return u"US-ASCII";
         default: return CString();
     }
 }

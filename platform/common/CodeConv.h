@@ -33,6 +33,9 @@ public:
         CHARSET_UTF16BE = 9,
         CHARSET_WINDOWS1252 = 10, // only as a page declares it: ISO-8859-1 and US-ASCII are
                                   // read as it, as browsers read them; never found by content
+        CHARSET_ASCII = 11,       // bytes below 0x80 only: a page that declares a charset the
+                                  // converter does not read and holds nothing else, read and
+                                  // written as it is; never named by a label (US-ASCII is 10)
     };
     enum Newline {
         NEWLINE_OWN = 0,    // Export: the converter's own (as set or found); Import: none found
@@ -48,7 +51,7 @@ public:
     CodeConv(const CodeConv&) = delete;
     CodeConv& operator=(const CodeConv&) = delete;
 
-    // Decodes length bytes. charset 1-5, 8-10: that charset. 0: the process-wide import
+    // Decodes length bytes. charset 1-5, 8-11: that charset. 0: the process-wide import
     // charset when one is set, else detection. 7 (and 6): detection. A byte-order mark of
     // the charset used is left out of the text (HasBom tells). Answers the NUL-terminated
     // text, or null when detection found no charset (GetCharset is then 7) or the charset
@@ -150,10 +153,10 @@ public:
     // The code of a charset name (case and the usual aliases ignored: "x-sjis",
     // "Windows-31J", "x-euc-jp", "GB2312", "ISO-8859-1"...), 0 when it has none; and the
     // name written for a code ("Shift_JIS", "iso-2022-jp", "EUC-JP", "UTF-8", "GB18030",
-    // "UTF-16LE", "UTF-16BE", "windows-1252"), empty for other codes.
+    // "UTF-16LE", "UTF-16BE", "windows-1252", "US-ASCII"), empty for other codes.
     static int CharsetName(const char16_t* name);
     static CString CharsetName(int charset);
-    // Whether `charset` is a code the converter reads and writes (1-5, 8-10): not 0 (detect),
+    // Whether `charset` is a code the converter reads and writes (1-5, 8-11): not 0 (detect),
     // 6 (no bytes), 7 (none found) or anything else. Every "is this a charset" test asks here.
     static bool IsCharsetCode(int charset);
 

@@ -22,24 +22,51 @@ std::size_t findNoCase(const std::string& hay, const char* needle, std::size_t f
     return std::string::npos;
 }
 
-// The charset name that follows "charset" or "encoding" at pos (after "=" and quotes).
-std::u16string valueAfter(const std::string& text, std::size_t pos, std::size_t end) {
-    std::size_t i = pos;
-    while (i < end && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
-    if (i >= end || text[i] != '=') return {};
-    ++i;
-    while (i < end && (text[i] == ' ' || text[i] == '\t' || text[i] == '"' || text[i] == '\'')) ++i;
-    const std::size_t start = i;
-    while (i < end && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '-' || text[i] == '_' ||
-                       text[i] == '.' || text[i] == ':'))
-        ++i;
-    return std::u16string(text.begin() + static_cast<std::ptrdiff_t>(start), text.begin() + static_cast<std::ptrdiff_t>(i));
+// The charset name that follows "charset" or "encoding" at `key` in the bytes of a tag,
+// which ends before `end`.
+std::u16string valueAfter(const std::string& text, const char* key, std::size_t pos, std::size_t end) {
+    std::u16string tag(end - pos, u'\0');
+    for (std::size_t i = pos; i < end; ++i) tag[i - pos] = static_cast<unsigned char>(text[i]);
+    std::size_t at = 0, length = 0;
+    return ZynDeclaredCharset::findValue(tag, std::u16string(key, key + std::strlen(key)), at, length)
+               ? tag.substr(at, length)
+               : std::u16string();
 }
+
+char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
 
 }  // namespace
 
+bool ZynDeclaredCharset::findValue(std::u16string_view text, std::u16string_view key, std::size_t& at,
+                                   std::size_t& length) {
+    for (std::size_t pos = 0; pos + key.size() <= text.size(); ++pos) {
+        std::size_t k = 0;
+        while (k < key.size() && lowerAscii(text[pos + k]) == key[k]) ++k;
+        if (k < key.size()) continue;
+        std::size_t p = pos + key.size();
+        while (p < text.size() && isBlank(text[p])) ++p;
+        if (p >= text.size() || text[p] != u'=') continue;
+        ++p;
+        while (p < text.size() && isBlank(text[p])) ++p;
+        char16_t quote = 0;
+        if (p < text.size() && (text[p] == u'"' || text[p] == u'\'')) quote = text[p++];
+        std::size_t end = p;
+        while (end < text.size() && (quote ? text[end] != quote
+                                           : !isBlank(text[end]) && text[end] != u';' && text[end] != u'?' &&
+                                                 text[end] != u'>' && text[end] != u'"' && text[end] != u'\''))
+            ++end;
+        at = p;
+        length = end - p;
+        return true;
+    }
+    return false;
+}
+
 ZynDeclaredCharset::Source ZynDeclaredCharset::source() const {
     if (bom) return BYTE_ORDER_MARK;
+    if (!contentType.empty() && !charsetMeta.empty()) return charsetMetaFirst ? CHARSET_META : CONTENT_TYPE_META;
     if (!contentType.empty()) return CONTENT_TYPE_META;
     if (!charsetMeta.empty()) return CHARSET_META;
     if (xmlDeclaration) return XML_DECLARATION;
@@ -60,6 +87,20 @@ int ZynDeclaredCharset::charset() const {
     if (bom) return bom;
     const std::u16string named = name();
     return named.empty() ? 0 : CodeConv::CharsetName(named.c_str());
+}
+
+std::vector<int> ZynDeclaredCharset::codes() const {
+    std::vector<int> found;
+    const auto add = [&found](int code) {
+        if (code != 0 && std::find(found.begin(), found.end(), code) == found.end()) found.push_back(code);
+    };
+    const auto named = [](const std::u16string& name) { return name.empty() ? 0 : CodeConv::CharsetName(name.c_str()); };
+    add(charset());
+    add(bom);
+    add(named(charsetMetaFirst ? charsetMeta : contentType));
+    add(named(charsetMetaFirst ? contentType : charsetMeta));
+    if (xmlDeclaration) add(xmlEncoding.empty() ? int(CodeConv::CHARSET_UTF8) : named(xmlEncoding));
+    return found;
 }
 
 int ZynDeclaredCharset::agreed() const {
@@ -88,20 +129,21 @@ ZynDeclaredCharset ZynDeclaredCharset::ofBytes(const char* bytes, std::size_t le
         if (end != std::string::npos) {
             found.xmlDeclaration = true;
             const std::size_t encoding = findNoCase(head, "encoding", start, end);
-            if (encoding != std::string::npos) found.xmlEncoding = valueAfter(head, encoding + 8, end);
+            if (encoding != std::string::npos) found.xmlEncoding = valueAfter(head, "encoding", encoding, end);
         }
     }
     // METAs: <meta http-equiv="Content-Type" content="...; charset=..."> or <meta charset="...">,
-    // the first of each form.
+    // the first of each form, and which of them comes first.
     std::size_t pos = 0;
     while ((pos = findNoCase(head, "<meta", pos, head.size())) != std::string::npos) {
         const std::size_t end = head.find('>', pos);
         if (end == std::string::npos) break;
         const std::size_t charset = findNoCase(head, "charset", pos, end);
         if (charset != std::string::npos) {
-            const std::u16string name = valueAfter(head, charset + 7, end);
+            const std::u16string name = valueAfter(head, "charset", charset, end);
             const bool httpEquiv = findNoCase(head, "http-equiv", pos, end) != std::string::npos;
             std::u16string& into = httpEquiv ? found.contentType : found.charsetMeta;
+            if (!name.empty() && found.contentType.empty() && found.charsetMeta.empty()) found.charsetMetaFirst = !httpEquiv;
             if (into.empty()) into = name;
         }
         pos = end;
@@ -147,4 +189,16 @@ int ZynDeclaredCharset::settle(const char* bytes, std::size_t length, int declar
     int invalid = 0;
     if (!ZynCharsetCodec::decode(declared, bytes + bomLength, length - bomLength, text, &invalid, true)) return find();
     return CodeConv::FewIllFormed(invalid, static_cast<unsigned long>(length)) ? declared : find();
+}
+
+int ZynDeclaredCharset::settleUnread(const char* bytes, std::size_t length, const std::function<int()>& find) {
+    if (!bytes || length == 0) return find();
+    if (ZynCharsetDetector::looksBinary(bytes, length) || ZynCharsetDetector::bomCharset(bytes, length, nullptr))
+        return find();
+    for (int plain : {CodeConv::CHARSET_UTF8, CodeConv::CHARSET_ISO2022JP})
+        if (ZynCharsetDetector::plainlyIn(bytes, length, plain)) return find();
+    const bool ascii = std::none_of(bytes, bytes + length, [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || c == 0x1B;
+    });
+    return ascii ? CodeConv::CHARSET_ASCII : CodeConv::CHARSET_NONE;
 }

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct ZynDeclaredCharset {
     // Where the declaration that counts comes from.
@@ -28,9 +30,12 @@ struct ZynDeclaredCharset {
     std::u16string charsetMeta;  // the CHARSET of the first HTML5 META, as written
     bool xmlDeclaration = false; // the page starts with an XML declaration
     std::u16string xmlEncoding;  // its encoding, as written (empty: none given)
+    // The META CHARSET comes before the Content-Type META in the page (when it has both).
+    bool charsetMetaFirst = false;
 
-    // The declaration that counts, in this order: a byte-order mark, the Content-Type META,
-    // the META CHARSET, the XML declaration (the first that names a charset).
+    // The declaration that counts, in this order: a byte-order mark, the first META in the
+    // page that names a charset (a Content-Type META or a META CHARSET, as browsers take
+    // it), the XML declaration.
     Source source() const;
     // The name it gives as written ("UTF-8" for an XML declaration without an encoding);
     // empty for none.
@@ -39,6 +44,14 @@ struct ZynDeclaredCharset {
     int charset() const;
     // Whether anything names a charset at all.
     bool any() const { return source() != NONE; }
+    // Whether the declaration that counts names a charset the converter does not read
+    // (EUC-KR, KOI8-R, Big5...): such a page is never read as another legacy charset its
+    // bytes happen to fit (settleUnread).
+    bool unread() const { return any() && source() != BYTE_ORDER_MARK && charset() == 0; }
+    // Every code the declarations name, the one that counts first, then the others in the
+    // order they count in (the METAs as the page has them, the XML declaration last); each
+    // once. A page whose declarations disagree is read in the first of them that reads it.
+    std::vector<int> codes() const;
     // The code that every declaration names (a byte-order mark, each META, an XML declaration
     // that gives an encoding); 0 when none does, -1 when one names a charset without a code
     // or two name different charsets.
@@ -47,6 +60,14 @@ struct ZynDeclaredCharset {
     // Scans the start of a page's bytes (4 KB after a byte-order mark; a UTF-16 page is
     // known by its mark alone).
     static ZynDeclaredCharset ofBytes(const char* bytes, std::size_t length);
+
+    // Where the value of `key` (ASCII, lower case: "charset", "encoding") lies in a
+    // declaration's text (`text/html; charset=UTF-8`, `version="1.0" encoding='UTF-8'`, or a
+    // META tag as the bytes hold it): its first character and length, without quotes. A
+    // quoted value ends at its closing quote; an unquoted one at white space, ";", "?", ">"
+    // or a quote (the end of the attribute that holds it). False when the key is not
+    // followed by "=". The one reading of the value, for the bytes and for the tree.
+    static bool findValue(std::u16string_view text, std::u16string_view key, std::size_t& at, std::size_t& length);
 
     // The one rule of a declared charset: the charset a page's bytes are read in, given the
     // charset it declares and the one its content was found to be in (ZynCharsetDetector).
@@ -65,4 +86,11 @@ struct ZynDeclaredCharset {
     // does not read the bytes in the declared charset).
     static bool givesWay(const char* bytes, std::size_t length, int declared, int found);
     static bool givesWay(const char* bytes, std::size_t length, int declared, const std::function<int()>& find);
+    // The rule for a page whose declaration names a charset the converter does not read
+    // (unread): the content's charset (`find`) only where it is beyond doubt (a byte-order
+    // mark, ISO-2022-JP's escapes, well-formed UTF-8 beyond ASCII), US-ASCII
+    // (CodeConv::CHARSET_ASCII) for bytes that are all below 0x80, which every such
+    // declaration reads alike, and else none (CodeConv::CHARSET_NONE): fitting a legacy
+    // charset the page does not declare is no evidence against the one it declares.
+    static int settleUnread(const char* bytes, std::size_t length, const std::function<int()>& find);
 };

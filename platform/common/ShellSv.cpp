@@ -1,6 +1,7 @@
 // The shell service: start a program, or have the desktop open anything else.
 #include "platform/common/ShellSv.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/common/Launcher.h"
 
 #include <string>
@@ -11,7 +12,7 @@
 namespace {
 
 bool isProgramFile(const CString& file) {
-    const std::string path = file.toUtf8();
+    const std::string path = zynNativePath(file.GetString());
     if (path.empty() || path.front() != '/') return false;
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;

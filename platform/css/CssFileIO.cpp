@@ -1,5 +1,6 @@
 #include "platform/css/CssFileIO.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"
@@ -96,7 +97,7 @@ std::u16string referenceForSheetFile(const std::u16string& reference, const std:
 }
 
 bool readFileBytes(const CString& path, std::string& bytes) {
-    const std::string p = path.toUtf8();
+    const std::string p = zynNativePath(path.GetString());
     if (p.empty()) return false;
     struct stat st {};
     if (stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;

@@ -39,12 +39,12 @@ private:
 
 }  // namespace
 
-std::u16string formatSheetText(std::u16string_view text, int indent) {
-    // The sheet's own line break; "\r\n" when it has none yet.
+std::u16string formatSheetText(std::u16string_view text, int indent, std::u16string_view fallbackNewline) {
+    // The sheet's own line break; the one given when it has none yet.
     const std::size_t lf = text.find(u'\n');
-    const std::u16string_view newline = (lf == std::u16string_view::npos || (lf > 0 && text[lf - 1] == u'\r'))
-                                            ? std::u16string_view(u"\r\n")
-                                            : std::u16string_view(u"\n");
+    const std::u16string_view newline = lf == std::u16string_view::npos ? fallbackNewline
+                                        : (lf > 0 && text[lf - 1] == u'\r') ? std::u16string_view(u"\r\n")
+                                                                            : std::u16string_view(u"\n");
     std::size_t first = 0;
     while (first < text.size() && isCssWhitespace(text[first])) ++first;
     const bool leadingBreak = text.substr(0, first).find(u'\n') != std::u16string_view::npos;

@@ -3,7 +3,8 @@
 // the closing brace gets a line of its own. Only white space changes: every other token
 // (comments, strings, url(), hacks the parser does not understand) is written as it was, and
 // runs of white space between tokens become one space. Formatting formatted text changes
-// nothing. The line break is the sheet's own ("\r\n" or "\n"; "\r\n" when it has none).
+// nothing. The line break is the sheet's own ("\r\n" or "\n"); `newline` when it has none
+// (the page's, for a sheet in a page).
 #pragma once
 
 #include <string>
@@ -11,6 +12,6 @@
 
 namespace zyncss {
 
-std::u16string formatSheetText(std::u16string_view text, int indent);
+std::u16string formatSheetText(std::u16string_view text, int indent, std::u16string_view newline = u"\r\n");
 
 }  // namespace zyncss

@@ -94,17 +94,6 @@ Boundary boundaryOf(Node* container, bool atStart) {
     return isBlockLevel(e) ? Boundary::Block : Boundary::Inline;
 }
 
-std::u16string pageNewline(Node* root) {
-    for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root)) {
-        if (n->getNodeType() != Node::TEXT_NODE) continue;
-        const std::u16string& data = static_cast<Text*>(n)->data();
-        size_t lf = data.find(u'\n');
-        if (lf == std::u16string::npos) continue;
-        return (lf > 0 && data[lf - 1] == u'\r') ? u"\r\n" : u"\n";
-    }
-    return u"\r\n";
-}
-
 // Lays out the white space between the children of one container; true when it changed.
 bool layoutChildren(Node* container, const std::u16string& newline) {
     Document* doc = container->getNodeType() == Node::DOCUMENT_NODE ? static_cast<Document*>(container)
@@ -184,6 +173,19 @@ bool ZynSourceFormatter::bakeCase(Element* e, int caseType) {
         changed = true;
     }
     return changed || e->eflags_ != before;
+}
+
+std::u16string ZynSourceFormatter::pageNewline(Node* root) {
+    if (!root) return u"\r\n";
+    for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root)) {
+        if (n->getNodeType() != Node::TEXT_NODE) continue;
+        const std::u16string& data = static_cast<Text*>(n)->data();
+        const size_t end = data.find_first_of(u"\r\n");
+        if (end == std::u16string::npos) continue;
+        if (data[end] == u'\n') return u"\n";
+        return end + 1 < data.size() && data[end + 1] == u'\n' ? u"\r\n" : u"\r";
+    }
+    return u"\r\n";
 }
 
 bool ZynSourceFormatter::format(Node* root) {

@@ -9,10 +9,12 @@
 //     (one is inserted where there was none). Text with content is never touched, nor
 //     white space that already holds a line break, nor anything inside preformatted,
 //     raw-text and server-side elements; empty elements stay empty.
-// The line break is the page's own ("\r\n" or "\n", as its text uses; "\r\n" by default).
+// The line break is the page's own (pageNewline).
 // Plain-markup (non-HTML) documents are left alone. Inserted line breaks are ordinary edits
 // (recorded for undo while the document records).
 #pragma once
+
+#include <string>
 
 class Element;
 class Node;
@@ -21,6 +23,10 @@ class ZynSourceFormatter {
 public:
     // Answers whether anything changed.
     static bool format(Node* root);
+    // The page's own line end, that of the first of its texts that holds one ("\r\n", "\n"
+    // or "\r"); "\r\n" for a page without any. What the formatter and every declaration
+    // added to a page write.
+    static std::u16string pageNewline(Node* root);
 
 private:
     static bool bakeCase(Element* element, int caseType);

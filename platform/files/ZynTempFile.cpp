@@ -185,7 +185,7 @@ CString ZynTempFile::privateFolder(const CString& parent, const CString& name) {
     CString uid;
     uid.Format(u"%u", static_cast<unsigned>(::getuid()));
     folder += plain + u"-" + uid;
-    const std::string native = folder.toUtf8();
+    const std::string native = zynNativePath(folder.GetString());
     const bool made = ::mkdir(native.c_str(), 0700) == 0;
     const int error = errno;
     zynFileStatusChanged();

@@ -3,6 +3,7 @@
 // picoImageEdit.cpp.
 #include "platform/image/picoImage.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/image/ArtObject.h"
 #include "platform/image/PictureCodec.h"
 #include "platform/image/PictureCodecLoader.h"
@@ -117,7 +118,7 @@ bool picoImage::read(const char16_t* path) {
     std::vector<unsigned char> bytes;
     clear();
     if (!path) return false;
-    return readFile(CString(path).toUtf8(), bytes) && decode(bytes.data(), bytes.size());
+    return readFile(zynNativePath(path), bytes) && decode(bytes.data(), bytes.size());
 }
 
 bool picoImage::read(const unsigned char* data, int size) {

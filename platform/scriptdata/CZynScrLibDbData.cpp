@@ -1,4 +1,5 @@
 #include "platform/scriptdata/CZynScrLibDbData.h"
+#include "platform/files/FileStatus.h"
 
 #include <pugixml.hpp>
 
@@ -9,7 +10,7 @@
 bool CZynScrLibDbData::zynSldReadSnipetsDbData(const CString& path, int /*mode*/) {
     zynSldDestroyDbData();
     if (path.IsEmpty()) return false;
-    std::ifstream in(path.toUtf8(), std::ios::binary);
+    std::ifstream in(zynNativePath(path.GetString()), std::ios::binary);
     if (!in) return false;
     std::string bytes;
     char buffer[65536];

@@ -1,5 +1,6 @@
 #include "platform/scriptdata/CZynScrVfxDbData.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/common/JsString.h"
 #include "platform/scriptdata/ScriptDir.h"
 
@@ -97,7 +98,7 @@ bool CZynScrVfxDbData::zynSvdCreateDbData(const CString& path) {
     CString file = path.IsEmpty() ? zynscript::getScriptDir() + kFileName : path;
     if (file.IsEmpty()) return false;
     pugi::xml_document doc;
-    if (!doc.load_file(file.toUtf8().c_str())) return false;
+    if (!doc.load_file(zynNativePath(file.GetString()).c_str())) return false;
     pugi::xml_node root = doc.child("vfxdb");
     if (!root) return false;
 

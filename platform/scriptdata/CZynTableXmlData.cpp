@@ -1,4 +1,5 @@
 #include "platform/scriptdata/CZynTableXmlData.h"
+#include "platform/files/FileStatus.h"
 
 #include <pugixml.hpp>
 
@@ -28,7 +29,7 @@ bool readSmallFile(const std::string& path, std::size_t limit, std::string& out)
 
 CZynTableXmlData::CZynTableXmlData(const CString& path) {
     std::string bytes;
-    if (path.IsEmpty() || !readSmallFile(path.toUtf8(), kMaxFileSize, bytes)) return;
+    if (path.IsEmpty() || !readSmallFile(zynNativePath(path.GetString()), kMaxFileSize, bytes)) return;
     pugi::xml_document document;
     if (!document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto)) return;
     pugi::xml_node root = document.child("tablestyles");

@@ -1,6 +1,7 @@
 // SiteMgr50: the open site's files listed from its folder.
 #include "platform/site/SiteMgr50.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/site/ZynSiteMgr.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ void listFolder(const std::filesystem::path& folder, CStringArray& paths) {
 int SiteMgr50::EnumPath(CStringArray& paths, int /*kind*/) {
     paths.RemoveAll();
     const CString folder = ZynSiteMgr::getSiteFolder();
-    if (!folder.IsEmpty()) listFolder(std::filesystem::path(folder.toUtf8()), paths);
+    if (!folder.IsEmpty()) listFolder(std::filesystem::path(zynNativePath(folder.GetString())), paths);
     return paths.GetSize();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/toolkit/FlvData.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/common/PathFunctions.h"
 
 extern "C" {
@@ -30,7 +31,7 @@ bool CZynFlvData::read(const CString& path) {
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVFormatContext* context = nullptr;
     // "file:" keeps a name with a colon in it from being taken for another protocol.
-    const std::string url = "file:" + local.toUtf8();
+    const std::string url = "file:" + zynNativePath(local.GetString());
     const int opened = avformat_open_input(&context, url.c_str(), flv, &options);
     av_dict_free(&options);
     if (opened < 0 || !context) return false;

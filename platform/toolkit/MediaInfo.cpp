@@ -1,5 +1,6 @@
 #include "platform/toolkit/MediaInfo.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/windows/ProcessState.h"
 
@@ -26,7 +27,7 @@ public:
         av_dict_set(&options, "protocol_whitelist", "file", 0);
         av_dict_set(&options, "format_whitelist", kContainerFormats, 0);
         // "file:" keeps a name with a colon in it from being taken for another protocol.
-        const std::string url = "file:" + local.toUtf8();
+        const std::string url = "file:" + zynNativePath(local.GetString());
         const int opened = avformat_open_input(&context_, url.c_str(), nullptr, &options);
         av_dict_free(&options);
         if (opened < 0) {

@@ -2,6 +2,7 @@
 // file has, and only the keys of that group count.
 #include "platform/toolkit/ShortCutUtil.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/common/AutoCodeConv.h"
 #include "platform/common/PathFunctions.h"
 
@@ -24,7 +25,7 @@ bool usableAddress(const CString& address) {
 
 bool readSmallFile(const CString& path, std::string& bytes) {
     struct stat info {};
-    const std::string name = path.toUtf8();
+    const std::string name = zynNativePath(path.GetString());
     if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<unsigned long long>(info.st_size) > CZynShortCutUtil::kMaxShortcutSize)
         return false;

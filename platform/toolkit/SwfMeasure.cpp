@@ -1,5 +1,6 @@
 #include "platform/toolkit/SwfMeasure.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/SwfHeader.h"
@@ -49,7 +50,7 @@ bool inflateBody(std::ifstream& in, std::vector<unsigned char>& body) {
 bool CZynSwfMeasure::measure(const CString& url, int& width, int& height) {
     CString path = is_protocol(url.GetString(), u"file") ? strip_file_colon(url.GetString()) : url;
     if (path.IsEmpty()) return false;
-    std::ifstream in(path.toUtf8(), std::ios::binary);
+    std::ifstream in(zynNativePath(path.GetString()), std::ios::binary);
     if (!in) return false;
     unsigned char prefix[8];
     in.read(reinterpret_cast<char*>(prefix), sizeof(prefix));

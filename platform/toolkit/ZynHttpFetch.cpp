@@ -2,6 +2,7 @@
 // limits, and the cache file written beside its final name and renamed into place.
 #include "platform/toolkit/ZynHttp.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/windows/ProcessState.h"
 
@@ -117,7 +118,7 @@ bool isHttpUrl(const CString& url) {
 
 // The body as the cache file: a temporary file beside it, renamed over it.
 bool storeCacheFile(const CString& path, const std::string& body) {
-    std::string temp = path.toUtf8() + ".XXXXXX";
+    std::string temp = zynNativePath(path.GetString()) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
     bool ok = true;
@@ -128,14 +129,14 @@ bool storeCacheFile(const CString& path, const std::string& body) {
     }
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.toUtf8().c_str()) == 0;
+    if (ok) ok = std::rename(temp.c_str(), zynNativePath(path.GetString()).c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
 }
 
 bool readCacheFile(const CString& path, unsigned long long limit, std::string& data) {
     struct stat st {};
-    const std::string native = path.toUtf8();
+    const std::string native = zynNativePath(path.GetString());
     if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (static_cast<unsigned long long>(st.st_size) > limit) return false;
     std::ifstream in(native, std::ios::binary);

@@ -1,5 +1,6 @@
 #include "platform/toolkit/ZynRonv.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/common/AutoCodeConv.h"
 
 #include <fstream>
@@ -12,7 +13,7 @@ constexpr std::size_t kMaxBytes = 1 << 20;
 bool CZynRonv::loadFile(const CString& path) {
     lines_.clear();
     if (path.IsEmpty()) return false;
-    std::ifstream in(path.toUtf8(), std::ios::binary);
+    std::ifstream in(zynNativePath(path.GetString()), std::ios::binary);
     if (!in) return false;
     std::string bytes(kMaxBytes, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -1,4 +1,5 @@
 #include "platform/windows/CFile.h"
+#include "platform/windows/NameBytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,7 +53,7 @@ BOOL CFile::Open(LPCTSTR path, UINT openFlags, CFileException* error) {
         flags |= O_CREAT;
         if (!(openFlags & modeNoTruncate)) flags |= O_TRUNC;
     }
-    std::string native = p.toUtf8();
+    std::string native = zynUtf16ToNameBytes(p.GetString());
     int fd = ::open(native.c_str(), flags, 0666);
     if (fd >= 0) {
         struct stat st {};

@@ -1,5 +1,6 @@
 #include "platform/windows/CommonControls.h"
 
+#include "platform/windows/NameBytes.h"
 #include "platform/windows/DibPixels.h"
 
 #include "platform/windows/Resources.h"
@@ -343,7 +344,7 @@ void forEachChunk(const unsigned char* data, std::size_t at, std::size_t end, Vi
 // "##dc" chunks). False for any other file.
 bool readAvi(const CString& path, AviClip& clip) {
     clip = AviClip();
-    std::FILE* f = std::fopen(path.toUtf8().c_str(), "rb");
+    std::FILE* f = std::fopen(zynUtf16ToNameBytes(path.GetString()).c_str(), "rb");
     if (!f) return false;
     // An animation control's clip is small: frames past this many bytes are not decoded, and
     // decoding stops before the frames' pixels pass kMaxPixels.

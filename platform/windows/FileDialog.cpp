@@ -1,5 +1,6 @@
 #include "platform/windows/FileDialog.h"
 
+#include "platform/windows/NameBytes.h"
 #include "platform/windows/UiHandler.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ INT_PTR CFileDialog::DoModal() {
     if (m_open && (m_ofn.Flags & OFN_FILEMUSTEXIST)) {
         for (const CString& chosen : m_paths) {
             std::error_code ec;
-            if (!std::filesystem::is_regular_file(std::filesystem::path(chosen.toUtf8()), ec)) {
+            if (!std::filesystem::is_regular_file(std::filesystem::path(zynUtf16ToNameBytes(chosen.GetString())), ec)) {
                 m_paths.clear();
                 return IDCANCEL;
             }

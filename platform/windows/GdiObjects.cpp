@@ -1,5 +1,6 @@
 #include "platform/windows/GdiObjects.h"
 
+#include "platform/windows/NameBytes.h"
 #include "platform/windows/CDC.h"
 #include "platform/windows/DibPixels.h"
 #include "platform/windows/Region.h"
@@ -574,7 +575,7 @@ UINT CPalette::GetNearestPaletteIndex(COLORREF color) const {
 
 HICON ExtractIconW(HINSTANCE, LPCTSTR path, UINT index) {
     if (!path || !*path) return nullptr;
-    std::FILE* f = std::fopen(CString(path).toUtf8().c_str(), "rb");
+    std::FILE* f = std::fopen(zynUtf16ToNameBytes(path).c_str(), "rb");
     if (!f) return nullptr;
     // An icon file is small: more than this is not read.
     constexpr std::size_t kMaxBytes = 4u << 20;

@@ -5,6 +5,7 @@
 // pictures beside the file are read with it (XpmImage.h).
 #include "platform/windows/Resources.h"
 
+#include "platform/windows/NameBytes.h"
 #include "platform/windows/XpmImage.h"
 
 #include <pugixml.hpp>
@@ -230,7 +231,7 @@ struct Reader {
     bool picture(const pugi::xml_node& n, ZynImageResource& r) {
         std::string data;
         CString why;
-        if (!readWhole(r.file.toUtf8(), data, why)) {
+        if (!readWhole(zynUtf16ToNameBytes(r.file.GetString()), data, why)) {
             why = u"it " + why;
         } else if (!ZynXpm::read(data, r.image, r.mask, &why)) {
             why = why.Mid(0, why.GetLength() - 1);
@@ -384,7 +385,7 @@ bool ZynResources::loadXml(const std::string& xml, CString* error, const CString
 bool ZynResources::loadFile(const CString& path, CString* error) {
     std::string data;
     CString why;
-    if (!readWhole(path.toUtf8(), data, why)) {
+    if (!readWhole(zynUtf16ToNameBytes(path.GetString()), data, why)) {
         if (error) *error = u"The resource file " + why + u".";
         return false;
     }

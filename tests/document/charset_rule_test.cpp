@@ -6,7 +6,10 @@
 // non-ASCII text goes into it.
 #include "load_fixture.h"
 
+#include "document/CharsetDeclaration.h"
 #include "document/PageSave.h"
+#include "platform/dom/ElementIDDef.h"
+#include "platform/dom/NodeList.h"
 
 namespace load_test {
 namespace {
@@ -52,7 +55,7 @@ protected:
     }
 
     // Saves the open page through the library's save; the bytes written, empty on failure.
-    std::string save(int charset, zyndoc::PageSaveResult& result, bool guessed = false) {
+    std::string save(int charset, zyndoc::PageSaveResult& result) {
         zyndoc::PageSaveRequest request;
         request.document = doc();
         request.toolbox = host.getDomUtil();
@@ -60,7 +63,7 @@ protected:
         request.charset = charset;
         request.pageCharset = host.charset;
         request.readCharset = host.charset;
-        request.charsetGuessed = guessed;
+        request.charsetInBytes = util.getLoadCharsetInBytes();
         std::filesystem::remove(tempFolder() / "saved.html");
         if (!zyndoc::savePage(request, result)) return std::string();
         return readFile(tempFolder() / "saved.html");
@@ -154,7 +157,7 @@ TEST_F(CharsetRule, AnUndeclaredPageGetsADeclarationOnceNonAsciiTextGoesIn) {
     EXPECT_FALSE(util.getLoadDeclarations().any());
     zyndoc::PageSaveResult result;
     // Written back as it was, ASCII: nothing to declare.
-    EXPECT_EQ(save(0, result, true), plain);
+    EXPECT_EQ(save(0, result), plain);
     ASSERT_EQ(result.failure, zyndoc::PageSaveResult::SAVED);
     EXPECT_TRUE(result.declarations.empty());
 
@@ -162,7 +165,7 @@ TEST_F(CharsetRule, AnUndeclaredPageGetsADeclarationOnceNonAsciiTextGoesIn) {
     Text* hello = textHolding(doc(), u"hello");
     ASSERT_NE(hello, nullptr);
     hello->setData(u"日本語");
-    const std::string saved = save(0, result, true);
+    const std::string saved = save(0, result);
     ASSERT_EQ(result.failure, zyndoc::PageSaveResult::SAVED);
     ASSERT_EQ(result.declarations.size(), 1u);
     EXPECT_TRUE(result.declarations[0].undeclared);
@@ -176,9 +179,70 @@ TEST_F(CharsetRule, AnUndeclaredPageGetsADeclarationOnceNonAsciiTextGoesIn) {
     hello = textHolding(doc(), u"hello");
     ASSERT_NE(hello, nullptr);
     hello->setData(u"日本語");
-    const std::string xhtml = save(0, result, true);
+    const std::string xhtml = save(0, result);
     EXPECT_EQ(xhtml.rfind("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n", 0), 0u) << xhtml;
     EXPECT_NE(xhtml.find("charset=Shift_JIS"), std::string::npos) << xhtml;
+}
+
+// What the load tells every host about the bytes, and the save's one rule on it: a page left
+// declaring nothing declares the charset written unless its bytes told that charset alone.
+TEST_F(CharsetRule, ASaveDeclaresTheCharsetItWritesWhenTheBytesCannotTellIt) {
+    const std::string japanese = encode("今日は東京で会議があります。", CodeConv::CHARSET_SHIFT_JIS);
+    const struct Row {
+        const char* name;
+        std::string bytes;
+        bool inBytes;  // the bytes alone tell the charset read
+        bool guessed;  // nothing told it
+        bool declares; // a save without the page's declarations declares the charset written
+    } rows[] = {
+        {"undeclared Shift_JIS text", page("", "", japanese), true, false, false},
+        {"undeclared ASCII", page("", "", "hello"), false, true, false},
+        {"Latin-1 declared by the XML declaration alone", page(xmlDeclaration("ISO-8859-1"), "", "St\xE9phane"), false,
+         false, true},
+        {"Shift_JIS declared by a META", page("", contentTypeMeta("Shift_JIS"), japanese), false, false, true},
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + page("", "", "caf\xC3\xA9"), true, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(loadBytes(r.bytes));
+        EXPECT_EQ(util.getLoadCharsetInBytes(), r.inBytes);
+        EXPECT_EQ(util.getLoadCharsetGuessed(), r.guessed);
+        // Whatever declared the charset goes (a DOCTYPE change takes the XML declaration).
+        CQelDocUtilCoreUtil().removePI(doc());
+        NodeList metas = doc()->getFamilyElementsByID(EID_META);
+        std::vector<Node*> gone;
+        for (int i = 0; i < metas.getLength(); ++i) gone.push_back(metas.item(i));
+        for (Node* meta : gone) doc()->deleteNodes(meta);
+        ASSERT_FALSE(zyndoc::pageDeclarations(doc(), *host.getDomUtil()).any());
+        zyndoc::PageSaveResult result;
+        const std::string saved = save(0, result);
+        ASSERT_EQ(result.failure, zyndoc::PageSaveResult::SAVED);
+        EXPECT_EQ(saved.find("charset=") != std::string::npos, r.declares) << saved;
+    }
+}
+
+// A page declaring a charset the library does not read: ASCII is read as US-ASCII and written
+// back with its declaration as written; anything else is refused.
+TEST_F(CharsetRule, ACharsetWithoutACodeIsReadAsAsciiOrNotAtAll) {
+    const std::string ascii = page("", contentTypeMeta("EUC-KR"), "hello");
+    ASSERT_TRUE(loadBytes(ascii));
+    EXPECT_EQ(host.charset, CodeConv::CHARSET_ASCII);
+    EXPECT_TRUE(util.getLoadDeclarations().unread());
+    EXPECT_EQ(source().find("Shift_JIS"), std::string::npos) << source();
+    zyndoc::PageSaveResult result;
+    const std::string saved = save(0, result);
+    EXPECT_NE(saved.find("charset=EUC-KR"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("US-ASCII"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Shift_JIS"), std::string::npos) << saved;
+    EXPECT_TRUE(result.declarations.empty());
+    Text* hello = textHolding(doc(), u"hello");
+    ASSERT_NE(hello, nullptr);
+    hello->setData(u"h\u00e9llo");
+    EXPECT_EQ(save(0, result), std::string());
+    EXPECT_EQ(result.failure, zyndoc::PageSaveResult::UNMAPPABLE);
+
+    EXPECT_FALSE(loadBytes(page("", contentTypeMeta("EUC-KR"),
+                                "\xBE\xC8\xB3\xE7\xC7\xCF\xBC\xBC\xBF\xE4 \xC7\xD1\xB1\xB9\xBE\xEE")));
 }
 
 }  // namespace

@@ -52,8 +52,9 @@ TEST_F(FormatSourceTest, ForcedFormatBreaksLinesBetweenBlocksOnly) {
     // The page's own line break ("\n", from the PRE) is used; the PRE is untouched.
     EXPECT_NE(out.find(u"<DIV>\n<P>a <B>b</B></P>\n<P>c</P>\n</DIV>\n<PRE>x\n  y</PRE>"), std::u16string::npos)
         << docutil_test::narrow(out);
-    // The style sheet is re-formatted with the indent of the options.
-    EXPECT_NE(out.find(u"p {\r\n  color:red\r\n}"), std::u16string::npos) << docutil_test::narrow(out);
+    // The style sheet is re-formatted with the indent of the options, and the page's line
+    // break where it has none of its own.
+    EXPECT_NE(out.find(u"p {\n  color:red\n}"), std::u16string::npos) << docutil_test::narrow(out);
     EXPECT_EQ(css->GetIndent(), 2);
     EXPECT_FALSE(css->GetAutoFormatFlag());  // back to the option (off)
 
@@ -95,7 +96,7 @@ TEST_F(FormatSourceTest, PhpFragmentKeepsItsMarkupButNotItsStyles) {
     std::u16string body = doc->getBODYElement()->getSource();
     EXPECT_TRUE(util.formatSource(false, true));
     EXPECT_EQ(doc->getBODYElement()->getSource(), body);
-    EXPECT_NE(doc->getSource().find(u"p {\r\n  color:red\r\n}"), std::u16string::npos);
+    EXPECT_NE(doc->getSource().find(u"p {\n  color:red\n}"), std::u16string::npos);
 
     // The same for the format command, which refreshes the views.
     loadWithCss(kPage);

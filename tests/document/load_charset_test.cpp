@@ -270,13 +270,14 @@ TEST_F(Charsets, NamesThatGiveNoCharsetAndTheCharsetInUseChangeNothing) {
         {"iso-2022-jp", CodeConv::CHARSET_ISO2022JP}, {"gb2312", CodeConv::CHARSET_GB18030},
         {"GB18030", CodeConv::CHARSET_GB18030}, {"x-euc-jp", CodeConv::CHARSET_EUC_JP},
         {"windows-1252", CodeConv::CHARSET_WINDOWS1252}, {"ISO-8859-1", CodeConv::CHARSET_WINDOWS1252},
-        {"koi8-r", CodeConv::CHARSET_SHIFT_JIS}, {"Shift_JIS", CodeConv::CHARSET_SHIFT_JIS},
+        {"koi8-r", CodeConv::CHARSET_ASCII}, {"Shift_JIS", CodeConv::CHARSET_SHIFT_JIS},
     };
     hostDocument();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.newlines.clear();
-        // ASCII bytes, clean in every one of these: read once, in the charset named.
+        // ASCII bytes, clean in every one of these: read once, in the charset named (as
+        // ASCII, for a charset the converter does not read).
         ASSERT_TRUE(loadBytes(page(c.name, "abc")));
         EXPECT_EQ(host.charset, c.expected);
         EXPECT_EQ(parses(), 1);

@@ -129,7 +129,7 @@ TEST_F(CliTest, ManyIllFormedBytesOpenWithReplacementCharactersWhenAsked) {
     EXPECT_EQ(lineCount(result.err), 1) << result.err;
     EXPECT_NE(result.err.find("it declares UTF-8, but 30 byte sequences are not valid UTF-8"), std::string::npos)
         << result.err;
-    EXPECT_NE(result.err.find("--input-charset can name another"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--input-charset windows-1252 reads it"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("--replace-invalid"), std::string::npos) << result.err;
 
     result = run({"in.html", "--input-charset", "UTF-8"});
@@ -190,7 +190,8 @@ TEST_F(CliTest, AFewNulBytesOpenAndComeBackBinaryDataIsRefused) {
     }
 }
 
-// A page no charset reads is told what it declares, and that --input-charset names another.
+// A page no charset reads is told what it declares, and what would read it: windows-1252,
+// which reads every byte, or nothing zynedit reads for a charset it does not.
 TEST_F(CliTest, ARefusalNamesTheDeclaredCharset) {
     // 0xFF starts a character in none of the charsets read here.
     std::string noise;
@@ -199,13 +200,14 @@ TEST_F(CliTest, ARefusalNamesTheDeclaredCharset) {
         const char* name;
         std::string head;
         const char* reason;
+        const char* fix;
     } cases[] = {
         {"a charset it does not read", "<meta charset=\"koi8-r\">",
-         "it declares koi8-r, a charset zynedit does not read, and no other charset reads its bytes; "
-         "--input-charset can name another"},
-        {"no declaration", "",
-         "no charset could be found for its bytes, and it declares none; --input-charset can name its charset"},
-        {"a charset its bytes are far from", "<meta charset=\"EUC-JP\">", "it declares EUC-JP, but "},
+         "it declares koi8-r, a charset zynedit does not read (it reads UTF-8", "convert it to UTF-8 first"},
+        {"no declaration", "", "its charset cannot be told from its bytes, and it declares none",
+         "--input-charset windows-1252 reads it"},
+        {"a charset its bytes are far from", "<meta charset=\"EUC-JP\">", "it declares EUC-JP, but ",
+         "--input-charset windows-1252 reads it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +216,7 @@ TEST_F(CliTest, ARefusalNamesTheDeclaredCharset) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(lineCount(result.err), 1) << result.err;
         EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
-        EXPECT_NE(result.err.find("--input-charset"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(c.fix), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("no other charset reads"), std::string::npos) << result.err;
     }
 }

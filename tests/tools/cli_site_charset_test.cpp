@@ -77,3 +77,30 @@ TEST_F(CliSiteCharsetTest, ASheetCopiedAlongWithAPageStaysAscii) {
               ".a { background: url(%E5%86%99%E7%9C%9F.gif); }\n");
     EXPECT_TRUE(exists("other/\xE7\x94\xBB\xE5\x83\x8F/\xE5\x86\x99\xE7\x9C\x9F.gif"));
 }
+
+// A sheet whose file name is no UTF-8 (an old Latin-1 name) is read by its own name: its
+// references follow the files a move takes elsewhere.
+TEST_F(CliSiteCharsetTest, ASheetWithALatin1NameHasItsReferencesRewritten) {
+    write("site/index.html", "<html><head><link rel=\"stylesheet\" href=\"css/caf%E9.css\"><title>t</title></head>"
+                             "<body><p class=\"a\">a</p></body></html>\n");
+    write("site/css/caf\xE9.css", ".a { background: url(../img/a.gif); }\n");
+    write("site/img/a.gif", "GIF89a");
+    const RunResult result = run({"--site", "site", "--move", "img", "--to", "pictures"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    EXPECT_EQ(read("site/css/caf\xE9.css"), ".a { background: url(../pictures/a.gif); }\n");
+}
+
+// A link a move writes in Japanese into an ASCII page that declares nothing is written in the
+// page's charset, and the page declares it.
+TEST_F(CliSiteCharsetTest, AnUndeclaredPageGivenAJapaneseLinkDeclaresItsCharset) {
+    write("site/index.html", "<html><head><title>t</title></head><body><p><a href=\"old/a.html\">a</a></p></body></html>\n");
+    write("site/old/a.html", "<html><head><title>a</title></head><body><p>a</p></body></html>\n");
+    RunResult result = run({"--site", "site", "--move", "old", "--to", "\xE5\x86\x99\xE7\x9C\x9F"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    EXPECT_EQ(read("site/index.html"),
+              "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"><title>t</title></head>"
+              "<body><p><a href=\"\x8E\xCA\x90\x5E/a.html\">a</a></p></body></html>\n");
+    result = run({"site/index.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("charset: Shift_JIS (declared)"), std::string::npos) << result.out;
+}

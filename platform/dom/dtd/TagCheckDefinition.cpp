@@ -1,5 +1,6 @@
 #include "platform/dom/dtd/TagCheckDefinition.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/dom/dtd/DtdBuilder.h"
 #include "platform/dom/dtd/NameCompare.h"
 #include "platform/toolkit/Engineers.h"
@@ -201,10 +202,7 @@ std::u16string lineOf(std::string_view text, std::ptrdiff_t offset) {
     return zynUtf8ToUtf16(std::to_string(line));
 }
 
-std::filesystem::path toPath(const std::u16string& path) {
-    const std::string utf8 = zynUtf16ToUtf8(path);
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
+std::filesystem::path toPath(const std::u16string& path) { return std::filesystem::path(zynNativePath(path.c_str())); }
 
 }  // namespace
 

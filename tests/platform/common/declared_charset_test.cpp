@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,9 +152,70 @@ TEST(DeclaredCharset, TheDeclaredNameAsWritten) {
     };
     for (const Row& r : rows)
         EXPECT_EQ(CString(ZynDeclaredCharset::ofBytes(r.text, std::strlen(r.text)).name()).toUtf8(), r.name) << r.text;
-    // The Content-Type META counts before a META CHARSET, wherever each stands.
+    // Of two METAs the first in the page counts, as in a browser.
     const char* both = "<meta charset=\"koi8-r\"><meta http-equiv=\"Content-Type\" content=\"text/html; charset=latin1\">";
-    EXPECT_EQ(ZynDeclaredCharset::ofBytes(both, std::strlen(both)).charset(), CodeConv::CHARSET_WINDOWS1252);
+    const ZynDeclaredCharset first = ZynDeclaredCharset::ofBytes(both, std::strlen(both));
+    EXPECT_EQ(CString(first.name()).toUtf8(), "koi8-r");
+    EXPECT_TRUE(first.unread());
+    EXPECT_EQ(first.codes(), std::vector<int>{CodeConv::CHARSET_WINDOWS1252});
+}
+
+// The value after "charset=" or "encoding=", in a META's bytes as in an attribute's value:
+// one reading, one set of rules for where it ends.
+TEST(DeclaredCharset, TheValueOfADeclarationEndsWhereItsQuoteOrItsWordDoes) {
+    const struct Row {
+        const char* text;
+        const char* key;
+        const char* value;  // null: none
+    } rows[] = {
+        {"text/html; charset=UTF-8", "charset", "UTF-8"},
+        {"text/html;charset = 'EUC-JP' ", "charset", "EUC-JP"},
+        {"text/html; CHARSET=\"Shift_JIS\"", "charset", "Shift_JIS"},
+        {"charset=\"utf-8\">", "charset", "utf-8"},
+        {"charset=utf-8>", "charset", "utf-8"},
+        {"charset=windows-1252\" />", "charset", "windows-1252"},
+        {"charset=iso-8859-1; foo", "charset", "iso-8859-1"},
+        {"version=\"1.0\" encoding='EUC-JP'?>", "encoding", "EUC-JP"},
+        {"version=\"1.0\" encoding=UTF-8?>", "encoding", "UTF-8"},
+        {"x-charset-info charset=big5", "charset", "big5"},
+        {"text/html", "charset", nullptr},
+    };
+    for (const Row& r : rows) {
+        const std::u16string text = CString::fromUtf8(r.text).str();
+        const std::u16string key = CString::fromUtf8(r.key).str();
+        std::size_t at = 0, length = 0;
+        const bool found = ZynDeclaredCharset::findValue(text, key, at, length);
+        EXPECT_EQ(found, r.value != nullptr) << r.text;
+        if (found && r.value) {
+            EXPECT_EQ(CString(text.substr(at, length)).toUtf8(), r.value) << r.text;
+        }
+    }
+    // The bytes of a META tag are read the same way.
+    for (const char* tag : {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\">",
+                            "<meta http-equiv=Content-Type content='text/html;charset = EUC-JP'>"}) {
+        EXPECT_EQ(CString(ZynDeclaredCharset::ofBytes(tag, std::strlen(tag)).contentType).toUtf8(), "EUC-JP") << tag;
+    }
+}
+
+// A declared charset without a code: content beyond doubt in another, US-ASCII for ASCII
+// bytes, and else no charset at all, whatever legacy charset the bytes happen to fit.
+TEST(DeclaredCharset, ACharsetWithoutACodeIsNeverExchangedForOneTheBytesFit) {
+    const auto find = [] { return CodeConv::CHARSET_EUC_JP; };
+    const std::string korean = "\xBE\xC8\xB3\xE7\xC7\xCF\xBC\xBC\xBF\xE4 \xC7\xD1\xB1\xB9\xBE\xEE";
+    const std::string ascii = "<meta charset=\"EUC-KR\"><p>Hello</p>";
+    const std::string utf8 = "<meta charset=\"EUC-KR\"><p>\xEC\x95\x88\xEB\x85\x95</p>";
+    EXPECT_EQ(ZynDeclaredCharset::settleUnread(korean.data(), korean.size(), find), CodeConv::CHARSET_NONE);
+    EXPECT_EQ(ZynDeclaredCharset::settleUnread(ascii.data(), ascii.size(), find), CodeConv::CHARSET_ASCII);
+    EXPECT_EQ(ZynDeclaredCharset::settleUnread(utf8.data(), utf8.size(), [] { return CodeConv::CHARSET_UTF8; }),
+              CodeConv::CHARSET_UTF8);
+    CAutoCodeConv conv;
+    const std::string page = "<meta charset=\"EUC-KR\"><p>" + korean + "</p>";
+    EXPECT_EQ(conv.Import(page.data(), static_cast<unsigned long>(page.size()), CodeConv::CHARSET_AUTO), nullptr);
+    ASSERT_NE(conv.Import(ascii.data(), static_cast<unsigned long>(ascii.size()), CodeConv::CHARSET_AUTO), nullptr);
+    EXPECT_EQ(conv.GetCharset(), CodeConv::CHARSET_ASCII);
+    // US-ASCII holds nothing beyond U+007F.
+    EXPECT_EQ(conv.Export(u"caf\u00e9", -1, CodeConv::CHARSET_ASCII), nullptr);
+    EXPECT_EQ(conv.GetUnmappable(), std::vector<long>{3});
 }
 
 // Every kind of declaration alone and together, agreeing and not: which one counts, and
@@ -182,7 +244,9 @@ TEST(DeclaredCharset, EachKindAloneAndTogether) {
          CodeConv::CHARSET_WINDOWS1252, CodeConv::CHARSET_WINDOWS1252},
         {"XML declaration and META not agreeing", xml + charsetMeta, ZynDeclaredCharset::CHARSET_META,
          CodeConv::CHARSET_SHIFT_JIS, -1},
-        {"both METAs, the Content-Type first", charsetMeta + contentType, ZynDeclaredCharset::CONTENT_TYPE_META,
+        {"both METAs, the META CHARSET first", charsetMeta + contentType, ZynDeclaredCharset::CHARSET_META,
+         CodeConv::CHARSET_SHIFT_JIS, -1},
+        {"both METAs, the Content-Type first", contentType + charsetMeta, ZynDeclaredCharset::CONTENT_TYPE_META,
          CodeConv::CHARSET_EUC_JP, -1},
         {"the mark before every META", bom + contentType, ZynDeclaredCharset::BYTE_ORDER_MARK, CodeConv::CHARSET_UTF8, -1},
         {"a name without a code", "<meta charset=\"koi8-r\">", ZynDeclaredCharset::CHARSET_META, 0, -1},

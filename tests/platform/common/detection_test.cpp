@@ -412,3 +412,14 @@ TEST(CharsetDetection, EachCharacterBeyondAsciiTakesAByteBeyondAsciiOfItsOwn) {
                 for (int b4 = 0x30; b4 <= 0x39; b4 += 3)
                     if (!check(CodeConv::CHARSET_GB18030, std::string{char(b1), char(b2), char(b3), char(b4)})) return;
 }
+
+// Latin-1 letters fit Shift_JIS as half-width katakana and rare kanji: a reading that finds
+// nothing of the language in them is no evidence for it.
+TEST(CharsetDetection, AFewLatin1BytesAreNoJapaneseText) {
+    for (const char* latin : {"<p>Price: \xA3" "825</p>", "<p>\xA9 2024 \xAB\xBB</p>", "<p>Sm\xF8rrebr\xF8" "d</p>"}) {
+        const std::string bytes(latin);
+        EXPECT_EQ(ZynCharsetDetector::detect(bytes.data(), bytes.size(), CodeConv::CHARSET_SHIFT_JIS),
+                  CodeConv::CHARSET_NONE)
+            << latin;
+    }
+}
