@@ -171,6 +171,7 @@ const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int ch
     discarded_ = 0;
     invalid_ = 0;
     bom_ = false;
+    choices_ = ZynCharsetCodec::CodeChoices();
     const char* data = static_cast<const char*>(bytes);
     if (!data || length == 0) {
         charset_ = CHARSET_EMPTY;
@@ -214,6 +215,7 @@ const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int ch
         }
     }
     if (detectNewline) newline_ = FindNewline(text_.data(), text_.size());
+    choices_ = ZynCharsetCodec::codeChoices(use, data, length);
     return text_.c_str();
 }
 
@@ -295,7 +297,7 @@ bool CodeConv::beginRun(ByteSink sink, int charset, int newline, std::string* in
     if (!IsCharsetCode(use)) use = GetDefaultCharset();
     const int nl = (newline == NEWLINE_OWN || newline == NEWLINE_AS_SET) ? newline_ : newline;
     auto run = std::make_unique<ExportRun>();
-    if (!run->encoder.open(use, asReference_, bytesBack_)) return false;
+    if (!run->encoder.open(use, asReference_, bytesBack_, &choices_)) return false;
     run->sink = std::move(sink);
     run->into = into;
     run->charset = use;

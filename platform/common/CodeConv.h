@@ -9,6 +9,7 @@
 // character references in their place, which are listed as well.
 #pragma once
 
+#include "platform/common/DuplicateCodes.h"
 #include "platform/windows/CString.h"
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CodeConv {
@@ -108,6 +110,13 @@ public:
     bool HasBom() const { return bom_; }
     void SetBom(bool bom) { bom_ = bom; }
 
+    // The codes the last imported bytes use for characters their charset holds at more than
+    // one, where they are not the ones it writes by itself (DuplicateCodes.h). An export in
+    // that charset writes them: text read and written back gives the same bytes. Set them
+    // for an export of a page read earlier.
+    const ZynCharsetCodec::CodeChoices& GetCodeChoices() const { return choices_; }
+    void SetCodeChoices(ZynCharsetCodec::CodeChoices choices) { choices_ = std::move(choices); }
+
     // Ill-formed byte sequences of the last import (each became U+FFFD).
     int GetInvalidCount() const { return invalid_; }
     // Indexes (into the text given to the last export) of the characters the charset
@@ -181,6 +190,7 @@ private:
     std::size_t discarded_ = 0;  // bytes at the front of text_'s memory given back
     std::string bytes_;
     std::vector<long> unmappable_;
+    ZynCharsetCodec::CodeChoices choices_;
     int charset_ = CHARSET_AUTO;
     int newline_ = NEWLINE_OWN;
     int invalid_ = 0;
