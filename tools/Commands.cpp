@@ -93,6 +93,12 @@ std::string undecodableReason(const std::string& path, bool replacing) {
 
 using Failure = CommandFailure;
 
+// Whether a charset's files may start with a byte-order mark (kept as read unless asked).
+bool hasByteOrderMark(int charset) {
+    return charset == CodeConv::CHARSET_UTF8 || charset == CodeConv::CHARSET_UTF16LE ||
+           charset == CodeConv::CHARSET_UTF16BE;
+}
+
 // The characters of a node's subtree in order (the whole page's for the document).
 std::u16string textOf(Node* node) {
     if (node && node->getNodeType() == Node::DOCUMENT_NODE) node = static_cast<Document*>(node)->getDocumentElement();
@@ -249,7 +255,7 @@ void Runner::readPage() {
     if (status == EACCES) throw Failure{name + "permission denied"};
     if (status == EINVAL) throw Failure{name + "not a regular file"};
     if (status != 0) throw Failure{name + zynFileErrorText(status)};
-    readWithBom_ = head == "\xEF\xBB\xBF";
+    readWithBom_ = head == "\xEF\xBB\xBF" || head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0;
     // The page's strings and buffers take a little more than twice its size from the heap,
     // which a page of a megabyte or more grows through thousands of faults: that much is
     // made ready at once. A smaller page's few hundred are not worth the memory a guess
@@ -345,7 +351,7 @@ bool Runner::saveTellsReadBack(int charset) const {
     const CString target = ZynGetLongPathName(save.path.GetString());
     return (save.charset == 0 || save.charset == charset) && host_->pageCharset() == charset &&
            save.newline == 0 && !save.replaceInvalid &&
-           (charset != CodeConv::CHARSET_UTF8 || bom == readWithBom_) && !target.IsEmpty() &&
+           (!hasByteOrderMark(charset) || bom == readWithBom_) && !target.IsEmpty() &&
            !zynIsFolder(target.GetString()) && !is_different_dir(host_->pagePath().GetString(), target.GetString());
 }
 
@@ -402,8 +408,14 @@ std::string Runner::howRead(int charset) const {
     if (line_.settings.inputCharset) return " (as given)";
     // What the page declares, as the load read it before dressing its HEAD.
     const ZynDeclaredCharset& declared = host_->docUtil().getLoadDeclarations();
-    if (declared.charset() == charset)
-        return declared.source() == ZynDeclaredCharset::BYTE_ORDER_MARK ? " (byte-order mark)" : " (declared)";
+    if (declared.charset() == charset) {
+        if (declared.source() != ZynDeclaredCharset::BYTE_ORDER_MARK) return " (declared)";
+        // A mark that the page's own declaration names as well ("UTF-16" names either order).
+        ZynDeclaredCharset written = declared;
+        written.bom = 0;
+        return written.any() && CodeConv::NamesCharset(written.name().c_str(), charset) ? " (declared)"
+                                                                                          : " (byte-order mark)";
+    }
     if (declared.any()) return " (detected; it declares " + toUtf8(declared.name()) + ")";
     return " (detected)";
 }
