@@ -24,7 +24,8 @@ std::u16string trim(std::u16string_view text) {
     return std::u16string(text.substr(from, to - from));
 }
 
-int codeOf(const std::u16string& name) { return name.empty() ? 0 : CodeConv::CharsetName(name.c_str()); }
+// Whether a declared name already names the charset written ("UTF-16" names either byte order).
+bool names(const std::u16string& name, int charset) { return !name.empty() && CodeConv::NamesCharset(name.c_str(), charset); }
 
 // Whether the first META of the page that names a charset is a META CHARSET (rather than a
 // Content-Type META): the one a browser takes.
@@ -62,7 +63,7 @@ std::u16string declaredValue(const std::u16string& text, const std::u16string& k
 std::u16string withEncoding(const std::u16string& declaration, const std::u16string& name, int charset) {
     std::size_t at = 0, length = 0;
     if (ZynDeclaredCharset::findValue(declaration, u"encoding", at, length)) {
-        if (codeOf(declaration.substr(at, length)) == charset) return declaration;
+        if (names(declaration.substr(at, length), charset)) return declaration;
         return declaration.substr(0, at) + name + declaration.substr(at + length);
     }
     if (charset == CodeConv::CHARSET_UTF8) return declaration;
@@ -115,7 +116,7 @@ bool declareMetaCharset(Document* document, DomUtil& toolbox, const std::u16stri
     if (!content.empty()) {
         std::size_t at = 0, length = 0;
         const bool hasCharset = ZynDeclaredCharset::findValue(content, u"charset", at, length);
-        if (!hasCharset || codeOf(content.substr(at, length)) != charset) {
+        if (!hasCharset || !names(content.substr(at, length), charset)) {
             std::u16string type = trim(content.substr(0, content.find(u';')));
             if (type.empty()) type = u"text/html";
             const std::u16string written = type + u"; charset=" + name;
@@ -136,7 +137,7 @@ bool declareMetaCharset(Document* document, DomUtil& toolbox, const std::u16stri
         if (!meta || !meta->hasAttribute(u"charset")) continue;
         html5 = true;
         const std::u16string before = meta->getAttribute(u"charset");
-        if (codeOf(trim(before)) == charset) continue;
+        if (names(trim(before), charset)) continue;
         meta->setAttribute(u"charset", name);
         if (rewrites) rewrites->push_back({false, false, before, name});
     }

@@ -17,13 +17,14 @@
 #include <vector>
 
 // What a document held before a load replaced it: its top-level nodes (taken out, not
-// deleted), its parse errors, its format and the host's charsets.
+// deleted), its parse errors, its format, the codes its bytes chose and the host's charsets.
 struct ZynSavedPage {
     bool saved = false;
     std::vector<NodeRef> children;
     std::vector<std::unique_ptr<DOMError>> errors;
     int formatType = 0;
     bool wellFormed = false;
+    ZynCharsetCodec::CodeChoices codeChoices;
     bool hostCharsets = false;
     int charset = 0;
     int inputCharset = 0;

@@ -156,13 +156,15 @@ bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
     if (!request.store && !targetFits(path, result)) return false;
 
     const bool ownCharset = charset == request.readCharset;
+    const bool utf16 = charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE;
     const bool bom = charset == CodeConv::CHARSET_UTF8 &&
                      (request.bom == 1 || (request.bom == -1 && ownCharset && request.readWithBom));
     result.bom = bom;
+    const bool utf16Bom = utf16 && (request.bom == 1 || (request.bom == -1 && !(ownCharset && request.readUnmarkedUtf16)));
     const unsigned long changesBefore = document->getChangeCount();
     declareCharset(document, *request.toolbox, charset, request.addMeta, result.declarations);
-    // A byte-order mark (always written in UTF-16) tells the charset by itself.
-    const bool marked = bom || charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE;
+    // A byte-order mark tells the charset by itself.
+    const bool marked = bom || utf16Bom;
     if (!marked && (!request.charsetInBytes || !ownCharset) && charset != CodeConv::CHARSET_ASCII)
         declareUndeclared(document, *request.toolbox, charset, result.declarations);
     if (request.declared && document->getChangeCount() != changesBefore) request.declared();
@@ -173,6 +175,8 @@ bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
     // Bytes the reading kept go back as they were into the charset they came from; into
     // another they are refused below, unless replacement characters are asked for.
     converter.SetIllFormedBytesBack(ownCharset && !request.replaceInvalid);
+    // Characters with two codes go back at the ones the page used (only into its own charset).
+    converter.SetCodeChoices(document->getCodeChoices());
     const char16_t replacement = (charset == CodeConv::CHARSET_UTF8 || charset == CodeConv::CHARSET_GB18030 ||
                                   charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE)
                                      ? u'\uFFFD'
@@ -181,6 +185,7 @@ bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
     char16_t lastUnit = 0;  // of the piece before, for a pair split between two pieces
     std::u16string copy;
     converter.SetBom(bom);
+    converter.SetUtf16Bom(utf16Bom);
     std::unique_ptr<CZynAtomicFile> file;
     std::string stored;
     if (!request.store) file = std::make_unique<CZynAtomicFile>(path);

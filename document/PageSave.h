@@ -66,6 +66,9 @@ struct PageSaveRequest {
     int newline = 0;               // CodeConv::Newline; 0 keeps the line ends as they are
     int bom = -1;                  // UTF-8 mark: 1 written, 0 not, -1 as read (own charset only)
     bool readWithBom = false;      // the page's file began with a byte-order mark
+    // The page was read as UTF-16 without a byte-order mark: written back in that charset it
+    // gets none either (a UTF-16 page otherwise gets one unless `bom` is 0).
+    bool readUnmarkedUtf16 = false;
     // Ill-formed bytes kept by the reading (CodeConv::SetKeepIllFormedBytes) are written back
     // as they were in the charset they were read in, and refused in another; with this, each
     // is written as a replacement character (U+FFFD, or "?" in a charset without it), as is a

@@ -71,6 +71,7 @@ void ZynSavedPage::take(Document* document, CZynCoreAdapterIF* host) {
     saved = true;
     formatType = document->getFormatType();
     wellFormed = document->isWellFormed();
+    codeChoices = document->getCodeChoices();
     if (host) {
         hostCharsets = true;
         charset = host->getCharset();
@@ -96,6 +97,7 @@ void ZynSavedPage::restore(Document* document, CZynCoreAdapterIF* host) {
     errors.clear();
     document->setFormatType(formatType);
     document->wellFormed(wellFormed);
+    document->setCodeChoices(std::move(codeChoices));
     if (host && hostCharsets) {
         host->setCharset(charset);
         host->setInputCharset(inputCharset);

@@ -188,6 +188,8 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
     if (letGo) consumed = [&conv](std::size_t at) { conv->DiscardTextBefore(static_cast<unsigned long>(at)); };
     if (text && textLength > 0) document->createNodes(text, int(textLength), nullptr, true, consumed);
     if (letGo) conv->ReleaseText();
+    // Characters the page wrote at one of two codes are saved at the code it used.
+    document->setCodeChoices(decoded ? conv->GetCodeChoices() : ZynCharsetCodec::CodeChoices());
     if (keepWellFormed) document->wellFormed(*keepWellFormed);
 
     // A PHP page that is a single PHP block: the block goes into BODY, whose tags (and

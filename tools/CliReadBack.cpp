@@ -164,6 +164,8 @@ ReadBack compareWithFile(const Document* document, std::FILE* file, int charset,
     }
     CodeConv encoder(charset, CodeConv::NEWLINE_OWN);
     encoder.SetBom(bom);
+    encoder.SetUtf16Bom(bom);
+    encoder.SetCodeChoices(document->getCodeChoices());
     if (!encoder.BeginExport([&](const char* bytes, std::size_t length) { return comparer.compare(std::string_view(bytes, length)); },
                              charset, CodeConv::NEWLINE_OWN))
         return result;

@@ -41,10 +41,10 @@ struct KnownEdit {
 // characters can share bytes.
 bool comparesBytes(int charset);
 
-// Compares `document` as written in `charset` (with a byte-order mark when `bom`) with the
-// bytes of the file at `path` (or of an open file, read from its start). Any charset
-// comparesBytes refuses, a file that cannot be read or a character the charset cannot hold
-// answers DIFFERS, for the caller to compare the texts.
+// Compares `document` as written in `charset` (with a byte-order mark when `bom`, for UTF-16
+// as for UTF-8) with the bytes of the file at `path` (or of an open file, read from its
+// start). Any charset comparesBytes refuses, a file that cannot be read or a character the
+// charset cannot hold answers DIFFERS, for the caller to compare the texts.
 // `edit`: the page holds it since it was opened (see KnownEdit), and the page as opened is
 // compared; an edit whose characters the charset cannot hold answers DIFFERS.
 ReadBack compareWithFile(const Document* document, const std::string& path, int charset, bool bom);

@@ -110,6 +110,7 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
     save.newline = request.newline;
     save.bom = request.bom;
     save.readWithBom = readWithBom;
+    save.readUnmarkedUtf16 = !readWithBom;  // followed only for a page read as UTF-16
     save.replaceInvalid = request.replaceInvalid;
     save.addMeta = metaAsked(kOccasionSave);
 

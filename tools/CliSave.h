@@ -67,7 +67,7 @@ struct SaveResult {
 };
 
 // Writes the page whole or not at all (a temporary file beside the target, then a rename).
-// `readWithBom`: the page file began with a byte-order mark.
+// `readWithBom`: the page file began with a byte-order mark (UTF-8's or UTF-16's).
 bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveResult& result);
 
 }  // namespace zynedit

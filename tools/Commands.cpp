@@ -109,6 +109,12 @@ std::string undecodableReason(const std::string& path, bool replacing) {
 
 using Failure = CommandFailure;
 
+// Whether a charset's files may start with a byte-order mark (kept as read unless asked).
+bool hasByteOrderMark(int charset) {
+    return charset == CodeConv::CHARSET_UTF8 || charset == CodeConv::CHARSET_UTF16LE ||
+           charset == CodeConv::CHARSET_UTF16BE;
+}
+
 // The characters of a node's subtree in order (the whole page's for the document).
 std::u16string textOf(Node* node) {
     if (node && node->getNodeType() == Node::DOCUMENT_NODE) node = static_cast<Document*>(node)->getDocumentElement();
@@ -265,7 +271,7 @@ void Runner::readPage() {
     if (status == EACCES) throw Failure{name + "permission denied"};
     if (status == EINVAL) throw Failure{name + "not a regular file"};
     if (status != 0) throw Failure{name + zynFileErrorText(status)};
-    readWithBom_ = head.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    readWithBom_ = head == "\xEF\xBB\xBF" || head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0;
     // UTF-32 starts like UTF-16, or reads as text with a NUL in every other character.
     if (ZynCharsetDetector::looksUtf32(head.data(), head.size()))
         throw Failure{name + utf32Reason()};
@@ -355,7 +361,7 @@ bool Runner::saveTellsReadBack(int charset) const {
     const CString target = ZynGetLongPathName(save.path.GetString());
     return (save.charset == 0 || save.charset == charset) && host_->pageCharset() == charset &&
            save.newline == 0 && !save.replaceInvalid &&
-           (charset != CodeConv::CHARSET_UTF8 || bom == readWithBom_) && !target.IsEmpty() &&
+           (!hasByteOrderMark(charset) || bom == readWithBom_) && !target.IsEmpty() &&
            !zynIsFolder(target.GetString()) && !is_different_dir(host_->pagePath().GetString(), target.GetString());
 }
 
@@ -414,8 +420,14 @@ std::string Runner::howRead(int charset) const {
     const ZynDeclaredCharset& declared = host_->docUtil().getLoadDeclarations();
     if (charset == CodeConv::CHARSET_ASCII && declared.unread())
         return " (it declares " + toUtf8(declared.name()) + ", which zynedit does not read; its bytes are all ASCII)";
-    if (declared.charset() == charset)
-        return declared.source() == ZynDeclaredCharset::BYTE_ORDER_MARK ? " (byte-order mark)" : " (declared)";
+    if (declared.charset() == charset) {
+        if (declared.source() != ZynDeclaredCharset::BYTE_ORDER_MARK) return " (declared)";
+        // A mark that the page's own declaration names as well ("UTF-16" names either order).
+        ZynDeclaredCharset written = declared;
+        written.bom = 0;
+        return written.any() && CodeConv::NamesCharset(written.name().c_str(), charset) ? " (declared)"
+                                                                                          : " (byte-order mark)";
+    }
     // Declarations that disagree: one that reads the page whole is followed.
     const std::vector<int> codes = declared.codes();
     if (std::find(codes.begin(), codes.end(), charset) != codes.end())

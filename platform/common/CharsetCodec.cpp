@@ -118,6 +118,37 @@ void appendNarrowed(const char16_t* text, std::size_t length, std::string& out) 
     for (std::size_t i = 0; i < length; ++i) o[i] = static_cast<char>(text[i]);
 }
 
+// ---- GB18030 as browsers read it ----
+
+// Nineteen two-byte codes that ICU's GB18030 tables (those of 2005) read as private-use
+// characters, where browsers read the characters the 2022 edition gives them: the
+// ideographic space at A3 A0, ten vertical forms and eight ideographs. They are read as
+// browsers read them, and those characters are written at these codes (but the ideographic
+// space, at A1 A1); the private characters have no code a browser reads back as them.
+struct GbReading {
+    char16_t privateUnit;  // what ICU reads
+    char16_t unit;         // what browsers read
+    std::uint16_t code;
+};
+
+constexpr GbReading kGbReadings[] = {
+    {0xE5E5, 0x3000, 0xA3A0}, {0xE78D, 0xFE10, 0xA6D9}, {0xE78E, 0xFE12, 0xA6DA}, {0xE78F, 0xFE11, 0xA6DB},
+    {0xE790, 0xFE13, 0xA6DC}, {0xE791, 0xFE14, 0xA6DD}, {0xE792, 0xFE15, 0xA6DE}, {0xE793, 0xFE16, 0xA6DF},
+    {0xE794, 0xFE17, 0xA6EC}, {0xE795, 0xFE18, 0xA6ED}, {0xE796, 0xFE19, 0xA6F3}, {0xE81E, 0x9FB4, 0xFE59},
+    {0xE826, 0x9FB5, 0xFE61}, {0xE82B, 0x9FB6, 0xFE66}, {0xE82C, 0x9FB7, 0xFE67}, {0xE832, 0x9FB8, 0xFE6D},
+    {0xE843, 0x9FB9, 0xFE7E}, {0xE854, 0x9FBA, 0xFE90}, {0xE864, 0x9FBB, 0xFEA0},
+};
+
+// The units ICU read from GB18030 bytes, made what browsers read.
+void readGbAsBrowsers(char16_t* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        if (c < 0xE5E5 || c > 0xE864) continue;
+        for (const GbReading& r : kGbReadings)
+            if (r.privateUnit == c) text[i] = r.unit;
+    }
+}
+
 // ---- decoding ----
 
 struct ToUContext {
@@ -211,7 +242,7 @@ constexpr std::size_t kPieceUnits = 8192;
 
 // decodeIcu handing the text out a buffer at a time (plain text without a converter, in the
 // same pieces).
-bool decodeIcuInPieces(const char* name, Plain plain, const char* bytes, std::size_t length, bool flush,
+bool decodeIcuInPieces(const char* name, Plain plain, bool gb, const char* bytes, std::size_t length, bool flush,
                        const std::function<bool(std::u16string_view)>& take, int* invalid, std::size_t* read) {
     if (plainBytes(bytes, length, plain) == length) {
         if (invalid) *invalid = 0;
@@ -243,6 +274,7 @@ bool decodeIcuInPieces(const char* name, Plain plain, const char* bytes, std::si
         more = status == U_BUFFER_OVERFLOW_ERROR;
         if (invalid) *invalid = ctx.invalid;
         if (read) *read = static_cast<std::size_t>(source - bytes);
+        if (gb) readGbAsBrowsers(reinterpret_cast<char16_t*>(buffer), std::size_t(target - buffer));
         if (target > buffer &&
             !take(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), std::size_t(target - buffer))))
             return false;
@@ -472,6 +504,37 @@ void recordingFromU(const void* context, UConverterFromUnicodeArgs* args, const 
 
 enum class JisMode { Ascii, Kana, Jis0208 };
 
+// ---- the codes a page uses ----
+
+// The bytes of the multi-byte sequence starting at p (1 for a single byte, or one cut off at
+// the end): Shift_JIS lead bytes take a trail byte, EUC-JP's SS3 two more, GB18030's lead
+// bytes one or (before a digit) three.
+std::size_t sequenceLength(int charset, const unsigned char* p, std::size_t left) {
+    const unsigned b = p[0];
+    std::size_t n = 1;
+    if (charset == kShiftJis) n = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;
+    else if (charset == kGb18030) n = b >= 0x81 && b <= 0xFE ? (left > 1 && p[1] >= 0x30 && p[1] <= 0x39 ? 4 : 2) : 1;
+    else n = b == 0x8F ? 3 : b == 0x8E || (b >= 0xA1 && b <= 0xFE) ? 2 : 1;  // EUC-JP
+    return n <= left ? n : 1;
+}
+
+// Which two-byte codes (and which last two bytes of longer ones) a table holds, a bit each:
+// most multi-byte characters of a page are looked up no further.
+struct CodeBits {
+    std::vector<std::uint64_t> bits = std::vector<std::uint64_t>(0x10000 / 64, 0);
+    explicit CodeBits(std::span<const ZynCharsetCodec::DuplicateCode> table) {
+        for (const auto& d : table) bits[(d.code & 0xFFFF) >> 6] |= std::uint64_t(1) << (d.code & 63);
+    }
+    bool maybe(std::uint32_t code) const { return (bits[(code & 0xFFFF) >> 6] >> (code & 63)) & 1; }
+};
+
+const CodeBits& codeBits(int charset) {
+    static const CodeBits shiftJis(ZynCharsetCodec::duplicateCodes(kShiftJis));
+    static const CodeBits eucJp(ZynCharsetCodec::duplicateCodes(kEucJp));
+    static const CodeBits gb(ZynCharsetCodec::duplicateCodes(kGb18030));
+    return charset == kShiftJis ? shiftJis : charset == kGb18030 ? gb : eucJp;
+}
+
 }  // namespace
 
 // ISO-2022-JP is written from the EUC-JP bytes of the text: runs of JIS X 0208 after
@@ -489,6 +552,12 @@ struct ZynCharsetCodec::Encoder::State {
     bool utf8 = false;
     bool held = false;  // UTF-8: the converter holds the lead half of a pair from the piece before
     JisMode mode = JisMode::Ascii;
+    // Characters written at codes of their own instead of the converter's: a page's choices
+    // and the charset's fixes (GB18030 as browsers read it, EUC-JP's broken bar at its JIS X
+    // 0212 code, which the converter reads but does not write); code 0: the charset cannot
+    // hold it. Sorted by unit, with a bit for each such unit (none: no bits).
+    std::vector<ZynCharsetCodec::CodeChoice> overrides;
+    std::vector<std::uint64_t> marks;
     // The converter's output, a pass at a time, and for ISO-2022-JP the source index of each
     // EUC-JP byte; as large as the pieces need, up to kChunk (short texts are common).
     std::unique_ptr<char[]> buffer;
@@ -501,6 +570,61 @@ struct ZynCharsetCodec::Encoder::State {
         buffer.reset(new char[want]);
         if (iso2022) offsets.reset(new int32_t[want]);
         bufferSize = want;
+    }
+
+    void setOverrides(int charset, const ZynCharsetCodec::CodeChoices* choices) {
+        auto add = [&](char16_t unit, std::uint32_t code) {
+            for (const ZynCharsetCodec::CodeChoice& o : overrides)
+                if (o.unit == unit) return;
+            overrides.push_back({unit, code});
+        };
+        // ISO-2022-JP has no room for the three-byte codes of JIS X 0212.
+        if (choices && choices->charset == charset)
+            for (const ZynCharsetCodec::CodeChoice& c : choices->codes)
+                if (!iso2022 || ZynCharsetCodec::codeLength(c.code) == 2) add(c.unit, c.code);
+        if (charset == kGb18030) {
+            for (const GbReading& r : kGbReadings) {
+                if (r.unit != 0x3000) add(r.unit, r.code);
+                add(r.privateUnit, 0);
+            }
+        } else if (charset == kEucJp) {
+            add(0x00A6, 0x8FA2C3);
+        }
+        if (overrides.empty()) return;
+        std::sort(overrides.begin(), overrides.end(), [](const auto& a, const auto& b) { return a.unit < b.unit; });
+        marks.assign(0x10000 / 64, 0);
+        for (const ZynCharsetCodec::CodeChoice& o : overrides) marks[o.unit >> 6] |= std::uint64_t(1) << (o.unit & 63);
+    }
+
+    bool overridden(char16_t unit) const { return !marks.empty() && ((marks[unit >> 6] >> (unit & 63)) & 1) != 0; }
+
+    std::uint32_t overrideOf(char16_t unit) const {
+        const auto at = std::lower_bound(overrides.begin(), overrides.end(), unit,
+                                         [](const ZynCharsetCodec::CodeChoice& o, char16_t u) { return o.unit < u; });
+        return at != overrides.end() && at->unit == unit ? at->code : 0;
+    }
+
+    // The first unit from `from` on that has a code of its own; limit when none has.
+    const UChar* nextOverridden(const UChar* from, const UChar* limit) const {
+        if (marks.empty()) return limit;
+        while (from < limit && !overridden(char16_t(*from))) ++from;
+        return from;
+    }
+
+    // The unit at `index` of the piece, written at its own code (or, where the charset cannot
+    // hold it, listed and written as a reference when asked).
+    void writeOverride(char16_t unit, std::size_t index, std::string& out) {
+        const std::uint32_t code = overrideOf(unit);
+        if (code == 0) {
+            if (ctx.unmappable) ctx.unmappable->push_back(static_cast<long>(index));
+            if (ctx.asReference) {
+                char ref[16];
+                std::snprintf(ref, sizeof ref, "&#%d;", static_cast<int>(unit));
+                out += ref;
+            }
+            return;
+        }
+        for (std::size_t k = ZynCharsetCodec::codeLength(code); k-- > 0;) out += static_cast<char>((code >> (8 * k)) & 0xFF);
     }
 
     // ISO-2022-JP: the EUC-JP bytes of one pass, whose source began at `from` in the piece.
@@ -541,8 +665,11 @@ struct ZynCharsetCodec::Encoder::State {
                 i += 3;
             } else if (i + 1 < n) {
                 switchTo(JisMode::Jis0208);
-                out += static_cast<char>(b & 0x7F);
-                out += static_cast<char>(p[i + 1] & 0x7F);
+                std::uint32_t code = (std::uint32_t(b) << 8) | p[i + 1];
+                const long at = offsets[i] < 0 ? -1 : long(from) + offsets[i];
+                if (at >= 0 && overridden(text[at])) code = overrideOf(text[at]);
+                out += static_cast<char>((code >> 8) & 0x7F);
+                out += static_cast<char>(code & 0x7F);
                 i += 2;
             } else {
                 ++i;
@@ -660,6 +787,7 @@ struct ZynCharsetCodec::Encoder::State {
 struct ZynCharsetCodec::Decoder::State {
     const char* name = nullptr;
     Plain plain = Plain::None;
+    bool gb = false;  // GB18030: read as browsers read it
     ConverterPtr conv;  // opened at the first byte that is not plain
     ToUContext ctx;
 };
@@ -674,6 +802,7 @@ bool ZynCharsetCodec::Decoder::open(int charset) {
     state_ = std::make_unique<State>();
     state_->name = name;
     state_->plain = plainOf(charset);
+    state_->gb = charset == kGb18030;
     return true;
 }
 
@@ -702,6 +831,7 @@ bool ZynCharsetCodec::Decoder::decode(const char* bytes, std::size_t length, boo
     // A byte gives at most one unit in these charsets (four bytes two), and the converter may
     // hold a few from the piece before: the room is grown until the converter is done.
     std::size_t written = out.size();
+    const std::size_t from = written;
     out.resize(written + length + 16);
     for (;;) {
         UChar* const begin = reinterpret_cast<UChar*>(out.data());
@@ -714,6 +844,7 @@ bool ZynCharsetCodec::Decoder::decode(const char* bytes, std::size_t length, boo
             continue;
         }
         out.resize(written);
+        if (s.gb) readGbAsBrowsers(out.data() + from, written - from);
         return U_SUCCESS(status);
     }
 }
@@ -723,7 +854,7 @@ int ZynCharsetCodec::Decoder::invalid() const { return state_ ? state_->ctx.inva
 ZynCharsetCodec::Encoder::Encoder() = default;
 ZynCharsetCodec::Encoder::~Encoder() = default;
 
-bool ZynCharsetCodec::Encoder::open(int charset, bool asReference, bool bytesBack) {
+bool ZynCharsetCodec::Encoder::open(int charset, bool asReference, bool bytesBack, const CodeChoices* choices) {
     state_.reset();
     const bool iso2022 = charset == kIso2022Jp;
     const char* name = icuName(iso2022 ? kEucJp : charset);
@@ -735,6 +866,7 @@ bool ZynCharsetCodec::Encoder::open(int charset, bool asReference, bool bytesBac
     state->utf8 = charset == kUtf8;
     state->ctx.asReference = asReference;
     state->ctx.bytesBack = bytesBack && !iso2022;
+    state->setOverrides(charset, choices);
     state_ = std::move(state);
     return true;
 }
@@ -764,16 +896,15 @@ bool ZynCharsetCodec::Encoder::encode(const char16_t* text, std::size_t length, 
     source += plain;
     if (!s.iso2022) {
         s.reserve(length * 3 + 64);  // UTF-8's most a unit; more goes in further passes
-        char* const bufferStart = s.buffer.get();
-        char* const bufferLimit = bufferStart + s.bufferSize;
+        // The runs between units with codes of their own go through the converter, each
+        // ended with a flush: such a unit is never half of a pair, so a half the converter
+        // would hold before it is a lone one anyway.
         for (;;) {
-            char* target = bufferStart;
-            UErrorCode status = U_ZERO_ERROR;
-            ucnv_fromUnicode(s.conv.get(), &target, bufferLimit, &source, sourceLimit, nullptr, last, &status);
-            out.append(bufferStart, static_cast<std::size_t>(target - bufferStart));
-            if (status == U_BUFFER_OVERFLOW_ERROR) continue;
-            if (U_FAILURE(status)) return false;
-            return true;
+            const UChar* const stop = s.nextOverridden(source, sourceLimit);
+            if (!s.convert(source, stop, stop == sourceLimit ? last : true, out)) return false;
+            if (stop == sourceLimit) return true;
+            s.writeOverride(char16_t(*stop), static_cast<std::size_t>(stop - s.ctx.base), out);
+            source = stop + 1;
         }
     }
     // ISO-2022-JP: passes small enough that their EUC-JP bytes (a reference of at most 10
@@ -802,6 +933,63 @@ bool ZynCharsetCodec::Encoder::encode(const char16_t* text, std::size_t length, 
 }
 
 namespace ZynCharsetCodec {
+
+CodeChoices codeChoices(int charset, const char* bytes, std::size_t length) {
+    CodeChoices choices;
+    choices.charset = charset;
+    const std::span<const DuplicateCode> table = duplicateCodes(charset);
+    if (table.empty() || !bytes) return choices;
+    // ISO-2022-JP is looked at in the EUC-JP bytes it stands for, where its JIS X 0208
+    // pairs are EUC-JP's two-byte codes.
+    std::string euc;
+    const int grammar = charset == kIso2022Jp ? kEucJp : charset;
+    if (charset == kIso2022Jp) {
+        euc = iso2022ToEuc(bytes, length);
+        bytes = euc.data();
+        length = euc.size();
+    }
+    const CodeBits& bits = codeBits(grammar);
+    struct Use {
+        const DuplicateCode* code;
+        std::size_t count;
+        std::size_t first;
+    };
+    std::vector<Use> uses;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t i = 0;
+    while (i < length) {
+        if (i + 8 <= length) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (!(word & 0x8080808080808080ull)) {
+                i += 8;
+                continue;
+            }
+        }
+        const std::size_t n = sequenceLength(grammar, p + i, length - i);
+        if (n > 1) {
+            std::uint32_t code = 0;
+            for (std::size_t k = 0; k < n; ++k) code = (code << 8) | p[i + k];
+            const DuplicateCode* d = bits.maybe(code) ? findDuplicateCode(table, code) : nullptr;
+            if (d && (charset != kIso2022Jp || n == 2)) {
+                auto at = std::find_if(uses.begin(), uses.end(), [&](const Use& u) { return u.code == d; });
+                if (at == uses.end()) uses.push_back({d, 1, i});
+                else ++at->count;
+            }
+        }
+        i += n;
+    }
+    // Each character's code: the one used most, the first met of equals.
+    std::stable_sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) {
+        if (a.code->unit != b.code->unit) return a.code->unit < b.code->unit;
+        return a.count != b.count ? a.count > b.count : a.first < b.first;
+    });
+    for (std::size_t k = 0; k < uses.size(); ++k) {
+        if (k > 0 && uses[k - 1].code->unit == uses[k].code->unit) continue;
+        if (!uses[k].code->written) choices.codes.push_back({uses[k].code->unit, uses[k].code->code});
+    }
+    return choices;
+}
 
 const char* icuName(int charset) {
     switch (charset) {
@@ -833,7 +1021,9 @@ bool decode(int charset, const char* bytes, std::size_t length, std::u16string& 
     if (charset == kUtf8) return decodeUtf8(bytes ? bytes : "", length, out, invalid, flush, keepBytes);
     const char* name = icuName(charset);
     if (!name) return false;
-    return decodeTable(name, plainOf(charset), bytes ? bytes : "", length, out, invalid, flush, keepBytes);
+    if (!decodeTable(name, plainOf(charset), bytes ? bytes : "", length, out, invalid, flush, keepBytes)) return false;
+    if (charset == kGb18030) readGbAsBrowsers(out.data(), out.size());
+    return true;
 }
 
 bool decodeInPieces(int charset, const char* bytes, std::size_t length, bool flush,
@@ -843,7 +1033,8 @@ bool decodeInPieces(int charset, const char* bytes, std::size_t length, bool flu
     if (!bytes) length = 0;
     const char* name = icuName(charset);
     if (name && charset != kUtf8)
-        return decodeIcuInPieces(name, plainOf(charset), bytes ? bytes : "", length, flush, take, invalid, read);
+        return decodeIcuInPieces(name, plainOf(charset), charset == kGb18030, bytes ? bytes : "", length, flush, take,
+                                 invalid, read);
     // UTF-8 and ISO-2022-JP have readers of their own: their text is made whole.
     std::u16string text;
     if (!decode(charset, bytes, length, text, invalid, flush)) return false;

@@ -4,6 +4,8 @@
 // tables (JIS X 0208 with the vendor rows, half-width katakana after ESC ( I).
 #pragma once
 
+#include "platform/common/DuplicateCodes.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -51,6 +53,12 @@ inline int illFormedByte(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDCF
 bool encode(int charset, const char16_t* text, std::size_t length, bool asReference,
             std::string& out, std::vector<long>* unmappable);
 
+// The codes the bytes of a charset use for characters with more than one (DuplicateCodes.h):
+// for each, the code met most often (of equals the first met), where that is not the one
+// written by itself. A page writing one character both ways keeps the way it mostly uses.
+// Empty for a charset whose characters have one code each.
+CodeChoices codeChoices(int charset, const char* bytes, std::size_t length);
+
 // The ICU converter name used for a charset; null for codes without one.
 const char* icuName(int charset);
 
@@ -90,8 +98,10 @@ public:
     // Starts a text in a charset (1-5, 8-11); false for an unknown charset. bytesBack: the
     // units of ill-formed bytes kept by decode are written as those bytes (the text is
     // being written in the charset it was read in; not ISO-2022-JP); otherwise they are
-    // characters the charset cannot hold.
-    bool open(int charset, bool asReference, bool bytesBack = false);
+    // characters the charset cannot hold. choices: the codes a page read in this charset
+    // used for characters with more than one, written instead of the charset's own (ignored
+    // for another charset; ISO-2022-JP takes its two-byte ones).
+    bool open(int charset, bool asReference, bool bytesBack = false, const CodeChoices* choices = nullptr);
     // Appends the bytes of the next piece to out (last: the text ends with it, and what
     // the converter still holds is written). Characters the charset cannot hold are
     // appended to *unmappable as indexes into this piece; -1 is the last unit of the

@@ -104,6 +104,15 @@ int CodeConv::CharsetName(const char16_t* name) {
     return 0;
 }
 
+bool CodeConv::NamesCharset(const char16_t* name, int charset) {
+    const int code = CharsetName(name);
+    if (code == charset) return code != 0;
+    if (charset != CHARSET_UTF16LE && charset != CHARSET_UTF16BE) return false;
+    CString n(name);
+    n.Trim();
+    return n.CompareNoCase(u"utf-16") == 0 || n.CompareNoCase(u"unicode") == 0;
+}
+
 CString CodeConv::CharsetName(int charset) {
     switch (charset) {
         case CHARSET_SHIFT_JIS: return u"Shift_JIS";
@@ -172,6 +181,7 @@ const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int ch
     discarded_ = 0;
     invalid_ = 0;
     bom_ = false;
+    choices_ = ZynCharsetCodec::CodeChoices();
     const char* data = static_cast<const char*>(bytes);
     if (!data || length == 0) {
         charset_ = CHARSET_EMPTY;
@@ -215,6 +225,7 @@ const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int ch
         }
     }
     if (detectNewline) newline_ = FindNewline(text_.data(), text_.size());
+    choices_ = ZynCharsetCodec::codeChoices(use, data, length);
     return text_.c_str();
 }
 
@@ -253,6 +264,7 @@ struct CodeConv::ExportRun {
     long at = 0;              // index in the whole text of the next piece
     int charset = 0;
     bool bom = false;
+    bool utf16Bom = true;
     bool afterCr = false;  // the piece before ended with a CR that became a line end
     bool marked = false;   // the byte-order mark is decided (and written if due)
     bool refused = false;  // a character could not be held: the export has failed
@@ -266,14 +278,14 @@ struct CodeConv::ExportRun {
         return into ? *into : pending;
     }
 
-    // Export's rule: UTF-16 always starts with a mark, UTF-8 when asked. A text that starts
+    // Export's rule: UTF-16 starts with a mark unless it is left out, UTF-8 when asked. A text that starts
     // with U+FEFF holds that character (the reading took its own mark off): every reader
     // of UTF-8 would take it for the mark, so it gets a mark before it.
     void mark(bool textStartsWithFeff) {
         marked = true;
         if (charset == CHARSET_UTF8 && (bom || textStartsWithFeff)) out() += "\xEF\xBB\xBF";
-        else if (charset == CHARSET_UTF16LE) out() += "\xFF\xFE";
-        else if (charset == CHARSET_UTF16BE) out() += "\xFE\xFF";
+        else if (charset == CHARSET_UTF16LE && utf16Bom) out() += "\xFF\xFE";
+        else if (charset == CHARSET_UTF16BE && utf16Bom) out() += "\xFE\xFF";
     }
 };
 
@@ -296,11 +308,12 @@ bool CodeConv::beginRun(ByteSink sink, int charset, int newline, std::string* in
     if (!IsCharsetCode(use)) use = GetDefaultCharset();
     const int nl = (newline == NEWLINE_OWN || newline == NEWLINE_AS_SET) ? newline_ : newline;
     auto run = std::make_unique<ExportRun>();
-    if (!run->encoder.open(use, asReference_, bytesBack_)) return false;
+    if (!run->encoder.open(use, asReference_, bytesBack_, &choices_)) return false;
     run->sink = std::move(sink);
     run->into = into;
     run->charset = use;
     run->bom = bom_;
+    run->utf16Bom = utf16Bom_;
     switch (nl) {
         case NEWLINE_CRLF: run->lineEnd = u"\r\n"; break;
         case NEWLINE_LF: run->lineEnd = u"\n"; break;

@@ -9,6 +9,7 @@
 // character references in their place, which are listed as well.
 #pragma once
 
+#include "platform/common/DuplicateCodes.h"
 #include "platform/windows/CString.h"
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CodeConv {
@@ -80,7 +82,8 @@ public:
     // charset). newline 0 or 4: the converter's own (unchanged line ends when that is 0);
     // 1-3 turn every line end (CR LF, LF or CR) into that kind. UTF-8 gets a byte-order
     // mark when the converter's mark flag is set (HasBom) or the text starts with U+FEFF
-    // (which a reader would otherwise take for the mark); UTF-16 always gets one. Answers
+    // (which a reader would otherwise take for the mark); UTF-16 gets one unless
+    // SetUtf16Bom(false) leaves it out. Answers
     // the NUL-terminated bytes, or null when a character cannot be held (see GetUnmappable)
     // or the charset is unknown.
     const char* Export(const char16_t* text, long length = -1, int charset = 0, int newline = 0);
@@ -110,6 +113,16 @@ public:
     void SetNewline(int newline) { newline_ = newline; }
     bool HasBom() const { return bom_; }
     void SetBom(bool bom) { bom_ = bom; }
+    // Whether a UTF-16 export starts with a byte-order mark (on unless set: a page read without
+    // one, or written without one as asked, is written so).
+    void SetUtf16Bom(bool on) { utf16Bom_ = on; }
+
+    // The codes the last imported bytes use for characters their charset holds at more than
+    // one, where they are not the ones it writes by itself (DuplicateCodes.h). An export in
+    // that charset writes them: text read and written back gives the same bytes. Set them
+    // for an export of a page read earlier.
+    const ZynCharsetCodec::CodeChoices& GetCodeChoices() const { return choices_; }
+    void SetCodeChoices(ZynCharsetCodec::CodeChoices choices) { choices_ = std::move(choices); }
 
     // Ill-formed byte sequences of the last import (each became U+FFFD).
     int GetInvalidCount() const { return invalid_; }
@@ -156,6 +169,10 @@ public:
     // "UTF-16LE", "UTF-16BE", "windows-1252", "US-ASCII"), empty for other codes.
     static int CharsetName(const char16_t* name);
     static CString CharsetName(int charset);
+    // Whether a charset name stands for the code: the name of that code, or for UTF-16 in
+    // either byte order a name that gives none ("UTF-16", "unicode"), which the byte-order
+    // mark settles.
+    static bool NamesCharset(const char16_t* name, int charset);
     // Whether `charset` is a code the converter reads and writes (1-5, 8-11): not 0 (detect),
     // 6 (no bytes), 7 (none found) or anything else. Every "is this a charset" test asks here.
     static bool IsCharsetCode(int charset);
@@ -184,10 +201,12 @@ private:
     std::size_t discarded_ = 0;  // bytes at the front of text_'s memory given back
     std::string bytes_;
     std::vector<long> unmappable_;
+    ZynCharsetCodec::CodeChoices choices_;
     int charset_ = CHARSET_AUTO;
     int newline_ = NEWLINE_OWN;
     int invalid_ = 0;
     bool bom_ = false;
+    bool utf16Bom_ = true;
     bool asReference_ = false;
     bool bytesBack_ = false;
 };

@@ -38,8 +38,18 @@ bool CharacterData::change(int offset, int count, const std::u16string& insert, 
             log->recordText(this, offset, removed, insert, source);
         }
     }
+    // A text read from the page keeps the rest of its source as written: only the units
+    // changed are written from the data (references beside an edit stay as they were).
+    std::unique_ptr<std::u16string> kept;
+    if (getNodeType() == TEXT_NODE) {
+        auto* t = static_cast<Text*>(this);
+        const bool whole = offset == 0 && count == len;  // nothing is left as written
+        if (t->source_ && !whole && zynSpliceSource(*t->source_, size_t(offset), size_t(count), insert))
+            kept = std::move(t->source_);
+    }
     data_.replace(size_t(offset), size_t(count), insert);
     dataChanged();
+    if (kept) static_cast<Text*>(this)->source_ = std::move(kept);
     if (doc) doc->markChanged(this, UPDATE_DATA_MODIFIED);
     return true;
 }
@@ -126,9 +136,25 @@ Text* Text::splitText(int offset) {
     if (!doc) return nullptr;
     Text* rest = doc->createTextNode(data_.substr(size_t(offset)));
     if (!rest) return nullptr;
+    // Each part keeps its share of the source as written.
+    rest->keepSource(sourceOf(offset, len - offset));
     change(offset, len - offset, std::u16string(), true);
     if (Node* parent = getParentNode()) parent->insertAfter(rest, this);
     return rest;
+}
+
+std::u16string Text::sourceOf(int offset, int count) const {
+    if (!source_ || offset < 0 || count <= 0) return std::u16string();
+    const size_t from = zynSourceOffset(*source_, size_t(offset));
+    if (from == std::u16string_view::npos) return std::u16string();
+    const std::u16string_view rest = std::u16string_view(*source_).substr(from);
+    const size_t length = zynSourceOffset(rest, size_t(count));
+    return length == std::u16string_view::npos ? std::u16string() : std::u16string(rest.substr(0, length));
+}
+
+void Text::keepSource(const std::u16string& source) {
+    if (source.empty() || source_ || zynDecodeText(source) != data_ || zynEncodeText(data_) == source) return;
+    source_ = std::make_unique<std::u16string>(source);
 }
 
 std::u16string Text::getSource() const { return source_ ? *source_ : zynEncodeText(data_); }

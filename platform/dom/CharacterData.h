@@ -73,6 +73,11 @@ public:
     // The text as written in the page: its kept source, else the text escaped.
     std::u16string getSource() const;
     bool hasSource() const { return source_ != nullptr; }
+    // The source as written of the units [offset, offset + count), for a part split off
+    // (empty when the text keeps none or a reference spans the cut); keepSource gives it to
+    // the part, which keeps it when it stands for the part's text.
+    std::u16string sourceOf(int offset, int count) const;
+    void keepSource(const std::u16string& source);
     // Replaces the text by markup text with character references (parsed, kept as written).
     void setSource(const std::u16string& source);
     void parse(const std::u16string& source) { setSource(source); }

@@ -21,6 +21,7 @@
 // freed under them.
 #pragma once
 
+#include "platform/common/DuplicateCodes.h"
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/DOMError.h"
 #include "platform/dom/DocumentFragment.h"
@@ -105,6 +106,10 @@ public:
     // Whether more start tags of known HTML elements are written in lower case than in
     // upper case (tags of mixed case count for neither).
     bool hasMostlyLowerCaseTags() const;
+    // The codes the page's bytes used for characters that their charset holds at more than
+    // one (CodeConv::GetCodeChoices of its reading): a save in that charset writes them.
+    const ZynCharsetCodec::CodeChoices& getCodeChoices() const { return codeChoices_; }
+    void setCodeChoices(ZynCharsetCodec::CodeChoices choices) { codeChoices_ = std::move(choices); }
     // The document type of the page (from its DOCTYPE), null when none is known.
     DocumentType* getDocumentType() const;
     DocumentTypeNode* getDoctypeNode() const;
@@ -271,6 +276,7 @@ private:
     bool tearingDown_ = false;
     unsigned long changeCount_ = 0;
     std::size_t parsedLength_ = 0;  // units of the markup the page was last read from whole
+    ZynCharsetCodec::CodeChoices codeChoices_;
 
     std::unordered_set<Node*> roots_;  // detached nodes the document owns
     std::vector<Selection> selections_;

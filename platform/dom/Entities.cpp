@@ -281,6 +281,41 @@ std::u16string zynDecodeText(std::u16string_view source) {
     return out;
 }
 
+size_t zynSourceOffset(std::u16string_view source, size_t dataOffset) {
+    // The units of data each piece of the source stands for, as zynDecodeText reads it.
+    size_t d = 0;
+    for (size_t i = 0; i < source.size();) {
+        if (d == dataOffset) return i;
+        if (d > dataOffset) return std::u16string_view::npos;
+        char32_t cp;
+        size_t len;
+        if (source[i] == u'&' && zynReadReference(source, i, false, cp, len)) {
+            d += (isMarkupChar(cp) ? 0 : 1) + (cp > 0xFFFF ? 2 : 1);
+            i += len;
+        } else {
+            d += source[i] == kZynRefMark ? 2 : 1;
+            ++i;
+        }
+    }
+    return d == dataOffset ? source.size() : std::u16string_view::npos;
+}
+
+bool zynSpliceSource(std::u16string& source, size_t dataOffset, size_t dataCount, std::u16string_view insert) {
+    const size_t from = zynSourceOffset(source, dataOffset);
+    if (from == std::u16string_view::npos) return false;
+    const size_t to = from + zynSourceOffset(std::u16string_view(source).substr(from), dataCount);
+    if (to < from || to > source.size()) return false;
+    const std::u16string middle = zynEncodeText(insert);
+    const std::u16string_view left = std::u16string_view(source).substr(0, from);
+    const std::u16string_view right = std::u16string_view(source).substr(to);
+    const char16_t afterMiddle = right.empty() ? 0 : right[0];
+    if (middle.empty() ? zynSourceJoins(left, afterMiddle)
+                       : zynSourceJoins(left, middle[0]) || zynSourceJoins(middle, afterMiddle))
+        return false;
+    source.replace(from, to - from, middle);
+    return true;
+}
+
 std::u16string zynEncodeText(std::u16string_view data) {
     std::u16string out;
     out.reserve(data.size() + 8);

@@ -24,6 +24,15 @@ std::u16string zynDecodeText(std::u16string_view source);
 // Markup text from the text of a Text node: & and < escaped, marked characters written as
 // references (named where HTML has a name).
 std::u16string zynEncodeText(std::u16string_view data);
+// The index in markup text where the unit at dataOffset of its text (zynDecodeText) is
+// written; npos when that unit is not the first of a piece of the markup (the character of a
+// reference, the second half of a marked ESC) or lies past the end.
+size_t zynSourceOffset(std::u16string_view source, size_t dataOffset);
+// Markup text made to stand for its text with the units [dataOffset, dataOffset + dataCount)
+// replaced by `insert` (written as zynEncodeText writes it), the rest kept as it was written:
+// false, and the source untouched, when the change does not fall between pieces of the
+// markup or the pieces would run into each other (zynSourceJoins).
+bool zynSpliceSource(std::u16string& source, size_t dataOffset, size_t dataCount, std::u16string_view insert);
 // The first unit in [p, end) that zynEncodeText does not write as it stands ('&', '<' or
 // the mark), or `end`.
 const char16_t* zynFindEncoded(const char16_t* p, const char16_t* end);

@@ -3,6 +3,7 @@
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
+#include "platform/dom/Entities.h"
 #include "platform/dom/NodeArena.h"
 #include "platform/dom/ProcessingInstruction.h"
 #include "platform/dom/TreeOps.h"
@@ -250,7 +251,7 @@ void ZynUndoLog::replay(Record& r, bool backwards) {
         if (node->getNodeType() == Node::TEXT_NODE) {
             auto* t = static_cast<Text*>(node);
             if (backwards && d.source) t->source_ = std::make_unique<std::u16string>(*d.source);
-            else t->source_.reset();
+            else if (t->source_ && !zynSpliceSource(*t->source_, size_t(at), size_t(count), then)) t->source_.reset();
         }
         doc_->markChanged(node, Node::UPDATE_DATA_MODIFIED);
         return;

@@ -147,6 +147,7 @@ Text* DomUtBase::splitText(Node* node, int offset, bool keepSecond) const {
     if (keepSecond) {
         Text* head = doc->createTextNode(data.substr(0, size_t(offset)));
         if (!head) return nullptr;
+        head->keepSource(text->sourceOf(0, offset));  // its references stay as written
         if (parent && !parent->insertBefore(head, text)) {
             doc->deleteNodes(head);
             return nullptr;
@@ -156,6 +157,7 @@ Text* DomUtBase::splitText(Node* node, int offset, bool keepSecond) const {
     }
     Text* tail = doc->createTextNode(data.substr(size_t(offset)));
     if (!tail) return nullptr;
+    tail->keepSource(text->sourceOf(offset, text->getLength() - offset));
     if (parent && !parent->insertAfter(tail, text)) {
         doc->deleteNodes(tail);
         return nullptr;

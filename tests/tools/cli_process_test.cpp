@@ -639,8 +639,8 @@ TEST_F(CliTest, TheFirstSaveTellsWhetherAJapanesePageComesBackAsRead) {
     std::string paragraphs;
     for (int i = 0; i < 3000; ++i) paragraphs += "<p>段落 " + std::to_string(i) + "</p>\r\n";
     const std::string corrected = "<table><tr><td>x</td></tr><p>外</p></table>\r\n";
-    // Bytes that read as a character written back as other bytes (a vendor row read as the
-    // row of the same kanji that the table writes): the text is as read, the bytes are not.
+    // Bytes that read as a character with a second code (a vendor row read as the kanji the
+    // table writes in another row): the page is as read, written back at the code it used.
     std::string vendorRow = encode(page("Shift_JIS", kBody), CodeConv::CHARSET_SHIFT_JIS);
     vendorRow.insert(vendorRow.find("</BODY>"), "<p>\xED\x40</p>\r\n");
     struct Case {
@@ -712,8 +712,8 @@ TEST_F(CliTest, TheSaveAfterOneEditTellsWhetherThePageComesBackAsRead) {
          "<i>paragraph 2999</i>"},
         {"EUC-JP corrected", encode(page("EUC-JP", corrected + kBody), CodeConv::CHARSET_EUC_JP), bold,
          {"--save-as", "out.html"}, "source: changed on opening", nullptr},
-        // Bytes the save writes back as other bytes (see the vendor row above): the texts tell.
-        {"Shift_JIS with a vendor row", vendorRow, bold, {"--save-as", "out.html"}, "source: as read", "\xFA\x5C"},
+        // A character with a second code (see the vendor row above) goes back at the code read.
+        {"Shift_JIS with a vendor row", vendorRow, bold, {"--save-as", "out.html"}, "source: as read", "\xED\x40"},
         {"Shift_JIS corrected far after the edit", encode(page("Shift_JIS", kBody + paragraphs + corrected), CodeConv::CHARSET_SHIFT_JIS),
          bold, {"--save"}, "source: changed on opening", nullptr},
         {"META added by the save", page("", kBody), bold, {"--charset-meta", "--save-as", "out.html"},

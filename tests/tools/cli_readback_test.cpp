@@ -69,8 +69,12 @@ TEST_F(ReadBackTest, OnlyTheFilesOwnBytesAreTheSame) {
         {"a mark the file has", bytesOf(page, CodeConv::CHARSET_UTF8, true), CodeConv::CHARSET_UTF8, true,
          ReadBack::SAME},
         {"a mark the file lacks", utf8, CodeConv::CHARSET_UTF8, true, ReadBack::DIFFERS},
-        {"UTF-16", bytesOf(page, CodeConv::CHARSET_UTF16LE, false), CodeConv::CHARSET_UTF16LE, false,
+        {"UTF-16", bytesOf(page, CodeConv::CHARSET_UTF16LE, false), CodeConv::CHARSET_UTF16LE, true,
          ReadBack::SAME},
+        {"UTF-16 without a mark", bytesOf(page, CodeConv::CHARSET_UTF16LE, false).substr(2), CodeConv::CHARSET_UTF16LE,
+         false, ReadBack::SAME},
+        {"UTF-16, a mark the file lacks", bytesOf(page, CodeConv::CHARSET_UTF16LE, false).substr(2),
+         CodeConv::CHARSET_UTF16LE, true, ReadBack::DIFFERS},
         // Shift_JIS bytes can stand for more than one text: left to a comparison of texts.
         {"Shift_JIS", bytesOf(page, CodeConv::CHARSET_SHIFT_JIS, false), CodeConv::CHARSET_SHIFT_JIS, false,
          ReadBack::DIFFERS},

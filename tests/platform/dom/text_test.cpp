@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace zyntest;
 
 namespace {
@@ -40,14 +42,66 @@ TEST(Text, EditedTextIsWrittenFromItsData) {
     DocPtr doc = parseDoc("<p>x&#160;y</p>");
     auto* t = static_cast<Text*>(first(doc.get(), EID_P)->getFirstChild());
     EXPECT_TRUE(t->hasSource());
+    // What was inserted is written from its data; the rest stays as written.
     EXPECT_EQ(t->insert(t->getLength(), u"<&>"), 3);
-    EXPECT_FALSE(t->hasSource());
-    EXPECT_EQ(u8(t->getSource()), "x&nbsp;y&lt;&amp;>");
+    EXPECT_EQ(u8(t->getSource()), "x&#160;y&lt;&amp;>");
     t->setData(u"\x1B\u00E9t\x1B\u3042");
     EXPECT_EQ(u8(t->getSource()), "&eacute;t&#12354;");
     t->setSource(u"a&lt;b&#xA0;");
     EXPECT_TRUE(t->getData() == u"a<b" + kNbsp);
     EXPECT_EQ(u8(t->getSource()), "a&lt;b&#xA0;");
+}
+
+// An edit of a text read from the page writes only what it changed from the data: the
+// references beside it, and those of the parts a split makes, stay as the page wrote them;
+// an undo gives the source back whole.
+TEST(Text, ReferencesBesideAnEditStayAsWritten) {
+    const std::string written = "&#34;q&#34; &#169; &#x41; word &amp;&nbsp;&#x1F600; end";
+    struct Case {
+        const char* name;
+        std::function<void(Document*, Text*)> edit;
+        std::string source;
+    } cases[] = {
+        {"typed after the word", [](Document*, Text* t) { t->insert(int(t->getData().find(u"word")) + 4, u"s<"); },
+         "&#34;q&#34; &#169; &#x41; words&lt; &amp;&nbsp;&#x1F600; end"},
+        {"a character deleted", [](Document*, Text* t) { t->Delete(int(t->getData().find(u"word")), 1); },
+         "&#34;q&#34; &#169; &#x41; ord &amp;&nbsp;&#x1F600; end"},
+        {"the word replaced", [](Document*, Text* t) {
+             const int at = int(t->getData().find(u"word"));
+             t->Delete(at, 4);
+             t->insert(at, u"é");
+         },
+         "&#34;q&#34; &#169; &#x41; &eacute; &amp;&nbsp;&#x1F600; end"},
+        {"split around the word", [](Document*, Text* t) {
+             Text* rest = t->splitText(int(t->getData().find(u"word")));
+             ASSERT_NE(rest, nullptr);
+             ASSERT_NE(rest->splitText(4), nullptr);
+         },
+         written},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string page = "<p>" + written + "</p><p>&#34;other&#34;</p>";
+        DocPtr doc = parseDoc(page);
+        doc->clearUndo();
+        Element* p = first(doc.get(), EID_P);
+        auto* t = static_cast<Text*>(p->getFirstChild());
+        c.edit(doc.get(), t);
+        doc->closeUndoStep();
+        const std::string after = "<p>" + c.source + "</p><p>&#34;other&#34;</p>";
+        EXPECT_EQ(source(doc.get()), after);
+        EXPECT_TRUE(doc->undo());
+        EXPECT_EQ(source(doc.get()), page);
+        EXPECT_TRUE(doc->redo());
+        EXPECT_EQ(source(doc.get()), after);
+    }
+    // An edit that would run a reference into what follows it writes the text from its data.
+    DocPtr doc = parseDoc("<p>a &amp b</p>");
+    auto* t = static_cast<Text*>(first(doc.get(), EID_P)->getFirstChild());
+    t->Delete(3, 2);
+    t->insert(3, u";x");
+    EXPECT_TRUE(t->getData() == u"a &;x");
+    EXPECT_EQ(u8(t->getSource()), "a &amp;;x");
 }
 
 TEST(Text, InsertSpaceModes) {
