@@ -271,7 +271,7 @@ void Runner::readPage() {
     if (status == EACCES) throw Failure{name + "permission denied"};
     if (status == EINVAL) throw Failure{name + "not a regular file"};
     if (status != 0) throw Failure{name + zynFileErrorText(status)};
-    readWithBom_ = head == "\xEF\xBB\xBF" || head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0;
+    readWithBom_ = head.compare(0, 3, "\xEF\xBB\xBF") == 0 || head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0;
     // UTF-32 starts like UTF-16, or reads as text with a NUL in every other character.
     if (ZynCharsetDetector::looksUtf32(head.data(), head.size()))
         throw Failure{name + utf32Reason()};
