@@ -99,6 +99,49 @@ private:
     std::size_t count_ = 0;
 };
 
+// Keeps one end of what is written: its first `keep` units, or its last (held in at most
+// twice that, the older half let go of as it fills), counting the whole.
+class PartOut {
+public:
+    PartOut(std::size_t keep, bool fromEnd) : keep_(keep), fromEnd_(fromEnd) {}
+
+    void put(char16_t c) { put(std::u16string_view(&c, 1)); }
+    void put(std::u16string_view s) {
+        count_ += s.size();
+        if (!fromEnd_) {
+            if (held_.size() < keep_) held_.append(s.substr(0, keep_ - held_.size()));
+            return;
+        }
+        if (s.size() >= keep_) {
+            held_.assign(s.substr(s.size() - keep_));
+            return;
+        }
+        held_.append(s);
+        if (held_.size() > 2 * keep_) held_.erase(0, held_.size() - keep_);
+    }
+    void putName(std::u16string_view name, int caseType) {
+        std::u16string cased(name);
+        for (char16_t& c : cased) {
+            if (caseType == FormatOption::TAGCASE_LOWER) c = lowerAscii(c);
+            else if (caseType == FormatOption::TAGCASE_UPPER) c = upperAscii(c);
+        }
+        put(std::u16string_view(cased));
+    }
+    void putEncoded(std::u16string_view data) { zynEncodeTextTo(data, *this); }
+
+    std::size_t count() const { return count_; }
+    std::u16string_view kept() const {
+        const std::u16string_view held(held_);
+        return fromEnd_ && held.size() > keep_ ? held.substr(held.size() - keep_) : held;
+    }
+
+private:
+    std::size_t keep_;
+    bool fromEnd_;
+    std::size_t count_ = 0;
+    std::u16string held_;
+};
+
 bool isTagBreak(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'>' || c == u'/';
 }
@@ -367,6 +410,14 @@ void ZynSerializer::appendStartTag(const Element* e, bool asWritten, std::u16str
 void ZynSerializer::appendEndTag(const Element* e, bool asWritten, std::u16string& out) {
     TextOut to(out);
     Writer::putEndTag(e, asWritten, htmlTagCase(), to);
+}
+
+std::size_t ZynSerializer::appendStartTagPart(const Element* e, bool asWritten, std::size_t keep, bool fromEnd,
+                                              std::u16string& out) {
+    PartOut to(keep, fromEnd);
+    Writer::putStartTag(e, asWritten, htmlTagCase(), to);
+    out += to.kept();
+    return to.count();
 }
 
 bool ZynSerializer::needsRawEnd(const Element* e) {
