@@ -236,17 +236,25 @@ constexpr std::size_t kNameSlotBits = 10;
 constexpr std::size_t kNameSlots = std::size_t(1) << kNameSlotBits;
 static_assert(kNameSlots >= 4 * std::size(kRows));
 
+// A slot of the name table: the name's full hash and length, checked before its letters.
+struct NameSlot {
+    std::uint32_t hash = 0;
+    std::int16_t row = -1;  // index in kRows, -1 for an empty slot
+    std::uint16_t length = 0;
+};
+
 struct Tables {
     std::array<const ZynElementInfo*, EID_LAST + 1> byId{};
-    std::array<std::int16_t, kNameSlots> slotRow{};  // index in kRows, -1 for an empty slot
+    std::array<NameSlot, kNameSlots> byName{};
     constexpr Tables() {
-        for (auto& slot : slotRow) slot = -1;
         for (std::size_t i = 0; i < std::size(kRows); ++i) {
             const auto& row = kRows[i];
             byId[row.id] = &row;
-            std::size_t at = nameHash(row.name) >> (32 - kNameSlotBits);
-            while (slotRow[at] >= 0) at = (at + 1) & (kNameSlots - 1);
-            slotRow[at] = std::int16_t(i);
+            const std::u16string_view name(row.name);
+            const std::uint32_t hash = nameHash(name);
+            std::size_t at = hash >> (32 - kNameSlotBits);
+            while (byName[at].row >= 0) at = (at + 1) & (kNameSlots - 1);
+            byName[at] = NameSlot{hash, std::int16_t(i), std::uint16_t(name.size())};
         }
     }
 };
@@ -269,12 +277,16 @@ int zynElementIdFromName(std::u16string_view tagName) {
         buf[i] = c;
         h = h * 31u + c;
     }
-    const std::u16string_view key(buf, size);
-    const auto& slots = tables().slotRow;
-    for (std::size_t at = (h * 0x9E3779B1u) >> (32 - kNameSlotBits);; at = (at + 1) & (kNameSlots - 1)) {
-        const int row = slots[at];
-        if (row < 0) return 0;
-        if (std::u16string_view(kRows[row].name) == key) return kRows[row].id;
+    h *= 0x9E3779B1u;
+    const auto& slots = tables().byName;
+    for (std::size_t at = h >> (32 - kNameSlotBits);; at = (at + 1) & (kNameSlots - 1)) {
+        const NameSlot& slot = slots[at];
+        if (slot.row < 0) return 0;
+        if (slot.hash != h || slot.length != size) continue;
+        const ZynElementInfo& row = kRows[slot.row];
+        std::size_t i = 0;
+        while (i < size && row.name[i] == buf[i]) ++i;
+        if (i == size) return row.id;
     }
 }
 
