@@ -110,13 +110,14 @@ public:
         const std::size_t n = text_.size();
         const std::uint64_t at = position_;
         position_ += piece.chars.size();
-        // Occurrences that begin in what was kept and end in this piece.
-        if (!carry_.empty()) {
-            joined_.assign(carry_);
+        // Occurrences that begin in what was kept and end in this piece: looked for only
+        // where the end of what was kept begins the text.
+        if (carry_.size() > first_ && carryCanBegin()) {
+            joined_.assign(std::u16string_view(carry_).substr(first_));
             joined_.append(piece.chars.substr(0, n - 1));
-            const std::size_t kept = carry_.size();
+            const std::size_t kept = carry_.size() - first_;
             if (!eachOccurrence(joined_, text_, kept, [&](std::size_t k) {
-                    return hit(Found{places_[k], piece.place(k + n - 1 - kept), at - kept + k});
+                    return hit(Found{places_[first_ + k], piece.place(k + n - 1 - kept), at - kept + k});
                 }))
                 return false;
         }
@@ -132,25 +133,40 @@ public:
     void breakText() {
         carry_.clear();
         places_.clear();
+        first_ = 0;
     }
 
 private:
+    bool carryCanBegin() const {
+        const std::size_t kept = carry_.size();
+        for (std::size_t k = first_; k < kept; ++k) {
+            std::size_t i = 0;
+            while (k + i < kept && sameChar(carry_[k + i], text_[i])) ++i;
+            if (k + i == kept) return true;
+        }
+        return false;
+    }
+
     void keep(const Piece& piece) {
         const std::size_t want = text_.size() - 1;
         const std::size_t size = piece.chars.size();
         const std::size_t from = size > want ? size - want : 0;
         carry_.append(piece.chars.substr(from));
         for (std::size_t i = from; i < size; ++i) places_.push_back(piece.place(i));
-        if (carry_.size() > want) {
-            const std::size_t drop = carry_.size() - want;
-            carry_.erase(0, drop);
-            places_.erase(places_.begin(), places_.begin() + std::ptrdiff_t(drop));
+        // What was kept begins at first_; the characters before it are let go of once they
+        // are as many as the text's, so that each is moved once, not once a piece.
+        first_ = carry_.size() > want ? carry_.size() - want : 0;
+        if (first_ > want) {
+            carry_.erase(0, first_);
+            places_.erase(places_.begin(), places_.begin() + std::ptrdiff_t(first_));
+            first_ = 0;
         }
     }
 
     std::u16string_view text_;
-    std::u16string carry_;           // the last shown characters, fewer than the text's
+    std::u16string carry_;           // the last shown characters (what is kept: from first_ on)
     std::vector<ShownChar> places_;  // theirs
+    std::size_t first_ = 0;          // where what is kept begins in them
     std::u16string joined_;          // what was kept and the start of a piece
     std::uint64_t position_ = 0;
 };
