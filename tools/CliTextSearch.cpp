@@ -98,8 +98,8 @@ struct Found {
 };
 
 // Looks for one text in the shown characters as they are handed to it, piece by piece. Of
-// what it was handed it keeps only the characters an occurrence could still begin in (one
-// fewer than the text's), so that a run of text of any length is searched where it lies.
+// what it was handed it keeps only the characters an occurrence could still begin in (fewer
+// than the text's), so that a run of text of any length is searched where it lies.
 class Matcher {
 public:
     explicit Matcher(std::u16string_view text) : text_(text) {}
@@ -110,9 +110,8 @@ public:
         const std::size_t n = text_.size();
         const std::uint64_t at = position_;
         position_ += piece.chars.size();
-        // Occurrences that begin in what was kept and end in this piece: looked for only
-        // where the end of what was kept begins the text.
-        if (carry_.size() > first_ && carryCanBegin()) {
+        // Occurrences that begin in what was kept and end in this piece.
+        if (carry_.size() > first_) {
             joined_.assign(std::u16string_view(carry_).substr(first_));
             joined_.append(piece.chars.substr(0, n - 1));
             const std::size_t kept = carry_.size() - first_;
@@ -137,25 +136,37 @@ public:
     }
 
 private:
-    bool carryCanBegin() const {
-        const std::size_t kept = carry_.size();
-        for (std::size_t k = first_; k < kept; ++k) {
-            std::size_t i = 0;
-            while (k + i < kept && sameChar(carry_[k + i], text_[i])) ++i;
-            if (k + i == kept) return true;
-        }
-        return false;
-    }
-
+    // Keeps of what was handed over only its longest end that begins the text (shorter than
+    // the text): an occurrence can begin nowhere else. Most pieces end in no such end, and
+    // nothing of them is kept.
     void keep(const Piece& piece) {
         const std::size_t want = text_.size() - 1;
         const std::size_t size = piece.chars.size();
         const std::size_t from = size > want ? size - want : 0;
-        carry_.append(piece.chars.substr(from));
-        for (std::size_t i = from; i < size; ++i) places_.push_back(piece.place(i));
-        // What was kept begins at first_; the characters before it are let go of once they
-        // are as many as the text's, so that each is moved once, not once a piece.
-        first_ = carry_.size() > want ? carry_.size() - want : 0;
+        const std::size_t fresh = size - from;
+        const std::size_t old = std::min(carry_.size() - first_, want - fresh);  // kept ones still in reach
+        const std::size_t total = old + fresh;
+        auto at = [&](std::size_t j) {
+            return j < old ? carry_[carry_.size() - old + j] : piece.chars[from + j - old];
+        };
+        std::size_t k = 0;
+        for (; k < total; ++k) {
+            std::size_t i = 0;
+            while (k + i < total && sameChar(at(k + i), text_[i])) ++i;
+            if (k + i == total) break;
+        }
+        if (k >= old) {
+            carry_.clear();
+            places_.clear();
+            first_ = 0;
+        } else {
+            first_ = carry_.size() - old + k;
+        }
+        const std::size_t take = k >= old ? from + (k - old) : from;
+        carry_.append(piece.chars.substr(take));
+        for (std::size_t i = take; i < size; ++i) places_.push_back(piece.place(i));
+        // The characters before first_ are let go of once they are as many as the text's,
+        // so that each is moved once, not once a piece.
         if (first_ > want) {
             carry_.erase(0, first_);
             places_.erase(places_.begin(), places_.begin() + std::ptrdiff_t(first_));

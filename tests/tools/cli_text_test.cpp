@@ -116,6 +116,7 @@ TEST_F(FindTextTest, ALongPreOfSpansIsSearchedAcrossItsSpans) {
         {"across three nodes and a line end", u"d" u"e\nab", kLines - 1, kLines - 1, u"c\x1b\u00a9d", u"ab", 3, 2},
         {"from the last line to the end", u"e\n", kLines, kLines, u"e", u"\n", 0, 1},
         {"overlapping, across an italic", u"aa", 4, 4, u"a", u"a", 0, 1},
+        {"beginning again inside itself, across an italic", u"aaaa", 2, 2, u"aaa", u"a", 1, 1},
         {"a text the page lacks", u"ba", 1, 0, u"", u"", 0, 0},
     };
     for (const Case& c : cases) {
