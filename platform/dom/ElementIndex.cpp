@@ -157,21 +157,41 @@ uint64_t structureGeneration() { return generation.load(std::memory_order_relaxe
 
 void structureChanged() { generation.fetch_add(1, std::memory_order_relaxed); }
 
+namespace {
+
+// The list of a kind, made empty when the kind is first asked for; whether it is new.
+std::size_t slotFor(int elementId, bool& added) {
+    if (std::size_t(elementId) >= cache.slotOfKind.size()) cache.slotOfKind.resize(std::size_t(elementId) + 1, -1);
+    int& slotOfKind = cache.slotOfKind[std::size_t(elementId)];
+    added = slotOfKind < 0;
+    if (added) {
+        slotOfKind = int(cache.byKind.size());
+        cache.byKind.emplace_back();
+    }
+    return std::size_t(slotOfKind);
+}
+
+}  // namespace
+
 const std::vector<Element*>& elementsOfKind(const Document* doc, int elementId) {
     sync(doc);
     static const std::vector<Element*> none;
     if (elementId < 0) return none;
-    if (std::size_t(elementId) >= cache.slotOfKind.size()) cache.slotOfKind.resize(std::size_t(elementId) + 1, -1);
-    int& slotOfKind = cache.slotOfKind[std::size_t(elementId)];
-    const std::size_t slot = slotOfKind >= 0 ? std::size_t(slotOfKind) : cache.byKind.size();
-    if (slotOfKind < 0) {
-        slotOfKind = int(slot);
-        cache.byKind.emplace_back();
-        // A kind first asked for now: its list alone needs a walk when the rest are made.
-        if (cache.walked) walk(slot, false);
-    }
+    bool added = false;
+    const std::size_t slot = slotFor(elementId, added);
+    // A kind first asked for now: its list alone needs a walk when the rest are made.
+    if (added && cache.walked) walk(slot, false);
     if (!cache.walked) rebuild();
     return cache.byKind[slot];
+}
+
+void expectKinds(const Document* doc, std::initializer_list<int> elementIds) {
+    sync(doc);
+    const std::size_t first = cache.byKind.size();
+    bool added = false;
+    for (int elementId : elementIds)
+        if (elementId >= 0) slotFor(elementId, added);
+    if (cache.walked && cache.byKind.size() > first) walk(first, false);
 }
 
 const std::vector<ProcessingInstruction*>& processingInstructions(const Document* doc) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class Document;
@@ -17,6 +18,9 @@ namespace ZynElementIndex {
 // The elements of kind `elementId` in `doc`'s tree, in document order. The list stays
 // valid until the next change of the tree's structure (of any document).
 const std::vector<Element*>& elementsOfKind(const Document* doc, int elementId);
+// Kinds a caller is about to ask for, one after another: their lists are made by the one
+// walk that makes the first, not by a walk each.
+void expectKinds(const Document* doc, std::initializer_list<int> elementIds);
 // The processing instructions of `doc`'s tree in document order, kept the same way.
 const std::vector<ProcessingInstruction*>& processingInstructions(const Document* doc);
 

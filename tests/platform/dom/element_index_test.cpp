@@ -128,4 +128,23 @@ TEST(ElementIndex, EditsAreFollowedWithoutAWalkOfThePage) {
     EXPECT_EQ(ZynElementIndex::walkCount(), walks);
 }
 
+// Kinds said to be wanted ahead are listed by the walk that lists the first of them.
+TEST(ElementIndex, KindsWantedAheadAreListedByOneWalk) {
+    DocPtr doc = parseDoc("<html><head><base href=x/><meta name=a></head><body><frameset><frame src=f>"
+                          "</frameset></body></html>");
+    ZynElementIndex::expectKinds(doc.get(), {EID_META, EID_FRAME, EID_BASE});
+    const uint64_t walks = ZynElementIndex::walkCount();
+    for (int kind : {EID_META, EID_FRAME, EID_BASE}) {
+        SCOPED_TRACE(kind);
+        const auto& kept = ZynElementIndex::elementsOfKind(doc.get(), kind);
+        EXPECT_EQ(std::vector<Node*>(kept.begin(), kept.end()), walked(doc.get(), kind, false));
+    }
+    EXPECT_EQ(ZynElementIndex::walkCount(), walks + 1);
+    // Said once the lists are made, they are made at once, by one more walk.
+    ZynElementIndex::expectKinds(doc.get(), {EID_H1, EID_LI});
+    EXPECT_EQ(ZynElementIndex::walkCount(), walks + 2);
+    expectKept(doc.get());
+    EXPECT_EQ(ZynElementIndex::walkCount(), walks + 2);
+}
+
 }  // namespace
