@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zynedit {
@@ -110,6 +111,12 @@ public:
         const std::size_t n = text_.size();
         const std::uint64_t at = position_;
         position_ += piece.chars.size();
+        // What the piece before keeps is taken only now that a piece follows it: before a
+        // break (after most texts of a page) it is never looked at.
+        if (pending_) {
+            keep(*pending_);
+            pending_.reset();
+        }
         // Occurrences that begin in what was kept and end in this piece.
         if (carry_.size() > first_) {
             joined_.assign(std::u16string_view(carry_).substr(first_));
@@ -124,12 +131,13 @@ public:
                 return hit(Found{piece.place(i), piece.place(i + n - 1), at + i});
             }))
             return false;
-        keep(piece);
+        pending_ = piece;
         return true;
     }
 
     // A break: no occurrence runs across it.
     void breakText() {
+        pending_.reset();
         carry_.clear();
         places_.clear();
         first_ = 0;
@@ -144,6 +152,17 @@ private:
         const std::size_t size = piece.chars.size();
         const std::size_t from = size > want ? size - want : 0;
         const std::size_t fresh = size - from;
+        if (carry_.size() == first_) {
+            // Nothing kept before: the piece's end keeps nothing unless it holds the text's
+            // first character.
+            const char16_t* const begin = piece.chars.data() + from;
+            const char16_t* const end = piece.chars.data() + size;
+            const char16_t first = text_[0];
+            const bool anySpace = first == u' ' || first == 0xA0;
+            const char16_t* c = begin;
+            while (c != end && !(anySpace ? (*c == u' ' || *c == 0xA0) : *c == first)) ++c;
+            if (c == end) return;
+        }
         const std::size_t old = std::min(carry_.size() - first_, want - fresh);  // kept ones still in reach
         const std::size_t total = old + fresh;
         auto at = [&](std::size_t j) {
@@ -151,9 +170,17 @@ private:
         };
         std::size_t k = 0;
         for (; k < total; ++k) {
-            std::size_t i = 0;
+            if (!sameChar(at(k), text_[0])) continue;
+            std::size_t i = 1;
             while (k + i < total && sameChar(at(k + i), text_[i])) ++i;
             if (k + i == total) break;
+        }
+        if (k == total) {
+            // Nothing to keep, the common case.
+            carry_.clear();
+            places_.clear();
+            first_ = 0;
+            return;
         }
         if (k >= old) {
             carry_.clear();
@@ -180,6 +207,7 @@ private:
     std::size_t first_ = 0;          // where what is kept begins in them
     std::u16string joined_;          // what was kept and the start of a piece
     std::uint64_t position_ = 0;
+    std::optional<Piece> pending_;   // the last piece handed over, not yet kept from
 };
 
 // Hands the shown characters of a text node to `take` piece by piece (a reference's mark shows
