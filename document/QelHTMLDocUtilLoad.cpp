@@ -17,6 +17,7 @@
 #include "platform/css/CCSSDataManager.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
+#include "platform/dom/ElementIndex.h"
 #include "platform/files/MappedFile.h"
 #include "platform/host/CZynCoreAdapterIF.h"
 #include "platform/site/FileProperty.h"
@@ -327,6 +328,10 @@ bool CQelHTMLDocUtil::_runLoad(LoadJob& job) {
     // read in the charset detection finds, and its declaration weighed after (_redetectCharset).
     const int declared = _readAsDeclared(job);
     _convertAndParse(job, declared ? declared : job.inputCharset);
+    // The declarations look for METAs, the frame loop check after them for FRAMEs, a save
+    // under another name for the BASE its links are read against: one walk of the page lists
+    // all three.
+    ZynElementIndex::expectKinds(document, {EID_META, EID_FRAME, EID_BASE});
     const auto readDeclarations = [&] {
         loadDeclarations = ZynDeclaredCharset();
         if (job.undecodable) return;

@@ -3,10 +3,13 @@
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
+#include "platform/dom/ElementTable.h"
 #include "platform/dom/Entities.h"
 #include "platform/dom/Serializer.h"
+#include "platform/dom/UndoLog.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <unordered_map>
 
@@ -196,6 +199,256 @@ ChangedLines changedLines(Document* document, const std::vector<Node*>& changed)
     lines.trail.clear();
     lines.block = changedBlock(document, changed);
     return lines;
+}
+
+namespace {
+
+// The node's depth under its tree's root, and that root.
+int depthOf(const Node* node, const Node*& root) {
+    int depth = 0;
+    for (root = node; root->getParentNode(); root = root->getParentNode()) ++depth;
+    return depth;
+}
+
+const Node* ancestorAt(const Node* node, int depth, int targetDepth) {
+    for (; depth > targetDepth; --depth) node = node->getParentNode();
+    return node;
+}
+
+// The deepest node that holds in its children every change of the page: each parent whose
+// children moved, and the parent of every other changed node. Only pointer climbs, no
+// table: the cost is the changed nodes' depth.
+Node* holderOf(Document* document, const std::vector<Node*>& own, const std::vector<Node*>& parents, int& depth) {
+    const Node* holder = nullptr;
+    auto meet = [&](const Node* point) {
+        if (!point) return;
+        const Node* root = nullptr;
+        int d = depthOf(point, root);
+        if (root != document) return;
+        if (!holder) {
+            holder = point;
+            depth = d;
+            return;
+        }
+        const Node* a = holder;
+        int da = depth;
+        while (da > d) a = a->getParentNode(), --da;
+        while (d > da) point = point->getParentNode(), --d;
+        while (a != point) a = a->getParentNode(), point = point->getParentNode(), --da;
+        holder = a;
+        depth = da;
+    };
+    for (const Node* node : parents) meet(node);
+    for (const Node* node : own)
+        if (node) meet(node->getParentNode());
+    return const_cast<Node*>(holder);
+}
+
+// The first and last of the holder's children that a change lies in (first > last: none),
+// in the tree as it stands.
+void touchedChildren(const Node* holder, int holderDepth, const std::vector<Node*>& own, int& first, int& last) {
+    first = INT_MAX;
+    last = -1;
+    for (const Node* node : own) {
+        if (!node) continue;
+        const Node* root = nullptr;
+        const int d = depthOf(node, root);
+        if (d <= holderDepth) continue;
+        const Node* child = ancestorAt(node, d, holderDepth + 1);
+        if (child->getParentNode() != holder) continue;
+        const int at = child->getChildIndex();
+        first = std::min(first, at);
+        last = std::max(last, at);
+    }
+}
+
+// A child of the run written on its own as the page writes it: false for a node whose writing
+// depends on what follows it.
+bool writeWhole(const Node* node, std::u16string& out) {
+    if (node->isElement()) {
+        const auto* element = static_cast<const Element*>(node);
+        if ((!element->hasEndTag() && node->hasChildNodes()) || ZynSerializer::needsRawEnd(element)) return false;
+    } else if (node->getNodeType() == Node::TEXT_NODE) {
+        const auto* text = static_cast<const Text*>(node);
+        if (text->hasSource() && zynSourceJoins(text->getSource(), u'a')) return false;
+    } else if (node->getNodeType() == Node::COMMENT_NODE) {
+        if (static_cast<const Comment*>(node)->isUnterminated()) return false;
+    }
+    ZynSerializer::write(node, true, out);
+    return true;
+}
+
+void appendShown(const Node* node, std::u16string& out) {
+    if (node->getNodeType() == Node::TEXT_NODE) {
+        for (char16_t c : static_cast<const Text*>(node)->data())
+            if (c != kZynRefMark) out += c;
+    } else if (node->isElement() && !zynElementHasFlag(static_cast<const Element*>(node)->getElementID(), EFLAG_RAWTEXT)) {
+        out += static_cast<const Element*>(node)->getText();
+    }
+}
+
+// One end of what `place` writes: its last `keep` characters (`fromEnd`) or its first; false
+// as for writtenAt.
+bool writtenPartAt(const Place& place, std::size_t keep, bool fromEnd, std::u16string& out) {
+    const Node* node = place.node;
+    if (node->isElement() && !place.end) {
+        const auto* element = static_cast<const Element*>(node);
+        if (element->hasStartTag()) ZynSerializer::appendStartTagPart(element, true, keep, fromEnd, out);
+        return true;
+    }
+    if (node->getNodeType() == Node::TEXT_NODE && static_cast<const Text*>(node)->hasSource()) {
+        const std::u16string_view source = static_cast<const Text*>(node)->getSource();
+        if (zynSourceJoins(source, u'a')) return false;
+        out += source.size() <= keep ? source : fromEnd ? source.substr(source.size() - keep) : source.substr(0, keep);
+        return true;
+    }
+    std::u16string whole;
+    if (!writtenAt(place, whole)) return false;
+    const std::u16string_view written(whole);
+    out += written.size() <= keep ? written : fromEnd ? written.substr(written.size() - keep) : written.substr(0, keep);
+    return true;
+}
+
+// leadOf from `start` on, stopped once `kept` characters are had.
+bool keptLead(Place start, std::size_t kept, std::u16string& lead, bool& cut) {
+    std::vector<std::u16string> parts;  // from the run backwards
+    std::size_t had = 0;
+    auto before = [](const Node* node) -> Place {
+        if (const Node* previous = node->getPreviousSibling()) return {previous, true};
+        return {node->getParentNode(), false};
+    };
+    cut = false;
+    for (Place at = start; at.node && at.node->getNodeType() != Node::DOCUMENT_NODE;) {
+        std::u16string part;
+        if (!writtenPartAt(at, kept, true, part)) return false;
+        const std::size_t end = part.find_last_of(u"\r\n");
+        bool found = false;
+        if (end != std::u16string::npos) {
+            if (part[end] == u'\r' && !parts.empty()) {
+                for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+                    if (it->empty()) continue;
+                    if (it->front() == u'\n') it->erase(0, 1);
+                    break;
+                }
+            }
+            part.erase(0, end + 1);
+            found = true;
+        }
+        had += part.size();
+        parts.push_back(std::move(part));
+        if (found) break;
+        if (had >= kept) {
+            cut = true;
+            break;
+        }
+        const Node* node = at.node;
+        if (node->isElement() && at.end && node->getLastChild()) at = {node->getLastChild(), true};
+        else if (node->isElement() && at.end) at = {node, false};
+        else at = before(node);
+    }
+    lead.clear();
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) lead += *it;
+    return true;
+}
+
+// trailOf from `start` on, stopped once `kept` characters are had.
+bool keptTrail(Place start, std::size_t kept, std::u16string& trail, bool& cut) {
+    auto after = [](const Node* node) -> Place {
+        if (const Node* next = node->getNextSibling()) return {next, false};
+        return {node->getParentNode(), true};
+    };
+    trail.clear();
+    cut = false;
+    for (Place at = start; at.node && at.node->getNodeType() != Node::DOCUMENT_NODE;) {
+        const std::size_t from = trail.size();
+        if (!writtenPartAt(at, kept, false, trail)) return false;
+        const auto end = std::find_if(trail.begin() + std::ptrdiff_t(from), trail.end(), isLineEnd);
+        if (end != trail.end()) {
+            trail.erase(end, trail.end());
+            return true;
+        }
+        if (trail.size() >= kept) {
+            cut = true;
+            return true;
+        }
+        const Node* node = at.node;
+        if (node->isElement() && !at.end && node->getFirstChild()) at = {node->getFirstChild(), false};
+        else if (node->isElement() && !at.end) at = {node, true};
+        else at = after(node);
+    }
+    return true;
+}
+
+// Writes the holder's children from `from` to `to` (excluded) and, with `text`, their characters.
+bool writeRun(const Node* holder, int from, int to, std::u16string& out, std::u16string* text) {
+    for (int i = from; i < to; ++i) {
+        const Node* child = holder->getChildNode(i);
+        if (!writeWhole(child, out)) return false;
+        if (text) appendShown(child, *text);
+    }
+    return true;
+}
+
+// A run the nodes around it cannot tell: changedLines answers.
+ChangedRun notListed() {
+    ChangedRun run;
+    run.inPage = true;
+    return run;
+}
+
+}  // namespace
+
+ChangedRun changedRun(Document* document, bool withText, std::size_t kept) {
+    ChangedRun run;
+    std::vector<Node*> own, parents;
+    ZynUndoLog::openStepChanges(document, own, parents);
+    int depth = 0;
+    Node* holder = holderOf(document, own, parents, depth);
+    if (!holder) {
+        run.ok = true;
+        return run;
+    }
+    run.inPage = true;
+    // Raw content is written by its element as a whole.
+    if (holder->isElement() &&
+        zynElementHasFlag(static_cast<Element*>(holder)->getElementID(), EFLAG_RAWTEXT | EFLAG_RCDATA))
+        return run;
+    // Children no change lies in keep their order and writing: the run starts after the
+    // untouched children at the front in both trees and ends before those at the back.
+    int first = 0, last = 0;
+    touchedChildren(holder, depth, own, first, last);
+    const int afterCount = holder->getChildLength();
+    int head = last < 0 ? afterCount : first;
+    int tail = last < 0 ? afterCount : afterCount - 1 - last;
+    bool written = true;
+    int beforeCount = 0;
+    document->lookBeforeOpenStep([&] {
+        int firstBefore = 0, lastBefore = 0;
+        touchedChildren(holder, depth, own, firstBefore, lastBefore);
+        beforeCount = holder->getChildLength();
+        if (lastBefore >= 0) {
+            head = std::min(head, firstBefore);
+            tail = std::min(tail, beforeCount - 1 - lastBefore);
+        }
+        head = std::min(head, beforeCount);
+        tail = std::min(tail, beforeCount - head);
+        written = writeRun(holder, head, beforeCount - tail, run.before, withText ? &run.textBefore : nullptr);
+    });
+    if (!written || head + tail > afterCount ||
+        !writeRun(holder, head, afterCount - tail, run.after, withText ? &run.textAfter : nullptr))
+        return notListed();
+    const Place leadStart = head > 0 ? Place{holder->getChildNode(head - 1), true} : Place{holder, false};
+    const Place trailStart =
+        afterCount - tail < afterCount ? Place{holder->getChildNode(afterCount - tail), false} : Place{holder, true};
+    if (!keptLead(leadStart, kept, run.lead, run.leadCut) || !keptTrail(trailStart, kept, run.trail, run.trailCut))
+        return notListed();
+    // A line end split across the run's edge (CR before it, LF in it) is left to the lines
+    // read whole.
+    for (const std::u16string* text : {&run.before, &run.after}) {
+        if (!text->empty() && (text->front() == u'\n' || text->back() == u'\r')) return notListed();
+    }
+    run.ok = true;
+    return run;
 }
 
 }  // namespace zynedit

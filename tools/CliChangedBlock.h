@@ -32,3 +32,27 @@ struct ChangedLines {
 ChangedLines changedLines(Document* document, const std::vector<Node*>& changed);
 
 }  // namespace zynedit
+
+namespace zynedit {
+
+// What the open undo step changed, read from the nodes around it, as the page writes it
+// after the step and before it: of the node that holds every change, the run of children
+// from the first the step touched to the last, written before and after, and the text
+// written before that run on its first line (`lead`) and after it on its last (`trail`),
+// each kept to its `kept` characters nearest the run (`leadCut`, `trailCut` when there are
+// more). Its cost is the changed run's and those windows', whatever the length of the lines,
+// the attributes of the elements around or the depth of the nesting. `ok` false (with
+// nothing else told) when a node at the run's edges is written in a way only the whole page
+// tells (a text that could join what follows it, a comment the page ended in, an element
+// whose end the page leaves out): changedLines answers then.
+struct ChangedRun {
+    bool ok = false;
+    bool inPage = false;           // some changed node is in the page
+    std::u16string before, after;  // the run as written before the step and after it
+    std::u16string textBefore, textAfter;  // its characters (with `withText`)
+    std::u16string lead, trail;
+    bool leadCut = false, trailCut = false;
+};
+ChangedRun changedRun(Document* document, bool withText, std::size_t kept);
+
+}  // namespace zynedit

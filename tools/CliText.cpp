@@ -207,27 +207,63 @@ void listRun(std::vector<std::string>& out, const char* mark, const std::vector<
 
 std::vector<std::string> describeChange(std::u16string_view before, std::u16string_view after,
                                         std::size_t maxLines, std::size_t maxWidth) {
+    bool exact = true;
+    return describeChange(before, after, false, false, exact, maxLines, maxWidth);
+}
+
+std::vector<std::string> describeChange(std::u16string_view before, std::u16string_view after, bool leadCut,
+                                        bool trailCut, bool& exact, std::size_t maxLines, std::size_t maxWidth) {
     std::vector<std::string> out;
+    exact = true;
     if (before == after) return out;
     // Lines as views into the texts: a whole page is compared without copying its lines.
     const std::vector<std::u16string_view> a = lineViews(before);
     const std::vector<std::u16string_view> b = lineViews(after);
+    // A cut first line equals only a cut first line, a cut last line only a cut last line:
+    // the part at hand could match another line where the whole does not.
+    auto same = [&](std::size_t i, std::size_t j) {
+        if (a[i] != b[j]) return false;
+        if ((leadCut && (i == 0) != (j == 0)) || (trailCut && (i == a.size() - 1) != (j == b.size() - 1)))
+            exact = false;
+        return true;
+    };
     std::size_t head = 0;
-    while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+    while (head < a.size() && head < b.size() && same(head, head)) ++head;
     std::size_t tail = 0;
-    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+    while (tail < a.size() - head && tail < b.size() - head && same(a.size() - 1 - tail, b.size() - 1 - tail))
         ++tail;
     std::size_t column = 0;
     if (head < a.size() && head < b.size()) {
         const std::u16string_view x = a[head];
         const std::u16string_view y = b[head];
         while (column < x.size() && column < y.size() && x[column] == y[column]) ++column;
+        // The change must be seen before the part at hand of a cut last line ends.
+        if (trailCut && ((head == a.size() - 1 && column >= x.size()) || (head == b.size() - 1 && column >= y.size())))
+            exact = false;
     }
     if (head == a.size() - tail && head == b.size() - tail) {
         // Only line ends differ (the same lines, split the same way).
+        if (!exact) return {};
         out.push_back("  (line ends only)");
         return out;
     }
+    // Every line listed must be told by the part at hand: a cut first line counts its
+    // columns from the part's start, which only its own window allows for (a line after it
+    // is windowed at that column unless it is short); a cut last line must run on past the
+    // window.
+    auto check = [&](const std::vector<std::u16string_view>& lines, std::size_t to) {
+        for (std::size_t i = head; i < to && i < head + maxLines; ++i) {
+            const bool last = trailCut && i == lines.size() - 1;
+            if (leadCut && head == 0 && i > 0 && (last || lines[i].size() > maxWidth)) exact = false;
+            if (last) {
+                const std::size_t from = column > maxWidth / 3 ? column - maxWidth / 3 + 1 : 0;
+                if (from + maxWidth >= lines[i].size()) exact = false;
+            }
+        }
+    };
+    check(a, a.size() - tail);
+    check(b, b.size() - tail);
+    if (!exact) return {};
     listRun(out, "  - ", a, head, a.size() - tail, column, maxLines, maxWidth);
     listRun(out, "  + ", b, head, b.size() - tail, column, maxLines, maxWidth);
     return out;

@@ -53,6 +53,14 @@ std::vector<std::u16string> splitLines(std::u16string_view text);
 std::vector<std::string> describeChange(std::u16string_view before, std::u16string_view after,
                                         std::size_t maxLines = 8, std::size_t maxWidth = 160);
 
+// The same for texts of which only the part near the change is at hand: with `leadCut`,
+// the first line of both is the end of a longer line (at least `maxWidth` + 1 characters of
+// it are there); with `trailCut`, the last line of both is the start of a longer one. `exact`
+// is false (and nothing is listed) when the listing would need what was left out.
+std::vector<std::string> describeChange(std::u16string_view before, std::u16string_view after, bool leadCut,
+                                        bool trailCut, bool& exact, std::size_t maxLines = 8,
+                                        std::size_t maxWidth = 160);
+
 // A text cut to at most `width` characters with "..." in place of the rest, for printing.
 std::u16string shorten(std::u16string_view text, std::size_t width);
 // A text in double quotes, as UTF-8, cut to `width` characters like shorten.

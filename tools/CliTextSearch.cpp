@@ -8,6 +8,8 @@
 #include "platform/dom/Entities.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zynedit {
@@ -21,13 +23,6 @@ struct ShownChar {
     Node* node;
     int from;  // offset of the character (of its ESC mark for a reference)
     int to;    // offset after it
-};
-
-// The shown characters from `start` on come from `node`. One record per text node, not per character: a large page's text is searched
-// without a record for each of its characters.
-struct Run {
-    Node* node;
-    std::size_t start;
 };
 
 bool isOpaque(const Node* node) {
@@ -62,45 +57,183 @@ bool sameChar(char16_t page, char16_t wanted) {
     return page == wanted;
 }
 
-// A run of the page's shown text between breaks, with the text nodes its characters come from.
-struct Shown {
-    std::u16string text;
-    std::vector<Run> runs;
-
-    // The text node and offsets of shown character `index`.
-    ShownChar place(std::size_t index) const {
-        // The last run starting at or before the index holds it (empty text nodes before it
-        // start at the same place and hold nothing).
-        auto after = std::upper_bound(runs.begin(), runs.end(), index,
-                                      [](std::size_t i, const Run& run) { return i < run.start; });
-        if (after == runs.begin()) return {nullptr, 0, 0};
-        const Run& run = *(after - 1);
-        if (!run.node) return {nullptr, 0, 0};
-        const std::u16string& data = static_cast<CharacterData*>(run.node)->data();
-        std::size_t left = index - run.start;
-        for (std::size_t i = 0; i < data.size(); ++i, --left) {
-            const std::size_t from = i;
-            if (data[i] == kEsc && i + 1 < data.size()) ++i;
-            if (left == 0) return {run.node, static_cast<int>(from), static_cast<int>(i + 1)};
+// Calls `hit(at)` for each place of `shown` before `to` where `text` begins (overlapping ones
+// too), until it answers false; false then.
+template <typename Hit>
+bool eachOccurrence(std::u16string_view shown, std::u16string_view text, std::size_t to, Hit&& hit) {
+    // Only a space stands for another character (a no-break space): any other first
+    // character is looked for directly.
+    const char16_t first = text[0];
+    const bool anySpace = first == u' ' || first == 0xA0;
+    for (std::size_t at = 0; at < to && at + text.size() <= shown.size(); ++at) {
+        if (!anySpace) {
+            at = findUnit(shown, first, at);
+            if (at == std::u16string::npos || at >= to || at + text.size() > shown.size()) break;
         }
-        return {nullptr, 0, 0};
+        std::size_t k = 0;
+        while (k < text.size() && sameChar(shown[at + k], text[k])) ++k;
+        if (k == text.size() && !hit(at)) return false;
+    }
+    return true;
+}
+
+// A piece of a text node's shown characters: a stretch of its data with no reference mark,
+// or the one character a mark shows.
+struct Piece {
+    Node* node;
+    std::u16string_view chars;
+    int offset;  // of the stretch, or of the mark
+    bool mark;
+
+    ShownChar place(std::size_t i) const {
+        return mark ? ShownChar{node, offset, offset + 2} : ShownChar{node, offset + int(i), offset + int(i) + 1};
     }
 };
 
-// Hands the shown text of the page to `block` one run between breaks at a time (a text is
-// never found across a break), so that a large page is searched without its whole text
-// held at once. `block` answers false to stop.
-template <typename Block>
-void eachBlock(Document* document, Block&& block) {
+// An occurrence: its first and last shown characters and where it begins among all the
+// shown characters handed over.
+struct Found {
+    ShownChar first;
+    ShownChar last;
+    std::uint64_t start;
+};
+
+// Looks for one text in the shown characters as they are handed to it, piece by piece. Of
+// what it was handed it keeps only the characters an occurrence could still begin in (fewer
+// than the text's), so that a run of text of any length is searched where it lies.
+class Matcher {
+public:
+    explicit Matcher(std::u16string_view text) : text_(text) {}
+
+    // False when `hit` answered false (the search is over).
+    template <typename Hit>
+    bool feed(const Piece& piece, Hit&& hit) {
+        const std::size_t n = text_.size();
+        const std::uint64_t at = position_;
+        position_ += piece.chars.size();
+        // What the piece before keeps is taken only now that a piece follows it: before a
+        // break (after most texts of a page) it is never looked at.
+        if (pending_) {
+            keep(*pending_);
+            pending_.reset();
+        }
+        // Occurrences that begin in what was kept and end in this piece.
+        if (carry_.size() > first_) {
+            joined_.assign(std::u16string_view(carry_).substr(first_));
+            joined_.append(piece.chars.substr(0, n - 1));
+            const std::size_t kept = carry_.size() - first_;
+            if (!eachOccurrence(joined_, text_, kept, [&](std::size_t k) {
+                    return hit(Found{places_[first_ + k], piece.place(k + n - 1 - kept), at - kept + k});
+                }))
+                return false;
+        }
+        if (!eachOccurrence(piece.chars, text_, piece.chars.size(), [&](std::size_t i) {
+                return hit(Found{piece.place(i), piece.place(i + n - 1), at + i});
+            }))
+            return false;
+        pending_ = piece;
+        return true;
+    }
+
+    // A break: no occurrence runs across it.
+    void breakText() {
+        pending_.reset();
+        carry_.clear();
+        places_.clear();
+        first_ = 0;
+    }
+
+private:
+    // Keeps of what was handed over only its longest end that begins the text (shorter than
+    // the text): an occurrence can begin nowhere else. Most pieces end in no such end, and
+    // nothing of them is kept.
+    void keep(const Piece& piece) {
+        const std::size_t want = text_.size() - 1;
+        const std::size_t size = piece.chars.size();
+        const std::size_t from = size > want ? size - want : 0;
+        const std::size_t fresh = size - from;
+        if (carry_.size() == first_) {
+            // Nothing kept before: the piece's end keeps nothing unless it holds the text's
+            // first character.
+            const char16_t* const begin = piece.chars.data() + from;
+            const char16_t* const end = piece.chars.data() + size;
+            const char16_t first = text_[0];
+            const bool anySpace = first == u' ' || first == 0xA0;
+            const char16_t* c = begin;
+            while (c != end && !(anySpace ? (*c == u' ' || *c == 0xA0) : *c == first)) ++c;
+            if (c == end) return;
+        }
+        const std::size_t old = std::min(carry_.size() - first_, want - fresh);  // kept ones still in reach
+        const std::size_t total = old + fresh;
+        auto at = [&](std::size_t j) {
+            return j < old ? carry_[carry_.size() - old + j] : piece.chars[from + j - old];
+        };
+        std::size_t k = 0;
+        for (; k < total; ++k) {
+            if (!sameChar(at(k), text_[0])) continue;
+            std::size_t i = 1;
+            while (k + i < total && sameChar(at(k + i), text_[i])) ++i;
+            if (k + i == total) break;
+        }
+        if (k == total) {
+            // Nothing to keep, the common case.
+            carry_.clear();
+            places_.clear();
+            first_ = 0;
+            return;
+        }
+        if (k >= old) {
+            carry_.clear();
+            places_.clear();
+            first_ = 0;
+        } else {
+            first_ = carry_.size() - old + k;
+        }
+        const std::size_t take = k >= old ? from + (k - old) : from;
+        carry_.append(piece.chars.substr(take));
+        for (std::size_t i = take; i < size; ++i) places_.push_back(piece.place(i));
+        // The characters before first_ are let go of once they are as many as the text's,
+        // so that each is moved once, not once a piece.
+        if (first_ > want) {
+            carry_.erase(0, first_);
+            places_.erase(places_.begin(), places_.begin() + std::ptrdiff_t(first_));
+            first_ = 0;
+        }
+    }
+
+    std::u16string_view text_;
+    std::u16string carry_;           // the last shown characters (what is kept: from first_ on)
+    std::vector<ShownChar> places_;  // theirs
+    std::size_t first_ = 0;          // where what is kept begins in them
+    std::u16string joined_;          // what was kept and the start of a piece
+    std::uint64_t position_ = 0;
+    std::optional<Piece> pending_;   // the last piece handed over, not yet kept from
+};
+
+// Hands the shown characters of a text node to `take` piece by piece (a reference's mark shows
+// the character after it; a mark at the very end shows itself); false when `take` does.
+template <typename Take>
+bool eachPiece(Node* node, Take&& take) {
+    const std::u16string_view data(static_cast<CharacterData*>(node)->data());
+    std::size_t i = 0;
+    while (i < data.size()) {
+        const std::size_t mark = findUnit(data, kEsc, i);
+        if (mark == std::u16string::npos || mark + 1 >= data.size())
+            return take(Piece{node, data.substr(i), int(i), false});
+        if (mark > i && !take(Piece{node, data.substr(i, mark - i), int(i), false})) return false;
+        if (!take(Piece{node, data.substr(mark + 1, 1), int(mark), true})) return false;
+        i = mark + 2;
+    }
+    return true;
+}
+
+// Walks the shown text of BODY in document order: `text(node)` for each text node, `breaks()`
+// where a text may not run on (at a break, a block's edges); `text` answers false to stop. No
+// text is gathered: a run of any length costs what its nodes hold.
+template <typename Text, typename Breaks>
+void eachText(Document* document, Text&& text, Breaks&& breaks) {
     Node* root = document->getBODYElement(nullptr, false);
     if (!root) root = document;
-    Shown shown;
-    bool more = true;
-    auto flush = [&] {
-        if (!shown.text.empty()) more = block(static_cast<const Shown&>(shown));
-        shown.text.clear();
-        shown.runs.clear();
-    };
     // Walked by child index, each level keeping the child it is at and whether it breaks the
     // text: going on to the next child takes no search of its parent's children, and an
     // element's kind is looked up once.
@@ -111,70 +244,31 @@ void eachBlock(Document* document, Block&& block) {
     };
     std::vector<Level> levels;
     Level level{root, 0, false};
-    while (more) {
+    for (;;) {
         if (level.at < level.parent->getChildLength()) {
             Node* node = level.parent->getChildNode(level.at);
-            const bool breaks = breaksText(node);
+            const bool breaking = breaksText(node);
             if (node->getNodeType() == Node::TEXT_NODE) {
-                const std::u16string& data = static_cast<CharacterData*>(node)->data();
-                shown.runs.push_back({node, shown.text.size()});
-                // Runs between reference marks go across whole; a mark shows the character
-                // after it (a mark at the very end shows itself).
-                std::size_t i = 0;
-                while (i < data.size()) {
-                    const std::size_t mark = findUnit(data, kEsc, i);
-                    if (mark == std::u16string::npos || mark + 1 >= data.size()) {
-                        shown.text.append(data, i, std::u16string::npos);
-                        break;
-                    }
-                    shown.text.append(data, i, mark - i);
-                    shown.text += data[mark + 1];
-                    i = mark + 2;
-                }
-            } else if (breaks) {
-                flush();
+                if (!text(node)) return;
+            } else if (breaking) {
+                breaks();
             }
             if (node->hasChildNodes() && !isOpaque(node)) {
                 levels.push_back(level);
-                level = {node, 0, breaks};
+                level = {node, 0, breaking};
                 continue;
             }
             // Leaving the node for the next one in document order.
-            if (breaks) flush();
+            if (breaking) breaks();
             ++level.at;
             continue;
         }
         if (levels.empty()) break;
-        if (level.breaks) flush();
+        if (level.breaks) breaks();
         level = levels.back();
         levels.pop_back();
         ++level.at;
     }
-    if (more) flush();
-}
-
-// Where `text` occurs in the shown text from `from` on: the place of its `nth` occurrence
-// (npos when there are fewer), every occurrence counted in `count`.
-std::size_t occurrence(const std::u16string& shown, const std::u16string& text, std::size_t from, int nth,
-                       int& count) {
-    count = 0;
-    std::size_t found = std::u16string::npos;
-    if (text.empty()) return found;
-    // Only a space stands for another character (a no-break space): any other first
-    // character is looked for directly.
-    const char16_t first = text[0];
-    const bool anySpace = first == u' ' || first == 0xA0;
-    for (std::size_t at = from; at + text.size() <= shown.size(); ++at) {
-        if (!anySpace) {
-            at = findUnit(shown, first, at);
-            if (at == std::u16string::npos || at + text.size() > shown.size()) break;
-        }
-        std::size_t k = 0;
-        while (k < text.size() && sameChar(shown[at + k], text[k])) ++k;
-        if (k != text.size()) continue;
-        if (++count == nth) found = at;
-    }
-    return found;
 }
 
 }  // namespace
@@ -182,25 +276,27 @@ std::size_t occurrence(const std::u16string& shown, const std::u16string& text, 
 bool findText(Document* document, const std::u16string& text, int nth, TextHit& hit) {
     hit = TextHit();
     if (!document || text.empty() || nth < 1) return false;
-    bool found = false;
     int count = 0;
-    eachBlock(document, [&](const Shown& block) {
-        int here = 0;
-        const std::size_t at = occurrence(block.text, text, 0, found ? 0 : nth - count, here);
-        if (at != std::u16string::npos) {
-            const ShownChar first = block.place(at);
-            const ShownChar last = block.place(at + text.size() - 1);
-            hit.startNode = first.node;
-            hit.startOffset = first.from;
-            hit.endNode = last.node;
-            hit.endOffset = last.to;
-            found = true;
-        }
-        count += here;
-        return true;  // every occurrence is counted
-    });
+    Matcher matcher(text);
+    eachText(
+        document,
+        [&](Node* node) {
+            return eachPiece(node, [&](const Piece& piece) {
+                return matcher.feed(piece, [&](const Found& found) {
+                    if (++count == nth) {
+                        hit.startNode = found.first.node;
+                        hit.startOffset = found.first.from;
+                        hit.endNode = found.last.node;
+                        hit.endOffset = found.last.to;
+                    }
+                    return true;  // every occurrence is counted
+                });
+            });
+        },
+        [&] { matcher.breakText(); });
+    if (count < nth) hit = TextHit();
     hit.occurrences = count;
-    return found;
+    return count >= nth;
 }
 
 bool findRange(Document* document, const std::u16string& from, const std::u16string& to, TextHit& hit,
@@ -209,26 +305,36 @@ bool findRange(Document* document, const std::u16string& from, const std::u16str
     missing = from.empty() ? 1 : to.empty() ? 2 : 0;
     if (!document || missing) return false;
     bool started = false, ended = false;
-    eachBlock(document, [&](const Shown& block) {
-        int count = 0;
-        std::size_t searchFrom = 0;
-        if (!started) {
-            const std::size_t start = occurrence(block.text, from, 0, 1, count);
-            if (start == std::u16string::npos) return true;
-            const ShownChar first = block.place(start);
-            hit.startNode = first.node;
-            hit.startOffset = first.from;
-            started = true;
-            searchFrom = start + from.size();
-        }
-        const std::size_t end = occurrence(block.text, to, searchFrom, 1, count);
-        if (end == std::u16string::npos) return true;
-        const ShownChar last = block.place(end + to.size() - 1);
-        hit.endNode = last.node;
-        hit.endOffset = last.to;
-        ended = true;
-        return false;
-    });
+    std::uint64_t after = 0;  // where the shown text after `from` begins
+    Matcher first(from), last(to);
+    eachText(
+        document,
+        [&](Node* node) {
+            return eachPiece(node, [&](const Piece& piece) {
+                // Both look at every piece until `from` is found; occurrences of `to` that
+                // begin before its end are passed over.
+                if (!started) {
+                    first.feed(piece, [&](const Found& found) {
+                        hit.startNode = found.first.node;
+                        hit.startOffset = found.first.from;
+                        after = found.start + from.size();
+                        started = true;
+                        return false;
+                    });
+                }
+                return last.feed(piece, [&](const Found& found) {
+                    if (!started || found.start < after) return true;
+                    hit.endNode = found.last.node;
+                    hit.endOffset = found.last.to;
+                    ended = true;
+                    return false;
+                });
+            });
+        },
+        [&] {
+            first.breakText();
+            last.breakText();
+        });
     if (!started || !ended) {
         missing = started ? 2 : 1;
         hit = TextHit();

@@ -43,6 +43,9 @@ namespace zynedit {
 
 namespace {
 
+// The lines and the width of a change's listing (describeChange's own).
+constexpr std::size_t kListingLines = 8;
+constexpr std::size_t kListingWidth = 160;
 // Errors of one page listed when it is opened; the rest are counted.
 constexpr int kErrorsListed = 5;
 // Ill-formed bytes of one page listed when it is opened; the rest are counted.
@@ -586,22 +589,46 @@ void Runner::edit(const Step& step, Edit&& change) {
     const std::string what = change();
     std::u16string after;
     std::u16string textAfter;
+    std::vector<std::string> listing;
+    bool listed = false;
     if (fromBlock) {
-        std::vector<Node*> changed;
-        document()->getOpenStepNodes(changed);
-        const ChangedLines lines = changedLines(document(), changed);
-        if (Node* block = lines.block) {
-            after = block->getSource();
-            if (keepsOrder) textAfter = textOf(block);
-            document()->lookBeforeOpenStep([&] {
-                before = block->getSource();
-                if (keepsOrder) textBefore = textOf(block);
-            });
-            // The save's check allows for the block's change alone; the listing shows its lines.
-            if (checkFile_ && !editHeld_) heldEdit_ = KnownEdit{before, after};
+        // The run of nodes the command changed, with the ends of its first and last lines:
+        // what a line the size of the page costs is the listing's window, not the line.
+        const ChangedRun run = changedRun(document(), keepsOrder, 2 * kListingWidth);
+        if (run.ok) {
+            before = run.before;
+            after = run.after;
+            textBefore = run.textBefore;
+            textAfter = run.textAfter;
+            // The save's check allows for the run's change alone; the listing shows its lines.
+            if (run.inPage && checkFile_ && !editHeld_) heldEdit_ = KnownEdit{before, after};
             if (before != after) {
-                before = lines.lead + before + lines.trail;
-                after = lines.lead + after + lines.trail;
+                listing = describeChange(run.lead + before + run.trail, run.lead + after + run.trail, run.leadCut,
+                                         run.trailCut, listed, kListingLines, kListingWidth);
+            }
+        }
+        if (!run.ok || (before != after && !listed)) {
+            std::vector<Node*> changed;
+            document()->getOpenStepNodes(changed);
+            const ChangedLines lines = changedLines(document(), changed);
+            if (Node* block = lines.block) {
+                std::u16string blockBefore, blockAfter;
+                blockAfter = block->getSource();
+                if (keepsOrder && !run.ok) textAfter = textOf(block);
+                document()->lookBeforeOpenStep([&] {
+                    blockBefore = block->getSource();
+                    if (keepsOrder && !run.ok) textBefore = textOf(block);
+                });
+                if (!run.ok) {
+                    before = blockBefore;
+                    after = blockAfter;
+                    if (checkFile_ && !editHeld_) heldEdit_ = KnownEdit{before, after};
+                }
+                if (blockBefore != blockAfter) {
+                    listing = describeChange(lines.lead + blockBefore + lines.trail, lines.lead + blockAfter + lines.trail,
+                                             kListingLines, kListingWidth);
+                    listed = true;
+                }
             }
         }
     } else {
@@ -625,7 +652,11 @@ void Runner::edit(const Step& step, Edit&& change) {
     host_->setModifiedFlag(true);
     host_->updateAllViews(nullptr, VIEWHINT_EDIT | VIEWHINT_CONTENT, nullptr);
     out_ << step.name << ": " << (what.empty() ? "changed" : what) << "\n";
-    printChange(before, after, "");
+    if (listed) {
+        for (const std::string& line : listing) out_ << line << "\n";
+    } else {
+        printChange(before, after, "");
+    }
 }
 
 void Runner::save(const Step& step) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -220,18 +221,41 @@ constexpr ZynElementInfo kRows[] = {
 #undef ZYN_JSP
 #undef ZYN_DYN
 
+// A tag name's hash, of its letters upper-cased (as the table spells names).
+constexpr std::uint32_t nameHash(std::u16string_view upper) {
+    std::uint32_t h = std::uint32_t(upper.size());
+    for (char16_t c : upper) h = h * 31u + c;
+    return h * 0x9E3779B1u;
+}
+
 // Built by the compiler: the look-ups that every node's making asks need neither a first
-// call that builds them nor a check on each call that they were.
+// call that builds them nor a check on each call that they were. Names go to ids through
+// an open table of four times as many slots as names, found by the name's hash: one or two
+// slots are looked at where a search of the sorted names compared eight names.
+constexpr std::size_t kNameSlotBits = 10;
+constexpr std::size_t kNameSlots = std::size_t(1) << kNameSlotBits;
+static_assert(kNameSlots >= 4 * std::size(kRows));
+
+// A slot of the name table: the name's full hash and length, checked before its letters.
+struct NameSlot {
+    std::uint32_t hash = 0;
+    std::int16_t row = -1;  // index in kRows, -1 for an empty slot
+    std::uint16_t length = 0;
+};
+
 struct Tables {
     std::array<const ZynElementInfo*, EID_LAST + 1> byId{};
-    std::array<std::pair<std::u16string_view, int>, std::size(kRows)> byName{};  // sorted by name
+    std::array<NameSlot, kNameSlots> byName{};
     constexpr Tables() {
-        std::size_t i = 0;
-        for (const auto& row : kRows) {
+        for (std::size_t i = 0; i < std::size(kRows); ++i) {
+            const auto& row = kRows[i];
             byId[row.id] = &row;
-            byName[i++] = {std::u16string_view(row.name), row.id};
+            const std::u16string_view name(row.name);
+            const std::uint32_t hash = nameHash(name);
+            std::size_t at = hash >> (32 - kNameSlotBits);
+            while (byName[at].row >= 0) at = (at + 1) & (kNameSlots - 1);
+            byName[at] = NameSlot{hash, std::int16_t(i), std::uint16_t(name.size())};
         }
-        std::sort(byName.begin(), byName.end());
     }
 };
 
@@ -244,16 +268,26 @@ const Tables& tables() { return kTables; }
 int zynElementIdFromName(std::u16string_view tagName) {
     // Table names are short; anything longer is unknown.
     char16_t buf[32];
-    if (tagName.empty() || tagName.size() > sizeof buf / sizeof buf[0]) return 0;
-    for (size_t i = 0; i < tagName.size(); ++i) {
+    const std::size_t size = tagName.size();
+    if (size == 0 || size > sizeof buf / sizeof buf[0]) return 0;
+    std::uint32_t h = std::uint32_t(size);
+    for (std::size_t i = 0; i < size; ++i) {
         char16_t c = tagName[i];
-        buf[i] = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+        c = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+        buf[i] = c;
+        h = h * 31u + c;
     }
-    std::u16string_view key(buf, tagName.size());
-    const auto& v = tables().byName;
-    auto it = std::lower_bound(v.begin(), v.end(), key,
-                               [](const auto& row, std::u16string_view k) { return row.first < k; });
-    return (it != v.end() && it->first == key) ? it->second : 0;
+    h *= 0x9E3779B1u;
+    const auto& slots = tables().byName;
+    for (std::size_t at = h >> (32 - kNameSlotBits);; at = (at + 1) & (kNameSlots - 1)) {
+        const NameSlot& slot = slots[at];
+        if (slot.row < 0) return 0;
+        if (slot.hash != h || slot.length != size) continue;
+        const ZynElementInfo& row = kRows[slot.row];
+        std::size_t i = 0;
+        while (i < size && row.name[i] == buf[i]) ++i;
+        if (i == size) return row.id;
+    }
 }
 
 std::u16string_view zynElementNameFromId(int elementId) {

@@ -25,12 +25,14 @@ void ZynTreeOps::attach(Node* parent, Node* child, uint32_t index) {
     if (index > parent->count_) index = parent->count_;
     parent->kidsInsert(index, child);
     child->parent_ = parent;
+    ZynElementIndex::nodeInserted(child);
     if (Document* d = docOf(parent)) d->nodeAttached(child);
 }
 
 void ZynTreeOps::detach(Node* child) {
     Node* parent = child->parent_;
     if (!parent) return;
+    ZynElementIndex::nodeRemoving(child);
     parent->kidsErase(child->position());
     child->parent_ = nullptr;
     child->index_ = 0;
@@ -69,6 +71,7 @@ void ZynTreeOps::freeSubtree(Node* root, Document* doc) {
 void ZynTreeOps::leave(Node* node) {
     Document* doc = node->doc_;
     if (Node* parent = node->parent_) {
+        ZynElementIndex::nodeRemoving(node);
         parent->kidsErase(node->position());
         node->parent_ = nullptr;
         node->index_ = 0;
@@ -235,7 +238,6 @@ void Node::kidsInsert(uint32_t at, Node* child) {
     ++gap_;
     ++count_;
     child->index_ = at;
-    ZynElementIndex::structureChanged();
 }
 
 void Node::kidsErase(uint32_t at) {
@@ -243,7 +245,6 @@ void Node::kidsErase(uint32_t at) {
     // The child stands right after the gap, which takes its slot.
     moveGap(at);
     --count_;
-    ZynElementIndex::structureChanged();
 }
 
 // ---- names and links ----------------------------------------------------------------------

@@ -50,6 +50,7 @@ public:
     }
     // Text data written as markup (zynEncodeText).
     void putEncoded(std::u16string_view data) { zynEncodeTextTo(data, *this); }
+    static constexpr bool full() { return false; }
 
     // Room for `count` more units past what is written, made at once.
     void reserve(std::size_t count) {
@@ -93,10 +94,53 @@ public:
     void put(std::u16string_view s) { count_ += s.size(); }
     void putName(std::u16string_view name, int) { count_ += name.size(); }
     void putEncoded(std::u16string_view data) { zynEncodeTextTo(data, *this); }
+    static constexpr bool full() { return false; }
     std::size_t count() const { return count_; }
 
 private:
     std::size_t count_ = 0;
+};
+
+// Keeps one end of what is written: its first `keep` units, or its last (held in at most
+// twice that, the older half let go of as it fills).
+class PartOut {
+public:
+    PartOut(std::size_t keep, bool fromEnd) : keep_(keep), fromEnd_(fromEnd) {}
+
+    void put(char16_t c) { put(std::u16string_view(&c, 1)); }
+    void put(std::u16string_view s) {
+        if (!fromEnd_) {
+            if (held_.size() < keep_) held_.append(s.substr(0, keep_ - held_.size()));
+            return;
+        }
+        if (s.size() >= keep_) {
+            held_.assign(s.substr(s.size() - keep_));
+            return;
+        }
+        held_.append(s);
+        if (held_.size() > 2 * keep_) held_.erase(0, held_.size() - keep_);
+    }
+    void putName(std::u16string_view name, int caseType) {
+        std::u16string cased(name);
+        for (char16_t& c : cased) {
+            if (caseType == FormatOption::TAGCASE_LOWER) c = lowerAscii(c);
+            else if (caseType == FormatOption::TAGCASE_UPPER) c = upperAscii(c);
+        }
+        put(std::u16string_view(cased));
+    }
+    void putEncoded(std::u16string_view data) { zynEncodeTextTo(data, *this); }
+    // Its first characters had, the rest of a tag need not be written.
+    bool full() const { return !fromEnd_ && held_.size() >= keep_; }
+
+    std::u16string_view kept() const {
+        const std::u16string_view held(held_);
+        return fromEnd_ && held.size() > keep_ ? held.substr(held.size() - keep_) : held;
+    }
+
+private:
+    std::size_t keep_;
+    bool fromEnd_;
+    std::u16string held_;
 };
 
 bool isTagBreak(char16_t c) {
@@ -150,17 +194,55 @@ struct ZynSerializer::Writer {
         else out.putName(table, caseType);
         if (percent) return;
         for (const auto& a : e->attrs_) {
-            out.put(u' ');
-            out.put(a->name_);
-            if (a->noValue_) continue;
-            out.put(u'=');
-            if (a->quote_) out.put(a->quote_);
-            out.put(a->raw_);
-            if (a->quote_) out.put(a->quote_);
+            if (out.full()) return;
+            putAttribute(*a, out);
         }
+        putTagClose(e, out);
+    }
+
+    template <typename Out>
+    static void putAttribute(const Attr& a, Out& out) {
+        out.put(u' ');
+        out.put(a.name_);
+        if (a.noValue_) return;
+        out.put(u'=');
+        if (a.quote_) out.put(a.quote_);
+        out.put(a.raw_);
+        if (a.quote_) out.put(a.quote_);
+    }
+
+    template <typename Out>
+    static void putTagClose(const Element* e, Out& out) {
         if (e->eflags_ & Element::EF_SELF_CLOSING_SPACE) out.put(u" />");
         else if (e->eflags_ & Element::EF_SELF_CLOSING) out.put(u"/>");
         else out.put(u'>');
+    }
+
+    // The last `keep` characters of a start tag written from its attributes: its close and
+    // its attributes from the last back, only as many as they take.
+    static bool putStartTagTail(const Element* e, bool asWritten, std::size_t keep, std::u16string& out) {
+        if ((asWritten && (e->eflags_ & Element::EF_RAW_START) && e->extras_) || e->attrs_.size() < 16) return false;
+        const ZynElementInfo* info = zynElementInfo(e->getElementID());
+        if (info && (info->flags & EFLAG_PERCENT_FORM)) return false;
+        std::vector<std::u16string> parts;  // from the close back
+        std::size_t had = 0;
+        parts.emplace_back();
+        {
+            TextOut to(parts.back());
+            putTagClose(e, to);
+        }
+        had += parts.back().size();
+        for (std::size_t i = e->attrs_.size(); i-- > 0 && had < keep;) {
+            parts.emplace_back();
+            TextOut to(parts.back());
+            putAttribute(*e->attrs_[i], to);
+            had += to.size();
+        }
+        if (had < keep) return false;
+        std::u16string tail;
+        for (auto it = parts.rbegin(); it != parts.rend(); ++it) tail += *it;
+        out.append(tail, tail.size() - keep, keep);
+        return true;
     }
 
     template <typename Out>
@@ -367,6 +449,14 @@ void ZynSerializer::appendStartTag(const Element* e, bool asWritten, std::u16str
 void ZynSerializer::appendEndTag(const Element* e, bool asWritten, std::u16string& out) {
     TextOut to(out);
     Writer::putEndTag(e, asWritten, htmlTagCase(), to);
+}
+
+void ZynSerializer::appendStartTagPart(const Element* e, bool asWritten, std::size_t keep, bool fromEnd,
+                                       std::u16string& out) {
+    if (fromEnd && Writer::putStartTagTail(e, asWritten, keep, out)) return;
+    PartOut to(keep, fromEnd);
+    Writer::putStartTag(e, asWritten, htmlTagCase(), to);
+    out += to.kept();
 }
 
 bool ZynSerializer::needsRawEnd(const Element* e) {

@@ -23,6 +23,11 @@ public:
     // the element keeps it.
     static void appendStartTag(const Element* e, bool asWritten, std::u16string& out);
     static void appendEndTag(const Element* e, bool asWritten, std::u16string& out);
+    // Of the same start tag only its first `keep` characters (its last when `fromEnd`) are
+    // appended, so that a tag of many thousand attributes is never held whole for a look at
+    // one end of it.
+    static void appendStartTagPart(const Element* e, bool asWritten, std::size_t keep, bool fromEnd,
+                                   std::u16string& out);
     // Whether the element is raw content (SCRIPT, STYLE, TEXTAREA, ...) the page ended in, so
     // that it has no end tag; and that end tag, written when markup now follows it.
     static bool needsRawEnd(const Element* e);

@@ -94,8 +94,15 @@ Boundary boundaryOf(Node* container, bool atStart) {
     return isBlockLevel(e) ? Boundary::Block : Boundary::Inline;
 }
 
+// The lists one container's layout works with, kept from one container to the next: a page
+// of thousands of containers is laid out without a list made for each.
+struct Scratch {
+    std::vector<Node*> children;
+    std::vector<Text*> blanks;
+};
+
 // Lays out the white space between the children of one container; true when it changed.
-bool layoutChildren(Node* container, const std::u16string& newline) {
+bool layoutChildren(Node* container, const std::u16string& newline, Scratch& scratch) {
     Document* doc = container->getNodeType() == Node::DOCUMENT_NODE ? static_cast<Document*>(container)
                                                                     : container->getOwnerDocument();
     if (!doc || !firstNonBlank(container, true)) return false;  // empty: it stays empty
@@ -124,9 +131,11 @@ bool layoutChildren(Node* container, const std::u16string& newline) {
     bool leftBlock = start == Boundary::Block;
     bool leftSkip = start == Boundary::Skip;
     Node* left = nullptr;  // the item before the gap (null: the container's start)
-    std::vector<Text*> blanks;
+    std::vector<Text*>& blanks = scratch.blanks;
+    blanks.clear();
     // The children are read before the gap is filled, so insertions do not disturb the walk.
-    std::vector<Node*> children;
+    std::vector<Node*>& children = scratch.children;
+    children.clear();
     for (Node* c = container->getFirstChild(); c; c = c->getNextSibling()) children.push_back(c);
     for (Node* c : children) {
         if (isBlankText(c)) {
@@ -214,7 +223,8 @@ bool ZynSourceFormatter::format(Node* root) {
         n = n->nextInTree(root, kept);
     }
     const std::u16string newline = pageNewline(doc);
+    Scratch scratch;
     for (Node* c : containers)
-        if (layoutChildren(c, newline)) changed = true;
+        if (layoutChildren(c, newline, scratch)) changed = true;
     return changed;
 }

@@ -132,6 +132,23 @@ void ZynUndoLog::openStepNodes(std::vector<Node*>& nodes) const {
     }
 }
 
+void ZynUndoLog::openStepChanges(std::vector<Node*>& own, std::vector<Node*>& parents) const {
+    own.clear();
+    parents.clear();
+    for (const Record& r : open_.records) {
+        if (r.kind == INSERT || r.kind == REMOVE) {
+            if (Node* parent = r.parent.get()) parents.push_back(parent);
+        }
+        if (Node* node = r.node.get()) own.push_back(node);
+    }
+}
+
+void ZynUndoLog::openStepChanges(const Document* doc, std::vector<Node*>& own, std::vector<Node*>& parents) {
+    own.clear();
+    parents.clear();
+    if (doc && doc->undo_) doc->undo_->openStepChanges(own, parents);
+}
+
 void ZynUndoLog::lookBeforeOpenStep(const std::function<void()>& look) {
     const bool wasReplaying = replaying_;
     replaying_ = true;

@@ -56,6 +56,12 @@ public:
     // The nodes the open step changed: each text, attribute, tag or declaration change's node
     // and the parent of each child moved (some may have left the tree since).
     void openStepNodes(std::vector<Node*>& nodes) const;
+    // The same split by what changed: `own` the nodes whose own writing changed (a text,
+    // attributes, tags, a declaration) and each child moved; `parents` the parents of those
+    // children, whose tags stayed as they were.
+    void openStepChanges(std::vector<Node*>& own, std::vector<Node*>& parents) const;
+    // The same of a document's own log.
+    static void openStepChanges(const Document* doc, std::vector<Node*>& own, std::vector<Node*>& parents);
     // Runs `look` on the tree as it stood before the open step, then replays the step: the
     // tree and the log are left as they were.
     void lookBeforeOpenStep(const std::function<void()>& look);

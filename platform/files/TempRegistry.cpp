@@ -4,14 +4,16 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <random>
 
 namespace {
 
@@ -158,17 +160,42 @@ int zynHeldSignalPending() {
     return 0;
 }
 
+namespace {
+
+// The temporary names' randomness: xorshift64* seeded once a thread from the system's
+// randomness (the clock, the process and the stack where that cannot be had). A name need
+// not be secret, only not to be guessed ahead and unlikely to be taken; one taken is tried
+// again, for the file is made only where no file is. A generator of the standard library
+// would cost more to seed than the whole save of a small page.
+std::uint64_t nextRandom() {
+    thread_local std::uint64_t state = [] {
+        std::uint64_t seed = 0;
+        if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != ssize_t(sizeof seed)) {
+            seed = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                   (std::uint64_t(::getpid()) << 32) ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(&seed));
+        }
+        return seed ? seed : 0x9E3779B97F4A7C15ull;  // never zero, which xorshift keeps
+    }();
+    state ^= state >> 12;
+    state ^= state << 25;
+    state ^= state >> 27;
+    return state * 0x2545F4914F6CDD1Dull;
+}
+
+}  // namespace
+
 std::string zynMakeBeside(const std::string& target, const char* tag,
                           const std::function<int(const std::string&)>& make, ZynTempMark& mark) {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937 gen{std::random_device{}()};
-    std::uniform_int_distribution<int> pick(0, sizeof(letters) - 2);
+    constexpr std::uint64_t kLetters = sizeof(letters) - 1;
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "" : target.substr(0, slash);
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
         std::string path = folder + "/." + tag + "-";
-        for (int i = 0; i < 6; ++i) path += letters[pick(gen)];
+        // Six letters of one draw, ten bits each, scaled to the 62 letters.
+        const std::uint64_t draw = nextRandom();
+        for (int i = 0; i < 6; ++i) path += letters[((draw >> (10 * i)) & 0x3FF) * kLetters >> 10];
         // Made and marked under one hold: a signal in between would leave it unmarked.
         ZynSignalHold hold;
         // Named in the run's journal first: a kill in between leaves nothing unnamed.

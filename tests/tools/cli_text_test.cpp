@@ -93,3 +93,85 @@ TEST(DescribeChangeTest, LongLinesAndRunsAreShortened) {
     EXPECT_EQ(runs.size(), 4u);
     EXPECT_EQ(runs.back(), "  + ... (17 more lines)");
 }
+
+// A long PRE of spans is searched as its text comes, span by span: a text is found across
+// the spans' edges, at them and across references, every occurrence counted once, overlapping
+// ones too, and at the place a search of the whole text finds it.
+TEST_F(FindTextTest, ALongPreOfSpansIsSearchedAcrossItsSpans) {
+    constexpr int kLines = 5000;
+    std::u16string markup = u"<body><pre>";
+    for (int i = 0; i < kLines; ++i) markup += u"<span>ab</span>c&copy;d<b>e</b>\n";
+    load(markup + u"</pre><p>aaa<i>a</i>a</p></body>");
+    struct Case {
+        const char* name;
+        std::u16string text;
+        int nth;
+        int occurrences;
+        std::u16string startData, endData;  // the texts it begins and ends in
+        int startOffset, endOffset;
+    } cases[] = {
+        {"within a span", u"ab", 7, kLines, u"ab", u"ab", 0, 2},
+        {"from a span's end into the text after it", u"bc", kLines / 2, kLines, u"ab", u"c\x1b\u00a9d", 1, 1},
+        {"ending on a reference", u"c\u00a9", 3, kLines, u"c\x1b\u00a9d", u"c\x1b\u00a9d", 0, 3},
+        {"across three nodes and a line end", u"d" u"e\nab", kLines - 1, kLines - 1, u"c\x1b\u00a9d", u"ab", 3, 2},
+        {"from the last line to the end", u"e\n", kLines, kLines, u"e", u"\n", 0, 1},
+        {"overlapping, across an italic", u"aa", 4, 4, u"a", u"a", 0, 1},
+        {"beginning again inside itself, across an italic", u"aaaa", 2, 2, u"aaa", u"a", 1, 1},
+        {"a text the page lacks", u"ba", 1, 0, u"", u"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextHit hit;
+        EXPECT_EQ(findText(doc, c.text, c.nth, hit), c.occurrences >= c.nth);
+        EXPECT_EQ(hit.occurrences, c.occurrences);
+        if (c.occurrences < c.nth) continue;
+        ASSERT_TRUE(hit.startNode && hit.endNode);
+        EXPECT_EQ(dataOf(hit.startNode), c.startData);
+        EXPECT_EQ(dataOf(hit.endNode), c.endData);
+        EXPECT_EQ(hit.startOffset, c.startOffset);
+        EXPECT_EQ(hit.endOffset, c.endOffset);
+    }
+    // A range from a text to one after it, across the spans.
+    TextHit range;
+    int missing = 0;
+    ASSERT_TRUE(zynedit::findRange(doc, u"d" u"e\nab", u"bc", range, missing));
+    EXPECT_EQ(dataOf(range.startNode), u"c\x1b\u00a9d");
+    EXPECT_EQ(range.startOffset, 3);
+    EXPECT_EQ(dataOf(range.endNode), u"c\x1b\u00a9d");
+    EXPECT_EQ(range.endOffset, 1);
+    EXPECT_NE(range.startNode, range.endNode);
+    EXPECT_FALSE(zynedit::findRange(doc, u"bc", u"ba", range, missing));
+    EXPECT_EQ(missing, 2);
+}
+
+// Only the ends of a long first and last line at hand, the listing is the one the whole
+// texts give, or it says it cannot tell (never a different one).
+TEST(DescribeChangeTest, TheEndsOfLongLinesListAsTheWholeLines) {
+    const std::u16string lead = std::u16string(5000, u'l') + u"<p>";
+    const std::u16string trail = u"</p>" + std::u16string(5000, u't');
+    struct Case {
+        const char* name;
+        std::u16string before, after;  // the changed part, between lead and trail
+        bool told;                     // whether its ends tell the listing
+    } cases[] = {
+        {"a word made bold", u"one two", u"one <b>two</b>", true},
+        {"a text typed at the start", u"x", u"!x", true},
+        {"the part taken away", u"gone", u"", true},
+        {"a line end typed: its next line is placed by the whole first", u"one two", u"one\r\ntwo", false},
+        {"a long line end typed", u"one two", u"one\r\n" + std::u16string(400, u'n') + u"two", false},
+        {"a change of the line ends only", u"a\r\nb", u"a\nb", true},
+        {"lines added after short ones", u"a\nb", u"a\nb\nc\n" + std::u16string(300, u'c'), true},
+    };
+    constexpr std::size_t kept = 320;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string before = lead + c.before + trail, after = lead + c.after + trail;
+        const std::u16string keptLead = lead.substr(lead.size() - kept), keptTrail = trail.substr(0, kept);
+        bool exact = false;
+        const std::vector<std::string> listed =
+            describeChange(keptLead + c.before + keptTrail, keptLead + c.after + keptTrail, true, true, exact);
+        EXPECT_EQ(exact, c.told);
+        if (exact) EXPECT_EQ(listed, describeChange(before, after));
+        else EXPECT_TRUE(listed.empty());
+    }
+}

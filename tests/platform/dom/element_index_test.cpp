@@ -96,4 +96,55 @@ TEST(ElementIndex, EveryKindAskedAndTheProcessingInstructionsFollowTheTree) {
     expectKept(doc.get());
 }
 
+// Edits that put elements in and take them out are followed where they happen: the lists
+// answer as a walk of the whole page would, and the page is not walked again for them.
+TEST(ElementIndex, EditsAreFollowedWithoutAWalkOfThePage) {
+    DocPtr doc = parseDoc("<?xml version=\"1.0\"?><html><head><title>t</title><meta name=a></head>"
+                          "<body><p>one</p><div><p>two</p></div><p>three</p></body></html>");
+    expectKept(doc.get());
+    const uint64_t walks = ZynElementIndex::walkCount();
+
+    // A subtree that holds elements of kinds asked for and an instruction, put in the middle.
+    Element* body = doc->getBODYElement();
+    Element* div = doc->createElement(u"DIV");
+    div->appendChild(doc->createElement(u"P"));
+    div->appendChild(doc->createElement(u"META"));
+    div->appendChild(doc->createProcessingInstruction(u"php", u"echo 2;"));
+    body->insertBefore(div, body->getChildNode(1));
+    expectKept(doc.get());
+    // Moved to the front, into the HEAD, and a part of it taken out.
+    body->insertBefore(div, body->getFirstChild());
+    expectKept(doc.get());
+    doc->getHEADElement()->appendChild(div->getLastChild());
+    expectKept(doc.get());
+    div->removeChild(div->getFirstChild());
+    expectKept(doc.get());
+    // Taken out whole with what it holds, and every step undone.
+    body->removeChild(body->getChildNode(2));
+    expectKept(doc.get());
+    doc->closeUndoStep();
+    while (doc->undo()) expectKept(doc.get());
+    while (doc->redo()) expectKept(doc.get());
+    EXPECT_EQ(ZynElementIndex::walkCount(), walks);
+}
+
+// Kinds said to be wanted ahead are listed by the walk that lists the first of them.
+TEST(ElementIndex, KindsWantedAheadAreListedByOneWalk) {
+    DocPtr doc = parseDoc("<html><head><base href=x/><meta name=a></head><body><frameset><frame src=f>"
+                          "</frameset></body></html>");
+    ZynElementIndex::expectKinds(doc.get(), {EID_META, EID_FRAME, EID_BASE});
+    const uint64_t walks = ZynElementIndex::walkCount();
+    for (int kind : {EID_META, EID_FRAME, EID_BASE}) {
+        SCOPED_TRACE(kind);
+        const auto& kept = ZynElementIndex::elementsOfKind(doc.get(), kind);
+        EXPECT_EQ(std::vector<Node*>(kept.begin(), kept.end()), walked(doc.get(), kind, false));
+    }
+    EXPECT_EQ(ZynElementIndex::walkCount(), walks + 1);
+    // Said once the lists are made, they are made at once, by one more walk.
+    ZynElementIndex::expectKinds(doc.get(), {EID_H1, EID_LI});
+    EXPECT_EQ(ZynElementIndex::walkCount(), walks + 2);
+    expectKept(doc.get());
+    EXPECT_EQ(ZynElementIndex::walkCount(), walks + 2);
+}
+
 }  // namespace

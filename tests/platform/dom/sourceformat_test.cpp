@@ -94,3 +94,26 @@ TEST(SourceFormat, InsertedBreaksAreUndoneLikeEdits) {
     EXPECT_EQ(doc->getSource(), before);
     DOMImpl::deleteDocument(doc);
 }
+
+// Containers of every size one after another and one inside another: each is laid out by its
+// own children alone (a large one before a small one leaves nothing of its own behind), and
+// a page laid out once stays as it is.
+TEST(SourceFormat, EachContainerIsLaidOutByItsOwnChildren) {
+    std::u16string in, out;
+    for (int n = 6; n >= 1; --n) {
+        in += u"<div>";
+        out += u"<div>\r\n";
+        for (int i = 0; i < n; ++i) {
+            in += i % 2 ? u"<p>x</p> " : u"<p>x</p>";
+            // The blank before the inline SPAN stays as written.
+            out += i + 1 < n ? u"<p>x</p>\r\n" : i % 2 ? u"<p>x</p> " : u"<p>x</p>";
+        }
+        in += u"<span>y</span></div>";
+        out += u"<span>y</span></div>\r\n";
+    }
+    in += u"<ul><li>a</li></ul>";
+    out += u"<ul>\r\n<li>a</li>\r\n</ul>";
+    const std::u16string page = formatted(u"<body>" + in + u"</body>");
+    EXPECT_NE(page.find(u"<body>\r\n" + out + u"\r\n</body>"), std::u16string::npos) << narrow(page);
+    EXPECT_EQ(formatted(page), page);
+}

@@ -13,7 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,4 +117,39 @@ TEST(TempRegistry, AFolderMadeLikeAnotherKeepsItsModeAndOwner) {
         EXPECT_EQ(st.st_uid, 1234u);
         EXPECT_EQ(st.st_gid, 2345u);
     }
+}
+
+// A temporary name is ".tmp-" and six letters, each drawn anew: many names made in a row
+// are all different, and a name found taken is given up for another until one is free.
+TEST(TempRegistry, TemporaryNamesAreShortDifferentAndTriedAgainWhenTaken) {
+    const std::string target = "/nowhere/page.html";
+    std::set<std::string> names;
+    for (int i = 0; i < 2000; ++i) {
+        ZynTempMark mark;
+        const std::string path = zynMakeBeside(target, "tmp", [](const std::string&) { return 0; }, mark);
+        mark.forget();
+        ASSERT_EQ(path.rfind("/nowhere/.tmp-", 0), 0u) << path;
+        const std::string letters = path.substr(std::string("/nowhere/.tmp-").size());
+        ASSERT_EQ(letters.size(), 6u) << path;
+        for (char c : letters) ASSERT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << path;
+        names.insert(path);
+    }
+    EXPECT_EQ(names.size(), 2000u);
+
+    std::vector<std::string> tried;
+    ZynTempMark mark;
+    const std::string made = zynMakeBeside(target, "tmp", [&](const std::string& path) {
+        tried.push_back(path);
+        return tried.size() < 4 ? EEXIST : 0;
+    }, mark);
+    mark.forget();
+    ASSERT_EQ(tried.size(), 4u);
+    EXPECT_EQ(made, tried.back());
+    EXPECT_EQ(std::set<std::string>(tried.begin(), tried.end()).size(), 4u);
+
+    // Every name taken: nothing is made, and the reason is told.
+    ZynTempMark none;
+    EXPECT_TRUE(zynMakeBeside(target, "tmp", [](const std::string&) { return EEXIST; }, none).empty());
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_FALSE(none.marked());
 }

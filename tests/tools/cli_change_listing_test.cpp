@@ -1,0 +1,96 @@
+// A change is listed from the nodes it touched and a window of the lines around them,
+// whatever the page's layout: the listing of an edit in a line of a whole page, in a tag of
+// thousands of attributes or at the bottom of a deep nesting is the one a comparison of the
+// whole page before and after gives.
+#include "cli_fixture.h"
+
+#include "tools/CliText.h"
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace cli_test;
+
+namespace {
+
+// The lines a run listed as its change ("  - ...", "  + ...").
+std::vector<std::string> listedChange(const std::string& out) {
+    std::vector<std::string> listed;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  - ", 0) == 0 || line.rfind("  + ", 0) == 0 || line == "  (line ends only)")
+            listed.push_back(line);
+    return listed;
+}
+
+std::string repeated(int count, const std::function<std::string(const std::string&)>& make) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += make(std::to_string(i));
+    return out;
+}
+
+std::string paragraph(const std::string& i) { return "<p>paragraph " + i + "</p>"; }
+std::string attribute(const std::string& i) { return " data-a" + i + "=\"value " + i + "\""; }
+std::string row(const std::string& i) { return "<tr><td>row " + i + "</td><td>cell</td></tr>"; }
+
+std::string nested(int depth, const std::string& inner) {
+    std::string out;
+    for (int i = 0; i < depth; ++i) out += "<div>";
+    out += inner;
+    for (int i = 0; i < depth; ++i) out += "</div>";
+    return out;
+}
+
+TEST_F(CliTest, AChangeInALongLineIsListedAsTheWholePageListsIt) {
+    const std::string head = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>t</title></head><body>";
+    const std::string paragraphs = repeated(3000, paragraph);
+    const std::string longLine = std::string(1000, 'w');
+    struct Case {
+        const char* name;
+        std::string page;
+    } cases[] = {
+        {"in the middle of a one-line page of paragraphs",
+         head + paragraphs + "<p>edit here please</p>" + paragraphs + "</body></html>\n"},
+        {"at the start of a one-line page", head + "<p>edit here</p>" + paragraphs + "</body></html>"},
+        {"at the end of a one-line page", head + paragraphs + "<p>edit here</p></body></html>"},
+        {"in a P of thousands of attributes",
+         head + "<p" + repeated(3000, attribute) + ">text to edit here and more</p></body></html>\n"},
+        {"beside a P of thousands of attributes",
+         head + "<p" + repeated(3000, attribute) + ">text</p><p>edit here</p><p" + repeated(3000, attribute) +
+             ">more</p></body></html>\n"},
+        {"at the bottom of 2,000 nested DIVs", head + nested(2000, "deep text to edit here") + "</body></html>\n"},
+        {"in a cell of a one-line table",
+         head + "<table>" + repeated(2000, row) + "<tr><td>edit here</td></tr>" + repeated(2000, row) +
+             "</table></body></html>\n"},
+        {"among long lines of a page of many lines",
+         head + "\n<p>" + longLine + "</p>\n<p>" + longLine + " edit here " + longLine + "</p>\n<p>" + longLine +
+             "</p>\n</body></html>\n"},
+        {"in a page of short lines", head + "\n<p>one</p>\n<p>edit here</p>\n<p>three</p>\n</body></html>\n"},
+    };
+    const std::vector<std::vector<std::string>> edits{{"--select", "here", "--bold"},
+                                                      {"--caret-after", "here", "--type", "!"},
+                                                      {"--select", "here", "--delete"},
+                                                      {"--caret-after", "edit", "--enter"},
+                                                      {"--select", "here", "--align", "center"}};
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& edit : edits) {
+            SCOPED_TRACE(std::string(c.name) + ", " + edit[2] + (edit.size() > 3 ? " " + edit[3] : ""));
+            write("in.html", c.page);
+            std::vector<std::string> args{"in.html"};
+            args.insert(args.end(), edit.begin(), edit.end());
+            args.insert(args.end(), {"--save-as", "out.html"});
+            const RunResult result = run(args);
+            ASSERT_EQ(result.status, 0) << result.err << result.out.substr(0, 2000);
+            const std::string saved = read("out.html");
+            ASSERT_NE(saved, c.page);
+            const std::vector<std::string> listed = listedChange(result.out);
+            EXPECT_FALSE(listed.empty()) << result.out.substr(0, 2000);
+            EXPECT_EQ(listed, zynedit::describeChange(zynedit::fromUtf8(c.page), zynedit::fromUtf8(saved)))
+                << result.out.substr(0, 2000);
+        }
+    }
+}
+
+}  // namespace
