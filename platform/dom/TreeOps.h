@@ -3,6 +3,7 @@
 // and the detaching of nodes that outlive their document.
 #pragma once
 
+#include "platform/dom/ElementIndex.h"
 #include "platform/dom/Node.h"
 
 class Document;
@@ -13,13 +14,16 @@ public:
     static void attach(Node* parent, Node* child, uint32_t index);
     // Takes `child` out of its parent; no recording, no flags.
     static void detach(Node* child);
-    // The parser's forms: no bookkeeping at all (the nodes are new and stay attached).
+    // The parser's forms: no bookkeeping but the element lists', which are made again after
+    // them (a page parsed again into the same document must not keep the lists of the last).
     static void appendFresh(Node* parent, Node* child) {
         child->parent_ = parent;
         parent->kidsInsert(parent->count_, child);
+        ZynElementIndex::structureChanged();
     }
     static void detachFresh(Node* child) {
         if (!child->parent_) return;
+        ZynElementIndex::structureChanged();
         child->parent_->kidsErase(child->position());
         child->parent_ = nullptr;
         child->index_ = 0;

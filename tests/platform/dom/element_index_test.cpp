@@ -54,6 +54,18 @@ TEST(ElementIndex, APageMadeAfterAnotherWasDestroyedHasItsOwnLists) {
     EXPECT_TRUE(ZynElementIndex::elementsOfKind(nullptr, EID_META).empty());
 }
 
+// The parser puts its nodes in without the tree's bookkeeping: a page read again into the same
+// document (in another charset, say) is listed as read, not as the last reading was.
+TEST(ElementIndex, APageReadAgainIntoItsDocumentIsListedAsRead) {
+    DocPtr doc = newDoc();
+    const std::u16string first = u"<html><head><title>t</title></head><body><p>x</p></body></html>";
+    ASSERT_TRUE(doc->parse(first.c_str(), int(first.size())));
+    EXPECT_TRUE(names(doc.get()).empty());
+    const std::u16string again = u"<html><head><meta name=a><meta name=b></head><body></body></html>";
+    ASSERT_TRUE(doc->parse(again.c_str(), int(again.size())));
+    EXPECT_EQ(names(doc.get()), (Names{u"a", u"b"}));
+}
+
 // What a whole walk finds: the oracle of the kept lists.
 std::vector<Node*> walked(const Document* doc, int elementId, bool instructions) {
     std::vector<Node*> out;
