@@ -722,8 +722,14 @@ void Runner::save(const Step& step) {
         }
         for (const CString& made : run.created())
             if (ZynGetLongPathName(made.GetString()) != target) links.created.push_back(made.toUtf8());
-        for (const auto& [path, what] : run.notKept())
-            links.notes.push_back("'" + path.toUtf8() + "' was replaced without " + what.toUtf8());
+        for (const auto& [path, what] : run.notKept()) {
+            // Built by appending: gcc 12's optimiser warns falsely on "'" + a temporary string.
+            std::string note = "'";
+            note += path.toUtf8();
+            note += "' was replaced without ";
+            note += what.toUtf8();
+            links.notes.push_back(std::move(note));
+        }
         // Each file not copied, as a local path where it is one, with the reason.
         for (std::size_t i = 0; i < run.refused().size(); ++i) {
             const CString& refused = run.refused()[i];
