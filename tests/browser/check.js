@@ -1,7 +1,9 @@
 // The browser checks' own helper. A check page loads the script under test and this file,
 // runs its cases with expect/expectEqual and ends with finish() or finishWhen(); the verdict
 // ("PASS <n>" or "FAIL" with the failed cases) goes into the element "zyn-verdict" and to the
-// suite page that framed the check. An error nobody caught fails the check.
+// suite page that framed the check. An error nobody caught fails the check. A check of the
+// pages the library wrote (make-pages) asks for them with writtenPages() and opens them in
+// frames with openPage(), or checkPages() for a list of pages checked alike.
 var ZynCheck = { failures: [], count: 0, done: false, name: "" };
 ZynCheck.name = String(location.pathname).replace(/^.*\//, "").replace(/\.html$/, "");
 
@@ -105,4 +107,50 @@ function runCases(cases) {
 			expect(false, cases[i][0] + " threw " + e);
 		}
 	}
+}
+
+// Whether the pages the library wrote for the checks were given (run-checks writes them with
+// the programs its environment names); without them the check fails at once, the failure
+// naming WRITER, the program missing.
+function writtenPages(writer) {
+	if (checkParam("pages")) return true;
+	expect(false, "no pages: run-checks was not given " + writer);
+	finish();
+	return false;
+}
+
+// Opens the written page NAME (a path in the pages' folder) in a new frame and returns the
+// frame; onload(frame), when given, runs once the page has loaded.
+function openPage(name, onload) {
+	var frame = document.createElement("iframe");
+	if (onload) frame.onload = function () { onload(frame); };
+	frame.src = checkParam("pages") + "/" + name;
+	document.body.appendChild(frame);
+	return frame;
+}
+
+// Opens each written page of a list of [name, check] in a frame of its own. Once a page has
+// loaded, check(frame, report) looks at it and hands report the function of its cases, at
+// once or after waiting on what the page loads; they run as a case named for the page (or
+// for the name given to report). Finishes once every page has reported, WHAT naming the pages
+// if that takes too long.
+function checkPages(list, what) {
+	var reported = 0;
+	list.forEach(function (entry) {
+		openPage(entry[0], function (frame) {
+			entry[1](frame, function (cases, name) {
+				runCases([[name || entry[0], cases]]);
+				reported++;
+			});
+		});
+	});
+	finishWhen(function () { return reported === list.length; }, what);
+}
+
+// The check of checkPages for a page whose cases need nothing more than the page loaded:
+// cases(document, window) of its frame.
+function loadedCases(cases) {
+	return function (frame, report) {
+		report(function () { cases(frame.contentDocument, frame.contentWindow); });
+	};
 }
