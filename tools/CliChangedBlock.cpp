@@ -84,6 +84,70 @@ struct Place {
 
 bool isLineEnd(char16_t c) { return c == u'\n' || c == u'\r'; }
 
+// The place a backward walk meets first before `node`, and the one a forward walk meets
+// first after it.
+Place placeBefore(const Node* node) {
+    if (const Node* previous = node->getPreviousSibling()) return {previous, true};
+    return {node->getParentNode(), false};
+}
+
+Place placeAfter(const Node* node) {
+    if (const Node* next = node->getNextSibling()) return {next, false};
+    return {node->getParentNode(), true};
+}
+
+// The next place of a walk back over the page's writing (into an element from its end),
+// and of a walk on over it (into an element from its start).
+Place stepBack(const Place& at) {
+    const Node* node = at.node;
+    if (node->isElement() && at.end && node->getLastChild()) return {node->getLastChild(), true};
+    if (node->isElement() && at.end) return {node, false};
+    return placeBefore(node);
+}
+
+Place stepOn(const Place& at) {
+    const Node* node = at.node;
+    if (node->isElement() && !at.end && node->getFirstChild()) return {node->getFirstChild(), false};
+    if (node->isElement() && !at.end) return {node, true};
+    return placeAfter(node);
+}
+
+// Whether a node that is no element writes something that turns into other markup with
+// what follows it (a text ending in a '<' or an open reference, an unterminated comment),
+// so that it cannot be written on its own.
+bool joinsWhatFollows(const Node* node) {
+    if (node->getNodeType() == Node::TEXT_NODE) {
+        const auto* text = static_cast<const Text*>(node);
+        return text->hasSource() && zynSourceJoins(text->getSource(), u'a');
+    }
+    if (node->getNodeType() == Node::COMMENT_NODE) return static_cast<const Comment*>(node)->isUnterminated();
+    return false;
+}
+
+// For a walk back: drops from `part` all up to its last line end and tells whether it had
+// one. A CR ending the part and an LF starting the part read before it (`parts`, from the
+// walk's start backwards) are one line end: the LF is dropped too.
+bool cutToLineStart(std::u16string& part, std::vector<std::u16string>& parts) {
+    const std::size_t end = part.find_last_of(u"\r\n");
+    if (end == std::u16string::npos) return false;
+    if (part[end] == u'\r' && !parts.empty()) {
+        for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+            if (it->empty()) continue;
+            if (it->front() == u'\n') it->erase(0, 1);
+            break;
+        }
+    }
+    part.erase(0, end + 1);
+    return true;
+}
+
+// The parts a walk back read, in page order.
+std::u16string joinedBackwards(const std::vector<std::u16string>& parts) {
+    std::u16string joined;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) joined += *it;
+    return joined;
+}
+
 // Appends what `place` writes there (a tag, or the whole of a node that has no children);
 // false when that depends on what the page writes around it.
 bool writtenAt(const Place& place, std::u16string& out) {
@@ -99,12 +163,7 @@ bool writtenAt(const Place& place, std::u16string& out) {
         }
         return true;
     }
-    if (node->getNodeType() == Node::TEXT_NODE) {
-        const auto* text = static_cast<const Text*>(node);
-        if (text->hasSource() && zynSourceJoins(text->getSource(), u'a')) return false;
-    } else if (node->getNodeType() == Node::COMMENT_NODE) {
-        if (static_cast<const Comment*>(node)->isUnterminated()) return false;
-    }
+    if (joinsWhatFollows(node)) return false;
     ZynSerializer::write(node, true, out);
     return true;
 }
@@ -113,47 +172,23 @@ bool writtenAt(const Place& place, std::u16string& out) {
 // its start tag to the last line end.
 bool leadOf(const Node* block, std::u16string& lead) {
     std::vector<std::u16string> parts;  // from the block backwards
-    auto before = [](const Node* node) -> Place {
-        if (const Node* previous = node->getPreviousSibling()) return {previous, true};
-        return {node->getParentNode(), false};
-    };
     bool found = false;
-    for (Place at = before(block); !found && at.node && at.node->getNodeType() != Node::DOCUMENT_NODE;) {
+    for (Place at = placeBefore(block); !found && at.node && at.node->getNodeType() != Node::DOCUMENT_NODE;) {
         std::u16string part;
         if (!writtenAt(at, part)) return false;
-        const std::size_t end = part.find_last_of(u"\r\n");
-        if (end != std::u16string::npos) {
-            // A CR ending the part and an LF after it are one line end.
-            if (part[end] == u'\r' && !parts.empty()) {
-                for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-                    if (it->empty()) continue;
-                    if (it->front() == u'\n') it->erase(0, 1);
-                    break;
-                }
-            }
-            part.erase(0, end + 1);
-            found = true;
-        }
+        found = cutToLineStart(part, parts);
         parts.push_back(std::move(part));
-        const Node* node = at.node;
-        if (node->isElement() && at.end && node->getLastChild()) at = {node->getLastChild(), true};
-        else if (node->isElement() && at.end) at = {node, false};
-        else at = before(node);
+        at = stepBack(at);
     }
-    lead.clear();
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) lead += *it;
+    lead = joinedBackwards(parts);
     return true;
 }
 
 // The text written after `block` on its line, walking on over the page's writing from its
 // end tag to the next line end.
 bool trailOf(const Node* block, std::u16string& trail) {
-    auto after = [](const Node* node) -> Place {
-        if (const Node* next = node->getNextSibling()) return {next, false};
-        return {node->getParentNode(), true};
-    };
     trail.clear();
-    for (Place at = after(block); at.node && at.node->getNodeType() != Node::DOCUMENT_NODE;) {
+    for (Place at = placeAfter(block); at.node && at.node->getNodeType() != Node::DOCUMENT_NODE;) {
         const std::size_t from = trail.size();
         if (!writtenAt(at, trail)) return false;
         const auto end = std::find_if(trail.begin() + std::ptrdiff_t(from), trail.end(), isLineEnd);
@@ -161,10 +196,7 @@ bool trailOf(const Node* block, std::u16string& trail) {
             trail.erase(end, trail.end());
             return true;
         }
-        const Node* node = at.node;
-        if (node->isElement() && !at.end && node->getFirstChild()) at = {node->getFirstChild(), false};
-        else if (node->isElement() && !at.end) at = {node, true};
-        else at = after(node);
+        at = stepOn(at);
     }
     return true;
 }
@@ -268,11 +300,8 @@ bool writeWhole(const Node* node, std::u16string& out) {
     if (node->isElement()) {
         const auto* element = static_cast<const Element*>(node);
         if ((!element->hasEndTag() && node->hasChildNodes()) || ZynSerializer::needsRawEnd(element)) return false;
-    } else if (node->getNodeType() == Node::TEXT_NODE) {
-        const auto* text = static_cast<const Text*>(node);
-        if (text->hasSource() && zynSourceJoins(text->getSource(), u'a')) return false;
-    } else if (node->getNodeType() == Node::COMMENT_NODE) {
-        if (static_cast<const Comment*>(node)->isUnterminated()) return false;
+    } else if (joinsWhatFollows(node)) {
+        return false;
     }
     ZynSerializer::write(node, true, out);
     return true;
@@ -313,27 +342,11 @@ bool writtenPartAt(const Place& place, std::size_t keep, bool fromEnd, std::u16s
 bool keptLead(Place start, std::size_t kept, std::u16string& lead, bool& cut) {
     std::vector<std::u16string> parts;  // from the run backwards
     std::size_t had = 0;
-    auto before = [](const Node* node) -> Place {
-        if (const Node* previous = node->getPreviousSibling()) return {previous, true};
-        return {node->getParentNode(), false};
-    };
     cut = false;
     for (Place at = start; at.node && at.node->getNodeType() != Node::DOCUMENT_NODE;) {
         std::u16string part;
         if (!writtenPartAt(at, kept, true, part)) return false;
-        const std::size_t end = part.find_last_of(u"\r\n");
-        bool found = false;
-        if (end != std::u16string::npos) {
-            if (part[end] == u'\r' && !parts.empty()) {
-                for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-                    if (it->empty()) continue;
-                    if (it->front() == u'\n') it->erase(0, 1);
-                    break;
-                }
-            }
-            part.erase(0, end + 1);
-            found = true;
-        }
+        const bool found = cutToLineStart(part, parts);
         had += part.size();
         parts.push_back(std::move(part));
         if (found) break;
@@ -341,22 +354,14 @@ bool keptLead(Place start, std::size_t kept, std::u16string& lead, bool& cut) {
             cut = true;
             break;
         }
-        const Node* node = at.node;
-        if (node->isElement() && at.end && node->getLastChild()) at = {node->getLastChild(), true};
-        else if (node->isElement() && at.end) at = {node, false};
-        else at = before(node);
+        at = stepBack(at);
     }
-    lead.clear();
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) lead += *it;
+    lead = joinedBackwards(parts);
     return true;
 }
 
 // trailOf from `start` on, stopped once `kept` characters are had.
 bool keptTrail(Place start, std::size_t kept, std::u16string& trail, bool& cut) {
-    auto after = [](const Node* node) -> Place {
-        if (const Node* next = node->getNextSibling()) return {next, false};
-        return {node->getParentNode(), true};
-    };
     trail.clear();
     cut = false;
     for (Place at = start; at.node && at.node->getNodeType() != Node::DOCUMENT_NODE;) {
@@ -371,10 +376,7 @@ bool keptTrail(Place start, std::size_t kept, std::u16string& trail, bool& cut) 
             cut = true;
             return true;
         }
-        const Node* node = at.node;
-        if (node->isElement() && !at.end && node->getFirstChild()) at = {node->getFirstChild(), false};
-        else if (node->isElement() && !at.end) at = {node, true};
-        else at = after(node);
+        at = stepOn(at);
     }
     return true;
 }

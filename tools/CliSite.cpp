@@ -14,6 +14,7 @@
 #include "platform/files/FileRun.h"
 #include "platform/files/FileRunCarry.h"
 #include "platform/files/FileStatus.h"
+#include "platform/files/FolderListing.h"
 #include "platform/files/RunJournal.h"
 #include "platform/files/TempRegistry.h"
 #include "platform/toolkit/TktUtil.h"
@@ -24,7 +25,6 @@
 #include "tools/CliSignals.h"
 #include "tools/CliText.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -284,29 +284,11 @@ void SiteRun::plan(Place&& placeOf) {
 // and left: checkWalk decides whether the run may go on without it.
 template <typename Place>
 void SiteRun::walk(const std::string& folder, Place& placeOf) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) {
-        unreadFolders_.push_back({folder, errno});
-        return;
-    }
     std::vector<std::string> names;
-    int error = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry) {
-            error = errno;
-            break;
-        }
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
-    if (error != 0) {
+    if (const int error = zynFolderNames(folder, names); error != 0) {
         unreadFolders_.push_back({folder, error});
         return;
     }
-    std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         const std::string path = folder == "/" ? "/" + name : folder + "/" + name;
         struct stat st {};

@@ -2,10 +2,10 @@
 
 #include "platform/files/FileStatus.h"
 #include "platform/files/FileStatusCache.h"
+#include "platform/files/FolderListing.h"
 #include "platform/files/RunJournal.h"
 #include "platform/files/TempRegistry.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -94,27 +94,6 @@ bool digestOf(const std::string& path, std::uint64_t& digest) {
     ::close(fd);
     digest = h;
     return true;
-}
-
-// The names in a folder, sorted; false when it cannot be listed to its end.
-bool namesIn(const std::string& folder, std::vector<std::string>& names) {
-    names.clear();
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return false;
-    int error = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry) {
-            error = errno;
-            break;
-        }
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return error == 0;
 }
 
 void syncFolder(const std::string& folder) {
@@ -215,7 +194,7 @@ void ZynFileRun::watchFolder(const CString& folder) {
     for (const auto& watched : folderNames_)
         if (watched.first == canonical) return;
     std::vector<std::string> names;
-    namesIn(canonical, names);
+    zynFolderNames(canonical, names);
     folderNames_.emplace_back(canonical, std::move(names));
 }
 
@@ -496,7 +475,7 @@ bool ZynFileRun::foldersUnchanged() {
     for (const auto& made : folders_) own.insert(made.first);
     for (const auto& [folder, before] : folderNames_) {
         std::vector<std::string> now;
-        const bool listed = namesIn(folder, now);
+        const bool listed = zynFolderNames(folder, now) == 0;
         now.erase(std::remove_if(now.begin(), now.end(),
                                  [&](const std::string& name) { return own.count(folder + "/" + name) > 0; }),
                   now.end());

@@ -89,6 +89,11 @@ void zynSortNameKeys(std::vector<ZynNameKey>& keys, TieLess tieLess) {
 std::vector<CString> zynListFolder(const char16_t* folder, const char16_t* pattern,
                                    bool withFiles = true, bool withFolders = false);
 
+// The names of the entries of a folder given by its native path, sorted by byte, without
+// "." and "..". 0 when the folder was listed to its end; else the system's error number
+// of the step that failed (names then holds what was read before it).
+int zynFolderNames(const std::string& folder, std::vector<std::string>& names);
+
 // The folders a walk down a tree has entered, each known by its device and inode (links
 // followed): a folder reached again, through a link back up or a second link to it, is not
 // entered twice, so that a walk over folders that link to themselves ends.

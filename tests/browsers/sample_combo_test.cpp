@@ -7,6 +7,8 @@
 #include "platform/windows/Menu.h"
 #include "platform/windows/Script.h"
 
+#include "support/ScriptSteps.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -45,14 +47,6 @@ public:
     }
     CWnd parent;
 };
-
-void runSteps(CWnd* context) {
-    ZynStep s;
-    while (ZynScript::next(ZynLoopKey(), s)) {
-        ZynScript::apply(s, context);
-        AfxPumpMessages();
-    }
-}
 
 }  // namespace
 
@@ -150,7 +144,7 @@ TEST(SampleCombo, DefaultListFoldersAndHeldIndexes) {
     combo.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(combo.m_hWnd), MAKELPARAM(-1, -1));
     combo.SetFocus();
     ZynScript::steps().shiftF10().rightClickIn(12, CPoint(5, 5));
-    runSteps(&combo.parent);
+    zyntest::runSteps(&combo.parent);
     EXPECT_EQ(front.executed, std::vector<UINT>{5630});
     ZynScript::clear();
 }

@@ -7,6 +7,8 @@
 #include "platform/windows/Menu.h"
 #include "platform/windows/Script.h"
 
+#include "support/ScriptSteps.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -30,14 +32,6 @@ std::vector<CString> items(const CStringList& list) {
     std::vector<CString> out;
     for (POSITION p = list.GetHeadPosition(); p;) out.push_back(list.GetNext(p));
     return out;
-}
-
-void runSteps(CWnd* context) {
-    ZynStep s;
-    while (ZynScript::next(ZynLoopKey(), s)) {
-        ZynScript::apply(s, context);
-        AfxPumpMessages();
-    }
 }
 
 }  // namespace
@@ -272,7 +266,7 @@ TEST(SampleTreeContents, PluginMenuFromMouseAndKeys) {
     tree.SetFocus();
     plugin.executed.clear();
     ZynScript::steps().key(VK_F10).shiftF10().menuPick(25846);
-    runSteps(&tree.parent);
+    zyntest::runSteps(&tree.parent);
     EXPECT_EQ(plugin.executed, std::vector<UINT>{25846});
     // Items without a key get no menu.
     tree.Select(tree.find(u"x"), TVGN_CARET);
@@ -286,11 +280,11 @@ TEST(SampleTreeContents, PluginMenuFromMouseAndKeys) {
     CRect text;
     ASSERT_TRUE(tree.GetItemRect(root, &text, TRUE));
     ZynScript::steps().rightClickIn(9, text.CenterPoint()).menuPick(25846);
-    runSteps(&tree.parent);
+    zyntest::runSteps(&tree.parent);
     EXPECT_EQ(tree.GetSelectedItem(), root);
     EXPECT_EQ(static_cast<int>(plugin.executed.size()), menusBefore + 1);
     ZynScript::steps().rightClickIn(9, CPoint(text.right + 40, text.CenterPoint().y));
-    runSteps(&tree.parent);
+    zyntest::runSteps(&tree.parent);
     EXPECT_EQ(static_cast<int>(plugin.executed.size()), menusBefore + 1);
     ZynScript::clear();
 }

@@ -3,6 +3,7 @@
 // thousands of attributes or at the bottom of a deep nesting is the one a comparison of the
 // whole page before and after gives.
 #include "cli_fixture.h"
+#include "cli_pages.h"
 
 #include "tools/CliText.h"
 
@@ -14,16 +15,6 @@
 using namespace cli_test;
 
 namespace {
-
-// The lines a run listed as its change ("  - ...", "  + ...").
-std::vector<std::string> listedChange(const std::string& out) {
-    std::vector<std::string> listed;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("  - ", 0) == 0 || line.rfind("  + ", 0) == 0 || line == "  (line ends only)")
-            listed.push_back(line);
-    return listed;
-}
 
 std::string repeated(int count, const std::function<std::string(const std::string&)>& make) {
     std::string out;

@@ -3,11 +3,13 @@
 // page that needs one declaring the charset it wrote, declarations that disagree are weighed
 // as browsers weigh them, and the refusals name the real cause and a fix that works.
 #include "cli_fixture.h"
+#include "cli_pages.h"
 
 #include <algorithm>
 
 using cli_test::CliTest;
 using cli_test::RunResult;
+using cli_test::kLatinXhtml;
 
 namespace {
 
@@ -22,13 +24,6 @@ const char* const kThai = "\xCA\xC7\xD1\xCA\xB4\xD5\xA4\xC3\xD1\xBA \xC0\xD2\xC9
 const char* const kCyrillic = "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0. \xD1\xE5\xE3\xEE\xE4\xED\xFF "
                               "\xF5\xEE\xF0\xEE\xF8\xE0\xFF \xEF\xEE\xE3\xEE\xE4\xE0.";  // windows-1251
 const char* const kGreek = "\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xEA\xFC\xF3\xEC\xE5, \xF3\xDE\xEC\xE5\xF1\xE1";  // windows-1253
-
-const char* const kLatinXhtml =
-    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
-    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
-    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
-    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>About</title></head>\n"
-    "<body><p>St\xe9phane \xa9 2024</p></body></html>\n";
 
 }  // namespace
 

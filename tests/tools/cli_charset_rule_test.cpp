@@ -3,18 +3,13 @@
 // the page's own charset, --replace-invalid alone opens a page with many ill-formed bytes,
 // and a page that declared nothing declares what non-ASCII text was written in.
 #include "cli_fixture.h"
+#include "cli_pages.h"
 
 using cli_test::CliTest;
 using cli_test::RunResult;
+using cli_test::kLatinXhtml;
 
 namespace {
-
-const char* const kLatinXhtml =
-    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
-    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
-    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
-    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>About</title></head>\n"
-    "<body><p>St\xe9phane \xa9 2024</p></body></html>\n";
 
 std::string metaPage(const std::string& charset, const std::string& body) {
     return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset +

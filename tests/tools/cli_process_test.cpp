@@ -1,6 +1,7 @@
 // zynedit run as a process on pages in a scratch folder: the bytes it writes, what it
 // prints, its exit status, and the page it leaves alone.
 #include "cli_fixture.h"
+#include "cli_pages.h"
 
 #include "support/TestData.h"
 #include "tools/CliText.h"
@@ -11,6 +12,7 @@
 using cli_test::CliTest;
 using cli_test::encode;
 using cli_test::lineCount;
+using cli_test::listedChange;
 using cli_test::RunResult;
 namespace fs = std::filesystem;
 
@@ -49,16 +51,6 @@ void expectOneLineReason(const RunResult& result, const std::string& words) {
     EXPECT_EQ(lineCount(result.err), 1) << result.err;
     EXPECT_EQ(result.err.rfind("zynedit: ", 0), 0u) << result.err;
     EXPECT_NE(result.err.find(words), std::string::npos) << result.err;
-}
-
-// The lines a run listed as its change ("  - ...", "  + ...").
-std::vector<std::string> listedChange(const std::string& out) {
-    std::vector<std::string> listed;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("  - ", 0) == 0 || line.rfind("  + ", 0) == 0 || line == "  (line ends only)")
-            listed.push_back(line);
-    return listed;
 }
 
 // What a run that saved nothing printed before it said so: the opening's report and the

@@ -3,6 +3,7 @@
 // keeps its owner, group and every mode bit, the set-user-ID and set-group-ID bits too; a
 // page without any write permission is refused to root as well.
 #include "cli_fixture.h"
+#include "cli_pages.h"
 #include "support/OtherUser.h"
 
 #include <signal.h>
@@ -12,20 +13,12 @@
 #include <cstdio>
 
 using cli_test::CliTest;
+using cli_test::kUtf8Page;
 using cli_test::RunResult;
+using cli_test::statusOf;
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kPage =
-    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
-    "<title>t</title></head><body><p>text</p></body></html>\n";
-
-struct stat statusOf(const fs::path& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return st;
-}
 
 // The paths of the save's temporary files in the folder.
 std::vector<fs::path> temporaries(const fs::path& folder) {
@@ -45,7 +38,7 @@ TEST_F(CliTest, ASavesTemporaryFileIsItsOwnersOnlyFromTheStart) {
     startsTheProgram();
     for (mode_t mode : {0600, 0644}) {
         SCOPED_TRACE(mode == 0600 ? "a page of mode 600" : "a page of mode 644");
-        write("page.html", kPage);
+        write("page.html", kUtf8Page);
         ASSERT_EQ(::chmod((dir / "page.html").c_str(), mode), 0);
         const pid_t child = ::fork();
         if (child == 0) {
@@ -110,7 +103,7 @@ TEST_F(CliTest, ASavedPageOfAnotherOwnerKeepsItsSpecialModeBits) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file another owner";
     for (mode_t mode : {02775, 04755}) {
         SCOPED_TRACE(mode == 02775 ? "mode 2775" : "mode 4755");
-        write("page.html", kPage);
+        write("page.html", kUtf8Page);
         ASSERT_EQ(::chown((dir / "page.html").c_str(), 1234, 2345), 0);
         ASSERT_EQ(::chmod((dir / "page.html").c_str(), mode), 0);
         const RunResult result = run({"page.html", "--select", "text", "--bold", "--save"});
@@ -139,7 +132,7 @@ TEST_F(CliTest, APageWithoutWritePermissionIsRefusedToEveryUser) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         if (c.owner && !root) continue;
-        write(c.page, kPage);
+        write(c.page, kUtf8Page);
         if (c.owner) {
             ASSERT_EQ(::chown((dir / c.page).c_str(), c.owner, c.owner), 0);
         }
@@ -153,7 +146,7 @@ TEST_F(CliTest, APageWithoutWritePermissionIsRefusedToEveryUser) {
                                   "); nothing was changed"),
                   std::string::npos)
             << result.err;
-        EXPECT_EQ(read(c.page), kPage);
+        EXPECT_EQ(read(c.page), kUtf8Page);
         const struct stat is = statusOf(dir / c.page);
         EXPECT_EQ(is.st_ino, was.st_ino);
         EXPECT_EQ(is.st_mode & 07777, c.mode);

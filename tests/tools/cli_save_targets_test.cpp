@@ -5,6 +5,7 @@
 // with nothing changed; a name of the longest length saved; a signal during a save leaving
 // no trace. The test never opens a FIFO or a device itself.
 #include "cli_fixture.h"
+#include "cli_pages.h"
 #include "support/OtherUser.h"
 
 #include <signal.h>
@@ -17,21 +18,12 @@
 #include <thread>
 
 using cli_test::CliTest;
+using cli_test::kUtf8Page;
 using cli_test::RunResult;
+using cli_test::statusOf;
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kPage =
-    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
-    "<title>t</title></head><body><p>text</p></body></html>\n";
-
-// The status of what is at path, links not followed.
-struct stat statusOf(const fs::path& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return st;
-}
 
 // The names in the folder that are temporary files of a save.
 std::vector<std::string> temporaries(const fs::path& folder) {
@@ -47,7 +39,7 @@ std::vector<std::string> temporaries(const fs::path& folder) {
 // Anything but a regular file, a link to one or a new name is refused in one line, with
 // exit status 1, and stays what it was; a link to a regular file is still written through.
 TEST_F(CliTest, SaveAsWritesOnlyOntoARegularFileOrANewName) {
-    write("in.html", kPage);
+    write("in.html", kUtf8Page);
     write("real.html", "old");
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
     fs::create_symlink("nowhere.html", dir / "dangling");
@@ -88,7 +80,7 @@ TEST_F(CliTest, SaveAsWritesOnlyOntoARegularFileOrANewName) {
     }
     ::close(sock);
     EXPECT_FALSE(exists("nowhere.html"));
-    EXPECT_EQ(read("in.html"), kPage);
+    EXPECT_EQ(read("in.html"), kUtf8Page);
     // No temporary file was left anywhere.
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
@@ -98,7 +90,7 @@ TEST_F(CliTest, SaveAsWritesOnlyOntoARegularFileOrANewName) {
     const RunResult through = run({"in.html", "--save-as", "to-real"});
     ASSERT_EQ(through.status, 0) << through.err;
     EXPECT_TRUE(fs::is_symlink(dir / "to-real"));
-    EXPECT_EQ(read("real.html"), kPage);
+    EXPECT_EQ(read("real.html"), kUtf8Page);
 }
 
 // Written under another name, the page's links to its own file (with an anchor or without)
@@ -134,16 +126,16 @@ TEST_F(CliTest, SaveAsRewritesThePagesLinksToItself) {
     EXPECT_NE(saved.find("<a href=\"../book/ch02.ja.html#s1\">next</a>"), std::string::npos) << saved;
 
     // A page without links to itself is written byte for byte under the new name.
-    write("plain.html", kPage);
+    write("plain.html", kUtf8Page);
     result = run({"plain.html", "--save-as", "plain2.html"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(read("plain2.html"), kPage);
+    EXPECT_EQ(read("plain2.html"), kUtf8Page);
 }
 
 // The saved page keeps its mode, owner and group, and the name and its second hard link
 // both show the new bytes; an extended attribute stays.
 TEST_F(CliTest, SaveKeepsModeOwnerLinksAndAttributes) {
-    write("page.html", kPage);
+    write("page.html", kUtf8Page);
     const fs::path page = dir / "page.html";
     ASSERT_EQ(::chmod(page.c_str(), 0640), 0);
     const bool root = ::geteuid() == 0;
@@ -179,13 +171,13 @@ TEST_F(CliTest, SaveRefusesWhatItsUserMayNotWrite) {
     if (!zyntest::canBecomeOtherUser()) GTEST_SKIP() << "needs root to act as another user";
     const uid_t user = zyntest::kOtherUser;
     ASSERT_EQ(::chown(dir.c_str(), user, user), 0);
-    write("mine.html", kPage);
+    write("mine.html", kUtf8Page);
     ASSERT_EQ(::chown((dir / "mine.html").c_str(), user, user), 0);
     ASSERT_EQ(::chmod((dir / "mine.html").c_str(), 0444), 0);
-    write("theirs.html", kPage);
+    write("theirs.html", kUtf8Page);
     ASSERT_EQ(::chown((dir / "theirs.html").c_str(), zyntest::kThirdUser, zyntest::kThirdUser), 0);
     ASSERT_EQ(::chmod((dir / "theirs.html").c_str(), 0644), 0);
-    write("locked/page.html", kPage);
+    write("locked/page.html", kUtf8Page);
     ASSERT_EQ(::chown((dir / "locked/page.html").c_str(), user, user), 0);
     ASSERT_EQ(::chown((dir / "locked").c_str(), user, user), 0);
     ASSERT_EQ(::chmod((dir / "locked").c_str(), 0555), 0);
@@ -207,7 +199,7 @@ TEST_F(CliTest, SaveRefusesWhatItsUserMayNotWrite) {
         EXPECT_EQ(result.status, 1) << result.err;
         EXPECT_EQ(cli_test::lineCount(result.err), 1) << result.err;
         EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
-        EXPECT_EQ(read(c.page), kPage);
+        EXPECT_EQ(read(c.page), kUtf8Page);
         const struct stat is = statusOf(dir / c.page);
         EXPECT_EQ(is.st_ino, was.st_ino);
         EXPECT_EQ(is.st_uid, was.st_uid);
@@ -223,7 +215,7 @@ TEST_F(CliTest, SaveWritesNamesOfTheLongestLength) {
         SCOPED_TRACE(length);
         const std::string name = std::string(length - 5, 'p') + ".html";
         const std::string other = std::string(length - 5, 'q') + ".html";
-        write(name, kPage);
+        write(name, kUtf8Page);
         RunResult result = run({name, "--select", "text", "--bold", "--save"});
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_NE(read(name).find("<b>text</b>"), std::string::npos);
@@ -284,11 +276,11 @@ TEST_F(CliTest, ASignalDuringASaveLeavesNoTemporaryFile) {
 // "--" ends the options: a page whose name begins with "-" comes after it. "-" as a save's
 // name (the standard output, to many programs) is refused.
 TEST_F(CliTest, DoubleDashEndsTheOptionsAndADashIsNoSaveName) {
-    write("-dash.html", kPage);
+    write("-dash.html", kUtf8Page);
     RunResult result = run({"--select", "text", "--bold", "--save-as", "out.html", "--", "-dash.html"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(read("out.html").find("<b>text</b>"), std::string::npos);
-    EXPECT_EQ(read("-dash.html"), kPage);
+    EXPECT_EQ(read("-dash.html"), kUtf8Page);
 
     result = run({"-dash.html"});
     EXPECT_EQ(result.status, 2);
@@ -296,7 +288,7 @@ TEST_F(CliTest, DoubleDashEndsTheOptionsAndADashIsNoSaveName) {
     EXPECT_NE(result.err.find("unknown option -dash.html; a page whose name begins with '-' goes after --"),
               std::string::npos) << result.err;
 
-    write("in.html", kPage);
+    write("in.html", kUtf8Page);
     result = run({"in.html", "--save-as", "-"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(cli_test::lineCount(result.err), 1) << result.err;
@@ -307,7 +299,7 @@ TEST_F(CliTest, DoubleDashEndsTheOptionsAndADashIsNoSaveName) {
 // The system's own texts never stand alone in a message: a socket given as the page, a name
 // longer than the file system allows.
 TEST_F(CliTest, FileErrorsAreToldInTheProgramsWords) {
-    write("in.html", kPage);
+    write("in.html", kUtf8Page);
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
@@ -332,5 +324,5 @@ TEST_F(CliTest, FileErrorsAreToldInTheProgramsWords) {
     }
     ::close(sock);
     EXPECT_TRUE(temporaries(dir).empty());
-    EXPECT_EQ(read("in.html"), kPage);
+    EXPECT_EQ(read("in.html"), kUtf8Page);
 }

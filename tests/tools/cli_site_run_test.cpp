@@ -3,6 +3,7 @@
 // the disk, so that the test changes the site at a known point), a folder holding another
 // user's file, files replaced without what only they had, the signals that end a run.
 #include "cli_fixture.h"
+#include "cli_pages.h"
 #include "support/OtherUser.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,10 @@
 
 using cli_test::CliTest;
 using cli_test::RunResult;
+using cli_test::sitePage;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string page(const std::string& body) {
-    return "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<html>\n<head>\n"
-           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n<title>T</title>\n</head>\n<body>\n" +
-           body + "</body>\n</html>\n";
-}
 
 // Every entry under a folder (hidden ones too) with its bytes, or "<folder>".
 std::map<std::string, std::string> snapshot(const fs::path& root) {
@@ -56,8 +52,8 @@ protected:
     // The folder `a` moves into `deep/`: its page is rewritten (its link climbs one folder
     // more), and so is the page linking into it. The run reads a/page.html first.
     void writeSite() const {
-        put("index.html", page("<a href=\"a/page.html\">a</a>\n"));
-        put("a/page.html", page("<a href=\"../index.html\">top</a>\n"));
+        put("index.html", sitePage("<a href=\"a/page.html\">a</a>\n"));
+        put("a/page.html", sitePage("<a href=\"../index.html\">top</a>\n"));
     }
 
     // Starts zynedit with the arguments, stopped by the stopping disk at its first write of a
@@ -129,7 +125,7 @@ TEST_F(CliSiteRunTest, AnEditSavedWhileTheRunWorksStopsIt) {
              std::ofstream(site() / "a/page.html", std::ios::app) << "<!-- more -->\n";
          }, "a/page.html"},
         {"replaced by a rename", [this] {
-             put("new.html", page("<p>rewritten</p>\n"));
+             put("new.html", sitePage("<p>rewritten</p>\n"));
              fs::rename(site() / "new.html", site() / "a/page.html");
          }, "a/page.html"},
         {"overwritten with as many bytes and its time set back", [this] {
@@ -151,7 +147,7 @@ TEST_F(CliSiteRunTest, AnEditSavedWhileTheRunWorksStopsIt) {
              ASSERT_EQ(saved.status, 0) << saved.err;
          }, "a/page.html"},
         {"a file added to the folder that moves", [this] {
-             put("a/added.html", page("<p>new</p>\n"));
+             put("a/added.html", sitePage("<p>new</p>\n"));
          }, "a"},
     };
     for (const Case& c : cases) {
@@ -182,10 +178,10 @@ TEST_F(CliSiteRunTest, AnEditSavedWhileTheRunWorksStopsIt) {
     fs::remove_all(site());
     writeSite();
     const pid_t child = startStopped({"--site", site().string(), "--move", "a", "--to", "deep/a"});
-    put("index.html", page("<p>added</p> <a href=\"a/page.html\">a</a>\n"));
+    put("index.html", sitePage("<p>added</p> <a href=\"a/page.html\">a</a>\n"));
     const RunResult result = finish(child);
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(read("site/index.html"), page("<p>added</p> <a href=\"deep/a/page.html\">a</a>\n"));
+    EXPECT_EQ(read("site/index.html"), sitePage("<p>added</p> <a href=\"deep/a/page.html\">a</a>\n"));
 }
 
 // The signals a user sends from a terminal besides Ctrl-C (Ctrl-\ sends SIGQUIT) and SIGUSR1
@@ -228,7 +224,7 @@ TEST_F(CliSiteRunTest, AFolderHoldingAnotherUsersFileMoves) {
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, zyntest::kThirdUser);
     EXPECT_FALSE(fs::exists(site() / "a"));
-    EXPECT_EQ(read("site/index.html"), page("<a href=\"deep/a/page.html\">a</a>\n"));
+    EXPECT_EQ(read("site/index.html"), sitePage("<a href=\"deep/a/page.html\">a</a>\n"));
     EXPECT_TRUE(leftovers(site()).empty());
 }
 
@@ -241,7 +237,7 @@ TEST_F(CliSiteRunTest, APageReplacedWithoutItsOtherHardLinkIsNamed) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("note: 'index.html' was replaced without its other hard links"), std::string::npos)
         << result.out;
-    EXPECT_EQ(read("site/index.html"), page("<a href=\"deep/a/page.html\">a</a>\n"));
+    EXPECT_EQ(read("site/index.html"), sitePage("<a href=\"deep/a/page.html\">a</a>\n"));
 }
 
 // A target written with a closing slash is a folder, as for mv: a missing one is made, and
@@ -252,7 +248,7 @@ TEST_F(CliSiteRunTest, ATargetEndingInASlashIsAFolder) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(fs::is_regular_file(site() / "archive/index.html"));
     EXPECT_NE(result.out.find("note: the folder 'archive' is made for 'index.html'"), std::string::npos) << result.out;
-    EXPECT_EQ(read("site/a/page.html"), page("<a href=\"../archive/index.html\">top</a>\n"));
+    EXPECT_EQ(read("site/a/page.html"), sitePage("<a href=\"../archive/index.html\">top</a>\n"));
 
     put("file", "a file");
     const auto before = snapshot(site());
@@ -356,8 +352,8 @@ TEST_F(CliSiteRunTest, TheNextRunClearsWhatAKilledRunLeft) {
     EXPECT_NE(again.out.find("cleared: removed the empty folder 'deep/a'"), std::string::npos) << again.out;
     EXPECT_EQ(leftovers(site()), std::vector<std::string>{(site() / ".tmp-user01").string()});
     EXPECT_EQ(read("site/.tmp-user01"), "mine");
-    EXPECT_EQ(read("site/index.html"), page("<a href=\"deep/a/page.html\">a</a>\n"));
-    EXPECT_EQ(read("site/deep/a/page.html"), page("<a href=\"../../index.html\">top</a>\n"));
+    EXPECT_EQ(read("site/index.html"), sitePage("<a href=\"deep/a/page.html\">a</a>\n"));
+    EXPECT_EQ(read("site/deep/a/page.html"), sitePage("<a href=\"../../index.html\">top</a>\n"));
     for (const auto& entry : fs::recursive_directory_iterator(site()))
         EXPECT_EQ(entry.path().filename().string().rfind(".zyn-run-", 0), std::string::npos) << entry.path();
 }

@@ -5,6 +5,7 @@
 // program as an unprivileged user when they run as root; as another user they run it as
 // themselves.
 #include "cli_fixture.h"
+#include "cli_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,12 @@
 
 using cli_test::CliTest;
 using cli_test::RunResult;
+using cli_test::sitePage;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr uid_t kUnprivileged = 65534;
-
-std::string page(const std::string& body) {
-    return "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<html>\n<head>\n"
-           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n<title>T</title>\n</head>\n<body>\n" +
-           body + "</body>\n</html>\n";
-}
 
 // Every entry under a folder (hidden ones too, links not followed) with its bytes, or its kind.
 std::map<std::string, std::string> snapshot(const fs::path& root) {
@@ -84,11 +80,11 @@ protected:
     // A small site: the folder `a` that moves, with two pages and a picture, and pages
     // outside it that link into it.
     void writeSite() const {
-        put("index.html", page("<a href=\"a/page.html\">a</a> <img src=\"a/pic.gif\">\n"));
-        put("a/page.html", page("<a href=\"../index.html\">top</a> <a href=\"other.html\">other</a>\n"));
-        put("a/other.html", page("<a href=\"page.html\">page</a>\n"));
+        put("index.html", sitePage("<a href=\"a/page.html\">a</a> <img src=\"a/pic.gif\">\n"));
+        put("a/page.html", sitePage("<a href=\"../index.html\">top</a> <a href=\"other.html\">other</a>\n"));
+        put("a/other.html", sitePage("<a href=\"page.html\">page</a>\n"));
         put("a/pic.gif", "GIF89a");
-        put("pages/linker.html", page("<a href=\"../a/page.html\">a</a>\n"));
+        put("pages/linker.html", sitePage("<a href=\"../a/page.html\">a</a>\n"));
     }
 
     // From here the program runs as a user the system refuses things (when the test runs as
@@ -156,10 +152,10 @@ TEST_F(CliSiteWalkTest, AFolderThatCannotBeReadStopsTheRunOrIsListed) {
         fs::remove_all(dir / "copy");
         asUser = 0;
         writeSite();
-        put("a/private/secret.html", page("<a href=\"../page.html\">page</a>\n"));
-        put(std::string(c.folder) + "/old.html", page("<a href=\"../index.html\">top</a>\n"));
-        put("linked/x.html", page("x\n"));
-        if (std::string(c.folder) == "linked") put("linker2.html", page("<a href=\"linked/x.html\">x</a>\n"));
+        put("a/private/secret.html", sitePage("<a href=\"../page.html\">page</a>\n"));
+        put(std::string(c.folder) + "/old.html", sitePage("<a href=\"../index.html\">top</a>\n"));
+        put("linked/x.html", sitePage("x\n"));
+        if (std::string(c.folder) == "linked") put("linker2.html", sitePage("<a href=\"linked/x.html\">x</a>\n"));
         if (std::string(c.folder) == "pictures") put("css/site.css", "body { background: url(../pictures/bg.gif); }\n");
         if (!unprivileged()) {
             GTEST_SKIP() << "no unprivileged user to run as";
@@ -211,7 +207,7 @@ TEST_F(CliSiteWalkTest, AFolderWhoseReadingFailsPartOfTheWayIsOneThatCannotBeRea
         fs::remove_all(site());
         writeSite();
         for (const char* name : {"one.html", "two.html", "three.html"})
-            put(std::string(c.folder) + "/" + name, page("<a href=\"one.html\">one</a>\n"));
+            put(std::string(c.folder) + "/" + name, sitePage("<a href=\"one.html\">one</a>\n"));
         const auto before = snapshot(site());
         const RunResult result =
             CliTest::run({"--site", site().string(), "--move", "a", "--to", "b"},
@@ -239,9 +235,9 @@ TEST_F(CliSiteWalkTest, AFolderWhoseReadingFailsPartOfTheWayIsOneThatCannotBeRea
 // page only moved keep theirs too.
 TEST_F(CliSiteWalkTest, ModesAndOwnersTravelWithTheirFiles) {
     writeSite();
-    put("a/sub/deep.html", page("<a href=\"../../index.html\">top</a>\n"));
-    put("a/group.html", page("<a href=\"../index.html\">top</a>\n"));
-    put("a/user.html", page("<a href=\"../index.html\">top</a>\n"));
+    put("a/sub/deep.html", sitePage("<a href=\"../../index.html\">top</a>\n"));
+    put("a/group.html", sitePage("<a href=\"../index.html\">top</a>\n"));
+    put("a/user.html", sitePage("<a href=\"../index.html\">top</a>\n"));
     const bool root = ::geteuid() == 0;
     const uid_t owner = root ? 1234 : ::geteuid();
     const gid_t group = root ? 1234 : ::getegid();
@@ -321,11 +317,11 @@ TEST_F(CliSiteWalkTest, HiddenAndSpecialFilesTravelOrAreNamed) {
 // file; what it leads to stays, and the pages that link through it follow it.
 TEST_F(CliSiteWalkTest, MovingASymbolicLinkMovesTheLink) {
     writeSite();
-    put("news/2024/03.html", page("March\n"));
-    put("docs/guide.html", page("Guide\n"));
+    put("news/2024/03.html", sitePage("March\n"));
+    put("docs/guide.html", sitePage("Guide\n"));
     fs::create_symlink("news/2024/03.html", site() / "latest.html");
     fs::create_symlink("docs", site() / "alias");
-    put("links.html", page("<a href=\"latest.html\">latest</a> <a href=\"alias/guide.html\">guide</a>\n"));
+    put("links.html", sitePage("<a href=\"latest.html\">latest</a> <a href=\"alias/guide.html\">guide</a>\n"));
 
     RunResult result = run({"--site", site().string(), "--move", "latest.html", "--to", "news/latest.html"});
     ASSERT_EQ(result.status, 0) << result.err << result.out;
@@ -348,7 +344,7 @@ TEST_F(CliSiteWalkTest, MovingASymbolicLinkMovesTheLink) {
 // or copies them byte for byte, and lists each by name as not checked (exit 3).
 TEST_F(CliSiteWalkTest, ServerPagesAreListedAsNotChecked) {
     writeSite();
-    const std::string php = "<?php $x = \"<a href='a/page.html'>\"; ?>\n" + page("<a href=\"a/page.html\">a</a>\n");
+    const std::string php = "<?php $x = \"<a href='a/page.html'>\"; ?>\n" + sitePage("<a href=\"a/page.html\">a</a>\n");
     put("index.php", php);
     put("a/form.phtml", "<?php echo 1; ?><a href=\"../index.php\">i</a>\n");
     put("shop.asp", "<% Response.Write(\"<a href=a/page.html>\") %>\n");
@@ -371,9 +367,9 @@ TEST_F(CliSiteWalkTest, NamesThatAreNotUtf8KeepTheirBytes) {
     writeSite();
     const std::string latin = "caf\xe9.html";
     const std::string sjis = "\x93\xfa\x96\x7b.html";  // "日本" in Shift_JIS
-    put("a/" + latin, page("<a href=\"page.html\">p</a>\n"));
-    put("a/" + sjis, page("<a href=\"../index.html\">top</a>\n"));
-    put("other/" + latin, page("<p>text</p>\n"));
+    put("a/" + latin, sitePage("<a href=\"page.html\">p</a>\n"));
+    put("a/" + sjis, sitePage("<a href=\"../index.html\">top</a>\n"));
+    put("other/" + latin, sitePage("<p>text</p>\n"));
 
     const RunResult opened = run({"site/other/" + latin, "--select", "text", "--bold"});
     ASSERT_EQ(opened.status, 0) << opened.err << opened.out;
@@ -422,8 +418,8 @@ TEST_F(CliSiteWalkTest, ASignalLeavesTheSiteAsItWas) {
         writeSite();
         for (int i = 0; i < 300; ++i) {
             const std::string n = std::to_string(i);
-            put("a/p" + n + ".html", page("<a href=\"../index.html\">top</a> <a href=\"p0.html\">0</a>\n"));
-            put("pages/l" + n + ".html", page("<a href=\"../a/p" + n + ".html\">" + n + "</a>\n"));
+            put("a/p" + n + ".html", sitePage("<a href=\"../index.html\">top</a> <a href=\"p0.html\">0</a>\n"));
+            put("pages/l" + n + ".html", sitePage("<a href=\"../a/p" + n + ".html\">" + n + "</a>\n"));
         }
         const auto before = snapshot(site());
         const fs::path written = c.copying ? dir / "copy" : site();
@@ -494,13 +490,13 @@ TEST_F(CliSiteWalkTest, ASecondRunOnTheSiteIsRefused) {
 // write in is named; a file already at a new place is said once, with "nothing changed".
 TEST_F(CliSiteWalkTest, MessagesNameWhatHappened) {
     writeSite();
-    put("manual/own.html", page("own\n"));
+    put("manual/own.html", sitePage("own\n"));
     RunResult result = run({"--site", site().string(), "--move", "a", "--to", "manual"});
     ASSERT_EQ(result.status, 0) << result.err << result.out;
     EXPECT_NE(result.out.find("note: the folder 'manual' is there already: the files of 'a' join it beside its own"),
               std::string::npos)
         << result.out;
-    EXPECT_EQ(read("site/manual/own.html"), page("own\n"));
+    EXPECT_EQ(read("site/manual/own.html"), sitePage("own\n"));
 
     put("x/page.html", "mine");
     result = run({"--site", site().string(), "--move", "manual", "--to", "x"});
@@ -510,9 +506,9 @@ TEST_F(CliSiteWalkTest, MessagesNameWhatHappened) {
 
     fs::remove_all(site());
     writeSite();
-    put("a/secret.html", page("<a href=\"page.html\">p</a>\n"));
-    put("ro/linker.html", page("<a href=\"../a/page.html\">a</a>\n"));
-    put("ro/sub/p.html", page("p\n"));
+    put("a/secret.html", sitePage("<a href=\"page.html\">p</a>\n"));
+    put("ro/linker.html", sitePage("<a href=\"../a/page.html\">a</a>\n"));
+    put("ro/sub/p.html", sitePage("p\n"));
     if (!unprivileged()) {
         GTEST_SKIP() << "no unprivileged user to run as";
     }

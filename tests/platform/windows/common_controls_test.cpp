@@ -8,6 +8,8 @@
 #include "platform/windows/Script.h"
 #include "platform/windows/WindowRecord.h"
 
+#include "support/ScriptSteps.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,14 +57,6 @@ BEGIN_MESSAGE_MAP(Host, CWnd)
     ON_NOTIFY(EN_MSGFILTER, 8, &Host::OnMsgFilter)
 END_MESSAGE_MAP()
 
-void runSteps(CWnd* context) {
-    ZynStep s;
-    while (ZynScript::next(ZynLoopKey(), s)) {
-        ZynScript::apply(s, context);
-        AfxPumpMessages();
-    }
-}
-
 }  // namespace
 
 TEST(ComboBox, RawMessagesAndAScriptedPick) {
@@ -77,7 +71,7 @@ TEST(ComboBox, RawMessagesAndAScriptedPick) {
     combo.SetCurSel(0);
     EXPECT_TRUE(h.events.empty());
     ZynScript::steps().pickText(2, u"UTF-8");
-    runSteps(&h);
+    zyntest::runSteps(&h);
     EXPECT_EQ(combo.GetCurSel(), 1);
     CString text;
     combo.GetWindowText(text);

@@ -9,6 +9,8 @@
 #include "platform/windows/TreeCtrl.h"
 #include "platform/windows/WindowRecord.h"
 
+#include "support/ScriptSteps.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -73,14 +75,6 @@ BEGIN_MESSAGE_MAP(ListParent, CWnd)
     ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
-void runSteps(CWnd* context) {
-    ZynStep s;
-    while (ZynScript::next(ZynLoopKey(), s)) {
-        ZynScript::apply(s, context);
-        AfxPumpMessages();
-    }
-}
-
 }  // namespace
 
 TEST(ListView, AHandlerSelectingAnotherRowIsReenteredAndOneRowStaysSelected) {
@@ -135,7 +129,7 @@ TEST(ListView, ContextMenusFromShiftF10AndFromARightClick) {
     p.make();
     p.list.SetFocus();
     ZynScript::steps().shiftF10().rightClickIn(77, CPoint(10, ZYN_LIST_HEADER_HEIGHT + 5)).key(VK_DOWN);
-    runSteps(&p);
+    zyntest::runSteps(&p);
     // Shift itself is a key the list reports.
     ASSERT_EQ(p.events.size(), 5u);
     EXPECT_EQ(p.events[0], u"key 16");
@@ -155,7 +149,7 @@ TEST(ListView, PickingARowByScriptClicksIt) {
     ListParent p;
     p.make();
     ZynScript::steps().pickText(77, u"row 4").pick(77, 9);
-    runSteps(&p);
+    zyntest::runSteps(&p);
     EXPECT_EQ(p.list.GetNextItem(-1, LVNI_SELECTED), 4);
     ASSERT_EQ(ZynScript::unapplied().GetSize(), 1);
     EXPECT_EQ(ZynScript::unapplied()[0], u"pick 77 9: not taken by the control");
@@ -195,7 +189,7 @@ TEST(TreeView, ARefusedExpansionStaysCollapsedWithoutExpanded) {
     p.tree.InsertItem(u"効果音", b);
     p.refused = b;
     ZynScript::steps().expand(5, u"素材").expand(5, u"音");
-    runSteps(&p);
+    zyntest::runSteps(&p);
     EXPECT_TRUE(p.tree.GetItemState(a, TVIS_EXPANDED));
     EXPECT_FALSE(p.tree.GetItemState(b, TVIS_EXPANDED));
     EXPECT_EQ(p.events, (std::vector<CString>{u"expanding 素材", u"expanded 素材", u"expanding 音"}));
@@ -208,7 +202,7 @@ TEST(TreeView, ARefusedExpansionStaysCollapsedWithoutExpanded) {
     p.events.clear();
     // A double-click on its label selects 音 and asks again to open it: refused again.
     ZynScript::steps().doubleClickIn(5, CPoint(22, 45));
-    runSteps(&p);
+    zyntest::runSteps(&p);
     EXPECT_EQ(p.tree.GetSelectedItem(), b);
     EXPECT_EQ(p.events, (std::vector<CString>{u"selected 音", u"expanding 音"}));
     EXPECT_FALSE(p.tree.GetItemState(b, TVIS_EXPANDED));
@@ -387,7 +381,7 @@ TEST(ListBox, RawMessagesOwnerDrawingAndTheHorizontalExtent) {
     EXPECT_EQ(box.drawn.back().second & ODS_FOCUS, ODS_FOCUS);
     EXPECT_EQ(p.changes, 0);  // selecting by program tells nobody
     ZynScript::steps().pickText(9, u"緑");
-    runSteps(&p);
+    zyntest::runSteps(&p);
     EXPECT_EQ(box.GetCurSel(), 0);
     EXPECT_EQ(p.changes, 1);
     box.SetHorizontalExtent(400);

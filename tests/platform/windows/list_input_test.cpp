@@ -10,6 +10,8 @@
 #include "platform/windows/Services.h"
 #include "platform/windows/WindowRecord.h"
 
+#include "support/ScriptSteps.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,14 +47,6 @@ BEGIN_MESSAGE_MAP(ListHost, CWnd)
     ON_NOTIFY(NM_DBLCLK, kListId, &ListHost::OnDoubleClick)
     ON_NOTIFY(LVN_COLUMNCLICK, kListId, &ListHost::OnColumnClick)
 END_MESSAGE_MAP()
-
-void runSteps(CWnd* context) {
-    ZynStep s;
-    while (ZynScript::next(ZynLoopKey(), s)) {
-        ZynScript::apply(s, context);
-        AfxPumpMessages();
-    }
-}
 
 // The middle of a part of a window's scroll bar, on the screen.
 CPoint onBar(CWnd& w, int bar, CRect ZynScrollBarParts::*part) {
@@ -130,11 +124,11 @@ TEST_F(ListInput, EveryPointOfAnItemsBoundsIsClickedAndDoubleClicked) {
                 host.heard.clear();
                 later();
                 ZynScript::steps().clickIn(kListId, p.at);
-                runSteps(&host);
+                zyntest::runSteps(&host);
                 EXPECT_EQ(host.selected(), item);
                 later();
                 ZynScript::steps().doubleClickIn(kListId, p.at);
-                runSteps(&host);
+                zyntest::runSteps(&host);
                 EXPECT_EQ(host.heard, (std::vector<std::pair<UINT, int>>{{NM_CLICK, item}, {NM_CLICK, item}, {NM_DBLCLK, item}}));
             }
         }
@@ -172,7 +166,7 @@ TEST_F(ListInput, TheScrollBarScrollsAndLeavesTheChoiceAlone) {
         auto press = [&](CRect ZynScrollBarParts::*part) {
             later();
             ZynScript::steps().clickAt(onBar(host.list, c.bar, part));
-            runSteps(&host);
+            zyntest::runSteps(&host);
         };
         press(&ZynScrollBarParts::lineDown);
         EXPECT_EQ(host.list.GetTopIndex(), perLine) << "the arrow scrolls a line";
@@ -190,7 +184,7 @@ TEST_F(ListInput, TheScrollBarScrollsAndLeavesTheChoiceAlone) {
             CPoint end = c.bar == SB_VERT ? CPoint(parts.track.CenterPoint().x, parts.track.bottom - 2) : CPoint(parts.track.right - 2, parts.track.CenterPoint().y);
             end.Offset(window.left, window.top);
             ZynScript::steps().clickAt(end);
-            runSteps(&host);
+            zyntest::runSteps(&host);
         }
         EXPECT_EQ(host.list.GetTopIndex(), perPage) << "the track scrolls a page";
         // The thumb dragged to the end of the track shows the last line, the item chosen kept.
@@ -198,7 +192,7 @@ TEST_F(ListInput, TheScrollBarScrollsAndLeavesTheChoiceAlone) {
         const CPoint far = c.bar == SB_VERT ? CPoint(grab.x, grab.y + 400) : CPoint(grab.x + 400, grab.y);
         later();
         ZynScript::steps().press(grab).mouseMove(far).release(far);
-        runSteps(&host);
+        zyntest::runSteps(&host);
         CRect last, client;
         host.list.GetItemRect(199, &last, LVIR_BOUNDS);
         host.list.GetClientRect(&client);
@@ -209,7 +203,7 @@ TEST_F(ListInput, TheScrollBarScrollsAndLeavesTheChoiceAlone) {
         const CPoint start = c.bar == SB_VERT ? CPoint(again.x, again.y - 400) : CPoint(again.x - 400, again.y);
         later();
         ZynScript::steps().press(again).mouseMove(start).release(start);
-        runSteps(&host);
+        zyntest::runSteps(&host);
         EXPECT_EQ(host.list.GetTopIndex(), 0);
         EXPECT_EQ(host.selected(), 2) << "the bar never changes the choice";
         EXPECT_EQ(host.list.GetSelectedCount(), 1u);
@@ -219,7 +213,7 @@ TEST_F(ListInput, TheScrollBarScrollsAndLeavesTheChoiceAlone) {
         host.list.GetItemRect(3, &third, LVIR_BOUNDS);
         later();
         ZynScript::steps().clickIn(kListId, third.CenterPoint());
-        runSteps(&host);
+        zyntest::runSteps(&host);
         EXPECT_EQ(host.selected(), 3);
     }
 }
@@ -276,7 +270,7 @@ TEST_F(ListInput, KeysMoveAcrossEachViewsLayout) {
         host.list.SetItemState(c.from, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         host.list.EnsureVisible(c.from, FALSE);
         ZynScript::steps().key(c.key);
-        runSteps(&host);
+        zyntest::runSteps(&host);
         EXPECT_EQ(host.list.GetNextItem(-1, LVNI_FOCUSED), to);
         EXPECT_EQ(host.selected(), to);
         EXPECT_EQ(host.list.GetSelectedCount(), 1u);
@@ -307,11 +301,11 @@ TEST_F(ListInput, AReportWiderThanTheListScrollsSideways) {
     // An arrow of the bar, then the keys.
     later();
     ZynScript::steps().clickAt(onBar(host.list, SB_HORZ, &ZynScrollBarParts::lineDown));
-    runSteps(&host);
+    zyntest::runSteps(&host);
     EXPECT_EQ(host.list.zynScrolledSideways(), ZYN_LIST_SIDE_STEP);
     host.list.SetFocus();
     ZynScript::steps().key(VK_RIGHT).key(VK_RIGHT).key(VK_LEFT);
-    runSteps(&host);
+    zyntest::runSteps(&host);
     EXPECT_EQ(host.list.zynScrolledSideways(), 2 * ZYN_LIST_SIDE_STEP);
     EXPECT_EQ(host.list.GetScrollPos(SB_HORZ), 2 * ZYN_LIST_SIDE_STEP);
     CRect row;
@@ -342,13 +336,13 @@ TEST_F(ListInput, APressOnAReportsHeaderClicksTheColumnAndKeepsTheChoice) {
     ZynScript::steps().clickIn(kListId, CPoint(20, 5));
     later();
     ZynScript::steps().clickIn(kListId, CPoint(160, 5));
-    runSteps(&host);
+    zyntest::runSteps(&host);
     // Scrolled 50 pixels sideways, the first column's heading ends at 100.
     host.list.SendMessage(WM_HSCROLL, SB_RIGHT);
     ASSERT_EQ(host.list.zynScrolledSideways(), 50);
     later();
     ZynScript::steps().clickIn(kListId, CPoint(120, 5));
-    runSteps(&host);
+    zyntest::runSteps(&host);
     EXPECT_EQ(host.heard, (std::vector<std::pair<UINT, int>>{{LVN_COLUMNCLICK, 0}, {LVN_COLUMNCLICK, 1}, {LVN_COLUMNCLICK, 1}}));
     EXPECT_EQ(host.selected(), 2);
     EXPECT_EQ(host.list.GetSelectedCount(), 1u);
@@ -366,24 +360,24 @@ TEST_F(ListInput, AListBoxScrollsOnItsBarAndPagesWithTheKeys) {
     box.SetCurSel(1);
     later();
     ZynScript::steps().clickAt(onBar(box, SB_VERT, &ZynScrollBarParts::lineDown));
-    runSteps(&parent);
+    zyntest::runSteps(&parent);
     EXPECT_EQ(box.GetTopIndex(), 1);
     const CPoint grab = onBar(box, SB_VERT, &ZynScrollBarParts::thumb);
     later();
     ZynScript::steps().press(grab).mouseMove(CPoint(grab.x, grab.y + 300)).release(CPoint(grab.x, grab.y + 300));
-    runSteps(&parent);
+    zyntest::runSteps(&parent);
     EXPECT_EQ(box.GetTopIndex(), 30 - 6) << "the thumb at the end shows the last page";
     EXPECT_EQ(box.GetCurSel(), 1) << "the bar never changes the choice";
     box.SetFocus();
     ZynScript::steps().key(VK_HOME).key(VK_NEXT);
-    runSteps(&parent);
+    zyntest::runSteps(&parent);
     EXPECT_EQ(box.GetTopIndex(), 0);
     EXPECT_EQ(box.GetCurSel(), 5) << "the last line shown";
     ZynScript::steps().key(VK_NEXT);
-    runSteps(&parent);
+    zyntest::runSteps(&parent);
     EXPECT_EQ(box.GetCurSel(), 10) << "a page on";
     EXPECT_EQ(box.GetTopIndex(), 5);
     ZynScript::steps().key(VK_PRIOR);
-    runSteps(&parent);
+    zyntest::runSteps(&parent);
     EXPECT_EQ(box.GetCurSel(), 5);
 }
