@@ -123,20 +123,18 @@ void appendNarrowed(const char16_t* text, std::size_t length, std::string& out) 
 // Nineteen two-byte codes that ICU's GB18030 tables (those of 2005) read as private-use
 // characters, where browsers read the characters the 2022 edition gives them: the
 // ideographic space at A3 A0, ten vertical forms and eight ideographs. They are read as
-// browsers read them, and those characters are written at these codes (but the ideographic
-// space, at A1 A1); the private characters have no code a browser reads back as them.
+// browsers read them, and those characters are written at the codes the table of duplicate
+// codes marks as written; the private characters have no code a browser reads back as them.
 struct GbReading {
     char16_t privateUnit;  // what ICU reads
     char16_t unit;         // what browsers read
-    std::uint16_t code;
 };
 
 constexpr GbReading kGbReadings[] = {
-    {0xE5E5, 0x3000, 0xA3A0}, {0xE78D, 0xFE10, 0xA6D9}, {0xE78E, 0xFE12, 0xA6DA}, {0xE78F, 0xFE11, 0xA6DB},
-    {0xE790, 0xFE13, 0xA6DC}, {0xE791, 0xFE14, 0xA6DD}, {0xE792, 0xFE15, 0xA6DE}, {0xE793, 0xFE16, 0xA6DF},
-    {0xE794, 0xFE17, 0xA6EC}, {0xE795, 0xFE18, 0xA6ED}, {0xE796, 0xFE19, 0xA6F3}, {0xE81E, 0x9FB4, 0xFE59},
-    {0xE826, 0x9FB5, 0xFE61}, {0xE82B, 0x9FB6, 0xFE66}, {0xE82C, 0x9FB7, 0xFE67}, {0xE832, 0x9FB8, 0xFE6D},
-    {0xE843, 0x9FB9, 0xFE7E}, {0xE854, 0x9FBA, 0xFE90}, {0xE864, 0x9FBB, 0xFEA0},
+    {0xE5E5, 0x3000}, {0xE78D, 0xFE10}, {0xE78E, 0xFE12}, {0xE78F, 0xFE11}, {0xE790, 0xFE13},
+    {0xE791, 0xFE14}, {0xE792, 0xFE15}, {0xE793, 0xFE16}, {0xE794, 0xFE17}, {0xE795, 0xFE18},
+    {0xE796, 0xFE19}, {0xE81E, 0x9FB4}, {0xE826, 0x9FB5}, {0xE82B, 0x9FB6}, {0xE82C, 0x9FB7},
+    {0xE832, 0x9FB8}, {0xE843, 0x9FB9}, {0xE854, 0x9FBA}, {0xE864, 0x9FBB},
 };
 
 // The units ICU read from GB18030 bytes, made what browsers read.
@@ -583,10 +581,10 @@ struct ZynCharsetCodec::Encoder::State {
             for (const ZynCharsetCodec::CodeChoice& c : choices->codes)
                 if (!iso2022 || ZynCharsetCodec::codeLength(c.code) == 2) add(c.unit, c.code);
         if (charset == kGb18030) {
-            for (const GbReading& r : kGbReadings) {
-                if (r.unit != 0x3000) add(r.unit, r.code);
-                add(r.privateUnit, 0);
-            }
+            // The converter writes the ideographic space at A1 A1 itself.
+            for (const ZynCharsetCodec::DuplicateCode& d : ZynCharsetCodec::duplicateCodes(kGb18030))
+                if (d.written && d.unit != 0x3000) add(d.unit, d.code);
+            for (const GbReading& r : kGbReadings) add(r.privateUnit, 0);
         } else if (charset == kEucJp) {
             add(0x00A6, 0x8FA2C3);
         }

@@ -270,14 +270,11 @@ int zynElementIdFromName(std::u16string_view tagName) {
     char16_t buf[32];
     const std::size_t size = tagName.size();
     if (size == 0 || size > sizeof buf / sizeof buf[0]) return 0;
-    std::uint32_t h = std::uint32_t(size);
     for (std::size_t i = 0; i < size; ++i) {
-        char16_t c = tagName[i];
-        c = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-        buf[i] = c;
-        h = h * 31u + c;
+        const char16_t c = tagName[i];
+        buf[i] = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
     }
-    h *= 0x9E3779B1u;
+    const std::uint32_t h = nameHash(std::u16string_view(buf, size));
     const auto& slots = tables().byName;
     for (std::size_t at = h >> (32 - kNameSlotBits);; at = (at + 1) & (kNameSlots - 1)) {
         const NameSlot& slot = slots[at];
