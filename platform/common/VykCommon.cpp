@@ -9,8 +9,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <mutex>
-#include <set>
 
 namespace {
 
@@ -147,33 +145,8 @@ int CVykCommon::getProductFilePathAll(CStringArray& list, int type, const CStrin
     return added;
 }
 
-namespace {
-
-struct ReportedData {
-    std::mutex lock;
-    std::set<std::u16string> paths;
-};
-
-ReportedData& reportedData() {
-    static ReportedData r;
-    return r;
-}
-
-void forgetReportedData() {
-    ReportedData& r = reportedData();
-    std::lock_guard<std::mutex> hold(r.lock);
-    r.paths.clear();
-}
-
-}  // namespace
-
 void CVykCommon::reportMissingProductData(const CString& path, const CString& consequence) {
-    {
-        ReportedData& r = reportedData();
-        std::lock_guard<std::mutex> hold(r.lock);
-        if (!r.paths.insert(path.str() + u"\n" + consequence.str()).second) return;
-    }
-    ZynProcessState::registerReset(&forgetReportedData);
+    if (!ZynUi::firstWarningOf(u"product data\n" + path.str() + u"\n" + consequence.str())) return;
     const CString root = getProductRoot();
     const CString where = root.IsEmpty() ? CString(u"no product root is known") : u"the product root is " + root;
     const CString what = path.IsEmpty() ? CString(u"the product data") : u"the product data " + path;

@@ -1,12 +1,31 @@
 #include "platform/windows/UiHandler.h"
 
+#include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace {
 ZynUiHandler* g_handler = nullptr;
+
+struct WarnedKeys {
+    std::mutex lock;
+    std::set<std::u16string> keys;
+};
+
+WarnedKeys& warnedKeys() {
+    static WarnedKeys w;
+    return w;
+}
+
+void forgetWarnedKeys() {
+    WarnedKeys& w = warnedKeys();
+    std::lock_guard<std::mutex> hold(w.lock);
+    w.keys.clear();
+}
 
 void writeWarning(const CString& text) {
     const std::string line = "zynedit: " + text.toUtf8() + "\n";
@@ -45,6 +64,16 @@ int ZynUi::runDialog(ZynDialogRequest& request) {
 }
 
 void ZynUiHandler::onWarning(const CString& text) { writeWarning(text); }
+
+bool ZynUi::firstWarningOf(const std::u16string& key) {
+    {
+        WarnedKeys& w = warnedKeys();
+        std::lock_guard<std::mutex> hold(w.lock);
+        if (!w.keys.insert(key).second) return false;
+    }
+    ZynProcessState::registerReset(&forgetWarnedKeys);
+    return true;
+}
 
 void ZynUi::warning(const CString& text) {
     if (g_handler) g_handler->onWarning(text);

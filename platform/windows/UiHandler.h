@@ -48,6 +48,9 @@ int messageBox(const ZynMessageBoxRequest& request);
 int runDialog(ZynDialogRequest& request);
 // Hands a warning to the installed handler; without one it goes to the standard error.
 void warning(const CString& text);
+// True the first time `key` is given since the process began or its state was last reset
+// (ZynProcessState): a fault met again and again is warned of once.
+bool firstWarningOf(const std::u16string& key);
 }  // namespace ZynUi
 
 // The class library's message boxes: by text, or by string id of the host's resources.
