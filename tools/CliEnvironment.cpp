@@ -11,7 +11,7 @@
 #include "platform/windows/Resources.h"
 #include "services/Services.h"
 #include "tools/CliResources.h"
-#include "tools/CliSave.h"
+#include "document/PageFileSave.h"
 
 #include <pugixml.hpp>
 
@@ -55,7 +55,7 @@ CliEnvironment::CliEnvironment(const CliSettings& settings, CliOutput& out) : ui
     options.autoFormatSource = 0;
     options.autosaveEnabled = 0;
     options.defaultCodePage = 932;
-    options.charsetMetaMask = settings.charsetMeta ? (kOccasionSave | kOccasionDress) : 0;
+    options.charsetMetaMask = settings.charsetMeta ? (kZynOccasionSave | kZynOccasionDress) : 0;
     // Parse errors are not reported in a dialog: fatal ones are corrected, with a message.
     options.showLoadErrors = 0;
     options.loadErrorCheckMode = 0;

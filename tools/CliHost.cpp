@@ -1,168 +1,27 @@
-// The command-line host's per-document interface.
+// The command-line host's additions to the library's host of one page file.
 #include "tools/CliHost.h"
 
-#include "document/QelDocUtilCore.h"
-#include "editing/DomUtil.h"
-#include "platform/common/AutoCodeConv.h"
-#include "platform/common/PathFunctions.h"
-#include "platform/common/Url.h"
-#include "platform/css/CCSSDataManager.h"
-#include "platform/dom/DOMImpl.h"
+#include "platform/common/CodeConv.h"
 #include "platform/dom/Document.h"
-#include "platform/files/FileStatus.h"
-#include "platform/files/MappedFile.h"
-#include "platform/site/SiteIF.h"
-#include "platform/site/SiteTime.h"
-#include "platform/site/ZOZUtil.h"
-#include "platform/site/ZynSiteMgr.h"
-#include "platform/toolkit/Engineers.h"
 #include "tools/CliReadBack.h"
 #include "tools/CliText.h"
 
 namespace zynedit {
 
-namespace {
-
-// Frame pages larger than this are not loaded for the frame-loop search.
-constexpr unsigned long kMaxFramePageBytes = 64ul << 20;
-
-// The folder of a path with a final "/".
-CString folderOf(const CString& path) {
-    CString folder = getBasePath(path.GetString());
-    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != u'/') folder += u"/";
-    return folder;
-}
-
-}  // namespace
-
-CliHost::CliHost(const CString& pagePath, const CString& siteFolder) {
-    pagePath_ = ZynGetLongPathName(pagePath.GetString());
-    pageUrl_ = ZOZUtil::PCPathtoURL(pagePath_);
-    CString folder = siteFolder.IsEmpty() ? folderOf(pagePath_) : ZynGetLongPathName(siteFolder.GetString());
-    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != u'/') folder += u"/";
-    site_ = new SiteIF(folder, CString());
-    site_->addRef();
-    ZynSiteMgr::openSite(site_);
-    docUtil_.coreAdapter = this;
-}
-
-void CliHost::moveTo(const CString& path) {
-    pagePath_ = ZynGetLongPathName(path.GetString());
-    pageUrl_ = ZOZUtil::PCPathtoURL(pagePath_);
-}
-
-CliHost::~CliHost() {
-    docUtil_.coreAdapter = nullptr;
-    dropDocument();
-    ZynSiteMgr::closeSite();
-    site_->release();
-}
-
-void CliHost::dropDocument() {
-    // The toolbox and the style data go before the page they work on.
-    domUtil_.reset();
-    css_.reset();
-    if (document_) document_->releaseRef();
-    document_ = nullptr;
-}
-
-bool CliHost::load() {
-    return docUtil_.loadHtmlDocument(pageUrl_, pagePath_.GetString(), nullptr, false, false, false);
-}
-
-CString CliHost::getBaseHref() {
-    CString href;
-    if (domUtil_) domUtil_->getBase(href, u"HREF", nullptr);
-    return href;
-}
-
-CString CliHost::getDocumentFolder() { return getBasePath(pagePath_.GetString()); }
-
-CString CliHost::createAbsURL(const CString& base, const CString& reference, bool& created,
-                              Document*& document) {
-    created = false;
-    const CString url = base.IsEmpty() ? reference : Url::resolve(base, reference);
-    if (document || url.IsEmpty()) return url;
-    // Only a regular local file of the site is read (the page's folder is the site unless
-    // another was given).
-    const CString local = ZynGetLongPathName(Url::toLocalPath(url).GetString());
-    if (local.IsEmpty() || !zynIsRegularFile(local.GetString()) || !site_->contains(local)) return url;
-    MappedFile file;
-    if (file.open(local.GetString()) != 0 || file.getSize() > kMaxFramePageBytes) return url;
-    CAutoCodeConv converter;
-    const char16_t* text = converter.Import(file.getData(), file.getSize(), CodeConv::CHARSET_NONE, false);
-    if (!text) return url;
-    Document* loaded = DOMImpl::createDocument(CQelHTMLDocUtil::getDocTypeString());
-    if (!loaded) return url;
-    loaded->parse(text, static_cast<int>(converter.GetLength()));
-    document = loaded;
-    created = true;
-    return url;
-}
-
 void CliHost::setDocument(Document* document) {
-    if (document != document_) {
-        // A document the load replaces or refuses is released by the load itself.
-        domUtil_.reset();
-        css_.reset();
-        document_ = document;
-        if (document_) domUtil_ = std::make_unique<DomUtil>(document_, nullptr);
-    }
+    CZynPageHost::setDocument(document);
     // The load hands the page over right after parsing it: its error list is what the
     // parser found in the page as read.
     errorsFound_.clear();
-    if (document_) {
-        // Markup the commands add is written in the page's own case: lower case in XHTML
-        // and in pages whose tags are mostly lower case.
-        document_->setLowerCaseMarkup(document_->isWellFormed() || document_->getFormatType() != Document::FORMAT_HTML ||
-                                      document_->hasMostlyLowerCaseTags());
-        DOMErrorList& errors = document_->getErrorList();
-        for (int i = 0; i < errors.getCount(); ++i)
-            if (DOMError* error = errors.getAt(i))
-                errorsFound_.push_back(parseErrorText(error->getCode(), error->getDetail()));
-    }
+    if (!document) return;
+    DOMErrorList& errors = document->getErrorList();
+    for (int i = 0; i < errors.getCount(); ++i)
+        if (DOMError* error = errors.getAt(i)) errorsFound_.push_back(parseErrorText(error->getCode(), error->getDetail()));
 }
-
-void CliHost::onBeginLoadDocument() {}
-
-void CliHost::onEndLoadDocument() {
-    errorsLeft_ = document_ ? document_->getErrorList().getCount() : 0;
-    pageCharset_ = charset_;
-}
-
-BOOL CliHost::dressUpDocument(UINT occasions, bool /*a*/, bool /*b*/) { return dressHead(occasions) ? TRUE : FALSE; }
-
-bool CliHost::dressHead(unsigned long occasions) {
-    if (!document_) return false;
-    // The charset items name the page's own charset (the one it is written in).
-    CQelDocUtilCore core(document_, this);
-    core.dressUp(occasions, pageCharset_ ? pageCharset_ : charset_);
-    return true;
-}
-
-int CliHost::loadFileTime(SiteTimeIF* time) {
-    delete time;
-    return 1;
-}
-
-void CliHost::initCssMgr(const CString& url) {
-    if (!document_) return;
-    if (domUtil_) domUtil_->setCssMgr(nullptr);
-    // Root-relative references of the page's style data start from the site's folder, as
-    // those of its attributes do.
-    const CString location = url.IsEmpty() ? pageUrl_ : url;
-    css_ = std::make_unique<CCSSDataManager>(document_, location, CString(),
-                                             ZOZUtil::getSiteDocRoot(site_, location, 1, nullptr));
-    if (domUtil_) domUtil_->setCssMgr(css_.get());
-}
-
-void CliHost::setCharset(int charset) { charset_ = charset; }
 
 bool CliHost::wantsWholeReadText(const CodeConv& converter) {
     const int charset = converter.GetCharset();
     return converter.GetInvalidCount() > 0 || !(comparesBytes(charset) || comparesText(charset));
 }
-
-void CliHost::updateAllViews(CView* /*sender*/, LPARAM /*hint*/, CObject* /*object*/) { ++viewUpdates_; }
 
 }  // namespace zynedit

@@ -1,125 +1,24 @@
-// Declaring a page's charset and writing the page to a file.
+// The command-line host's save, with the read-back check made as the page is written.
 #include "tools/CliSave.h"
 
-#include "document/PageSave.h"
-#include "editing/DomUtil.h"
-#include "platform/common/CodeConv.h"
-#include "platform/common/PathFunctions.h"
-#include "platform/files/FileStatus.h"
-#include "platform/toolkit/Engineers.h"
 #include "tools/CliHost.h"
 #include "tools/CliReadBack.h"
-#include "tools/CliText.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zynedit {
 
-namespace {
-
-// "U+1F600 in line 12" for the character at `index` of the source.
-std::string describePlace(const std::u16string& source, long index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= source.size()) return std::string();
-    char32_t code = source[size_t(index)];
-    if (code >= 0xD800 && code <= 0xDBFF && static_cast<std::size_t>(index) + 1 < source.size()) {
-        const char32_t low = source[size_t(index) + 1];
-        if (low >= 0xDC00 && low <= 0xDFFF) code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-    }
-    int line = 1;
-    for (long i = 0; i < index; ++i) {
-        if (source[size_t(i)] == u'\n' || (source[size_t(i)] == u'\r' && source[size_t(i) + 1] != u'\n')) ++line;
-    }
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "U+%04X in line %d", static_cast<unsigned>(code), line);
-    return buffer;
-}
-
-// The reason a file cannot be made at `target` (as given) whose folder is not there: the
-// first part of its path that exists and is not a folder, else the missing folder.
-std::string missingFolder(const std::string& target, const CString& folder) {
-    std::string part = target;
-    for (std::size_t slash; (slash = part.find_last_of('/')) != std::string::npos;) {
-        part.erase(slash);
-        while (!part.empty() && part.back() == '/') part.pop_back();
-        if (part.empty()) break;
-        const CString path = CString::fromUtf8(part);
-        if (zynIsFolder(path.GetString())) break;
-        ZynFileStatus status;
-        if (zyn_stat(path.GetString(), &status))
-            return "cannot write '" + target + "': '" + part + "' is a file, not a folder";
-    }
-    return "cannot write '" + target + "': the folder " + folder.toUtf8() + " does not exist";
-}
-
-// The lines of the report that say what the save rewrote in the page's declarations.
-void describeRewrites(const std::vector<zyndoc::DeclarationRewrite>& rewrites, std::vector<std::string>& notes) {
-    using R = zyndoc::DeclarationRewrite;
-    for (const R& r : rewrites) {
-        const std::string added = r.undeclared ? " (added: the page declared no charset and now holds non-ASCII text)" : " (added)";
-        switch (r.kind) {
-        case R::CONTENT_TYPE_META:
-            notes.push_back("Content-Type META: " + quoted(r.after) +
-                            (r.added ? added : " (was " + quoted(r.before) + ")"));
-            break;
-        case R::CHARSET_META:
-            notes.push_back("META charset: " + quoted(r.after) + (r.added ? added : " (was " + quoted(r.before) + ")"));
-            break;
-        case R::XML_DECLARATION:
-            notes.push_back("XML declaration: " + toUtf8(r.after) + (r.added ? added : " (was " + toUtf8(r.before) + ")"));
-            break;
-        }
-    }
-}
-
-// Whether the options ask for a Content-Type META on this occasion.
-bool metaAsked(unsigned long occasions) {
-    COptionEngineer* options = COptionEngineer::getInstance();
-    return options && (occasions & options->charsetMetaMask) != 0;
-}
-
-}  // namespace
-
-bool declareCharset(CliHost& host, int charset, unsigned long occasions, bool forceMeta,
-                    std::vector<std::string>& notes) {
-    Document* document = host.getDocument();
-    DomUtil* toolbox = host.getDomUtil();
-    if (!document || !toolbox) return false;
-    std::vector<zyndoc::DeclarationRewrite> rewrites;
-    if (!zyndoc::declareCharset(document, *toolbox, charset, forceMeta || metaAsked(occasions), rewrites)) return false;
-    describeRewrites(rewrites, notes);
-    return true;
-}
-
 bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveResult& result) {
-    result = SaveResult();
-    const std::string target = request.path.toUtf8();
-    zyndoc::PageSaveRequest save;
-    save.document = host.getDocument();
-    save.toolbox = host.getDomUtil();
-    save.path = request.path;
-    save.charset = request.charset;
-    save.pageCharset = host.pageCharset();
-    save.readCharset = host.foundCharset();
-    save.charsetInBytes = host.docUtil().getLoadCharsetInBytes();
-    save.newline = request.newline;
-    save.bom = request.bom;
-    save.readWithBom = readWithBom;
-    save.readUnmarkedUtf16 = !readWithBom;  // followed only for a page read as UTF-16
-    save.replaceInvalid = request.replaceInvalid;
-    save.addMeta = metaAsked(kOccasionSave);
-
     // The read-back check: the bytes written are compared with the file as read. In the
     // charsets where two characters can share bytes (comparesText), bytes that are the
     // file's settle it, and bytes that differ are no verdict: the caller compares the texts.
     SaveCheck* check = request.check;
+    ZynPageFileSave save = request;
     std::optional<FileBytesComparer> comparer;
     bool checking = check != nullptr;
+    const int readCharset = host.foundCharset();
     if (check) {
         save.declared = [&] {
             // The bytes written are no longer those of the page as it was opened.
@@ -136,7 +35,7 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
             if (!comparer) {
                 std::string was, now;
                 if (std::fseek(check->file, 0, SEEK_SET) == 0 &&
-                    (!check->edit || editBytes(*check->edit, save.readCharset, was, now))) {
+                    (!check->edit || editBytes(*check->edit, readCharset, was, now))) {
                     comparer.emplace(check->file);
                     if (check->edit) comparer->expectEdit(was, now);
                 } else {
@@ -149,67 +48,16 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
             if (comparer) comparer->compare(std::string_view(bytes, length));
         };
     }
-
-    zyndoc::PageSaveResult saved;
-    const bool ok = zyndoc::savePage(save, saved);
-    result.charset = saved.charset;
-    describeRewrites(saved.declarations, result.notes);
-    if (check && checking && comparer && (ok || saved.failure != zyndoc::PageSaveResult::STOPPED)) {
-        const bool whole = ok || saved.failure == zyndoc::PageSaveResult::WRITE_FAILED;
+    const bool ok = zynSavePageFile(host, save, readWithBom, result);
+    if (check && checking && comparer && (ok || result.failure != zyndoc::PageSaveResult::STOPPED)) {
+        const bool whole = ok || result.failure == zyndoc::PageSaveResult::WRITE_FAILED;
         const bool same = whole && comparer->sameToEnd();
-        if (whole && (same || comparesBytes(save.readCharset))) {
+        if (whole && (same || comparesBytes(readCharset))) {
             check->compared = true;
             check->same = same;
         }
     }
-    const int charset = saved.charset;
-    switch (saved.failure) {
-    case zyndoc::PageSaveResult::SAVED: break;
-    case zyndoc::PageSaveResult::NO_PAGE: result.error = "no page to save"; return false;
-    case zyndoc::PageSaveResult::NO_PATH: result.error = "no file name to save to"; return false;
-    case zyndoc::PageSaveResult::IS_FOLDER: result.error = "cannot write '" + target + "': it is a folder"; return false;
-    case zyndoc::PageSaveResult::NO_FOLDER:
-        result.error = missingFolder(target, getBasePath(ZynGetLongPathName(request.path.GetString()).GetString()));
-        return false;
-    case zyndoc::PageSaveResult::NOT_REGULAR:
-        result.error = "cannot write '" + target + "': it is " + saved.unwritable + ", not a regular file (nothing changed)";
-        return false;
-    case zyndoc::PageSaveResult::STOPPED: result.error = "cannot write '" + target + "': the page holds binary data"; return false;
-    case zyndoc::PageSaveResult::OUT_OF_MEMORY: result.error = "cannot write '" + target + "': out of memory"; return false;
-    case zyndoc::PageSaveResult::ILL_FORMED_BYTES:
-        result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": the page holds " +
-                       std::to_string(saved.kept) + (saved.kept == 1 ? " byte" : " bytes") + " not valid in " +
-                       charsetLabel(host.foundCharset()) + " (first: " + placeOf(saved.text, std::size_t(saved.firstKept)) +
-                       "), which only its own charset can take back; --replace-invalid writes a "
-                       "replacement character for each";
-        return false;
-    case zyndoc::PageSaveResult::UNMAPPABLE:
-        if (charset == CodeConv::CHARSET_ASCII) {
-            // Read as ASCII because it declares a charset zynedit does not write.
-            const std::string declared = toUtf8(host.docUtil().getLoadDeclarations().name());
-            result.error = "cannot write '" + target + "': it declares " + declared +
-                           ", a charset zynedit does not write, and " + std::to_string(saved.unmappable.size()) +
-                           (saved.unmappable.size() == 1 ? " character is" : " characters are") +
-                           " not ASCII (first: " + describePlace(saved.text, saved.unmappable.front()) +
-                           "); --charset UTF-8 writes the page in UTF-8, declaring it";
-            return false;
-        }
-        result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": " +
-                       std::to_string(saved.unmappable.size()) +
-                       (saved.unmappable.size() == 1 ? " character has" : " characters have") + " no " +
-                       charsetLabel(charset) + " form (first: " + describePlace(saved.text, saved.unmappable.front()) + ")";
-        return false;
-    case zyndoc::PageSaveResult::CANNOT_ENCODE:
-        result.error = "cannot write '" + target + "' in " + charsetLabel(charset) + ": the converter cannot write this charset";
-        return false;
-    case zyndoc::PageSaveResult::WRITE_FAILED: result.error = "cannot write '" + target + "': " + saved.why; return false;
-    }
-    result.bytes = saved.bytes;
-    result.bom = saved.bom;
-    if (saved.replaced > 0)
-        result.notes.push_back(std::to_string(saved.replaced) + (saved.replaced == 1 ? " ill-formed byte" : " ill-formed bytes") +
-                               " written as " + (saved.replacement == u'?' ? std::string("\"?\"") : std::string("U+FFFD")));
-    return true;
+    return ok;
 }
 
 }  // namespace zynedit

@@ -2,8 +2,6 @@
 
 #include "platform/files/TempRegistry.h"
 
-#include <signal.h>
-
 #include <optional>
 
 namespace zynedit {
@@ -22,16 +20,5 @@ void holdEndingSignals() {
 int heldEndingSignal() { return runHold ? zynHeldSignalPending() : 0; }
 
 void releaseEndingSignals() { runHold.reset(); }
-
-const char* endingSignalName(int signal) {
-    switch (signal) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
-    case SIGQUIT: return "SIGQUIT";
-    case SIGUSR1: return "SIGUSR1";
-    default: return "a signal";
-    }
-}
 
 }  // namespace zynedit

@@ -13,7 +13,5 @@ void holdEndingSignals();
 int heldEndingSignal();
 // Lets them through again: one that came meanwhile ends the program now, as it would have.
 void releaseEndingSignals();
-// The signal's name in the form a user types it ("SIGTERM").
-const char* endingSignalName(int signal);
 
 }  // namespace zynedit

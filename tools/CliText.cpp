@@ -2,6 +2,7 @@
 #include "tools/CliText.h"
 
 #include "platform/common/CodeConv.h"
+#include "platform/common/ReportText.h"
 #include "platform/dom/DOMError.h"
 #include "platform/windows/CString.h"
 
@@ -21,15 +22,6 @@ int charsetFromName(std::string_view name) {
     return CodeConv::IsCharsetCode(code) ? code : 0;
 }
 
-std::string charsetLabel(int charset) {
-    // The registered names as they are usually written; the converter's own name of
-    // ISO-2022-JP is the lower-case one pages declare.
-    if (charset == CodeConv::CHARSET_ISO2022JP) return "ISO-2022-JP";
-    const CString name = CodeConv::CharsetName(charset);
-    if (!name.IsEmpty()) return name.toUtf8();
-    if (charset == CodeConv::CHARSET_EMPTY) return "none (empty file)";
-    return "charset " + std::to_string(charset);
-}
 
 std::string parseErrorText(int code, std::u16string_view detail) {
     const std::string name = toUtf8(detail);
@@ -47,42 +39,12 @@ std::string parseErrorText(int code, std::u16string_view detail) {
     }
 }
 
-namespace {
 
-// Walks a text's characters keeping the line and column of each.
-struct TextPlace {
-    std::size_t line = 1;
-    std::size_t column = 1;
-    // Steps over the unit at i (and the low half of a pair after it); returns the next index.
-    std::size_t step(std::u16string_view text, std::size_t i) {
-        const char16_t c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-            ++line;
-            column = 1;
-            return i + 1;
-        }
-        ++column;
-        // A pair is one character; a low half standing alone is a kept byte.
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-            return i + 2;
-        return i + 1;
-    }
-    std::string text() const { return "line " + std::to_string(line) + ", column " + std::to_string(column); }
-};
-
-}  // namespace
-
-std::string placeOf(std::u16string_view text, std::size_t index) {
-    TextPlace place;
-    for (std::size_t i = 0; i < index && i < text.size();) i = place.step(text, i);
-    return place.text();
-}
 
 std::vector<std::string> illFormedPlaces(std::u16string_view text, std::size_t max, std::size_t& count) {
     std::vector<std::string> places;
     count = 0;
-    TextPlace place;
+    ZynTextPlace place;
     for (std::size_t i = 0; i < text.size();) {
         const int byte = CodeConv::KeptByteAt(text, i);
         if (byte >= 0) {
@@ -100,7 +62,7 @@ std::vector<std::string> illFormedPlaces(std::u16string_view text, std::size_t m
 std::vector<std::string> nulPlaces(std::u16string_view text, std::size_t max, std::size_t& count) {
     std::vector<std::string> places;
     count = 0;
-    TextPlace place;
+    ZynTextPlace place;
     std::size_t i = 0;
     for (std::size_t nul; (nul = text.find(u'\0', i)) != std::u16string_view::npos; i = place.step(text, nul)) {
         if (++count > max) continue;

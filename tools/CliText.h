@@ -17,9 +17,7 @@ std::string toUtf8(std::u16string_view text);
 // "sjis", "euc-jp", "iso-2022-jp", "gb18030", "utf-16le", "windows-1252", "iso-8859-1", ...);
 // 0 for anything else.
 int charsetFromName(std::string_view name);
-// The name a charset code is written with on the command line ("UTF-8", "ISO-2022-JP"),
-// the same in every line; "charset N" for codes without one.
-std::string charsetLabel(int charset);
+// A charset's name as a line names it, and a place in a text: platform/common/ReportText.h.
 // The charsets zynedit reads and writes, for the lines that tell a page's charset is none
 // of them.
 inline constexpr const char* kCharsetsRead =
@@ -29,9 +27,6 @@ inline constexpr const char* kCharsetsRead =
 // the command line speaks English, the library's own texts are for its dialogs.
 std::string parseErrorText(int code, std::u16string_view detail);
 
-// "line 3, column 12" for the character at `index` of a text (lines end at CR LF, LF or CR;
-// columns count characters from 1).
-std::string placeOf(std::u16string_view text, std::size_t index);
 // The ill-formed bytes the reading kept in a text (CodeConv::IllFormedByte), each as
 // "line 3, column 12: 0xFF", the first `max` of them; `count` is told how many there are.
 std::vector<std::string> illFormedPlaces(std::u16string_view text, std::size_t max, std::size_t& count);

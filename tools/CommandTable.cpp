@@ -2,6 +2,7 @@
 #include "tools/CommandTable.h"
 
 #include "editing/DomUtil.h"
+#include "platform/common/ReportText.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/dom/ElementTable.h"
@@ -149,9 +150,9 @@ std::string type(const CommandCall& c) {
 
 std::string dressCharset(const CommandCall& c) {
     std::vector<std::string> notes;
-    declareCharset(c.host, c.step.number, kOccasionDress, true, notes);
+    zynDeclarePageCharset(c.host, c.step.number, kZynOccasionDress, true, notes);
     c.host.setPageCharset(c.step.number);
-    return "the page is declared and written in " + charsetLabel(c.step.number);
+    return "the page is declared and written in " + zynCharsetLabel(c.step.number);
 }
 
 std::string doctype(const CommandCall& c) {
@@ -170,7 +171,7 @@ std::string doctype(const CommandCall& c) {
     }
     c.document->setFormatType(format);
     if (format == Document::FORMAT_HTML) c.document->wellFormed(false);
-    c.host.dressHead(kOccasionDress);
+    c.host.dressHead(kZynOccasionDress);
     return std::string(c.step.text.empty() ? "DOCTYPE removed" : "DOCTYPE set, HEAD dressed for it");
 }
 

@@ -2,6 +2,9 @@
 #include "tools/Commands.h"
 
 #include "editing/DomUtil.h"
+#include "links/PageLinks.h"
+#include "links/SiteRun.h"
+#include "platform/common/ReportText.h"
 #include "platform/common/CharsetCodec.h"
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/DeclaredCharset.h"
@@ -21,11 +24,9 @@
 #include "tools/CliChangedBlock.h"
 #include "tools/CliEnvironment.h"
 #include "tools/CliHost.h"
-#include "tools/CliLinks.h"
 #include "tools/CliReadBack.h"
 #include "tools/CliSave.h"
 #include "tools/CliSignals.h"
-#include "tools/CliSite.h"
 #include "tools/CliText.h"
 #include "tools/CommandLine.h"
 
@@ -106,7 +107,7 @@ std::string undecodableReason(const std::string& path, bool replacing) {
     if (ZynCharsetDetector::bomCharset(bytes, size, &bom) != code) bom = 0;
     ZynCharsetCodec::decode(code, bytes + bom, size - bom, text, &invalid);
     return "it declares " + declared + ", but " + sequencesAre(std::size_t(invalid)) + " not valid " +
-           charsetLabel(code) + " and no other charset could be told from its content" + latin +
+           zynCharsetLabel(code) + " and no other charset could be told from its content" + latin +
            (replacing ? std::string() : std::string("; ") + kReplaceHint);
 }
 
@@ -209,7 +210,7 @@ private:
     void needSelection(const Step& step) const;
     void needPlace(const Step& step) const;
     void save(const Step& step);
-    void printSaved(const Step& step, const SaveResult& result, bool moves, const LinkReport& links);
+    void printSaved(const Step& step, const SaveResult& result, bool moves, const ZynLinkReport& links);
 
     std::u16string source() const;
     // Whether the page is written back exactly as its text was read.
@@ -463,9 +464,9 @@ void Runner::finishOpening(bool asRead) {
     if (replacedOnReading) keptPlaces = replacedPlaces(charset, kept);
     else if (invalid > 0) keptPlaces = illFormedPlaces(readText_, kIllFormedListed, kept);
     if (invalid > 0 && !replacedOnReading && (kept == 0 || !CodeConv::FewIllFormed(invalid, readLength_))) {
-        const std::string what = sequencesAre(std::size_t(invalid)) + " not valid " + charsetLabel(charset);
+        const std::string what = sequencesAre(std::size_t(invalid)) + " not valid " + zynCharsetLabel(charset);
         if (line_.settings.inputCharset)
-            throw Failure{name + what + ": the page is not in " + charsetLabel(charset) + " (" + kReplaceHint + ")"};
+            throw Failure{name + what + ": the page is not in " + zynCharsetLabel(charset) + " (" + kReplaceHint + ")"};
         const std::string declared = declaredInPage();
         std::string says;
         if (!declared.empty())
@@ -473,16 +474,16 @@ void Runner::finishOpening(bool asRead) {
         throw Failure{name + what + says + " (--input-charset can name another; " + kReplaceHint + ")"};
     }
 
-    out_ << "  charset: " << charsetLabel(charset) << howRead(charset)
+    out_ << "  charset: " << zynCharsetLabel(charset) << howRead(charset)
          << ", newline: " << newlineLabel(host_->foundNewline()) << "\n";
     if (replacedOnReading) {
-        out_ << "  ill-formed: " << sequencesAre(std::size_t(invalid)) << " not valid " << charsetLabel(charset)
+        out_ << "  ill-formed: " << sequencesAre(std::size_t(invalid)) << " not valid " << zynCharsetLabel(charset)
              << ", each read as U+FFFD (--replace-invalid)\n";
         for (const std::string& place : keptPlaces) out_ << "    " << place << "\n";
         if (kept > keptPlaces.size()) out_ << "    ... (" << kept - keptPlaces.size() << " more bytes)\n";
     } else if (kept > 0) {
         out_ << "  ill-formed: " << kept << (kept == 1 ? " byte is" : " bytes are") << " not valid "
-             << charsetLabel(charset) << ", kept as read (written back in " << charsetLabel(charset)
+             << zynCharsetLabel(charset) << ", kept as read (written back in " << zynCharsetLabel(charset)
              << "; in another charset only with --replace-invalid)\n";
         for (const std::string& place : keptPlaces) out_ << "    " << place << "\n";
         if (kept > keptPlaces.size()) out_ << "    ... (" << kept - keptPlaces.size() << " more)\n";
@@ -666,7 +667,7 @@ void Runner::save(const Step& step) {
     // rewritten below, so the save can no longer tell whether the page reads back as read.
     const bool renamed = !target.IsEmpty() && !zynIsFolder(target.GetString()) &&
                          ZOZUtil::CompareURLs(ZOZUtil::PCPathtoURL(target), host_->pageUrl()) != 0;
-    const bool selfLinks = renamed && linksToItself(*host_);
+    const bool selfLinks = renamed && zynLinksToItself(*host_);
     if (selfLinks && checkFile_) settleReadBack();
     if (checkFile_) {
         // The first save tells whether the page comes back as read (saveTellsReadBack).
@@ -691,7 +692,7 @@ void Runner::save(const Step& step) {
         }
         endHeldEdit();
         if (saved) {
-            printSaved(step, result, false, LinkReport());
+            printSaved(step, result, false, ZynLinkReport());
             return;
         }
         // The check stopped the save at a U+0000 the page's text does not hold: saved as any.
@@ -700,7 +701,7 @@ void Runner::save(const Step& step) {
     }
     const bool moves = !target.IsEmpty() && !zynIsFolder(target.GetString()) &&
                        is_different_dir(host_->pagePath().GetString(), target.GetString());
-    LinkReport links;
+    ZynLinkReport links;
     if (moves) {
         // The page, its rewritten links and the files copied for it land together, inside
         // the site's folder and the destination's, or nothing changes.
@@ -708,7 +709,7 @@ void Runner::save(const Step& step) {
         bool saved = false;
         {
             ZynFileRunScope scope(run);
-            rewriteLinksFor(*host_, target, step.save.copyFiles, links, step.save.charset);
+            zynRewriteLinksFor(*host_, target, step.save.copyFiles, links, step.save.charset);
             saved = savePage(*host_, step.save, readWithBom_, result);
         }
         if (!saved) {
@@ -742,7 +743,7 @@ void Runner::save(const Step& step) {
     } else {
         if (selfLinks) {
             // In the same folder only the links to the page itself change.
-            rewriteLinksForPlace(*host_, ZOZUtil::PCPathtoURL(target),
+            zynRewriteLinksForPlace(*host_, ZOZUtil::PCPathtoURL(target),
                                  [](const CString&) { return CString(); }, nullptr, step.save.charset);
         }
         if (!savePage(*host_, step.save, readWithBom_, result)) throw Failure{step.name + ": " + result.error};
@@ -750,9 +751,9 @@ void Runner::save(const Step& step) {
     printSaved(step, result, moves, links);
 }
 
-void Runner::printSaved(const Step& step, const SaveResult& result, bool moves, const LinkReport& links) {
+void Runner::printSaved(const Step& step, const SaveResult& result, bool moves, const ZynLinkReport& links) {
     const int newline = step.save.newline;
-    out_ << step.name << ": " << step.target << " (" << charsetLabel(result.charset)
+    out_ << step.name << ": " << step.target << " (" << zynCharsetLabel(result.charset)
          << (result.bom ? " with a byte-order mark" : "") << ", "
          << (newline ? newlineLabel(newline) + " line ends" : std::string("line ends kept")) << ", "
          << result.bytes << " bytes)\n";
@@ -814,47 +815,23 @@ int Runner::runSite() {
         throw Failure{"cannot load the resource file " + environment_->resourceProblem()};
     // The paths are the file system's bytes, kept as they are whether or not they are UTF-8.
     const CString site = zynFromNativePath(line_.site);
-    SiteRunReport report;
+    ZynSiteRunReport report;
     bool done = false;
     // A signal that ends the program waits for the run to take away what it made (run() lets
-    // it through once the report is out).
+    // it through once the report is out); the run asks between its steps whether one came.
     holdEndingSignals();
+    ZynSiteRunHost host;
+    host.stopSignal = heldEndingSignal;
     if (!line_.moveFrom.empty()) {
         out_ << "move: " << line_.moveFrom << " to " << line_.moveTo << " in " << line_.site << "\n";
-        done = moveSiteFolder(site, zynFromNativePath(line_.moveFrom), zynFromNativePath(line_.moveTo), report);
+        done = zynMoveSiteFolder(site, zynFromNativePath(line_.moveFrom), zynFromNativePath(line_.moveTo), report, host);
     } else {
         out_ << "copy-site: " << line_.site << " to " << line_.copySiteTo << "\n";
-        done = copySite(site, zynFromNativePath(line_.copySiteTo), report);
+        done = zynCopySite(site, zynFromNativePath(line_.copySiteTo), report, host);
     }
-    printSiteReport(report, out_);
-    if (!done) {
-        const char* run = line_.moveFrom.empty() ? "copy-site: " : "move: ";
-        // One ending: a reason that says already that nothing changed keeps its own.
-        const std::string& error = report.error;
-        const auto endsWith = [&error](std::string_view end) {
-            return error.size() >= end.size() && error.compare(error.size() - end.size(), end.size(), end) == 0;
-        };
-        const bool said = endsWith("nothing was changed") || endsWith("(nothing changed)");
-        if (said) throw Failure{run + error};
-        if (report.signal != 0) throw Failure{run + error + "; nothing changed"};
-        throw Failure{run + error + " (nothing changed)"};
-    }
-    const std::size_t placed = report.moved.size() + report.copied.size();
-    out_ << "  " << placed << (placed == 1 ? " file placed, " : " files placed, ") << report.rewritten.size()
-         << " rewritten";
-    if (!report.leftOut.empty()) out_ << ", " << report.leftOut.size() << " left out (listed above)";
-    if (report.unreadable.empty() && report.unchecked.empty()) {
-        out_ << "\n";
-        return kExitOk;
-    }
-    if (const std::size_t n = report.unreadable.size())
-        out_ << "; links in " << n << (n == 1 ? " page" : " pages")
-             << " that could not be read were not checked (listed above as unreadable)";
-    if (const std::size_t n = report.unchecked.size())
-        out_ << "; links in " << n << (n == 1 ? " server page or folder" : " server pages or folders")
-             << " were not checked (listed above as not checked)";
-    out_ << "\n";
-    return kExitUnchecked;
+    for (const std::string& line : zynSiteRunLines(report, done)) out_ << line << "\n";
+    if (!done) throw Failure{(line_.moveFrom.empty() ? "copy-site: " : "move: ") + zynSiteRunFailure(report)};
+    return report.allChecked() ? kExitOk : kExitUnchecked;
 }
 
 }  // namespace

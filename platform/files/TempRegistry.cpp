@@ -160,6 +160,17 @@ int zynHeldSignalPending() {
     return 0;
 }
 
+const char* zynHeldSignalName(int signal) {
+    switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGQUIT: return "SIGQUIT";
+    case SIGUSR1: return "SIGUSR1";
+    default: return "a signal";
+    }
+}
+
 namespace {
 
 // The temporary names' randomness: xorshift64* seeded once a thread from the system's

@@ -57,6 +57,8 @@ private:
 // and waits for the hold to end, or 0: a long step under a hold looks between its parts
 // whether to stop.
 int zynHeldSignalPending();
+// The name of such a signal in the form a user types it ("SIGTERM"); "a signal" for another.
+const char* zynHeldSignalName(int signal);
 
 // Makes something new under a short free name in the folder of target: "." + tag + "-" and
 // six random letters (".tmp-a8Fk2q"), so that it fits wherever target's own name fits.

@@ -1,5 +1,6 @@
-// Site-wide runs of the command-line host: a folder of pages moved to another folder of the
-// site, or the whole site copied to another folder, every link still leading where it led.
+// Site-wide runs: a folder of pages moved to another folder of the site, or the whole site
+// copied to another folder, every link still leading where it led. Every host that moves or
+// copies a site runs them here, and prints their reports in the same words (zynSiteRunLines).
 //
 // Each run is one write run (platform/files/FileRun.h): the rewritten pages and style
 // sheets, the copies and the removals of the old places land together at the end, or, on
@@ -25,13 +26,11 @@
 
 #include "platform/windows/CString.h"
 
-#include "tools/CliOutput.h"
+#include <functional>
 #include <string>
 #include <vector>
 
-namespace zynedit {
-
-struct SiteRunReport {
+struct ZynSiteRunReport {
     std::vector<std::string> moved;      // "old -> new"
     std::vector<std::string> copied;     // "old -> new"
     std::vector<std::string> rewritten;  // "file (n links)"
@@ -53,6 +52,19 @@ struct SiteRunReport {
     std::vector<std::string> cleared;
     std::string error;                   // one line naming the file, when the run failed
     int signal = 0;                      // the signal that stopped the run, when one did
+
+    // Whether the links of every page were checked: no page that could not be read, no
+    // server page, no folder that could not be read.
+    bool allChecked() const { return unreadable.empty() && unchecked.empty(); }
+};
+
+// What a run asks of the host that starts it.
+struct ZynSiteRunHost {
+    // The signal that asks the run to stop, or 0: asked after each file the run has written
+    // and before anything lands. A host that holds the signals ending the program answers the
+    // one that came meanwhile; the run then takes away what it made and answers false with
+    // report.signal set, and the host lets the signal through. Empty: nothing stops a run.
+    std::function<int()> stopSignal;
 };
 
 // Moves the folder `from` of the site at `siteFolder` to `to` (both inside the site; a
@@ -64,16 +76,22 @@ struct SiteRunReport {
 // new place takes the files in beside its own, and report.notes says so. `from` may name a
 // file or a symbolic link as well: a link moves itself, re-pointed to reach what it reached. False, with
 // report.error, when the run failed and nothing changed.
-bool moveSiteFolder(const CString& siteFolder, const CString& from, const CString& to, SiteRunReport& report);
+bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CString& to, ZynSiteRunReport& report,
+                       const ZynSiteRunHost& host = ZynSiteRunHost());
 
 // Copies every file of the site into `dest` (a folder outside the site, made when missing)
 // keeping its folders, and rewrites the copies so that no link leads back into the site:
 // links between the site's files lead to the copies (a page that cannot be read is copied
 // unchanged and listed in report.unreadable). The site itself is not written.
-bool copySite(const CString& siteFolder, const CString& dest, SiteRunReport& report);
+bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunReport& report,
+                 const ZynSiteRunHost& host = ZynSiteRunHost());
 
-// Prints a report: one line per note, moved, copied, rewritten, refused, left-out, unreadable
-// and unchecked file.
-void printSiteReport(const SiteRunReport& report, CliOutput& out);
+// The lines a host prints of a run's report, each without its line end: one per cleared,
+// note, moved, copied, rewritten, refused, left-out, unreadable and not-checked file
+// ("  moved: a.html -> b/a.html"), then, for a run that landed (`done`), the count of the
+// files placed and rewritten with what was not checked ("  3 files placed, 1 rewritten").
+std::vector<std::string> zynSiteRunLines(const ZynSiteRunReport& report, bool done);
 
-}  // namespace zynedit
+// Why a run failed, in one sentence ending with what became of the site ("... (nothing
+// changed)").
+std::string zynSiteRunFailure(const ZynSiteRunReport& report);

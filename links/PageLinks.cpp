@@ -1,6 +1,7 @@
 // The links of a page written under another path.
-#include "tools/CliLinks.h"
+#include "links/PageLinks.h"
 
+#include "document/PageHost.h"
 #include "links/HtmlUrlManipulator.h"
 #include "links/LinkedFileUrlRec.h"
 #include "links/NodeRec.h"
@@ -18,7 +19,6 @@
 #include "platform/site/SiteIFNS.h"
 #include "platform/site/UrlManSiteAdapter.h"
 #include "platform/site/ZOZUtil.h"
-#include "tools/CliHost.h"
 
 #include <functional>
 #include <set>
@@ -26,8 +26,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-namespace zynedit {
 
 namespace {
 
@@ -37,7 +35,7 @@ constexpr int kDocRootMode = 1;
 
 // The charset the page is written in: the one asked for, else its own, else the default (as
 // the save takes it).
-int writtenCharset(CliHost& host, int charset) {
+int writtenCharset(CZynPageHost& host, int charset) {
     if (!charset) charset = host.pageCharset();
     return CodeConv::IsCharsetCode(charset) ? charset : CodeConv::GetDefaultCharset();
 }
@@ -46,7 +44,7 @@ int writtenCharset(CliHost& host, int charset) {
 // data's url() references read (from `site`, where its root-relative links start), and its
 // links written in what `charset` (as for writtenCharset) holds.
 struct PageRewriter {
-    PageRewriter(CliHost& host, Document* document, SiteIF* site, SiteIF* into, int charset = 0)
+    PageRewriter(CZynPageHost& host, Document* document, SiteIF* site, SiteIF* into, int charset = 0)
         : adapter(into),
           rewriter(adapter, host.pageUrl(), host.getBaseHref(), host.getCssDataManager(), document, kDocRootMode) {
         rewriter.setLinkCharset(writtenCharset(host, charset));
@@ -197,7 +195,7 @@ bool mentionsName(Node* node, const std::vector<std::u16string>& forms) {
 
 }  // namespace
 
-bool linksToItself(CliHost& host) {
+bool zynLinksToItself(CZynPageHost& host) {
     Document* document = host.getDocument();
     if (!document) return false;
     const std::vector<std::u16string> forms = pageNameForms(host.pageUrl());
@@ -211,8 +209,8 @@ bool linksToItself(CliHost& host) {
     return false;
 }
 
-int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links, int charset,
-                         const CString& newRoot) {
+int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const ZynPlaceOf& placeOf, int* links, int charset,
+                            const CString& newRoot) {
     Document* document = host.getDocument();
     if (!document) return 0;
     // A page of thousands of links names the same few files and folders again and again.
@@ -299,18 +297,18 @@ int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& p
     return pointed;
 }
 
-void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, LinkReport& report, int charset) {
+void zynRewriteLinksFor(CZynPageHost& host, const CString& destPath, bool copyFiles, ZynLinkReport& report, int charset) {
     Document* document = host.getDocument();
     if (!document) return;
     // Files the rewrite copies are met at once: the copies drop what the cache holds.
     const ZynFileStatusCacheRun statuses;
     SiteIF* site = host.getmysif();
     const CString destUrl = ZOZUtil::PCPathtoURL(destPath);
-    // Only the page itself changes place (rewriteLinksForPlace takes its own links along).
+    // Only the page itself changes place (zynRewriteLinksForPlace takes its own links along).
     const auto stays = [](const CString&) { return CString(); };
     if (!copyFiles) {
         // Nothing travels: every link keeps leading where it led.
-        rewriteLinksForPlace(host, destUrl, stays, &report.links, charset);
+        zynRewriteLinksForPlace(host, destUrl, stays, &report.links, charset);
         return;
     }
     // The files go into the site the page is saved in. Saved outside the page's site, that
@@ -341,7 +339,5 @@ void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, Lin
     for (int i = 0; i < list.GetSize(); ++i) delete list[i];
     list.RemoveAll();
     // Nothing to copy: the links are only written for the new place.
-    if (!copied) rewriteLinksForPlace(host, destUrl, stays, nullptr, charset);
+    if (!copied) zynRewriteLinksForPlace(host, destUrl, stays, nullptr, charset);
 }
-
-}  // namespace zynedit

@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace zynedit {
+class CZynPageHost;
 
-class CliHost;
-
-struct LinkReport {
+struct ZynLinkReport {
     int links = 0;                     // links the page holds
     int copies = 0;                    // files the site layer placed for it
     std::vector<std::string> created;  // files the run made (after it landed)
@@ -26,16 +24,17 @@ struct LinkReport {
 // and the links point at the copies. Runs inside the caller's write run.
 // `charset`: the one the page is written in (a CodeConv code; 0 its own), which a link
 // written raw must hold, else it is written escaped.
-void rewriteLinksFor(CliHost& host, const CString& destPath, bool copyFiles, LinkReport& report, int charset = 0);
+void zynRewriteLinksFor(CZynPageHost& host, const CString& destPath, bool copyFiles, ZynLinkReport& report,
+                        int charset = 0);
 
 // Whether the page links to its own file by name ("ch01.html#s1", not only "#s1"): a page
 // written under another name then has those links rewritten to the new name. Cheap for a
 // page that never names its own file; changes nothing.
-bool linksToItself(CliHost& host);
+bool zynLinksToItself(CZynPageHost& host);
 
 // The new place of a linked file, given the absolute URL the rewriter resolved its link to:
 // the file URL of where it goes, or empty when it stays where it is.
-using PlaceOf = std::function<CString(const CString& targetUrl)>;
+using ZynPlaceOf = std::function<CString(const CString& targetUrl)>;
 
 // Rewrites every link of the host's page for a page at destUrl (a file URL; the page's own
 // URL when it stays): links to files that change place (placeOf) lead to their new places,
@@ -45,11 +44,9 @@ using PlaceOf = std::function<CString(const CString& targetUrl)>;
 // elements and attributes) follow; style-sheet files are not written. Answers the number
 // of links pointed at new places; `links`, when given, gets the number of the page's links.
 // A link keeps its escaping: one written escaped is written escaped, one written raw stays
-// raw where `charset` (as for rewriteLinksFor) holds it; a link that leads where it led is
+// raw where `charset` (as for zynRewriteLinksFor) holds it; a link that leads where it led is
 // left as written. newRoot, when given, is the folder root-relative links start from at the
 // new place (the copy's folder in a copy of a site): a plain link that, as written, already
 // leads from destUrl to its file's new place is left as written.
-int rewriteLinksForPlace(CliHost& host, const CString& destUrl, const PlaceOf& placeOf, int* links = nullptr,
-                         int charset = 0, const CString& newRoot = CString());
-
-}  // namespace zynedit
+int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const ZynPlaceOf& placeOf, int* links = nullptr,
+                            int charset = 0, const CString& newRoot = CString());

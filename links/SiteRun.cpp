@@ -1,0 +1,331 @@
+// The site runs a host starts: a folder of the site moved, the site copied; each locks the
+// site's tree, clears what a killed run left, plans, writes and lands (SiteRunPlan.cpp,
+// SiteRunWrite.cpp), and the lines every host prints of its report.
+#include "links/SiteRun.h"
+
+#include "links/SiteRunPlan.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileError.h"
+#include "platform/files/FileRun.h"
+#include "platform/files/FileStatus.h"
+#include "platform/files/RunJournal.h"
+#include "platform/files/TempRegistry.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <iterator>
+#include <string_view>
+#include <system_error>
+
+using namespace zynlinks;
+
+namespace {
+
+// An advisory lock on the site's whole tree for the whole run: two runs on one tree would
+// each rewrite shared pages from what they read, and one's rewrite would be lost. The site's
+// folder is locked for this run alone, each folder above it shared: a run on a folder above
+// (whose tree holds this one) cannot have its own lock meanwhile, and a run inside a tree
+// another run holds is refused, since that run holds the lock on the folder above it.
+class SiteLock {
+public:
+    explicit SiteLock(const std::string& site) {
+        try {
+            take(site);
+        } catch (const RunFailure&) {
+            for (const int fd : fds_) ::close(fd);
+            throw;
+        }
+    }
+    ~SiteLock() {
+        for (const int fd : fds_) ::close(fd);
+    }
+    SiteLock(const SiteLock&) = delete;
+    SiteLock& operator=(const SiteLock&) = delete;
+
+private:
+    void take(const std::string& site) {
+        const int fd = ::open(site.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) throw RunFailure{"cannot read the site folder '" + site + "': " + zynFileErrorText(errno)};
+        fds_.push_back(fd);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EWOULDBLOCK)
+                throw RunFailure{"another run is moving or copying the site '" + site +
+                                 "' now; start this one again when it has ended"};
+            throw RunFailure{"cannot lock the site folder '" + site + "': " + zynFileErrorText(error)};
+        }
+        for (std::string folder = site; folder != "/";) {
+            folder = parentOf(folder);
+            // A folder this user may not open is passed over.
+            const int above = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (above < 0) continue;
+            fds_.push_back(above);
+            if (::flock(above, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+                throw RunFailure{"another run is moving or copying the folder '" + folder + "', which holds the site '" +
+                                 site + "'; start this one again when it has ended"};
+        }
+    }
+
+    std::vector<int> fds_;
+};
+
+std::string canonicalFolder(const CString& folder, const std::string& what) {
+    std::error_code ec;
+    const fs::path path = fs::canonical(fs::path(zynNativePath(folder.GetString())), ec);
+    if (ec || !fs::is_directory(path)) throw RunFailure{"the " + what + " '" + folder.toUtf8() + "' is no folder"};
+    return normal(path);
+}
+
+// A path given for a run inside the site: relative paths are read from the site's folder,
+// links along the way are followed.
+std::string folderInSite(const std::string& site, const CString& given) {
+    const std::string native = zynNativePath(given.GetString());
+    if (native.empty()) throw RunFailure{"no folder given"};
+    fs::path path = fs::path(native).is_absolute() ? fs::path(native) : fs::path(site) / native;
+    std::error_code ec;
+    path = fs::weakly_canonical(path, ec);
+    if (ec) throw RunFailure{"cannot read the folder '" + native + "': " + zynFileErrorText(ec.value())};
+    return normal(path);
+}
+
+// What a move names: the folders on its way are resolved as for folderInSite, the last name
+// is not followed, so that a symbolic link named is the link itself.
+std::string nameInSite(const std::string& site, const CString& given) {
+    const std::string native = zynNativePath(given.GetString());
+    if (native.empty()) throw RunFailure{"no folder or file given"};
+    const fs::path path(normal(fs::path(native).is_absolute() ? fs::path(native) : fs::path(site) / native));
+    const std::string name = path.filename().string();
+    if (name.empty() || name == "." || name == "..") return folderInSite(site, given);
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(path.parent_path(), ec);
+    if (ec) throw RunFailure{"cannot read the folder '" + path.parent_path().string() + "': " + zynFileErrorText(ec.value())};
+    return normal(folder / name);
+}
+
+// What a run on the site killed outright left (its journal names it): taken away, and said.
+void clearKilledRuns(const std::string& site, ZynSiteRunReport& report) {
+    const auto shown = [&site](const std::string& path) { return isUnder(path, site) ? path.substr(site.size() + 1) : path; };
+    for (const ZynRunJournal::Cleared& c : ZynRunJournal::clearLeftovers(site)) {
+        switch (c.what) {
+        case ZynRunJournal::Cleared::RemovedFile:
+            report.cleared.push_back("removed '" + shown(c.path) + "', left by a run on this site that was killed");
+            break;
+        case ZynRunJournal::Cleared::RemovedFolder:
+            report.cleared.push_back("removed the empty folder '" + shown(c.path) +
+                                     "', made by a run on this site that was killed");
+            break;
+        case ZynRunJournal::Cleared::PutBack:
+            report.cleared.push_back("put '" + shown(c.target) + "' back from '" + shown(c.path) +
+                                     "', where a run on this site that was killed had kept it");
+            break;
+        }
+    }
+}
+
+// Runs the writes of a planned run and lands them; the report says what went where.
+bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& report) {
+    ZynFileRun run(roots);
+    try {
+        plan.checkTargets();
+        {
+            ZynFileRunScope scope(run);
+            plan.write(run);
+        }
+        if (!run.commit()) {
+            if (!run.changedMeanwhile().IsEmpty())
+                throw RunFailure{"'" + plan.shown(run.changedMeanwhile().toUtf8()) +
+                                 "' changed while the run worked on it (saved, replaced, or a file added or "
+                                 "taken away); run it again to include the change"};
+            if (!run.failedAt().IsEmpty())
+                throw RunFailure{"cannot put '" + plan.shown(run.failedAt().toUtf8()) + "' in place: " +
+                                 zynFileErrorText(run.error() ? run.error() : EIO)};
+            std::string why = "the files could not be put in place";
+            if (!run.refused().empty()) why = "'" + run.refused().back().toUtf8() + "' could not be written";
+            throw RunFailure{why};
+        }
+        plan.finishMadeFolders();
+        // A file replaced by a new one loses what only its old self had: said, one line each.
+        for (const auto& [path, what] : run.notKept())
+            report.notes.push_back("'" + plan.shown(path.toUtf8()) + "' was replaced without " + what.toUtf8());
+        // What the library declined to write for the run (a linked file it may not replace).
+        for (const CString& path : run.refused()) report.refused.push_back(path.toUtf8() + ": not written");
+    } catch (const RunFailure& failure) {
+        run.discard();
+        plan.removeMadeFolders();
+        std::vector<std::string> cleared = std::move(report.cleared);
+        report = ZynSiteRunReport();
+        report.cleared = std::move(cleared);
+        report.error = failure.reason;
+        report.signal = failure.signal;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CString& to, ZynSiteRunReport& report,
+                       const ZynSiteRunHost& host) {
+    report = ZynSiteRunReport();
+    try {
+        const std::string site = canonicalFolder(siteFolder, "site folder");
+        const SiteLock lock(site);
+        clearKilledRuns(site, report);
+        const std::string source = nameInSite(site, from);
+        const std::string target = folderInSite(site, to);
+        if (!isUnder(source, site)) throw RunFailure{"'" + source + "' is not inside the site"};
+        if (!isUnder(target, site)) throw RunFailure{"'" + target + "' lies outside the site"};
+        struct stat st {};
+        if (::lstat(source.c_str(), &st) != 0)
+            throw RunFailure{"'" + source + "' is no folder or file of the site (" + zynFileErrorText(errno) + ")"};
+        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+            throw RunFailure{"'" + source + "' is " + specialKind(st.st_mode) +
+                             ", no folder or file of the site: a move takes it only with its folder"};
+        if (!S_ISDIR(st.st_mode)) {
+            // One page, file or symbolic link: moved into a folder that is there, else to the
+            // name given; the pages linking to it are rewritten as for a folder.
+            std::string place = target;
+            struct stat at {};
+            const bool isFolder = ::stat(target.c_str(), &at) == 0 && S_ISDIR(at.st_mode);
+            // A target written with a closing slash names a folder, as for mv: one that is
+            // no folder is refused, a missing one is made (and said); the file keeps its name.
+            const std::string givenTo = zynNativePath(to.GetString());
+            const bool namesFolder = !givenTo.empty() && givenTo.back() == '/';
+            if (namesFolder && !isFolder && ::lstat(target.c_str(), &at) == 0)
+                throw RunFailure{"'" + target.substr(site.size() + 1) + "' is not a folder"};
+            if (isFolder || namesFolder) place = normal(fs::path(target) / fs::path(source).filename());
+            if (namesFolder && !isFolder)
+                report.notes.push_back("the folder '" + target.substr(site.size() + 1) + "' is made for '" +
+                                       fs::path(source).filename().string() + "'");
+            if (place == source) throw RunFailure{"'" + place + "' is where the file already is"};
+            SiteRun plan(site, report, false, host);
+            plan.plan([&](const std::string& path) { return path == source ? place : path; });
+            plan.checkWalk(source);
+            const ZynRunJournal journal(site);
+            return land(plan, {wide(site)}, report);
+        }
+        if (target == source || isUnder(target, source))
+            throw RunFailure{"'" + target + "' lies inside the folder moved"};
+        struct stat at {};
+        if (::stat(target.c_str(), &at) == 0) {
+            if (!S_ISDIR(at.st_mode)) throw RunFailure{"'" + target + "' is there already, and is no folder"};
+            const std::string shownTarget = target.substr(site.size() + 1), shownSource = source.substr(site.size() + 1);
+            report.notes.push_back("the folder '" + shownTarget + "' is there already: the files of '" + shownSource +
+                                   "' join it beside its own, and none of its files is replaced");
+        }
+        SiteRun plan(site, report, false, host);
+        plan.plan([&](const std::string& path) {
+            if (path == source) return target;  // a link to the folder moved
+            return isUnder(path, source) ? target + path.substr(source.size()) : path;
+        });
+        plan.checkWalk(source);
+        const ZynRunJournal journal(site);
+        if (!land(plan, {wide(site)}, report)) return false;
+        plan.removeEmptyFolders(source);
+        return true;
+    } catch (const RunFailure& failure) {
+        report.error = failure.reason;
+        report.signal = failure.signal;
+        return false;
+    }
+}
+
+bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunReport& report, const ZynSiteRunHost& host) {
+    report = ZynSiteRunReport();
+    try {
+        const std::string site = canonicalFolder(siteFolder, "site folder");
+        const SiteLock lock(site);
+        clearKilledRuns(site, report);
+        const std::string native = zynNativePath(dest.GetString());
+        if (native.empty()) throw RunFailure{"no destination folder given"};
+        std::error_code ec;
+        const std::string target = normal(fs::weakly_canonical(fs::absolute(fs::path(native)), ec));
+        if (ec) throw RunFailure{"cannot read the destination '" + native + "': " + zynFileErrorText(ec.value())};
+        if (target == site || isUnder(target, site))
+            throw RunFailure{"the destination '" + target + "' lies inside the site"};
+        if (isUnder(site, target)) throw RunFailure{"the site lies inside the destination '" + target + "'"};
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+            throw RunFailure{"the destination '" + target + "' is not a folder"};
+        if (S_ISDIR(st.st_mode) && !fs::is_empty(target, ec) && !ec)
+            report.notes.push_back("the folder '" + target + "' holds files already: the copy joins them, and none of "
+                                   "them is replaced");
+        SiteRun plan(site, report, true, host);
+        plan.plan([&](const std::string& path) { return target + path.substr(site.size()); });
+        plan.checkWalk({});
+        const ZynRunJournal journal(site);
+        // The destination and the folders above it may be missing: the run makes them, and
+        // takes them away again when it fails; it writes nowhere else.
+        std::vector<std::string> made;
+        for (fs::path p = target; !p.empty() && p != p.root_path() && ::lstat(p.c_str(), &st) != 0; p = p.parent_path())
+            made.push_back(p.string());
+        // Each marked as made, so that a signal's clean-up takes it away as well.
+        std::vector<ZynTempMark> marks;
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+            ZynSignalHold hold;
+            ZynRunJournal::noteFolder(*it);
+            if (::mkdir(it->c_str(), 0777) == 0) {
+                marks.emplace_back(*it, true);
+                continue;
+            }
+            const std::string why = zynFileErrorText(errno);
+            for (auto back = std::next(it).base(); back != made.end(); ++back) ::rmdir(back->c_str());
+            throw RunFailure{"cannot make the folder '" + *it + "': " + why};
+        }
+        const std::vector<CString> roots = {wide(target)};
+        const bool ok = land(plan, roots, report);
+        if (!ok)
+            for (const std::string& folder : made) ::rmdir(folder.c_str());
+        else
+            for (const std::string& folder : made) zynSyncFolder(wide(fs::path(folder).parent_path().string()).GetString());
+        return ok;
+    } catch (const RunFailure& failure) {
+        report.error = failure.reason;
+        report.signal = failure.signal;
+        return false;
+    }
+}
+
+
+std::vector<std::string> zynSiteRunLines(const ZynSiteRunReport& report, bool done) {
+    std::vector<std::string> lines;
+    const auto add = [&lines](const char* what, const std::vector<std::string>& items) {
+        for (const std::string& item : items) lines.push_back(std::string("  ") + what + ": " + item);
+    };
+    add("cleared", report.cleared);
+    add("note", report.notes);
+    add("moved", report.moved);
+    add("copied", report.copied);
+    add("rewrote", report.rewritten);
+    add("refused", report.refused);
+    add("left out", report.leftOut);
+    add("unreadable", report.unreadable);
+    add("not checked", report.unchecked);
+    if (!done) return lines;
+    const std::size_t placed = report.moved.size() + report.copied.size();
+    std::string count = "  " + std::to_string(placed) + (placed == 1 ? " file placed, " : " files placed, ") +
+                        std::to_string(report.rewritten.size()) + " rewritten";
+    if (!report.leftOut.empty()) count += ", " + std::to_string(report.leftOut.size()) + " left out (listed above)";
+    if (const std::size_t n = report.unreadable.size())
+        count += "; links in " + std::to_string(n) + (n == 1 ? " page" : " pages") +
+                 " that could not be read were not checked (listed above as unreadable)";
+    if (const std::size_t n = report.unchecked.size())
+        count += "; links in " + std::to_string(n) + (n == 1 ? " server page or folder" : " server pages or folders") +
+                 " were not checked (listed above as not checked)";
+    lines.push_back(std::move(count));
+    return lines;
+}
+
+std::string zynSiteRunFailure(const ZynSiteRunReport& report) {
+    // One ending: a reason that says already that nothing changed keeps its own.
+    const std::string& error = report.error;
+    const auto endsWith = [&error](std::string_view end) {
+        return error.size() >= end.size() && error.compare(error.size() - end.size(), end.size(), end) == 0;
+    };
+    if (endsWith("nothing was changed") || endsWith("(nothing changed)")) return error;
+    if (report.signal != 0) return error + "; nothing changed";
+    return error + " (nothing changed)";
+}

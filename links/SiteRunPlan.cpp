@@ -1,0 +1,202 @@
+// The plan of a site run: every file, folder and symbolic link of the site with the place it
+// goes to, found by one walk of the site's tree, and the checks made before anything is
+// written.
+#include "links/SiteRunPlan.h"
+
+#include "platform/common/Url.h"
+#include "platform/files/FileError.h"
+#include "platform/files/FileStatus.h"
+#include "platform/files/FolderListing.h"
+#include "platform/files/TempRegistry.h"
+#include "platform/toolkit/TktUtil.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+
+namespace zynlinks {
+
+// Pages the server makes into HTML: their code is not HTML, so the page rewriter does not
+// take them (it rewrites the toolkit's HTML pages only). The toolkit's kinds, and the
+// endings of server pages it has no kind for.
+const char* serverPageKind(const std::string& path) {
+    switch (CZynTktUtil::whatKindOfFile(zynFromNativePath(path), false)) {
+    case TKT_PHP: return "a PHP page";
+    case TKT_ASP: return "an ASP page";
+    case TKT_ASPX: return "an ASP.NET page";
+    case TKT_JSP: return "a JSP page";
+    default: break;
+    }
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return nullptr;
+    std::string ending = path.substr(dot + 1);
+    for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ending == "cfm" || ending == "cfml") return "a CFML page";
+    if (ending == "jspx") return "a JSP page";
+    return nullptr;
+}
+
+FileKind kindOf(const std::string& path) {
+    const int kind = CZynTktUtil::whatKindOfFile(zynFromNativePath(path), false);
+    if (kind == TKT_HTML) return FileKind::Page;
+    if (kind == TKT_STYLE_SHEET) return FileKind::Sheet;
+    if (serverPageKind(path)) return FileKind::ServerPage;
+    return FileKind::Other;
+}
+
+// What a file that is neither a regular file, a folder nor a link is, in words.
+const char* specialKind(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "a special file";
+}
+
+std::string normal(const fs::path& path) {
+    std::string s = path.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+bool isUnder(const std::string& path, const std::string& folder) {
+    if (folder == "/") return true;
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The local path a link's target names, in the form the run keys its files by; empty for
+// a target that is no local file.
+std::string localKey(const CString& target) {
+    if (target.IsEmpty()) return {};
+    const CString local = Url::toLocalPath(Url(target).get_url_woparams());
+    if (local.IsEmpty()) return {};
+    return normal(fs::path(zynNativePath(local.GetString())));
+}
+
+CString wide(const std::string& native) { return zynFromNativePath(native); }
+
+void SiteRun::plan(const PlaceOfPath& placeOf) {
+    walk(site_, placeOf);
+    std::sort(files_.begin(), files_.end(), [](const File& a, const File& b) { return a.path < b.path; });
+    std::sort(links_.begin(), links_.end(), [](const Link& a, const Link& b) { return a.path < b.path; });
+    std::sort(folders_.begin(), folders_.end(), [](const Folder& a, const Folder& b) { return a.path < b.path; });
+    placeOfAny_ = placeOf;
+    pointLinks(placeOf);
+}
+
+// Every entry of the folder, hidden ones too, each folder in turn; symbolic links are never
+// followed. A folder that cannot be listed, or whose entries cannot be looked at, is noted
+// and left: checkWalk decides whether the run may go on without it.
+void SiteRun::walk(const std::string& folder, const PlaceOfPath& placeOf) {
+    std::vector<std::string> names;
+    if (const int error = zynFolderNames(folder, names); error != 0) {
+        unreadFolders_.push_back({folder, error});
+        return;
+    }
+    for (const std::string& name : names) {
+        const std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            unreadFolders_.push_back({folder, errno});
+            return;
+        }
+        const std::string place = normal(fs::path(placeOf(path)));
+        if (S_ISLNK(st.st_mode)) {
+            std::string text(PATH_MAX, '\0');
+            const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+            if (length <= 0) {
+                report_.refused.push_back(shown(path) + ": a symbolic link that cannot be read, left alone");
+                continue;
+            }
+            text.resize(std::size_t(length));
+            Link link{path, place, text, {}};
+            if (link.place != link.path) places_.emplace(link.path, link.place);
+            links_.push_back(link);
+        } else if (S_ISDIR(st.st_mode)) {
+            folders_.push_back({path, place, st});
+            walk(path, placeOf);
+        } else {
+            const FileKind kind = S_ISREG(st.st_mode) ? kindOf(path) : FileKind::Special;
+            if (place != path) places_.emplace(path, place);
+            files_.push_back({path, place, kind, st});
+        }
+    }
+}
+
+void SiteRun::checkWalk(const std::string& moving) {
+    for (const UnreadFolder& folder : unreadFolders_) {
+        const bool travels = moving.empty() || isAtOrUnder(folder.path, moving) || isUnder(moving, folder.path);
+        if (travels)
+            throw RunFailure{"the folder '" + shown(folder.path) + "' cannot be read (" + zynFileErrorText(folder.error) +
+                             "), so its files cannot " + (keepsSource_ ? "be copied" : "move with it")};
+        report_.unchecked.push_back(shown(folder.path) + ": a folder that could not be read (" +
+                                    zynFileErrorText(folder.error) + "); the pages in it were not checked");
+    }
+}
+
+std::string SiteRun::unreadFolderHolding(const std::string& path) const {
+    for (const UnreadFolder& folder : unreadFolders_)
+        if (isUnder(path, folder.path)) return folder.path;
+    return {};
+}
+
+bool SiteRun::readable(const std::string& path, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        why = zynFileErrorText(errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+// What each link is to hold at its place: a link to a file or folder of the site leads to
+// where that goes, in the form it was written (relative, or absolute); a link to anything
+// outside the site keeps leading there. A site copied is never linked back into.
+void SiteRun::pointLinks(const PlaceOfPath& placeOfAny) {
+    for (Link& link : links_) {
+        const fs::path text(link.text);
+        const std::string reached =
+            normal(text.is_absolute() ? text : fs::path(link.path).parent_path() / text);
+        const bool inside = reached == site_ || isUnder(reached, site_);
+        std::string now = inside ? normal(fs::path(placeOfAny(reached))) : reached;
+        // A link to a file that is itself a link (or lies under a linked folder) goes where
+        // that link goes.
+        if (inside && now == reached) now = placeOf(reached);
+        if (!text.is_absolute()) {
+            const fs::path relative = fs::path(now).lexically_relative(fs::path(link.place).parent_path());
+            link.newText = relative.empty() ? now : relative.string();
+        } else {
+            link.newText = now;
+        }
+        if (link.place == link.path && link.newText == normal(fs::path(link.text))) link.newText = link.text;
+    }
+}
+
+std::string SiteRun::shown(const std::string& path) const {
+    return isUnder(path, site_) ? path.substr(site_.size() + 1) : path;
+}
+
+void SiteRun::checkTargets() const {
+    for (const auto& [from, to] : places_) {
+        struct stat st {};
+        if (::lstat(to.c_str(), &st) == 0) throw RunFailure{"'" + to + "' is there already, and a run replaces no file"};
+    }
+}
+
+void SiteRun::stopWhenAsked() const {
+    if (const int signal = host_.stopSignal ? host_.stopSignal() : 0)
+        throw RunFailure{std::string("stopped by ") + zynHeldSignalName(signal) + " before anything was put in place", signal};
+}
+
+}  // namespace zynlinks

@@ -1,0 +1,157 @@
+// The run over one site's files, shared by its parts: the plan (SiteRunPlan.cpp), the writes
+// (SiteRunWrite.cpp) and the runs that start it (SiteRun.cpp). Not part of the library's
+// surface: hosts call links/SiteRun.h.
+#pragma once
+
+#include "links/SiteRun.h"
+#include "platform/windows/CString.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class ZynFileRun;
+
+namespace zynlinks {
+
+namespace fs = std::filesystem;
+
+// Why a run stops: the one line that names the file (and the signal that stopped it).
+struct RunFailure {
+    std::string reason;
+    int signal = 0;
+};
+
+enum class FileKind { Page, Sheet, ServerPage, Other, Special };
+
+// Pages the server makes into HTML, in words ("a PHP page"); null for any other file.
+const char* serverPageKind(const std::string& path);
+FileKind kindOf(const std::string& path);
+// What a file that is neither a regular file, a folder nor a link is, in words.
+const char* specialKind(mode_t mode);
+
+// A path made plain, without "." and ".." and a closing slash.
+std::string normal(const fs::path& path);
+bool isUnder(const std::string& path, const std::string& folder);
+inline bool isAtOrUnder(const std::string& path, const std::string& folder) {
+    return path == folder || isUnder(path, folder);
+}
+std::string parentOf(const std::string& path);
+// The local path a link's target names, in the form the run keys its files by; empty for
+// a target that is no local file.
+std::string localKey(const CString& target);
+// A path of the file system (its bytes as they are) as the library's text.
+CString wide(const std::string& native);
+
+// Where a path of the site goes (the same path when it stays).
+using PlaceOfPath = std::function<std::string(const std::string&)>;
+
+// The run over one site: which file goes where, and the writes that put them there.
+class SiteRun {
+public:
+    SiteRun(const std::string& site, ZynSiteRunReport& report, bool keepsSource, const ZynSiteRunHost& host)
+        : site_(site), report_(report), keepsSource_(keepsSource), host_(host) {}
+
+    // Lists the site's files, folders and links; `placeOf` gives each one's new place (or the
+    // same path).
+    void plan(const PlaceOfPath& placeOf);
+    // After the plan: a folder that could not be read stops the run when any of it is at or
+    // under `moving` (empty: the whole site travels, as in a copy); one outside is listed as
+    // not checked.
+    void checkWalk(const std::string& moving);
+    // Makes sure nothing waits at a new place.
+    void checkTargets() const;
+    // Writes everything inside the write run; throws RunFailure.
+    void write(ZynFileRun& run);
+    // Takes the folders the run made away again (after a failed run).
+    void removeMadeFolders();
+    // After the run landed: the folders made for folders of the site get their modes (and,
+    // in a move, their owners), and the folders that hold the folders made are flushed (the
+    // run itself flushed every folder it wrote a file in).
+    void finishMadeFolders();
+    // After a move: the folders left empty under `folder` go.
+    void removeEmptyFolders(const std::string& folder);
+
+    const std::string& site() const { return site_; }
+    // A path as the report shows it: from the site's folder when it lies in it.
+    std::string shown(const std::string& path) const;
+
+private:
+    struct File {
+        std::string path;   // where it is
+        std::string place;  // where it goes (the same path when it stays)
+        FileKind kind;
+        struct stat status;
+    };
+    // A symbolic link of the site: it moves or is copied as a link, re-pointed when what it
+    // leads to inside the site changes place.
+    struct Link {
+        std::string path;
+        std::string place;
+        std::string text;     // as it stands
+        std::string newText;  // as it is written at place
+    };
+    struct Folder {
+        std::string path;
+        std::string place;
+        struct stat status;
+    };
+    // A folder whose entries could not be listed, or whose entries' status could not be read.
+    struct UnreadFolder {
+        std::string path;
+        int error;
+    };
+
+    // The new place of a local file of the site, or the path itself. A path through a
+    // symbolic link to a folder goes where the link goes.
+    std::string placeOf(const std::string& path) const {
+        auto found = places_.find(path);
+        if (found != places_.end()) return found->second;
+        for (const Link& link : links_)
+            if (link.place != link.path && isUnder(path, link.path)) return link.place + path.substr(link.path.size());
+        return path;
+    }
+    void walk(const std::string& folder, const PlaceOfPath& placeOf);
+    void pointLinks(const PlaceOfPath& placeOfAny);
+    // Stops the run when the host asks it to (ZynSiteRunHost::stopSignal).
+    void stopWhenAsked() const;
+    void writeLink(ZynFileRun& run, const Link& link);
+    void makeFolder(const std::string& folder, const std::string& forWhat);
+    void makeFolderFor(const std::string& target) { makeFolder(parentOf(target), target); }
+    // forWhat: the file written in it, or (takenOut) the file moved out of it.
+    void needWritableFolder(const std::string& folder, const std::string& forWhat, bool takenOut = false);
+    void writePage(ZynFileRun& run, const File& file);
+    void writeSheet(ZynFileRun& run, const File& file);
+    void placeBytes(ZynFileRun& run, const File& file);
+    void keepModeOf(const File& file);
+    bool tookUnreadable(ZynFileRun& run, const File& file, const char* what);
+    // The folder that could not be read that a page links into, if any; empty otherwise.
+    std::string unreadFolderHolding(const std::string& path) const;
+    // Whether `path` can be opened for reading; else the reason, in words.
+    static bool readable(const std::string& path, std::string& why);
+
+    std::string site_;
+    ZynSiteRunReport& report_;
+    bool keepsSource_;
+    const ZynSiteRunHost& host_;
+    std::vector<File> files_;
+    std::vector<Link> links_;
+    std::vector<Folder> folders_;
+    std::vector<UnreadFolder> unreadFolders_;
+    std::map<std::string, std::string> places_;  // only the files (and links) that change place
+    std::vector<std::string> madeFolders_;
+    std::set<std::string> writableFolders_;      // folders already found writable
+    std::set<std::string> renamed_;              // files a move renames (their old names go with them)
+    std::string linkedUnreadFolder_;             // a folder that could not be read, linked into
+    // The run's place of any path of the site, folders included (a link to a folder moved
+    // leads to where the folder goes).
+    PlaceOfPath placeOfAny_;
+};
+
+
+}  // namespace zynlinks

@@ -1,0 +1,399 @@
+// The writes of a site run: the folders made, the pages and style sheets rewritten for the
+// places of what they link to, the files carried or copied as they are and the symbolic links
+// re-pointed, all inside the run's write run (SiteRunPlan.cpp made the plan).
+#include "links/SiteRunPlan.h"
+
+#include "document/PageFileSave.h"
+#include "document/PageHost.h"
+#include "editing/DomUtil.h"
+#include "links/PageLinks.h"
+#include "platform/common/CodeConv.h"
+#include "platform/common/Url.h"
+#include "platform/css/CCSSStyleSheet.h"
+#include "platform/css/CssFileIO.h"
+#include "platform/css/CssLocation.h"
+#include "platform/css/CssUrlWalk.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileError.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/FileRun.h"
+#include "platform/files/FileRunCarry.h"
+#include "platform/files/FileStatus.h"
+#include "platform/files/RunJournal.h"
+#include "platform/files/TempRegistry.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+namespace zynlinks {
+
+void SiteRun::writeLink(ZynFileRun& run, const Link& link) {
+    const bool moves = link.place != link.path;
+    if (!moves && link.newText == link.text) return;
+    makeFolderFor(link.place);
+    needWritableFolder(parentOf(link.place), link.place);
+    if (moves && !keepsSource_) needWritableFolder(parentOf(link.path), link.path, true);
+    if (!run.linkAtEnd(wide(link.place), link.newText))
+        throw RunFailure{"cannot make the symbolic link '" + link.place + "': " + zynFileErrorText(errno ? errno : EIO)};
+    if (link.newText != link.text)
+        report_.rewritten.push_back(shown(link.place) + " (symbolic link, now to " + link.newText + ")");
+    if (!moves) return;
+    if (keepsSource_) {
+        report_.copied.push_back(shown(link.path) + " -> " + shown(link.place));
+    } else {
+        if (!run.removeAtEnd(wide(link.path))) throw RunFailure{"cannot remove '" + link.path + "'"};
+        report_.moved.push_back(shown(link.path) + " -> " + shown(link.place));
+    }
+}
+
+// A folder the run writes in, or takes a file out of, must let this user do so: said before
+// anything is written, naming the folder.
+void SiteRun::needWritableFolder(const std::string& folder, const std::string& forWhat, bool takenOut) {
+    if (writableFolders_.count(folder)) return;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        const int error = errno;
+        if (error == EACCES || error == EPERM || error == EROFS)
+            throw RunFailure{"the folder '" + shown(folder) + "' is read-only for this user" +
+                             (error == EROFS ? " (its file system is mounted read-only)" : "") + ", so '" +
+                             shown(forWhat) + "' cannot be " + (takenOut ? "moved out of it" : "written in it")};
+        if (error != ENOENT) throw RunFailure{"cannot write in the folder '" + shown(folder) + "': " + zynFileErrorText(error)};
+        return;
+    }
+    writableFolders_.insert(folder);
+}
+
+void SiteRun::makeFolder(const std::string& folder, const std::string& forWhat) {
+    std::vector<std::string> missing;
+    for (std::string p = folder; !p.empty() && p != "/" && p != "."; p = parentOf(p)) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) break;
+            // A link to a folder is written through, as the writers do.
+            if (S_ISLNK(st.st_mode) && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) break;
+            throw RunFailure{"cannot write '" + forWhat + "': '" + p + "' is not a folder"};
+        }
+        missing.push_back(p);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        ZynFileRun* run = ZynFileRun::current();
+        if (run && !run->allows(wide(*it)))
+            throw RunFailure{"cannot write '" + forWhat + "': outside the site and the destination"};
+        needWritableFolder(parentOf(*it), *it);
+        {
+            // Made and told to the run as one step: the run marks it for removal should a
+            // signal end the program, and removes it (when empty) if it does not commit.
+            ZynSignalHold hold;
+            ZynRunJournal::noteFolder(*it);
+            if (::mkdir(it->c_str(), 0777) != 0)
+                throw RunFailure{"cannot make the folder '" + *it + "': " + zynFileErrorText(errno)};
+            if (run) run->noteFolderMade(*it);
+        }
+        madeFolders_.push_back(*it);
+    }
+}
+
+void SiteRun::finishMadeFolders() {
+    std::map<std::string, const Folder*> sources;
+    for (const Folder& folder : folders_)
+        if (folder.place != folder.path) sources.emplace(folder.place, &folder);
+    // Deepest first: a folder's mode may take away the right to write in it.
+    for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) {
+        auto found = sources.find(*it);
+        if (found == sources.end()) continue;
+        const ZynStatusGiven given = zynGiveStatusOf(*it, found->second->status, !keepsSource_);
+        if (given.ownerError != 0 && !given.groupKept)
+            report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the owner and group of '" +
+                                    shown(found->second->path) + "' (" + zynFileErrorText(given.ownerError) + ")");
+        if (given.modeError != 0)
+            report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the mode of '" +
+                                    shown(found->second->path) + "' (" + zynFileErrorText(given.modeError) + ")");
+    }
+    for (const std::string& folder : madeFolders_) zynSyncFolder(wide(parentOf(folder)).GetString());
+}
+
+void SiteRun::removeMadeFolders() {
+    for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) ::rmdir(it->c_str());
+    madeFolders_.clear();
+}
+
+void SiteRun::removeEmptyFolders(const std::string& folder) {
+    std::vector<std::string> folders;
+    for (const Folder& f : folders_)
+        if (isUnder(f.path, folder)) folders.push_back(f.path);
+    std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a > b; });
+    for (const std::string& f : folders) ::rmdir(f.c_str());
+    ::rmdir(folder.c_str());
+}
+
+// A file that travels as it is: a move gives the same file its new name (any kind of file,
+// its bytes never read); a copy writes its bytes whole at the new place.
+void SiteRun::placeBytes(ZynFileRun& run, const File& file) {
+    makeFolderFor(file.place);
+    needWritableFolder(parentOf(file.place), file.place);
+    if (!keepsSource_) {
+        needWritableFolder(parentOf(file.path), file.path, true);
+        int error = zynCarryIntoRun(run, wide(file.path), wide(file.place));
+        if (error == 0) return;
+        // A file of another user, to which the kernel's protected hard links let this user
+        // make no second name, or a file with the most links it may have: renamed as the
+        // run lands, it stays the same file with its owner, as a move by rename leaves it.
+        if (error == EPERM || error == EMLINK) {
+            if (run.renameAtEnd(wide(file.path), wide(file.place))) {
+                renamed_.insert(file.path);
+                return;
+            }
+            error = run.failed() ? EACCES : error;
+        }
+        // A file system without second names: its bytes are copied (a special file cannot be).
+        if (file.kind == FileKind::Special || error != EXDEV)
+            throw RunFailure{"cannot move '" + shown(file.path) + "' to '" + shown(file.place) + "': " + zynFileErrorText(error)};
+    }
+    std::string why;
+    if (!readable(file.path, why))
+        throw RunFailure{"cannot copy '" + shown(file.path) + "': it cannot be read (" + why + ")"};
+    errno = 0;
+    if (!ZynCopyFile(wide(file.path).GetString(), wide(file.place).GetString(), 1, 0))
+        throw RunFailure{"cannot write '" + file.place + "': " + zynFileErrorText(errno ? errno : EIO)};
+    keepModeOf(file);
+}
+
+// A file written anew for its place (a page or sheet rewritten, a copy) gets the mode of the
+// file it stands for; a moved one also its owner and group, where this user may give them.
+// Set on the run's temporary file, so that the file appears with them.
+void SiteRun::keepModeOf(const File& file) {
+    const CString pending = ZynFileRun::pendingFileOf(wide(file.place));
+    if (pending.IsEmpty()) return;
+    const ZynStatusGiven given = zynGiveStatusOf(zynNativePath(pending.GetString()), file.status, !keepsSource_);
+    if (given.ownerError != 0)
+        report_.notes.push_back("'" + shown(file.place) + "' is now this user's" +
+                                (given.groupKept ? "" : ", in this user's group,") + " (" +
+                                zynFileErrorText(given.ownerError) + " to give it the owner of '" +
+                                shown(file.path) + "')");
+}
+
+// A page or sheet this user may not read: a move carries it as it is and lists it; a copy,
+// which would have to read it, stops. True when the file was taken care of so.
+bool SiteRun::tookUnreadable(ZynFileRun& run, const File& file, const char* what) {
+    std::string why;
+    if (readable(file.path, why)) return false;
+    if (keepsSource_)
+        throw RunFailure{std::string("cannot copy the ") + what + " '" + shown(file.path) + "': it cannot be read (" + why + ")"};
+    report_.unreadable.push_back(shown(file.path) + ": it cannot be read (" + why + ")");
+    if (file.place != file.path) placeBytes(run, file);
+    return true;
+}
+
+// A page: read by the page rewriter; every link whose file changes place is pointed at the
+// new place, and a page that itself changes place has all its links written for it. The
+// new places go to the rewriter as the site layer's outcome of a save list, one item per
+// file, so that roll-over images, style data and linked files follow as they do for a copy.
+void SiteRun::writePage(ZynFileRun& run, const File& file) {
+    const bool pageMoves = file.place != file.path;
+    if (tookUnreadable(run, file, "page")) return;
+    CZynPageHost host(wide(file.path), wide(site_));
+    if (!host.load() || !host.getDocument() || !host.getDomUtil()) {
+        // One page that is no text stops nothing: it travels byte for byte, and the report
+        // names it, since its links could not be followed.
+        const auto read = host.takeReadText();
+        const ZynDeclaredCharset& declared = host.docUtil().getLoadDeclarations();
+        report_.unreadable.push_back(
+            shown(file.path) + ": " +
+            (declared.unread() ? "it declares " + zynUtf16ToUtf8(declared.name()) + ", a charset zynedit does not read"
+             : read && read->GetCharset() == CodeConv::CHARSET_NONE
+                 ? std::string("no charset reads its bytes (binary data, or too many bytes valid in none)")
+                 : std::string("it could not be read as a page")));
+        if (pageMoves) placeBytes(run, file);
+        return;
+    }
+    const CString before = host.getDomUtil()->getSource(nullptr, false, false);
+    const CString destUrl = Url::fromLocalPath(wide(file.place));
+
+    const int pointed = zynRewriteLinksForPlace(host, destUrl, [&](const CString& target) {
+        const std::string key = localKey(target);
+        if (linkedUnreadFolder_.empty() && !key.empty()) linkedUnreadFolder_ = unreadFolderHolding(key);
+        std::string place = key.empty() ? key : placeOf(key);
+        // A folder of the site (the site's own folder too) goes where the run puts it.
+        std::error_code folderError;
+        if (place == key && !key.empty() && (key == site_ || isUnder(key, site_)) && fs::is_directory(key, folderError))
+            place = normal(fs::path(placeOfAny_(key)));
+        return place == key ? CString() : Url::fromLocalPath(wide(place));
+    }, nullptr, 0, keepsSource_ ? wide(placeOfAny_(site_)) : CString());
+    if (!linkedUnreadFolder_.empty())
+        throw RunFailure{"the page '" + shown(file.path) + "' links into the folder '" + shown(linkedUnreadFolder_) +
+                         "', which cannot be read, so its links cannot be followed"};
+
+    const CString after = host.getDomUtil()->getSource(nullptr, false, false);
+    if (after == before) {
+        // Nothing to rewrite: the page's bytes travel as they are.
+        if (pageMoves) placeBytes(run, file);
+        return;
+    }
+    makeFolderFor(file.place);
+    needWritableFolder(parentOf(file.place), file.place);
+    if (pageMoves && !keepsSource_) needWritableFolder(parentOf(file.path), file.path, true);
+    ZynPageFileSave request;
+    request.path = wide(file.place);
+    ZynPageFileSaved result;
+    std::string head;
+    {
+        std::ifstream in(file.path, std::ios::binary);
+        char bytes[3] = {};
+        in.read(bytes, 3);
+        head.assign(bytes, size_t(in.gcount()));
+    }
+    if (!zynSavePageFile(host, request, head == "\xEF\xBB\xBF", result)) throw RunFailure{result.error};
+    if (pageMoves) keepModeOf(file);
+    report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(pointed) +
+                                (pointed == 1 ? " link to a moved file" : " links to moved files") +
+                                (pageMoves ? ", written for its new place)" : ")"));
+}
+
+// A style sheet: its url() and @import references are pointed at the new places, and written
+// for the sheet's own new place.
+void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
+    const bool sheetMoves = file.place != file.path;
+    if (tookUnreadable(run, file, "style sheet")) return;
+    std::u16string text;
+    zyncss::FileEncoding encoding;
+    if (!zyncss::readStyleSheetFile(wide(file.path), u"", text, encoding)) {
+        if (sheetMoves) placeBytes(run, file);
+        return;
+    }
+    auto sheet = CCSSStyleSheet::Parse(text);
+    if (!sheet) {
+        if (sheetMoves) placeBytes(run, file);
+        return;
+    }
+    const CString owner = wide(file.path);
+    const CString newOwner = wide(file.place);
+    // A reference is written as the sheet can carry it: in ASCII unless the sheet declares
+    // its charset, since a browser reads an undeclared sheet in the charset of each page.
+    const int changed = zyncss::walkSheetFileUrls(
+        *sheet, encoding, 0, [&](const zyncss::UrlSpot&, const std::u16string& url, std::u16string& replacement) {
+                              const CString written(url);
+                              const Url parsed(written);
+                              if (written.IsEmpty() || written[0] == u'#') return false;
+                              const CString scheme = parsed.get_element(zyn::URL_SCHEME);
+                              if (!scheme.IsEmpty() && scheme.CompareNoCase(u"file") != 0) return false;
+                              // The query and fragment stay as written.
+                              CString tail;
+                              const int cut = written.FindOneOf(u"?#");
+                              if (cut >= 0) tail = written.Mid(cut);
+                              const bool rootRelative = written[0] == u'/' && (written.GetLength() < 2 || written[1] != u'/');
+                              // Root-relative references start from the site's folder.
+                              const CString target =
+                                  zyncss::localPathOf(zyncss::resolveAddress(written, owner, wide(site_)));
+                              if (target.IsEmpty()) return false;
+                              const std::string key = normal(fs::path(zynNativePath(target.GetString())));
+                              if (linkedUnreadFolder_.empty()) linkedUnreadFolder_ = unreadFolderHolding(key);
+                              std::string place = placeOf(key);
+                              // In a copy every path of the site has its place in the copy, a
+                              // folder's and a missing file's too: the copy never leads back.
+                              if (place == key && keepsSource_ && isAtOrUnder(key, site_))
+                                  place = normal(fs::path(placeOfAny_(key)));
+                              if (place == key && !sheetMoves) return false;
+                              // A reference that reaches the place as written needs no change.
+                              const CString reached = zyncss::localPathOf(
+                                  zyncss::resolveAddress(written, newOwner, wide(placeOfAny_(site_))));
+                              if (!reached.IsEmpty() &&
+                                  normal(fs::path(zynNativePath(reached.GetString()))) == place)
+                                  return false;
+                              CString text;
+                              if (rootRelative) {
+                                  // Written from the site's folder, as it was.
+                                  if (!isUnder(place, site_)) return false;
+                                  text = zyncss::referenceFrom(wide(site_ + "/"), wide(place));
+                                  text = u"/" + text;
+                              } else if (!scheme.IsEmpty()) {
+                                  text = Url::fromLocalPath(wide(place));
+                              } else {
+                                  text = zyncss::referenceFrom(newOwner, wide(place));
+                              }
+                              if (text.IsEmpty()) return false;
+                              text += tail;
+                              if (text == written) return false;
+                              replacement = text.str();
+                              return true;
+                          });
+    if (!linkedUnreadFolder_.empty())
+        throw RunFailure{"the style sheet '" + shown(file.path) + "' refers into the folder '" +
+                         shown(linkedUnreadFolder_) + "', which cannot be read, so its references cannot be followed"};
+    if (changed == 0) {
+        if (sheetMoves) placeBytes(run, file);
+        return;
+    }
+    makeFolderFor(file.place);
+    needWritableFolder(parentOf(file.place), file.place);
+    if (sheetMoves && !keepsSource_) needWritableFolder(parentOf(file.path), file.path, true);
+    if (!zyncss::writeStyleSheetFile(newOwner, sheet->text(), encoding))
+        throw RunFailure{"cannot write '" + file.place + "' (its charset could not be read back without loss, "
+                         "or the disk refused it)"};
+    if (sheetMoves) keepModeOf(file);
+    report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(changed) +
+                                (changed == 1 ? " reference)" : " references)"));
+}
+
+void SiteRun::write(ZynFileRun& run) {
+    // Every folder that changes place is made, empty ones too; in a move the old one goes at
+    // the end, so the folder holding it must let it go.
+    for (const Folder& folder : folders_) {
+        if (folder.place == folder.path) continue;
+        // A file saved into a folder that travels while the run works would stay behind.
+        run.watchFolder(wide(folder.path));
+        if (!keepsSource_) needWritableFolder(parentOf(folder.path), folder.path, true);
+        makeFolder(folder.place, folder.place);
+    }
+    for (const File& file : files_) {
+        // Before the run first reads it: an edit saved meanwhile stops the run at its end
+        // instead of being overwritten by what the run read.
+        run.watch(wide(file.path));
+        switch (file.kind) {
+        case FileKind::Page: writePage(run, file); break;
+        case FileKind::Sheet: writeSheet(run, file); break;
+        case FileKind::ServerPage:
+            report_.unchecked.push_back(shown(file.path) + ": " + serverPageKind(file.path) +
+                                        ", which only the server makes into HTML; its links were not checked");
+            if (file.place != file.path) placeBytes(run, file);
+            break;
+        case FileKind::Special:
+            if (keepsSource_) {
+                report_.leftOut.push_back(shown(file.path) + ": " + specialKind(file.status.st_mode) +
+                                          ", which a copy does not make (it holds files, folders and symbolic links)");
+                continue;
+            }
+            if (file.place != file.path) placeBytes(run, file);
+            break;
+        case FileKind::Other:
+            if (file.place != file.path) placeBytes(run, file);
+            break;
+        }
+        if (run.failed()) {
+            const std::string where = run.refused().empty() ? file.place : run.refused().back().toUtf8();
+            throw RunFailure{"cannot write '" + where + "': outside the site and the destination"};
+        }
+        stopWhenAsked();
+        if (file.place == file.path) continue;
+        if (keepsSource_) {
+            report_.copied.push_back(shown(file.path) + " -> " + shown(file.place));
+        } else {
+            if (!renamed_.count(file.path) && !run.removeAtEnd(wide(file.path)))
+                throw RunFailure{"cannot remove '" + file.path + "'"};
+            report_.moved.push_back(shown(file.path) + " -> " + shown(file.place));
+        }
+    }
+    for (const Link& link : links_) {
+        run.watch(wide(link.path));
+        writeLink(run, link);
+        if (run.failed()) throw RunFailure{"cannot write '" + link.place + "': outside the site and the destination"};
+    }
+    stopWhenAsked();
+}
+
+
+}  // namespace zynlinks
