@@ -112,6 +112,12 @@ std::string_view ZynWalkEntry::name() const {
     return slash == std::string_view::npos ? all : all.substr(slash + 1);
 }
 
+bool ZynWalkEntry::leadsToFile() const {
+    if (isFile()) return true;
+    struct stat target {};
+    return isLink() && ::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+}
+
 ZynWalkResult zynWalkFolder(const std::string& folder, const ZynWalkVisitor& visit, const ZynWalkOptions& options) {
     return Walk(visit, options).run(folder);
 }

@@ -26,6 +26,8 @@ struct ZynWalkEntry {
     bool isFolder() const { return S_ISDIR(status.st_mode) || linkedFolder; }
     bool isFile() const { return S_ISREG(status.st_mode); }
     bool isLink() const { return S_ISLNK(status.st_mode); }
+    // A plain file, or a link that leads to one (looked at once more, through the link).
+    bool leadsToFile() const;
 };
 
 // What the visitor wants next. SkipFolder, answered for a folder, leaves its entries unread

@@ -73,6 +73,14 @@ TEST(FolderWalk, OrdersEveryEntryByName) {
     });
     EXPECT_EQ(paths, (std::vector<std::string>{top + "/.hidden", top + "/a.html", top + "/b", top + "/link",
                                                top + "/z\xff\xfe.html"}));
+    // A link leads to a file when what it names is one.
+    fs::create_symlink("a.html", dir.native("page-link"));
+    std::vector<std::string> files;
+    zynWalkFolder(top, [&](const ZynWalkEntry& e) {
+        if (e.leadsToFile()) files.push_back(std::string(e.name()));
+        return ZynWalkAnswer::Continue;
+    });
+    EXPECT_EQ(files, (std::vector<std::string>{".hidden", "a.html", "e.html", "c.txt", "page-link", "z\xff\xfe.html"}));
 }
 
 // The visitor may leave a folder unread or end the walk.
