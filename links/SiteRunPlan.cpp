@@ -6,7 +6,7 @@
 #include "platform/common/Url.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileStatus.h"
-#include "platform/files/FolderListing.h"
+#include "platform/files/FolderWalk.h"
 #include "platform/files/TempRegistry.h"
 #include "platform/toolkit/TktUtil.h"
 
@@ -94,22 +94,30 @@ void SiteRun::plan(const PlaceOfPath& placeOf) {
     pointLinks(placeOf);
 }
 
-// Every entry of the folder, hidden ones too, each folder in turn; symbolic links are never
-// followed. A folder that cannot be listed, or whose entries cannot be looked at, is noted
-// and left: checkWalk decides whether the run may go on without it.
+// Every entry of the site, hidden ones too, each folder in turn (the library's one folder
+// walk); symbolic links are never followed. A folder that cannot be listed, or not to its
+// end, or whose entries cannot be looked at, is noted with nothing of it taken, as if it
+// were empty: checkWalk decides whether the run may go on without it.
 void SiteRun::walk(const std::string& folder, const PlaceOfPath& placeOf) {
-    std::vector<std::string> names;
-    if (const int error = zynFolderNames(folder, names); error != 0) {
-        unreadFolders_.push_back({folder, error});
-        return;
+    std::vector<ZynWalkEntry> entries;
+    const ZynWalkResult walked = zynWalkFolder(folder, [&entries](const ZynWalkEntry& entry) {
+        entries.push_back(entry);
+        return ZynWalkAnswer::Continue;
+    });
+    // One line for each folder, the first failure met in it; none for a folder inside one
+    // already noted, which the run does not look into.
+    const auto inUnread = [this](const std::string& path) {
+        return std::any_of(unreadFolders_.begin(), unreadFolders_.end(),
+                           [&path](const UnreadFolder& unread) { return isAtOrUnder(path, unread.path); });
+    };
+    for (const ZynWalkFailure& failure : walked.failures) {
+        const std::string unread = failure.entry ? parentOf(failure.path) : failure.path;
+        if (!inUnread(unread)) unreadFolders_.push_back({unread, failure.error});
     }
-    for (const std::string& name : names) {
-        const std::string path = folder == "/" ? "/" + name : folder + "/" + name;
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) {
-            unreadFolders_.push_back({folder, errno});
-            return;
-        }
+    for (const ZynWalkEntry& entry : entries) {
+        const std::string& path = entry.path;
+        if (inUnread(parentOf(path))) continue;
+        const struct stat& st = entry.status;
         const std::string place = normal(fs::path(placeOf(path)));
         if (S_ISLNK(st.st_mode)) {
             std::string text(PATH_MAX, '\0');
@@ -124,7 +132,6 @@ void SiteRun::walk(const std::string& folder, const PlaceOfPath& placeOf) {
             links_.push_back(link);
         } else if (S_ISDIR(st.st_mode)) {
             folders_.push_back({path, place, st});
-            walk(path, placeOf);
         } else {
             const FileKind kind = S_ISREG(st.st_mode) ? kindOf(path) : FileKind::Special;
             if (place != path) places_.emplace(path, place);
