@@ -1,0 +1,177 @@
+// The site runs called by a host of their own, with no command line: a folder of a small site
+// moved and the site copied, checked by the tree they leave (bytes, modes, links) and the lines
+// a host prints of the report; and runs that fail part of the way, which leave the site as it
+// was and name the file.
+#include "links/SiteRun.h"
+
+#include "support/SmallSite.h"
+#include "support/TreeSnapshot.h"
+#include "support/UnattendedHost.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SiteRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        zyntest::setUpUnattendedHost();
+        dir = fs::temp_directory_path() /
+              ("zyn_site_run_" + std::to_string(::getpid()) + "_" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        zyntest::writeSmallSite(site());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path site() const { return dir / "site"; }
+    CString wide(const fs::path& path) const { return CString::fromUtf8(path.string()); }
+    std::string read(const std::string& name) const { return zyntest::fileBytes(site() / name); }
+
+    fs::path dir;
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+}
+
+// Every entry of the folder moves, the hidden file and the symbolic link too, with its mode;
+// the pages and the sheet that link into it, the moved pages themselves and the link to the
+// folder are written for the new places; the report's lines say so, one a file.
+TEST_F(SiteRunTest, AMovedFolderTakesEveryEntryAndEveryLinkFollowsIt) {
+    auto before = zyntest::treeSnapshot(site());
+    ZynSiteRunReport report;
+    ASSERT_TRUE(zynMoveSiteFolder(wide(site()), u"news", u"archive/news", report)) << report.error;
+    EXPECT_EQ(joined(zynSiteRunLines(report, true)),
+              "  moved: news/.notes -> archive/news/.notes\n"
+              "  moved: news/a.html -> archive/news/a.html\n"
+              "  moved: news/b.html -> archive/news/b.html\n"
+              "  moved: news/bg.gif -> archive/news/bg.gif\n"
+              "  moved: news/latest.html -> archive/news/latest.html\n"
+              "  rewrote: css/site.css (1 reference)\n"
+              "  rewrote: index.html (5 links to moved files)\n"
+              "  rewrote: archive/news/a.html (2 links to moved files, written for its new place)\n"
+              "  rewrote: archive/news/b.html (2 links to moved files, written for its new place)\n"
+              "  rewrote: current (symbolic link, now to archive/news)\n"
+              "  5 files placed, 5 rewritten\n");
+    EXPECT_TRUE(report.allChecked());
+
+    const auto after = zyntest::treeSnapshot(site());
+    // What was not rewritten is the same file under its new name, its mode kept.
+    for (const char* name : {".notes", "bg.gif", "latest.html"})
+        EXPECT_EQ(after.at(std::string("archive/news/") + name), before.at(std::string("news/") + name)) << name;
+    EXPECT_EQ(after.at("archive/news"), "folder 0750");
+    EXPECT_EQ(after.at("current"), "link -> archive/news");
+    EXPECT_EQ(after.count("news"), 0u);
+    // A page written for its new place keeps its mode; its links lead where they led.
+    EXPECT_EQ(after.at("archive/news/a.html"),
+              "file 0640: " + zyntest::smallSitePage("A", "<link rel=\"stylesheet\" href=\"../../css/site.css\">\n",
+                                                    "<p style=\"background: url(../../images/logo.gif)\">a</p>\n"
+                                                    "<a href=\"b.html\">b</a> <a href=\"../../index.html#top\">top</a> "
+                                                    "<a name=\"s2\"></a>\n<img src=\"bg.gif\">\n"));
+    EXPECT_EQ(after.at("index.html"),
+              "file 0644: " +
+                  zyntest::smallSitePage("Top", "<link rel=\"stylesheet\" href=\"css/site.css\">\n",
+                                         "<a name=\"top\"></a><img src=\"images/logo.gif\">\n"
+                                         "<a href=\"archive/news/a.html\">a</a> <a href=\"archive/news/a.html#s2\">a2</a> "
+                                         "<a href=\"/archive/news/b.html\">b</a>\n"
+                                         "<a href=\"archive/news/\">news</a> "
+                                         "<a href=\"http://example.com/news/a.html\">out</a> <a href=\"#top\">up</a>\n"));
+    EXPECT_EQ(after.at("css/site.css"),
+              "file 0644: @import url(\"fonts.css\");\nbody { background: url(../archive/news/bg.gif); }\n");
+    // Nothing else changed, and the run left nothing of its own behind.
+    for (const char* kept : {"css", "css/fonts.css", "images", "images/logo.gif"}) EXPECT_EQ(after.at(kept), before.at(kept));
+    EXPECT_EQ(after.size(), before.size() + 1) << "one folder more (archive), no other entry";
+}
+
+// A copy holds every entry of the site with its mode; its links all lead inside the copy as
+// they are written (the root-relative ones from the copy's folder), so nothing is rewritten,
+// and the site is not written.
+TEST_F(SiteRunTest, ACopyOfTheSiteIsTheSiteEntryForEntry) {
+    const auto before = zyntest::treeSnapshot(site());
+    ZynSiteRunReport report;
+    ASSERT_TRUE(zynCopySite(wide(site()), wide(dir / "copy"), report)) << report.error;
+    const std::string copy = (dir / "copy").string();
+    std::string expected;
+    for (const char* name : {"css/fonts.css", "css/site.css", "images/logo.gif", "index.html", "news/.notes",
+                             "news/a.html", "news/b.html", "news/bg.gif", "current", "news/latest.html"})
+        expected += std::string("  copied: ") + name + " -> " + copy + "/" + name + "\n";
+    expected += "  10 files placed, 0 rewritten\n";
+    EXPECT_EQ(joined(zynSiteRunLines(report, true)), expected);
+    EXPECT_EQ(zyntest::treeSnapshot(site()), before);
+    EXPECT_EQ(zyntest::treeSnapshot(dir / "copy"), before);
+}
+
+// A run that fails part of the way, after it read and wrote some of the files: the site is as
+// it was (with the user's own edit, where one stopped it), the reason names the file, and the
+// host's sentence says that nothing changed.
+TEST_F(SiteRunTest, ARunFailingPartWayLeavesTheSiteAsItWas) {
+    static constexpr const char* kEdit = "h2 { color: red; }\n";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& site)> before;  // made before the run
+        // Asked after each file the run has written (ZynSiteRunHost::stopSignal).
+        std::function<int(const fs::path& site, int asked)> between;
+        std::string failure;  // what zynSiteRunFailure says, with <site> for the site's folder
+        int signal;
+    };
+    const std::vector<Case> cases = {
+        {"a sheet saved after the run rewrote it",
+         nullptr,
+         [](const fs::path& site, int asked) {
+             // Asked the second time, the run has read the sheet and written its rewrite.
+             if (asked == 2) std::ofstream(site / "css/site.css", std::ios::app) << kEdit;
+             return 0;
+         },
+         "'css/site.css' changed while the run worked on it (saved, replaced, or a file added or taken away); "
+         "run it again to include the change (nothing changed)",
+         0},
+        {"a file standing where a folder is to be made",
+         [](const fs::path& site) { std::ofstream(site / "archive") << "a file"; },
+         nullptr,
+         "cannot write '<site>/archive/news': '<site>/archive' is not a folder (nothing changed)",
+         0},
+        {"the host asks the run to stop",
+         nullptr,
+         [](const fs::path&, int asked) { return asked == 3 ? SIGTERM : 0; },
+         "stopped by SIGTERM before anything was put in place; nothing changed",
+         SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(site());
+        zyntest::writeSmallSite(site());
+        if (c.before) c.before(site());
+        int asked = 0;
+        ZynSiteRunHost host;
+        if (c.between) host.stopSignal = [&] { return c.between(site(), ++asked); };
+        // The site as the user leaves it: with the edit, where one stops the run.
+        auto expected = zyntest::treeSnapshot(site());
+        if (c.between && c.signal == 0) expected["css/site.css"] += kEdit;
+        ZynSiteRunReport report;
+        EXPECT_FALSE(zynMoveSiteFolder(wide(site()), u"news", u"archive/news", report, host));
+        std::string failure = c.failure;
+        for (std::size_t at; (at = failure.find("<site>")) != std::string::npos;) failure.replace(at, 6, site().string());
+        EXPECT_EQ(zynSiteRunFailure(report), failure);
+        EXPECT_EQ(report.signal, c.signal);
+        EXPECT_EQ(joined(zynSiteRunLines(report, false)), "") << "a failed run lists nothing as done";
+        EXPECT_EQ(zyntest::treeSnapshot(site()), expected);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// A folder tree as a test compares it: every entry under the folder (hidden ones too) by its
+// path from the folder, with what it is, its mode bits and its bytes, or a symbolic link's
+// text (never followed).
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace zyntest {
+
+inline std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// "file 0640: <bytes>", "folder 0750", "link -> <text>".
+inline std::map<std::string, std::string> treeSnapshot(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        // Lexically: a link is named for itself, never for what it leads to.
+        const std::string name = entry.path().lexically_relative(root).string();
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0) {
+            tree[name] = "unreadable";
+            continue;
+        }
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+        if (S_ISLNK(st.st_mode)) {
+            tree[name] = "link -> " + fs::read_symlink(entry.path()).string();
+        } else if (S_ISDIR(st.st_mode)) {
+            tree[name] = std::string("folder ") + mode;
+        } else {
+            tree[name] = std::string("file ") + mode + ": " + fileBytes(entry.path());
+        }
+    }
+    return tree;
+}
+
+}  // namespace zyntest
