@@ -7,7 +7,6 @@
 #include "platform/files/FileError.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/FolderWalk.h"
-#include "platform/files/TempRegistry.h"
 #include "platform/toolkit/TktUtil.h"
 
 #include <fcntl.h>
@@ -199,11 +198,6 @@ void SiteRun::checkTargets() const {
         struct stat st {};
         if (::lstat(to.c_str(), &st) == 0) throw RunFailure{"'" + to + "' is there already, and a run replaces no file"};
     }
-}
-
-void SiteRun::stopWhenAsked() const {
-    if (const int signal = host_.stopSignal ? host_.stopSignal() : 0)
-        throw RunFailure{std::string("stopped by ") + zynHeldSignalName(signal) + " before anything was put in place", signal};
 }
 
 }  // namespace zynlinks

@@ -101,7 +101,8 @@ private:
         std::string place;
         struct stat status;
     };
-    // A folder whose entries could not be listed, or whose entries' status could not be read.
+    // A folder whose entries could not be listed (or not to the end), or whose entries' status
+    // could not be read.
     struct UnreadFolder {
         std::string path;
         int error;
@@ -152,6 +153,5 @@ private:
     // leads to where the folder goes).
     PlaceOfPath placeOfAny_;
 };
-
 
 }  // namespace zynlinks

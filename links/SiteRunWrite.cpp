@@ -339,6 +339,11 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
                                 (changed == 1 ? " reference)" : " references)"));
 }
 
+void SiteRun::stopWhenAsked() const {
+    if (const int signal = host_.stopSignal ? host_.stopSignal() : 0)
+        throw RunFailure{std::string("stopped by ") + zynHeldSignalName(signal) + " before anything was put in place", signal};
+}
+
 void SiteRun::write(ZynFileRun& run) {
     // Every folder that changes place is made, empty ones too; in a move the old one goes at
     // the end, so the folder holding it must let it go.
