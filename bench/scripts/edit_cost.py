@@ -14,7 +14,11 @@ the ratios of the goals: edit and save at most 1.1 of the plain save in both. On
 the search alone is measured too: the peak of --select WORD against the opening alone, which
 must grow by less than 1 MiB.
 
-Usage: bench/scripts/edit_cost.py ZYNEDIT [--runs N] [--no-instructions] [--keep DIR]
+With --test-pages every page of the test pages is measured the same way too (copied beside the
+output first), the edit being the one whole_job.py makes: a word from the middle of the page's
+shown text made bold.
+
+Usage: bench/scripts/edit_cost.py ZYNEDIT [--runs N] [--no-instructions] [--keep DIR] [--test-pages [DIR]]
 """
 import argparse
 import os
@@ -24,6 +28,9 @@ import statistics
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from whole_job import edit_command  # noqa: E402  (the same edit on a test page as there)
 
 GNU_TIME = "/usr/bin/time"
 WORD = "needle"
@@ -96,12 +103,57 @@ def instructions(argv):
     return int(found.group(1))
 
 
+def measure(label, plain, edit, runs, counting):
+    """Prints one page's line: edit against plain save, instructions and peak memory. False
+    when a ratio is over the goal."""
+    save_mib = statistics.median(peak_mib(plain) for _ in range(runs))
+    edit_mib = statistics.median(peak_mib(edit) for _ in range(runs))
+    line = f"{label:<32}"
+    ratios = [edit_mib / save_mib]
+    if counting:
+        save_i = instructions(plain)
+        edit_i = instructions(edit)
+        ratios.insert(0, edit_i / save_i)
+        line += f" {save_i / 1e6:12.1f} {edit_i / 1e6:12.1f} {edit_i / save_i:6.3f}"
+    else:
+        line += f" {'-':>12} {'-':>12} {'-':>6}"
+    line += f" {save_mib:9.1f} {edit_mib:9.1f} {edit_mib / save_mib:6.3f}"
+    over = any(r > GOAL for r in ratios)
+    if over:
+        line += f"   over {GOAL}"
+    print(line, flush=True)
+    return not over
+
+
+def test_pages(args, folder, out, counting):
+    """Every test page, copied beside the output, edited as whole_job.py edits it."""
+    if not os.path.isdir(args.test_pages):
+        print(f"the test pages are not in {args.test_pages}: none measured")
+        return True
+    good = True
+    for name in sorted(os.listdir(args.test_pages)):
+        if not name.endswith((".html", ".htm", ".xhtml")):
+            continue
+        page = os.path.join(folder, name)
+        shutil.copyfile(os.path.join(args.test_pages, name), page)
+        edit = edit_command(args.zynedit, page, out)
+        if edit is None:
+            print(f"{name[:32]:<32} no word of it is selected: not measured")
+            continue
+        good = measure(name[:32], [args.zynedit, page, "--save-as", out], edit, args.runs, counting) and good
+        os.remove(page)
+    return good
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("zynedit")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--no-instructions", action="store_true")
     parser.add_argument("--keep", help="make the pages in this folder and keep them")
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser.add_argument("--test-pages", nargs="?", const=os.path.join(here, "..", "..", "..", "shared", "testdata", "pages"),
+                        help="measure every page of this folder too (the project's test pages when no folder is named)")
     args = parser.parse_args()
     counting = not args.no_instructions and shutil.which("valgrind")
     folder = args.keep or tempfile.mkdtemp(prefix="edit-cost-")
@@ -115,24 +167,8 @@ def main():
             page = os.path.join(folder, name)
             with open(page, "w", encoding="utf-8") as f:
                 f.write(make())
-            plain = [args.zynedit, page, "--save-as", out]
             edit = [args.zynedit, page, "--select", WORD, "--bold", "--save-as", out]
-            save_mib = statistics.median(peak_mib(plain) for _ in range(args.runs))
-            edit_mib = statistics.median(peak_mib(edit) for _ in range(args.runs))
-            line = f"{label:<32}"
-            ratios = [edit_mib / save_mib]
-            if counting:
-                save_i = instructions(plain)
-                edit_i = instructions(edit)
-                ratios.insert(0, edit_i / save_i)
-                line += f" {save_i / 1e6:12.1f} {edit_i / 1e6:12.1f} {edit_i / save_i:6.3f}"
-            else:
-                line += f" {'-':>12} {'-':>12} {'-':>6}"
-            line += f" {save_mib:9.1f} {edit_mib:9.1f} {edit_mib / save_mib:6.3f}"
-            if any(r > GOAL for r in ratios):
-                line += f"   over {GOAL}"
-                failed = True
-            print(line, flush=True)
+            failed = not measure(label, [args.zynedit, page, "--save-as", out], edit, args.runs, counting) or failed
             if name == "listing.html":
                 opened = statistics.median(peak_mib([args.zynedit, page]) for _ in range(args.runs))
                 searched = statistics.median(peak_mib([args.zynedit, page, "--select", WORD])
@@ -142,6 +178,8 @@ def main():
                 failed = failed or bool(mark)
                 print(f"{'  its search alone':<32} opening {opened:.1f} MiB, with --select {searched:.1f} MiB,"
                       f" {extra:+.2f} MiB{mark}", flush=True)
+        if args.test_pages is not None:
+            failed = not test_pages(args, folder, out, counting) or failed
     finally:
         if not args.keep:
             shutil.rmtree(folder, ignore_errors=True)

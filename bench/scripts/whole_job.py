@@ -13,9 +13,9 @@ against xmllint instead, each copied beside the outputs first, and the wall, CPU
 memory ratios are printed a line a page. Each page is then edited and saved too (a word from
 the middle of its shown text made bold) against its own open and save, wall and CPU. With
 --rounds R the whole pass is made R times, one round after another, and each page's lowest and
-highest ratios are printed against the goals: on the three large pages wall and CPU at most 0.7
-of xmllint's and memory at most its own, on every other page all three at most 0.9; edit and save
-at most 1.1 of open and save.
+highest ratios are printed against the goals: on the three large pages wall and CPU at most 0.5
+of xmllint's and memory at most its own, on every other page CPU at most 0.8 and wall and memory
+at most 0.9; edit and save at most 1.1 of open and save.
 
 Usage: bench/scripts/whole_job.py ZYNEDIT [--runs N] [--testdata DIR] [--every-page [--rounds R]]
 """
@@ -73,8 +73,8 @@ def compare(label, commands, runs):
 
 
 # Wall, CPU and memory against xmllint's.
-LARGE_GOAL = (0.7, 0.7, 1.0)
-SMALL_GOAL = (0.9, 0.9, 0.9)
+LARGE_GOAL = (0.5, 0.5, 1.0)
+SMALL_GOAL = (0.9, 0.8, 0.9)
 EDIT_GOAL = 1.1
 LARGE_PAGES = ("nodejs-api-all.html", "python3.11-contents.html", "python3.11-genindex-all.html")
 SMALL_PAGE = "<html><head><title>t</title></head><body><p>small page</p></body></html>\n".ljust(103) + "\n"
@@ -179,8 +179,8 @@ def every_page(zynedit, xmllint, pages, runs, rounds):
                 print(line + f" {result[1]:8.2f} {result[2]:8.2f}")
 
     print(f"\neach page's ratios over {rounds} rounds (lowest-highest; medians of {runs} runs a round)")
-    print("goals: open and save against xmllint, wall/CPU/memory: 0.7/0.7/1 on the three large pages, "
-          f"0.9/0.9/0.9 on every other page; edit and save against open and save: {EDIT_GOAL}")
+    print("goals: open and save against xmllint, wall/CPU/memory: 0.5/0.5/1 on the three large pages, "
+          f"0.9/0.8/0.9 on every other page; edit and save against open and save: {EDIT_GOAL}")
     print(f"{'page':34} {'wall z/x':>11} {'cpu z/x':>11} {'mem z/x':>11} {'goal':>11} {'wall e/s':>11} "
           f"{'cpu e/s':>11} {'over':>5}")
     span = lambda values: f"{min(values):.2f}-{max(values):.2f}"
