@@ -1,5 +1,6 @@
 // Listing the entries of a folder: CVykFileFind, the class-library style finder, and a plain
-// function for callers that want the names at once.
+// function for callers that want the names at once. A walk down a whole tree is
+// zynWalkFolder's (FolderWalk.h).
 #pragma once
 
 #include "platform/windows/CString.h"
