@@ -109,6 +109,8 @@ public:
     // True, and the folder marked entered, when it is a folder this walk has not entered;
     // false for one it has, and for anything that is no readable folder.
     bool enter(const CString& folder);
+    // The same for a folder given by its native path.
+    bool enterNative(const std::string& folder);
 
 private:
     std::set<std::pair<std::uint64_t, std::uint64_t>> entered_;  // device, inode
