@@ -12,8 +12,8 @@
 #include "platform/dom/ElementIDDef.h"
 #include "platform/site/ZOZUtil.h"
 
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -180,14 +180,19 @@ int CHtmlUrlManipulator::getAppletFolderMember(SiteIF* /*site*/, CUrlRec* record
         addLastYenMark(folder);
         folder = ZOZUtil::localPathOrUrl(folder);
         if (productApplets.IsEmpty() || !is_full_path(folder) || !under_root_p(folder, productApplets)) continue;
-        std::error_code ec;
-        for (std::filesystem::directory_iterator it(zynNativePath(folder.GetString()), ec), end; !ec && it != end; it.increment(ec)) {
-            if (!it->is_regular_file(ec)) continue;
-            const CString name = zynFromNativePath(it->path().filename().string());
-            const CString file = conv_std_path(cat_file_colon(folder + name));
-            const CString url = ZOZUtil::getAbsUrl(file, absolute, baseUrl_, docRoot);
-            if (!url.IsEmpty()) appletFiles_.push_back(url);
-        }
+        // The folder's own files (and links to files), hidden ones too, in name order.
+        const ZynWalkResult listed = zynWalkFolder(zynNativePath(folder.GetString()), [&](const ZynWalkEntry& entry) {
+            if (entry.leadsToFile()) {
+                const CString name = zynFromNativePath(std::string(entry.name()));
+                const CString file = conv_std_path(cat_file_colon(folder + name));
+                const CString url = ZOZUtil::getAbsUrl(file, absolute, baseUrl_, docRoot);
+                if (!url.IsEmpty()) appletFiles_.push_back(url);
+            }
+            return ZynWalkAnswer::SkipFolder;
+        });
+        for (const ZynWalkFailure& failure : listed.failures)
+            if (std::find(unreadAppletFolders_.begin(), unreadAppletFolders_.end(), failure) == unreadAppletFolders_.end())
+                unreadAppletFolders_.push_back(failure);
     }
     return count;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "links/UrlRec.h"
+#include "platform/files/FolderWalk.h"
 #include "platform/site/SiteIFNS.h"
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
@@ -144,6 +145,9 @@ public:
     CCSSDataManager* getCssDataManager() const { return css_; }
     int getDocRootMode() const { return docRootMode_; }
     const std::vector<CString>& getAppletFiles() const { return appletFiles_; }
+    // The applet folders whose files could not be listed (or a file of which could not be
+    // looked at), each once: getAppletFiles() is short of what they hold.
+    const std::vector<ZynWalkFailure>& getUnreadAppletFolders() const { return unreadAppletFolders_; }
     const std::vector<CString>& getFrameSources() const { return frameSources_; }
 
 protected:
@@ -181,6 +185,7 @@ protected:
     int docRootMode_ = 0;
     int linkCharset_ = 0;
     std::vector<CString> appletFiles_;
+    std::vector<ZynWalkFailure> unreadAppletFolders_;
     std::vector<CString> frameSources_;
 
 private:

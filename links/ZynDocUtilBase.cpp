@@ -16,7 +16,6 @@
 #include "platform/toolkit/TktUtil.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -39,6 +38,11 @@ bool CZynDocUtilBase::isMember(const CString& url) const {
 void CZynDocUtilBase::addMember(const CString& url) {
     if (url.IsEmpty()) return;
     if (memberKeys_.insert(ZOZUtil::compareKey(url).str()).second) members.Add(url);
+}
+
+void CZynDocUtilBase::addUnreadFolder(const ZynWalkFailure& failure) {
+    if (std::find(unreadFolders.begin(), unreadFolders.end(), failure) == unreadFolders.end())
+        unreadFolders.push_back(failure);
 }
 
 void CZynDocUtilBase::ChangeURL(const CString& path, const CString& from, const CString& to) {
@@ -81,6 +85,7 @@ int CZynDocUtilBase::_collectDocMember(CQelHTMLDocUtil* docUtil, int depth, bool
     list.RemoveAll();
 
     for (const CString& file : manipulator.getAppletFiles()) addMember(file);
+    for (const ZynWalkFailure& failure : manipulator.getUnreadAppletFolders()) addUnreadFolder(failure);
     if (!followLinks) {
         // With followLinks the frame pages were among the records already.
         for (const CString& frame : manipulator.getFrameSources())
@@ -146,12 +151,12 @@ int CZynDocUtilBase::collectFromSiteDoc(const CString& url, int depth, bool addS
         case CZynSiteDocBase::URL_FOLDER: {
             CString folder = ZOZUtil::URLtoPCPath(found);
             if (folder.IsEmpty()) folder = found;
-            std::error_code error;
-            std::vector<std::filesystem::path> files;
-            for (const auto& entry : std::filesystem::directory_iterator(zynNativePath(folder.GetString()), error))
-                if (entry.is_regular_file(error)) files.push_back(entry.path());
-            std::sort(files.begin(), files.end());
-            for (const auto& file : files) addMember(CString::fromUtf8(file.string()));
+            // The folder's own files (and links to files), hidden ones too, in name order.
+            const ZynWalkResult listed = zynWalkFolder(zynNativePath(folder.GetString()), [&](const ZynWalkEntry& entry) {
+                if (entry.leadsToFile()) addMember(zynFromNativePath(entry.path));
+                return ZynWalkAnswer::SkipFolder;
+            });
+            for (const ZynWalkFailure& failure : listed.failures) addUnreadFolder(failure);
             break;
         }
         case CZynSiteDocBase::URL_PAGE:

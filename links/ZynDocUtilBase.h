@@ -9,12 +9,14 @@
 // is handed back as soon as its members are read.
 #pragma once
 
+#include "platform/files/FolderWalk.h"
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
 #include "platform/windows/Lists.h"
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 class CQelHTMLDocUtil;
 class CZynSiteDocBase;
@@ -58,6 +60,10 @@ public:
     // Calls at this depth or deeper do nothing and answer -1; -1 means no limit.
     int depthLimit = kDefaultDepthLimit;
     CStringArray members;
+    // The folders whose files belong to the collection (a site document's folder entry, a
+    // page's applet folder) that could not be listed, each once, and what went wrong:
+    // members is short of their files.
+    std::vector<ZynWalkFailure> unreadFolders;
 
     bool isMember(const CString& url) const;
 
@@ -67,6 +73,8 @@ protected:
 
     // Appends the URL unless it is a member already.
     void addMember(const CString& url);
+    // Notes a folder that could not be listed, unless it is noted already.
+    void addUnreadFolder(const ZynWalkFailure& failure);
     bool atDepthLimit(int depth) const { return depthLimit != -1 && depth >= depthLimit; }
     // The collection of one URL: from the page opened for it, or from its site document.
     int collectByUrl(bool openDocument, const CString& url, SiteIF* site, int depth, bool addSelf);

@@ -11,9 +11,12 @@
 // manager reaches the two site runs through CZynAccessAnalysisDomUtilIF.
 #pragma once
 
+#include "platform/files/FolderWalk.h"
 #include "platform/windows/Arrays.h"
 #include "platform/windows/CString.h"
 #include "platform/windows/ResourceIds.h"
+
+#include <vector>
 
 class CAutoCodeConv;
 class Document;
@@ -75,6 +78,7 @@ public:
     // when a page changed. True when a page changed.
     bool updateSiteAccessAnalysisUrlset(bool showRebuild, bool switchOn, bool switchOff) override;
     // Removes the tracking code from every page under the folder. True when a page changed.
+    // Each folder under it that could not be read is told to the host as a warning.
     bool deleteTrackingCodeAllPagesInSite(const CString& folder) override;
     // Loads the site menus of the page file into the file. True when they were loaded.
     bool loadSiteMenu(const char16_t* pagePath, SiteIF* site, const char16_t* pageUrl, const char16_t* baseHref);
@@ -83,10 +87,14 @@ public:
     // registry or when one is there and replace is not set.
     static bool setSiteUrlIDMonitor(bool replace);
 
-    // The open site's pages, in the site manager's order; the number.
-    int collectSitePages(CStringArray& pages);
-    // The pages under the folder and its subfolders; the number.
-    int collectFolderPages(CStringArray& pages, CString folder);
+    // The open site's pages, in the site manager's order, hidden ones too; the number. unread
+    // (when given) gets what the site manager's listing could not read, whose pages are
+    // missing (the site manager has told the host).
+    int collectSitePages(CStringArray& pages, std::vector<ZynWalkFailure>* unread = nullptr);
+    // The pages under the folder and its subfolders, in name order, a subfolder's pages where
+    // it comes, hidden ones too; the number. unread (when given) gets each folder that could
+    // not be read (or entry that could not be looked at), whose pages are missing.
+    int collectFolderPages(CStringArray& pages, CString folder, std::vector<ZynWalkFailure>* unread = nullptr);
     // The per-page decision over a document of the page at pagePath (its record read unless
     // skipRecord, then written); charset is the page's CodeConv charset. True when the
     // document changed.

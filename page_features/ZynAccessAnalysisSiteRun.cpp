@@ -14,6 +14,7 @@
 #include "platform/toolkit/TktUtil.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Services.h"
+#include "platform/windows/UiHandler.h"
 
 #include <filesystem>
 #include <memory>
@@ -34,42 +35,46 @@ bool isRunPage(const CString& path, const CString& root) {
     return under_root_p(path, root) != FALSE;
 }
 
-// Every file under the folder in file-system order, a subfolder walked where it is met.
-// Links are not followed, so a link back up the tree cannot make the walk endless.
-void walkFolder(const std::filesystem::path& folder, const CString& root, CStringArray& pages) {
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kind;
-        if (it->is_symlink(kind)) continue;
-        if (it->is_directory(kind)) {
-            walkFolder(it->path(), root, pages);
-        } else {
-            const CString path = zynFromNativePath(it->path().string());
-            if (isRunPage(path, root)) pages.Add(path);
-        }
-    }
+// Tells the host of what a folder run could not read: the pages there were left as they are.
+void warnUnread(const std::vector<ZynWalkFailure>& unread) {
+    for (const ZynWalkFailure& failure : unread)
+        ZynUi::warning(zynWalkFailureText(failure) +
+                       (failure.entry ? u" It was left as it is." : u" The pages in it were left as they are."));
 }
 
 }  // namespace
 
-int CZynAccessAnalysisDomUtil::collectSitePages(CStringArray& pages) {
+int CZynAccessAnalysisDomUtil::collectSitePages(CStringArray& pages, std::vector<ZynWalkFailure>* unread) {
     pages.RemoveAll();
+    if (unread) unread->clear();
     SiteMgr50* manager = ZynSiteMgr::getSiteMgr();
     ZynSiteMgr::SITE_INFO info;
     if (!manager || !ZynSiteMgr::getCurrentSiteInfo(info)) return 0;
     const CString root = info.strArray[ZynSiteMgr::SITE_INFO::LOCAL_FOLDER];
     CStringArray all;
     manager->EnumPath(all, 0);
+    if (unread) *unread = manager->lastWalkFailures();
     for (int i = 0; i < all.GetSize(); ++i)
         if (isRunPage(all[i], root)) pages.Add(all[i]);
     return pages.GetSize();
 }
 
-int CZynAccessAnalysisDomUtil::collectFolderPages(CStringArray& pages, CString folder) {
+int CZynAccessAnalysisDomUtil::collectFolderPages(CStringArray& pages, CString folder,
+                                                  std::vector<ZynWalkFailure>* unread) {
     pages.RemoveAll();
+    if (unread) unread->clear();
     if (folder.IsEmpty()) return 0;
     if (folder[folder.GetLength() - 1] != u'/') folder += u"/";
-    walkFolder(std::filesystem::path(zynNativePath(folder.GetString())), folder, pages);
+    // Plain files only: links are neither followed nor read (a link back up the tree cannot
+    // make the walk endless), nor is a pipe or device that happens to end in ".html".
+    const ZynWalkResult walk = zynWalkFolder(zynNativePath(folder.GetString()), [&](const ZynWalkEntry& entry) {
+        if (entry.isFile()) {
+            const CString path = zynFromNativePath(entry.path);
+            if (isRunPage(path, folder)) pages.Add(path);
+        }
+        return ZynWalkAnswer::Continue;
+    });
+    if (unread) *unread = walk.failures;
     return pages.GetSize();
 }
 
@@ -116,7 +121,9 @@ bool CZynAccessAnalysisDomUtil::updateSiteAccessAnalysisUrlset(bool showRebuild,
 
 bool CZynAccessAnalysisDomUtil::deleteTrackingCodeAllPagesInSite(const CString& folder) {
     CStringArray pages;
-    collectFolderPages(pages, folder);
+    std::vector<ZynWalkFailure> unread;
+    collectFolderPages(pages, folder, &unread);
+    warnUnread(unread);
     return runPages(pages, false, true);
 }
 

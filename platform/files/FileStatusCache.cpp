@@ -1,9 +1,11 @@
 #include "platform/files/FileStatusCache.h"
 
-#include <dirent.h>
+#include "platform/files/FolderListing.h"
+#include "platform/windows/NameBytes.h"
 
 #include <atomic>
-#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -12,15 +14,13 @@ thread_local ZynFileStatusCacheScope* tCurrent = nullptr;
 // How many times the library has changed files; a cache that saw fewer answers afresh.
 std::atomic<std::uint64_t> gChanges{0};
 
-// The names of a folder's entries without "." and "..", or false when it cannot be read.
+// The names of a folder's entries without "." and ".." (a name whose bytes are not UTF-8 as
+// the library's strings hold it), or false when the folder cannot be read to its end: a
+// listing cut short would deny names the folder holds.
 bool listNames(const std::string& folder, std::unordered_set<std::u16string>& names) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return false;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        names.insert(zynUtf8ToUtf16(entry->d_name));
-    }
-    ::closedir(dir);
+    std::vector<std::string> read;
+    if (zynFolderNames(folder, read) != 0) return false;
+    for (const std::string& name : read) names.insert(zynNameBytesToUtf16(name));
     return true;
 }
 

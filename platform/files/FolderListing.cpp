@@ -1,6 +1,7 @@
 #include "platform/files/FolderListing.h"
 
 #include "platform/files/FileStatus.h"
+#include "platform/windows/NameBytes.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -45,17 +46,24 @@ using RawEntry = CVykFileFind::Entry;
 // is keyed by its first eight code units as it is read; the keys are sorted (the names read
 // again only where those are alike) and the entries set in that order. A folder of
 // thousands of entries so costs no string and no moving of entries apiece.
-void readFolder(const CString& folder, bool withDots, std::u16string& names, std::vector<RawEntry>& entries) {
+int readFolder(const CString& folder, bool withDots, std::u16string& names, std::vector<RawEntry>& entries) {
     names.clear();
     entries.clear();
     std::string native = zynNativePath(folder.GetString());
-    if (native.empty()) return;
+    if (native.empty()) return ENOENT;
     DIR* dir = ::opendir(native.c_str());
-    if (!dir) return;
+    if (!dir) return errno;
     const int dirFd = ::dirfd(dir);
     std::vector<RawEntry> read;
     std::vector<ZynNameKey> keys;
-    while (dirent* e = ::readdir(dir)) {
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        dirent* e = ::readdir(dir);
+        if (!e) {
+            error = errno;
+            break;
+        }
         const std::string_view name = e->d_name;
         bool dots = name == "." || name == "..";
         if (dots && !withDots) continue;
@@ -78,7 +86,7 @@ void readFolder(const CString& folder, bool withDots, std::u16string& names, std
             }
         }
         const auto at = static_cast<std::uint32_t>(names.size());
-        names += zynUtf8ToUtf16(name);
+        names += zynNameBytesToUtf16(name);
         const auto length = static_cast<std::uint32_t>(names.size() - at);
         names += u'\0';
         keys.push_back(zynMakeNameKey(names.data() + at, static_cast<int>(length), static_cast<std::uint32_t>(read.size()), false));
@@ -89,6 +97,7 @@ void readFolder(const CString& folder, bool withDots, std::u16string& names, std
     zynSortNameKeys(keys, [&](const ZynNameKey& a, const ZynNameKey& b) { return nameOf(a.index) < nameOf(b.index); });
     entries.reserve(read.size());
     for (const ZynNameKey& key : keys) entries.push_back(read[key.index]);
+    return error;
 }
 
 }  // namespace
@@ -157,7 +166,7 @@ BOOL CVykFileFind::FindFile(const char16_t* pattern) {
     if (folder.IsEmpty() || folder[folder.GetLength() - 1] != u'/') folder += u'/';
     folder_ = folder;
     // "*" takes every name, and is not asked of each.
-    readFolder(folder, true, names_, entries_);
+    readError_ = readFolder(folder, true, names_, entries_);
     if (mask != u"*")
         std::erase_if(entries_, [&](const Entry& e) { return !zynMatchWildcard(mask.GetString(), names_.data() + e.at); });
     next_ = 0;
@@ -171,6 +180,7 @@ BOOL CVykFileFind::FindNextFile() {
 }
 
 void CVykFileFind::Close() {
+    readError_ = 0;
     entries_.clear();
     names_.clear();
     folder_.Empty();
@@ -213,13 +223,15 @@ BOOL CVykFileFind::IsDots() const {
 }
 
 std::vector<CString> zynListFolder(const char16_t* folder, const char16_t* pattern,
-                                   bool withFiles, bool withFolders) {
+                                   bool withFiles, bool withFolders, int* error) {
     std::vector<CString> out;
+    if (error) *error = ENOENT;
     if (!folder || !*folder) return out;
     const char16_t* mask = pattern && *pattern ? pattern : u"*";
     std::u16string names;
     std::vector<RawEntry> entries;
-    readFolder(CString(folder), false, names, entries);
+    const int read = readFolder(CString(folder), false, names, entries);
+    if (error) *error = read;
     for (const RawEntry& e : entries) {
         if (e.directory ? !withFolders : !withFiles) continue;
         const char16_t* name = names.data() + e.at;
@@ -228,8 +240,9 @@ std::vector<CString> zynListFolder(const char16_t* folder, const char16_t* patte
     return out;
 }
 
-bool CZynFolderWalk::enter(const CString& folder) {
-    const std::string path = zynNativePath(folder.GetString());
+bool CZynFolderWalk::enter(const CString& folder) { return enterNative(zynNativePath(folder.GetString())); }
+
+bool CZynFolderWalk::enterNative(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     const std::pair<std::uint64_t, std::uint64_t> id{static_cast<std::uint64_t>(st.st_dev),

@@ -1,5 +1,6 @@
 // Listing the entries of a folder: CVykFileFind, the class-library style finder, and a plain
-// function for callers that want the names at once.
+// function for callers that want the names at once. A walk down a whole tree is
+// zynWalkFolder's (FolderWalk.h).
 #pragma once
 
 #include "platform/windows/CString.h"
@@ -18,7 +19,8 @@ bool zynMatchWildcard(const char16_t* pattern, const char16_t* name);
 
 // Finds the entries of one folder that match a pattern in the last part of the path
 // ("/data/*.css"; a folder alone lists everything in it). "." and ".." are reported as
-// the class library reports them. Entries come in name order.
+// the class library reports them. Entries come in name order; a name whose bytes are not
+// UTF-8 comes as zynFromNativePath gives it, so that its path names the file again.
 class CVykFileFind {
 public:
     CVykFileFind() = default;
@@ -26,6 +28,9 @@ public:
 
     // Starts a search; FALSE when the folder cannot be read or nothing matches.
     BOOL FindFile(const char16_t* pattern = nullptr);
+    // 0 when the last FindFile read its folder to the end; else the system's error number of
+    // the step that failed (the entries read before it are found).
+    int readError() const { return readError_; }
     // Moves to the next entry; FALSE when the current one is the last (it stays readable).
     BOOL FindNextFile();
     void Close();
@@ -53,6 +58,7 @@ private:
     std::vector<Entry> entries_;
     int current_ = -1;
     int next_ = 0;
+    int readError_ = 0;
 };
 
 // A name's place in a sort: its first eight code units (as they stand, or folded) packed
@@ -85,9 +91,10 @@ void zynSortNameKeys(std::vector<ZynNameKey>& keys, TieLess tieLess) {
 }
 
 // The names (not paths) of the entries of folder that match pattern ("*" for all), in name
-// order, without "." and "..". withFiles / withFolders choose which kinds are listed.
+// order, without "." and "..". withFiles / withFolders choose which kinds are listed. error
+// (when given) gets 0 when the folder was read to its end, else the system's error number.
 std::vector<CString> zynListFolder(const char16_t* folder, const char16_t* pattern,
-                                   bool withFiles = true, bool withFolders = false);
+                                   bool withFiles = true, bool withFolders = false, int* error = nullptr);
 
 // The names of the entries of a folder given by its native path, sorted by byte, without
 // "." and "..". 0 when the folder was listed to its end; else the system's error number
@@ -102,6 +109,8 @@ public:
     // True, and the folder marked entered, when it is a folder this walk has not entered;
     // false for one it has, and for anything that is no readable folder.
     bool enter(const CString& folder);
+    // The same for a folder given by its native path.
+    bool enterNative(const std::string& folder);
 
 private:
     std::set<std::pair<std::uint64_t, std::uint64_t>> entered_;  // device, inode

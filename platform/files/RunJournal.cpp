@@ -1,8 +1,8 @@
 #include "platform/files/RunJournal.h"
 
+#include "platform/files/FolderListing.h"
 #include "platform/files/TempRegistry.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,15 +104,14 @@ void ZynRunJournal::noteFolder(const std::string& path) {
     if (current) current->note('D', path, std::string());
 }
 
-std::vector<ZynRunJournal::Cleared> ZynRunJournal::clearLeftovers(const std::string& folder) {
+std::vector<ZynRunJournal::Cleared> ZynRunJournal::clearLeftovers(const std::string& folder, int* listError) {
     std::vector<Cleared> cleared;
     std::vector<std::string> journals;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir))
-            if (isJournalName(entry->d_name)) journals.push_back(folder + "/" + entry->d_name);
-        ::closedir(dir);
-    }
-    std::sort(journals.begin(), journals.end());
+    // (Names come sorted; the journals read before a failure are still cleared.)
+    const int error = zynFolderNames(folder, journals);
+    if (listError) *listError = error;
+    std::erase_if(journals, [](const std::string& name) { return !isJournalName(name); });
+    for (std::string& journal : journals) journal = folder + "/" + journal;
     for (const std::string& journal : journals) {
         std::ifstream in(journal, std::ios::binary);
         std::vector<std::string> folders;

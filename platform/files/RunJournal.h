@@ -36,8 +36,10 @@ public:
         std::string target;  // PutBack: where it was put back
     };
     // Takes away what the journals of killed runs in folder name and left, and the journals.
-    // Call it holding the folder's run lock, so that no run of it is alive.
-    static std::vector<Cleared> clearLeftovers(const std::string& folder);
+    // Call it holding the folder's run lock, so that no run of it is alive. listError (when
+    // given) gets 0 when the folder was listed to its end, else the system's error number:
+    // a journal the listing did not reach, and what it names, may still be there.
+    static std::vector<Cleared> clearLeftovers(const std::string& folder, int* listError = nullptr);
 
     // Whether name is a journal's ("." + "zyn-run-" and six letters).
     static bool isJournalName(const std::string& name);

@@ -3,39 +3,28 @@
 
 #include "platform/files/FileStatus.h"
 #include "platform/site/ZynSiteMgr.h"
+#include "platform/windows/UiHandler.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <vector>
-
-namespace {
-
-// The folder's files in name order, then each subfolder's the same way. Links are not
-// followed, so a link back up the tree cannot make the walk endless.
-void listFolder(const std::filesystem::path& folder, CStringArray& paths) {
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    std::vector<std::filesystem::path> folders;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kind;
-        if (it->is_symlink(kind)) continue;
-        if (it->is_directory(kind)) folders.push_back(it->path());
-        else if (it->is_regular_file(kind)) files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    std::sort(folders.begin(), folders.end());
-    for (const auto& file : files) paths.Add(CString::fromUtf8(file.string()));
-    for (const auto& sub : folders) listFolder(sub, paths);
-}
-
-}  // namespace
 
 int SiteMgr50::EnumPath(CStringArray& paths, int /*kind*/) {
     paths.RemoveAll();
+    walkFailures_.clear();
     const CString folder = ZynSiteMgr::getSiteFolder();
-    if (!folder.IsEmpty()) listFolder(std::filesystem::path(zynNativePath(folder.GetString())), paths);
+    if (folder.IsEmpty()) return 0;
+    // Plain files only; links are neither listed nor followed, so a link back up the tree
+    // cannot make the walk endless and no file outside the site is listed as the site's.
+    ZynWalkOptions options;
+    options.order = ZynWalkOrder::FilesFirst;
+    const ZynWalkResult result = zynWalkFolder(zynNativePath(folder.GetString()), [&](const ZynWalkEntry& entry) {
+        if (entry.isFile()) paths.Add(zynFromNativePath(entry.path));
+        return ZynWalkAnswer::Continue;
+    }, options);
+    walkFailures_ = result.failures;
+    for (const ZynWalkFailure& failure : walkFailures_) {
+        const CString text = zynWalkFailureText(failure) + u" The site's list of files leaves it out.";
+        if (ZynUi::firstWarningOf(u"site folder unread\n" + text.str())) ZynUi::warning(text);
+    }
     return paths.GetSize();
 }
 

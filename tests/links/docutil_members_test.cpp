@@ -9,13 +9,17 @@
 #include "platform/site/ZynSiteDocBase.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/files/FileStatus.h"
 #include "platform/windows/ProcessState.h"
+#include "support/OtherUser.h"
 #include "support/RecordingHost.h"
 
 #include "../platform/files/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -254,6 +258,39 @@ TEST_F(Members, SiteDocumentKinds) {
     empty.withOpener = false;
     EXPECT_EQ(empty.CollectDocMember2(urls, 0), 0);
     EXPECT_EQ(empty.members.GetSize(), 0);
+}
+
+// A site document's folder gives all its files, hidden ones, links to files and names that are
+// not UTF-8 (their bytes kept), in name order, not its subfolders; a folder that cannot be
+// read is noted for the caller, and the rest is collected.
+TEST_F(Members, SiteDocumentFolderListsEveryFileAndNotesAnUnreadOne) {
+    folder.write("dir/.hidden.gif", "GIF89a");
+    folder.write("dir/one.gif", "GIF89a");
+    folder.write("dir/z\xff\xfe.gif", "GIF89a");
+    folder.write("dir/sub/deep.gif", "GIF89a");
+    std::filesystem::create_symlink("one.gif", folder.native("dir/link.gif"));
+    folder.write("locked/inner.gif", "GIF89a");
+    folder.write("list.html", "x");
+    const std::string top = folder.native("");
+    const auto text = textWithFolderRefused(top, top + "locked", [&] {
+        Collector c;
+        c.siteDocs[folder.native("list.html")] = {
+            {CZynSiteDocBase::URL_FOLDER, folder.native("dir")},
+            {CZynSiteDocBase::URL_FOLDER, folder.native("locked")},
+            {CZynSiteDocBase::URL_MEMBER, folder.native("list.html")},
+        };
+        CStringList urls;
+        urls.AddTail(CString::fromUtf8(folder.native("list.html")));
+        c.CollectDocMember2(urls, 0);
+        std::string out;
+        for (int i = 0; i < c.members.GetSize(); ++i) out += zynNativePath(c.members[i].GetString()).substr(top.size()) + "\n";
+        for (const ZynWalkFailure& failure : c.unreadFolders)
+            out += "! " + failure.path.substr(top.size()) + " " + std::to_string(failure.error) + "\n";
+        return out;
+    });
+    if (!text) GTEST_SKIP() << "needs a user who is not root";
+    EXPECT_EQ(*text, "list.html\ndir/.hidden.gif\ndir/link.gif\ndir/one.gif\ndir/z\xff\xfe.gif\n! locked " +
+                         std::to_string(EACCES) + "\n");
 }
 
 TEST(SiteDoc, ReadsAndChangesItsUrls) {

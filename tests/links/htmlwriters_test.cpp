@@ -10,14 +10,17 @@
 #include "platform/css/CCSSBaseEngineer.h"
 #include "platform/css/CCSSControl.h"
 #include "platform/dom/ElementIDDef.h"
+#include "platform/files/FileStatus.h"
 #include "platform/files/TempFolder.h"
 #include "platform/scriptdata/ZynBPassword.h"
 #include "platform/site/UrlManSiteAdapter.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/windows/ProcessState.h"
+#include "support/OtherUser.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 
@@ -282,6 +285,42 @@ TEST(HtmlWriters, AppletFolderListedOnlyInsideTheProductsAppletFolder) {
         EXPECT_EQ(p.m.getAppletFiles().size(), product ? 2u : 0u) << codebase;
     }
     ZynProcessState::resetAll();
+}
+
+// The applet folder's files come all, hidden ones and names that are not UTF-8 (their bytes
+// kept), in name order; its subfolders do not. An applet folder that cannot be read is told
+// to the caller, once however many applets name it.
+TEST(HtmlWriters, AppletFolderFilesAllListedAndAnUnreadFolderTold) {
+    TempFolder dir;
+    ZynProcessState::resetAll();
+    CVykCommon::setProductRoot(dir / "product");
+    const CString applets = CVykCommon::getProductFolder(CHtmlUrlManipulator::kAppletFolder);
+    dir.write("product/folder18/clock/Clock.class", "x");
+    dir.write("product/folder18/clock/.face.gif", "x");
+    dir.write("product/folder18/clock/z\xff\xfe.gif", "x");
+    dir.write("product/folder18/clock/sub/inner.gif", "x");
+    dir.write("product/folder18/locked/Lock.class", "x");
+    const std::string top = zynNativePath(applets.GetString());
+    const auto text = zyntest::textWithFolderRefused(dir.native(""), top + "locked", [&] {
+        std::string out;
+        Page p("<html><body><applet code=\"Clock.class\" codebase=\"" + ZOZUtil::PCPathtoURL(applets + u"clock/").toUtf8() +
+                   "\"></applet><applet code=\"Lock.class\" codebase=\"" + ZOZUtil::PCPathtoURL(applets + u"locked/").toUtf8() +
+                   "\"></applet><applet code=\"Lock.class\" codebase=\"" + ZOZUtil::PCPathtoURL(applets + u"locked/").toUtf8() +
+                   "\"></applet></body></html>",
+               ZOZUtil::PCPathtoURL(dir / "site/page.html"));
+        CUrlRec record(ZOZUtil::PCPathtoURL(applets + u"clock/Clock.class"), u"Clock.class", CString(), true);
+        record.flags = URLREC_APPLET_ARCHIVE;
+        for (int i = 0; i < 3; ++i)
+            record.nodeRecs.Add(new CHtmlNodeRec(nth(p.doc.get(), EID_APPLET, i), nullptr, -1, -1, -1, -1, -1));
+        p.m.getAppletFolderMember(nullptr, &record, dir / "out/page.html", CString());
+        for (const CString& url : p.m.getAppletFiles()) out += zynNativePath(ZOZUtil::URLtoPCPath(url).GetString()).substr(top.size()) + "\n";
+        for (const ZynWalkFailure& failure : p.m.getUnreadAppletFolders())
+            out += "! " + failure.path.substr(top.size()) + " " + std::to_string(failure.error) + "\n";
+        return out;
+    });
+    ZynProcessState::resetAll();
+    if (!text) GTEST_SKIP() << "needs a user who is not root";
+    EXPECT_EQ(*text, "clock/.face.gif\nclock/Clock.class\nclock/z\xff\xfe.gif\n! locked/ " + std::to_string(EACCES) + "\n");
 }
 
 TEST(HtmlWriters, RolloverImagesMadeAbsolute) {

@@ -9,6 +9,7 @@
 #include "document/QelHTMLDocUtil.h"
 #include "platform/dom/DOMImpl.h"
 #include "platform/dom/Document.h"
+#include "platform/files/FileStatus.h"
 #include "platform/host/HostDocuments.h"
 #include "platform/site/AccessAnalysisUtil.h"
 #include "platform/site/SiteMgr50.h"
@@ -21,15 +22,18 @@
 #include "platform/windows/Services.h"
 #include "platform/windows/UiHandler.h"
 #include "platform/windows/Wnd.h"
+#include "support/OtherUser.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -231,6 +235,41 @@ TEST_F(SiteRun, FolderRunRemovesTheCodeEverywhere) {
     EXPECT_FALSE(has(a, kScriptMark));
     EXPECT_FALSE(has(b, kScriptMark));
     EXPECT_EQ(recorded(b), 0);
+}
+
+// A hidden page and a page whose name is not UTF-8 are pages of both runs like any other; a
+// folder that cannot be read is told to the caller (and, for the folder run, to the host),
+// and the rest of the tree is collected.
+TEST_F(SiteRun, RunsTakeEveryPageAndTellOfFoldersNotRead) {
+    page(".draft.html", -1);
+    page("a.html", -1);
+    page("z\xff\xfe.html", -1);
+    page("sub/.b.html", -1);
+    page("locked/c.html", -1);
+    writeBytes(folder / ".htaccess", "Options -Indexes\n");
+    const std::string top = folder.string() + "/";
+    const auto text = zyntest::textWithFolderRefused(folder, folder / "locked", [&] {
+        std::string out;
+        for (const bool site : {true, false}) {
+            CStringArray pages;
+            std::vector<ZynWalkFailure> unread;
+            const int count = site ? util.collectSitePages(pages, &unread) : util.collectFolderPages(pages, native(folder), &unread);
+            out += std::string(site ? "site " : "folder ") + std::to_string(count) + "\n";
+            for (int i = 0; i < pages.GetSize(); ++i) out += zynNativePath(pages[i].GetString()).substr(top.size()) + "\n";
+            for (const ZynWalkFailure& failure : unread)
+                out += "! " + failure.path.substr(top.size()) + " " + std::to_string(failure.error) + "\n";
+        }
+        ui.clear();
+        util.deleteTrackingCodeAllPagesInSite(native(folder));
+        for (int i = 0; i < ui.warnings().GetSize(); ++i) out += "warning: " + ui.warnings()[i].toUtf8() + "\n";
+        return out;
+    });
+    if (!text) GTEST_SKIP() << "needs a user who is not root";
+    const std::string unread = "! locked " + std::to_string(EACCES) + "\n";
+    EXPECT_EQ(*text, "site 4\n.draft.html\na.html\nz\xff\xfe.html\nsub/.b.html\n" + unread +
+                         "folder 4\n.draft.html\na.html\nsub/.b.html\nz\xff\xfe.html\n" + unread +
+                         "warning: The folder '" + top + "locked' could not be read: you do not have permission. "
+                         "The pages in it were left as they are.\n");
 }
 
 // Under 20 pages the run shows the wait cursor; from 20 on the progress dialog.

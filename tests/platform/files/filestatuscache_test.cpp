@@ -41,6 +41,9 @@ TEST(FileStatusCache, FolderNamesAreSpeltExactly) {
     TempFolder dir;
     dir.write("Page.html", "<p>");
     dir.write("Sub/a.txt", "a");
+    // A name whose bytes are not UTF-8 is found as the library's strings spell it.
+    dir.write("z\xff.html", "<p>");
+    const CString byteName = zynFromNativePath("z\xff.html");
     for (bool cached : {false, true}) {
         SCOPED_TRACE(cached ? "cached" : "uncached");
         ZynFileStatusCache cache;
@@ -54,6 +57,8 @@ TEST(FileStatusCache, FolderNamesAreSpeltExactly) {
         EXPECT_FALSE(zynFolderHasName(dir.path(), u""));
         EXPECT_FALSE(zynFolderHasName(dir / "missing", u"a.txt"));
         EXPECT_TRUE(zynFolderHasName(dir / "Sub", u"a.txt"));
+        EXPECT_TRUE(zynFolderHasName(dir.path(), byteName.str()));
+        EXPECT_FALSE(zynFolderHasName(dir.path(), u"z\uFFFD.html"));
     }
 }
 

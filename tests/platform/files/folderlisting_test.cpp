@@ -1,8 +1,13 @@
 #include "TempFolder.h"
 
+#include "platform/files/FileStatus.h"
 #include "platform/files/FolderListing.h"
+#include "support/OtherUser.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
 
 using zyntest::TempFolder;
 
@@ -56,6 +61,36 @@ TEST(FolderListing, ListFolderChoosesKinds) {
     EXPECT_EQ(zynListFolder(dir.path().GetString(), u"*.gif"), (std::vector<CString>{u"x.gif", u"y.GIF"}));
     EXPECT_EQ(zynListFolder(dir.path().GetString(), u"*", false, true), std::vector<CString>{u"images"});
     EXPECT_TRUE(zynListFolder((dir / "none").GetString(), u"*").empty());
+}
+
+// A name whose bytes are not UTF-8 comes so that its path names the file again; a folder that
+// cannot be read is told by its error number, and the finder of a readable one says 0.
+TEST(FolderListing, ByteNamesAndFoldersThatCannotBeRead) {
+    TempFolder dir;
+    dir.write("z\xff\xfe.gif", "GIF89a");
+    dir.write("locked/a.gif", "GIF89a");
+    int error = -1;
+    const std::vector<CString> names = zynListFolder(dir.path().GetString(), u"*.gif", true, false, &error);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(zynNativePath((dir.path() + names[0]).GetString()), dir.native("z\xff\xfe.gif"));
+    EXPECT_EQ(error, 0);
+    CVykFileFind find;
+    ASSERT_TRUE(find.FindFile((dir / "*.gif").GetString()));
+    find.FindNextFile();
+    EXPECT_TRUE(zynIsRegularFile(find.GetFilePath().GetString()));
+    EXPECT_EQ(find.GetLength(), 6);
+    EXPECT_EQ(find.readError(), 0);
+    zynListFolder((dir / "none").GetString(), u"*", true, false, &error);
+    EXPECT_EQ(error, ENOENT);
+    const auto text = zyntest::textWithFolderRefused(dir.native(""), dir.native("locked"), [&] {
+        int refused = -1;
+        zynListFolder((dir / "locked").GetString(), u"*", true, false, &refused);
+        CVykFileFind locked;
+        const BOOL found = locked.FindFile((dir / "locked/*").GetString());
+        return std::to_string(refused) + " " + std::to_string(found) + " " + std::to_string(locked.readError());
+    });
+    if (!text) GTEST_SKIP() << "needs a user who is not root";
+    EXPECT_EQ(*text, std::to_string(EACCES) + " 0 " + std::to_string(EACCES));
 }
 
 // The finder's order is code unit order, also for names alike in their first eight units,

@@ -4,8 +4,11 @@
 #include "platform/files/TempRegistry.h"
 
 #include "TempFolder.h"
+#include "support/OtherUser.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,6 +76,24 @@ TEST(RunJournal, TheNextRunTakesAwayWhatAKilledRunLeftAndOnlyThat) {
     EXPECT_EQ(dir.read("site/.tmp-mine01"), "a file of the user's");
     EXPECT_EQ(dir.entries("site"), (std::vector<std::string>{".tmp-mine01", "old.html"}));
     EXPECT_TRUE(ZynRunJournal::clearLeftovers(site).empty());
+}
+
+// A folder that cannot be listed is told: what a killed run left there may still be there.
+TEST(RunJournal, TellsOfAFolderItCouldNotList) {
+    TempFolder dir;
+    dir.write("site/page.html", "P");
+    int error = -1;
+    EXPECT_TRUE(ZynRunJournal::clearLeftovers(dir.native("site"), &error).empty());
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(ZynRunJournal::clearLeftovers(dir.native("none"), &error).empty());
+    EXPECT_EQ(error, ENOENT);
+    const auto text = zyntest::textWithFolderRefused(dir.native(""), dir.native("site"), [&] {
+        int refused = -1;
+        ZynRunJournal::clearLeftovers(dir.native("site"), &refused);
+        return std::to_string(refused);
+    });
+    if (!text) GTEST_SKIP() << "needs a user who is not root";
+    EXPECT_EQ(*text, std::to_string(EACCES));
 }
 
 // A run that ends as a program sees it takes its journal away.
