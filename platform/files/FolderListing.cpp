@@ -240,8 +240,9 @@ std::vector<CString> zynListFolder(const char16_t* folder, const char16_t* patte
     return out;
 }
 
-bool CZynFolderWalk::enter(const CString& folder) {
-    const std::string path = zynNativePath(folder.GetString());
+bool CZynFolderWalk::enter(const CString& folder) { return enterNative(zynNativePath(folder.GetString())); }
+
+bool CZynFolderWalk::enterNative(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     const std::pair<std::uint64_t, std::uint64_t> id{static_cast<std::uint64_t>(st.st_dev),

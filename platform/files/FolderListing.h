@@ -1,5 +1,6 @@
 // Listing the entries of a folder: CVykFileFind, the class-library style finder, and a plain
-// function for callers that want the names at once.
+// function for callers that want the names at once. A walk down a whole tree is
+// zynWalkFolder's (FolderWalk.h).
 #pragma once
 
 #include "platform/windows/CString.h"
@@ -108,6 +109,8 @@ public:
     // True, and the folder marked entered, when it is a folder this walk has not entered;
     // false for one it has, and for anything that is no readable folder.
     bool enter(const CString& folder);
+    // The same for a folder given by its native path.
+    bool enterNative(const std::string& folder);
 
 private:
     std::set<std::pair<std::uint64_t, std::uint64_t>> entered_;  // device, inode

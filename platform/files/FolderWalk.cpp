@@ -6,17 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <set>
 #include <utility>
 
 namespace {
-
-using FolderId = std::pair<std::uint64_t, std::uint64_t>;  // device, inode
-
-FolderId idOf(const struct stat& st) {
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
 
 std::string joined(const std::string& folder, const std::string& name) {
     if (!folder.empty() && folder.back() == '/') return folder + name;
@@ -34,9 +26,8 @@ public:
     Walk(const ZynWalkVisitor& visit, const ZynWalkOptions& options) : visit_(visit), options_(options) {}
 
     ZynWalkResult run(const std::string& folder) {
-        struct stat top {};
-        // A top folder that is not there is reported by its listing, with the same error.
-        if (::stat(folder.c_str(), &top) == 0) entered_.insert(idOf(top));
+        // (A top folder that is not there is reported by its listing, with the same error.)
+        entered_.enterNative(folder);
         std::vector<Frame> frames;
         frames.push_back(read(folder, 0));
         while (!frames.empty()) {
@@ -62,15 +53,12 @@ public:
 
 private:
     // Marks the folder entered; false when it was before (a link or a mount back up the
-    // tree, a second link to one folder).
+    // tree, a second link to one folder). One that cannot be looked at any more (gone since
+    // it was met) is still read, so that its listing's failure is reported.
     bool enterOnce(const ZynWalkEntry& entry) {
-        if (!entry.linkedFolder) return entered_.insert(idOf(entry.status)).second;
-        struct stat target {};
-        if (::stat(entry.path.c_str(), &target) != 0) {
-            result_.failures.push_back({entry.path, errno, true});
-            return false;
-        }
-        return entered_.insert(idOf(target)).second;
+        if (entered_.enterNative(entry.path)) return true;
+        struct stat now {};
+        return ::stat(entry.path.c_str(), &now) != 0;
     }
 
     Frame read(const std::string& folder, int depth) {
@@ -101,7 +89,7 @@ private:
     const ZynWalkVisitor& visit_;
     const ZynWalkOptions& options_;
     ZynWalkResult result_;
-    std::set<FolderId> entered_;
+    CZynFolderWalk entered_;
 };
 
 }  // namespace

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +118,51 @@ TEST(FolderWalk, ReportsAFolderThatCannotBeRead) {
     sentence += u'\xDCFF';
     sentence += u"' could not be read: you do not have permission.";
     EXPECT_EQ(zynWalkFailureText({top + "/b/\xff", EACCES, false}), sentence);
+}
+
+// A folder whose reading fails part of the way (a disk that cannot read the folder's next
+// block): the entries read before the failure are walked, the folder is reported with the
+// error, and the rest of the tree is walked. The walk runs in this program started again
+// with readdir standing in (tests/tools/standin/failing_folder.cpp), which writes what it met.
+TEST(FolderWalk, ReportsAFolderReadPartOfTheWay) {
+    if (const char* top = std::getenv("ZYN_WALK_TOP")) {
+        const std::string text = walked(top);
+        std::ofstream(std::getenv("ZYN_WALK_OUT"), std::ios::binary) << text;
+        return;
+    }
+    TempFolder dir;
+    dir.write("a.html", "");
+    for (const char* name : {"b/one.html", "b/two.html", "b/three.html"}) dir.write(name, "");
+    dir.write("z.html", "");
+    const std::string top = fs::canonical(dir.native("")).string();
+    TempFolder outside;
+    const std::string out = outside.native("walked.txt");
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args{self, "--gtest_filter=FolderWalk.ReportsAFolderReadPartOfTheWay"};
+    std::vector<std::string> env{"LD_PRELOAD=" ZYN_FAILING_FOLDER, "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
+                                 "ZYN_FAILING_FOLDER_PATH=" + top + "/b", "ZYN_WALK_TOP=" + top, "ZYN_WALK_OUT=" + out};
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t child = 0;
+    // (The child's own test report is not wanted in this one's.)
+    posix_spawn_file_actions_t quiet;
+    ::posix_spawn_file_actions_init(&quiet);
+    ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const int spawned = ::posix_spawn(&child, self.c_str(), &quiet, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&quiet);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string text = outside.read("walked.txt");
+    // Which entry of b the folder gives first is the file system's choice.
+    bool one = false;
+    for (const char* first : {"one.html", "two.html", "three.html"})
+        one = one || text == "a.html\nb/\n  b/" + std::string(first) + "\nz.html\n! b " + std::to_string(EIO) + "\n";
+    EXPECT_TRUE(one) << text;
 }
 
 // Links are not followed unless asked; followed, a link back up the tree is entered no more
