@@ -2,6 +2,8 @@
 
 #include "document/DocumentServices.h"
 #include "links/LinkFinders.h"
+#include "links/XmlUrlRecs.h"
+#include "platform/toolkit/Engineers.h"
 #include "platform/site/UrlManSiteAdapter.h"
 
 namespace {
@@ -23,4 +25,7 @@ public:
 void ZynLinksServices::install() {
     static FileUrlLinks links;
     zynInstallService<CZynFileUrlLinksIF>(links);
+    CZynDllFunctionEngineer& functions = CZynDllFunctionEngineer::install();
+    if (!functions.GetFunctionAddr(kFeedKindFunction))
+        functions.registerFunction(kFeedKindFunction, reinterpret_cast<void*>(&zynFeedKindOf));
 }

@@ -1,11 +1,16 @@
 #include "links/XmlUrlRecs.h"
 
 #include "platform/common/PathFunctions.h"
+#include "platform/files/FileStatus.h"
 #include "platform/scriptdata/CZynRssAbstract.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/toolkit/TktUtil.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
 
 namespace {
 
@@ -25,6 +30,17 @@ CRssUrlRec::CRssUrlRec(CZynUrlManSiteAdapterIF& adapter, const CString& url,
                        const CString& writtenText, const CString& ownerPath, bool copy)
     : CLinkedFileUrlRec(adapter, url, writtenText, ownerPath, copy) {
     openLinkedFile(loadedUrl);
+}
+
+void zynFeedKindOf(const char16_t* localPath, int* kind) {
+    if (!localPath || !kind) return;
+    pugi::xml_document doc;
+    if (!doc.load_file(zynNativePath(localPath).c_str(), pugi::parse_default)) return;
+    const pugi::xml_node root = doc.document_element();
+    if (std::strcmp(root.name(), "rss") != 0) return;
+    *kind = FEED_RSS;
+    for (const pugi::xml_attribute a : root.attributes())
+        if (std::strcmp(a.name(), "xmlns:itunes") == 0) *kind = FEED_ITUNES;
 }
 
 CRssUrlRec::~CRssUrlRec() { closeLinkedFile(); }

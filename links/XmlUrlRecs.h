@@ -16,6 +16,12 @@ class CZynRssAbstract;
 constexpr int kFeedKindFunction = 40156;
 using FeedKindFunction = void (*)(const char16_t* localPath, int* kind);
 
+// The library's answer to that function, installed with the links services when the host
+// registered none: a feed is read in its own form, so that the places only RSS 2.0 has
+// (ENCLOSURE, COMMENTS, SOURCE) are followed too. An RSS root is RSS 2.0, or the iTunes form
+// when it declares the iTunes names; anything else keeps the caller's answer (RDF).
+void zynFeedKindOf(const char16_t* localPath, int* kind);
+
 class CRssUrlRec : public CLinkedFileUrlRec {
 public:
     CRssUrlRec(CZynUrlManSiteAdapterIF& adapter, const CString& url, const CString& writtenText,

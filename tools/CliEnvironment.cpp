@@ -1,7 +1,6 @@
 // The process around the command-line host.
 #include "tools/CliEnvironment.h"
 
-#include "links/XmlUrlRecs.h"
 #include "platform/common/CodeConv.h"
 #include "platform/css/CCSSBaseEngineer.h"
 #include "platform/files/FileStatus.h"
@@ -13,9 +12,6 @@
 #include "tools/CliResources.h"
 #include "document/PageFileSave.h"
 
-#include <pugixml.hpp>
-
-#include <cstring>
 
 namespace zynedit {
 
@@ -29,21 +25,6 @@ void installTexts() {
     ZynResources::setString(IDS_PAGE_ERRORS_CORRECTED, u"Errors of the page were corrected.");
     ZynResources::setString(IDS_NEWER_AUTOSAVE, u"A newer autosaved copy of this page exists. Open it instead?");
     ZynResources::setString(IDS_IMAGE_HAS_ROLLOVER, u"This image is part of a roll-over.");
-}
-
-// The toolkit's answer to "which kind of feed is this file": a feed whose links are
-// rewritten with the page is read in its own form, so that the places only RSS 2.0 has
-// (ENCLOSURE, COMMENTS, SOURCE) are followed too. An RSS root is RSS 2.0, or the iTunes form
-// when it declares the iTunes names; anything else keeps the caller's answer (RDF).
-void feedKindOf(const char16_t* localPath, int* kind) {
-    if (!localPath || !kind) return;
-    pugi::xml_document doc;
-    if (!doc.load_file(zynNativePath(localPath).c_str(), pugi::parse_default)) return;
-    const pugi::xml_node root = doc.document_element();
-    if (std::strcmp(root.name(), "rss") != 0) return;
-    *kind = FEED_RSS;
-    for (const pugi::xml_attribute a : root.attributes())
-        if (std::strcmp(a.name(), "xmlns:itunes") == 0) *kind = FEED_ITUNES;
 }
 
 }  // namespace
@@ -75,7 +56,6 @@ CliEnvironment::CliEnvironment(const CliSettings& settings, CliOutput& out) : ui
     CInputModeEngineer::install().currentMode = 1;
     CMobileEngineer::install();
     CParamEngineer::install();
-    CZynDllFunctionEngineer::install().registerFunction(kFeedKindFunction, reinterpret_cast<void*>(&feedKindOf));
     CZynTktDialogEngineer::install();
     // The style data of pages (STYLE elements, STYLE attributes, linked sheets) is read and
     // its references rewritten with the pages' links.
