@@ -184,7 +184,7 @@ int CHtmlUrlManipulator::getAppletFolderMember(SiteIF* /*site*/, CUrlRec* record
         for (std::filesystem::directory_iterator it(zynNativePath(folder.GetString()), ec), end; !ec && it != end; it.increment(ec)) {
             if (!it->is_regular_file(ec)) continue;
             const CString name = zynFromNativePath(it->path().filename().string());
-            const CString file = conv_std_path(cat_file_colon(folder + name));
+            const CString file = cat_file_colon(folder + name);
             const CString url = ZOZUtil::getAbsUrl(file, absolute, baseUrl_, docRoot);
             if (!url.IsEmpty()) appletFiles_.push_back(url);
         }
