@@ -27,7 +27,7 @@ constexpr COLORREF kPreviewBack = 0x023D3D3D;
 
 CString sourceLocal(const CPvcImgUrlRec* record) {
     const CString org = record->getOrgUrl();
-    return is_protocol(org.GetString(), u"file") ? conv_pc_path(strip_file_colon(org.GetString())) : org;
+    return is_protocol(org.GetString(), u"file") ? strip_file_colon(org.GetString()) : org;
 }
 
 CString sizeText(int width, int height) {

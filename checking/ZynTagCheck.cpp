@@ -29,7 +29,7 @@ constexpr int kQualities[] = {80, 75, 65, 55, 45, 30};
 constexpr int kColors[] = {256, 128, 64, 32, 16, 8, 4, 2};
 
 CString localOf(const CString& urlOrPath) {
-    if (is_protocol(urlOrPath.GetString(), u"file")) return conv_pc_path(strip_file_colon(urlOrPath.GetString()));
+    if (is_protocol(urlOrPath.GetString(), u"file")) return strip_file_colon(urlOrPath.GetString());
     return urlOrPath;
 }
 
@@ -176,7 +176,7 @@ long CZynTagCheck::reduceAndWrite(picoImage& image, const CString& path, long li
 }
 
 long CZynTagCheck::reducePvcImageSize(CString path, long limit) {
-    const CString local = conv_pc_path(strip_file_colon(path.GetString()));
+    const CString local = strip_file_colon(path.GetString());
     const std::filesystem::path native(zynNativePath(local.GetString()));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(native, ec)) return -1;
@@ -248,14 +248,11 @@ bool CZynTagCheck::carryOut(CPvcImgUrlManipulator& collector, bool relative) {
         handled = true;
 
         CString url = location;
-        if (!is_protocol(url.GetString(), u"file")) {
-            url = cat_file_colon(location.GetString());
-            conv_std_path(url);
-        }
+        if (!is_protocol(url.GetString(), u"file")) url = cat_file_colon(location.GetString());
         if (relative) {
             const CString page = is_protocol(collector.getSrcPath().GetString(), u"file")
                                      ? collector.getSrcPath()
-                                     : cat_file_colon(conv_std_path(collector.getSrcPath()).GetString());
+                                     : cat_file_colon(collector.getSrcPath().GetString());
             url = relative_url(get_base_url(page.GetString()).GetString(), url.GetString());
         }
         const bool sizes = setsSizes || (record->formatNotAllowed && record->convertFormat);

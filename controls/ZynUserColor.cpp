@@ -36,7 +36,7 @@ CZynUserColor::~CZynUserColor() = default;
 CString CZynUserColor::backgroundPath(const CString& background) {
     if (background.IsEmpty()) return background;
     const CString scheme = Url(background).get_element(zyn::URL_SCHEME);
-    if (scheme.CompareNoCase(u"file") == 0) return conv_pc_path(strip_file_colon(background.GetString()));
+    if (scheme.CompareNoCase(u"file") == 0) return strip_file_colon(background.GetString());
     if (scheme.IsEmpty()) return conv_pc_path(background);
     return background;
 }

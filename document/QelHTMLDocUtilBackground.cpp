@@ -157,7 +157,7 @@ bool CQelHTMLDocUtil::setBodyBGIMGStyle(bool fromSamples, bool /*ignored*/, bool
         path = coreAdapter->GetImageFile(getmysif(), getmyabsurl(), CString(), CString(), main);
     }
     if (path.IsEmpty()) return true;  // the user chose nothing
-    if (isPageEffectAppliedLight()) return setStyleLinkBGIMG(cat_file_colon(conv_std_path(path)));
+    if (isPageEffectAppliedLight()) return setStyleLinkBGIMG(cat_file_colon(path.GetString()));
     return setBodyBGIMGStyleByPath(path, true, update);
 }
 

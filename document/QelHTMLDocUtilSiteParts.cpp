@@ -139,7 +139,6 @@ bool CQelHTMLDocUtil::removeStdLayoutLinks() {
         if (!is_full_path(href.GetString()) && !is_full_url(href.GetString())) {
             path = make_fullurl(href.GetString(), folder.GetString(), nullptr);
             path = strip_file_colon(path.GetString());
-            path = conv_pc_path(path);
         }
         if (isLayoutMaterialPath(path)) link->setAttribute(u"href", u"#");
     }

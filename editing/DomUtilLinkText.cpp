@@ -35,7 +35,7 @@ CString DomUtil::get_href_value_as_link_text_basetag(Element* anchor, unsigned c
 
     CString text;
     if (is_protocol(href, u"file")) {
-        const CString path = conv_pc_path(strip_file_colon(href));
+        const CString path = strip_file_colon(href);
         if (isSitePage(path)) CZynUtil::getDocumentTitle(path.GetString(), text, false);
         if (text.IsEmpty()) text = ZynSiteMgr::getTitle(path);
         if (text.IsEmpty()) text = linkText(getBaseName(href));

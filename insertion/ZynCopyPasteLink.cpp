@@ -117,7 +117,7 @@ CString officeIconUrl(const CString& url) {
 
 // The site's title of the file, else message IDS_LINK_TEXT with its name.
 CString fallbackTitle(const CString& url) {
-    CString title = ZynSiteMgr::getTitle(conv_pc_path(strip_file_colon(url.GetString())));
+    CString title = ZynSiteMgr::getTitle(strip_file_colon(url.GetString()));
     if (title.IsEmpty() && !url.IsEmpty()) title.Format(kUntitledLinkMessage, getBaseName(url.GetString()));
     return title;
 }

@@ -65,8 +65,7 @@ bool CZynCopyPaste::copyAccessFile(const CString& url, CZynCoreAdapterIF* adapte
     if (!adapter) return false;
     const CString target = accessFilePath(adapter->getPathName());
     if (target.IsEmpty()) return false;
-    CString source = strip_file_colon(url.GetString());
-    conv_pc_path(source);
+    const CString source = strip_file_colon(url.GetString());
     // Never over a file that is there: the copy fails instead.
     if (!ZynCopyFile(source.GetString(), target.GetString(), 1, 0)) return false;
     CZynHtaccess access(getBasePath(target.GetString()));

@@ -127,7 +127,7 @@ int CZynFileInsert::convertAttribute(bool absolute, Element* element, const CStr
     CString out;
     if (!convertPath(src, base, value, out, absolute, parser)) return 0;
     if (!parser && beginsWithNoCase(out, u"file:")) {
-        const CString local = conv_pc_path(strip_file_colon(out.GetString()));
+        const CString local = strip_file_colon(out.GetString());
         if (!is_file(local.GetString()) && !is_directory(local.GetString()) && hasEndYenMark(local.GetString()))
             return 0;
     }

@@ -184,7 +184,7 @@ int CHtmlUrlManipulator::getAppletFolderMember(SiteIF* /*site*/, CUrlRec* record
         const ZynWalkResult listed = zynWalkFolder(zynNativePath(folder.GetString()), [&](const ZynWalkEntry& entry) {
             if (entry.leadsToFile()) {
                 const CString name = zynFromNativePath(std::string(entry.name()));
-                const CString file = conv_std_path(cat_file_colon(folder + name));
+                const CString file = cat_file_colon(folder + name);
                 const CString url = ZOZUtil::getAbsUrl(file, absolute, baseUrl_, docRoot);
                 if (!url.IsEmpty()) appletFiles_.push_back(url);
             }

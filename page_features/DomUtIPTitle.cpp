@@ -57,8 +57,7 @@ CString resolveTemplateSource(const CString& templatePath, const CString& source
         remove_end_yen_mark(base);
         base = getBasePath(base);
     }
-    const CString full = strip_file_colon(ZynSiteMgr::make_fullurlEx(source, base));
-    return conv_pc_path(full);
+    return strip_file_colon(ZynSiteMgr::make_fullurlEx(source, base));
 }
 
 CString localOf(const CString& url) {

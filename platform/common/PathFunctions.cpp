@@ -211,8 +211,10 @@ CString make_fullurl(const char16_t* href, const char16_t* base, CWnd* /*parent*
     CString h = text(href), b = text(base);
     if (h.IsEmpty() || hasScheme(h) || b.IsEmpty()) return h;
     if (!hasScheme(b)) {
+        // A full local folder keeps its backslashes (characters of its names); a relative one
+        // and the reference are written text, where a backslash reads as "/".
         CString folder = b;
-        folder.Replace(u'\\', u'/');
+        if (folder[0] != u'/') folder.Replace(u'\\', u'/');
         CString ref = h;
         ref.Replace(u'\\', u'/');
         if (ref[0] == u'/') return Url::removeDotSegments(ref);
@@ -292,7 +294,6 @@ CString cat_file_colon(const char16_t* path) {
     if (p.IsEmpty() || hasScheme(p)) return p;
     CString asUrl = Url::fromLocalPath(p);
     if (!asUrl.IsEmpty()) return asUrl;
-    CString rel = p;
-    rel.Replace(u'\\', u'/');
-    return u"file:" + Url::encode(rel, u"/!$&'()*+,;=:@", true);
+    // A backslash is a character of a name, written "%5C" like in a full path's URL.
+    return u"file:" + Url::encode(p, u"/!$&'()*+,;=:@", true);
 }

@@ -1,6 +1,9 @@
 // The free path functions: tests and pieces of local paths and URLs. Local paths use this
-// system's separator "/" (the "yen mark" of the names); URLs keep "/". A backslash is only
-// turned into "/" by conv_pc_path, conv_std_path and the resolution of relative URLs.
+// system's separator "/" (the "yen mark" of the names); URLs keep "/". In a local path a
+// backslash is a character of a name, written "%5C" in its URL. A backslash is only turned
+// into "/" by conv_pc_path and conv_std_path (for text written Windows-style), in the
+// reference and a relative folder given to make_fullurl, and where a URL is resolved or read
+// (a browser reads a bare one as "/").
 //
 // On this system a text that begins with "/" is both a full local path and a root-relative
 // URL; is_full_path and is_docroot_path both accept it, and callers decide by context.
@@ -66,8 +69,10 @@ CString remove_end_yen_mark(CString& path);
 // The path without its trailing separators (not from "/"), leaving the path given as it is.
 CString without_end_yen_mark(const char16_t* path);
 
-// Separators turned into the URL form ("/") or this system's form (also "/"): both turn
-// backslashes into "/". The forms taking CString& change the string given.
+// Separators of text written Windows-style (a path typed into a dialog, product data)
+// turned into the URL form ("/") or this system's form (also "/"): both turn backslashes
+// into "/", so neither is for a path of this system, whose names may hold one. The forms
+// taking CString& change the string given.
 CString conv_std_path(CString& path);
 CString conv_std_path(const CString& path);
 CString conv_pc_path(CString& path);
@@ -76,6 +81,7 @@ CString conv_pc_path(const CString& path);
 // The local path of a "file:" URL (escapes decoded; "file://localhost/" and "file:///"
 // both give "/"); any other text unchanged.
 CString strip_file_colon(const char16_t* url);
-// The file URL of a local path ("file:///a/b.gif"); a relative path gets "file:" before
-// it; a text that already has a scheme is unchanged.
+// The file URL of a local path ("file:///a/b.gif", "file:///a/b%5Cc.gif" for the name
+// "b\c.gif"); a relative path gets "file:" before it; a text that already has a scheme is
+// unchanged.
 CString cat_file_colon(const char16_t* path);

@@ -467,12 +467,12 @@ CString Url::fromLocalPath(const CString& path) {
         CString local = toLocalPath(path);
         return local.IsEmpty() ? CString() : fromLocalPath(local);
     }
-    CString p = path;
-    p.Replace(u'\\', u'/');
-    if (p[0] != u'/') return CString();
-    if (p.Find(u'\0') >= 0) return CString();
-    p = removeDotSegments(p);
-    // Characters that a URL path cannot hold as they are; "/" and the sub-delimiters stay.
+    // A backslash is a character of a file name here, written "%5C" like the other
+    // characters a URL path cannot hold as they are ("/" and the sub-delimiters stay): a
+    // browser would read a bare one as "/".
+    if (path[0] != u'/') return CString();
+    if (path.Find(u'\0') >= 0) return CString();
+    const CString p = removeDotSegments(path);
     static const char16_t kKeep[] = u"/!$&'()*+,;=:@";
     return u"file://" + encode(p, kKeep, true);
 }
@@ -480,17 +480,19 @@ CString Url::fromLocalPath(const CString& path) {
 CString Url::toLocalPath(const CString& url) {
     if (url.IsEmpty()) return CString();
     if (zynSchemeLength(url) == 0) {
-        CString p = url;
-        p.Replace(u'\\', u'/');
-        if (p[0] != u'/' || (p.GetLength() > 1 && p[1] == u'/')) return CString();
-        if (p.Find(u'\0') >= 0) return CString();
-        return removeDotSegments(p);
+        // A local path keeps its backslashes: they are characters of its names.
+        if (url[0] != u'/' || (url.GetLength() > 1 && url[1] == u'/')) return CString();
+        if (url.Find(u'\0') >= 0) return CString();
+        return removeDotSegments(url);
     }
     Url u(url);
     if (!u.isfilescheme()) return CString();
     if (u.hasAuthority() && !u.host_.IsEmpty() && u.host_.CompareNoCase(u"localhost") != 0)
         return CString();
     CString path = u.path_;
+    // A bare backslash of a URL leads where "/" does, as in a browser; a name's own
+    // backslash is written "%5C" and decoded below.
+    path.Replace(u'\\', u'/');
     if (path.IsEmpty() || path[0] != u'/') return CString();
     // The path's bytes: a file name that is not UTF-8 is found by its escaped bytes.
     CString decoded = decodeEscapes(path, true);

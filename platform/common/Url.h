@@ -65,12 +65,15 @@ public:
     static CString canonical(const CString& url, bool withParams);
 
     // "file:///a/b%20c.html" for the local path "/a/b c.html": dot segments removed, and
-    // the characters that would end or break a URL path percent-encoded (non-ASCII stays).
-    // Empty unless path is a full local path (or already a file URL, then normalised).
+    // the characters that would end or break a URL path percent-encoded (non-ASCII stays),
+    // a backslash too: in a local path it is a character of a name ("/a/b\c" gives
+    // "file:///a/b%5Cc"). Empty unless path is a full local path (or already a file URL,
+    // then normalised).
     static CString fromLocalPath(const CString& path);
     // The local path of a file URL ("file:///a", "file://localhost/a" or "file:/a"), or of
-    // a full local path itself; empty for anything else, for a file URL naming another
-    // host, and for a path that would hold a NUL character.
+    // a full local path itself (its backslashes kept); empty for anything else, for a file
+    // URL naming another host, and for a path that would hold a NUL character. In a file
+    // URL "%5C" is a name's backslash and a bare backslash reads as "/".
     static CString toLocalPath(const CString& url);
 
 private:

@@ -232,7 +232,7 @@ int ZOZUtil::IsExternal(const CString& url, const CString& docRoot) {
 int ZOZUtil::isNullSite(SiteIF* site, CWnd*) { return !site || site->isNullSite() ? 1 : 0; }
 
 int ZOZUtil::PCPathtoURL(CString& url, const CString& path) {
-    url = Url::fromLocalPath(conv_pc_path(path));
+    url = Url::fromLocalPath(path);
     return url.IsEmpty() ? 0 : 1;
 }
 

@@ -151,9 +151,5 @@ void CFile::Abort() {
     fd_ = -1;
 }
 
-CString CFile::GetFileName() const {
-    int slash = path_.ReverseFind(u'/');
-    int back = path_.ReverseFind(u'\\');
-    int cut = slash > back ? slash : back;
-    return cut < 0 ? path_ : path_.Mid(cut + 1);
-}
+// The path is one of this system, where a backslash is a character of a name.
+CString CFile::GetFileName() const { return path_.Mid(path_.ReverseFind(u'/') + 1); }

@@ -101,6 +101,8 @@ TEST_F(UserColorTest, BackgroundForms) {
     } cases[] = {
         {"file URL", u"file:///home/u/bg.gif", u"/home/u/bg.gif"},
         {"file URL in other case", u"FILE:///home/u/a%20b.gif", u"/home/u/a b.gif"},
+        {"file URL of a name with a backslash", u"file:///home/u/bg%5C1.gif", u"/home/u/bg\\1.gif"},
+        {"file URL written with a bare backslash", u"file:///home/u\\bg.gif", u"/home/u/bg.gif"},
         {"web address", u"http://example.jp/bg.gif", u"http://example.jp/bg.gif"},
         {"relative path", u"img\\bg.gif", u"img/bg.gif"},
         {"none", u"", u""},

@@ -86,4 +86,7 @@ TEST_F(LinkText, FilePagesAreReadOnlyInsideTheOpenSite) {
     EXPECT_EQ(linkText(pages.url()), CString(u"My Page"));
     // A missing page of the site: the file name.
     EXPECT_EQ(linkText(CString::fromUtf8("file://" + pages.folder + "/gone.html").str()), CString(u"[gone.html]"));
+    // A page whose name holds a backslash, linked by its name: its title.
+    std::ofstream(pages.folder + "/my\\page.html") << "<html><head><title>Named</title></head><body>x</body></html>";
+    EXPECT_EQ(linkText(CString::fromUtf8("file://" + pages.folder + "/my%5Cpage.html").str()), CString(u"Named"));
 }

@@ -84,6 +84,25 @@ TEST(PathFunctions, FileColon) {
     EXPECT_EQ(cat_file_colon(strip_file_colon(u"file:///x/y.gif").GetString()), u"file:///x/y.gif");
 }
 
+// In a local path a backslash is a character of a name: it is written "%5C" in the path's
+// URL, and the forms computed from local paths keep it where they hold the path itself. Text
+// typed Windows-style is still read with "/" for it.
+TEST(PathFunctions, BackslashesOfLocalNames) {
+    EXPECT_EQ(cat_file_colon(u"/a/b\\c.html"), u"file:///a/b%5Cc.html");
+    EXPECT_EQ(cat_file_colon(u"rel\\a.gif"), u"file:rel%5Ca.gif");
+    EXPECT_EQ(strip_file_colon(cat_file_colon(u"/a/b\\c.html").GetString()), u"/a/b\\c.html");
+    EXPECT_EQ(strip_file_colon(u"file:///a/b%5Cc.html"), u"/a/b\\c.html");
+    EXPECT_EQ(make_fullurl(u"x.html", u"/s/a\\b/", nullptr), u"/s/a\\b/x.html");
+    EXPECT_EQ(make_fullurl(u"img\\x.gif", u"/s/a\\b/", nullptr), u"/s/a\\b/img/x.gif");
+    EXPECT_EQ(make_fullurl(u"x.html", u"docs\\sub", nullptr), u"docs/sub/x.html");
+    EXPECT_EQ(relative_path(u"/s/a\\b/p.html", u"/s/c\\d.png"), u"../c\\d.png");
+    EXPECT_EQ(relative_path(u"/s/a/p.html", u"/s/a\\b/c.png"), u"../a\\b/c.png");
+    EXPECT_EQ(relative_url(u"file:///s/a/", u"/s/a/x\\y.gif"), u"x%5Cy.gif");
+    EXPECT_EQ(getBaseName(u"/s/a\\b.gif"), u"a\\b.gif");
+    EXPECT_TRUE(under_root_p(u"/s/a\\b/c.html", u"/s/a\\b"));
+    EXPECT_FALSE(under_root_p(u"/s/a\\b/c.html", u"/s/a"));
+}
+
 TEST(PathFunctions, RootsFoldersAndRelativeForms) {
     EXPECT_TRUE(under_root_p(u"/site/doc/a.html", u"/site"));
     EXPECT_TRUE(under_root_p(u"file:///site/doc/a.html", u"/site/"));

@@ -91,6 +91,36 @@ TEST(Url, LocalPathsAndFileUrls) {
     EXPECT_EQ(Url::toLocalPath(u"file:///a/%2e%2e/%2e%2e/etc"), u"/etc");
 }
 
+// A backslash is a character of a file name on this system: a local path keeps it, and its
+// file URL writes it "%5C", which leads back to the same name. A bare backslash written in a
+// file URL is read as "/", as a browser reads it.
+TEST(Url, BackslashesOfLocalNames) {
+    struct Row {
+        const char* name;
+        const char16_t* path;
+        const char16_t* url;
+    } rows[] = {
+        {"a file", u"/site/dir\\name.html", u"file:///site/dir%5Cname.html"},
+        {"a folder", u"/site/pic\\s/1.png", u"file:///site/pic%5Cs/1.png"},
+        {"a name that ends in one", u"/site/a\\", u"file:///site/a%5C"},
+        {"dots beside one climb nowhere", u"/site/a\\..\\b.html", u"file:///site/a%5C..%5Cb.html"},
+        {"a real climb still counts", u"/site/x\\y/../z.html", u"file:///site/z.html"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(Url::fromLocalPath(r.path), r.url);
+        EXPECT_EQ(Url::fromLocalPath(Url::toLocalPath(r.url)), r.url);
+    }
+    EXPECT_EQ(Url::toLocalPath(u"file:///site/dir%5Cname.html"), u"/site/dir\\name.html");
+    EXPECT_EQ(Url::toLocalPath(u"/site/dir\\name.html"), u"/site/dir\\name.html");
+    EXPECT_EQ(Url::toLocalPath(u"file:///site/img\\a.gif"), u"/site/img/a.gif");
+    EXPECT_EQ(Url::fromLocalPath(u"file:///site/img\\a.gif"), u"file:///site/img/a.gif");
+    EXPECT_EQ(Url::canonical(u"/site/a\\b.html", false), u"file:///site/a%5Cb.html");
+    // A page's link "a%5Cb.html" names the file "a\b.html"; written bare it names "a/b.html".
+    EXPECT_EQ(Url::toLocalPath(Url::resolve(u"file:///site/p.html", u"a%5Cb.html")), u"/site/a\\b.html");
+    EXPECT_EQ(Url::toLocalPath(Url::resolve(u"file:///site/p.html", u"a\\b.html")), u"/site/a/b.html");
+}
+
 // A file name whose bytes are not UTF-8 (Latin-1 "caf\xe9", Shift_JIS) is held with a unit
 // per such byte (zynNameBytesToUtf16): its file URL carries the bytes escaped, and the URL
 // names the same bytes again.

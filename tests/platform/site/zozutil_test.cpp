@@ -69,6 +69,19 @@ TEST(ZOZUtil, LocalPathsAndFileUrls) {
     EXPECT_EQ(ZOZUtil::URLtoPCPath(u"http://example.jp/%2e%2e/%2e%2e/etc/passwd"), u"");
 }
 
+// A file whose name holds a backslash: its URL writes it "%5C", and links written for a
+// destination lead to it by that name.
+TEST(ZOZUtil, BackslashesOfLocalNames) {
+    EXPECT_EQ(ZOZUtil::PCPathtoURL(u"/site/dir\\name.html"), u"file:///site/dir%5Cname.html");
+    EXPECT_EQ(ZOZUtil::URLtoPCPath(u"file:///site/dir%5Cname.html"), u"/site/dir\\name.html");
+    const CString dest = ZOZUtil::PCPathtoURL(u"/site/my\\pages/page.html");
+    EXPECT_EQ(dest, u"file:///site/my%5Cpages/page.html");
+    EXPECT_EQ(ZOZUtil::getRelUrl(u"./dummy", u"/site/pic\\1.png", dest, u"", u""), u"../pic%5C1.png");
+    EXPECT_EQ(ZOZUtil::getAbsUrl(u"../pic%5C1.png", dest, u"", u""), u"file:///site/pic%5C1.png");
+    EXPECT_EQ(ZOZUtil::CompareURLs(u"/site/a\\b.html", u"file:///site/a%5Cb.html"), 0);
+    EXPECT_NE(ZOZUtil::CompareURLs(u"/site/a\\b.html", u"file:///site/a/b.html"), 0);
+}
+
 TEST(ZOZUtil, RelativeFormsForADestination) {
     const CString dest = u"file:///site/doc/sub/page.html";
     const CString root = u"file:///site/doc/";

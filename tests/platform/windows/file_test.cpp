@@ -45,6 +45,12 @@ TEST(CFile, WriteSeekReadAndFailures) {
         EXPECT_FALSE(folder.Open(CString::fromUtf8(dir.string()), CFile::modeRead, &error));
         EXPECT_THROW(CFile(CString::fromUtf8((dir / "none").string()), CFile::modeRead), CFileException);
     }
+    {
+        // A backslash is a character of a file's name here, not a folder's end.
+        CFile named;
+        ASSERT_TRUE(named.Open(CString::fromUtf8((dir / "img\\1.png").string()), CFile::modeCreate | CFile::modeWrite));
+        EXPECT_EQ(named.GetFileName(), u"img\\1.png");
+    }
     fs::remove_all(dir);
 }
 
