@@ -5,8 +5,11 @@
 #include "platform/common/ExtMaterial.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/FolderListing.h"
+#include "platform/files/FolderWalk.h"
+#include "platform/windows/UiHandler.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -124,7 +127,16 @@ template <class Visit>
 void forEachEntry(const CString& folder, Visit visit) {
     const CString head = entryHead(folder);
     CVykFileFind find;
-    if (!find.FindFile((head + u"/*").GetString())) return;
+    const BOOL any = find.FindFile((head + u"/*").GetString());
+    // A material folder that is not there lists nothing, in silence (the user's own folders
+    // are made when first used); one that is there and cannot be read is told to the host,
+    // once, as the list leaves out what it holds.
+    if (const int error = find.readError(); error != 0 && error != ENOENT && error != ENOTDIR) {
+        const CString text = zynWalkFailureText({zynNativePath(head.GetString()), error, false}) +
+                             u" The list of materials leaves it out.";
+        if (ZynUi::firstWarningOf(u"material folder unread\n" + text.str())) ZynUi::warning(text);
+    }
+    if (!any) return;
     CString prefix = head + u"/";
     for (BOOL more = TRUE; more;) {
         more = find.FindNextFile();

@@ -4,9 +4,12 @@
 #include "platform/common/Registry.h"
 #include "platform/common/ExtMaterial.h"
 #include "platform/files/FileStatus.h"
+#include "platform/windows/UiHandler.h"
+#include "support/OtherUser.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -226,4 +229,34 @@ TEST(SampleFolderListing, LinksBackUpTheTreeAreListedNotFollowed) {
     EXPECT_TRUE(enumSubFolders(root, out, true));
     EXPECT_EQ(items(out), (std::vector<CString>{root + u"a", root + u"b", root + u"real", root + u"real/inner",
                                                 root + u"real/up", root + u"twice"}));
+}
+
+// A material folder that cannot be read is told to the host once, naming it, and the rest of
+// the tree is listed; a folder that is not there lists nothing and tells nothing.
+TEST(SampleFolderListing, AFolderThatCannotBeReadIsToldOnce) {
+    TempFolder dir;
+    makeFolders(dir, {"a", "locked/inner", "z"});
+    dir.write("locked/x.gif", "");
+    dir.write("z/y.gif", "");
+    const CString root = dir / "";
+    const auto text = zyntest::textWithFolderRefused(dir.native(""), dir.native("locked"), [&] {
+        ZynScriptedUiHandler ui;
+        ZynUi::setHandler(&ui);
+        std::string out;
+        CStringList folders;
+        enumSubFolders(root, folders, true);
+        for (const CString& path : items(folders)) out += path.Mid(root.GetLength()).toUtf8() + "\n";
+        CStringList files;
+        enumFiles(files, root + u"locked", true);
+        enumFiles(files, root + u"locked", false);
+        enumFiles(files, root + u"missing", true);
+        enumFiles(files, root + u"z", true);
+        for (const CString& path : items(files)) out += path.Mid(root.GetLength()).toUtf8() + "\n";
+        for (int i = 0; i < ui.warnings().GetSize(); ++i) out += "warning: " + ui.warnings()[i].toUtf8() + "\n";
+        ZynUi::setHandler(nullptr);
+        return out;
+    });
+    if (!text) GTEST_SKIP() << "needs a user who is not root";
+    EXPECT_EQ(*text, "a\nlocked\nz\nz/y.gif\nwarning: The folder '" + dir.native("locked") +
+                         "' could not be read: you do not have permission. The list of materials leaves it out.\n");
 }
