@@ -8,6 +8,7 @@
 #include "platform/dom/Entities.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -25,20 +26,36 @@ struct ShownChar {
     int to;    // offset after it
 };
 
-bool isOpaque(const Node* node) {
-    if (!node->isElement()) return false;
-    const int id = static_cast<const Element*>(node)->getElementID();
-    return (zynElementGroup(id) & ELEMGROUP_OPAQUE) != 0 || id == EID_STYLE || id == EID_TITLE;
-}
+// What the walk over the shown text needs to know of an element: whether it ends the run of
+// text a search may cross (everything but inline formatting and links: blocks, line breaks,
+// images, table parts, ...) and whether its content is no shown text.
+enum ElementKind : std::uint8_t { kBreaksText = 1, kOpaque = 2 };
 
-// An element that ends the run of text a search may cross: everything but inline
-// formatting and links (blocks, line breaks, images, table parts, ...).
-bool breaksText(const Node* node) {
-    if (!node->isElement()) return false;
-    const int id = static_cast<const Element*>(node)->getElementID();
+std::uint8_t kindOfId(int id) {
     const unsigned inlineClasses =
         ELEMTYPE_TEXT_ATTRIBUTE | ELEMTYPE_TEXT_ATTRIBUTE_EX | ELEMTYPE_TEXT_LGC_ATTRIBUTE | ELEMTYPE_LINK;
-    return (zynElementTypeClass(id) & inlineClasses) == 0;
+    const bool breaks = (zynElementTypeClass(id) & inlineClasses) == 0;
+    const bool opaque = (zynElementGroup(id) & ELEMGROUP_OPAQUE) != 0 || id == EID_STYLE || id == EID_TITLE;
+    return std::uint8_t((breaks ? kBreaksText : 0) | (opaque ? kOpaque : 0));
+}
+
+// The kinds of all elements by id, made once: a page of many thousands of elements reads
+// them from the table.
+using ElementKinds = std::array<std::uint8_t, EID_LAST + 1>;
+
+const ElementKinds& elementKinds() {
+    static const ElementKinds kinds = [] {
+        ElementKinds table{};
+        for (int id = 0; id <= EID_LAST; ++id) table[std::size_t(id)] = kindOfId(id);
+        return table;
+    }();
+    return kinds;
+}
+
+std::uint8_t kindOf(const ElementKinds& kinds, const Element* element) {
+    const int id = element->getElementID();
+    // An unknown element is of the kind of id 0 (no row of the element table: it ends the run).
+    return kinds[id > 0 && id <= EID_LAST ? std::size_t(id) : 0];
 }
 
 // The first `unit` in text from `from` on (npos when none), looked for eight units at a time:
@@ -103,7 +120,8 @@ struct Found {
 // than the text's), so that a run of text of any length is searched where it lies.
 class Matcher {
 public:
-    explicit Matcher(std::u16string_view text) : text_(text) {}
+    explicit Matcher(std::u16string_view text)
+        : text_(text), firstUnit_(text[0]), otherFirstUnit_(otherFirst(text[0])) {}
 
     // False when `hit` answered false (the search is over).
     template <typename Hit>
@@ -111,12 +129,7 @@ public:
         const std::size_t n = text_.size();
         const std::uint64_t at = position_;
         position_ += piece.chars.size();
-        // What the piece before keeps is taken only now that a piece follows it: before a
-        // break (after most texts of a page) it is never looked at.
-        if (pending_) {
-            keep(*pending_);
-            pending_.reset();
-        }
+        settle();
         // Occurrences that begin in what was kept and end in this piece.
         if (carry_.size() > first_) {
             joined_.assign(std::u16string_view(carry_).substr(first_));
@@ -135,6 +148,26 @@ public:
         return true;
     }
 
+    // Whether a text node's `data` can be passed over whole (pass): nothing handed over
+    // before keeps a character an occurrence could begin in, and the data holds no
+    // reference's mark and no character the text could begin with. Most text nodes of a page
+    // are told so by one quick look through them, with no piece made of them.
+    bool idleOver(std::u16string_view data) {
+        settle();
+        if (carry_.size() != first_) {
+            if (continuesInto(data)) return false;
+            // What is kept can begin no occurrence any more: one would run through this data.
+            carry_.clear();
+            places_.clear();
+            first_ = 0;
+        }
+        const char16_t* const end = data.data() + data.size();
+        return zynFindAnyUnit(data.data(), end, kEsc, firstUnit_, otherFirstUnit_) == end;
+    }
+
+    // Passes over `count` shown characters of a text node idleOver answered true for.
+    void pass(std::size_t count) { position_ += count; }
+
     // A break: no occurrence runs across it.
     void breakText() {
         pending_.reset();
@@ -144,6 +177,30 @@ public:
     }
 
 private:
+    // What the piece before keeps is taken only once a piece follows it: before a break
+    // (after most texts of a page) it is never looked at.
+    void settle() {
+        if (pending_) {
+            keep(*pending_);
+            pending_.reset();
+        }
+    }
+
+    // Whether an occurrence begun in what is kept could run on into `data`: one of its ends
+    // that begins the text is followed there by the text's next character. A reference's
+    // mark at the data's start is left to the pieces to tell.
+    bool continuesInto(std::u16string_view data) const {
+        if (data.empty() || data[0] == kEsc) return true;
+        for (std::size_t k = first_; k < carry_.size(); ++k) {
+            const std::size_t kept = carry_.size() - k;  // fewer than the text's characters
+            if (!sameChar(data[0], text_[kept])) continue;
+            std::size_t i = 0;
+            while (i < kept && sameChar(carry_[k + i], text_[i])) ++i;
+            if (i == kept) return true;
+        }
+        return false;
+    }
+
     // Keeps of what was handed over only its longest end that begins the text (shorter than
     // the text): an occurrence can begin nowhere else. Most pieces end in no such end, and
     // nothing of them is kept.
@@ -201,7 +258,15 @@ private:
         }
     }
 
+    // The unit a space matches besides itself (a no-break space, and the other way round);
+    // any other unit matches only itself.
+    static char16_t otherFirst(char16_t unit) {
+        return unit == u' ' ? char16_t(0xA0) : unit == 0xA0 ? u' ' : unit;
+    }
+
     std::u16string_view text_;
+    char16_t firstUnit_;       // the text's first unit
+    char16_t otherFirstUnit_;  // and the one that matches it too
     std::u16string carry_;           // the last shown characters (what is kept: from first_ on)
     std::vector<ShownChar> places_;  // theirs
     std::size_t first_ = 0;          // where what is kept begins in them
@@ -234,40 +299,43 @@ template <typename Text, typename Breaks>
 void eachText(Document* document, Text&& text, Breaks&& breaks) {
     Node* root = document->getBODYElement(nullptr, false);
     if (!root) root = document;
-    // Walked by child index, each level keeping the child it is at and whether it breaks the
-    // text: going on to the next child takes no search of its parent's children, and an
-    // element's kind is looked up once.
+    // Walked by child index, each level keeping the child it is at, how many there are and
+    // whether its element breaks the text: going on to the next child takes no search of
+    // its parent's children, and what an element is comes from its id alone, looked at on
+    // entering it (the search changes nothing, so the counts hold).
     struct Level {
         Node* parent;
         int at;
+        int count;
         bool breaks;
     };
+    const ElementKinds& kinds = elementKinds();
     std::vector<Level> levels;
-    Level level{root, 0, false};
+    Level level{root, 0, root->getChildLength(), false};
     for (;;) {
-        if (level.at < level.parent->getChildLength()) {
-            Node* node = level.parent->getChildNode(level.at);
-            const bool breaking = breaksText(node);
-            if (node->getNodeType() == Node::TEXT_NODE) {
+        if (level.at < level.count) {
+            Node* node = level.parent->getChildNode(level.at++);
+            if (node->isText()) {
                 if (!text(node)) return;
-            } else if (breaking) {
-                breaks();
-            }
-            if (node->hasChildNodes() && !isOpaque(node)) {
-                levels.push_back(level);
-                level = {node, 0, breaking};
                 continue;
             }
-            // Leaving the node for the next one in document order.
+            if (!node->isElement()) continue;
+            const std::uint8_t kind = kindOf(kinds, static_cast<const Element*>(node));
+            const bool breaking = (kind & kBreaksText) != 0;
             if (breaking) breaks();
-            ++level.at;
+            if (node->hasChildNodes() && !(kind & kOpaque)) {
+                levels.push_back(level);
+                level = {node, 0, node->getChildLength(), breaking};
+                continue;
+            }
+            // Leaving the element for the next node in document order.
+            if (breaking) breaks();
             continue;
         }
         if (levels.empty()) break;
         if (level.breaks) breaks();
         level = levels.back();
         levels.pop_back();
-        ++level.at;
     }
 }
 
@@ -281,6 +349,11 @@ bool findText(Document* document, const std::u16string& text, int nth, TextHit& 
     eachText(
         document,
         [&](Node* node) {
+            const std::u16string_view data(static_cast<CharacterData*>(node)->data());
+            if (matcher.idleOver(data)) {
+                matcher.pass(data.size());
+                return true;
+            }
             return eachPiece(node, [&](const Piece& piece) {
                 return matcher.feed(piece, [&](const Found& found) {
                     if (++count == nth) {
@@ -310,6 +383,13 @@ bool findRange(Document* document, const std::u16string& from, const std::u16str
     eachText(
         document,
         [&](Node* node) {
+            // Once `from` is found its matcher is fed no more.
+            const std::u16string_view data(static_cast<CharacterData*>(node)->data());
+            if ((started || first.idleOver(data)) && last.idleOver(data)) {
+                if (!started) first.pass(data.size());
+                last.pass(data.size());
+                return true;
+            }
             return eachPiece(node, [&](const Piece& piece) {
                 // Both look at every piece until `from` is found; occurrences of `to` that
                 // begin before its end are passed over.
