@@ -74,16 +74,18 @@ bool sameChar(char16_t page, char16_t wanted) {
     return page == wanted;
 }
 
-// Calls `hit(at)` for each place of `shown` before `to` where `text` begins (overlapping ones
-// too), until it answers false; false then.
+// Calls `hit(at)` for each place of `shown` from `from` to before `to` where `text` begins
+// (overlapping ones too), until it answers false; false then. A `from` past the start is where
+// a character the text could begin with was seen already.
 template <typename Hit>
-bool eachOccurrence(std::u16string_view shown, std::u16string_view text, std::size_t to, Hit&& hit) {
+bool eachOccurrence(std::u16string_view shown, std::u16string_view text, std::size_t to, Hit&& hit,
+                    std::size_t from = 0) {
     // Only a space stands for another character (a no-break space): any other first
     // character is looked for directly.
     const char16_t first = text[0];
     const bool anySpace = first == u' ' || first == 0xA0;
-    for (std::size_t at = 0; at < to && at + text.size() <= shown.size(); ++at) {
-        if (!anySpace) {
+    for (std::size_t at = from; at < to && at + text.size() <= shown.size(); ++at) {
+        if (!anySpace && (at != from || from == 0)) {
             at = findUnit(shown, first, at);
             if (at == std::u16string::npos || at >= to || at + text.size() > shown.size()) break;
         }
@@ -101,6 +103,7 @@ struct Piece {
     std::u16string_view chars;
     int offset;  // of the stretch, or of the mark
     bool mark;
+    std::size_t quiet = 0;  // how many of its first characters are known to begin no occurrence
 
     ShownChar place(std::size_t i) const {
         return mark ? ShownChar{node, offset, offset + 2} : ShownChar{node, offset + int(i), offset + int(i) + 1};
@@ -140,32 +143,41 @@ public:
                 }))
                 return false;
         }
-        if (!eachOccurrence(piece.chars, text_, piece.chars.size(), [&](std::size_t i) {
-                return hit(Found{piece.place(i), piece.place(i + n - 1), at + i});
-            }))
+        if (!eachOccurrence(
+                piece.chars, text_, piece.chars.size(),
+                [&](std::size_t i) { return hit(Found{piece.place(i), piece.place(i + n - 1), at + i}); },
+                piece.quiet))
             return false;
         pending_ = piece;
         return true;
     }
 
-    // Whether a text node's `data` can be passed over whole (pass): nothing handed over
-    // before keeps a character an occurrence could begin in, and the data holds no
-    // reference's mark and no character the text could begin with. Most text nodes of a page
-    // are told so by one quick look through them, with no piece made of them.
-    bool idleOver(std::u16string_view data) {
+    // Looks a text node's `data` over before it is handed over: npos when it can be passed
+    // over whole (pass), nothing handed over before keeping a character an occurrence could
+    // begin in and the data holding no reference's mark and no place an occurrence begins or
+    // may begin (one running on past the data's end). Otherwise how many of its first units
+    // are none of those (0 when what is kept may run on into it): the search of the data
+    // begins there. Most text nodes of a page are told so by one quick look through them for
+    // the text's first character, with no piece made of them.
+    std::size_t lookOver(std::u16string_view data) {
         settle();
         if (carry_.size() != first_) {
-            if (continuesInto(data)) return false;
+            if (continuesInto(data)) return 0;
             // What is kept can begin no occurrence any more: one would run through this data.
             carry_.clear();
             places_.clear();
             first_ = 0;
         }
-        const char16_t* const end = data.data() + data.size();
-        return zynFindAnyUnit(data.data(), end, kEsc, firstUnit_, otherFirstUnit_) == end;
+        const char16_t* const begin = data.data();
+        const char16_t* const end = begin + data.size();
+        for (const char16_t* at = begin;; ++at) {
+            at = zynFindAnyUnit(at, end, kEsc, firstUnit_, otherFirstUnit_);
+            if (at == end) return std::u16string_view::npos;
+            if (!beginsNothing(at, end)) return std::size_t(at - begin);
+        }
     }
 
-    // Passes over `count` shown characters of a text node idleOver answered true for.
+    // Passes over `count` shown characters of a text node lookOver answered npos for.
     void pass(std::size_t count) { position_ += count; }
 
     // A break: no occurrence runs across it.
@@ -184,6 +196,18 @@ private:
             keep(*pending_);
             pending_.reset();
         }
+    }
+
+    // Whether the text's first character at `at` (data up to `end`) begins no occurrence: one
+    // of the text's next characters differs from the data's before the data ends or a
+    // reference's mark stands in it.
+    bool beginsNothing(const char16_t* at, const char16_t* end) const {
+        if (*at == kEsc) return false;
+        for (std::size_t k = 1; k < text_.size(); ++k) {
+            if (at + k == end || at[k] == kEsc) return false;
+            if (!sameChar(at[k], text_[k])) return true;
+        }
+        return false;
     }
 
     // Whether an occurrence begun in what is kept could run on into `data`: one of its ends
@@ -276,16 +300,18 @@ private:
 };
 
 // Hands the shown characters of a text node to `take` piece by piece (a reference's mark shows
-// the character after it; a mark at the very end shows itself); false when `take` does.
+// the character after it; a mark at the very end shows itself); false when `take` does. The
+// first `quiet` units of the data hold no mark and begin no occurrence (Matcher::lookOver).
 template <typename Take>
-bool eachPiece(Node* node, Take&& take) {
+bool eachPiece(Node* node, std::size_t quiet, Take&& take) {
     const std::u16string_view data(static_cast<CharacterData*>(node)->data());
     std::size_t i = 0;
     while (i < data.size()) {
-        const std::size_t mark = findUnit(data, kEsc, i);
+        const std::size_t mark = findUnit(data, kEsc, i < quiet ? quiet : i);
         if (mark == std::u16string::npos || mark + 1 >= data.size())
-            return take(Piece{node, data.substr(i), int(i), false});
-        if (mark > i && !take(Piece{node, data.substr(i, mark - i), int(i), false})) return false;
+            return take(Piece{node, data.substr(i), int(i), false, i < quiet ? quiet - i : 0});
+        if (mark > i && !take(Piece{node, data.substr(i, mark - i), int(i), false, i < quiet ? quiet - i : 0}))
+            return false;
         if (!take(Piece{node, data.substr(mark + 1, 1), int(mark), true})) return false;
         i = mark + 2;
     }
@@ -299,21 +325,19 @@ template <typename Text, typename Breaks>
 void eachText(Document* document, Text&& text, Breaks&& breaks) {
     Node* root = document->getBODYElement(nullptr, false);
     if (!root) root = document;
-    // Walked by child index, each level keeping the child it is at, how many there are and
-    // whether its element breaks the text: going on to the next child takes no search of
-    // its parent's children, and what an element is comes from its id alone, looked at on
-    // entering it (the search changes nothing, so the counts hold).
+    // Walked by child index, each level keeping the child it is at and whether its element
+    // breaks the text: going on to the next child takes no search of its parent's children,
+    // and what an element is comes from its id alone, looked at on entering it.
     struct Level {
         Node* parent;
         int at;
-        int count;
         bool breaks;
     };
     const ElementKinds& kinds = elementKinds();
     std::vector<Level> levels;
-    Level level{root, 0, root->getChildLength(), false};
+    Level level{root, 0, false};
     for (;;) {
-        if (level.at < level.count) {
+        if (level.at < level.parent->getChildLength()) {
             Node* node = level.parent->getChildNode(level.at++);
             if (node->isText()) {
                 if (!text(node)) return;
@@ -325,7 +349,7 @@ void eachText(Document* document, Text&& text, Breaks&& breaks) {
             if (breaking) breaks();
             if (node->hasChildNodes() && !(kind & kOpaque)) {
                 levels.push_back(level);
-                level = {node, 0, node->getChildLength(), breaking};
+                level = {node, 0, breaking};
                 continue;
             }
             // Leaving the element for the next node in document order.
@@ -350,11 +374,12 @@ bool findText(Document* document, const std::u16string& text, int nth, TextHit& 
         document,
         [&](Node* node) {
             const std::u16string_view data(static_cast<CharacterData*>(node)->data());
-            if (matcher.idleOver(data)) {
+            const std::size_t quiet = matcher.lookOver(data);
+            if (quiet == std::u16string_view::npos) {
                 matcher.pass(data.size());
                 return true;
             }
-            return eachPiece(node, [&](const Piece& piece) {
+            return eachPiece(node, quiet, [&](const Piece& piece) {
                 return matcher.feed(piece, [&](const Found& found) {
                     if (++count == nth) {
                         hit.startNode = found.first.node;
@@ -385,12 +410,14 @@ bool findRange(Document* document, const std::u16string& from, const std::u16str
         [&](Node* node) {
             // Once `from` is found its matcher is fed no more.
             const std::u16string_view data(static_cast<CharacterData*>(node)->data());
-            if ((started || first.idleOver(data)) && last.idleOver(data)) {
+            const std::size_t quiet =
+                std::min(started ? std::u16string_view::npos : first.lookOver(data), last.lookOver(data));
+            if (quiet == std::u16string_view::npos) {
                 if (!started) first.pass(data.size());
                 last.pass(data.size());
                 return true;
             }
-            return eachPiece(node, [&](const Piece& piece) {
+            return eachPiece(node, quiet, [&](const Piece& piece) {
                 // Both look at every piece until `from` is found; occurrences of `to` that
                 // begin before its end are passed over.
                 if (!started) {

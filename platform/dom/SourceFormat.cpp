@@ -233,13 +233,12 @@ bool ZynSourceFormatter::format(Node* root) {
     struct Level {
         Node* parent;
         int at;
-        int count;
         bool kept;
     };
     std::vector<Level> levels;
-    Level level{root, 0, root->getChildLength(), rootKept};
+    Level level{root, 0, rootKept};
     for (;;) {
-        if (level.at < level.count) {
+        if (level.at < level.parent->getChildLength()) {
             Node* n = level.parent->getChildNode(level.at++);
             if (!isElement(n)) continue;
             auto* e = static_cast<Element*>(n);
@@ -250,7 +249,7 @@ bool ZynSourceFormatter::format(Node* root) {
             if (!kept) containers.push_back(n);
             if (kept && !baking) continue;
             levels.push_back(level);
-            level = {n, 0, n->getChildLength(), kept};
+            level = {n, 0, kept};
             continue;
         }
         if (levels.empty()) break;

@@ -144,10 +144,10 @@ TEST_F(FindTextTest, ALongPreOfSpansIsSearchedAcrossItsSpans) {
     EXPECT_EQ(missing, 2);
 }
 
-// A text node is passed over whole when nothing before it can run on into it and it holds
-// neither a reference nor the text's first character: a text is still found wherever the
-// nodes of a line end around it (its first letter a node's last, a start that comes to
-// nothing followed by a whole occurrence, a reference or a no-break space at a node's edge).
+// A text node is passed over whole when nothing before it can run on into it and it holds no
+// reference and no place the text begins or may begin: a text is still found wherever the
+// nodes of a line end around it (its first letter a node's last, starts that come to nothing
+// before a whole occurrence, a reference or a no-break space at a node's edge or inside).
 TEST_F(FindTextTest, ATextIsFoundWhereverTheNodesAroundItEnd) {
     struct Case {
         const char* name;
@@ -173,6 +173,13 @@ TEST_F(FindTextTest, ATextIsFoundWhereverTheNodesAroundItEnd) {
          1},
         {"beginning with a space a no-break space stands for", u"<pre>x\u00a0<b>y</b></pre>", u" y", 1, 1,
          u"x\u00a0", u"y", 1, 1},
+        {"a start that breaks off, then one that runs on into a span", u"<pre>a nex nee<span>dle</span></pre>",
+         u"needle", 1, 1, u"a nex nee", u"dle", 6, 3},
+        {"its first letter twice in a row", u"<pre><b>x</b>nneedle</pre>", u"needle", 1, 1, u"nneedle", u"nneedle", 1,
+         7},
+        {"a reference inside it", u"<pre>ne&#101;<span>dle</span></pre>", u"needle", 1, 1, u"ne\x1b" u"e", u"dle", 0,
+         3},
+        {"a no-break space inside it", u"<pre>xa\u00a0b</pre>", u"a b", 1, 1, u"xa\u00a0b", u"xa\u00a0b", 1, 4},
         {"its first letter a block's last", u"<pre>the n</pre><p>eedle</p>", u"needle", 1, 0, u"", u"", 0, 0},
         {"overlapping across a span", u"<pre>aba<span>bab</span></pre>", u"abab", 2, 2, u"aba", u"bab", 2, 3},
     };
