@@ -39,24 +39,23 @@ std::uint8_t kindOfId(int id) {
     return std::uint8_t((breaks ? kBreaksText : 0) | (opaque ? kOpaque : 0));
 }
 
-// The kinds of all elements by id, made once: a page of many thousands of elements reads
-// them from the table.
-using ElementKinds = std::array<std::uint8_t, EID_LAST + 1>;
+// The kinds of the elements a walk has met, by id, each looked up in the element table the
+// first time: a page of many thousands of elements reads them from here.
+class ElementKinds {
+public:
+    std::uint8_t of(const Element* element) {
+        const int id = element->getElementID();
+        // An unknown element is of the kind of id 0 (no row of the element table: it ends
+        // the run).
+        const std::size_t row = id > 0 && id <= EID_LAST ? std::size_t(id) : 0;
+        if (!(kinds_[row] & kKnown)) kinds_[row] = std::uint8_t(kindOfId(int(row)) | kKnown);
+        return kinds_[row];
+    }
 
-const ElementKinds& elementKinds() {
-    static const ElementKinds kinds = [] {
-        ElementKinds table{};
-        for (int id = 0; id <= EID_LAST; ++id) table[std::size_t(id)] = kindOfId(id);
-        return table;
-    }();
-    return kinds;
-}
-
-std::uint8_t kindOf(const ElementKinds& kinds, const Element* element) {
-    const int id = element->getElementID();
-    // An unknown element is of the kind of id 0 (no row of the element table: it ends the run).
-    return kinds[id > 0 && id <= EID_LAST ? std::size_t(id) : 0];
-}
+private:
+    static constexpr std::uint8_t kKnown = 0x80;
+    std::array<std::uint8_t, EID_LAST + 1> kinds_{};
+};
 
 // The first `unit` in text from `from` on (npos when none), looked for eight units at a time:
 // a page's text is read through twice (its reference marks, the text's first character), and
@@ -333,7 +332,7 @@ void eachText(Document* document, Text&& text, Breaks&& breaks) {
         int at;
         bool breaks;
     };
-    const ElementKinds& kinds = elementKinds();
+    ElementKinds kinds;
     std::vector<Level> levels;
     Level level{root, 0, false};
     for (;;) {
@@ -344,7 +343,7 @@ void eachText(Document* document, Text&& text, Breaks&& breaks) {
                 continue;
             }
             if (!node->isElement()) continue;
-            const std::uint8_t kind = kindOf(kinds, static_cast<const Element*>(node));
+            const std::uint8_t kind = kinds.of(static_cast<const Element*>(node));
             const bool breaking = (kind & kBreaksText) != 0;
             if (breaking) breaks();
             if (node->hasChildNodes() && !(kind & kOpaque)) {
