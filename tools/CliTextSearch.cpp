@@ -8,6 +8,7 @@
 #include "platform/dom/Entities.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -25,21 +26,36 @@ struct ShownChar {
     int to;    // offset after it
 };
 
-bool isOpaque(const Node* node) {
-    if (!node->isElement()) return false;
-    const int id = static_cast<const Element*>(node)->getElementID();
-    return (zynElementGroup(id) & ELEMGROUP_OPAQUE) != 0 || id == EID_STYLE || id == EID_TITLE;
-}
+// What the walk over the shown text needs to know of an element: whether it ends the run of
+// text a search may cross (everything but inline formatting and links: blocks, line breaks,
+// images, table parts, ...) and whether its content is no shown text.
+enum ElementKind : std::uint8_t { kBreaksText = 1, kOpaque = 2 };
 
-// An element that ends the run of text a search may cross: everything but inline
-// formatting and links (blocks, line breaks, images, table parts, ...).
-bool breaksText(const Node* node) {
-    if (!node->isElement()) return false;
-    const int id = static_cast<const Element*>(node)->getElementID();
+std::uint8_t kindOfId(int id) {
     const unsigned inlineClasses =
         ELEMTYPE_TEXT_ATTRIBUTE | ELEMTYPE_TEXT_ATTRIBUTE_EX | ELEMTYPE_TEXT_LGC_ATTRIBUTE | ELEMTYPE_LINK;
-    return (zynElementTypeClass(id) & inlineClasses) == 0;
+    const bool breaks = (zynElementTypeClass(id) & inlineClasses) == 0;
+    const bool opaque = (zynElementGroup(id) & ELEMGROUP_OPAQUE) != 0 || id == EID_STYLE || id == EID_TITLE;
+    return std::uint8_t((breaks ? kBreaksText : 0) | (opaque ? kOpaque : 0));
 }
+
+// The kinds of the elements a walk has met, by id, each looked up in the element table the
+// first time: a page of many thousands of elements reads them from here.
+class ElementKinds {
+public:
+    std::uint8_t of(const Element* element) {
+        const int id = element->getElementID();
+        // An unknown element is of the kind of id 0 (no row of the element table: it ends
+        // the run).
+        const std::size_t row = id > 0 && id <= EID_LAST ? std::size_t(id) : 0;
+        if (!(kinds_[row] & kKnown)) kinds_[row] = std::uint8_t(kindOfId(int(row)) | kKnown);
+        return kinds_[row];
+    }
+
+private:
+    static constexpr std::uint8_t kKnown = 0x80;
+    std::array<std::uint8_t, EID_LAST + 1> kinds_{};
+};
 
 // The first `unit` in text from `from` on (npos when none), looked for eight units at a time:
 // a page's text is read through twice (its reference marks, the text's first character), and
@@ -57,16 +73,18 @@ bool sameChar(char16_t page, char16_t wanted) {
     return page == wanted;
 }
 
-// Calls `hit(at)` for each place of `shown` before `to` where `text` begins (overlapping ones
-// too), until it answers false; false then.
+// Calls `hit(at)` for each place of `shown` from `from` to before `to` where `text` begins
+// (overlapping ones too), until it answers false; false then. A `from` past the start is where
+// a character the text could begin with was seen already.
 template <typename Hit>
-bool eachOccurrence(std::u16string_view shown, std::u16string_view text, std::size_t to, Hit&& hit) {
+bool eachOccurrence(std::u16string_view shown, std::u16string_view text, std::size_t to, Hit&& hit,
+                    std::size_t from = 0) {
     // Only a space stands for another character (a no-break space): any other first
     // character is looked for directly.
     const char16_t first = text[0];
     const bool anySpace = first == u' ' || first == 0xA0;
-    for (std::size_t at = 0; at < to && at + text.size() <= shown.size(); ++at) {
-        if (!anySpace) {
+    for (std::size_t at = from; at < to && at + text.size() <= shown.size(); ++at) {
+        if (!anySpace && (at != from || from == 0)) {
             at = findUnit(shown, first, at);
             if (at == std::u16string::npos || at >= to || at + text.size() > shown.size()) break;
         }
@@ -84,6 +102,7 @@ struct Piece {
     std::u16string_view chars;
     int offset;  // of the stretch, or of the mark
     bool mark;
+    std::size_t quiet = 0;  // how many of its first characters are known to begin no occurrence
 
     ShownChar place(std::size_t i) const {
         return mark ? ShownChar{node, offset, offset + 2} : ShownChar{node, offset + int(i), offset + int(i) + 1};
@@ -103,7 +122,8 @@ struct Found {
 // than the text's), so that a run of text of any length is searched where it lies.
 class Matcher {
 public:
-    explicit Matcher(std::u16string_view text) : text_(text) {}
+    explicit Matcher(std::u16string_view text)
+        : text_(text), firstUnit_(text[0]), otherFirstUnit_(otherFirst(text[0])) {}
 
     // False when `hit` answered false (the search is over).
     template <typename Hit>
@@ -111,12 +131,7 @@ public:
         const std::size_t n = text_.size();
         const std::uint64_t at = position_;
         position_ += piece.chars.size();
-        // What the piece before keeps is taken only now that a piece follows it: before a
-        // break (after most texts of a page) it is never looked at.
-        if (pending_) {
-            keep(*pending_);
-            pending_.reset();
-        }
+        settle();
         // Occurrences that begin in what was kept and end in this piece.
         if (carry_.size() > first_) {
             joined_.assign(std::u16string_view(carry_).substr(first_));
@@ -127,13 +142,42 @@ public:
                 }))
                 return false;
         }
-        if (!eachOccurrence(piece.chars, text_, piece.chars.size(), [&](std::size_t i) {
-                return hit(Found{piece.place(i), piece.place(i + n - 1), at + i});
-            }))
+        if (!eachOccurrence(
+                piece.chars, text_, piece.chars.size(),
+                [&](std::size_t i) { return hit(Found{piece.place(i), piece.place(i + n - 1), at + i}); },
+                piece.quiet))
             return false;
         pending_ = piece;
         return true;
     }
+
+    // Looks a text node's `data` over before it is handed over: npos when it can be passed
+    // over whole (pass), nothing handed over before keeping a character an occurrence could
+    // begin in and the data holding no reference's mark and no place an occurrence begins or
+    // may begin (one running on past the data's end). Otherwise how many of its first units
+    // are none of those (0 when what is kept may run on into it): the search of the data
+    // begins there. Most text nodes of a page are told so by one quick look through them for
+    // the text's first character, with no piece made of them.
+    std::size_t lookOver(std::u16string_view data) {
+        settle();
+        if (carry_.size() != first_) {
+            if (continuesInto(data)) return 0;
+            // What is kept can begin no occurrence any more: one would run through this data.
+            carry_.clear();
+            places_.clear();
+            first_ = 0;
+        }
+        const char16_t* const begin = data.data();
+        const char16_t* const end = begin + data.size();
+        for (const char16_t* at = begin;; ++at) {
+            at = zynFindAnyUnit(at, end, kEsc, firstUnit_, otherFirstUnit_);
+            if (at == end) return std::u16string_view::npos;
+            if (!beginsNothing(at, end)) return std::size_t(at - begin);
+        }
+    }
+
+    // Passes over `count` shown characters of a text node lookOver answered npos for.
+    void pass(std::size_t count) { position_ += count; }
 
     // A break: no occurrence runs across it.
     void breakText() {
@@ -144,6 +188,42 @@ public:
     }
 
 private:
+    // What the piece before keeps is taken only once a piece follows it: before a break
+    // (after most texts of a page) it is never looked at.
+    void settle() {
+        if (pending_) {
+            keep(*pending_);
+            pending_.reset();
+        }
+    }
+
+    // Whether the text's first character at `at` (data up to `end`) begins no occurrence: one
+    // of the text's next characters differs from the data's before the data ends or a
+    // reference's mark stands in it.
+    bool beginsNothing(const char16_t* at, const char16_t* end) const {
+        if (*at == kEsc) return false;
+        for (std::size_t k = 1; k < text_.size(); ++k) {
+            if (at + k == end || at[k] == kEsc) return false;
+            if (!sameChar(at[k], text_[k])) return true;
+        }
+        return false;
+    }
+
+    // Whether an occurrence begun in what is kept could run on into `data`: one of its ends
+    // that begins the text is followed there by the text's next character. A reference's
+    // mark at the data's start is left to the pieces to tell.
+    bool continuesInto(std::u16string_view data) const {
+        if (data.empty() || data[0] == kEsc) return true;
+        for (std::size_t k = first_; k < carry_.size(); ++k) {
+            const std::size_t kept = carry_.size() - k;  // fewer than the text's characters
+            if (!sameChar(data[0], text_[kept])) continue;
+            std::size_t i = 0;
+            while (i < kept && sameChar(carry_[k + i], text_[i])) ++i;
+            if (i == kept) return true;
+        }
+        return false;
+    }
+
     // Keeps of what was handed over only its longest end that begins the text (shorter than
     // the text): an occurrence can begin nowhere else. Most pieces end in no such end, and
     // nothing of them is kept.
@@ -201,7 +281,15 @@ private:
         }
     }
 
+    // The unit a space matches besides itself (a no-break space, and the other way round);
+    // any other unit matches only itself.
+    static char16_t otherFirst(char16_t unit) {
+        return unit == u' ' ? char16_t(0xA0) : unit == 0xA0 ? u' ' : unit;
+    }
+
     std::u16string_view text_;
+    char16_t firstUnit_;       // the text's first unit
+    char16_t otherFirstUnit_;  // and the one that matches it too
     std::u16string carry_;           // the last shown characters (what is kept: from first_ on)
     std::vector<ShownChar> places_;  // theirs
     std::size_t first_ = 0;          // where what is kept begins in them
@@ -211,16 +299,18 @@ private:
 };
 
 // Hands the shown characters of a text node to `take` piece by piece (a reference's mark shows
-// the character after it; a mark at the very end shows itself); false when `take` does.
+// the character after it; a mark at the very end shows itself); false when `take` does. The
+// first `quiet` units of the data hold no mark and begin no occurrence (Matcher::lookOver).
 template <typename Take>
-bool eachPiece(Node* node, Take&& take) {
+bool eachPiece(Node* node, std::size_t quiet, Take&& take) {
     const std::u16string_view data(static_cast<CharacterData*>(node)->data());
     std::size_t i = 0;
     while (i < data.size()) {
-        const std::size_t mark = findUnit(data, kEsc, i);
+        const std::size_t mark = findUnit(data, kEsc, i < quiet ? quiet : i);
         if (mark == std::u16string::npos || mark + 1 >= data.size())
-            return take(Piece{node, data.substr(i), int(i), false});
-        if (mark > i && !take(Piece{node, data.substr(i, mark - i), int(i), false})) return false;
+            return take(Piece{node, data.substr(i), int(i), false, i < quiet ? quiet - i : 0});
+        if (mark > i && !take(Piece{node, data.substr(i, mark - i), int(i), false, i < quiet ? quiet - i : 0}))
+            return false;
         if (!take(Piece{node, data.substr(mark + 1, 1), int(mark), true})) return false;
         i = mark + 2;
     }
@@ -234,40 +324,41 @@ template <typename Text, typename Breaks>
 void eachText(Document* document, Text&& text, Breaks&& breaks) {
     Node* root = document->getBODYElement(nullptr, false);
     if (!root) root = document;
-    // Walked by child index, each level keeping the child it is at and whether it breaks the
-    // text: going on to the next child takes no search of its parent's children, and an
-    // element's kind is looked up once.
+    // Walked by child index, each level keeping the child it is at and whether its element
+    // breaks the text: going on to the next child takes no search of its parent's children,
+    // and what an element is comes from its id alone, looked at on entering it.
     struct Level {
         Node* parent;
         int at;
         bool breaks;
     };
+    ElementKinds kinds;
     std::vector<Level> levels;
     Level level{root, 0, false};
     for (;;) {
         if (level.at < level.parent->getChildLength()) {
-            Node* node = level.parent->getChildNode(level.at);
-            const bool breaking = breaksText(node);
-            if (node->getNodeType() == Node::TEXT_NODE) {
+            Node* node = level.parent->getChildNode(level.at++);
+            if (node->isText()) {
                 if (!text(node)) return;
-            } else if (breaking) {
-                breaks();
+                continue;
             }
-            if (node->hasChildNodes() && !isOpaque(node)) {
+            if (!node->isElement()) continue;
+            const std::uint8_t kind = kinds.of(static_cast<const Element*>(node));
+            const bool breaking = (kind & kBreaksText) != 0;
+            if (breaking) breaks();
+            if (node->hasChildNodes() && !(kind & kOpaque)) {
                 levels.push_back(level);
                 level = {node, 0, breaking};
                 continue;
             }
-            // Leaving the node for the next one in document order.
+            // Leaving the element for the next node in document order.
             if (breaking) breaks();
-            ++level.at;
             continue;
         }
         if (levels.empty()) break;
         if (level.breaks) breaks();
         level = levels.back();
         levels.pop_back();
-        ++level.at;
     }
 }
 
@@ -281,7 +372,13 @@ bool findText(Document* document, const std::u16string& text, int nth, TextHit& 
     eachText(
         document,
         [&](Node* node) {
-            return eachPiece(node, [&](const Piece& piece) {
+            const std::u16string_view data(static_cast<CharacterData*>(node)->data());
+            const std::size_t quiet = matcher.lookOver(data);
+            if (quiet == std::u16string_view::npos) {
+                matcher.pass(data.size());
+                return true;
+            }
+            return eachPiece(node, quiet, [&](const Piece& piece) {
                 return matcher.feed(piece, [&](const Found& found) {
                     if (++count == nth) {
                         hit.startNode = found.first.node;
@@ -310,7 +407,16 @@ bool findRange(Document* document, const std::u16string& from, const std::u16str
     eachText(
         document,
         [&](Node* node) {
-            return eachPiece(node, [&](const Piece& piece) {
+            // Once `from` is found its matcher is fed no more.
+            const std::u16string_view data(static_cast<CharacterData*>(node)->data());
+            const std::size_t quiet =
+                std::min(started ? std::u16string_view::npos : first.lookOver(data), last.lookOver(data));
+            if (quiet == std::u16string_view::npos) {
+                if (!started) first.pass(data.size());
+                last.pass(data.size());
+                return true;
+            }
+            return eachPiece(node, quiet, [&](const Piece& piece) {
                 // Both look at every piece until `from` is found; occurrences of `to` that
                 // begin before its end are passed over.
                 if (!started) {

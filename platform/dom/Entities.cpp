@@ -150,16 +150,33 @@ namespace {
 // it is looked through eight units at a step.
 template <std::size_t N>
 const char16_t* findAnyOf(const char16_t* p, const char16_t* end, const char16_t (&units)[N]) {
+    auto isWanted = [&](char16_t unit) {
+        return std::find(std::begin(units), std::end(units), unit) != std::end(units);
+    };
 #ifdef __SSE2__
+    // Most texts between the tags of a listing are shorter than a step: one of up to three
+    // units is looked through a unit at a time.
+    if (end - p < 4) {
+        while (p < end && !isWanted(*p)) ++p;
+        return p;
+    }
     __m128i wanted[N];
     for (std::size_t i = 0; i < N; ++i) wanted[i] = _mm_set1_epi16(short(units[i]));
-    // A bit pair for each of the eight units at `at` that is one of them.
-    auto hits = [&](const char16_t* at) {
-        const __m128i read = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // A bit pair for each of the eight units of `read` that is one of them.
+    auto matches = [&](const __m128i read) {
         __m128i any = _mm_cmpeq_epi16(read, wanted[0]);
         for (std::size_t i = 1; i < N; ++i) any = _mm_or_si128(any, _mm_cmpeq_epi16(read, wanted[i]));
         return unsigned(_mm_movemask_epi8(any));
     };
+    auto hits = [&](const char16_t* at) { return matches(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))); };
+    if (end - p < 8) {
+        // Four to seven: the first four units and the last four (overlapping) in one step.
+        const __m128i head = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(end - 4));
+        const unsigned mask = matches(_mm_unpacklo_epi64(head, tail));
+        if (mask & 0xFFu) return p + (__builtin_ctz(mask) >> 1);
+        return mask ? end - 4 + ((__builtin_ctz(mask) >> 1) - 4) : end;
+    }
     const char16_t* const start = p;
     for (; end - p >= 8; p += 8)
         if (const unsigned mask = hits(p)) return p + (__builtin_ctz(mask) >> 1);
@@ -170,7 +187,7 @@ const char16_t* findAnyOf(const char16_t* p, const char16_t* end, const char16_t
         return mask ? last + (__builtin_ctz(mask) >> 1) : end;
     }
 #endif
-    while (p < end && std::find(std::begin(units), std::end(units), *p) == std::end(units)) ++p;
+    while (p < end && !isWanted(*p)) ++p;
     return p;
 }
 
@@ -183,6 +200,11 @@ const char16_t* zynFindEncoded(const char16_t* p, const char16_t* end) {
 
 const char16_t* zynFindUnit(const char16_t* p, const char16_t* end, char16_t unit) {
     const char16_t units[] = {unit};
+    return findAnyOf(p, end, units);
+}
+
+const char16_t* zynFindAnyUnit(const char16_t* p, const char16_t* end, char16_t a, char16_t b, char16_t c) {
+    const char16_t units[] = {a, b, c};
     return findAnyOf(p, end, units);
 }
 

@@ -39,6 +39,9 @@ const char16_t* zynFindEncoded(const char16_t* p, const char16_t* end);
 // The first `unit` in [p, end), or `end`, looked for eight units at a step as zynFindEncoded
 // looks.
 const char16_t* zynFindUnit(const char16_t* p, const char16_t* end, char16_t unit);
+// The first unit in [p, end) that is `a`, `b` or `c`, or `end`, looked for as zynFindUnit
+// looks: one pass where a text is looked through for any of a few units.
+const char16_t* zynFindAnyUnit(const char16_t* p, const char16_t* end, char16_t a, char16_t b, char16_t c);
 // What zynEncodeText writes for such a unit at data[at] (its reference text, in `room` or
 // a constant); `used` tells how many units of the data it stands for (1 to 3).
 std::u16string_view zynEncodedUnit(std::u16string_view data, size_t at, char16_t (&room)[16], size_t& used);

@@ -51,9 +51,9 @@ bool isBlockLevel(const Element* e) {
 bool isTransparent(const Element* e) { return !e->hasStartTag() && !e->hasEndTag(); }
 
 Node* firstNonBlank(Node* parent, bool fromStart) {
-    for (Node* c = fromStart ? parent->getFirstChild() : parent->getLastChild(); c;
-         c = fromStart ? c->getNextSibling() : c->getPreviousSibling())
-        if (!isBlankText(c)) return c;
+    const int count = parent->getChildLength();
+    for (int i = 0; i < count; ++i)
+        if (Node* c = parent->getChildNode(fromStart ? i : count - 1 - i); !isBlankText(c)) return c;
     return nullptr;
 }
 
@@ -136,7 +136,8 @@ bool layoutChildren(Node* container, const std::u16string& newline, Scratch& scr
     // The children are read before the gap is filled, so insertions do not disturb the walk.
     std::vector<Node*>& children = scratch.children;
     children.clear();
-    for (Node* c = container->getFirstChild(); c; c = c->getNextSibling()) children.push_back(c);
+    const int count = container->getChildLength();
+    for (int i = 0; i < count; ++i) children.push_back(container->getChildNode(i));
     for (Node* c : children) {
         if (isBlankText(c)) {
             blanks.push_back(static_cast<Text*>(c));
@@ -154,12 +155,24 @@ bool layoutChildren(Node* container, const std::u16string& newline, Scratch& scr
 
 }  // namespace
 
+uint16_t ZynSourceFormatter::caseFlagsFor(int caseType) {
+    return caseType == FormatOption::TAGCASE_LOWER ? uint16_t(Element::EF_NAME_LOWER | Element::EF_END_LOWER)
+                                                   : uint16_t(0);
+}
+
+bool ZynSourceFormatter::inCase(const Element* e, uint16_t caseFlags) {
+    const uint16_t all = Element::EF_NAME_MIXED | Element::EF_END_MIXED | Element::EF_NAME_LOWER | Element::EF_END_LOWER;
+    return !e->extras_ && (e->eflags_ & all) == caseFlags;
+}
+
 bool ZynSourceFormatter::bakeCase(Element* e, int caseType) {
+    const bool lower = caseType == FormatOption::TAGCASE_LOWER;
+    const uint16_t wanted = caseFlagsFor(caseType);
+    if (inCase(e, wanted)) return false;
     int id = e->getElementID();
     if (id <= 0 || id == EID_JSP_CUSTOM || (e->eflags_ & Element::EF_XML_NAME) ||
         zynElementHasFlag(id, EFLAG_PERCENT_FORM))
         return false;
-    const bool lower = caseType == FormatOption::TAGCASE_LOWER;
     const uint16_t before = e->eflags_;
     bool changed = false;
     if ((e->eflags_ & Element::EF_RAW_START) && e->extras_) {
@@ -172,10 +185,9 @@ bool ZynSourceFormatter::bakeCase(Element* e, int caseType) {
             }
         }
     }
-    uint16_t flags = uint16_t(e->eflags_ & ~(Element::EF_NAME_MIXED | Element::EF_END_MIXED |
-                                             Element::EF_NAME_LOWER | Element::EF_END_LOWER));
-    if (lower) flags |= Element::EF_NAME_LOWER | Element::EF_END_LOWER;
-    e->eflags_ = flags;
+    e->eflags_ = uint16_t((e->eflags_ & ~(Element::EF_NAME_MIXED | Element::EF_END_MIXED | Element::EF_NAME_LOWER |
+                                          Element::EF_END_LOWER)) |
+                          wanted);
     if (e->extras_ && (!e->extras_->name.empty() || !e->extras_->rawEnd.empty())) {
         e->extras_->name.clear();
         e->extras_->rawEnd.clear();
@@ -205,23 +217,46 @@ bool ZynSourceFormatter::format(Node* root) {
     const int caseType = DOMImpl::getFormatOption()->getTagNameCaseType();
     bool changed = false;
 
-    // Tag names, everywhere below the root.
-    if (caseType != FormatOption::TAGCASE_AS_WRITTEN) {
-        if (isElement(root) && bakeCase(static_cast<Element*>(root), caseType)) changed = true;
-        for (Node* n = root->getFirstChild(); n; n = n->nextInTree(root))
-            if (isElement(n) && bakeCase(static_cast<Element*>(n), caseType)) changed = true;
-    }
-
-    // Line breaks: the containers are gathered first (the layout inserts nodes), leaving
-    // out the content of elements whose white space matters.
+    // One walk below the root does both passes' gathering: every element's tag name takes
+    // the case (inside preformatted, raw-text and server-side elements too), and the
+    // containers whose white space is laid out are listed, leaving out the content of
+    // elements whose white space matters. The layout comes after the walk (it inserts nodes;
+    // the case changes none).
+    const bool baking = caseType != FormatOption::TAGCASE_AS_WRITTEN;
+    const uint16_t caseFlags = caseFlagsFor(caseType);
+    const bool rootKept = isElement(root) && keepsContent(static_cast<Element*>(root));
+    if (baking && isElement(root) && bakeCase(static_cast<Element*>(root), caseType)) changed = true;
     std::vector<Node*> containers;
-    if (isElement(root) && keepsContent(static_cast<Element*>(root))) return changed;
-    containers.push_back(root);
-    for (Node* n = root->getFirstChild(); n;) {
-        bool kept = isElement(n) && keepsContent(static_cast<Element*>(n));
-        if (isElement(n) && !kept && n->hasChildNodes()) containers.push_back(n);
-        n = n->nextInTree(root, kept);
+    if (!rootKept) containers.push_back(root);
+    // Walked by child index, each level keeping the child it is at and whether it lies in
+    // content that is kept as it stands.
+    struct Level {
+        Node* parent;
+        int at;
+        bool kept;
+    };
+    std::vector<Level> levels;
+    Level level{root, 0, rootKept};
+    for (;;) {
+        if (level.at < level.parent->getChildLength()) {
+            Node* n = level.parent->getChildNode(level.at++);
+            if (!isElement(n)) continue;
+            auto* e = static_cast<Element*>(n);
+            // Most elements of a page are in the case already: only the others are baked.
+            if (baking && !inCase(e, caseFlags) && bakeCase(e, caseType)) changed = true;
+            if (!n->hasChildNodes()) continue;
+            const bool kept = level.kept || keepsContent(e);
+            if (!kept) containers.push_back(n);
+            if (kept && !baking) continue;
+            levels.push_back(level);
+            level = {n, 0, kept};
+            continue;
+        }
+        if (levels.empty()) break;
+        level = levels.back();
+        levels.pop_back();
     }
+    if (containers.empty()) return changed;
     const std::u16string newline = pageNewline(doc);
     Scratch scratch;
     for (Node* c : containers)

@@ -14,6 +14,7 @@
 // (recorded for undo while the document records).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class Element;
@@ -29,5 +30,10 @@ public:
     static std::u16string pageNewline(Node* root);
 
 private:
+    // The case flags of an element in the case `caseType` asks for.
+    static uint16_t caseFlagsFor(int caseType);
+    // The element's name is in that case already: its flags say so and nothing of its name
+    // is kept as written (baking it would change nothing).
+    static bool inCase(const Element* element, uint16_t caseFlags);
     static bool bakeCase(Element* element, int caseType);
 };

@@ -144,6 +144,60 @@ TEST_F(FindTextTest, ALongPreOfSpansIsSearchedAcrossItsSpans) {
     EXPECT_EQ(missing, 2);
 }
 
+// A text node is passed over whole when nothing before it can run on into it and it holds no
+// reference and no place the text begins or may begin: a text is still found wherever the
+// nodes of a line end around it (its first letter a node's last, starts that come to nothing
+// before a whole occurrence, a reference or a no-break space at a node's edge or inside).
+TEST_F(FindTextTest, ATextIsFoundWhereverTheNodesAroundItEnd) {
+    struct Case {
+        const char* name;
+        std::u16string body;  // the content of BODY
+        std::u16string text;
+        int nth;
+        int occurrences;
+        std::u16string startData, endData;
+        int startOffset, endOffset;
+    } cases[] = {
+        {"its first letter a node's last", u"<pre>the n<span>eedle</span>!</pre>", u"needle", 1, 1, u"the n",
+         u"eedle", 4, 5},
+        {"a first letter that begins nothing, then the text whole", u"<pre>an<span>needle</span></pre>",
+         u"needle", 1, 1, u"needle", u"needle", 0, 6},
+        {"half of it twice", u"<pre>xnee<span>nee</span>dle</pre>", u"needle", 1, 1, u"nee", u"dle", 0, 3},
+        {"half of it, then a node without its next letter", u"<pre>nee<i>x</i>dle</pre>", u"needle", 1, 0, u"",
+         u"", 0, 0},
+        {"its first letter before a reference", u"<pre>n<span>&#101;edle</span></pre>", u"needle", 1, 1, u"n",
+         u"\x1b" u"eedle", 0, 6},
+        {"its first letter as a reference", u"<pre>x&#110;<span>eedle</span></pre>", u"needle", 1, 1,
+         u"x\x1bn", u"eedle", 1, 5},
+        {"a no-break space ending a node", u"<pre>x&nbsp;<b>y</b></pre>", u"x y", 1, 1, u"x\x1b\u00a0", u"y", 0,
+         1},
+        {"beginning with a space a no-break space stands for", u"<pre>x\u00a0<b>y</b></pre>", u" y", 1, 1,
+         u"x\u00a0", u"y", 1, 1},
+        {"a start that breaks off, then one that runs on into a span", u"<pre>a nex nee<span>dle</span></pre>",
+         u"needle", 1, 1, u"a nex nee", u"dle", 6, 3},
+        {"its first letter twice in a row", u"<pre><b>x</b>nneedle</pre>", u"needle", 1, 1, u"nneedle", u"nneedle", 1,
+         7},
+        {"a reference inside it", u"<pre>ne&#101;<span>dle</span></pre>", u"needle", 1, 1, u"ne\x1b" u"e", u"dle", 0,
+         3},
+        {"a no-break space inside it", u"<pre>xa\u00a0b</pre>", u"a b", 1, 1, u"xa\u00a0b", u"xa\u00a0b", 1, 4},
+        {"its first letter a block's last", u"<pre>the n</pre><p>eedle</p>", u"needle", 1, 0, u"", u"", 0, 0},
+        {"overlapping across a span", u"<pre>aba<span>bab</span></pre>", u"abab", 2, 2, u"aba", u"bab", 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(u"<body>" + c.body + u"</body>");
+        TextHit hit;
+        EXPECT_EQ(findText(doc, c.text, c.nth, hit), c.occurrences >= c.nth);
+        EXPECT_EQ(hit.occurrences, c.occurrences);
+        if (c.occurrences < c.nth) continue;
+        ASSERT_TRUE(hit.startNode && hit.endNode);
+        EXPECT_EQ(dataOf(hit.startNode), c.startData);
+        EXPECT_EQ(dataOf(hit.endNode), c.endData);
+        EXPECT_EQ(hit.startOffset, c.startOffset);
+        EXPECT_EQ(hit.endOffset, c.endOffset);
+    }
+}
+
 // Only the ends of a long first and last line at hand, the listing is the one the whole
 // texts give, or it says it cannot tell (never a different one).
 TEST(DescribeChangeTest, TheEndsOfLongLinesListAsTheWholeLines) {

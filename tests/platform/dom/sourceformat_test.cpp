@@ -117,3 +117,61 @@ TEST(SourceFormat, EachContainerIsLaidOutByItsOwnChildren) {
     EXPECT_NE(page.find(u"<body>\r\n" + out + u"\r\n</body>"), std::u16string::npos) << narrow(page);
     EXPECT_EQ(formatted(page), page);
 }
+
+// A well-formed page formatted in lower case, as it is when opened: names written in any other
+// case are lowered wherever they stand (in preformatted and raw-text content too), and a page
+// already in lower case and laid out comes out byte for byte as it went in, a second format
+// changing nothing at all.
+TEST(SourceFormat, AWellFormedPageIsLoweredOnlyWhereItIsNotLowerAlready) {
+    const std::u16string doctype =
+        u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+        u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n";
+    const std::u16string html = u"<html xmlns=\"http://www.w3.org/1999/xhtml\">";
+    struct Case {
+        const char* name;
+        std::u16string body;      // what follows <html ...>
+        std::u16string expected;  // and what the formatted page holds there
+    } cases[] = {
+        {"names in upper and mixed case",
+         u"\r\n<HEAD>\r\n<Title>t</TITLE>\r\n</HEAD>\r\n<Body>\r\n<P>a<BR />b</p>\r\n</Body>\r\n</html>",
+         u"\r\n<head>\r\n<title>t</title>\r\n</head>\r\n<body>\r\n<p>a<br />b</p>\r\n</body>\r\n</html>"},
+        {"names inside preformatted and raw-text content",
+         u"\r\n<head>\r\n<title>t</title>\r\n<STYLE>p{}</STYLE>\r\n</head>\r\n<body>\r\n<PRE><B>x</B> <I>y</I></PRE>\r\n</body>\r\n</html>",
+         u"\r\n<head>\r\n<title>t</title>\r\n<style>p{}</style>\r\n</head>\r\n<body>\r\n<pre><b>x</b> <i>y</i></pre>\r\n</body>\r\n</html>"},
+        {"a page in lower case already",
+         u"\r\n<head>\r\n<title>t</title>\r\n<meta name=\"a\" content=\"b\" />\r\n</head>\r\n<body>\r\n"
+         u"<p>a<br />b<img src=\"x.png\" alt=\"\" /></p>\r\n<pre><b>x</b></pre>\r\n</body>\r\n</html>",
+         u"\r\n<head>\r\n<title>t</title>\r\n<meta name=\"a\" content=\"b\" />\r\n</head>\r\n<body>\r\n"
+         u"<p>a<br />b<img src=\"x.png\" alt=\"\" /></p>\r\n<pre><b>x</b></pre>\r\n</body>\r\n</html>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document* doc = DOMImpl::createDocument(u"HTML");
+        const std::u16string page = doctype + html + c.body;
+        doc->parse(page.c_str(), int(page.size()));
+        ASSERT_TRUE(doc->isWellFormed());
+        DOMImpl::getFormatOption()->setTagNameCaseType(FormatOption::TAGCASE_LOWER);
+        ZynSourceFormatter::format(doc);
+        const std::u16string once = doc->getSource();
+        EXPECT_FALSE(ZynSourceFormatter::format(doc));
+        DOMImpl::getFormatOption()->setTagNameCaseType(FormatOption::TAGCASE_AS_WRITTEN);
+        EXPECT_EQ(narrow(once), narrow(doctype + html + c.expected));
+        EXPECT_EQ(narrow(doc->getSource()), narrow(once));
+        DOMImpl::deleteDocument(doc);
+    }
+}
+
+// Formatting one element that keeps its content as it stands: its names take the case, its
+// white space stays as it is.
+TEST(SourceFormat, AnElementWhoseContentIsKeptOnlyTakesTheCase) {
+    Document* doc = DOMImpl::createDocument(u"HTML");
+    const std::u16string page = u"<body><PRE><B>x</B> <I>y</I>\r\n<TT>z</TT></PRE></body>";
+    doc->parse(page.c_str(), int(page.size()));
+    Node* pre = doc->getElementsByTagName(u"PRE").item(0);
+    ASSERT_NE(pre, nullptr);
+    DOMImpl::getFormatOption()->setTagNameCaseType(FormatOption::TAGCASE_LOWER);
+    EXPECT_TRUE(ZynSourceFormatter::format(pre));
+    DOMImpl::getFormatOption()->setTagNameCaseType(FormatOption::TAGCASE_AS_WRITTEN);
+    EXPECT_EQ(narrow(pre->getSource()), "<pre><b>x</b> <i>y</i>\r\n<tt>z</tt></pre>");
+    DOMImpl::deleteDocument(doc);
+}

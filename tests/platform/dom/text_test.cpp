@@ -271,3 +271,33 @@ TEST(Text, TypingPlaceAndMetaSource) {
     EXPECT_TRUE(css->hasAncestorMetaElement());
     EXPECT_EQ(u8(css->getMetaSource()), "<!-- p{} -->");
 }
+
+// The quick looks through a text for a unit give the first place a unit at a time gives, at
+// every length around the steps they take (short texts, a step and its overlapping ends)
+// and with the wanted unit anywhere, twice or nowhere.
+TEST(Text, UnitSearchesFindTheFirstWantedUnitAtEveryLength) {
+    const char16_t a = u'n', b = 0xA0, c = 0x1B;
+    auto isWanted = [&](char16_t u) { return u == a || u == b || u == c; };
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t at = 0; at <= length; ++at) {           // at == length: none
+            for (std::size_t again = at; again <= length; ++again) {  // a second one after it
+                std::u16string text(length, u'x');
+                if (at < length) text[at] = a;
+                if (again > at && again < length) text[again] = c;
+                for (const char16_t wanted : {a, b, c}) {
+                    if (at < length) text[at] = wanted;
+                    const char16_t* const begin = text.data();
+                    const char16_t* const end = begin + text.size();
+                    SCOPED_TRACE(testing::Message() << "length " << length << ", at " << at << ", again " << again
+                                                    << ", unit " << int(wanted));
+                    const char16_t* naive = begin;
+                    while (naive != end && !isWanted(*naive)) ++naive;
+                    EXPECT_EQ(zynFindAnyUnit(begin, end, a, b, c), naive);
+                    naive = begin;
+                    while (naive != end && *naive != wanted) ++naive;
+                    EXPECT_EQ(zynFindUnit(begin, end, wanted), naive);
+                }
+            }
+        }
+    }
+}
