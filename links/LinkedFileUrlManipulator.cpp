@@ -49,7 +49,7 @@ CString CLinkedFileUrlManipulator::placeText(const CString& old, const CString& 
     } else {
         const Url parsed(old);
         if (parsed.get_element(zyn::URL_SCHEME).IsEmpty()) {
-            text = siteFormOf(node, record);
+            text = linkedFileFormOf(node, record);
         } else if (parsed.isfilescheme()) {
             text = docFormOf(node, record);
             if (text.IsEmpty()) text = siteFormOf(node, record);

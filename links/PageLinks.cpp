@@ -44,10 +44,15 @@ int writtenCharset(CZynPageHost& host, int charset) {
 // data's url() references read (from `site`, where its root-relative links start), and its
 // links written in what `charset` (as for writtenCharset) holds.
 struct PageRewriter {
-    PageRewriter(CZynPageHost& host, Document* document, SiteIF* site, SiteIF* into, int charset = 0)
+    PageRewriter(CZynPageHost& host, Document* document, SiteIF* site, SiteIF* into, int charset = 0,
+                 bool followsLinkedXml = true)
         : adapter(into),
           rewriter(adapter, host.pageUrl(), host.getBaseHref(), host.getCssDataManager(), document, kDocRootMode) {
         rewriter.setLinkCharset(writtenCharset(host, charset));
+        if (!followsLinkedXml) {
+            rewriter.setFollows(CHtmlUrlManipulator::FOLLOW_FEEDS, false);
+            rewriter.setFollows(CHtmlUrlManipulator::FOLLOW_CHANNELS, false);
+        }
         rewriter.enumNodeUrls(site, nullptr);
         rewriter.enumCssUrls(host.pageUrl());
     }
@@ -101,6 +106,13 @@ int pageLinkCount(CHtmlUrlManipulator& rewriter) {
     for (const CUrlRec* r : rewriter.getUrlRecs())
         count += r && r->getOwnerPath().IsEmpty() ? 1 : 0;
     return count;
+}
+
+// Whether any place of the record is the page's own, not a place inside a linked file.
+bool ownsPlaceOfPage(const CUrlRec* r) {
+    for (int i = 0; i < r->nodeRecs.GetSize(); ++i)
+        if (r->nodeRecs[i] && r->nodeRecs[i]->ownerPath.IsEmpty()) return true;
+    return r->nodeRecs.GetSize() == 0 && r->getOwnerPath().IsEmpty();
 }
 
 // The page is written outside the site's folder: no root there.
@@ -210,14 +222,14 @@ bool zynLinksToItself(CZynPageHost& host) {
 }
 
 int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const ZynPlaceOf& placeOf, int* links, int charset,
-                            const CString& newRoot) {
+                            const CString& newRoot, bool followsLinkedXml) {
     Document* document = host.getDocument();
     if (!document) return 0;
     // A page of thousands of links names the same few files and folders again and again.
     const ZynFileStatusCacheRun statuses;
     SiteIF* site = host.getmysif();
     const bool pageMoves = ZOZUtil::CompareURLs(destUrl, host.pageUrl()) != 0;
-    PageRewriter page(host, document, site, site, charset);
+    PageRewriter page(host, document, site, site, charset, followsLinkedXml);
     CHtmlUrlManipulator& rewriter = page.rewriter;
     rewriter.enumRolloverUrls(site);
     keepSheetFiles(rewriter);
@@ -270,7 +282,9 @@ int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const Zy
         item->recordIndex = i;
         list.Add(item);
         r->copyFlag = 1;
-        ++pointed;
+        // The links of the page itself: a place inside a linked file (a script, a store) is
+        // that file's link, not the page's.
+        if (ownsPlaceOfPage(r)) ++pointed;
     }
     // Every roll-over image takes an item; an image whose file stays keeps its place.
     rewriter.mergeRolloverMember(site, list, destUrl, 0, 1);

@@ -48,5 +48,7 @@ using ZynPlaceOf = std::function<CString(const CString& targetUrl)>;
 // left as written. newRoot, when given, is the folder root-relative links start from at the
 // new place (the copy's folder in a copy of a site): a plain link that, as written, already
 // leads from destUrl to its file's new place is left as written.
+// followsLinkedXml false: the feeds and channel files the page links are plain links of the
+// page, neither read nor written (a caller that writes them itself, links/LinkedXmlRewrite.h).
 int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const ZynPlaceOf& placeOf, int* links = nullptr,
-                            int charset = 0, const CString& newRoot = CString());
+                            int charset = 0, const CString& newRoot = CString(), bool followsLinkedXml = true);

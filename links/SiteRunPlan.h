@@ -27,7 +27,9 @@ struct RunFailure {
     int signal = 0;
 };
 
-enum class FileKind { Page, Sheet, ServerPage, Other, Special };
+// LinkedXml: a feed or channel file, whose links the run rewrites itself
+// (links/LinkedXmlRewrite.h).
+enum class FileKind { Page, Sheet, ServerPage, LinkedXml, Other, Special };
 
 // Pages the server makes into HTML, in words ("a PHP page"); null for any other file.
 const char* serverPageKind(const std::string& path);
@@ -128,6 +130,11 @@ private:
     void needWritableFolder(const std::string& folder, const std::string& forWhat, bool takenOut = false);
     void writePage(ZynFileRun& run, const File& file);
     void writeSheet(ZynFileRun& run, const File& file);
+    void writeLinkedXml(ZynFileRun& run, const File& file);
+    // The new place of what a link of a page or linked file leads to (the absolute URL the
+    // rewriter resolved it to): a file URL, or empty when it stays. Notes a link into a
+    // folder that could not be read.
+    CString placeOfTarget(const CString& target);
     void placeBytes(ZynFileRun& run, const File& file);
     void keepModeOf(const File& file);
     bool tookUnreadable(ZynFileRun& run, const File& file, const char* what);

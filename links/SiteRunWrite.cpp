@@ -6,6 +6,7 @@
 #include "document/PageFileSave.h"
 #include "document/PageHost.h"
 #include "editing/DomUtil.h"
+#include "links/LinkedXmlRewrite.h"
 #include "links/PageLinks.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/Url.h"
@@ -189,6 +190,17 @@ bool SiteRun::tookUnreadable(ZynFileRun& run, const File& file, const char* what
     return true;
 }
 
+CString SiteRun::placeOfTarget(const CString& target) {
+    const std::string key = localKey(target);
+    if (linkedUnreadFolder_.empty() && !key.empty()) linkedUnreadFolder_ = unreadFolderHolding(key);
+    std::string place = key.empty() ? key : placeOf(key);
+    // A folder of the site (the site's own folder too) goes where the run puts it.
+    std::error_code folderError;
+    if (place == key && !key.empty() && (key == site_ || isUnder(key, site_)) && fs::is_directory(key, folderError))
+        place = normal(fs::path(placeOfAny_(key)));
+    return place == key ? CString() : Url::fromLocalPath(wide(place));
+}
+
 // A page: read by the page rewriter; every link whose file changes place is pointed at the
 // new place, and a page that itself changes place has all its links written for it. The
 // new places go to the rewriter as the site layer's outcome of a save list, one item per
@@ -215,15 +227,8 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
     const CString destUrl = Url::fromLocalPath(wide(file.place));
 
     const int pointed = zynRewriteLinksForPlace(host, destUrl, [&](const CString& target) {
-        const std::string key = localKey(target);
-        if (linkedUnreadFolder_.empty() && !key.empty()) linkedUnreadFolder_ = unreadFolderHolding(key);
-        std::string place = key.empty() ? key : placeOf(key);
-        // A folder of the site (the site's own folder too) goes where the run puts it.
-        std::error_code folderError;
-        if (place == key && !key.empty() && (key == site_ || isUnder(key, site_)) && fs::is_directory(key, folderError))
-            place = normal(fs::path(placeOfAny_(key)));
-        return place == key ? CString() : Url::fromLocalPath(wide(place));
-    }, nullptr, 0, keepsSource_ ? wide(placeOfAny_(site_)) : CString());
+        return placeOfTarget(target);
+    }, nullptr, 0, keepsSource_ ? wide(placeOfAny_(site_)) : CString(), false);
     if (!linkedUnreadFolder_.empty())
         throw RunFailure{"the page '" + shown(file.path) + "' links into the folder '" + shown(linkedUnreadFolder_) +
                          "', which cannot be read, so its links cannot be followed"};
@@ -339,6 +344,40 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
                                 (changed == 1 ? " reference)" : " references)"));
 }
 
+// A feed or channel file: read as a page's save reads it, every link whose file changes
+// place pointed at the new place, and written for the file's own new place. The pages that
+// link it only point their links at it: this is the one write of the file.
+void SiteRun::writeLinkedXml(ZynFileRun& run, const File& file) {
+    const bool fileMoves = file.place != file.path;
+    if (tookUnreadable(run, file, "linked file")) return;
+    ZynLinkedXmlRewrite rewrite;
+    makeFolderFor(file.place);
+    const bool written = zynRewriteLinkedXmlForPlace(wide(file.path), wide(file.place), wide(site_),
+                                                     [&](const CString& target) { return placeOfTarget(target); },
+                                                     rewrite);
+    if (!linkedUnreadFolder_.empty())
+        throw RunFailure{"the file '" + shown(file.path) + "' links into the folder '" + shown(linkedUnreadFolder_) +
+                         "', which cannot be read, so its links cannot be followed"};
+    if (!written) throw RunFailure{rewrite.error};
+    if (!rewrite.read) {
+        // XML that does not read travels byte for byte; its links could not be followed.
+        report_.unchecked.push_back(shown(file.path) + ": a feed or channel file that could not be read as XML; its "
+                                    "links were not checked");
+        if (fileMoves) placeBytes(run, file);
+        return;
+    }
+    if (rewrite.changed == 0) {
+        if (fileMoves) placeBytes(run, file);
+        return;
+    }
+    needWritableFolder(parentOf(file.place), file.place);
+    if (fileMoves && !keepsSource_) needWritableFolder(parentOf(file.path), file.path, true);
+    if (fileMoves) keepModeOf(file);
+    report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(rewrite.changed) +
+                                (rewrite.changed == 1 ? " link" : " links") +
+                                (fileMoves ? ", written for its new place)" : ")"));
+}
+
 void SiteRun::stopWhenAsked() const {
     if (const int signal = host_.stopSignal ? host_.stopSignal() : 0)
         throw RunFailure{std::string("stopped by ") + zynHeldSignalName(signal) + " before anything was put in place", signal};
@@ -361,6 +400,7 @@ void SiteRun::write(ZynFileRun& run) {
         switch (file.kind) {
         case FileKind::Page: writePage(run, file); break;
         case FileKind::Sheet: writeSheet(run, file); break;
+        case FileKind::LinkedXml: writeLinkedXml(run, file); break;
         case FileKind::ServerPage:
             report_.unchecked.push_back(shown(file.path) + ": " + serverPageKind(file.path) +
                                         ", which only the server makes into HTML; its links were not checked");

@@ -129,6 +129,11 @@ public:
     static CString rootFormOf(const CNodeRec* node, const CUrlRec* record);
     static CString docFormOf(const CNodeRec* node, const CUrlRec* record);
     static CString siteFormOf(const CNodeRec* node, const CUrlRec* record);
+    // The form a link of a linked feed or XML file gets, read by others from anywhere: the
+    // site form, where the site has a published place. A site form that is only a local file
+    // URL would lead readers of the published file nowhere (and name the local disk): the
+    // document form, relative to the file's new place, instead.
+    static CString linkedFileFormOf(const CNodeRec* node, const CUrlRec* record);
     // Whether writing text over old changes the link: exact, but for the letter case of
     // scheme and host and for how characters are escaped, which name the same file.
     static bool differs(const CString& text, const CString& old);

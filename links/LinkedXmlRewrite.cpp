@@ -1,0 +1,124 @@
+// A linked XML file rewritten on its own: the linked-file record of its kind reads it and
+// makes its rewriter, which is then driven as a page's rewriter is, with the file's own URLs
+// as its records.
+#include "links/LinkedXmlRewrite.h"
+
+#include "links/NodeRec.h"
+#include "links/UrlRec.h"
+#include "links/XmlUrlRecs.h"
+#include "platform/common/Url.h"
+#include "platform/dom/Attr.h"
+#include "platform/dom/Element.h"
+#include "platform/files/FileStatus.h"
+#include "platform/scriptdata/CZynRssAbstract.h"
+#include "platform/scriptdata/CZynXmlFileData.h"
+#include "platform/site/SiteIF.h"
+#include "platform/site/SiteIFNS.h"
+#include "platform/site/UrlManSiteAdapter.h"
+#include "platform/site/ZOZUtil.h"
+#include "platform/toolkit/TktUtil.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The text a place of the file holds now.
+CString placeValue(const CNodeRec* node) {
+    if (!node || node->kind != NODE_ATTRIBUTE || !node->element) return CString();
+    return node->attribute ? CString(node->attribute->getValue()) : CXmlUrlManipulator::getXmlElementText(node->element);
+}
+
+// A file URL naming a file or folder on disk.
+bool existingLocal(const CString& target) {
+    const CString local = Url::toLocalPath(Url(target).get_url_woparams());
+    return !local.IsEmpty() && (zynIsRegularFile(local.GetString()) || zynIsFolder(local.GetString()));
+}
+
+// The record of the file's kind, which reads the file and makes its rewriter.
+std::unique_ptr<CLinkedFileUrlRec> recordOf(CZynUrlManSiteAdapter& adapter, const CString& url, int kind) {
+    if (kind == TKT_FEED) return std::make_unique<CRssUrlRec>(adapter, url, url, CString(), false);
+    return std::make_unique<CCdfUrlRec>(adapter, url, url, CString(), false);
+}
+
+Document* documentOf(const CLinkedFileUrlRec& record) {
+    if (const auto* feed = dynamic_cast<const CRssUrlRec*>(&record))
+        return feed->fileData && feed->fileData->IsOK() ? feed->fileData->getDocument() : nullptr;
+    if (const auto* channel = dynamic_cast<const CCdfUrlRec*>(&record))
+        return channel->fileData && channel->fileData->IsOK() ? channel->fileData->getDocument() : nullptr;
+    return nullptr;
+}
+
+bool save(const CLinkedFileUrlRec& record, const CString& destPath) {
+    if (const auto* feed = dynamic_cast<const CRssUrlRec*>(&record)) return feed->fileData->Save(destPath);
+    if (const auto* channel = dynamic_cast<const CCdfUrlRec*>(&record)) return channel->fileData->Save(destPath);
+    return false;
+}
+
+int kindOfFile(const CString& localPath) { return CZynTktUtil::whatKindOfFile(localPath, false); }
+
+}  // namespace
+
+bool zynIsLinkedXmlFile(const CString& localPath) {
+    const int kind = kindOfFile(localPath);
+    return kind == TKT_FEED || kind == TKT_CHANNEL;
+}
+
+bool zynRewriteLinkedXmlForPlace(const CString& localPath, const CString& destPath, const CString& siteFolder,
+                                 const ZynPlaceOf& placeOf, ZynLinkedXmlRewrite& result) {
+    result = ZynLinkedXmlRewrite();
+    const int kind = kindOfFile(localPath);
+    if (kind != TKT_FEED && kind != TKT_CHANNEL) return true;
+    SiteIF* site = new SiteIF(siteFolder, CString());
+    site->addRef();
+    const std::unique_ptr<SiteIF, void (*)(SiteIF*)> siteHold(site, [](SiteIF* s) { s->release(); });
+    CZynUrlManSiteAdapter adapter(site);
+    const CString url = ZOZUtil::PCPathtoURL(localPath);
+    const std::unique_ptr<CLinkedFileUrlRec> record = recordOf(adapter, url, kind);
+    CLinkedFileUrlManipulator* rewriter = record->getSubManipulator();
+    if (!rewriter || !documentOf(*record)) return true;
+    result.read = true;
+
+    const CString destUrl = ZOZUtil::PCPathtoURL(destPath);
+    const bool fileMoves = ZOZUtil::CompareURLs(destUrl, url) != 0;
+    rewriter->enumUrls(site, CString(), nullptr);
+    const auto& records = rewriter->getUrlRecs();
+    // The places as they stand, to tell which changed.
+    std::vector<std::pair<const CNodeRec*, CString>> before;
+    SiteIFNS::URL_ITEM_LIST list;
+    std::vector<std::unique_ptr<SiteIFNS::URL_ITEM>> items;
+    for (int i = 0; i < records.GetSize(); ++i) {
+        CUrlRec* r = records[i];
+        if (!r) continue;
+        for (int k = 0; k < r->nodeRecs.GetSize(); ++k) before.emplace_back(r->nodeRecs[k], placeValue(r->nodeRecs[k]));
+        const CString place = r->getTargetUrl().IsEmpty() ? CString() : placeOf(r->getTargetUrl());
+        if (place.IsEmpty()) {
+            r->copyFlag = 0;
+            // A link of a file that stays, to a file that stays, is left exactly as written;
+            // so is a link to another machine or to a local file that does not exist.
+            if (!fileMoves || !existingLocal(r->getTargetUrl())) r->flags |= URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS;
+            continue;
+        }
+        auto& item = items.emplace_back(std::make_unique<SiteIFNS::URL_ITEM>());
+        item->url = r->getTargetUrl();
+        item->path = place;
+        item->action = 1;
+        item->recordIndex = i;
+        list.Add(item.get());
+        r->copyFlag = 1;
+    }
+    if (!fileMoves && items.empty()) return true;
+    rewriter->SetSaveListMember(list);
+    list.RemoveAll();
+    rewriter->ConvertAllUrl(site, destUrl, false);
+    rewriter->UpdateUrls(site, destUrl, false);
+    for (const auto& [node, old] : before)
+        if (placeValue(node) != old) ++result.changed;
+    if (result.changed == 0) return true;
+    if (!save(*record, destPath)) {
+        result.error = "cannot write '" + destPath.toUtf8() + "' (its charset could not hold its text, or the disk "
+                       "refused it)";
+        return false;
+    }
+    return true;
+}
