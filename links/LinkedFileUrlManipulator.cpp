@@ -46,6 +46,9 @@ CString CLinkedFileUrlManipulator::placeText(const CString& old, const CString& 
         text = Url(root).get_element(zyn::URL_SCHEME).CompareNoCase(u"http") == 0
                    ? root
                    : concat_path(siteUrl.GetString(), root.GetString());
+    } else if (!old.IsEmpty() && old[0] == u'/') {
+        // Written from the site's folder, it stays so.
+        text = root.IsEmpty() ? old : root;
     } else {
         const Url parsed(old);
         if (parsed.get_element(zyn::URL_SCHEME).IsEmpty()) {

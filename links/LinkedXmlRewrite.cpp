@@ -57,6 +57,19 @@ bool save(const CLinkedFileUrlRec& record, const CString& destPath) {
 
 int kindOfFile(const CString& localPath) { return CZynTktUtil::whatKindOfFile(localPath, false); }
 
+// A site over a folder, held while it lives.
+class SiteHold {
+public:
+    explicit SiteHold(const CString& folder) : site_(new SiteIF(folder, CString())) { site_->addRef(); }
+    ~SiteHold() { site_->release(); }
+    SiteHold(const SiteHold&) = delete;
+    SiteHold& operator=(const SiteHold&) = delete;
+    SiteIF* get() const { return site_; }
+
+private:
+    SiteIF* site_;
+};
+
 }  // namespace
 
 bool zynIsLinkedXmlFile(const CString& localPath) {
@@ -65,14 +78,13 @@ bool zynIsLinkedXmlFile(const CString& localPath) {
 }
 
 bool zynRewriteLinkedXmlForPlace(const CString& localPath, const CString& destPath, const CString& siteFolder,
-                                 const ZynPlaceOf& placeOf, ZynLinkedXmlRewrite& result) {
+                                 const CString& destRoot, const ZynPlaceOf& placeOf, ZynLinkedXmlRewrite& result) {
     result = ZynLinkedXmlRewrite();
     const int kind = kindOfFile(localPath);
     if (kind != TKT_FEED && kind != TKT_CHANNEL) return true;
-    SiteIF* site = new SiteIF(siteFolder, CString());
-    site->addRef();
-    const std::unique_ptr<SiteIF, void (*)(SiteIF*)> siteHold(site, [](SiteIF* s) { s->release(); });
-    CZynUrlManSiteAdapter adapter(site);
+    const SiteHold site(siteFolder);
+    const SiteHold destSite(destRoot.IsEmpty() ? siteFolder : destRoot);
+    CZynUrlManSiteAdapter adapter(site.get());
     const CString url = ZOZUtil::PCPathtoURL(localPath);
     const std::unique_ptr<CLinkedFileUrlRec> record = recordOf(adapter, url, kind);
     CLinkedFileUrlManipulator* rewriter = record->getSubManipulator();
@@ -81,7 +93,9 @@ bool zynRewriteLinkedXmlForPlace(const CString& localPath, const CString& destPa
 
     const CString destUrl = ZOZUtil::PCPathtoURL(destPath);
     const bool fileMoves = ZOZUtil::CompareURLs(destUrl, url) != 0;
-    rewriter->enumUrls(site, CString(), nullptr);
+    // Root-relative links start from the site's folder, as a page's rewriter reads them.
+    rewriter->setDocRootMode(1);
+    rewriter->enumUrls(site.get(), CString(), nullptr);
     const auto& records = rewriter->getUrlRecs();
     // The places as they stand, to tell which changed.
     std::vector<std::pair<const CNodeRec*, CString>> before;
@@ -110,8 +124,14 @@ bool zynRewriteLinkedXmlForPlace(const CString& localPath, const CString& destPa
     if (!fileMoves && items.empty()) return true;
     rewriter->SetSaveListMember(list);
     list.RemoveAll();
-    rewriter->ConvertAllUrl(site, destUrl, false);
-    rewriter->UpdateUrls(site, destUrl, false);
+    // At the new place root-relative links start from destRoot.
+    rewriter->ConvertAllUrl(destSite.get(), destUrl, false);
+    // A link left as written is not written at all.
+    for (int i = 0; i < records.GetSize(); ++i) {
+        CUrlRec* r = records[i];
+        if (!r || (r->flags & URLREC_KEEP_AS_IS)) continue;
+        for (int k = 0; k < r->nodeRecs.GetSize(); ++k) rewriter->updateNodeRec(destSite.get(), r->nodeRecs[k], r, destUrl);
+    }
     for (const auto& [node, old] : before)
         if (placeValue(node) != old) ++result.changed;
     if (result.changed == 0) return true;

@@ -26,6 +26,7 @@ struct ZynLinkedXmlRewrite {
 // link keeps leading where it led, in the form the page rewriter writes a linked file's
 // links in. When a link changed, the file is saved at destPath, its other bytes as they
 // were (inside the caller's write run); false then with `error` when the save failed.
-// `siteFolder`: the folder root-relative links start from.
+// `siteFolder`: the folder root-relative links start from; `destRoot`: the one they start
+// from at destPath (empty: siteFolder; the copy's folder in a copy of the site).
 bool zynRewriteLinkedXmlForPlace(const CString& localPath, const CString& destPath, const CString& siteFolder,
-                                 const ZynPlaceOf& placeOf, ZynLinkedXmlRewrite& result);
+                                 const CString& destRoot, const ZynPlaceOf& placeOf, ZynLinkedXmlRewrite& result);

@@ -353,6 +353,7 @@ void SiteRun::writeLinkedXml(ZynFileRun& run, const File& file) {
     ZynLinkedXmlRewrite rewrite;
     makeFolderFor(file.place);
     const bool written = zynRewriteLinkedXmlForPlace(wide(file.path), wide(file.place), wide(site_),
+                                                     keepsSource_ ? wide(placeOfAny_(site_)) : CString(),
                                                      [&](const CString& target) { return placeOfTarget(target); },
                                                      rewrite);
     if (!linkedUnreadFolder_.empty())

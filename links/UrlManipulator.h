@@ -149,6 +149,9 @@ public:
     Document* getDocument() const { return document_; }
     CCSSDataManager* getCssDataManager() const { return css_; }
     int getDocRootMode() const { return docRootMode_; }
+    // 1: root-relative links start from the site's folder (as a page's rewriter reads them);
+    // set before the URLs are enumerated.
+    void setDocRootMode(int mode) { docRootMode_ = mode; }
     const std::vector<CString>& getAppletFiles() const { return appletFiles_; }
     // The applet folders whose files could not be listed (or a file of which could not be
     // looked at), each once: getAppletFiles() is short of what they hold.

@@ -205,3 +205,25 @@ TEST_F(SiteRunFeedsTest, AFeedThatDoesNotReadMovesAsItIsAndIsListed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A feed of links written from the site's folder, and one to a file that is not there.
+std::string rootFeed(const std::string& aPage) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel><title>n</title>"
+           "<link>/index.html</link>\n<item><title>a</title><link>" + aPage + "#s2</link></item>\n"
+           "<item><title>gone</title><link>missing.html</link></item>\n</channel></rss>\n";
+}
+
+}  // namespace
+
+// Links from the site's folder stay so, leading to the new places; a link to a file that is
+// not there is left as written; in a copy, the copy's folder is where they start.
+TEST_F(SiteRunFeedsTest, RootRelativeLinksStayRootRelative) {
+    put("news/root.rss", rootFeed("/news/a.html"));
+    ZynSiteRunReport report;
+    ASSERT_TRUE(zynCopySite(wide(site()), wide(dir / "copy"), report)) << report.error;
+    EXPECT_EQ(read(dir / "copy", "news/root.rss"), rootFeed("/news/a.html"));
+    ASSERT_TRUE(zynMoveSiteFolder(wide(site()), u"news", u"archive/news", report)) << report.error;
+    EXPECT_EQ(read(site(), "archive/news/root.rss"), rootFeed("/archive/news/a.html"));
+}
