@@ -9,7 +9,6 @@
 #include "platform/common/Url.h"
 #include "platform/dom/Attr.h"
 #include "platform/dom/Element.h"
-#include "platform/files/FileStatus.h"
 #include "platform/scriptdata/CZynRssAbstract.h"
 #include "platform/scriptdata/CZynXmlFileData.h"
 #include "platform/site/SiteIF.h"
@@ -27,12 +26,6 @@ namespace {
 CString placeValue(const CNodeRec* node) {
     if (!node || node->kind != NODE_ATTRIBUTE || !node->element) return CString();
     return node->attribute ? CString(node->attribute->getValue()) : CXmlUrlManipulator::getXmlElementText(node->element);
-}
-
-// A file URL naming a file or folder on disk.
-bool existingLocal(const CString& target) {
-    const CString local = Url::toLocalPath(Url(target).get_url_woparams());
-    return !local.IsEmpty() && (zynIsRegularFile(local.GetString()) || zynIsFolder(local.GetString()));
 }
 
 // The record of the file's kind, which reads the file and makes its rewriter.
@@ -77,25 +70,38 @@ bool zynIsLinkedXmlFile(const CString& localPath) {
     return kind == TKT_FEED || kind == TKT_CHANNEL;
 }
 
-bool zynRewriteLinkedXmlForPlace(const CString& localPath, const CString& destPath, const CString& siteFolder,
-                                 const CString& destRoot, const ZynPlaceOf& placeOf, ZynLinkedXmlRewrite& result) {
-    result = ZynLinkedXmlRewrite();
-    const int kind = kindOfFile(localPath);
-    if (kind != TKT_FEED && kind != TKT_CHANNEL) return true;
-    const SiteHold site(siteFolder);
-    const SiteHold destSite(destRoot.IsEmpty() ? siteFolder : destRoot);
-    CZynUrlManSiteAdapter adapter(site.get());
-    const CString url = ZOZUtil::PCPathtoURL(localPath);
-    const std::unique_ptr<CLinkedFileUrlRec> record = recordOf(adapter, url, kind);
-    CLinkedFileUrlManipulator* rewriter = record->getSubManipulator();
-    if (!rewriter || !documentOf(*record)) return true;
-    result.read = true;
+struct ZynLinkedXmlFile::Data {
+    Data(const CString& localPath, const CString& folder)
+        : path(localPath), siteFolder(folder), site(folder), adapter(site.get()), url(ZOZUtil::PCPathtoURL(localPath)) {
+        const int kind = kindOfFile(localPath);
+        if (kind == TKT_FEED || kind == TKT_CHANNEL) record = recordOf(adapter, url, kind);
+        rewriter = record ? record->getSubManipulator() : nullptr;
+        if (!rewriter || !documentOf(*record)) return;
+        // Root-relative links start from the site's folder, as a page's rewriter reads them.
+        rewriter->setDocRootMode(1);
+        rewriter->enumUrls(site.get(), CString(), nullptr);
+    }
+    CString path, siteFolder;
+    SiteHold site;
+    CZynUrlManSiteAdapter adapter;
+    CString url;
+    std::unique_ptr<CLinkedFileUrlRec> record;
+    CLinkedFileUrlManipulator* rewriter = nullptr;  // the record's
+};
 
+ZynLinkedXmlFile::ZynLinkedXmlFile(const CString& localPath, const CString& siteFolder)
+    : data_(std::make_unique<Data>(localPath, siteFolder)) {}
+
+ZynLinkedXmlFile::~ZynLinkedXmlFile() = default;
+
+bool ZynLinkedXmlFile::isRead() const { return data_->rewriter && documentOf(*data_->record); }
+
+int ZynLinkedXmlFile::pointLinks(const CString& destPath, const CString& destRoot, const ZynPlaceOf& placeOf) {
+    if (!isRead()) return 0;
+    CLinkedFileUrlManipulator* rewriter = data_->rewriter;
+    const SiteHold destSite(destRoot.IsEmpty() ? data_->siteFolder : destRoot);
     const CString destUrl = ZOZUtil::PCPathtoURL(destPath);
-    const bool fileMoves = ZOZUtil::CompareURLs(destUrl, url) != 0;
-    // Root-relative links start from the site's folder, as a page's rewriter reads them.
-    rewriter->setDocRootMode(1);
-    rewriter->enumUrls(site.get(), CString(), nullptr);
+    const bool fileMoves = ZOZUtil::CompareURLs(destUrl, data_->url) != 0;
     const auto& records = rewriter->getUrlRecs();
     // The places as they stand, to tell which changed.
     std::vector<std::pair<const CNodeRec*, CString>> before;
@@ -110,7 +116,7 @@ bool zynRewriteLinkedXmlForPlace(const CString& localPath, const CString& destPa
             r->copyFlag = 0;
             // A link of a file that stays, to a file that stays, is left exactly as written;
             // so is a link to another machine or to a local file that does not exist.
-            if (!fileMoves || !existingLocal(r->getTargetUrl())) r->flags |= URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS;
+            if (!fileMoves || !zynNamesLocalFile(r->getTargetUrl())) r->flags |= URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS;
             continue;
         }
         auto& item = items.emplace_back(std::make_unique<SiteIFNS::URL_ITEM>());
@@ -121,7 +127,7 @@ bool zynRewriteLinkedXmlForPlace(const CString& localPath, const CString& destPa
         list.Add(item.get());
         r->copyFlag = 1;
     }
-    if (!fileMoves && items.empty()) return true;
+    if (!fileMoves && items.empty()) return 0;
     rewriter->SetSaveListMember(list);
     list.RemoveAll();
     // At the new place root-relative links start from destRoot.
@@ -132,13 +138,10 @@ bool zynRewriteLinkedXmlForPlace(const CString& localPath, const CString& destPa
         if (!r || (r->flags & URLREC_KEEP_AS_IS)) continue;
         for (int k = 0; k < r->nodeRecs.GetSize(); ++k) rewriter->updateNodeRec(destSite.get(), r->nodeRecs[k], r, destUrl);
     }
+    int changed = 0;
     for (const auto& [node, old] : before)
-        if (placeValue(node) != old) ++result.changed;
-    if (result.changed == 0) return true;
-    if (!save(*record, destPath)) {
-        result.error = "cannot write '" + destPath.toUtf8() + "' (its charset could not hold its text, or the disk "
-                       "refused it)";
-        return false;
-    }
-    return true;
+        if (placeValue(node) != old) ++changed;
+    return changed;
 }
+
+bool ZynLinkedXmlFile::save(const CString& destPath) { return isRead() && ::save(*data_->record, destPath); }

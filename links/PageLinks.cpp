@@ -65,11 +65,6 @@ bool missingLocal(const CString& local) {
     return !local.IsEmpty() && !zynIsRegularFile(local.GetString()) && !zynIsFolder(local.GetString());
 }
 
-// A file URL naming a file or folder on disk.
-bool existingLocalFile(const CString& target) {
-    const CString local = Url::toLocalPath(Url(target).get_url_woparams());
-    return !local.IsEmpty() && !missingLocal(local);
-}
 
 // Style-sheet files are left to whoever moves them: only the page's own style data is
 // written with the page. A reference to a local file that does not exist is left as written.
@@ -207,6 +202,11 @@ bool mentionsName(Node* node, const std::vector<std::u16string>& forms) {
 
 }  // namespace
 
+bool zynNamesLocalFile(const CString& targetUrl) {
+    const CString local = Url::toLocalPath(Url(targetUrl).get_url_woparams());
+    return !local.IsEmpty() && !missingLocal(local);
+}
+
 bool zynLinksToItself(CZynPageHost& host) {
     Document* document = host.getDocument();
     if (!document) return false;
@@ -271,7 +271,7 @@ int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const Zy
             // A link found inside a linked file (a feed) that changes place is written for
             // the file's new place like a link of a page that moves.
             const bool ownerMoves = !r->getOwnerPath().IsEmpty() && !placeOf(r->getOwnerPath()).IsEmpty();
-            if ((!pageMoves && !ownerMoves) || !existingLocalFile(r->getTargetUrl()))
+            if ((!pageMoves && !ownerMoves) || !zynNamesLocalFile(r->getTargetUrl()))
                 r->flags |= URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS;
             continue;
         }

@@ -32,6 +32,10 @@ void zynRewriteLinksFor(CZynPageHost& host, const CString& destPath, bool copyFi
 // page that never names its own file; changes nothing.
 bool zynLinksToItself(CZynPageHost& host);
 
+// Whether a link's target (an absolute URL) names a file or folder on disk: a link to
+// anything else is left as written wherever its page or file goes.
+bool zynNamesLocalFile(const CString& targetUrl);
+
 // The new place of a linked file, given the absolute URL the rewriter resolved its link to:
 // the file URL of where it goes, or empty when it stays where it is.
 using ZynPlaceOf = std::function<CString(const CString& targetUrl)>;

@@ -350,32 +350,31 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
 void SiteRun::writeLinkedXml(ZynFileRun& run, const File& file) {
     const bool fileMoves = file.place != file.path;
     if (tookUnreadable(run, file, "linked file")) return;
-    ZynLinkedXmlRewrite rewrite;
-    makeFolderFor(file.place);
-    const bool written = zynRewriteLinkedXmlForPlace(wide(file.path), wide(file.place), wide(site_),
-                                                     keepsSource_ ? wide(placeOfAny_(site_)) : CString(),
-                                                     [&](const CString& target) { return placeOfTarget(target); },
-                                                     rewrite);
-    if (!linkedUnreadFolder_.empty())
-        throw RunFailure{"the file '" + shown(file.path) + "' links into the folder '" + shown(linkedUnreadFolder_) +
-                         "', which cannot be read, so its links cannot be followed"};
-    if (!written) throw RunFailure{rewrite.error};
-    if (!rewrite.read) {
+    ZynLinkedXmlFile linked(wide(file.path), wide(site_));
+    if (!linked.isRead()) {
         // XML that does not read travels byte for byte; its links could not be followed.
         report_.unchecked.push_back(shown(file.path) + ": a feed or channel file that could not be read as XML; its "
                                     "links were not checked");
         if (fileMoves) placeBytes(run, file);
         return;
     }
-    if (rewrite.changed == 0) {
+    const int changed = linked.pointLinks(wide(file.place), keepsSource_ ? wide(placeOfAny_(site_)) : CString(),
+                                          [&](const CString& target) { return placeOfTarget(target); });
+    if (!linkedUnreadFolder_.empty())
+        throw RunFailure{"the file '" + shown(file.path) + "' links into the folder '" + shown(linkedUnreadFolder_) +
+                         "', which cannot be read, so its links cannot be followed"};
+    if (changed == 0) {
         if (fileMoves) placeBytes(run, file);
         return;
     }
+    makeFolderFor(file.place);
     needWritableFolder(parentOf(file.place), file.place);
     if (fileMoves && !keepsSource_) needWritableFolder(parentOf(file.path), file.path, true);
+    if (!linked.save(wide(file.place)))
+        throw RunFailure{"cannot write '" + file.place + "' (its charset could not hold its text, or the disk refused "
+                         "it)"};
     if (fileMoves) keepModeOf(file);
-    report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(rewrite.changed) +
-                                (rewrite.changed == 1 ? " link" : " links") +
+    report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(changed) + (changed == 1 ? " link" : " links") +
                                 (fileMoves ? ", written for its new place)" : ")"));
 }
 
