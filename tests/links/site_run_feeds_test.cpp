@@ -227,3 +227,35 @@ TEST_F(SiteRunFeedsTest, RootRelativeLinksStayRootRelative) {
     ASSERT_TRUE(zynMoveSiteFolder(wide(site()), u"news", u"archive/news", report)) << report.error;
     EXPECT_EQ(read(site(), "archive/news/root.rss"), rootFeed("/archive/news/a.html"));
 }
+
+namespace {
+
+std::string channelFile(const LinkTo& to) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CHANNEL HREF=\"" + to("index.html") + "\">\n  <LOGO HREF=\"" +
+           to("images/logo.gif") + "\"/>\n  <ITEM HREF=\"" + to("news/a.html") + "\"/>\n</CHANNEL>\n";
+}
+
+std::string podcast(const LinkTo& to) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<rss version=\"2.0\" xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\"><channel><title>p</title>"
+           "<link>" + to("index.html") + "</link><itunes:image href=\"" + to("images/logo.gif") + "\"/>\n"
+           "<item><enclosure url=\"" + to("images/logo.gif") + "\" length=\"11\" type=\"image/gif\"/></item>"
+           "</channel></rss>\n";
+}
+
+}  // namespace
+
+// A channel file and an iTunes feed follow their folder as the other feeds do.
+TEST_F(SiteRunFeedsTest, AChannelFileAndAPodcastFollowTheirFolder) {
+    put("news/c.cdf", channelFile(relativeFrom("news/c.cdf")));
+    put("news/pod.rss", podcast(relativeFrom("news/pod.rss")));
+    ZynSiteRunReport report;
+    ASSERT_TRUE(zynMoveSiteFolder(wide(site()), u"news", u"archive/2024/news", report)) << report.error;
+    const auto place = moving("news", "archive/2024/news");
+    const auto toFrom = [&](const std::string& at) {
+        return [&place, at](const std::string& target) { return relativeFrom(at)(place(target)); };
+    };
+    EXPECT_EQ(read(site(), "archive/2024/news/c.cdf"), channelFile(toFrom("archive/2024/news/c.cdf")));
+    EXPECT_EQ(read(site(), "archive/2024/news/pod.rss"), podcast(toFrom("archive/2024/news/pod.rss")));
+    EXPECT_TRUE(report.refused.empty());
+}
