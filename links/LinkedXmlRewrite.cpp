@@ -29,9 +29,12 @@ CString placeValue(const CNodeRec* node) {
 }
 
 // The record of the file's kind, which reads the file and makes its rewriter.
-std::unique_ptr<CLinkedFileUrlRec> recordOf(CZynUrlManSiteAdapter& adapter, const CString& url, int kind) {
+std::unique_ptr<CLinkedFileUrlRec> recordOf(CZynUrlManSiteAdapter& adapter, const CString& url, int kind,
+                                            bool flashContents) {
+    if (flashContents) return std::make_unique<CFlashContentsUrlRec>(adapter, url, url, CString(), false);
     if (kind == TKT_FEED) return std::make_unique<CRssUrlRec>(adapter, url, url, CString(), false);
-    return std::make_unique<CCdfUrlRec>(adapter, url, url, CString(), false);
+    if (kind == TKT_CHANNEL) return std::make_unique<CCdfUrlRec>(adapter, url, url, CString(), false);
+    return nullptr;
 }
 
 Document* documentOf(const CLinkedFileUrlRec& record) {
@@ -39,12 +42,15 @@ Document* documentOf(const CLinkedFileUrlRec& record) {
         return feed->fileData && feed->fileData->IsOK() ? feed->fileData->getDocument() : nullptr;
     if (const auto* channel = dynamic_cast<const CCdfUrlRec*>(&record))
         return channel->fileData && channel->fileData->IsOK() ? channel->fileData->getDocument() : nullptr;
+    if (const auto* flash = dynamic_cast<const CFlashContentsUrlRec*>(&record))
+        return flash->fileData && flash->fileData->IsOK() ? flash->fileData->getDocument() : nullptr;
     return nullptr;
 }
 
 bool save(const CLinkedFileUrlRec& record, const CString& destPath) {
     if (const auto* feed = dynamic_cast<const CRssUrlRec*>(&record)) return feed->fileData->Save(destPath);
     if (const auto* channel = dynamic_cast<const CCdfUrlRec*>(&record)) return channel->fileData->Save(destPath);
+    if (const auto* flash = dynamic_cast<const CFlashContentsUrlRec*>(&record)) return flash->fileData->Save(destPath);
     return false;
 }
 
@@ -71,10 +77,9 @@ bool zynIsLinkedXmlFile(const CString& localPath) {
 }
 
 struct ZynLinkedXmlFile::Data {
-    Data(const CString& localPath, const CString& folder)
+    Data(const CString& localPath, const CString& folder, bool flashContents)
         : path(localPath), siteFolder(folder), site(folder), adapter(site.get()), url(ZOZUtil::PCPathtoURL(localPath)) {
-        const int kind = kindOfFile(localPath);
-        if (kind == TKT_FEED || kind == TKT_CHANNEL) record = recordOf(adapter, url, kind);
+        record = recordOf(adapter, url, flashContents ? 0 : kindOfFile(localPath), flashContents);
         rewriter = record ? record->getSubManipulator() : nullptr;
         if (!rewriter || !documentOf(*record)) return;
         // Root-relative links start from the site's folder, as a page's rewriter reads them.
@@ -89,8 +94,8 @@ struct ZynLinkedXmlFile::Data {
     CLinkedFileUrlManipulator* rewriter = nullptr;  // the record's
 };
 
-ZynLinkedXmlFile::ZynLinkedXmlFile(const CString& localPath, const CString& siteFolder)
-    : data_(std::make_unique<Data>(localPath, siteFolder)) {}
+ZynLinkedXmlFile::ZynLinkedXmlFile(const CString& localPath, const CString& siteFolder, bool flashContents)
+    : data_(std::make_unique<Data>(localPath, siteFolder, flashContents)) {}
 
 ZynLinkedXmlFile::~ZynLinkedXmlFile() = default;
 

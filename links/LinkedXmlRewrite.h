@@ -1,4 +1,5 @@
-// A linked XML file (a feed in RDF, RSS 2.0 or iTunes form, or a channel file) rewritten on
+// A linked XML file (a feed in RDF, RSS 2.0 or iTunes form, a channel file or the
+// configuration file of a Flash-contents part) rewritten on
 // its own for another place, as a site run moves or copies it: the same reading, the same
 // places and the same written forms as when a page's save takes the file along
 // (links/XmlUrlRecs.h), driven without a page.
@@ -16,9 +17,10 @@ bool zynIsLinkedXmlFile(const CString& localPath);
 
 class ZynLinkedXmlFile {
 public:
-    // Reads the feed or channel file at `localPath`; root-relative links in it start from
-    // `siteFolder`.
-    ZynLinkedXmlFile(const CString& localPath, const CString& siteFolder);
+    // Reads the feed or channel file at `localPath` (with flashContents: the Flash-contents
+    // configuration file, which only the page naming it tells); root-relative links in it
+    // start from `siteFolder`.
+    ZynLinkedXmlFile(const CString& localPath, const CString& siteFolder, bool flashContents = false);
     ~ZynLinkedXmlFile();
     ZynLinkedXmlFile(const ZynLinkedXmlFile&) = delete;
     ZynLinkedXmlFile& operator=(const ZynLinkedXmlFile&) = delete;

@@ -5,6 +5,7 @@
 #include "links/HtmlUrlManipulator.h"
 #include "links/LinkedFileUrlRec.h"
 #include "links/NodeRec.h"
+#include "links/XmlUrlRecs.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
@@ -101,6 +102,18 @@ int pageLinkCount(CHtmlUrlManipulator& rewriter) {
     for (const CUrlRec* r : rewriter.getUrlRecs())
         count += r && r->getOwnerPath().IsEmpty() ? 1 : 0;
     return count;
+}
+
+// The Flash-contents files the page names, left to the caller: never saved by their records,
+// their local paths appended to `files`.
+void leaveFlashContentsFiles(CHtmlUrlManipulator& rewriter, std::vector<CString>& files) {
+    for (CUrlRec* r : rewriter.getUrlRecs()) {
+        auto* flash = dynamic_cast<CFlashContentsUrlRec*>(r);
+        if (!flash) continue;
+        flash->leaveSaveToCaller();
+        const CString local = Url::toLocalPath(Url(flash->getLoadedUrl()).get_url_woparams());
+        if (!local.IsEmpty()) files.push_back(local);
+    }
 }
 
 // Whether any place of the record is the page's own, not a place inside a linked file.
@@ -222,15 +235,16 @@ bool zynLinksToItself(CZynPageHost& host) {
 }
 
 int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const ZynPlaceOf& placeOf, int* links, int charset,
-                            const CString& newRoot, bool followsLinkedXml) {
+                            const CString& newRoot, std::vector<CString>* linkedXml) {
     Document* document = host.getDocument();
     if (!document) return 0;
     // A page of thousands of links names the same few files and folders again and again.
     const ZynFileStatusCacheRun statuses;
     SiteIF* site = host.getmysif();
     const bool pageMoves = ZOZUtil::CompareURLs(destUrl, host.pageUrl()) != 0;
-    PageRewriter page(host, document, site, site, charset, followsLinkedXml);
+    PageRewriter page(host, document, site, site, charset, linkedXml == nullptr);
     CHtmlUrlManipulator& rewriter = page.rewriter;
+    if (linkedXml) leaveFlashContentsFiles(rewriter, *linkedXml);
     rewriter.enumRolloverUrls(site);
     keepSheetFiles(rewriter);
     if (links) *links = pageLinkCount(rewriter);

@@ -130,7 +130,9 @@ private:
     void needWritableFolder(const std::string& folder, const std::string& forWhat, bool takenOut = false);
     void writePage(ZynFileRun& run, const File& file);
     void writeSheet(ZynFileRun& run, const File& file);
-    void writeLinkedXml(ZynFileRun& run, const File& file);
+    // flashContents: a Flash-contents configuration file a page named; placed: its bytes are
+    // at its place already (it was met before the page that named it).
+    void writeLinkedXml(ZynFileRun& run, const File& file, bool flashContents = false, bool placed = false);
     // The new place of what a link of a page or linked file leads to (the absolute URL the
     // rewriter resolved it to): a file URL, or empty when it stays. Notes a link into a
     // folder that could not be read.
@@ -156,6 +158,8 @@ private:
     std::set<std::string> writableFolders_;      // folders already found writable
     std::set<std::string> renamed_;              // files a move renames (their old names go with them)
     std::string linkedUnreadFolder_;             // a folder that could not be read, linked into
+    std::set<std::string> flashContents_;        // Flash-contents files the pages named
+    std::set<std::string> linkedXmlWritten_;     // Flash-contents files written for their place
     // The run's place of any path of the site, folders included (a link to a folder moved
     // leads to where the folder goes).
     PlaceOfPath placeOfAny_;

@@ -226,9 +226,11 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
     const CString before = host.getDomUtil()->getSource(nullptr, false, false);
     const CString destUrl = Url::fromLocalPath(wide(file.place));
 
+    std::vector<CString> linkedXml;
     const int pointed = zynRewriteLinksForPlace(host, destUrl, [&](const CString& target) {
         return placeOfTarget(target);
-    }, nullptr, 0, keepsSource_ ? wide(placeOfAny_(site_)) : CString(), false);
+    }, nullptr, 0, keepsSource_ ? wide(placeOfAny_(site_)) : CString(), &linkedXml);
+    for (const CString& named : linkedXml) flashContents_.insert(normal(fs::path(zynNativePath(named.GetString()))));
     if (!linkedUnreadFolder_.empty())
         throw RunFailure{"the page '" + shown(file.path) + "' links into the folder '" + shown(linkedUnreadFolder_) +
                          "', which cannot be read, so its links cannot be followed"};
@@ -347,15 +349,17 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
 // A feed or channel file: read as a page's save reads it, every link whose file changes
 // place pointed at the new place, and written for the file's own new place. The pages that
 // link it only point their links at it: this is the one write of the file.
-void SiteRun::writeLinkedXml(ZynFileRun& run, const File& file) {
+void SiteRun::writeLinkedXml(ZynFileRun& run, const File& file, bool flashContents, bool placed) {
     const bool fileMoves = file.place != file.path;
-    if (tookUnreadable(run, file, "linked file")) return;
-    ZynLinkedXmlFile linked(wide(file.path), wide(site_));
+    if (flashContents) linkedXmlWritten_.insert(file.path);
+    if (!placed && tookUnreadable(run, file, "linked file")) return;
+    ZynLinkedXmlFile linked(wide(file.path), wide(site_), flashContents);
     if (!linked.isRead()) {
         // XML that does not read travels byte for byte; its links could not be followed.
-        report_.unchecked.push_back(shown(file.path) + ": a feed or channel file that could not be read as XML; its "
-                                    "links were not checked");
-        if (fileMoves) placeBytes(run, file);
+        report_.unchecked.push_back(shown(file.path) + ": " +
+                                    (flashContents ? "a Flash-contents file" : "a feed or channel file") +
+                                    " that could not be read as XML; its links were not checked");
+        if (fileMoves && !placed) placeBytes(run, file);
         return;
     }
     const int changed = linked.pointLinks(wide(file.place), keepsSource_ ? wide(placeOfAny_(site_)) : CString(),
@@ -364,12 +368,17 @@ void SiteRun::writeLinkedXml(ZynFileRun& run, const File& file) {
         throw RunFailure{"the file '" + shown(file.path) + "' links into the folder '" + shown(linkedUnreadFolder_) +
                          "', which cannot be read, so its links cannot be followed"};
     if (changed == 0) {
-        if (fileMoves) placeBytes(run, file);
+        if (fileMoves && !placed) placeBytes(run, file);
         return;
     }
+    // A file the run renames into place (another user's) cannot be written anew.
+    if (renamed_.count(file.path))
+        throw RunFailure{"cannot write '" + shown(file.place) + "' for its new place: it is another user's file, "
+                         "which this user may only rename"};
     makeFolderFor(file.place);
     needWritableFolder(parentOf(file.place), file.place);
     if (fileMoves && !keepsSource_) needWritableFolder(parentOf(file.path), file.path, true);
+    // Written over what the run placed there already, if anything.
     if (!linked.save(wide(file.place)))
         throw RunFailure{"cannot write '" + file.place + "' (its charset could not hold its text, or the disk refused "
                          "it)"};
@@ -415,7 +424,8 @@ void SiteRun::write(ZynFileRun& run) {
             if (file.place != file.path) placeBytes(run, file);
             break;
         case FileKind::Other:
-            if (file.place != file.path) placeBytes(run, file);
+            if (flashContents_.count(file.path)) writeLinkedXml(run, file, true);
+            else if (file.place != file.path) placeBytes(run, file);
             break;
         }
         if (run.failed()) {
@@ -431,6 +441,15 @@ void SiteRun::write(ZynFileRun& run) {
                 throw RunFailure{"cannot remove '" + file.path + "'"};
             report_.moved.push_back(shown(file.path) + " -> " + shown(file.place));
         }
+    }
+    // The Flash-contents files met before the page that named them: written now, over the
+    // bytes placed for them.
+    for (const File& file : files_) {
+        if (file.kind != FileKind::Other || !flashContents_.count(file.path) || linkedXmlWritten_.count(file.path))
+            continue;
+        writeLinkedXml(run, file, true, true);
+        if (run.failed()) throw RunFailure{"cannot write '" + file.place + "': outside the site and the destination"};
+        stopWhenAsked();
     }
     for (const Link& link : links_) {
         run.watch(wide(link.path));

@@ -259,3 +259,47 @@ TEST_F(SiteRunFeedsTest, AChannelFileAndAPodcastFollowTheirFolder) {
     EXPECT_EQ(read(site(), "archive/2024/news/pod.rss"), podcast(toFrom("archive/2024/news/pod.rss")));
     EXPECT_TRUE(report.refused.empty());
 }
+
+namespace {
+
+// A Flash-contents configuration file, which only the page naming it tells for what it is.
+std::string flashConfig(const LinkTo& to) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config><movie src=\"" + to("media/m.swf") +
+           "\"/><item link=\"" + to("index.html") + "\" image=\"" + to("media/i.gif") + "\"/></config>\n";
+}
+
+}  // namespace
+
+// A Flash-contents file is written for its place whether the run meets it before the page
+// naming it or after, moved with its folder or staying while what it plays moves.
+TEST_F(SiteRunFeedsTest, AFlashContentsFileFollowsWhicheverComesFirst) {
+    for (const std::string folder : {"conf", "zconf"}) {
+        SCOPED_TRACE(folder);
+        fs::remove_all(site());
+        writeSite();
+        const std::string config = folder + "/c.xml";
+        put("movie.html", page("", "<object data=\"media/m.swf\"><param name=\"flashvars\" value=\"zynflcconfig=" +
+                                       config + "\"></object>\n"));
+        put("media/m.swf", "FWS");
+        put("media/i.gif", "GIF89a");
+        put(config, flashConfig(relativeFrom(config)));
+        struct Move {
+            std::string from, to;
+        };
+        for (const Move& move : {Move{folder, "x/" + folder}, Move{"media", "y/media"}}) {
+            SCOPED_TRACE(move.from);
+            ZynSiteRunReport report;
+            ASSERT_TRUE(zynMoveSiteFolder(wide(site()), CString::fromUtf8(move.from), CString::fromUtf8(move.to), report))
+                << report.error;
+            EXPECT_TRUE(report.refused.empty()) << joined(zynSiteRunLines(report, true));
+        }
+        // Each path's place after both moves.
+        const auto place = [&folder](const std::string& path) {
+            return moving("media", "y/media")(moving(folder, "x/" + folder)(path));
+        };
+        const std::string at = place(config);
+        EXPECT_EQ(read(site(), at),
+                  flashConfig([&](const std::string& target) { return relativeFrom(at)(place(target)); }));
+        EXPECT_NE(read(site(), "movie.html").find("zynflcconfig=" + at), std::string::npos);
+    }
+}
