@@ -66,7 +66,6 @@ bool missingLocal(const CString& local) {
     return !local.IsEmpty() && !zynIsRegularFile(local.GetString()) && !zynIsFolder(local.GetString());
 }
 
-
 // Style-sheet files are left to whoever moves them: only the page's own style data is
 // written with the page. A reference to a local file that does not exist is left as written.
 void keepSheetFiles(CHtmlUrlManipulator& rewriter) {

@@ -346,9 +346,10 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
                                 (changed == 1 ? " reference)" : " references)"));
 }
 
-// A feed or channel file: read as a page's save reads it, every link whose file changes
-// place pointed at the new place, and written for the file's own new place. The pages that
-// link it only point their links at it: this is the one write of the file.
+// A feed, channel file or Flash-contents file (one a page named): read as a page's save reads
+// it, every link whose file changes place pointed at the new place, and written for the
+// file's own place. The pages that link it only point their links at it: this is the one
+// write of the file (over the bytes placed for it when it was `placed` before a page named it).
 void SiteRun::writeLinkedXml(ZynFileRun& run, const File& file, bool flashContents, bool placed) {
     const bool fileMoves = file.place != file.path;
     if (flashContents) linkedXmlWritten_.insert(file.path);
