@@ -226,6 +226,8 @@ public:
     enum FollowSwitch { FOLLOW_FEEDS, FOLLOW_CHANNELS, FOLLOW_FLASH_CONTENTS, FOLLOW_UNUSED,
                         FOLLOW_SCRIPTS, FOLLOW_DOJO_JSON, FOLLOW_COUNT };
     bool follows(FollowSwitch which) const { return follow_[which]; }
+    // Set before the URLs are enumerated: a file not followed is a plain link of the page.
+    void setFollows(FollowSwitch which, bool follow) { follow_[which] = follow; }
 
 protected:
     bool skipsConversion(const CUrlRec* record) const override;

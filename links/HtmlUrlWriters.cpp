@@ -231,14 +231,7 @@ CString CHtmlUrlManipulator::newPlaceText(const CNodeRec* node, const CUrlRec* r
         const CString owner = record->getOwnerPath();
         const int ownerKind = owner.IsEmpty() ? -1 : CZynTktUtil::whatKindOfFile(owner, false);
         if (ownerKind != TKT_XML && ownerKind != TKT_FEED) return docFormOf(node, record);
-        // A URL of a linked feed or XML file is read by others from anywhere: the site
-        // form, where the site has a published place. A site form that is only a local
-        // file URL would lead readers of the published file nowhere (and name the local
-        // disk): the document form, relative to the file's new place, instead.
-        const CString site = siteFormOf(node, record);
-        if (!site.IsEmpty() && !Url(site).isfilescheme()) return site;
-        const CString doc = docFormOf(node, record);
-        return doc.IsEmpty() ? site : doc;
+        return linkedFileFormOf(node, record);
     }
     const CString path = ZOZUtil::localPathOrUrl(old);
     return siteAdapter_ && siteAdapter_->inSite(path) ? docFormOf(node, record) : siteFormOf(node, record);

@@ -46,10 +46,13 @@ CString CLinkedFileUrlManipulator::placeText(const CString& old, const CString& 
         text = Url(root).get_element(zyn::URL_SCHEME).CompareNoCase(u"http") == 0
                    ? root
                    : concat_path(siteUrl.GetString(), root.GetString());
+    } else if (!old.IsEmpty() && old[0] == u'/') {
+        // Written from the site's folder, it stays so.
+        text = root.IsEmpty() ? old : root;
     } else {
         const Url parsed(old);
         if (parsed.get_element(zyn::URL_SCHEME).IsEmpty()) {
-            text = siteFormOf(node, record);
+            text = linkedFileFormOf(node, record);
         } else if (parsed.isfilescheme()) {
             text = docFormOf(node, record);
             if (text.IsEmpty()) text = siteFormOf(node, record);

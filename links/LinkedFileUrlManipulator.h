@@ -36,7 +36,9 @@ public:
 protected:
     // The text a place of the file that held `old` gets: the record's root form under the
     // site's published URL when the site has one (a root form already absolute over HTTP as
-    // it stands), else the site form, or for a file: URL the document form.
+    // it stands); else, written from the site's folder ("/news/"), the root form; written
+    // without a scheme, linkedFileFormOf (the page rewriter's form for the places of a
+    // linked file); a file: URL the document form; else the site form.
     static CString placeText(const CString& old, const CString& siteUrl, const CNodeRec* node,
                              const CUrlRec* record);
     // Appends a record that an adder made for target (the target's list is protected).

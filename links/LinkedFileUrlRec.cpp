@@ -17,6 +17,7 @@ int CLinkedFileUrlRec::enumLinkedUrls(CUrlManipulator* target, SiteIF* site, Nod
 }
 
 CString CLinkedFileUrlRec::saveTarget() const {
+    if (savedByCaller_) return CString();
     const CString target = getTargetUrl();
     const bool moved = !target.IsEmpty() && ZOZUtil::CompareURLs(target, loadedUrl) != 0;
     if (!written && !moved) return CString();

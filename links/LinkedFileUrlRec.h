@@ -37,6 +37,9 @@ public:
     // The URL the record was made for: where the linked file was read from.
     const CString& getLoadedUrl() const { return loadedUrl; }
     virtual CLinkedFileUrlManipulator* getSubManipulator() const = 0;
+    // The file is written by whoever asked for the page's links (a site run, which writes
+    // each file once for its own place): the record never saves it, nor reports it refused.
+    void leaveSaveToCaller() { savedByCaller_ = true; }
 
 protected:
     // The local path to save the linked file at, or empty when it is not to be saved: it is
@@ -46,4 +49,7 @@ protected:
 
     CZynUrlManSiteAdapterIF* siteAdapter = nullptr;  // not owned
     CString loadedUrl;
+
+private:
+    bool savedByCaller_ = false;
 };

@@ -5,6 +5,7 @@
 #include "links/HtmlUrlManipulator.h"
 #include "links/LinkedFileUrlRec.h"
 #include "links/NodeRec.h"
+#include "links/XmlUrlRecs.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
@@ -44,10 +45,15 @@ int writtenCharset(CZynPageHost& host, int charset) {
 // data's url() references read (from `site`, where its root-relative links start), and its
 // links written in what `charset` (as for writtenCharset) holds.
 struct PageRewriter {
-    PageRewriter(CZynPageHost& host, Document* document, SiteIF* site, SiteIF* into, int charset = 0)
+    PageRewriter(CZynPageHost& host, Document* document, SiteIF* site, SiteIF* into, int charset = 0,
+                 bool followsLinkedXml = true)
         : adapter(into),
           rewriter(adapter, host.pageUrl(), host.getBaseHref(), host.getCssDataManager(), document, kDocRootMode) {
         rewriter.setLinkCharset(writtenCharset(host, charset));
+        if (!followsLinkedXml) {
+            rewriter.setFollows(CHtmlUrlManipulator::FOLLOW_FEEDS, false);
+            rewriter.setFollows(CHtmlUrlManipulator::FOLLOW_CHANNELS, false);
+        }
         rewriter.enumNodeUrls(site, nullptr);
         rewriter.enumCssUrls(host.pageUrl());
     }
@@ -58,12 +64,6 @@ struct PageRewriter {
 // A local path naming nothing on disk.
 bool missingLocal(const CString& local) {
     return !local.IsEmpty() && !zynIsRegularFile(local.GetString()) && !zynIsFolder(local.GetString());
-}
-
-// A file URL naming a file or folder on disk.
-bool existingLocalFile(const CString& target) {
-    const CString local = Url::toLocalPath(Url(target).get_url_woparams());
-    return !local.IsEmpty() && !missingLocal(local);
 }
 
 // Style-sheet files are left to whoever moves them: only the page's own style data is
@@ -101,6 +101,25 @@ int pageLinkCount(CHtmlUrlManipulator& rewriter) {
     for (const CUrlRec* r : rewriter.getUrlRecs())
         count += r && r->getOwnerPath().IsEmpty() ? 1 : 0;
     return count;
+}
+
+// The Flash-contents files the page names, left to the caller: never saved by their records,
+// their local paths appended to `files`.
+void leaveFlashContentsFiles(CHtmlUrlManipulator& rewriter, std::vector<CString>& files) {
+    for (CUrlRec* r : rewriter.getUrlRecs()) {
+        auto* flash = dynamic_cast<CFlashContentsUrlRec*>(r);
+        if (!flash) continue;
+        flash->leaveSaveToCaller();
+        const CString local = Url::toLocalPath(Url(flash->getLoadedUrl()).get_url_woparams());
+        if (!local.IsEmpty()) files.push_back(local);
+    }
+}
+
+// Whether any place of the record is the page's own, not a place inside a linked file.
+bool ownsPlaceOfPage(const CUrlRec* r) {
+    for (int i = 0; i < r->nodeRecs.GetSize(); ++i)
+        if (r->nodeRecs[i] && r->nodeRecs[i]->ownerPath.IsEmpty()) return true;
+    return r->nodeRecs.GetSize() == 0 && r->getOwnerPath().IsEmpty();
 }
 
 // The page is written outside the site's folder: no root there.
@@ -195,6 +214,11 @@ bool mentionsName(Node* node, const std::vector<std::u16string>& forms) {
 
 }  // namespace
 
+bool zynNamesLocalFile(const CString& targetUrl) {
+    const CString local = Url::toLocalPath(Url(targetUrl).get_url_woparams());
+    return !local.IsEmpty() && !missingLocal(local);
+}
+
 bool zynLinksToItself(CZynPageHost& host) {
     Document* document = host.getDocument();
     if (!document) return false;
@@ -210,15 +234,16 @@ bool zynLinksToItself(CZynPageHost& host) {
 }
 
 int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const ZynPlaceOf& placeOf, int* links, int charset,
-                            const CString& newRoot) {
+                            const CString& newRoot, std::vector<CString>* linkedXml) {
     Document* document = host.getDocument();
     if (!document) return 0;
     // A page of thousands of links names the same few files and folders again and again.
     const ZynFileStatusCacheRun statuses;
     SiteIF* site = host.getmysif();
     const bool pageMoves = ZOZUtil::CompareURLs(destUrl, host.pageUrl()) != 0;
-    PageRewriter page(host, document, site, site, charset);
+    PageRewriter page(host, document, site, site, charset, linkedXml == nullptr);
     CHtmlUrlManipulator& rewriter = page.rewriter;
+    if (linkedXml) leaveFlashContentsFiles(rewriter, *linkedXml);
     rewriter.enumRolloverUrls(site);
     keepSheetFiles(rewriter);
     if (links) *links = pageLinkCount(rewriter);
@@ -259,7 +284,7 @@ int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const Zy
             // A link found inside a linked file (a feed) that changes place is written for
             // the file's new place like a link of a page that moves.
             const bool ownerMoves = !r->getOwnerPath().IsEmpty() && !placeOf(r->getOwnerPath()).IsEmpty();
-            if ((!pageMoves && !ownerMoves) || !existingLocalFile(r->getTargetUrl()))
+            if ((!pageMoves && !ownerMoves) || !zynNamesLocalFile(r->getTargetUrl()))
                 r->flags |= URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS;
             continue;
         }
@@ -270,7 +295,9 @@ int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const Zy
         item->recordIndex = i;
         list.Add(item);
         r->copyFlag = 1;
-        ++pointed;
+        // The links of the page itself: a place inside a linked file (a script, a store) is
+        // that file's link, not the page's.
+        if (ownsPlaceOfPage(r)) ++pointed;
     }
     // Every roll-over image takes an item; an image whose file stays keeps its place.
     rewriter.mergeRolloverMember(site, list, destUrl, 0, 1);

@@ -32,6 +32,10 @@ void zynRewriteLinksFor(CZynPageHost& host, const CString& destPath, bool copyFi
 // page that never names its own file; changes nothing.
 bool zynLinksToItself(CZynPageHost& host);
 
+// Whether a link's target (an absolute URL) names a file or folder on disk: a link to
+// anything else is left as written wherever its page or file goes.
+bool zynNamesLocalFile(const CString& targetUrl);
+
 // The new place of a linked file, given the absolute URL the rewriter resolved its link to:
 // the file URL of where it goes, or empty when it stays where it is.
 using ZynPlaceOf = std::function<CString(const CString& targetUrl)>;
@@ -48,5 +52,11 @@ using ZynPlaceOf = std::function<CString(const CString& targetUrl)>;
 // left as written. newRoot, when given, is the folder root-relative links start from at the
 // new place (the copy's folder in a copy of a site): a plain link that, as written, already
 // leads from destUrl to its file's new place is left as written.
+// linkedXml, when given: the linked XML files are left to the caller, which writes each once
+// for its own place (links/LinkedXmlRewrite.h). The feeds and channel files the page links,
+// which the caller finds by their kind, are plain links of the page, neither read nor
+// written; the Flash-contents configuration files it names, which only a page tells, are not
+// written and their local paths are appended to linkedXml.
 int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const ZynPlaceOf& placeOf, int* links = nullptr,
-                            int charset = 0, const CString& newRoot = CString());
+                            int charset = 0, const CString& newRoot = CString(),
+                            std::vector<CString>* linkedXml = nullptr);

@@ -6,7 +6,8 @@
 // sheets, the copies and the removals of the old places land together at the end, or, on
 // any failure, nothing of the site changes (the folders the run made are taken away
 // again). Pages are read and rewritten by the page rewriter of the links library, one at a
-// time; style-sheet files are rewritten once each, on their own. Symbolic links are never
+// time; style-sheet files, feeds and channel files are rewritten once each, on their own
+// (a page's link to a feed is only pointed at where the feed goes). Symbolic links are never
 // followed: each moves or is copied as a link, re-pointed when what it leads to inside the
 // site changes place (a link to outside keeps its target). Every folder written is flushed
 // to the disk before a run is reported done.
@@ -69,9 +70,9 @@ struct ZynSiteRunHost {
 
 // Moves the folder `from` of the site at `siteFolder` to `to` (both inside the site; a
 // relative path is taken from the site's folder): every file under `from` goes to the same
-// place under `to`, the moved pages and sheets are rewritten for their new places, and every
-// other page and sheet of the site that links into `from` is rewritten to link to the new
-// places. A page that cannot be read moves unchanged and is listed in report.unreadable.
+// place under `to`, the moved pages, sheets, feeds and channel files are rewritten for their
+// new places, and every other one of the site that links into `from` is rewritten to link to
+// the new places. A page that cannot be read moves unchanged and is listed in report.unreadable.
 // Nothing is replaced: a file already at a new place fails the run; a folder already at the
 // new place takes the files in beside its own, and report.notes says so. `from` may name a
 // file or a symbolic link as well: a link moves itself, re-pointed to reach what it reached. False, with

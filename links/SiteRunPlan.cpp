@@ -3,6 +3,7 @@
 // written.
 #include "links/SiteRunPlan.h"
 
+#include "links/LinkedXmlRewrite.h"
 #include "platform/common/Url.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileStatus.h"
@@ -45,6 +46,7 @@ FileKind kindOf(const std::string& path) {
     if (kind == TKT_HTML) return FileKind::Page;
     if (kind == TKT_STYLE_SHEET) return FileKind::Sheet;
     if (serverPageKind(path)) return FileKind::ServerPage;
+    if (zynIsLinkedXmlFile(zynFromNativePath(path))) return FileKind::LinkedXml;
     return FileKind::Other;
 }
 

@@ -27,7 +27,9 @@ struct RunFailure {
     int signal = 0;
 };
 
-enum class FileKind { Page, Sheet, ServerPage, Other, Special };
+// LinkedXml: a feed or channel file, whose links the run rewrites itself
+// (links/LinkedXmlRewrite.h).
+enum class FileKind { Page, Sheet, ServerPage, LinkedXml, Other, Special };
 
 // Pages the server makes into HTML, in words ("a PHP page"); null for any other file.
 const char* serverPageKind(const std::string& path);
@@ -128,6 +130,13 @@ private:
     void needWritableFolder(const std::string& folder, const std::string& forWhat, bool takenOut = false);
     void writePage(ZynFileRun& run, const File& file);
     void writeSheet(ZynFileRun& run, const File& file);
+    // flashContents: a Flash-contents configuration file a page named; placed: its bytes are
+    // at its place already (it was met before the page that named it).
+    void writeLinkedXml(ZynFileRun& run, const File& file, bool flashContents = false, bool placed = false);
+    // The new place of what a link of a page or linked file leads to (the absolute URL the
+    // rewriter resolved it to): a file URL, or empty when it stays. Notes a link into a
+    // folder that could not be read.
+    CString placeOfTarget(const CString& target);
     void placeBytes(ZynFileRun& run, const File& file);
     void keepModeOf(const File& file);
     bool tookUnreadable(ZynFileRun& run, const File& file, const char* what);
@@ -149,6 +158,8 @@ private:
     std::set<std::string> writableFolders_;      // folders already found writable
     std::set<std::string> renamed_;              // files a move renames (their old names go with them)
     std::string linkedUnreadFolder_;             // a folder that could not be read, linked into
+    std::set<std::string> flashContents_;        // Flash-contents files the pages named
+    std::set<std::string> linkedXmlWritten_;     // Flash-contents files written for their place
     // The run's place of any path of the site, folders included (a link to a folder moved
     // leads to where the folder goes).
     PlaceOfPath placeOfAny_;

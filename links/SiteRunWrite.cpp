@@ -6,6 +6,7 @@
 #include "document/PageFileSave.h"
 #include "document/PageHost.h"
 #include "editing/DomUtil.h"
+#include "links/LinkedXmlRewrite.h"
 #include "links/PageLinks.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/Url.h"
@@ -189,6 +190,17 @@ bool SiteRun::tookUnreadable(ZynFileRun& run, const File& file, const char* what
     return true;
 }
 
+CString SiteRun::placeOfTarget(const CString& target) {
+    const std::string key = localKey(target);
+    if (linkedUnreadFolder_.empty() && !key.empty()) linkedUnreadFolder_ = unreadFolderHolding(key);
+    std::string place = key.empty() ? key : placeOf(key);
+    // A folder of the site (the site's own folder too) goes where the run puts it.
+    std::error_code folderError;
+    if (place == key && !key.empty() && (key == site_ || isUnder(key, site_)) && fs::is_directory(key, folderError))
+        place = normal(fs::path(placeOfAny_(key)));
+    return place == key ? CString() : Url::fromLocalPath(wide(place));
+}
+
 // A page: read by the page rewriter; every link whose file changes place is pointed at the
 // new place, and a page that itself changes place has all its links written for it. The
 // new places go to the rewriter as the site layer's outcome of a save list, one item per
@@ -214,16 +226,11 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
     const CString before = host.getDomUtil()->getSource(nullptr, false, false);
     const CString destUrl = Url::fromLocalPath(wide(file.place));
 
+    std::vector<CString> linkedXml;
     const int pointed = zynRewriteLinksForPlace(host, destUrl, [&](const CString& target) {
-        const std::string key = localKey(target);
-        if (linkedUnreadFolder_.empty() && !key.empty()) linkedUnreadFolder_ = unreadFolderHolding(key);
-        std::string place = key.empty() ? key : placeOf(key);
-        // A folder of the site (the site's own folder too) goes where the run puts it.
-        std::error_code folderError;
-        if (place == key && !key.empty() && (key == site_ || isUnder(key, site_)) && fs::is_directory(key, folderError))
-            place = normal(fs::path(placeOfAny_(key)));
-        return place == key ? CString() : Url::fromLocalPath(wide(place));
-    }, nullptr, 0, keepsSource_ ? wide(placeOfAny_(site_)) : CString());
+        return placeOfTarget(target);
+    }, nullptr, 0, keepsSource_ ? wide(placeOfAny_(site_)) : CString(), &linkedXml);
+    for (const CString& named : linkedXml) flashContents_.insert(normal(fs::path(zynNativePath(named.GetString()))));
     if (!linkedUnreadFolder_.empty())
         throw RunFailure{"the page '" + shown(file.path) + "' links into the folder '" + shown(linkedUnreadFolder_) +
                          "', which cannot be read, so its links cannot be followed"};
@@ -339,6 +346,48 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
                                 (changed == 1 ? " reference)" : " references)"));
 }
 
+// A feed, channel file or Flash-contents file (one a page named): read as a page's save reads
+// it, every link whose file changes place pointed at the new place, and written for the
+// file's own place. The pages that link it only point their links at it: this is the one
+// write of the file (over the bytes placed for it when it was `placed` before a page named it).
+void SiteRun::writeLinkedXml(ZynFileRun& run, const File& file, bool flashContents, bool placed) {
+    const bool fileMoves = file.place != file.path;
+    if (flashContents) linkedXmlWritten_.insert(file.path);
+    if (!placed && tookUnreadable(run, file, "linked file")) return;
+    ZynLinkedXmlFile linked(wide(file.path), wide(site_), flashContents);
+    if (!linked.isRead()) {
+        // XML that does not read travels byte for byte; its links could not be followed.
+        report_.unchecked.push_back(shown(file.path) + ": " +
+                                    (flashContents ? "a Flash-contents file" : "a feed or channel file") +
+                                    " that could not be read as XML; its links were not checked");
+        if (fileMoves && !placed) placeBytes(run, file);
+        return;
+    }
+    const int changed = linked.pointLinks(wide(file.place), keepsSource_ ? wide(placeOfAny_(site_)) : CString(),
+                                          [&](const CString& target) { return placeOfTarget(target); });
+    if (!linkedUnreadFolder_.empty())
+        throw RunFailure{"the file '" + shown(file.path) + "' links into the folder '" + shown(linkedUnreadFolder_) +
+                         "', which cannot be read, so its links cannot be followed"};
+    if (changed == 0) {
+        if (fileMoves && !placed) placeBytes(run, file);
+        return;
+    }
+    // A file the run renames into place (another user's) cannot be written anew.
+    if (renamed_.count(file.path))
+        throw RunFailure{"cannot write '" + shown(file.place) + "' for its new place: it is another user's file, "
+                         "which this user may only rename"};
+    makeFolderFor(file.place);
+    needWritableFolder(parentOf(file.place), file.place);
+    if (fileMoves && !keepsSource_) needWritableFolder(parentOf(file.path), file.path, true);
+    // Written over what the run placed there already, if anything.
+    if (!linked.save(wide(file.place)))
+        throw RunFailure{"cannot write '" + file.place + "' (its charset could not hold its text, or the disk refused "
+                         "it)"};
+    if (fileMoves) keepModeOf(file);
+    report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(changed) + (changed == 1 ? " link" : " links") +
+                                (fileMoves ? ", written for its new place)" : ")"));
+}
+
 void SiteRun::stopWhenAsked() const {
     if (const int signal = host_.stopSignal ? host_.stopSignal() : 0)
         throw RunFailure{std::string("stopped by ") + zynHeldSignalName(signal) + " before anything was put in place", signal};
@@ -361,6 +410,7 @@ void SiteRun::write(ZynFileRun& run) {
         switch (file.kind) {
         case FileKind::Page: writePage(run, file); break;
         case FileKind::Sheet: writeSheet(run, file); break;
+        case FileKind::LinkedXml: writeLinkedXml(run, file); break;
         case FileKind::ServerPage:
             report_.unchecked.push_back(shown(file.path) + ": " + serverPageKind(file.path) +
                                         ", which only the server makes into HTML; its links were not checked");
@@ -375,7 +425,8 @@ void SiteRun::write(ZynFileRun& run) {
             if (file.place != file.path) placeBytes(run, file);
             break;
         case FileKind::Other:
-            if (file.place != file.path) placeBytes(run, file);
+            if (flashContents_.count(file.path)) writeLinkedXml(run, file, true);
+            else if (file.place != file.path) placeBytes(run, file);
             break;
         }
         if (run.failed()) {
@@ -391,6 +442,15 @@ void SiteRun::write(ZynFileRun& run) {
                 throw RunFailure{"cannot remove '" + file.path + "'"};
             report_.moved.push_back(shown(file.path) + " -> " + shown(file.place));
         }
+    }
+    // The Flash-contents files met before the page that named them: written now, over the
+    // bytes placed for them.
+    for (const File& file : files_) {
+        if (file.kind != FileKind::Other || !flashContents_.count(file.path) || linkedXmlWritten_.count(file.path))
+            continue;
+        writeLinkedXml(run, file, true, true);
+        if (run.failed()) throw RunFailure{"cannot write '" + file.place + "': outside the site and the destination"};
+        stopWhenAsked();
     }
     for (const Link& link : links_) {
         run.watch(wide(link.path));

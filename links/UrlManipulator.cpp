@@ -350,6 +350,13 @@ CString CUrlManipulator::siteFormOf(const CNodeRec* node, const CUrlRec* record)
     return withTail(node && node->ownForms ? node->ownForms->site : record->getSiteForm(), record);
 }
 
+CString CUrlManipulator::linkedFileFormOf(const CNodeRec* node, const CUrlRec* record) {
+    const CString site = siteFormOf(node, record);
+    if (!site.IsEmpty() && !Url(site).isfilescheme()) return site;
+    const CString doc = docFormOf(node, record);
+    return doc.IsEmpty() ? site : doc;
+}
+
 bool CUrlManipulator::differs(const CString& text, const CString& old) {
     return foldSchemeAndHost(text) != foldSchemeAndHost(old) && !zynlink::sameButEscaping(text, old);
 }

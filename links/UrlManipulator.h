@@ -129,6 +129,11 @@ public:
     static CString rootFormOf(const CNodeRec* node, const CUrlRec* record);
     static CString docFormOf(const CNodeRec* node, const CUrlRec* record);
     static CString siteFormOf(const CNodeRec* node, const CUrlRec* record);
+    // The form a link of a linked feed or XML file gets, read by others from anywhere: the
+    // site form, where the site has a published place. A site form that is only a local file
+    // URL would lead readers of the published file nowhere (and name the local disk): the
+    // document form, relative to the file's new place, instead.
+    static CString linkedFileFormOf(const CNodeRec* node, const CUrlRec* record);
     // Whether writing text over old changes the link: exact, but for the letter case of
     // scheme and host and for how characters are escaped, which name the same file.
     static bool differs(const CString& text, const CString& old);
@@ -144,6 +149,9 @@ public:
     Document* getDocument() const { return document_; }
     CCSSDataManager* getCssDataManager() const { return css_; }
     int getDocRootMode() const { return docRootMode_; }
+    // 1: root-relative links start from the site's folder (as a page's rewriter reads them);
+    // set before the URLs are enumerated.
+    void setDocRootMode(int mode) { docRootMode_ = mode; }
     const std::vector<CString>& getAppletFiles() const { return appletFiles_; }
     // The applet folders whose files could not be listed (or a file of which could not be
     // looked at), each once: getAppletFiles() is short of what they hold.

@@ -230,7 +230,8 @@ TEST(LinkedFiles, FeedWriterPointsIntoThePublishedSite) {
     m.siteUrl.Empty();
     static_cast<Text*>(link->getFirstChild())->setData(u"news/a.html");
     m.updateNodeRec(nullptr, &text, &rec, CString());
-    EXPECT_EQ(link->getText(), u"file:///t/news/a.html");
+    // A site form that is only a local file URL: the document form.
+    EXPECT_EQ(link->getText(), u"../news/a.html");
     Element* enclosure = named(doc.get(), u"enclosure");
     CNodeRec attr(enclosure, enclosure->getAttributeNode(u"url"));
     m.updateNodeRec(nullptr, &attr, &rec, CString());

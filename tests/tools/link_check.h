@@ -8,6 +8,7 @@
 #include <libxml/parser.h>
 #include <libxml/uri.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -235,9 +236,45 @@ inline bool isPage(const fs::path& p) {
     return ext == ".html" || ext == ".htm";
 }
 
+// A feed by its name, or an XML file whose root is a feed's (RSS, RDF, Atom).
 inline bool isFeed(const fs::path& p) {
     const std::string ext = lower(p.extension().string());
-    return ext == ".rss" || ext == ".rdf" || ext == ".atom";
+    if (ext == ".rss" || ext == ".rdf" || ext == ".atom") return true;
+    if (ext != ".xml") return false;
+    const std::string head = lower(readBytes(p).substr(0, 2048));
+    return head.find("<rss") != std::string::npos || head.find("<rdf:rdf") != std::string::npos ||
+           head.find("<feed") != std::string::npos;
+}
+
+// A feed's links in document order: the text of LINK, URL and COMMENTS elements ("LINK"),
+// and the URL and HREF attributes (ENCLOSURE, SOURCE, atom:link, media:content) and RDF's
+// ABOUT and RESOURCE ("ENCLOSURE url"). Empty for a file that is not XML.
+inline std::vector<PageLink> feedLinks(const fs::path& feed, bool* readable = nullptr) {
+    std::vector<PageLink> links;
+    xmlDocPtr doc = xmlReadFile(feed.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (readable) *readable = doc != nullptr;
+    if (!doc) return links;
+    const auto visit = [&links](auto& self, xmlNode* n) -> void {
+        for (; n; n = n->next) {
+            if (n->type != XML_ELEMENT_NODE) continue;
+            std::string tag = reinterpret_cast<const char*>(n->name);
+            for (char& c : tag) c = char(std::toupper(static_cast<unsigned char>(c)));
+            if (tag == "LINK" || tag == "URL" || tag == "COMMENTS") {
+                xmlChar* text = xmlNodeGetContent(n);
+                const std::string value = text ? reinterpret_cast<const char*>(text) : "";
+                xmlFree(text);
+                if (!value.empty()) links.push_back({tag, value});
+            }
+            for (const char* a : {"url", "href", "about", "resource"}) {
+                const std::string value = attr(n, a);
+                if (!value.empty()) links.push_back({tag + " " + a, value});
+            }
+            self(self, n->children);
+        }
+    };
+    visit(visit, xmlDocGetRootElement(doc));
+    xmlFreeDoc(doc);
+    return links;
 }
 
 class Checker {
@@ -273,35 +310,15 @@ public:
         for (const std::string& ref : cssReferences(readBytes(sheet))) follow(ref, sheet, report);
     }
 
-    // A feed's links: the text of LINK, URL and COMMENTS elements, and the URL and HREF
-    // attributes (ENCLOSURE, SOURCE, atom:link, media:content), resolved against the feed.
+    // A feed's links (feedLinks), resolved against the feed.
     void checkFeed(const fs::path& feed, Report& report) {
-        xmlDocPtr doc = xmlReadFile(feed.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-        if (!doc) {
+        bool readable = false;
+        const std::vector<PageLink> links = feedLinks(feed, &readable);
+        if (!readable) {
             report.problems.push_back(feed.string() + ": not readable as XML");
             return;
         }
-        std::vector<xmlNode*> stack{xmlDocGetRootElement(doc)};
-        while (!stack.empty()) {
-            xmlNode* n = stack.back();
-            stack.pop_back();
-            for (; n; n = n->next) {
-                if (n->type != XML_ELEMENT_NODE) continue;
-                const std::string tag = lower(reinterpret_cast<const char*>(n->name));
-                if (tag == "link" || tag == "url" || tag == "comments") {
-                    xmlChar* text = xmlNodeGetContent(n);
-                    const std::string value = text ? reinterpret_cast<const char*>(text) : "";
-                    xmlFree(text);
-                    if (!value.empty()) follow(value, feed, report);
-                }
-                for (const char* a : {"url", "href"}) {
-                    const std::string value = attr(n, a);
-                    if (!value.empty()) follow(value, feed, report);
-                }
-                if (n->children) stack.push_back(n->children);
-            }
-        }
-        xmlFreeDoc(doc);
+        for (const PageLink& link : links) follow(link.url, feed, report);
     }
 
 private:
