@@ -295,22 +295,22 @@ TEST(WrapInsert, AWrapAtTheBottomOfADeepNestingReadsEveryAncestor) {
         const char* paragraph;
         int kind;
         bool given;        // an element the caller made (FONT), not a kind
-        const char* shape;  // of the deepest DIV afterwards; no wrapper: as it was
+        const char* shape;  // the deepest DIV's content afterwards (null: no wrapper, as it was)
         int so;            // the selection afterwards, in the wrapper
         int eo;
     };
     const Case cases[] = {
-        {"bold", "", "", "<p>one needle two</p>", EID_B, false, "DIV(P(\"one \" B(\"needle\") \" two\"))", 0, 1},
+        {"bold", "", "", "<p>one needle two</p>", EID_B, false, "P(\"one \" B(\"needle\") \" two\")", 0, 1},
         {"bold under a B", "<b>", "</b>", "<p>one needle two</p>", EID_B, false, nullptr, 0, 0},
         {"bold under a hidden DIV", hidden, "</div>", "<p>one needle two</p>", EID_B, false,
-         "DIV(P(\"one \" B(\"needle\") \" two\"))", 0, 1},
+         "P(\"one \" B(\"needle\") \" two\")", 0, 1},
         {"a given FONT", "", "", "<p>one needle two</p>", EID_FONT, true,
-         "DIV(P(\"one \" FONT(\"needle\") \" two\"))", 0, 1},
+         "P(\"one \" FONT(\"needle\") \" two\")", 0, 1},
         {"a given FONT under a hidden DIV", hidden, "</div>", "<p>one needle two</p>", EID_FONT, true,
-         "DIV(P(\"one \" FONT(\"needle\") \" two\"))", 0, 0},
-        {"a heading", "", "", "<p><!--c-->one needle two</p>", EID_H2, false, "DIV(H2(#c \"one needle two\"))", 1, 2},
+         "P(\"one \" FONT(\"needle\") \" two\")", 0, 0},
+        {"a heading", "", "", "<p><!--c-->one needle two</p>", EID_H2, false, "H2(#c \"one needle two\")", 1, 2},
         {"a heading under a hidden DIV", hidden, "</div>", "<p><!--c-->one needle two</p>", EID_H2, false,
-         "DIV(H2(#c \"one needle two\"))", 0, 0},
+         "H2(#c \"one needle two\")", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
