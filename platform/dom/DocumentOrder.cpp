@@ -54,17 +54,6 @@ int Document::compareNode(const Node* a, const Node* b) const {
     return pa[i]->getChildIndex() < pb[i]->getChildIndex() ? -1 : 1;
 }
 
-namespace {
-
-// The node's depth under its tree's root, and that root.
-int depthUnderRoot(const Node* node, const Node*& root) {
-    int depth = 0;
-    for (root = node; root->getParentNode(); root = root->getParentNode()) ++depth;
-    return depth;
-}
-
-}  // namespace
-
 Node* Document::getCommonAncestor(Node* a, Node* b, Node** startChild, Node** endChild) const {
     if (startChild) *startChild = nullptr;
     if (endChild) *endChild = nullptr;
@@ -88,8 +77,8 @@ Node* Document::getCommonAncestor(Node* a, Node* b, Node** startChild, Node** en
     // together: pointer climbs alone, no path kept.
     const Node* rootA = nullptr;
     const Node* rootB = nullptr;
-    int da = depthUnderRoot(a, rootA);
-    int db = depthUnderRoot(b, rootB);
+    int da = ZynTreeOps::depthOf(a, &rootA);
+    int db = ZynTreeOps::depthOf(b, &rootB);
     if (rootA != rootB) return nullptr;
     Node* x = a;
     Node* y = b;

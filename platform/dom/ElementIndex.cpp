@@ -1,6 +1,7 @@
 #include "platform/dom/ElementIndex.h"
 
 #include "platform/dom/Document.h"
+#include "platform/dom/TreeOps.h"
 
 #include <algorithm>
 #include <atomic>
@@ -72,16 +73,10 @@ void rebuild() {
     cache.walked = true;
 }
 
-int depthOf(const Node* node) {
-    int depth = 0;
-    for (; node->getParentNode(); node = node->getParentNode()) ++depth;
-    return depth;
-}
-
 // Whether `a` comes before `b` in document order (both in one tree).
 bool precedes(const Node* a, const Node* b) {
     if (a == b) return false;
-    int da = depthOf(a), db = depthOf(b);
+    int da = ZynTreeOps::depthOf(a), db = ZynTreeOps::depthOf(b);
     const Node* x = a;
     const Node* y = b;
     for (; da > db; --da) x = x->getParentNode();
