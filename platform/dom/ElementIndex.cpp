@@ -129,13 +129,18 @@ bool follow(const Node* node, bool inserted) {
     return true;
 }
 
-// Whether `node`'s subtree holds a node the lists keep, or more nodes than a change may
-// hold for the lists to follow it.
+// A change whose subtree holds no more nodes than this is looked through for listed nodes
+// before the page is climbed (an edit's texts and inline elements); a larger one is followed
+// at once.
+constexpr std::size_t kLookedNodes = 256;
+
+// Whether `node`'s subtree may hold a node the lists keep: it holds one, or more nodes than
+// are looked through.
 bool mayMoveLists(const Node* node) {
     const std::vector<int>& slots = cache.slotOfKind;
     std::size_t seen = 0;
     for (const Node* n = node; n; n = n->nextInTree(node)) {
-        if (++seen > kFollowedNodes) return true;
+        if (++seen > kLookedNodes) return true;
         if (n->isElement()) {
             const int id = static_cast<const Element*>(n)->getElementID();
             if (id >= 0 && std::size_t(id) < slots.size() && slots[std::size_t(id)] >= 0) return true;
@@ -148,9 +153,9 @@ bool mayMoveLists(const Node* node) {
 
 // A change of the structure at `node`: the lists of this thread follow it when they are
 // up to date and of the page it is in; a change outside that page leaves them as they are.
-// A change that holds no listed node leaves them as they are too, wherever it is: the page
-// is then not climbed to its root, which costs its depth at every text split or element put
-// in of an edit.
+// A small change that holds no listed node leaves them as they are too, wherever it is: the
+// page is then not climbed to its root, which would cost its depth at every text split or
+// element put in of an edit.
 void changedAt(const Node* node, bool inserted) {
     const uint64_t was = generation.fetch_add(1, std::memory_order_relaxed);
     if (!cache.walked || cache.generation != was || !cache.doc) return;

@@ -175,6 +175,16 @@ TEST(ElementIndex, ChangesAreFollowedInThePageOnly) {
     loose->removeChild(meta);
     expectKept(doc.get());
     EXPECT_EQ(names(doc.get()), (Names{u"a"}));
+
+    // A large subtree whose listed element lies after hundreds of others.
+    Element* many = doc->createElement(u"DIV");
+    for (int i = 0; i < 1000; ++i) many->appendChild(doc->createElement(u"SPAN"));
+    many->appendChild(meta);
+    deepP->getParentNode()->appendChild(many);
+    expectKept(doc.get());
+    EXPECT_EQ(names(doc.get()), (Names{u"a", u"z"}));
+    deepP->getParentNode()->removeChild(many);
+    expectKept(doc.get());
     doc->closeUndoStep();
     while (doc->undo()) expectKept(doc.get());
     EXPECT_EQ(ZynElementIndex::walkCount(), walks);
