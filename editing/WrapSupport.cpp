@@ -2,6 +2,7 @@
 #include "editing/WrapSupport.h"
 
 #include "platform/dom/ElementTable.h"
+#include "platform/domutil/DomUtShownPath.h"
 
 #include <algorithm>
 
@@ -177,8 +178,13 @@ Placement placeAtNode(DomUtil& du, int kind, Element* given, Edges& edges, RealE
 void selectContent(DomUtil& du, Element* result, bool holdingRule, bool setCursor) {
     if (!result) return;
     const int count = result->getChildLength();
-    Node* first = du.getFirstLayoutNode(result, true);
-    Node* last = du.getLastLayoutNode(result, true);
+    // The layout nodes as the view shows them when nothing above the element hides it (an
+    // element without children selects nothing either way). Under a hidden ancestor there are
+    // none, and the answer is the one below for none: read the ancestors, as many as the page
+    // nests, only when the nodes found give another.
+    Node* first = DomUtBase::getFirstLayoutNodeInside(result);
+    Node* last = first ? DomUtBase::getLastLayoutNodeInside(result) : nullptr;
+    const int hiddenEo = holdingRule ? 0 : count;
     int so = 0;
     int eo = 0;
     if (holdingRule) {
@@ -201,6 +207,10 @@ void selectContent(DomUtil& du, Element* result, bool holdingRule, bool setCurso
         so = first && first->getParentNode() == result ? first->getChildIndex() : 0;
         eo = last && last->getParentNode() == result ? std::min(last->getChildIndex() + 1, count)
                                                       : count;
+    }
+    if (first && (so != 0 || eo != hiddenEo) && !DomUtShownPath::shownAbove(result)) {
+        so = 0;
+        eo = hiddenEo;
     }
     if (eo < so) eo = so;
     selectClamped(du, result, so, result, eo);

@@ -235,27 +235,19 @@ ChangedLines changedLines(Document* document, const std::vector<Node*>& changed)
 
 namespace {
 
-// The node's depth under its tree's root, and that root.
-int depthOf(const Node* node, const Node*& root) {
-    int depth = 0;
-    for (root = node; root->getParentNode(); root = root->getParentNode()) ++depth;
-    return depth;
-}
-
-const Node* ancestorAt(const Node* node, int depth, int targetDepth) {
-    for (; depth > targetDepth; --depth) node = node->getParentNode();
-    return node;
-}
-
 // The deepest node that holds in its children every change of the page: each parent whose
 // children moved, and the parent of every other changed node. Only pointer climbs, no
-// table: the cost is the changed nodes' depth.
-Node* holderOf(Document* document, const std::vector<Node*>& own, const std::vector<Node*>& parents, int& depth) {
+// table: a point that the holder found so far holds costs the climb up to it, any other
+// its depth.
+Node* holderOf(Document* document, const std::vector<Node*>& own, const std::vector<Node*>& parents) {
     const Node* holder = nullptr;
+    int depth = 0;
     auto meet = [&](const Node* point) {
         if (!point) return;
-        const Node* root = nullptr;
-        int d = depthOf(point, root);
+        int d = 0;
+        const Node* root = point;
+        for (; root != holder && root->getParentNode(); root = root->getParentNode()) ++d;
+        if (root == holder) return;
         if (root != document) return;
         if (!holder) {
             holder = point;
@@ -277,17 +269,15 @@ Node* holderOf(Document* document, const std::vector<Node*>& own, const std::vec
 }
 
 // The first and last of the holder's children that a change lies in (first > last: none),
-// in the tree as it stands.
-void touchedChildren(const Node* holder, int holderDepth, const std::vector<Node*>& own, int& first, int& last) {
+// in the tree as it stands. A changed node climbs to the holder, which lies above every
+// changed node of the page: the climb costs the depth below the holder, not the page's.
+void touchedChildren(const Node* holder, const std::vector<Node*>& own, int& first, int& last) {
     first = INT_MAX;
     last = -1;
     for (const Node* node : own) {
-        if (!node) continue;
-        const Node* root = nullptr;
-        const int d = depthOf(node, root);
-        if (d <= holderDepth) continue;
-        const Node* child = ancestorAt(node, d, holderDepth + 1);
-        if (child->getParentNode() != holder) continue;
+        const Node* child = node;
+        while (child && child->getParentNode() != holder) child = child->getParentNode();
+        if (!child) continue;
         const int at = child->getChildIndex();
         first = std::min(first, at);
         last = std::max(last, at);
@@ -404,8 +394,7 @@ ChangedRun changedRun(Document* document, bool withText, std::size_t kept) {
     ChangedRun run;
     std::vector<Node*> own, parents;
     ZynUndoLog::openStepChanges(document, own, parents);
-    int depth = 0;
-    Node* holder = holderOf(document, own, parents, depth);
+    Node* holder = holderOf(document, own, parents);
     if (!holder) {
         run.ok = true;
         return run;
@@ -418,7 +407,7 @@ ChangedRun changedRun(Document* document, bool withText, std::size_t kept) {
     // Children no change lies in keep their order and writing: the run starts after the
     // untouched children at the front in both trees and ends before those at the back.
     int first = 0, last = 0;
-    touchedChildren(holder, depth, own, first, last);
+    touchedChildren(holder, own, first, last);
     const int afterCount = holder->getChildLength();
     int head = last < 0 ? afterCount : first;
     int tail = last < 0 ? afterCount : afterCount - 1 - last;
@@ -426,7 +415,7 @@ ChangedRun changedRun(Document* document, bool withText, std::size_t kept) {
     int beforeCount = 0;
     document->lookBeforeOpenStep([&] {
         int firstBefore = 0, lastBefore = 0;
-        touchedChildren(holder, depth, own, firstBefore, lastBefore);
+        touchedChildren(holder, own, firstBefore, lastBefore);
         beforeCount = holder->getChildLength();
         if (lastBefore >= 0) {
             head = std::min(head, firstBefore);

@@ -6,6 +6,7 @@
 #include "platform/dom/TreeOps.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -57,15 +58,39 @@ Node* Document::getCommonAncestor(Node* a, Node* b, Node** startChild, Node** en
     if (startChild) *startChild = nullptr;
     if (endChild) *endChild = nullptr;
     if (!a || !b) return nullptr;
-    auto pa = pathOf(a);
-    auto pb = pathOf(b);
-    if (pa.front() != pb.front()) return nullptr;
-    size_t i = 0;
-    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
-    Node* common = const_cast<Node*>(pa[i - 1]);
-    if (startChild) *startChild = i < pa.size() ? const_cast<Node*>(pa[i]) : common;
-    if (endChild) *endChild = i < pb.size() ? const_cast<Node*>(pb[i]) : common;
-    return common;
+    // The child of the common ancestor toward each end (the ancestor itself for an end that
+    // is the ancestor).
+    auto answer = [&](Node* common, Node* towardA, Node* towardB) {
+        if (startChild) *startChild = towardA ? towardA : common;
+        if (endChild) *endChild = towardB ? towardB : common;
+        return common;
+    };
+    // The ends of an edit lie mostly in one node, or one is the other's parent or sibling:
+    // answered without climbing the page, however deeply it nests.
+    Node* pa = a->getParentNode();
+    Node* pb = b->getParentNode();
+    if (a == b) return answer(a, nullptr, nullptr);
+    if (pb == a) return answer(a, nullptr, b);
+    if (pa == b) return answer(b, a, nullptr);
+    if (pa && pa == pb) return answer(pa, a, b);
+    // Otherwise each end's depth, then both climb to the level of the shallower and on
+    // together: pointer climbs alone, no path kept.
+    const Node* rootA = nullptr;
+    const Node* rootB = nullptr;
+    int da = ZynTreeOps::depthOf(a, &rootA);
+    int db = ZynTreeOps::depthOf(b, &rootB);
+    if (rootA != rootB) return nullptr;
+    Node* x = a;
+    Node* y = b;
+    Node* towardA = nullptr;
+    Node* towardB = nullptr;
+    for (; da > db; --da) towardA = std::exchange(x, x->getParentNode());
+    for (; db > da; --db) towardB = std::exchange(y, y->getParentNode());
+    while (x != y) {
+        towardA = std::exchange(x, x->getParentNode());
+        towardB = std::exchange(y, y->getParentNode());
+    }
+    return answer(x, towardA, towardB);
 }
 
 Node* Document::findNextNode(Node* node, Node* boundary, bool leafOnly, bool skipChildren) const {

@@ -1,6 +1,7 @@
 #include "platform/dom/ElementIndex.h"
 
 #include "platform/dom/Document.h"
+#include "platform/dom/TreeOps.h"
 
 #include <algorithm>
 #include <atomic>
@@ -72,16 +73,10 @@ void rebuild() {
     cache.walked = true;
 }
 
-int depthOf(const Node* node) {
-    int depth = 0;
-    for (; node->getParentNode(); node = node->getParentNode()) ++depth;
-    return depth;
-}
-
 // Whether `a` comes before `b` in document order (both in one tree).
 bool precedes(const Node* a, const Node* b) {
     if (a == b) return false;
-    int da = depthOf(a), db = depthOf(b);
+    int da = ZynTreeOps::depthOf(a), db = ZynTreeOps::depthOf(b);
     const Node* x = a;
     const Node* y = b;
     for (; da > db; --da) x = x->getParentNode();
@@ -134,14 +129,41 @@ bool follow(const Node* node, bool inserted) {
     return true;
 }
 
+// A change whose subtree holds no more nodes than this is looked through for listed nodes
+// before the page is climbed (an edit's texts and inline elements); a larger one is followed
+// at once.
+constexpr std::size_t kLookedNodes = 256;
+
+// Whether `node`'s subtree may hold a node the lists keep: it holds one, or more nodes than
+// are looked through.
+bool mayMoveLists(const Node* node) {
+    const std::vector<int>& slots = cache.slotOfKind;
+    std::size_t seen = 0;
+    for (const Node* n = node; n; n = n->nextInTree(node)) {
+        if (++seen > kLookedNodes) return true;
+        if (n->isElement()) {
+            const int id = static_cast<const Element*>(n)->getElementID();
+            if (id >= 0 && std::size_t(id) < slots.size() && slots[std::size_t(id)] >= 0) return true;
+        } else if (n->getNodeType() == Node::PROCESSING_INSTRUCTION_NODE) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A change of the structure at `node`: the lists of this thread follow it when they are
 // up to date and of the page it is in; a change outside that page leaves them as they are.
+// A small change that holds no listed node leaves them as they are too, wherever it is: the
+// page is then not climbed to its root, which would cost its depth at every text split or
+// element put in of an edit.
 void changedAt(const Node* node, bool inserted) {
     const uint64_t was = generation.fetch_add(1, std::memory_order_relaxed);
     if (!cache.walked || cache.generation != was || !cache.doc) return;
-    const Node* root = node;
-    while (root->getParentNode()) root = root->getParentNode();
-    if (root == cache.doc && !follow(node, inserted)) return;
+    if (mayMoveLists(node)) {
+        const Node* root = node;
+        while (root->getParentNode()) root = root->getParentNode();
+        if (root == cache.doc && !follow(node, inserted)) return;
+    }
     cache.generation = was + 1;
 }
 

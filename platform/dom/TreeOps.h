@@ -39,6 +39,13 @@ public:
     static void orphan(Node* root);
     // The document a node belongs to (the document itself for a document).
     static Document* docOf(const Node* node);
+    // The node's depth under the root of its tree (0 for the root), and with `root` that root.
+    static int depthOf(const Node* node, const Node** root = nullptr) {
+        int depth = 0;
+        for (; node->parent_; node = node->parent_) ++depth;
+        if (root) *root = node;
+        return depth;
+    }
     static uint32_t indexOf(const Node* node) { return node->position(); }
     // The child at `index`, which must be below the parent's child count (walks that count
     // the children themselves).

@@ -249,6 +249,11 @@ public:
     // children that the view shows), with `includeSelf` the root itself when it is one.
     Node* getFirstLayoutNode(Node* root, bool includeSelf) const;
     Node* getLastLayoutNode(Node* root, bool includeSelf) const;
+    // The same below `root` (not the root itself) as the view shows it when nothing above
+    // `root` hides it: a walk of the subtree alone, none of the ancestors read. A caller whose
+    // answer would be the same under a hidden ancestor need not climb a deep page.
+    static Node* getFirstLayoutNodeInside(Node* root);
+    static Node* getLastLayoutNodeInside(Node* root);
     // The next layout node after the node's subtree, in document order.
     Node* getNextLayoutNode(Node* node) const;
     Node* getPreviousLayoutNode(Node* node) const;

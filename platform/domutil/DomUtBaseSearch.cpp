@@ -36,7 +36,7 @@ bool isShownLeaf(const Node* n) {
 // A leaf that the view shows: a text, or an element without children (an object, a BR).
 bool isLayoutLeaf(const Node* n) {
     if (!n || n->hasChildNodes()) return false;
-    return DomUtShownPath(n).parentShown() && isShownLeaf(n);
+    return isShownLeaf(n) && DomUtShownPath::shownAbove(n);
 }
 
 // Whether the node itself lets what lies below it be shown (its ancestors aside).
@@ -250,8 +250,20 @@ int DomUtBase::gatherLogicalElements(ZynElementArray& list, Node& root, const in
 Node* DomUtBase::getFirstLayoutNode(Node* root, bool includeSelf) const {
     if (!root) return nullptr;
     if (includeSelf && isLayoutLeaf(root)) return root;
-    if (!root->hasChildNodes()) return nullptr;
-    if (!DomUtShownPath(root).shownBelow(root)) return nullptr;
+    // The subtree first: the ancestors are read only when it shows something.
+    Node* first = getFirstLayoutNodeInside(root);
+    return first && DomUtShownPath::shownAbove(root) ? first : nullptr;
+}
+
+Node* DomUtBase::getLastLayoutNode(Node* root, bool includeSelf) const {
+    if (!root) return nullptr;
+    if (includeSelf && isLayoutLeaf(root)) return root;
+    Node* last = getLastLayoutNodeInside(root);
+    return last && DomUtShownPath::shownAbove(root) ? last : nullptr;
+}
+
+Node* DomUtBase::getFirstLayoutNodeInside(Node* root) {
+    if (!root || !root->hasChildNodes() || !opensBelow(root)) return nullptr;
     for (Node* n = root->getFirstChild(); n;) {
         if (isShownLeaf(n)) return n;
         // Nothing the view shows lies inside a hidden element.
@@ -260,11 +272,8 @@ Node* DomUtBase::getFirstLayoutNode(Node* root, bool includeSelf) const {
     return nullptr;
 }
 
-Node* DomUtBase::getLastLayoutNode(Node* root, bool includeSelf) const {
-    if (!root) return nullptr;
-    if (includeSelf && isLayoutLeaf(root)) return root;
-    if (!root->hasChildNodes()) return nullptr;
-    if (!DomUtShownPath(root).shownBelow(root)) return nullptr;
+Node* DomUtBase::getLastLayoutNodeInside(Node* root) {
+    if (!root || !root->hasChildNodes() || !opensBelow(root)) return nullptr;
     Node* last = nullptr;
     for (Node* n = root->getFirstChild(); n;) {
         if (isShownLeaf(n)) last = n;

@@ -14,6 +14,15 @@ DomUtShownPath::DomUtShownPath(const Node* node) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) enter(*it);
 }
 
+bool DomUtShownPath::shownAbove(const Node* node) {
+    if (!node) return true;
+    for (const Node* p = node->getParentNode(); p; p = p->getParentNode()) {
+        const Element* e = asElement(p);
+        if (e && !e->isSelfViewable()) return false;
+    }
+    return true;
+}
+
 bool DomUtShownPath::shownBelow(const Node* n) const {
     if (!parentShown()) return false;
     const Element* e = asElement(n);

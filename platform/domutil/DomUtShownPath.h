@@ -14,6 +14,11 @@ public:
     // The path of `node`: every ancestor read once, from the top down.
     explicit DomUtShownPath(const Node* node);
 
+    // Whether the view may show what lies below every ancestor of `node` (none of them hides
+    // its content): the path's parentShown() read with pointer climbs alone, for a single
+    // question that keeps no path.
+    static bool shownAbove(const Node* node);
+
     // Whether what lies below the parent of the node the walk stands on may be shown.
     bool parentShown() const { return below_.empty() || below_.back(); }
     // Whether what lies below `n` may be shown, `n` standing where the walk stands.

@@ -281,4 +281,73 @@ TEST(WrapInsert, BoldAcrossADeepNestingOfSpans) {
     EXPECT_EQ(doc->getSource(), before);
 }
 
+// A paragraph at the bottom of 2,000 nested DIVs, inside `open` ... `close`: a wrap there gives
+// what it gives on a shallow page. The checks that read the ancestors (a B above refuses a B,
+// a hidden ancestor leaves the element's content without layout nodes) answer across the
+// whole nesting.
+TEST(WrapInsert, AWrapAtTheBottomOfADeepNestingReadsEveryAncestor) {
+    constexpr int kDepth = 2000;
+    const std::string hidden = "<div style=\"display: none\">";
+    struct Case {
+        const char* name;
+        std::string open;
+        std::string close;
+        const char* paragraph;
+        int kind;
+        bool given;        // an element the caller made (FONT), not a kind
+        const char* shape;  // the deepest DIV's content afterwards (null: no wrapper, as it was)
+        int so;            // the selection afterwards, in the wrapper
+        int eo;
+    };
+    const Case cases[] = {
+        {"bold", "", "", "<p>one needle two</p>", EID_B, false, "P(\"one \" B(\"needle\") \" two\")", 0, 1},
+        {"bold under a B", "<b>", "</b>", "<p>one needle two</p>", EID_B, false, nullptr, 0, 0},
+        {"bold under a hidden DIV", hidden, "</div>", "<p>one needle two</p>", EID_B, false,
+         "P(\"one \" B(\"needle\") \" two\")", 0, 1},
+        {"a given FONT", "", "", "<p>one needle two</p>", EID_FONT, true,
+         "P(\"one \" FONT(\"needle\") \" two\")", 0, 1},
+        {"a given FONT under a hidden DIV", hidden, "</div>", "<p>one needle two</p>", EID_FONT, true,
+         "P(\"one \" FONT(\"needle\") \" two\")", 0, 0},
+        {"a heading", "", "", "<p><!--c-->one needle two</p>", EID_H2, false, "H2(#c \"one needle two\")", 1, 2},
+        {"a heading under a hidden DIV", hidden, "</div>", "<p><!--c-->one needle two</p>", EID_H2, false,
+         "H2(#c \"one needle two\")", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string markup = c.open;
+        for (int i = 0; i < kDepth; ++i) markup += "<div>";
+        markup += c.paragraph;
+        for (int i = 0; i < kDepth; ++i) markup += "</div>";
+        markup += c.close;
+        DocPtr doc = page(markup);
+        Text* text = textWith(doc.get(), "needle");
+        ASSERT_NE(text, nullptr);
+        Node* deepest = text->getParentNode()->getParentNode();
+        ASSERT_EQ(idOf(deepest), EID_DIV);
+        const std::string before = zyntest::shape(deepest);
+        ASSERT_TRUE(selectIn(doc.get(), "needle", 4, 10));
+        DomUtil du(doc.get());
+        Element* font = nullptr;
+        if (c.given) {
+            font = doc->createDefElement(EID_FONT);
+            font->setAttribute(u"color", u"red");
+        }
+        Element* made = c.given ? du.insertTag2Selection(font, true) : du.insertTag2Selection(c.kind, true);
+        if (!c.shape) {
+            EXPECT_EQ(made, nullptr);
+            EXPECT_EQ(zyntest::shape(deepest), before);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(idOf(made), c.kind);
+        EXPECT_EQ(zyntest::shape(deepest), c.shape);
+        const Document::Selection* sel = doc->getFirstSelection();
+        ASSERT_NE(sel, nullptr);
+        EXPECT_EQ(sel->getStartNode(), made);
+        EXPECT_EQ(sel->getEndNode(), made);
+        EXPECT_EQ(sel->getStartOffset(), c.so);
+        EXPECT_EQ(sel->getEndOffset(), c.eo);
+    }
+}
+
 }  // namespace

@@ -140,6 +140,56 @@ TEST(ElementIndex, EditsAreFollowedWithoutAWalkOfThePage) {
     EXPECT_EQ(ZynElementIndex::walkCount(), walks);
 }
 
+// A change that holds no element of a kind asked for (a text, a B) leaves the lists as they
+// are wherever it happens; one that holds such an element follows the page it is in only:
+// put into a loose subtree it leaves the lists, and the lists take it when that subtree goes
+// into the page. No change walks the page again.
+TEST(ElementIndex, ChangesAreFollowedInThePageOnly) {
+    std::string markup = "<html><head><meta name=a></head><body>";
+    for (int i = 0; i < 3000; ++i) markup += "<div>";
+    markup += "<p>deep</p>";
+    for (int i = 0; i < 3000; ++i) markup += "</div>";
+    markup += "</body></html>";
+    DocPtr doc = parseDoc(markup);
+    expectKept(doc.get());
+    const uint64_t walks = ZynElementIndex::walkCount();
+
+    Element* deepP = first(doc.get(), EID_P);
+    Element* b = doc->createElement(u"B");
+    b->appendChild(doc->createTextNode(u"bold"));
+    deepP->insertBefore(b, deepP->getFirstChild());
+    deepP->appendChild(doc->createTextNode(u"more"));
+    expectKept(doc.get());
+
+    Element* loose = doc->createElement(u"DIV");
+    Element* meta = doc->createElement(u"META");
+    meta->setAttribute(u"NAME", u"z");
+    loose->appendChild(meta);
+    loose->appendChild(doc->createElement(u"P"));
+    expectKept(doc.get());
+    EXPECT_EQ(names(doc.get()), (Names{u"a"}));
+    deepP->getParentNode()->appendChild(loose);
+    expectKept(doc.get());
+    EXPECT_EQ(names(doc.get()), (Names{u"a", u"z"}));
+    deepP->getParentNode()->removeChild(loose);
+    loose->removeChild(meta);
+    expectKept(doc.get());
+    EXPECT_EQ(names(doc.get()), (Names{u"a"}));
+
+    // A large subtree whose listed element lies after hundreds of others.
+    Element* many = doc->createElement(u"DIV");
+    for (int i = 0; i < 1000; ++i) many->appendChild(doc->createElement(u"SPAN"));
+    many->appendChild(meta);
+    deepP->getParentNode()->appendChild(many);
+    expectKept(doc.get());
+    EXPECT_EQ(names(doc.get()), (Names{u"a", u"z"}));
+    deepP->getParentNode()->removeChild(many);
+    expectKept(doc.get());
+    doc->closeUndoStep();
+    while (doc->undo()) expectKept(doc.get());
+    EXPECT_EQ(ZynElementIndex::walkCount(), walks);
+}
+
 // Kinds said to be wanted ahead are listed by the walk that lists the first of them.
 TEST(ElementIndex, KindsWantedAheadAreListedByOneWalk) {
     DocPtr doc = parseDoc("<html><head><base href=x/><meta name=a></head><body><frameset><frame src=f>"

@@ -174,6 +174,61 @@ TEST(Tree, CompareNodeAndCommonAncestor) {
     EXPECT_GT(doc->compareNode(loose, b), 0);
 }
 
+// Ends that are one node, parent and child, or siblings, and ends apart at different depths:
+// the common ancestor and its children toward each end (the ancestor itself for an end that
+// it is), the same on a shallow page and at the bottom of a deep one; none across two trees.
+TEST(Tree, CommonAncestorOfNearAndFarEnds) {
+    for (int depth : {0, 3000}) {
+        SCOPED_TRACE(depth);
+        std::string markup;
+        for (int i = 0; i < depth; ++i) markup += "<div>";
+        markup += "<p><b>1</b><i>2<u>3</u></i></p><p>4</p>";
+        for (int i = 0; i < depth; ++i) markup += "</div>";
+        DocPtr doc = parseDoc(markup);
+        Element* b = first(doc.get(), EID_B);
+        Element* i = first(doc.get(), EID_I);
+        Element* u = first(doc.get(), EID_U);
+        Node* p = b->getParentNode();
+        Node* p2 = p->getNextSibling();
+        Node* one = b->getFirstChild();
+        Node* three = u->getFirstChild();
+        struct Case {
+            const char* name;
+            Node* a;
+            Node* z;
+            Node* common;
+            Node* towardA;
+            Node* towardZ;
+        };
+        const Case cases[] = {
+            {"one node", one, one, one, one, one},
+            {"parent first", i, u, i, i, u},
+            {"child first", u, i, i, u, i},
+            {"siblings", b, i, p, b, i},
+            {"deeper first", three, b, p, i, b},
+            {"deeper last", one, three, p, b, i},
+            {"across paragraphs", three, p2->getFirstChild(), p->getParentNode(), p, p2},
+            {"an ancestor two up", p, three, p, p, i},
+        };
+        for (const Case& c : cases) {
+            Node *ta = nullptr, *tz = nullptr;
+            EXPECT_EQ(doc->getCommonAncestor(c.a, c.z, &ta, &tz), c.common) << c.name;
+            EXPECT_EQ(ta, c.towardA) << c.name;
+            EXPECT_EQ(tz, c.towardZ) << c.name;
+        }
+        // Nodes out of the page, in a tree of their own.
+        Element* loose = doc->createDefElement(EID_SPAN);
+        Element* kid = doc->createDefElement(EID_EM);
+        loose->appendChild(kid);
+        Node *ta = b, *tz = b;
+        EXPECT_EQ(doc->getCommonAncestor(kid, three, &ta, &tz), nullptr);
+        EXPECT_EQ(ta, nullptr);
+        EXPECT_EQ(tz, nullptr);
+        EXPECT_EQ(doc->getCommonAncestor(three, loose), nullptr);
+        EXPECT_EQ(doc->getCommonAncestor(kid, loose), loose);
+    }
+}
+
 TEST(Tree, ChangeFlagsRecordWhatChangedUntilEndUpdate) {
     DocPtr doc = parseDoc("<div><p>x</p></div>");
     doc->endUpdate();
