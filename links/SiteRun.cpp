@@ -148,8 +148,14 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& re
         }
         plan.finishMadeFolders();
         // A file replaced by a new one loses what only its old self had: said, one line each.
-        for (const auto& [path, what] : run.notKept())
-            report.notes.push_back("'" + plan.shown(path.toUtf8()) + "' was replaced without " + what.toUtf8());
+        for (const auto& [path, what] : run.notKept()) {
+            // Built by appending: gcc 12's optimiser warns falsely of overlap on "'" + a temporary.
+            std::string note = "'";
+            note += plan.shown(path.toUtf8());
+            note += "' was replaced without ";
+            note += what.toUtf8();
+            report.notes.push_back(std::move(note));
+        }
         // What the library declined to write for the run (a linked file it may not replace).
         for (const CString& path : run.refused()) report.refused.push_back(path.toUtf8() + ": not written");
     } catch (const RunFailure& failure) {
