@@ -30,33 +30,16 @@ void installTexts() {
 }  // namespace
 
 CliEnvironment::CliEnvironment(const CliSettings& settings, CliOutput& out) : ui_(out) {
-    COptionEngineer& options = COptionEngineer::install();
     // Pages are written back as they were read: no re-formatting after the load, no
-    // autosaved copies, and the HEAD dressed on load only with what a page lacks.
-    options.autoFormatSource = 0;
-    options.autosaveEnabled = 0;
-    options.defaultCodePage = 932;
-    options.charsetMetaMask = settings.charsetMeta ? (kZynOccasionSave | kZynOccasionDress) : 0;
-    // Parse errors are not reported in a dialog: fatal ones are corrected, with a message.
-    options.showLoadErrors = 0;
-    options.loadErrorCheckMode = 0;
-
-    CProgOptionEngineer& program = CProgOptionEngineer::install();
-    program.inputModeEnabled = 0;
-    program.autosaveAvailable = 0;
-    program.errorDialogEnabled = 0;
-
+    // autosaved copies, parse errors corrected without a dialog (with a message).
+    zynInstallUnattendedEngineers();
+    // The HEAD dressed on load only with what a page lacks.
+    COptionEngineer::install().charsetMetaMask = settings.charsetMeta ? (kZynOccasionSave | kZynOccasionDress) : 0;
     // Bytes of a page that are not valid in its charset are kept, reported and written back
     // as they were (in the page's own charset), unless the user asks for replacement
     // characters in their place.
     CodeConv::SetKeepIllFormedBytes(!settings.replaceInvalid);
-
-    CDOMEngineer::install();
     CZynAppEngineer::install().inputCharset = settings.inputCharset;
-    CInputModeEngineer::install().currentMode = 1;
-    CMobileEngineer::install();
-    CParamEngineer::install();
-    CZynTktDialogEngineer::install();
     // The style data of pages (STYLE elements, STYLE attributes, linked sheets) is read and
     // its references rewritten with the pages' links.
     CCSSBaseEngineer::getInstance(true);

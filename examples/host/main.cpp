@@ -33,29 +33,11 @@
 
 namespace {
 
-// The process-wide engineers the library asks for its options, set for an unattended run:
-// the page is written back as read (no re-formatting, no autosaved copies) and parse errors
-// are corrected without a dialog. Message boxes answer their default button.
+// The process-wide engineers the library asks for its options, set for an unattended run
+// (the page written back as read, parse errors corrected without a dialog), and the services
+// by which the toolbox and the per-document helper call the folders built on them.
 void setUpProcess() {
-    COptionEngineer& options = COptionEngineer::install();
-    options.autoFormatSource = 0;
-    options.autosaveEnabled = 0;
-    options.defaultCodePage = 932;
-    options.showLoadErrors = 0;
-    options.loadErrorCheckMode = 0;
-    CProgOptionEngineer& program = CProgOptionEngineer::install();
-    program.inputModeEnabled = 0;
-    program.autosaveAvailable = 0;
-    program.errorDialogEnabled = 0;
-    CDOMEngineer::install();
-    CZynAppEngineer::install();
-    CInputModeEngineer::install().currentMode = 1;
-    CMobileEngineer::install();
-    CParamEngineer::install();
-    CZynDllFunctionEngineer::install();
-    CZynTktDialogEngineer::install();
-    // The services, the calls the toolbox and the per-document helper make into the folders
-    // built on them (deleting an element's effect or e-learning script, copying a layout DIV).
+    zynInstallUnattendedEngineers();
     ZynServices::install();
 }
 

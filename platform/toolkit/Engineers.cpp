@@ -120,3 +120,23 @@ bool CParamEngineer::isRuleFileExtension(const CString& extension) const {
     }
     return false;
 }
+
+void zynInstallUnattendedEngineers() {
+    COptionEngineer& options = COptionEngineer::install();
+    options.autoFormatSource = 0;
+    options.autosaveEnabled = 0;
+    options.defaultCodePage = 932;
+    options.showLoadErrors = 0;
+    options.loadErrorCheckMode = 0;
+    CProgOptionEngineer& program = CProgOptionEngineer::install();
+    program.inputModeEnabled = 0;
+    program.autosaveAvailable = 0;
+    program.errorDialogEnabled = 0;
+    CDOMEngineer::install();
+    CZynAppEngineer::install();
+    CInputModeEngineer::install().currentMode = 1;
+    CMobileEngineer::install();
+    CParamEngineer::install();
+    CZynDllFunctionEngineer::install();
+    CZynTktDialogEngineer::install();
+}

@@ -572,3 +572,9 @@ public:
     // "output.xml", 3 the checker plug-in of another tool.
     int accCheckerKind = 2;
 };
+
+// The engineers a host that runs the library with no one at the screen installs, with the
+// values such a host gives them: a page written back as it was read (no re-formatting, no
+// autosaved copies, Shift_JIS the default code page) and parse errors corrected without a
+// dialog. The host sets what is its own afterwards (the charset META, its input charset).
+void zynInstallUnattendedEngineers();

@@ -35,26 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The engineers examples/host/main.cpp installs, with the values it gives them.
-void setUpAsTheExampleHost() {
-    COptionEngineer& options = COptionEngineer::install();
-    options.autoFormatSource = 0;
-    options.autosaveEnabled = 0;
-    options.defaultCodePage = 932;
-    options.showLoadErrors = 0;
-    options.loadErrorCheckMode = 0;
-    CProgOptionEngineer& program = CProgOptionEngineer::install();
-    program.inputModeEnabled = 0;
-    program.autosaveAvailable = 0;
-    program.errorDialogEnabled = 0;
-    CDOMEngineer::install();
-    CZynAppEngineer::install();
-    CInputModeEngineer::install().currentMode = 1;
-    CMobileEngineer::install();
-    CParamEngineer::install();
-    CZynDllFunctionEngineer::install();
-    CZynTktDialogEngineer::install();
-}
+// The set-up examples/host/main.cpp makes.
+void setUpAsTheExampleHost() { zynInstallUnattendedEngineers(); }
 
 class HostSetUp : public ::testing::Test {
 protected:

@@ -12,25 +12,9 @@
 namespace zyntest {
 
 inline void setUpUnattendedHost() {
-    COptionEngineer& options = COptionEngineer::install();
-    options.autoFormatSource = 0;
-    options.autosaveEnabled = 0;
-    options.defaultCodePage = 932;
-    options.charsetMetaMask = 0;
-    options.showLoadErrors = 0;
-    options.loadErrorCheckMode = 0;
-    CProgOptionEngineer& program = CProgOptionEngineer::install();
-    program.inputModeEnabled = 0;
-    program.autosaveAvailable = 0;
-    program.errorDialogEnabled = 0;
+    zynInstallUnattendedEngineers();
+    COptionEngineer::install().charsetMetaMask = 0;
     CodeConv::SetKeepIllFormedBytes(true);
-    CDOMEngineer::install();
-    CZynAppEngineer::install();
-    CInputModeEngineer::install().currentMode = 1;
-    CMobileEngineer::install();
-    CParamEngineer::install();
-    CZynDllFunctionEngineer::install();
-    CZynTktDialogEngineer::install();
     CCSSBaseEngineer::getInstance(true);
 }
 
