@@ -19,41 +19,11 @@ std::string page(const std::string& head, const std::string& body) {
            "</head>\n<body>\n" + body + "</body>\n</html>\n";
 }
 
-using Mapping = std::function<std::string(const std::string&)>;
+using link_check::moving;
 
-Mapping moving(const std::string& from, const std::string& to) {
-    return [=](const std::string& path) {
-        if (path == from) return to;
-        if (path.rfind(from + "/", 0) == 0) return to + path.substr(from.size());
-        return path;
-    };
-}
-
-std::string relativeKey(const fs::path& path, const fs::path& root) {
-    const std::string p = path.lexically_normal().string(), r = root.lexically_normal().string();
-    if (p.rfind(r + "/", 0) == 0) return p.substr(r.size() + 1);
-    return "outside:" + p;
-}
-
-// Every link of every page and feed under root: the file (relative to root, at its place)
-// and, in document order, "where -> target#fragment" with the target at its place.
-std::map<std::string, std::vector<std::string>> linkTargets(const fs::path& root, const Mapping& place) {
-    std::map<std::string, std::vector<std::string>> out;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const fs::path& file = entry.path();
-        if (!entry.is_regular_file() || (!link_check::isPage(file) && !link_check::isFeed(file))) continue;
-        std::vector<std::string>& targets = out[place(relativeKey(file, root))];
-        for (const link_check::PageLink& link :
-             link_check::isPage(file) ? link_check::pageLinks(file) : link_check::feedLinks(file)) {
-            const link_check::Resolved resolved = link_check::resolveLink(link.url, file, root);
-            std::string target = resolved.external ? "external:" + link.url
-                                 : resolved.path.empty() ? "unresolved:" + link.url
-                                                         : place(relativeKey(resolved.path, root));
-            if (!resolved.fragment.empty()) target += "#" + resolved.fragment;
-            targets.push_back(link.where + " -> " + target);
-        }
-    }
-    return out;
+// The links of pages and feeds, each leading where (through the run's mapping).
+std::map<std::string, std::vector<std::string>> linkTargets(const fs::path& root, const link_check::Mapping& place) {
+    return link_check::linkTargets(root, place, {.feeds = true, .sheets = false});
 }
 
 class CliSiteFeedsTest : public CliTest {

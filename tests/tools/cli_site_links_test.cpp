@@ -21,48 +21,8 @@ std::string page(const std::string& inside) {
 
 std::string anchor(const std::string& href) { return "<a href=\"" + href + "\">x</a>\n"; }
 
-// Where a path of the site goes in a run (relative to the site; "" is the site's folder).
-using Mapping = std::function<std::string(const std::string&)>;
-
-Mapping moving(const std::string& from, const std::string& to) {
-    return [=](const std::string& path) {
-        if (path == from) return to;
-        if (path.rfind(from + "/", 0) == 0) return to + path.substr(from.size());
-        return path;
-    };
-}
-
-std::string relativeKey(const fs::path& path, const fs::path& root) {
-    std::string p = path.lexically_normal().string();
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
-    const std::string r = root.lexically_normal().string();
-    if (p == r) return "";
-    if (p.rfind(r + "/", 0) == 0) return p.substr(r.size() + 1);
-    return "outside:" + p;
-}
-
-// Every URL of every page under root: the page (relative to root) and, in document order,
-// "ELEMENT attr -> target#fragment" with the target relative to root.
-std::map<std::string, std::vector<std::string>> linkTargets(const fs::path& root, const Mapping& place) {
-    std::map<std::string, std::vector<std::string>> out;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file() || !link_check::isPage(entry.path())) continue;
-        std::vector<std::string>& targets = out[place(relativeKey(entry.path(), root))];
-        for (const link_check::PageLink& link : link_check::pageLinks(entry.path())) {
-            if (!link.url.empty() && link.url[0] == '#') {  // the page itself, wherever it is
-                targets.push_back(link.where + " -> " + link.url);
-                continue;
-            }
-            const link_check::Resolved resolved = link_check::resolveLink(link.url, entry.path(), root);
-            std::string target = resolved.external ? "external:" + link.url
-                                 : resolved.path.empty() ? "unresolved:" + link.url
-                                                         : place(relativeKey(resolved.path, root));
-            if (!resolved.fragment.empty()) target += "#" + resolved.fragment;
-            targets.push_back(link.where + " -> " + target);
-        }
-    }
-    return out;
-}
+using link_check::linkTargets;
+using link_check::moving;
 
 std::map<std::string, std::string> snapshot(const fs::path& root) {
     std::map<std::string, std::string> files;

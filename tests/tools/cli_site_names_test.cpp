@@ -18,48 +18,13 @@ namespace {
 std::string anchor(const std::string& href) { return "<a href=\"" + href + "\">x</a>\n"; }
 std::string image(const std::string& src) { return "<img src=\"" + src + "\" alt=\"\">\n"; }
 
-// Where a path of the site (relative to it) is after a run.
-using Mapping = std::function<std::string(const std::string&)>;
+using link_check::moving;
 
 std::string same(const std::string& path) { return path; }
 
-Mapping moving(const std::string& from, const std::string& to) {
-    return [=](const std::string& path) {
-        if (path == from) return to;
-        if (path.rfind(from + "/", 0) == 0) return to + path.substr(from.size());
-        return path;
-    };
-}
-
-std::string relativeKey(const fs::path& path, const fs::path& root) {
-    const std::string p = path.lexically_normal().string();
-    const std::string r = root.lexically_normal().string();
-    if (p.rfind(r + "/", 0) == 0) return p.substr(r.size() + 1);
-    return "outside:" + p;
-}
-
-// Every link of every page and style sheet under root: the file (relative to root, through
-// place) and, in order, the file each link leads to (relative to root, through place).
-std::map<std::string, std::vector<std::string>> linkTargets(const fs::path& root, const Mapping& place) {
-    std::map<std::string, std::vector<std::string>> out;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
-        const fs::path& file = entry.path();
-        std::vector<std::string> urls;
-        if (link_check::isPage(file)) {
-            for (const link_check::PageLink& link : link_check::pageLinks(file)) urls.push_back(link.url);
-        } else if (file.extension() == ".css") {
-            urls = link_check::cssReferences(link_check::readBytes(file));
-        } else {
-            continue;
-        }
-        std::vector<std::string>& targets = out[place(relativeKey(file, root))];
-        for (const std::string& url : urls) {
-            const link_check::Resolved resolved = link_check::resolveLink(url, file, root);
-            targets.push_back(resolved.path.empty() ? "unresolved:" + url : place(relativeKey(resolved.path, root)));
-        }
-    }
-    return out;
+// The links of pages and style sheets, each leading where (through the run's mapping).
+std::map<std::string, std::vector<std::string>> linkTargets(const fs::path& root, const link_check::Mapping& place) {
+    return link_check::linkTargets(root, place, {.feeds = false, .sheets = true});
 }
 
 // The links under root that hold a bare backslash, which a browser would read as "/".

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -275,6 +276,71 @@ inline std::vector<PageLink> feedLinks(const fs::path& feed, bool* readable = nu
     visit(visit, xmlDocGetRootElement(doc));
     xmlFreeDoc(doc);
     return links;
+}
+
+// Where a path of a site (relative to it; "" the site's folder) is after a run.
+using Mapping = std::function<std::string(const std::string&)>;
+
+// The run that moves `from` (a file or folder of the site) to `to`.
+inline Mapping moving(const std::string& from, const std::string& to) {
+    return [=](const std::string& path) {
+        if (path == from) return to;
+        if (path.rfind(from + "/", 0) == 0) return to + path.substr(from.size());
+        return path;
+    };
+}
+
+// path relative to root ("" for root itself), or "outside:path".
+inline std::string relativeKey(const fs::path& path, const fs::path& root) {
+    std::string p = path.lexically_normal().string();
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    const std::string r = root.lexically_normal().string();
+    if (p == r) return "";
+    if (p.rfind(r + "/", 0) == 0) return p.substr(r.size() + 1);
+    return "outside:" + p;
+}
+
+// Which files besides pages linkTargets reads.
+struct TargetKinds {
+    bool feeds = false;
+    bool sheets = false;
+};
+
+// Every link of every page (and feed, and style sheet, when asked) under root: the file
+// (relative to root, through place) and, in document order, "where -> target#fragment" with
+// the target relative to root, through place. Compared before and after a run, each link
+// leads where it led.
+inline std::map<std::string, std::vector<std::string>> linkTargets(const fs::path& root, const Mapping& place,
+                                                                   TargetKinds kinds = {}) {
+    std::map<std::string, std::vector<std::string>> out;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const fs::path& file = entry.path();
+        if (!entry.is_regular_file()) continue;
+        std::vector<PageLink> links;
+        if (isPage(file)) {
+            links = pageLinks(file);
+        } else if (kinds.feeds && isFeed(file)) {
+            links = feedLinks(file);
+        } else if (kinds.sheets && lower(file.extension().string()) == ".css") {
+            for (const std::string& url : cssReferences(readBytes(file))) links.push_back({"url()", url});
+        } else {
+            continue;
+        }
+        std::vector<std::string>& targets = out[place(relativeKey(file, root))];
+        for (const PageLink& link : links) {
+            if (!link.url.empty() && link.url[0] == '#') {  // the file itself, wherever it is
+                targets.push_back(link.where + " -> " + link.url);
+                continue;
+            }
+            const Resolved resolved = resolveLink(link.url, file, root);
+            std::string target = resolved.external ? "external:" + link.url
+                                 : resolved.path.empty() ? "unresolved:" + link.url
+                                                         : place(relativeKey(resolved.path, root));
+            if (!resolved.fragment.empty()) target += "#" + resolved.fragment;
+            targets.push_back(link.where + " -> " + target);
+        }
+    }
+    return out;
 }
 
 class Checker {
