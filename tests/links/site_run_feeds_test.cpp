@@ -117,11 +117,7 @@ protected:
     fs::path dir;
 };
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines) all += line + "\n";
-    return all;
-}
+using zyntest::joinedLines;
 
 // Whatever moves, each feed at its place links to the places of what it linked to, each link
 // written relative to the feed as before, everything else in it as it was; the pages link
@@ -145,7 +141,7 @@ TEST_F(SiteRunFeedsTest, EveryFeedLinksToWhatItLinkedToAfterAMove) {
         ZynSiteRunReport report;
         ASSERT_TRUE(zynMoveSiteFolder(wide(site()), CString::fromUtf8(c.from), CString::fromUtf8(c.to), report))
             << report.error;
-        const std::string lines = joined(zynSiteRunLines(report, true));
+        const std::string lines = joinedLines(zynSiteRunLines(report, true));
         EXPECT_TRUE(report.refused.empty()) << lines;
         EXPECT_TRUE(report.allChecked()) << lines;
         const auto place = moving(c.from, c.to);
@@ -167,7 +163,7 @@ TEST_F(SiteRunFeedsTest, EveryFeedLinksToWhatItLinkedToAfterAMove) {
 TEST_F(SiteRunFeedsTest, TheReportCountsEachFileItsOwnLinks) {
     ZynSiteRunReport report;
     ASSERT_TRUE(zynMoveSiteFolder(wide(site()), u"news", u"archive/news", report)) << report.error;
-    EXPECT_EQ(joined(zynSiteRunLines(report, true)),
+    EXPECT_EQ(joinedLines(zynSiteRunLines(report, true)),
               "  moved: news/a.html -> archive/news/a.html\n"
               "  moved: news/comments.html -> archive/news/comments.html\n"
               "  moved: news/data.rdf -> archive/news/data.rdf\n"
@@ -185,7 +181,7 @@ TEST_F(SiteRunFeedsTest, TheReportCountsEachFileItsOwnLinks) {
 TEST_F(SiteRunFeedsTest, ACopyKeepsEveryFeedAsItWas) {
     ZynSiteRunReport report;
     ASSERT_TRUE(zynCopySite(wide(site()), wide(dir / "copy"), report)) << report.error;
-    const std::string lines = joined(zynSiteRunLines(report, true));
+    const std::string lines = joinedLines(zynSiteRunLines(report, true));
     EXPECT_TRUE(report.refused.empty()) << lines;
     EXPECT_TRUE(report.rewritten.empty()) << lines;
     for (const Feed& feed : kFeeds) EXPECT_EQ(read(dir / "copy", feed.path), read(site(), feed.path)) << feed.path;
@@ -199,7 +195,7 @@ TEST_F(SiteRunFeedsTest, AFeedThatDoesNotReadMovesAsItIsAndIsListed) {
     ZynSiteRunReport report;
     ASSERT_TRUE(zynMoveSiteFolder(wide(site()), u"news", u"archive/news", report)) << report.error;
     EXPECT_EQ(read(site(), "archive/news/broken.rss"), broken);
-    ASSERT_EQ(report.unchecked.size(), 1u) << joined(zynSiteRunLines(report, true));
+    ASSERT_EQ(report.unchecked.size(), 1u) << joinedLines(zynSiteRunLines(report, true));
     EXPECT_EQ(report.unchecked[0], "news/broken.rss: a feed or channel file that could not be read as XML; its links "
                                    "were not checked");
 }
@@ -291,7 +287,7 @@ TEST_F(SiteRunFeedsTest, AFlashContentsFileFollowsWhicheverComesFirst) {
             ZynSiteRunReport report;
             ASSERT_TRUE(zynMoveSiteFolder(wide(site()), CString::fromUtf8(move.from), CString::fromUtf8(move.to), report))
                 << report.error;
-            EXPECT_TRUE(report.refused.empty()) << joined(zynSiteRunLines(report, true));
+            EXPECT_TRUE(report.refused.empty()) << joinedLines(zynSiteRunLines(report, true));
         }
         // Each path's place after both moves.
         const auto place = [&folder](const std::string& path) {

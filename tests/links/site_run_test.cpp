@@ -44,11 +44,7 @@ protected:
     fs::path dir;
 };
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines) all += line + "\n";
-    return all;
-}
+using zyntest::joinedLines;
 
 // Every entry of the folder moves, the hidden file and the symbolic link too, with its mode;
 // the pages and the sheet that link into it, the moved pages themselves and the link to the
@@ -57,7 +53,7 @@ TEST_F(SiteRunTest, AMovedFolderTakesEveryEntryAndEveryLinkFollowsIt) {
     auto before = zyntest::treeSnapshot(site());
     ZynSiteRunReport report;
     ASSERT_TRUE(zynMoveSiteFolder(wide(site()), u"news", u"archive/news", report)) << report.error;
-    EXPECT_EQ(joined(zynSiteRunLines(report, true)),
+    EXPECT_EQ(joinedLines(zynSiteRunLines(report, true)),
               "  moved: news/.notes -> archive/news/.notes\n"
               "  moved: news/a.html -> archive/news/a.html\n"
               "  moved: news/b.html -> archive/news/b.html\n"
@@ -112,7 +108,7 @@ TEST_F(SiteRunTest, ACopyOfTheSiteIsTheSiteEntryForEntry) {
                              "news/a.html", "news/b.html", "news/bg.gif", "current", "news/latest.html"})
         expected += std::string("  copied: ") + name + " -> " + copy + "/" + name + "\n";
     expected += "  10 files placed, 0 rewritten\n";
-    EXPECT_EQ(joined(zynSiteRunLines(report, true)), expected);
+    EXPECT_EQ(joinedLines(zynSiteRunLines(report, true)), expected);
     EXPECT_EQ(zyntest::treeSnapshot(site()), before);
     EXPECT_EQ(zyntest::treeSnapshot(dir / "copy"), before);
 }
@@ -169,7 +165,7 @@ TEST_F(SiteRunTest, ARunFailingPartWayLeavesTheSiteAsItWas) {
         for (std::size_t at; (at = failure.find("<site>")) != std::string::npos;) failure.replace(at, 6, site().string());
         EXPECT_EQ(zynSiteRunFailure(report), failure);
         EXPECT_EQ(report.signal, c.signal);
-        EXPECT_EQ(joined(zynSiteRunLines(report, false)), "") << "a failed run lists nothing as done";
+        EXPECT_EQ(joinedLines(zynSiteRunLines(report, false)), "") << "a failed run lists nothing as done";
         EXPECT_EQ(zyntest::treeSnapshot(site()), expected);
     }
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace zyntest {
 
@@ -45,6 +46,13 @@ inline std::map<std::string, std::string> treeSnapshot(const std::filesystem::pa
         }
     }
     return tree;
+}
+
+// Lines as one text, each ended by a newline: a run's report as printed.
+inline std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
 }
 
 }  // namespace zyntest

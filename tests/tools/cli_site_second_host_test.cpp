@@ -19,11 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines) all += line + "\n";
-    return all;
-}
+using zyntest::joinedLines;
 
 // Every occurrence of `from` in text made `to`.
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -74,7 +70,7 @@ TEST_F(CliSiteSecondHostTest, AMoveLeavesTheSameSiteAndTheSameReport) {
         EXPECT_EQ(zyntest::treeSnapshot(dir / "two"), zyntest::treeSnapshot(dir / "one"));
         // The program's lines after its first ("move: ..."), its failure after its name.
         const std::string printed = program.out.substr(program.out.find('\n') + 1);
-        EXPECT_EQ(joined(zynSiteRunLines(report, done)), printed);
+        EXPECT_EQ(joinedLines(zynSiteRunLines(report, done)), printed);
         if (!done) {
             const std::string said = "zynedit: move: " + zynSiteRunFailure(report) + "\n";
             EXPECT_EQ(replaced(said, (dir / "two").string(), (dir / "one").string()), program.err);
@@ -90,7 +86,7 @@ TEST_F(CliSiteSecondHostTest, ACopyLeavesTheSameCopyAndTheSameReport) {
     EXPECT_EQ(zyntest::treeSnapshot(dir / "copy-two"), zyntest::treeSnapshot(dir / "copy-one"));
     EXPECT_EQ(zyntest::treeSnapshot(dir / "two"), zyntest::treeSnapshot(dir / "one"));
     const std::string printed = program.out.substr(program.out.find('\n') + 1);
-    EXPECT_EQ(replaced(joined(zynSiteRunLines(report, true)), (dir / "copy-two").string(), (dir / "copy-one").string()),
+    EXPECT_EQ(replaced(joinedLines(zynSiteRunLines(report, true)), (dir / "copy-two").string(), (dir / "copy-one").string()),
               printed);
 }
 
