@@ -270,20 +270,22 @@ int zynElementIdFromName(std::u16string_view tagName) {
     char16_t buf[32];
     const std::size_t size = tagName.size();
     if (size == 0 || size > sizeof buf / sizeof buf[0]) return 0;
+    // Upper-cased and hashed in one pass (nameHash's steps, letter by letter).
+    std::uint32_t h = std::uint32_t(size);
     for (std::size_t i = 0; i < size; ++i) {
         const char16_t c = tagName[i];
-        buf[i] = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+        const char16_t upper = char16_t(c - 32u * (unsigned(c - u'a') < 26u));
+        buf[i] = upper;
+        h = h * 31u + upper;
     }
-    const std::uint32_t h = nameHash(std::u16string_view(buf, size));
+    h *= 0x9E3779B1u;
     const auto& slots = tables().byName;
     for (std::size_t at = h >> (32 - kNameSlotBits);; at = (at + 1) & (kNameSlots - 1)) {
         const NameSlot& slot = slots[at];
         if (slot.row < 0) return 0;
         if (slot.hash != h || slot.length != size) continue;
         const ZynElementInfo& row = kRows[slot.row];
-        std::size_t i = 0;
-        while (i < size && row.name[i] == buf[i]) ++i;
-        if (i == size) return row.id;
+        if (std::char_traits<char16_t>::compare(row.name, buf, size) == 0) return row.id;
     }
 }
 
