@@ -274,7 +274,7 @@ int zynElementIdFromName(std::u16string_view tagName) {
     std::uint32_t h = std::uint32_t(size);
     for (std::size_t i = 0; i < size; ++i) {
         const char16_t c = tagName[i];
-        const char16_t upper = char16_t(c - 32u * (unsigned(c - u'a') < 26u));
+        const char16_t upper = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
         buf[i] = upper;
         h = h * 31u + upper;
     }
@@ -285,7 +285,9 @@ int zynElementIdFromName(std::u16string_view tagName) {
         if (slot.row < 0) return 0;
         if (slot.hash != h || slot.length != size) continue;
         const ZynElementInfo& row = kRows[slot.row];
-        if (std::char_traits<char16_t>::compare(row.name, buf, size) == 0) return row.id;
+        std::size_t i = 0;
+        while (i < size && row.name[i] == buf[i]) ++i;
+        if (i == size) return row.id;
     }
 }
 
