@@ -17,6 +17,21 @@ namespace {
 class FindTextTest : public zyntest::ParsedPageTest {
 protected:
     std::u16string dataOf(Node* node) const { return static_cast<CharacterData*>(node)->getData(); }
+
+    // The nth occurrence of c.text on the page is found (when there are that many), the
+    // count is right, and the hit starts and ends in the texts and at the offsets of c.
+    template <class Case>
+    void expectFound(const Case& c) {
+        TextHit hit;
+        EXPECT_EQ(findText(doc, c.text, c.nth, hit), c.occurrences >= c.nth);
+        EXPECT_EQ(hit.occurrences, c.occurrences);
+        if (c.occurrences < c.nth) return;
+        ASSERT_TRUE(hit.startNode && hit.endNode);
+        EXPECT_EQ(dataOf(hit.startNode), c.startData);
+        EXPECT_EQ(dataOf(hit.endNode), c.endData);
+        EXPECT_EQ(hit.startOffset, c.startOffset);
+        EXPECT_EQ(hit.endOffset, c.endOffset);
+    }
 };
 
 }  // namespace
@@ -121,15 +136,7 @@ TEST_F(FindTextTest, ALongPreOfSpansIsSearchedAcrossItsSpans) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TextHit hit;
-        EXPECT_EQ(findText(doc, c.text, c.nth, hit), c.occurrences >= c.nth);
-        EXPECT_EQ(hit.occurrences, c.occurrences);
-        if (c.occurrences < c.nth) continue;
-        ASSERT_TRUE(hit.startNode && hit.endNode);
-        EXPECT_EQ(dataOf(hit.startNode), c.startData);
-        EXPECT_EQ(dataOf(hit.endNode), c.endData);
-        EXPECT_EQ(hit.startOffset, c.startOffset);
-        EXPECT_EQ(hit.endOffset, c.endOffset);
+        expectFound(c);
     }
     // A range from a text to one after it, across the spans.
     TextHit range;
@@ -186,15 +193,7 @@ TEST_F(FindTextTest, ATextIsFoundWhereverTheNodesAroundItEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load(u"<body>" + c.body + u"</body>");
-        TextHit hit;
-        EXPECT_EQ(findText(doc, c.text, c.nth, hit), c.occurrences >= c.nth);
-        EXPECT_EQ(hit.occurrences, c.occurrences);
-        if (c.occurrences < c.nth) continue;
-        ASSERT_TRUE(hit.startNode && hit.endNode);
-        EXPECT_EQ(dataOf(hit.startNode), c.startData);
-        EXPECT_EQ(dataOf(hit.endNode), c.endData);
-        EXPECT_EQ(hit.startOffset, c.startOffset);
-        EXPECT_EQ(hit.endOffset, c.endOffset);
+        expectFound(c);
     }
 }
 
