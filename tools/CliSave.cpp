@@ -1,6 +1,7 @@
 // The command-line host's save, with the read-back check made as the page is written.
 #include "tools/CliSave.h"
 
+#include "platform/dom/Entities.h"
 #include "tools/CliHost.h"
 #include "tools/CliReadBack.h"
 
@@ -27,7 +28,8 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
         };
         save.text = [&](std::u16string_view piece) {
             if (!checking) return true;
-            if (piece.find(u'\0') != std::u16string_view::npos) {
+            const char16_t* const end = piece.data() + piece.size();
+            if (zynFindUnit(piece.data(), end, u'\0') != end) {
                 // Not a page: nothing is written (the caller reports it).
                 check->holdsNul = true;
                 return false;

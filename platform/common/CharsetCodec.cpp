@@ -732,6 +732,19 @@ struct ZynCharsetCodec::Encoder::State {
                 auto* p = reinterpret_cast<unsigned char*>(buffer.get());
                 auto* const start = p;
                 while (i < end) {
+                    // A run of ASCII, the most of most pages, four units at a step.
+                    while (i + 4 <= end) {
+                        std::uint64_t four;
+                        std::memcpy(&four, text + i, sizeof four);
+                        if (four & 0xFF80FF80FF80FF80ull) break;
+                        p[0] = static_cast<unsigned char>(text[i]);
+                        p[1] = static_cast<unsigned char>(text[i + 1]);
+                        p[2] = static_cast<unsigned char>(text[i + 2]);
+                        p[3] = static_cast<unsigned char>(text[i + 3]);
+                        p += 4;
+                        i += 4;
+                    }
+                    if (i >= end) break;
                     const char16_t c = text[i];
                     if (c < 0x80) {
                         *p++ = static_cast<unsigned char>(c);

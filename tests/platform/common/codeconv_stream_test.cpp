@@ -223,8 +223,22 @@ TEST(CodeConvStream, Utf8IsWrittenAsTheConverterWritesIt) {
         {"lead half ending a piece alone", {u"x\xD83D", u"y"}, false, false, {-1}, "xy"},
         {"trail half ending a piece", {u"x\xDE00", u"y"}, false, false, {-1}, "xy"},
         {"lead half ending the text", {u"x\xD83D"}, true, false, {1}, "x&#55357;"},
+        // ASCII is taken four units at a step: every place of a wider character in a step.
+        {"ASCII around wider characters", {u"abc\u00E9defg\u65E5hijkl\U0001F600mnop\xDCFFq"}, false, false, {20},
+         "abc\xC3\xA9" "defg\xE6\x97\xA5" "hijkl\xF0\x9F\x98\x80" "mnopq"},
+        {"pair split after a run of ASCII", {u"abcdefgh\xD83D", u"\xDE00ijklmnop"}, false, false, {},
+         "abcdefgh\xF0\x9F\x98\x80ijklmnop"},
     };
-    for (const Case& c : cases) {
+    // A long text, written in passes of the encoder's buffer: the pairs fall at every place
+    // of a pass's end.
+    Case longText{"a long text of ASCII and pairs", {u""}, false, false, {}, ""};
+    for (int i = 0; i < 20000; ++i) {
+        longText.pieces[0] += std::u16string(std::size_t(i % 7), u'a') + u"\U0001F600";
+        longText.bytes += std::string(std::size_t(i % 7), 'a') + "\xF0\x9F\x98\x80";
+    }
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back(longText);
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         ZynCharsetCodec::Encoder encoder;
         ASSERT_TRUE(encoder.open(CodeConv::CHARSET_UTF8, c.asReference, c.bytesBack));
