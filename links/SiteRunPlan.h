@@ -126,6 +126,9 @@ private:
     void writeLink(ZynFileRun& run, const Link& link);
     void makeFolder(const std::string& folder, const std::string& forWhat);
     void makeFolderFor(const std::string& target) { makeFolder(parentOf(target), target); }
+    // The folders writing `place` for what stands at `path` needs: the place's folder made
+    // and writable, and, when a move takes it out of its own folder, that folder writable.
+    void needFoldersFor(const std::string& path, const std::string& place);
     // forWhat: the file written in it, or (takenOut) the file moved out of it.
     void needWritableFolder(const std::string& folder, const std::string& forWhat, bool takenOut = false);
     void writePage(ZynFileRun& run, const File& file);

@@ -37,9 +37,7 @@ namespace zynlinks {
 void SiteRun::writeLink(ZynFileRun& run, const Link& link) {
     const bool moves = link.place != link.path;
     if (!moves && link.newText == link.text) return;
-    makeFolderFor(link.place);
-    needWritableFolder(parentOf(link.place), link.place);
-    if (moves && !keepsSource_) needWritableFolder(parentOf(link.path), link.path, true);
+    needFoldersFor(link.path, link.place);
     if (!run.linkAtEnd(wide(link.place), link.newText))
         throw RunFailure{"cannot make the symbolic link '" + link.place + "': " + zynFileErrorText(errno ? errno : EIO)};
     if (link.newText != link.text)
@@ -51,6 +49,12 @@ void SiteRun::writeLink(ZynFileRun& run, const Link& link) {
         if (!run.removeAtEnd(wide(link.path))) throw RunFailure{"cannot remove '" + link.path + "'"};
         report_.moved.push_back(shown(link.path) + " -> " + shown(link.place));
     }
+}
+
+void SiteRun::needFoldersFor(const std::string& path, const std::string& place) {
+    makeFolderFor(place);
+    needWritableFolder(parentOf(place), place);
+    if (place != path && !keepsSource_) needWritableFolder(parentOf(path), path, true);
 }
 
 // A folder the run writes in, or takes a file out of, must let this user do so: said before
@@ -135,10 +139,8 @@ void SiteRun::removeEmptyFolders(const std::string& folder) {
 // A file that travels as it is: a move gives the same file its new name (any kind of file,
 // its bytes never read); a copy writes its bytes whole at the new place.
 void SiteRun::placeBytes(ZynFileRun& run, const File& file) {
-    makeFolderFor(file.place);
-    needWritableFolder(parentOf(file.place), file.place);
+    needFoldersFor(file.path, file.place);
     if (!keepsSource_) {
-        needWritableFolder(parentOf(file.path), file.path, true);
         int error = zynCarryIntoRun(run, wide(file.path), wide(file.place));
         if (error == 0) return;
         // A file of another user, to which the kernel's protected hard links let this user
@@ -241,9 +243,7 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         if (pageMoves) placeBytes(run, file);
         return;
     }
-    makeFolderFor(file.place);
-    needWritableFolder(parentOf(file.place), file.place);
-    if (pageMoves && !keepsSource_) needWritableFolder(parentOf(file.path), file.path, true);
+    needFoldersFor(file.path, file.place);
     ZynPageFileSave request;
     request.path = wide(file.place);
     ZynPageFileSaved result;
@@ -335,9 +335,7 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
         if (sheetMoves) placeBytes(run, file);
         return;
     }
-    makeFolderFor(file.place);
-    needWritableFolder(parentOf(file.place), file.place);
-    if (sheetMoves && !keepsSource_) needWritableFolder(parentOf(file.path), file.path, true);
+    needFoldersFor(file.path, file.place);
     if (!zyncss::writeStyleSheetFile(newOwner, sheet->text(), encoding))
         throw RunFailure{"cannot write '" + file.place + "' (its charset could not be read back without loss, "
                          "or the disk refused it)"};
@@ -376,9 +374,7 @@ void SiteRun::writeLinkedXml(ZynFileRun& run, const File& file, bool flashConten
     if (renamed_.count(file.path))
         throw RunFailure{"cannot write '" + shown(file.place) + "' for its new place: it is another user's file, "
                          "which this user may only rename"};
-    makeFolderFor(file.place);
-    needWritableFolder(parentOf(file.place), file.place);
-    if (fileMoves && !keepsSource_) needWritableFolder(parentOf(file.path), file.path, true);
+    needFoldersFor(file.path, file.place);
     // Written over what the run placed there already, if anything.
     if (!linked.save(wide(file.place)))
         throw RunFailure{"cannot write '" + file.place + "' (its charset could not hold its text, or the disk refused "
