@@ -16,6 +16,7 @@
 class CLinkedFileUrlManipulator;
 class CUrlManipulator;
 class CZynUrlManSiteAdapterIF;
+class CZynXmlFileData;
 class Node;
 class SiteIF;
 
@@ -37,6 +38,8 @@ public:
     // The URL the record was made for: where the linked file was read from.
     const CString& getLoadedUrl() const { return loadedUrl; }
     virtual CLinkedFileUrlManipulator* getSubManipulator() const = 0;
+    // The data of the linked file as its kind reads it (an XML file's), or null.
+    virtual CZynXmlFileData* linkedData() const { return nullptr; }
     // The file is written by whoever asked for the page's links (a site run, which writes
     // each file once for its own place): the record never saves it, nor reports it refused.
     void leaveSaveToCaller() { savedByCaller_ = true; }

@@ -9,7 +9,6 @@
 #include "platform/common/Url.h"
 #include "platform/dom/Attr.h"
 #include "platform/dom/Element.h"
-#include "platform/scriptdata/CZynRssAbstract.h"
 #include "platform/scriptdata/CZynXmlFileData.h"
 #include "platform/site/SiteIF.h"
 #include "platform/site/SiteIFNS.h"
@@ -38,20 +37,13 @@ std::unique_ptr<CLinkedFileUrlRec> recordOf(CZynUrlManSiteAdapter& adapter, cons
 }
 
 Document* documentOf(const CLinkedFileUrlRec& record) {
-    if (const auto* feed = dynamic_cast<const CRssUrlRec*>(&record))
-        return feed->fileData && feed->fileData->IsOK() ? feed->fileData->getDocument() : nullptr;
-    if (const auto* channel = dynamic_cast<const CCdfUrlRec*>(&record))
-        return channel->fileData && channel->fileData->IsOK() ? channel->fileData->getDocument() : nullptr;
-    if (const auto* flash = dynamic_cast<const CFlashContentsUrlRec*>(&record))
-        return flash->fileData && flash->fileData->IsOK() ? flash->fileData->getDocument() : nullptr;
-    return nullptr;
+    const CZynXmlFileData* data = record.linkedData();
+    return data && data->IsOK() ? data->getDocument() : nullptr;
 }
 
 bool save(const CLinkedFileUrlRec& record, const CString& destPath) {
-    if (const auto* feed = dynamic_cast<const CRssUrlRec*>(&record)) return feed->fileData->Save(destPath);
-    if (const auto* channel = dynamic_cast<const CCdfUrlRec*>(&record)) return channel->fileData->Save(destPath);
-    if (const auto* flash = dynamic_cast<const CFlashContentsUrlRec*>(&record)) return flash->fileData->Save(destPath);
-    return false;
+    CZynXmlFileData* data = record.linkedData();
+    return data && data->Save(destPath);
 }
 
 int kindOfFile(const CString& localPath) { return CZynTktUtil::whatKindOfFile(localPath, false); }

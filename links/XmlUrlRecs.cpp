@@ -3,6 +3,7 @@
 #include "platform/common/PathFunctions.h"
 #include "platform/files/FileStatus.h"
 #include "platform/scriptdata/CZynRssAbstract.h"
+#include "platform/scriptdata/CZynXmlFileData.h"
 #include "platform/site/ZOZUtil.h"
 #include "platform/site/ZynSiteMgr.h"
 #include "platform/toolkit/Engineers.h"
@@ -44,6 +45,8 @@ void zynFeedKindOf(const char16_t* localPath, int* kind) {
 }
 
 CRssUrlRec::~CRssUrlRec() { closeLinkedFile(); }
+
+CZynXmlFileData* CRssUrlRec::linkedData() const { return fileData; }
 
 void CRssUrlRec::openLinkedFile(const CString& url) {
     closeLinkedFile();
@@ -92,6 +95,8 @@ CCdfUrlRec::CCdfUrlRec(CZynUrlManSiteAdapterIF& adapter, const CString& url,
 
 CCdfUrlRec::~CCdfUrlRec() { closeLinkedFile(); }
 
+CZynXmlFileData* CCdfUrlRec::linkedData() const { return fileData; }
+
 void CCdfUrlRec::openLinkedFile(const CString& url) {
     closeLinkedFile();
     fileData = new CZynCdfXmlData(ZOZUtil::URLtoPCPath(url));
@@ -120,6 +125,8 @@ CFlashContentsUrlRec::CFlashContentsUrlRec(CZynUrlManSiteAdapterIF& adapter, con
 }
 
 CFlashContentsUrlRec::~CFlashContentsUrlRec() { closeLinkedFile(); }
+
+CZynXmlFileData* CFlashContentsUrlRec::linkedData() const { return fileData; }
 
 void CFlashContentsUrlRec::openLinkedFile(const CString& url) {
     closeLinkedFile();

@@ -31,6 +31,7 @@ public:
     void openLinkedFile(const CString& url) override;
     void closeLinkedFile() override;
     CLinkedFileUrlManipulator* getSubManipulator() const override { return subManipulator; }
+    CZynXmlFileData* linkedData() const override;
 
     // The toolkit's file kind of the URL is a feed (29).
     static bool isRssFileUrl(const char16_t* url);
@@ -48,6 +49,7 @@ public:
     void openLinkedFile(const CString& url) override;
     void closeLinkedFile() override;
     CLinkedFileUrlManipulator* getSubManipulator() const override { return subManipulator; }
+    CZynXmlFileData* linkedData() const override;
 
     // The toolkit's file kind of the URL is a channel file (9).
     static bool isCdfFileUrl(const char16_t* url);
@@ -65,6 +67,7 @@ public:
     void openLinkedFile(const CString& url) override;
     void closeLinkedFile() override;
     CLinkedFileUrlManipulator* getSubManipulator() const override { return subManipulator; }
+    CZynXmlFileData* linkedData() const override;
 
     CFlashContentsUrlManipulator* subManipulator = nullptr;  // owned
     CZynFlashContentsXmlData* fileData = nullptr;            // owned
