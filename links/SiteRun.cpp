@@ -8,6 +8,7 @@
 #include "platform/files/FileError.h"
 #include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
+#include "platform/files/FolderWalk.h"
 #include "platform/files/RunJournal.h"
 #include "platform/files/TempRegistry.h"
 
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -105,24 +108,70 @@ std::string nameInSite(const std::string& site, const CString& given) {
     return normal(folder / name);
 }
 
-// What a run on the site killed outright left (its journal names it): taken away, and said.
-void clearKilledRuns(const std::string& site, ZynSiteRunReport& report) {
+// What runs killed outright left in the tree at `top` (the site, or a copy's destination):
+// each journal of the folder or of any folder inside it is read, and what it names cleared
+// when this user's run on that very folder wrote it; any other is left alone and named. A
+// journal that could not be cleared whole stops the run. Before the walk, so that nothing a
+// killed run left is carried into a copy or a move.
+void clearKilledRuns(const std::string& site, const std::string& top, ZynSiteRunReport& report) {
     const auto shown = [&site](const std::string& path) { return isUnder(path, site) ? path.substr(site.size() + 1) : path; };
-    for (const ZynRunJournal::Cleared& c : ZynRunJournal::clearLeftovers(site)) {
-        switch (c.what) {
-        case ZynRunJournal::Cleared::RemovedFile:
-            report.cleared.push_back("removed '" + shown(c.path) + "', left by a run on this site that was killed");
-            break;
-        case ZynRunJournal::Cleared::RemovedFolder:
-            report.cleared.push_back("removed the empty folder '" + shown(c.path) +
-                                     "', made by a run on this site that was killed");
-            break;
-        case ZynRunJournal::Cleared::PutBack:
-            report.cleared.push_back("put '" + shown(c.target) + "' back from '" + shown(c.path) +
-                                     "', where a run on this site that was killed had kept it");
-            break;
+    const auto where = [&](const std::string& journal) {
+        const std::string folder = parentOf(journal);
+        return folder == site ? std::string("on this site") : "on '" + shown(folder) + "'";
+    };
+    std::set<std::string> folders = {top};
+    zynWalkFolder(top, [&folders](const ZynWalkEntry& entry) {
+        if (ZynRunJournal::isJournalName(std::string(entry.name()))) folders.insert(parentOf(entry.path));
+        return ZynWalkAnswer::Continue;
+    });
+    std::string stuck;
+    for (const std::string& folder : folders) {
+        for (const ZynRunJournal::Cleared& c : ZynRunJournal::clearLeftovers(folder)) {
+            switch (c.what) {
+            case ZynRunJournal::Cleared::RemovedFile:
+                report.cleared.push_back("removed '" + shown(c.path) + "', left by a run on this site that was killed");
+                break;
+            case ZynRunJournal::Cleared::RemovedFolder:
+                report.cleared.push_back("removed the empty folder '" + shown(c.path) +
+                                         "', made by a run on this site that was killed");
+                break;
+            case ZynRunJournal::Cleared::PutBack:
+                report.cleared.push_back("put '" + shown(c.target) + "' back from '" + shown(c.path) +
+                                         "', where a run on this site that was killed had kept it");
+                break;
+            case ZynRunJournal::Cleared::Undone:
+                report.cleared.push_back("undid a run " + where(c.path) +
+                                         " that was killed while it put its files in place: every file is as it "
+                                         "was before that run (" + std::to_string(c.count) + " steps taken back)");
+                break;
+            case ZynRunJournal::Cleared::Finished:
+                report.cleared.push_back("finished a run " + where(c.path) +
+                                         " that was killed after it had put every file in place (" +
+                                         std::to_string(c.count) + " steps), taking away the old names it had kept");
+                break;
+            case ZynRunJournal::Cleared::LeftAlone:
+                report.notes.push_back("the run journal '" + shown(c.path) + "' was left alone, and nothing it names " +
+                                       "was touched: " + c.target);
+                break;
+            case ZynRunJournal::Cleared::Stuck:
+                if (stuck.empty())
+                    stuck = "a run on this site that was killed left '" + shown(c.path) +
+                            "', which cannot be put right: " + c.target;
+                break;
+            }
         }
     }
+    if (!stuck.empty()) throw RunFailure{stuck};
+}
+
+// The folders a move empties go once its files are in place: named in its journal, so that
+// the next run takes them away when this one is killed after the files landed.
+void noteFoldersToGo(const std::string& source) {
+    zynWalkFolder(source, [](const ZynWalkEntry& entry) {
+        if (S_ISDIR(entry.status.st_mode)) ZynRunJournal::noteFolderToGo(entry.path);
+        return ZynWalkAnswer::Continue;
+    });
+    ZynRunJournal::noteFolderToGo(source);
 }
 
 // Runs the writes of a planned run and lands them; the report says what went where.
@@ -179,7 +228,7 @@ bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CSt
     try {
         const std::string site = canonicalFolder(siteFolder, "site folder");
         const SiteLock lock(site);
-        clearKilledRuns(site, report);
+        clearKilledRuns(site, site, report);
         const std::string source = nameInSite(site, from);
         const std::string target = folderInSite(site, to);
         if (!isUnder(source, site)) throw RunFailure{"'" + source + "' is not inside the site"};
@@ -229,6 +278,7 @@ bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CSt
         });
         plan.checkWalk(source);
         const ZynRunJournal journal(site);
+        noteFoldersToGo(source);
         if (!land(plan, {wide(site)}, report)) return false;
         plan.removeEmptyFolders(source);
         return true;
@@ -244,7 +294,7 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
     try {
         const std::string site = canonicalFolder(siteFolder, "site folder");
         const SiteLock lock(site);
-        clearKilledRuns(site, report);
+        clearKilledRuns(site, site, report);
         const std::string native = zynNativePath(dest.GetString());
         if (native.empty()) throw RunFailure{"no destination folder given"};
         std::error_code ec;
@@ -256,13 +306,19 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
         struct stat st {};
         if (::lstat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
             throw RunFailure{"the destination '" + target + "' is not a folder"};
-        if (S_ISDIR(st.st_mode) && !fs::is_empty(target, ec) && !ec)
-            report.notes.push_back("the folder '" + target + "' holds files already: the copy joins them, and none of "
-                                   "them is replaced");
+        // The destination is locked as a site is, and what a killed copy left in it cleared:
+        // a copy keeps its journal there, since it may not write in the site.
+        std::optional<SiteLock> destLock;
+        if (S_ISDIR(st.st_mode)) {
+            destLock.emplace(target);
+            clearKilledRuns(site, target, report);
+            if (!fs::is_empty(target, ec) && !ec)
+                report.notes.push_back("the folder '" + target + "' holds files already: the copy joins them, and none "
+                                       "of them is replaced");
+        }
         SiteRun plan(site, report, true, host);
         plan.plan([&](const std::string& path) { return target + path.substr(site.size()); });
         plan.checkWalk({});
-        const ZynRunJournal journal(site);
         // The destination and the folders above it may be missing: the run makes them, and
         // takes them away again when it fails; it writes nowhere else.
         std::vector<std::string> made;
@@ -270,9 +326,11 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
             made.push_back(p.string());
         // Each marked as made, so that a signal's clean-up takes it away as well.
         std::vector<ZynTempMark> marks;
+        const auto unmake = [&made] {
+            for (const std::string& folder : made) ::rmdir(folder.c_str());
+        };
         for (auto it = made.rbegin(); it != made.rend(); ++it) {
             ZynSignalHold hold;
-            ZynRunJournal::noteFolder(*it);
             if (::mkdir(it->c_str(), 0777) == 0) {
                 marks.emplace_back(*it, true);
                 continue;
@@ -281,10 +339,21 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
             for (auto back = std::next(it).base(); back != made.end(); ++back) ::rmdir(back->c_str());
             throw RunFailure{"cannot make the folder '" + *it + "': " + why};
         }
+        if (!destLock) {
+            try {
+                destLock.emplace(target);
+            } catch (const RunFailure&) {
+                unmake();
+                throw;
+            }
+        }
+        std::optional<ZynRunJournal> journal;
+        journal.emplace(target);
         const std::vector<CString> roots = {wide(target)};
         const bool ok = land(plan, roots, report);
+        journal.reset();
         if (!ok)
-            for (const std::string& folder : made) ::rmdir(folder.c_str());
+            unmake();
         else
             for (const std::string& folder : made) zynSyncFolder(wide(fs::path(folder).parent_path().string()).GetString());
         return ok;

@@ -8,6 +8,7 @@
 #include "platform/files/FileError.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/FolderWalk.h"
+#include "platform/files/RunJournal.h"
 #include "platform/toolkit/TktUtil.h"
 
 #include <fcntl.h>
@@ -115,9 +116,14 @@ void SiteRun::walk(const std::string& folder, const PlaceOfPath& placeOf) {
         const std::string unread = failure.entry ? parentOf(failure.path) : failure.path;
         if (!inUnread(unread)) unreadFolders_.push_back({unread, failure.error});
     }
+    listed_.try_emplace(folder);
     for (const ZynWalkEntry& entry : entries) {
         const std::string& path = entry.path;
         if (inUnread(parentOf(path))) continue;
+        // A run's journal is no file of the site: it stays with the folder it belongs to.
+        const std::string name(entry.name());
+        if (ZynRunJournal::isJournalName(name)) continue;
+        listed_[parentOf(path)].push_back(name);
         const struct stat& st = entry.status;
         const std::string place = normal(fs::path(placeOf(path)));
         if (S_ISLNK(st.st_mode)) {
@@ -132,6 +138,7 @@ void SiteRun::walk(const std::string& folder, const PlaceOfPath& placeOf) {
             if (link.place != link.path) places_.emplace(link.path, link.place);
             links_.push_back(link);
         } else if (S_ISDIR(st.st_mode)) {
+            listed_.try_emplace(path);
             folders_.push_back({path, place, st});
         } else {
             const FileKind kind = S_ISREG(st.st_mode) ? kindOf(path) : FileKind::Special;
@@ -143,6 +150,7 @@ void SiteRun::walk(const std::string& folder, const PlaceOfPath& placeOf) {
 
 void SiteRun::checkWalk(const std::string& moving) {
     for (const UnreadFolder& folder : unreadFolders_) {
+        std::erase_if(listed_, [&folder](const auto& listed) { return isAtOrUnder(listed.first, folder.path); });
         const bool travels = moving.empty() || isAtOrUnder(folder.path, moving) || isUnder(moving, folder.path);
         if (travels)
             throw RunFailure{"the folder '" + shown(folder.path) + "' cannot be read (" + zynFileErrorText(folder.error) +

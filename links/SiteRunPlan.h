@@ -156,6 +156,9 @@ private:
     std::vector<Link> links_;
     std::vector<Folder> folders_;
     std::vector<UnreadFolder> unreadFolders_;
+    // The names the walk found in each folder it read whole: a name added anywhere in the site
+    // since then stops the run before anything lands.
+    std::map<std::string, std::vector<std::string>> listed_;
     std::map<std::string, std::string> places_;  // only the files (and links) that change place
     std::vector<std::string> madeFolders_;
     std::set<std::string> writableFolders_;      // folders already found writable

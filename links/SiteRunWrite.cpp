@@ -94,10 +94,10 @@ void SiteRun::makeFolder(const std::string& folder, const std::string& forWhat) 
             // Made and told to the run as one step: the run marks it for removal should a
             // signal end the program, and removes it (when empty) if it does not commit.
             ZynSignalHold hold;
-            ZynRunJournal::noteFolder(*it);
             if (::mkdir(it->c_str(), 0777) != 0)
                 throw RunFailure{"cannot make the folder '" + *it + "': " + zynFileErrorText(errno)};
             if (run) run->noteFolderMade(*it);
+            else ZynRunJournal::noteFolder(*it);
         }
         madeFolders_.push_back(*it);
     }
@@ -256,6 +256,10 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
     }
     if (!zynSavePageFile(host, request, head == "\xEF\xBB\xBF", result)) throw RunFailure{result.error};
     if (pageMoves) keepModeOf(file);
+    // Written anew at its place, the page leaves its other names with the old bytes.
+    if (pageMoves && !keepsSource_ && file.status.st_nlink > 1)
+        report_.notes.push_back("'" + shown(file.path) + "' was moved without its other hard links (written anew for "
+                                "its new place, the file they name keeps the page as it was)");
     report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(pointed) +
                                 (pointed == 1 ? " link to a moved file" : " links to moved files") +
                                 (pageMoves ? ", written for its new place)" : ")"));
@@ -390,6 +394,9 @@ void SiteRun::stopWhenAsked() const {
 }
 
 void SiteRun::write(ZynFileRun& run) {
+    // Every folder of the site as the walk listed it: a page added anywhere meanwhile (a new
+    // page linking into what moves would keep the old links) stops the run.
+    for (const auto& [folder, names] : listed_) run.watchFolder(wide(folder), names);
     // Every folder that changes place is made, empty ones too; in a move the old one goes at
     // the end, so the folder holding it must let it go.
     for (const Folder& folder : folders_) {

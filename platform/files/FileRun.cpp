@@ -170,22 +170,42 @@ ZynFileRun::Entry& ZynFileRun::meet(const std::string& target) {
         e.existed = true;
         e.size = st.st_size;
         e.modified = st.st_mtim;
+        e.changedAt = st.st_ctim;
         e.device = st.st_dev;
         e.inode = st.st_ino;
-        if (S_ISREG(st.st_mode) && recent(st.st_mtim)) e.hasDigest = digestOf(target, e.digest);
+        // A change in the same clock tick as the last one shows in neither time.
+        if (S_ISREG(st.st_mode) && (recent(st.st_mtim) || recent(st.st_ctim))) e.hasDigest = digestOf(target, e.digest);
     }
     entries_.push_back(std::move(e));
     return entries_.back();
 }
 
-void ZynFileRun::watch(const CString& path) {
-    // Anywhere, the roots aside: a run watches what it reads as well as what it writes.
-    const std::string native = zynNativePath(path.GetString());
+namespace {
+
+// The key of a name the run watches: its folder canonical, the name itself not followed.
+std::string watchKeyOf(const std::string& native) {
     const std::size_t slash = native.rfind('/');
     const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
     const std::string folder = canonicalOf(slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash));
-    if (name.empty() || name == "." || name == ".." || folder.empty()) return;
-    meet((folder == "/" ? "" : folder) + "/" + name);
+    if (name.empty() || name == "." || name == ".." || folder.empty()) return {};
+    return (folder == "/" ? "" : folder) + "/" + name;
+}
+
+}  // namespace
+
+void ZynFileRun::watch(const CString& path) {
+    // Anywhere, the roots aside: a run watches what it reads as well as what it writes.
+    const std::string key = watchKeyOf(zynNativePath(path.GetString()));
+    if (!key.empty()) meet(key);
+}
+
+void ZynFileRun::linkedByRun(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) linkedByRun_.emplace(st.st_dev, st.st_ino);
+}
+
+void ZynFileRun::markLinkedByRun(const Entry& e) {
+    if (e.existed) linkedByRun_.emplace(e.device, e.inode);
 }
 
 void ZynFileRun::watchFolder(const CString& folder) {
@@ -195,6 +215,15 @@ void ZynFileRun::watchFolder(const CString& folder) {
         if (watched.first == canonical) return;
     std::vector<std::string> names;
     zynFolderNames(canonical, names);
+    folderNames_.emplace_back(canonical, std::move(names));
+}
+
+void ZynFileRun::watchFolder(const CString& folder, std::vector<std::string> names) {
+    const std::string canonical = canonicalOf(zynNativePath(folder.GetString()));
+    if (canonical.empty()) return;
+    for (const auto& watched : folderNames_)
+        if (watched.first == canonical) return;
+    std::sort(names.begin(), names.end());
     folderNames_.emplace_back(canonical, std::move(names));
 }
 
@@ -319,6 +348,9 @@ bool ZynFileRun::unchanged(const Entry& e) const {
     if (!e.existed || st.st_size != e.size || st.st_mtim.tv_sec != e.modified.tv_sec ||
         st.st_mtim.tv_nsec != e.modified.tv_nsec || st.st_dev != e.device || st.st_ino != e.inode)
         return false;
+    if ((st.st_ctim.tv_sec != e.changedAt.tv_sec || st.st_ctim.tv_nsec != e.changedAt.tv_nsec) &&
+        !linkedByRun_.count({e.device, e.inode}))
+        return false;
     std::uint64_t digest = 0;
     return !e.hasDigest || (digestOf(e.target, digest) && digest == e.digest);
 }
@@ -348,6 +380,18 @@ bool ZynFileRun::keepOld(Entry& e) {
 bool ZynFileRun::land(Entry& e) {
     zynFileStatusChanged();
     if (!e.remove && e.temp.empty() && e.renameFrom.empty()) return true;  // only watched
+    // Looked at once more just before it goes: an edit saved while the files land stops the
+    // run, and what landed is put back.
+    if (e.existed && !unchanged(e)) {
+        changed_ = zynFromNativePath(e.target);
+        errno = ESTALE;
+        return false;
+    }
+    using Step = ZynRunJournal::Step;
+    if (e.remove) ZynRunJournal::noteStep(Step::Remove, e.target);
+    else if (!e.temp.empty()) ZynRunJournal::noteStep(e.existed ? Step::Replace : Step::Create, e.target, e.temp);
+    else ZynRunJournal::noteStep(Step::Rename, e.target, e.renameFrom);
+    if (e.existed) markLinkedByRun(e);
     if (e.remove) {
         if (e.existed) {
             if (!keepOld(e)) return false;
@@ -361,6 +405,8 @@ bool ZynFileRun::land(Entry& e) {
         e.temp.clear();
         e.tempMark.forget();
     } else if (!e.renameFrom.empty()) {
+        // The file renamed has its change time moved, as one given a second name.
+        if (const Entry* from = find(e.renameFrom)) markLinkedByRun(*from);
         if (::renameat2(AT_FDCWD, e.renameFrom.c_str(), AT_FDCWD, e.target.c_str(), RENAME_NOREPLACE) != 0)
             return false;
     } else {
@@ -433,21 +479,26 @@ bool ZynFileRun::commit() {
         discard();
         return false;
     }
-    // Every file lands or none: a signal waits until the files are in place or restored.
+    // Every file lands or none: a signal waits until the files are in place or restored. A
+    // kill cannot wait: the journal names each step before it is taken, so that the next
+    // run undoes a landing cut short (or finishes one whose every step was taken).
     ZynSignalHold hold;
+    ZynRunJournal::noteLanding();
     // Writes first; a file is removed only after every write has landed.
     for (bool removals : {false, true}) {
         for (Entry& e : entries_) {
             if (e.remove != removals) continue;
             if (!land(e)) {
                 if (!error_) error_ = errno;
-                failedAt_ = zynFromNativePath(e.target);
+                if (changed_.IsEmpty()) failedAt_ = zynFromNativePath(e.target);
+                else refused_.push_back(changed_);
                 restore();
                 discard();
                 return false;
             }
         }
     }
+    ZynRunJournal::noteLanded();
     std::set<std::string> folders;
     for (Entry& e : entries_) {
         if (!e.landed) continue;  // only watched
@@ -476,10 +527,14 @@ bool ZynFileRun::foldersUnchanged() {
     for (const auto& [folder, before] : folderNames_) {
         std::vector<std::string> now;
         const bool listed = zynFolderNames(folder, now) == 0;
-        now.erase(std::remove_if(now.begin(), now.end(),
-                                 [&](const std::string& name) { return own.count(folder + "/" + name) > 0; }),
-                  now.end());
-        if (!listed || now != before) {
+        // The run's own files aside, and run journals, which no run carries.
+        const auto ours = [&](const std::string& name) {
+            return own.count(folder + "/" + name) > 0 || ZynRunJournal::isJournalName(name);
+        };
+        now.erase(std::remove_if(now.begin(), now.end(), ours), now.end());
+        std::vector<std::string> then = before;
+        then.erase(std::remove_if(then.begin(), then.end(), ours), then.end());
+        if (!listed || now != then) {
             changed_ = zynFromNativePath(folder);
             return false;
         }

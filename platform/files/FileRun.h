@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,16 +40,26 @@ public:
     void addRoot(const CString& folder);
 
     // Records the file at path (a symbolic link itself) as it is before the caller reads
-    // it: which file it is (device, inode) and its content stamp (size, modification time,
-    // and a digest of its bytes when the time is so recent that an edit in the same clock
-    // tick would not show in it). A file met first so keeps this stamp when the run later
-    // writes or removes it; commit() puts nothing in place when any watched file is not
-    // that file any more. Watching writes nothing.
+    // it: which file it is (device, inode) and its stamp (size, modification time, change
+    // time, and a digest of its bytes when either time is so recent that an edit in the same
+    // clock tick would not show in it). A file met first so keeps this stamp when
+    // the run later writes or removes it; commit() puts nothing in place when any watched
+    // file is not that file any more, and checks each file it replaces or removes once more
+    // just before. The change time tells an edit whose modification time was put back
+    // (a restore, a copy keeping times); a file the run itself gives a second name (to carry
+    // it, or to keep it while the files land) has its change time moved by that, so its
+    // change time is not compared. Watching writes nothing.
     void watch(const CString& path);
     // Records the names in the folder: commit() puts nothing in place when one was added or
     // taken away meanwhile (the run's own temporary files aside). For a folder whose files
     // the run moves: a file saved into it meanwhile would be left behind.
     void watchFolder(const CString& folder);
+    // The same with the names the caller listed (sorted): a name added since then stops the
+    // run too, though it came before this call.
+    void watchFolder(const CString& folder, std::vector<std::string> names);
+    // The file at path (not followed) was given a second name by the caller for the run (a
+    // file carried, FileRunCarry.h): its change time is not compared any more.
+    void linkedByRun(const std::string& path);
     // The file or folder commit() found changed since the run first met it; else empty.
     const CString& changedMeanwhile() const { return changed_; }
     // The file whose step failed while commit() put the files in place; else empty. error()
@@ -141,6 +152,7 @@ private:
         bool existed = false;   // as first met
         off_t size = 0;
         timespec modified{};
+        timespec changedAt{};   // the change time as first met
         dev_t device = 0;
         ino_t inode = 0;
         bool noReplace = false; // must not replace a file that appears meanwhile
@@ -159,6 +171,8 @@ private:
     // resolved, the name itself is not followed.
     std::string admitName(const std::string& path);
     bool unchanged(const Entry& e) const;
+    // Counts the file of e among those the run gave a second name (their change time moved).
+    void markLinkedByRun(const Entry& e);
     bool keepOld(Entry& e);
     bool foldersUnchanged();
     bool land(Entry& e);
@@ -174,6 +188,7 @@ private:
     std::vector<std::pair<CString, CString>> notKept_;
     // Watched folders: the canonical path and its names as first listed.
     std::vector<std::pair<std::string, std::vector<std::string>>> folderNames_;
+    std::set<std::pair<dev_t, ino_t>> linkedByRun_;
     CString changed_, failedAt_;
     bool failed_ = false;
     bool committed_ = false;

@@ -29,6 +29,8 @@ int zynCarryIntoRun(ZynFileRun& run, const CString& from, const CString& to) {
         mark);
     if (temp.empty()) return errno;
     zynFileStatusChanged();
+    // The second name moved the file's change time: the run must not take that for an edit.
+    run.linkedByRun(temp);
     // The run marks the name itself from here on.
     if (run.adopt(target, temp, false) == ZynFileRun::Adoption::Taken) return 0;
     ::unlink(temp.c_str());

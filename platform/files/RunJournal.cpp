@@ -1,16 +1,17 @@
 #include "platform/files/RunJournal.h"
 
+#include "platform/files/FileError.h"
 #include "platform/files/FolderListing.h"
 #include "platform/files/TempRegistry.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
 
 namespace {
 
@@ -19,6 +20,8 @@ ZynRunJournal* current = nullptr;
 ZynTempMark journalMark;
 
 constexpr const char kJournalTag[] = "zyn-run";
+// A journal longer than this is no run's (a line a file, a few hundred bytes each).
+constexpr off_t kLargestJournal = off_t(256) << 20;
 
 // "." + tag + "-" and six letters or digits, as zynMakeBeside names what it makes.
 bool isMadeName(const std::string& name, const std::string& tag) {
@@ -28,9 +31,16 @@ bool isMadeName(const std::string& name, const std::string& tag) {
                        [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
+bool isTemporaryName(const std::string& name) { return isMadeName(name, "tmp") || isMadeName(name, "carry"); }
+
 std::string nameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 // A path on one line of the journal: a path may hold any byte but NUL.
@@ -58,9 +68,336 @@ std::string unescaped(const std::string& text) {
     return out;
 }
 
-bool exists(const std::string& path) {
+std::string identityOf(const struct stat& st) {
+    return std::to_string(static_cast<unsigned long long>(st.st_dev)) + "\t" +
+           std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A number of the journal; false unless the whole field is one.
+bool numberOf(const std::string& text, unsigned long long& value) {
+    if (text.empty() || text.size() > 20 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    value = std::strtoull(text.c_str(), nullptr, 10);
+    return true;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            const int error = errno;  // (what failed before is still asked after)
+            if (fd_ >= 0) ::close(fd_);
+            errno = error;
+            fd_ = other.fd_;
+            other.fd_ = -1;
+        }
+        return *this;
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// What a killed run's journal says.
+struct Journal {
+    struct Made {
+        std::string path, target;
+    };
+    struct Folder {
+        std::string path;
+        unsigned long long device = 0, inode = 0;
+    };
+    struct Step {
+        char kind;
+        std::string target, other;
+    };
+    unsigned long long device = 0, inode = 0;
+    std::vector<Made> files;
+    std::vector<Folder> folders, foldersToGo;
+    std::vector<Step> steps;
+    bool landing = false, landed = false;
+};
+
+// The folder a journal lies in, open: every path of the journal is reached from it, one
+// folder at a time, never through a symbolic link.
+class Root {
+public:
+    explicit Root(const std::string& path) : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
+        if (fd_.get() >= 0 && ::fstat(fd_.get(), &status_) != 0) fd_ = Fd();
+    }
+    bool open() const { return fd_.get() >= 0; }
+    int fd() const { return fd_.get(); }
+    const struct stat& status() const { return status_; }
+
+    // The names from the root to path; false unless path lies inside the root, absolute and
+    // plain (no "." or ".." or empty name).
+    bool partsOf(const std::string& path, std::vector<std::string>& parts) const {
+        parts.clear();
+        if (path.size() <= path_.size() + 1 || path.compare(0, path_.size(), path_) != 0 || path[path_.size()] != '/')
+            return false;
+        std::size_t start = path_.size() + 1;
+        for (;;) {
+            const std::size_t slash = path.find('/', start);
+            const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            if (part.empty() || part == "." || part == "..") return false;
+            parts.push_back(part);
+            if (slash == std::string::npos) return true;
+            start = slash + 1;
+        }
+    }
+
+    // The folder holding path, opened from the root one name at a time without following a
+    // link; an invalid Fd (errno set) when a name on the way is missing, a link or no folder.
+    Fd holderOf(const std::string& path, std::string& name) const {
+        std::vector<std::string> parts;
+        if (!partsOf(path, parts)) {
+            errno = EINVAL;
+            return Fd();
+        }
+        name = parts.back();
+        Fd folder(::dup(fd_.get()));
+        for (std::size_t i = 0; i + 1 < parts.size() && folder.get() >= 0; ++i)
+            folder = Fd(::openat(folder.get(), parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        return folder;
+    }
+
+    // Why path may not be acted on, or empty: it must lie inside the root, and every folder on
+    // its way that is there must be a folder, not a link.
+    std::string whyNot(const std::string& path) const {
+        std::vector<std::string> parts;
+        if (!partsOf(path, parts)) return "'" + path + "' lies outside the folder";
+        Fd folder(::dup(fd_.get()));
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+            folder = Fd(::openat(folder.get(), parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (folder.get() >= 0) continue;
+            if (errno == ENOENT) return {};
+            return "'" + path + "' is reached through a symbolic link or a file";
+        }
+        return {};
+    }
+
+    bool stat(const std::string& path, struct stat& st) const {
+        std::string name;
+        const Fd folder = holderOf(path, name);
+        return folder.get() >= 0 && ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+    bool exists(const std::string& path) const {
+        struct stat st {};
+        return stat(path, st);
+    }
+    // 0, or the error number; a name already gone counts as taken away.
+    int remove(const std::string& path, bool folder = false) const {
+        std::string name;
+        const Fd holder = holderOf(path, name);
+        if (holder.get() < 0) return errno == ENOENT ? 0 : errno;
+        if (::unlinkat(holder.get(), name.c_str(), folder ? AT_REMOVEDIR : 0) == 0 || errno == ENOENT) return 0;
+        return errno;
+    }
+    int rename(const std::string& from, const std::string& to, bool noReplace) const {
+        std::string fromName, toName;
+        const Fd fromFolder = holderOf(from, fromName);
+        if (fromFolder.get() < 0) return errno;
+        const Fd toFolder = holderOf(to, toName);
+        if (toFolder.get() < 0) return errno;
+        if (::renameat2(fromFolder.get(), fromName.c_str(), toFolder.get(), toName.c_str(),
+                        noReplace ? RENAME_NOREPLACE : 0) == 0)
+            return 0;
+        return errno;
+    }
+
+private:
+    std::string path_;
+    Fd fd_;
+    struct stat status_ {};
+};
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(unescaped(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start)));
+        if (tab == std::string::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+// Reads the journal named `name` in the root and answers why it is not believed, or empty.
+std::string read(const Root& root, const std::string& name, Journal& journal) {
+    const Fd fd(::openat(root.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errno == ELOOP ? std::string("it is a symbolic link") : "it cannot be read (" + zynFileErrorText(errno) + ")";
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    if (::fstat(fd.get(), &st) != 0) return "it cannot be read (" + zynFileErrorText(errno) + ")";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (st.st_uid != ::geteuid()) return "it belongs to another user";
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "other users may write it";
+    if (st.st_size > kLargestJournal) return "it is larger than any run's";
+    std::string text(std::size_t(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return "it cannot be read (" + zynFileErrorText(errno) + ")";
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    text.resize(got);
+    // Only whole lines: each was written by one write, and a kill cuts none but the last.
+    const std::size_t end = text.rfind('\n');
+    text.resize(end == std::string::npos ? 0 : end + 1);
+
+    const std::string strange = "it holds a line no run writes";
+    bool first = true;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t lineEnd = text.find('\n', start);
+        const std::vector<std::string> fields = fieldsOf(text.substr(start, lineEnd - start));
+        start = lineEnd + 1;
+        const std::string& kind = fields[0];
+        if (first) {
+            // The folder the run worked on, by device and inode: a journal copied into
+            // another folder, or made for another, names what is not there.
+            if (kind != "R" || fields.size() != 3 || !numberOf(fields[1], journal.device) ||
+                !numberOf(fields[2], journal.inode))
+                return strange;
+            if (journal.device != static_cast<unsigned long long>(root.status().st_dev) ||
+                journal.inode != static_cast<unsigned long long>(root.status().st_ino))
+                return "it was made by a run on another folder";
+            first = false;
+            continue;
+        }
+        std::vector<std::string> paths;
+        if (kind == "F" && fields.size() == 3) {
+            const std::string& path = fields[1];
+            const std::string& target = fields[2];
+            const std::string made = nameOf(path);
+            if (!isTemporaryName(made) && !isMadeName(made, "old"))
+                return "it names '" + path + "', which is not a name a run makes";
+            if (folderOf(path) != folderOf(target)) return strange;
+            journal.files.push_back({path, target});
+            paths = {path, target};
+        } else if ((kind == "D" || kind == "E") && fields.size() == 4) {
+            Journal::Folder folder{fields[1]};
+            if (!numberOf(fields[2], folder.device) || !numberOf(fields[3], folder.inode)) return strange;
+            (kind == "D" ? journal.folders : journal.foldersToGo).push_back(folder);
+            paths = {folder.path};
+        } else if (kind == "L" && fields.size() == 1) {
+            journal.landing = true;
+        } else if (kind == "C" && fields.size() == 1) {
+            journal.landed = true;
+        } else if ((kind == "W" || kind == "N") && fields.size() == 3) {
+            // The temporary file lies beside its target, and is one the run made.
+            if (!isTemporaryName(nameOf(fields[2])) || folderOf(fields[2]) != folderOf(fields[1]))
+                return "it names '" + fields[2] + "', which is not a name a run makes";
+            journal.steps.push_back({kind[0], fields[1], fields[2]});
+            paths = {fields[1], fields[2]};
+        } else if (kind == "R" && fields.size() == 3) {
+            journal.steps.push_back({'R', fields[1], fields[2]});
+            paths = {fields[1], fields[2]};
+        } else if (kind == "X" && fields.size() == 2) {
+            journal.steps.push_back({'X', fields[1], {}});
+            paths = {fields[1]};
+        } else {
+            return strange;
+        }
+        for (const std::string& path : paths) {
+            const std::string why = root.whyNot(path);
+            if (!why.empty()) return why;
+        }
+    }
+    if (first) return strange;
+    return {};
+}
+
+using Cleared = ZynRunJournal::Cleared;
+
+// Clears what a believed journal names. Answers false when something could not be put right
+// (said in `cleared`): the journal then stays for the next run.
+bool clear(const Root& root, const Journal& journal, std::vector<Cleared>& cleared) {
+    bool whole = true;
+    const auto stuck = [&](const std::string& path, int error) {
+        cleared.push_back({Cleared::Stuck, path, zynFileErrorText(error)});
+        whole = false;
+    };
+    // Said one name at a time only for a run that put nothing in place; a landing is said in
+    // one line.
+    const bool each = !journal.landing;
+    // The second name kept for a file at target (the last one made).
+    const auto keepOf = [&journal](const std::string& target) -> const std::string* {
+        for (auto it = journal.files.rbegin(); it != journal.files.rend(); ++it)
+            if (it->target == target && isMadeName(nameOf(it->path), "old")) return &it->path;
+        return nullptr;
+    };
+
+    if (journal.landing && !journal.landed) {
+        // Cut while the files were put in place: each step undone, the last first.
+        for (auto it = journal.steps.rbegin(); it != journal.steps.rend(); ++it) {
+            const Journal::Step& step = *it;
+            struct stat target {}, other {};
+            const bool targetThere = root.stat(step.target, target);
+            if (step.kind == 'W' || step.kind == 'X') {
+                const std::string* keep = keepOf(step.target);
+                struct stat kept {};
+                if (!keep || !root.stat(*keep, kept)) continue;  // the step had not begun
+                if (targetThere && sameFile(target, kept)) {
+                    if (const int error = root.remove(*keep)) stuck(*keep, error);
+                } else if (const int error = root.rename(*keep, step.target, false)) {
+                    stuck(step.target, error);
+                }
+            } else if (step.kind == 'N') {
+                const bool tempThere = root.stat(step.other, other);
+                // The temporary file gone, the file at target is the one put there; still
+                // there, the target is the run's only when it is the same file (a second name
+                // made where renaming without replacing is not had).
+                if (targetThere && (!tempThere || sameFile(target, other)))
+                    if (const int error = root.remove(step.target)) stuck(step.target, error);
+            } else if (step.kind == 'R') {
+                if (targetThere && !root.exists(step.other))
+                    if (const int error = root.rename(step.target, step.other, true)) stuck(step.target, error);
+            }
+        }
+    }
+    for (const Journal::Made& made : journal.files) {
+        struct stat st {};
+        if (!root.stat(made.path, st)) continue;
+        if (isTemporaryName(nameOf(made.path)) || journal.landed) {
+            if (const int error = root.remove(made.path)) stuck(made.path, error);
+            else if (each) cleared.push_back({Cleared::RemovedFile, made.path, {}});
+            continue;
+        }
+        // A second name the undone steps did not need: put back where no file is, since it
+        // may be a file's only name; the same file as the one there is only a second name.
+        struct stat target {};
+        if (!root.stat(made.target, target)) {
+            if (const int error = root.rename(made.path, made.target, true)) stuck(made.path, error);
+            else if (each) cleared.push_back({Cleared::PutBack, made.path, made.target});
+        } else if (sameFile(st, target)) {
+            if (const int error = root.remove(made.path)) stuck(made.path, error);
+        }
+    }
+    // The folders made (a landing undone, or none begun), or the folders a finished landing
+    // emptied: innermost first, each only when it is still the folder the run met, and empty.
+    std::vector<Journal::Folder> folders = journal.landed ? journal.foldersToGo : journal.folders;
+    std::sort(folders.begin(), folders.end(), [](const Journal::Folder& a, const Journal::Folder& b) { return a.path > b.path; });
+    for (const Journal::Folder& folder : folders) {
+        struct stat st {};
+        if (!root.stat(folder.path, st) || !S_ISDIR(st.st_mode) ||
+            static_cast<unsigned long long>(st.st_dev) != folder.device ||
+            static_cast<unsigned long long>(st.st_ino) != folder.inode)
+            continue;
+        if (root.remove(folder.path, true) == 0 && each) cleared.push_back({Cleared::RemovedFolder, folder.path, {}});
+    }
+    return whole;
 }
 
 }  // namespace
@@ -68,14 +405,18 @@ bool exists(const std::string& path) {
 bool ZynRunJournal::isJournalName(const std::string& name) { return isMadeName(name, kJournalTag); }
 
 ZynRunJournal::ZynRunJournal(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return;
     ZynTempMark mark;
     path_ = zynMakeBeside(folder + "/journal", kJournalTag, [this](const std::string& path) {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
         return fd_ < 0 ? errno : 0;
     }, mark);
     if (fd_ < 0) return;
     journalMark = std::move(mark);
     current = this;
+    // First the folder it belongs to: a journal found anywhere else is no journal of there.
+    note("R\t" + identityOf(st) + "\n");
 }
 
 ZynRunJournal::~ZynRunJournal() {
@@ -86,65 +427,64 @@ ZynRunJournal::~ZynRunJournal() {
     journalMark.forget();
 }
 
-void ZynRunJournal::note(char kind, const std::string& path, const std::string& target) {
-    std::string line(1, kind);
-    line += '\t' + escaped(path);
-    if (!target.empty()) line += '\t' + escaped(target);
-    line += '\n';
+void ZynRunJournal::note(const std::string& line) {
     // One write with O_APPEND: a line is whole or missing, never cut in two by a kill.
     while (::write(fd_, line.data(), line.size()) < 0 && errno == EINTR) {
     }
 }
 
-void ZynRunJournal::noteFile(const std::string& path, const std::string& target) {
-    if (current) current->note('F', path, target);
+void ZynRunJournal::noteLine(char kind, const std::vector<std::string>& fields) {
+    if (!current) return;
+    std::string line(1, kind);
+    for (const std::string& field : fields) line += '\t' + escaped(field);
+    current->note(line + '\n');
 }
 
+void ZynRunJournal::noteFile(const std::string& path, const std::string& target) { noteLine('F', {path, target}); }
+
 void ZynRunJournal::noteFolder(const std::string& path) {
-    if (current) current->note('D', path, std::string());
+    struct stat st {};
+    if (current && ::lstat(path.c_str(), &st) == 0) current->note("D\t" + escaped(path) + "\t" + identityOf(st) + "\n");
 }
+
+void ZynRunJournal::noteFolderToGo(const std::string& path) {
+    struct stat st {};
+    if (current && ::lstat(path.c_str(), &st) == 0) current->note("E\t" + escaped(path) + "\t" + identityOf(st) + "\n");
+}
+
+void ZynRunJournal::noteLanding() { noteLine('L', {}); }
+
+void ZynRunJournal::noteStep(Step step, const std::string& target, const std::string& other) {
+    if (step == Step::Remove) noteLine(char(step), {target});
+    else noteLine(char(step), {target, other});
+}
+
+void ZynRunJournal::noteLanded() { noteLine('C', {}); }
 
 std::vector<ZynRunJournal::Cleared> ZynRunJournal::clearLeftovers(const std::string& folder, int* listError) {
     std::vector<Cleared> cleared;
-    std::vector<std::string> journals;
+    std::vector<std::string> names;
     // (Names come sorted; the journals read before a failure are still cleared.)
-    const int error = zynFolderNames(folder, journals);
+    const int error = zynFolderNames(folder, names);
     if (listError) *listError = error;
-    std::erase_if(journals, [](const std::string& name) { return !isJournalName(name); });
-    for (std::string& journal : journals) journal = folder + "/" + journal;
-    for (const std::string& journal : journals) {
-        std::ifstream in(journal, std::ios::binary);
-        std::vector<std::string> folders;
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream fields(line);
-            std::string kind, path, target;
-            std::getline(fields, kind, '\t');
-            std::getline(fields, path, '\t');
-            std::getline(fields, target, '\t');
-            path = unescaped(path);
-            target = unescaped(target);
-            if (kind == "D") {
-                folders.push_back(path);
-                continue;
-            }
-            const std::string name = nameOf(path);
-            if (kind != "F" || !exists(path)) continue;
-            if (isMadeName(name, "old")) {
-                // The second name of a file the run was replacing: put back where nothing is.
-                if (!target.empty() && !exists(target) && ::rename(path.c_str(), target.c_str()) == 0) {
-                    cleared.push_back({Cleared::PutBack, path, target});
-                    continue;
-                }
-            } else if (!isMadeName(name, "tmp") && !isMadeName(name, "carry")) {
-                continue;
-            }
-            if (::unlink(path.c_str()) == 0) cleared.push_back({Cleared::RemovedFile, path, {}});
+    std::erase_if(names, [](const std::string& name) { return !isJournalName(name); });
+    if (names.empty()) return cleared;
+    const Root root(folder);
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        if (!root.open()) {
+            cleared.push_back({Cleared::LeftAlone, path, "its folder cannot be opened (" + zynFileErrorText(errno) + ")"});
+            continue;
         }
-        // Innermost first; a folder that holds anything stays.
-        std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a > b; });
-        for (const std::string& made : folders)
-            if (::rmdir(made.c_str()) == 0) cleared.push_back({Cleared::RemovedFolder, made, {}});
-        ::unlink(journal.c_str());
+        Journal journal;
+        const std::string why = read(root, name, journal);
+        if (!why.empty()) {
+            cleared.push_back({Cleared::LeftAlone, path, why});
+            continue;
+        }
+        if (!clear(root, journal, cleared)) continue;
+        if (journal.landing) cleared.push_back({journal.landed ? Cleared::Finished : Cleared::Undone, path, {}, journal.steps.size()});
+        ::unlinkat(root.fd(), name.c_str(), 0);
     }
     return cleared;
 }

@@ -1,14 +1,29 @@
 // The journal of a long write run (a site moved or copied): a hidden file in the folder the
-// run works on, naming every temporary file and folder the run makes before it makes it. A
-// run that ends in any way a program can see (done, failed, or a signal it handles) takes its
-// files away and then its journal. One killed outright (SIGKILL, a power cut) leaves them:
-// the next run on that folder reads the journal, and takes away what it names and finds,
-// which only that run can have made: a temporary name (".tmp-", ".carry-", ".old-" and six
-// letters) the journal names, and a folder it names once nothing is in it any more. A second
-// name kept for a replaced file (".old-") is put back where its file was when nothing is
-// there, so that the file is never lost.
+// run works on (a copy's destination), naming every temporary file the run makes before it
+// makes it, every folder it made (with its device and inode), and each step of putting the
+// files in place before the step is taken. A run that ends in any way a program can see
+// (done, failed, or a signal it handles) takes its files away and then its journal. One
+// killed outright (SIGKILL, a power cut, the OOM killer) leaves them: the next run on that
+// folder, or on a folder above it, reads the journal and clears what it names.
+//
+// A journal is a list of paths to remove and rename, so the next run believes it only when
+// this user's own run on this very folder wrote it: a regular file (no link) of the user
+// running, writable by no one else, recording the device and inode of the folder it lies in,
+// and naming only paths inside that folder, reached without following a symbolic link, of
+// the run's own names (".tmp-", ".carry-", ".old-" and six letters, or a step's own target).
+// Any other journal is left alone, never followed and never deleted, and named.
+//
+// A run killed before it began to put its files in place left the site as it was: its
+// temporary files and the empty folders it made go (a folder only when it is still the one
+// made, by device and inode). One killed while it put them in place is undone whole: every
+// file it put in place is taken away again and every file it replaced or removed is put
+// back from its second name. One killed after every file was in place is finished: the
+// second names of the replaced files go, and the folders it emptied.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,27 +40,48 @@ public:
     bool started() const { return fd_ >= 0; }
 
     // Names, in the current journal if there is one, a temporary file about to be made at
-    // path for target (platform/files' writers call it), or a folder about to be made.
+    // path for target (platform/files' writers call it).
     static void noteFile(const std::string& path, const std::string& target);
+    // A folder just made for the run (its device and inode are read now).
     static void noteFolder(const std::string& path);
+    // A folder the run empties and takes away once every file is in place.
+    static void noteFolderToGo(const std::string& path);
+    // The steps of putting the files in place (platform/files' write run calls them): the
+    // landing begins; one step is about to be taken; every step was taken.
+    enum class Step : char { Replace = 'W', Create = 'N', Rename = 'R', Remove = 'X' };
+    static void noteLanding();
+    // other: the temporary file put at target (Replace, Create) or the name renamed to it.
+    static void noteStep(Step step, const std::string& target, const std::string& other = std::string());
+    static void noteLanded();
 
-    // What clearLeftovers did with one name.
+    // What clearLeftovers did with one journal or one name.
     struct Cleared {
-        enum What { RemovedFile, RemovedFolder, PutBack } what;
-        std::string path;    // the name taken away, or the second name put back
-        std::string target;  // PutBack: where it was put back
+        enum What {
+            RemovedFile,    // path: a temporary file taken away
+            RemovedFolder,  // path: an empty folder the killed run made
+            PutBack,        // path: a second name renamed back to target
+            Undone,         // path: the journal; count steps of a cut landing undone
+            Finished,       // path: the journal; count steps of a landing that was done
+            LeftAlone,      // path: a journal not believed; target: why, in words
+            Stuck,          // path: a name the clearing could not put right; target: why
+        } what;
+        std::string path;
+        std::string target;
+        std::size_t count = 0;
     };
-    // Takes away what the journals of killed runs in folder name and left, and the journals.
-    // Call it holding the folder's run lock, so that no run of it is alive. listError (when
-    // given) gets 0 when the folder was listed to its end, else the system's error number:
-    // a journal the listing did not reach, and what it names, may still be there.
+    // Clears what the journals of killed runs in folder name and left (not those of its
+    // subfolders), and the journals believed. Call it holding the folder's run lock, so that
+    // no run of it is alive. listError (when given) gets 0 when the folder was listed to its
+    // end, else the system's error number: a journal the listing did not reach, and what it
+    // names, may still be there.
     static std::vector<Cleared> clearLeftovers(const std::string& folder, int* listError = nullptr);
 
     // Whether name is a journal's ("." + "zyn-run-" and six letters).
     static bool isJournalName(const std::string& name);
 
 private:
-    void note(char kind, const std::string& path, const std::string& target);
+    void note(const std::string& line);
+    static void noteLine(char kind, const std::vector<std::string>& fields);
 
     int fd_ = -1;
     std::string path_;

@@ -58,7 +58,8 @@ protected:
 
     // Starts zynedit with the arguments, stopped by the stopping disk at its first write of a
     // temporary file: every page before it in the run has been read, none put in place.
-    pid_t startStopped(const std::vector<std::string>& args) const {
+    // `ignored`: signals it starts with ignored, as nohup and a script's background job start it.
+    pid_t startStopped(const std::vector<std::string>& args, const std::vector<int>& ignored = {}) const {
         startsTheProgram();
         const pid_t child = ::fork();
         if (child == 0) {
@@ -69,6 +70,8 @@ protected:
             ::dup2(err, 2);
             ::setenv("LD_PRELOAD", ZYN_STOPPING_DISK, 1);
             ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+            cli_test::defaultSignalsForChild();
+            for (const int signal : ignored) ::signal(signal, SIG_IGN);
             std::vector<std::string> all = {cli_test::zyneditProgram()};
             all.insert(all.end(), args.begin(), args.end());
             std::vector<char*> argv;
@@ -184,6 +187,73 @@ TEST_F(CliSiteRunTest, AnEditSavedWhileTheRunWorksStopsIt) {
     EXPECT_EQ(read("site/index.html"), sitePage("<p>added</p> <a href=\"deep/a/page.html\">a</a>\n"));
 }
 
+// Edits no stamp but the change time tells, and pages added outside what moves: a page older
+// than any clock tick overwritten with as many bytes and its modification time put back (a
+// restore, rsync --inplace -t), a page linking into the folder that moves saved into another
+// folder of the site. Either stops the run before anything lands, named (exit 1).
+TEST_F(CliSiteRunTest, EditsOnlyTheChangeTimeOrANewPageTellsStopTheRun) {
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {"an old page overwritten, its time put back", [this] {
+             const fs::path path = site() / "a/page.html";
+             struct stat before {};
+             ASSERT_EQ(::stat(path.c_str(), &before), 0);
+             std::string bytes = read("site/a/page.html");
+             bytes.replace(bytes.find("top"), 3, "TOP");
+             const int fd = ::open(path.c_str(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::futimens(fd, times), 0);
+             ::close(fd);
+         }, "a/page.html"},
+        {"a page added in another folder", [this] { put("b/new.html", sitePage("<a href=\"../a/page.html\">a</a>\n")); },
+         "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(site());
+        writeSite();
+        put("b/old.html", sitePage("<p>old</p>\n"));
+        // An hour old: too old for the bytes to be read again, only the stamp tells.
+        timespec old[2] = {{0, UTIME_OMIT}, {0, 0}};
+        ::clock_gettime(CLOCK_REALTIME, &old[1]);
+        old[1].tv_sec -= 3600;
+        ASSERT_EQ(::utimensat(AT_FDCWD, (site() / "a/page.html").c_str(), old, 0), 0);
+        const pid_t child = startStopped({"--site", site().string(), "--move", "a", "--to", "deep/a"});
+        c.edit();
+        auto edited = snapshot(site());
+        std::erase_if(edited, [](const auto& entry) {
+            return entry.first.rfind("deep", 0) == 0 || entry.first.rfind(".zyn-run-", 0) == 0;
+        });
+        const RunResult result = finish(child);
+        EXPECT_EQ(result.status, 1) << result.out << result.err;
+        EXPECT_NE(result.err.find("'" + c.named + "' changed while the run worked on it"), std::string::npos) << result.err;
+        EXPECT_EQ(snapshot(site()), edited);
+        EXPECT_TRUE(leftovers(site()).empty());
+    }
+}
+
+// Signals that were ignored when the run started (nohup; a script's background job ignores
+// SIGINT and SIGQUIT) stay ignored: the run that gets them finishes its work, exit 0.
+TEST_F(CliSiteRunTest, SignalsIgnoredAtTheStartStayIgnored) {
+    writeSite();
+    const pid_t child =
+        startStopped({"--site", site().string(), "--move", "a", "--to", "deep/a"}, {SIGHUP, SIGINT, SIGQUIT});
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT}) ::kill(child, signal);
+    int endedBy = 0;
+    const RunResult result = finish(child, 0, &endedBy);
+    EXPECT_EQ(endedBy, 0);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("site/index.html"), sitePage("<a href=\"deep/a/page.html\">a</a>\n"));
+    EXPECT_EQ(read("site/deep/a/page.html"), sitePage("<a href=\"../../index.html\">top</a>\n"));
+    EXPECT_TRUE(leftovers(site()).empty());
+}
+
 // The signals a user sends from a terminal besides Ctrl-C (Ctrl-\ sends SIGQUIT) and SIGUSR1
 // end a run as SIGTERM does: nothing of it is left, the site is as it was.
 TEST_F(CliSiteRunTest, QuitAndUserSignalsLeaveTheSiteAsItWas) {
@@ -208,12 +278,17 @@ TEST_F(CliSiteRunTest, AFolderHoldingAnotherUsersFileMoves) {
     if (!zyntest::canBecomeOtherUser()) GTEST_SKIP() << "no other user to run as";
     writeSite();
     put("a/upload.dat", "uploaded by the server");
+    // A page of that user too, rewritten for its new place: its old name is taken away as the
+    // run lands, though no second name may be made for it meanwhile.
+    put("a/third.html", sitePage("<a href=\"../index.html\">top</a>\n"));
     for (const auto& entry : fs::recursive_directory_iterator(dir))
         ASSERT_EQ(::lchown(entry.path().c_str(), zyntest::kOtherUser, zyntest::kOtherGroup), 0);
     ASSERT_EQ(::lchown(dir.c_str(), zyntest::kOtherUser, zyntest::kOtherGroup), 0);
     const fs::path upload = site() / "a/upload.dat";
-    ASSERT_EQ(::lchown(upload.c_str(), zyntest::kThirdUser, zyntest::kThirdUser), 0);
-    ASSERT_EQ(::chmod(upload.c_str(), 0644), 0);
+    for (const fs::path& path : {upload, site() / "a/third.html"}) {
+        ASSERT_EQ(::lchown(path.c_str(), zyntest::kThirdUser, zyntest::kThirdUser), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    }
     struct stat before {};
     ASSERT_EQ(::stat(upload.c_str(), &before), 0);
 
@@ -225,6 +300,7 @@ TEST_F(CliSiteRunTest, AFolderHoldingAnotherUsersFileMoves) {
     EXPECT_EQ(after.st_uid, zyntest::kThirdUser);
     EXPECT_FALSE(fs::exists(site() / "a"));
     EXPECT_EQ(read("site/index.html"), sitePage("<a href=\"deep/a/page.html\">a</a>\n"));
+    EXPECT_EQ(read("site/deep/a/third.html"), sitePage("<a href=\"../../index.html\">top</a>\n"));
     EXPECT_TRUE(leftovers(site()).empty());
 }
 
@@ -233,10 +309,15 @@ TEST_F(CliSiteRunTest, AFolderHoldingAnotherUsersFileMoves) {
 TEST_F(CliSiteRunTest, APageReplacedWithoutItsOtherHardLinkIsNamed) {
     writeSite();
     fs::create_hard_link(site() / "index.html", dir / "index-copy.html");
+    // A page moved and written anew for its new place leaves its other name too.
+    fs::create_hard_link(site() / "a/page.html", dir / "page-copy.html");
     const RunResult result = run({"--site", site().string(), "--move", "a", "--to", "deep/a"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("note: 'index.html' was replaced without its other hard links"), std::string::npos)
         << result.out;
+    EXPECT_NE(result.out.find("note: 'a/page.html' was moved without its other hard links"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(read("page-copy.html"), sitePage("<a href=\"../index.html\">top</a>\n"));
     EXPECT_EQ(read("site/index.html"), sitePage("<a href=\"deep/a/page.html\">a</a>\n"));
 }
 

@@ -2,6 +2,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/FileRun.h"
+#include "platform/files/FileRunCarry.h"
 
 #include "TempFolder.h"
 #include "support/OtherUser.h"
@@ -405,4 +406,42 @@ TEST(FileRun, AFileRenamedAtTheEndLandsWithTheOthers) {
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_FALSE(std::filesystem::exists(f.dir.native("site/keep.txt")));
     EXPECT_EQ(f.dir.read("site/new.html"), "NEW");
+}
+
+// A file older than any clock tick, whose bytes the run does not read again, edited in place
+// with as many bytes and its modification time put back (a restore, rsync --inplace -t): its
+// change time tells, and the commit stops. A file the run carries to a new name itself, whose
+// change time that second name moves, is not taken for changed.
+TEST(FileRun, TheChangeTimeTellsAnEditThatPutItsTimeBack) {
+    for (const bool edited : {true, false}) {
+        SCOPED_TRACE(edited ? "edited in place" : "carried");
+        RunFixture f;
+        const std::string path = f.dir.native("site/old.html");
+        timespec old[2] = {{0, UTIME_OMIT}, {0, 0}};
+        ::clock_gettime(CLOCK_REALTIME, &old[1]);
+        old[1].tv_sec -= 3600;
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+        ZynFileRun run({f.site});
+        run.watch(f.dir / "site/old.html");
+        if (edited) {
+            {
+                ZynFileRunScope scope(run);
+                ASSERT_TRUE(writeText(f.dir / "site/old.html", "REWRITTEN"));
+            }
+            struct stat before {};
+            ASSERT_EQ(::stat(path.c_str(), &before), 0);
+            std::fstream(path, std::ios::in | std::ios::out | std::ios::binary) << "ODL";
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+            EXPECT_FALSE(run.commit());
+            EXPECT_EQ(run.changedMeanwhile(), f.dir / "site/old.html");
+            EXPECT_EQ(f.dir.read("site/old.html"), "ODL");
+        } else {
+            ASSERT_EQ(zynCarryIntoRun(run, f.dir / "site/old.html", f.dir / "site/moved.html"), 0);
+            ASSERT_TRUE(run.removeAtEnd(f.dir / "site/old.html"));
+            EXPECT_TRUE(run.commit()) << run.changedMeanwhile().toUtf8();
+            EXPECT_EQ(f.dir.read("site/moved.html"), "OLD");
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+    }
 }

@@ -1,10 +1,12 @@
 // The journal of a write run: what a run killed outright left is taken away by the next, and
-// only what the journal names.
+// only what the journal names; a journal this user's run on the folder did not write is left
+// alone and named, and nothing it names is touched.
 #include "platform/files/RunJournal.h"
 #include "platform/files/TempRegistry.h"
 
 #include "TempFolder.h"
 #include "support/OtherUser.h"
+#include "support/TreeSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +35,8 @@ void killedRun(const std::string& site) {
     if (child == 0) {
         ZynRunJournal journal(site);
         if (!journal.started()) ::_exit(2);
-        ZynRunJournal::noteFolder(site + "/made");
         if (::mkdir((site + "/made").c_str(), 0755) != 0) ::_exit(3);
+        ZynRunJournal::noteFolder(site + "/made");
         ZynTempMark mark;
         const std::string temp = zynMakeBeside(site + "/made/page.html", "tmp", [](const std::string& path) {
             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -49,6 +53,13 @@ void killedRun(const std::string& site) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// The one journal in a folder.
+std::string journalIn(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (ZynRunJournal::isJournalName(entry.path().filename().string())) return entry.path().string();
+    return {};
 }
 
 }  // namespace
@@ -106,4 +117,120 @@ TEST(RunJournal, ARunThatEndsLeavesNoJournal) {
         EXPECT_EQ(dir.entries("site").size(), 2u);
     }
     EXPECT_EQ(dir.entries("site"), std::vector<std::string>{"page.html"});
+}
+
+// A journal is believed only when this user's run on this very folder wrote it, and only the
+// run's own names are in it, inside the folder, reached without a symbolic link: any other is
+// left alone and named, and neither it nor anything it names is touched, outside the site
+// least of all (a root-only folder there, with a file named as a run names its files).
+TEST(RunJournal, AJournalThisRunDidNotWriteIsLeftAloneAndNamed) {
+    struct Case {
+        const char* name;
+        // Changes the journal of a killed run on the site; false: skip (needs root).
+        std::function<bool(const std::string& journal, const std::string& root)> plant;
+        const char* why;
+    };
+    const auto append = [](const std::string& journal, const std::string& line) {
+        std::ofstream(journal, std::ios::app | std::ios::binary) << line;
+    };
+    const std::vector<Case> cases = {
+        {"naming files outside the site", [&](const std::string& journal, const std::string& root) {
+             append(journal, "F\t" + root + "/victim/.tmp-abcdef\t" + root + "/victim/target.txt\n");
+             append(journal, "F\t" + root + "/victim/.old-BBBBBB\t" + root + "/victim/gone.txt\n");
+             return true;
+         }, "lies outside the folder"},
+        {"naming a folder outside the site", [&](const std::string& journal, const std::string& root) {
+             struct stat st {};
+             ::lstat((root + "/victim/empty").c_str(), &st);
+             append(journal, "D\t" + root + "/victim/empty\t" + std::to_string(st.st_dev) + "\t" +
+                                 std::to_string(st.st_ino) + "\n");
+             return true;
+         }, "lies outside the folder"},
+        {"naming a plain file of the site", [&](const std::string& journal, const std::string& root) {
+             append(journal, "F\t" + root + "/site/page.html\t" + root + "/site/page.html\n");
+             return true;
+         }, "which is not a name a run makes"},
+        {"naming a path through a symbolic link", [&](const std::string& journal, const std::string& root) {
+             std::filesystem::create_directory_symlink(root + "/victim", root + "/site/through");
+             append(journal, "F\t" + root + "/site/through/.tmp-abcdef\t" + root + "/site/through/target.txt\n");
+             return true;
+         }, "is reached through a symbolic link"},
+        {"writable by the group", [](const std::string& journal, const std::string&) {
+             return ::chmod(journal.c_str(), 0620) == 0;
+         }, "other users may write it"},
+        {"a symbolic link to a journal", [](const std::string& journal, const std::string& root) {
+             std::filesystem::rename(journal, root + "/victim/journal");
+             std::filesystem::create_symlink(root + "/victim/journal", journal);
+             return true;
+         }, "it is a symbolic link"},
+        {"planted by another user", [&](const std::string& journal, const std::string& root) {
+             if (::geteuid() != 0) return false;
+             append(journal, "F\t" + root + "/victim/.tmp-abcdef\t" + root + "/victim/target.txt\n");
+             return ::chown(journal.c_str(), zyntest::kOtherUser, zyntest::kOtherGroup) == 0;
+         }, "it belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string root = dir.native("");
+        const std::string site = dir.native("site");
+        dir.write("site/old.html", "OLD");
+        dir.write("site/page.html", "PAGE");
+        dir.write("victim/target.txt", "VICTIM");
+        dir.write("victim/.tmp-abcdef", "KEPT");
+        dir.write("victim/.old-BBBBBB", "ASIDE");
+        std::filesystem::create_directory(root + "victim/empty");
+        ASSERT_EQ(::chmod((root + "victim").c_str(), 0700), 0);
+        killedRun(site);
+        const std::string journal = journalIn(site);
+        ASSERT_FALSE(journal.empty());
+        if (!c.plant(journal, root.substr(0, root.size() - 1))) {
+            SCOPED_TRACE("needs root");
+            continue;
+        }
+        const auto before = zyntest::treeSnapshot(root);
+        const std::vector<ZynRunJournal::Cleared> cleared = ZynRunJournal::clearLeftovers(site);
+        ASSERT_EQ(cleared.size(), 1u);
+        EXPECT_EQ(cleared[0].what, ZynRunJournal::Cleared::LeftAlone);
+        EXPECT_EQ(cleared[0].path, journal);
+        EXPECT_NE(cleared[0].target.find(c.why), std::string::npos) << cleared[0].target;
+        EXPECT_EQ(zyntest::treeSnapshot(root), before);
+    }
+}
+
+// A site copied whole (cp -a) while a killed run's journal was in it: the copy's journal names
+// the first site's files, and was made for another folder; it is left alone, and the first
+// site's files are not touched. The site's own journal is still believed there.
+TEST(RunJournal, AJournalCopiedWithItsSiteIsNotBelievedInTheCopy) {
+    TempFolder dir;
+    const std::string site = dir.native("site");
+    dir.write("site/old.html", "OLD");
+    killedRun(site);
+    std::filesystem::copy(site, dir.native("copy"), std::filesystem::copy_options::recursive);
+    const auto before = zyntest::treeSnapshot(site);
+    const std::vector<ZynRunJournal::Cleared> cleared = ZynRunJournal::clearLeftovers(dir.native("copy"));
+    ASSERT_EQ(cleared.size(), 1u);
+    EXPECT_EQ(cleared[0].what, ZynRunJournal::Cleared::LeftAlone);
+    EXPECT_EQ(cleared[0].target, "it was made by a run on another folder");
+    EXPECT_EQ(zyntest::treeSnapshot(site), before);
+    EXPECT_FALSE(journalIn(dir.native("copy")).empty());
+    EXPECT_EQ(ZynRunJournal::clearLeftovers(site).size(), 3u);
+    EXPECT_EQ(dir.read("site/old.html"), "OLD");
+}
+
+// A folder the killed run made is taken away only while it is that folder: one made anew at its
+// name since is someone else's.
+TEST(RunJournal, AFolderMadeAgainAtItsNameStays) {
+    TempFolder dir;
+    const std::string site = dir.native("site");
+    dir.write("site/old.html", "OLD");
+    killedRun(site);
+    std::filesystem::remove_all(site + "/made");
+    // (Another folder first, so that the new one cannot get the old one's inode back.)
+    std::filesystem::create_directory(site + "/other");
+    std::filesystem::create_directory(site + "/made");
+    for (const ZynRunJournal::Cleared& c : ZynRunJournal::clearLeftovers(site))
+        EXPECT_NE(c.what, ZynRunJournal::Cleared::RemovedFolder) << c.path;
+    EXPECT_TRUE(std::filesystem::is_directory(site + "/made"));
+    EXPECT_EQ(journalIn(site), "");
 }

@@ -1,0 +1,196 @@
+// A site run killed outright, as a process: killed at each step of putting its files in place
+// (a stand-in preloaded into the program kills it at a chosen step), then the next run and the
+// retry; what a killed run left in a folder inside the site, and in a copy's destination; a
+// run journal this user's run did not write.
+#include "cli_fixture.h"
+#include "cli_pages.h"
+#include "support/OtherUser.h"
+#include "support/TreeSnapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using cli_test::CliTest;
+using cli_test::RunResult;
+using cli_test::sitePage;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CliSiteKilledTest : public CliTest {
+protected:
+    fs::path site() const { return dir / "site"; }
+    void put(const std::string& name, const std::string& bytes) const { write("site/" + name, bytes); }
+
+    // Pages rewritten in place and for their new place, a page and a picture carried as they
+    // are: every kind of step of a landing.
+    void writeSite() const {
+        fs::remove_all(site());
+        put("index.html", sitePage("<a href=\"a/p1.html\">one</a>\n"));
+        put("a/p1.html", sitePage("<a href=\"../index.html\">top</a>\n"));
+        put("a/p2.html", sitePage("<a href=\"p1.html\">one</a>\n"));
+        put("a/pic.gif", "GIF89a");
+    }
+
+    // zynedit killed at the step-th file operation of its landing; the status it ended with.
+    RunResult runKilledAt(long step, const std::vector<std::string>& args) const {
+        return run(args, {std::string("LD_PRELOAD=") + ZYN_KILLED_LANDING, "ZYN_KILL_AT_LANDING_STEP=" + std::to_string(step),
+                          "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
+    }
+};
+
+// The names a killed run leaves: temporary files, second names, journals.
+std::vector<std::string> leftovers(const fs::path& root) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        for (const char* made : {".tmp-", ".carry-", ".old-", ".zyn-run-"})
+            if (name.rfind(made, 0) == 0) found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(part) != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+// A move killed at every step of its landing in turn, until one ends by itself: the next run
+// (the same command again) undoes a landing that was cut, or finishes one whose every file was
+// in place, in one line; the site is then whole, as before the move or as after it, never the
+// moved folder beside the old one; after an undo the same command moves the folder.
+TEST_F(CliSiteKilledTest, ARunKilledWhileItsFilesLandIsUndoneOrFinishedWhole) {
+    const std::vector<std::string> move = {"--site", site().string(), "--move", "a", "--to", "b/c"};
+    writeSite();
+    RunResult result = run(move);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto after = zyntest::treeSnapshot(site());
+
+    int undone = 0, finished = 0;
+    for (long step = 1;; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        writeSite();
+        result = runKilledAt(step, move);
+        if (result.status == 0) break;  // no step left to kill it at
+        ASSERT_EQ(result.status, -1) << result.err;
+        ASSERT_LT(step, 200);
+
+        result = run(move);
+        const std::vector<std::string> cleared = linesWith(result.out, "cleared:");
+        ASSERT_EQ(cleared.size(), 1u) << result.out;
+        if (cleared[0].find("cleared: undid a run on this site that was killed while it put its files in place") !=
+            std::string::npos) {
+            ++undone;
+            // The retry itself: it found the site as it was and moved the folder.
+            EXPECT_EQ(result.status, 0) << result.err;
+        } else {
+            EXPECT_NE(cleared[0].find("cleared: finished a run on this site that was killed after it had put every "
+                                      "file in place"),
+                      std::string::npos)
+                << cleared[0];
+            ++finished;
+            // The move was done: the retry finds nothing at 'a'.
+            EXPECT_EQ(result.status, 1) << result.out;
+            EXPECT_NE(result.err.find("'" + (site() / "a").string() + "' is no folder or file of the site"),
+                      std::string::npos)
+                << result.err;
+        }
+        EXPECT_EQ(zyntest::treeSnapshot(site()), after);
+        EXPECT_TRUE(leftovers(site()).empty());
+    }
+    EXPECT_GT(undone, 3);
+    EXPECT_GT(finished, 0);
+}
+
+// What a run killed in a folder inside the site left (its journal there) is cleared by a run on
+// the whole site before it walks, and travels with nothing: a copy of the site holds none of it.
+// A copy keeps its own journal in its destination, so that a copy of a site this user may only
+// read is cleared too, by the next copy into that folder.
+TEST_F(CliSiteKilledTest, WhatAKilledRunLeftInsideTheSiteOrTheCopyIsCleared) {
+    writeSite();
+    put("top/sub/page.html", sitePage("<a href=\"deep/x.html\">x</a>\n"));
+    put("top/sub/deep/x.html", sitePage("<p>x</p>\n"));
+    RunResult result = runKilledAt(1, {"--site", (site() / "top/sub").string(), "--move", "deep", "--to", "moved"});
+    ASSERT_EQ(result.status, -1) << result.err;
+    ASSERT_FALSE(leftovers(site() / "top/sub").empty());
+
+    result = run({"--site", site().string(), "--copy-site", (dir / "copy").string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("cleared: undid a run on 'top/sub' that was killed while it put its files in place"),
+              std::string::npos)
+        << result.out;
+    EXPECT_TRUE(leftovers(site()).empty());
+    EXPECT_TRUE(leftovers(dir / "copy").empty());
+    EXPECT_EQ(read("copy/top/sub/page.html"), sitePage("<a href=\"deep/x.html\">x</a>\n"));
+    EXPECT_FALSE(fs::exists(dir / "copy/top/sub/moved"));
+
+    // A copy killed while its files land: its journal and files are in the destination, none
+    // in the site, whose folders it may not write.
+    fs::remove_all(dir / "copy");
+    for (const auto& entry : fs::recursive_directory_iterator(site()))
+        if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
+    fs::permissions(site(), fs::perms::owner_write, fs::perm_options::remove);
+    const auto before = zyntest::treeSnapshot(site());
+    result = runKilledAt(2, {"--site", site().string(), "--copy-site", (dir / "copy").string()});
+    ASSERT_EQ(result.status, -1) << result.err;
+    EXPECT_EQ(zyntest::treeSnapshot(site()), before);
+    std::vector<std::string> journals = leftovers(dir / "copy");
+    ASSERT_GT(journals.size(), 1u);
+    std::erase_if(journals, [](const std::string& path) { return path.find("/.zyn-run-") == std::string::npos; });
+    ASSERT_EQ(journals.size(), 1u);
+    EXPECT_EQ(fs::path(journals[0]).parent_path(), dir / "copy");
+
+    result = run({"--site", site().string(), "--copy-site", (dir / "copy").string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("cleared: undid a run on '" + (dir / "copy").string() + "' that was killed"),
+              std::string::npos)
+        << result.out;
+    EXPECT_TRUE(leftovers(dir / "copy").empty());
+    EXPECT_EQ(read("copy/a/p2.html"), sitePage("<a href=\"p1.html\">one</a>\n"));
+    fs::permissions(site(), fs::perms::owner_write, fs::perm_options::add);
+    for (const auto& entry : fs::recursive_directory_iterator(site()))
+        if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+}
+
+// A journal another user put in the site, naming a file outside the site in a folder only this
+// user may enter: the run leaves it and what it names alone, says so in a note, and does its work.
+TEST_F(CliSiteKilledTest, AJournalPlantedByAnotherUserIsLeftAloneAndNamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to plant a file of another user";
+    writeSite();
+    write("victim/target.txt", "VICTIM");
+    write("victim/.tmp-abcdef", "KEPT");
+    fs::permissions(dir / "victim", fs::perms::owner_all, fs::perm_options::replace);
+    struct stat st {};
+    ASSERT_EQ(::stat(site().c_str(), &st), 0);
+    const std::string journal = (site() / ".zyn-run-PLANTD").string();
+    write("site/.zyn-run-PLANTD", "R\t" + std::to_string(st.st_dev) + "\t" + std::to_string(st.st_ino) + "\nF\t" +
+                                       (dir / "victim/.tmp-abcdef").string() + "\t" +
+                                       (dir / "victim/target.txt").string() + "\n");
+    ASSERT_EQ(::chown(journal.c_str(), zyntest::kOtherUser, zyntest::kOtherGroup), 0);
+    const auto victim = zyntest::treeSnapshot(dir / "victim");
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--site", site().string(), "--copy-site", (dir / "copy").string()},
+          std::vector<std::string>{"--site", site().string(), "--move", "a", "--to", "b"}}) {
+        const RunResult result = run(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find("note: the run journal '.zyn-run-PLANTD' was left alone, and nothing it names was "
+                                  "touched: it belongs to another user"),
+                  std::string::npos)
+            << result.out;
+        EXPECT_EQ(zyntest::treeSnapshot(dir / "victim"), victim);
+        EXPECT_TRUE(fs::exists(journal));
+    }
+    EXPECT_FALSE(fs::exists(dir / "copy/.zyn-run-PLANTD"));
+    EXPECT_EQ(read("site/b/p1.html"), sitePage("<a href=\"../index.html\">top</a>\n"));
+}
+
+}  // namespace

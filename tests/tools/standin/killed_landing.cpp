@@ -1,0 +1,98 @@
+// A run killed while it puts its files in place, for zynedit's tests, preloaded into the
+// program (LD_PRELOAD): once the program has written the line of its run journal that begins
+// the landing ("L"), the file operations of the landing are counted (link, rename, unlink
+// and rmdir in all their forms), and the one ZYN_KILL_AT_LANDING_STEP names (1 for the first)
+// kills the program (SIGKILL) before it is made, as the OOM killer or `timeout -s KILL` would.
+// Every operation before it goes through; a run with fewer ends as it would.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool landing = false;
+long counted = 0;
+
+bool isJournal(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(link, target, sizeof target - 1);
+    if (length <= 0) return false;
+    target[length] = '\0';
+    return std::strstr(target, "/.zyn-run-") != nullptr;
+}
+
+// One operation of the landing is about to be made.
+void step() {
+    if (!landing) return;
+    const char* at = std::getenv("ZYN_KILL_AT_LANDING_STEP");
+    if (at && ++counted == std::atol(at)) ::raise(SIGKILL);
+}
+
+template <typename Function>
+Function next(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+    static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
+    if (!landing && size >= 2 && std::memcmp(data, "L\n", 2) == 0 && isJournal(fd)) landing = true;
+    return real(fd, data, size);
+}
+
+extern "C" int link(const char* from, const char* to) {
+    static const auto real = next<int (*)(const char*, const char*)>("link");
+    step();
+    return real(from, to);
+}
+
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    static const auto real = next<int (*)(int, const char*, int, const char*, int)>("linkat");
+    step();
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int rename(const char* from, const char* to) {
+    static const auto real = next<int (*)(const char*, const char*)>("rename");
+    step();
+    return real(from, to);
+}
+
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+    static const auto real = next<int (*)(int, const char*, int, const char*)>("renameat");
+    step();
+    return real(fromFolder, from, toFolder, to);
+}
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
+    static const auto real = next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+    step();
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int unlink(const char* path) {
+    static const auto real = next<int (*)(const char*)>("unlink");
+    step();
+    return real(path);
+}
+
+extern "C" int unlinkat(int folder, const char* path, int flags) {
+    static const auto real = next<int (*)(int, const char*, int)>("unlinkat");
+    step();
+    return real(folder, path, flags);
+}
+
+extern "C" int rmdir(const char* path) {
+    static const auto real = next<int (*)(const char*)>("rmdir");
+    step();
+    return real(path);
+}
