@@ -108,22 +108,23 @@ std::string nameInSite(const std::string& site, const CString& given) {
     return normal(folder / name);
 }
 
-// What runs killed outright left in the tree at `top` (the site, or a copy's destination):
-// each journal of the folder or of any folder inside it is read, and what it names cleared
+// What runs killed outright left in the folder `top` (the site, or a copy's destination) and,
+// with `inside`, in every folder of its tree: each journal is read, and what it names cleared
 // when this user's run on that very folder wrote it; any other is left alone and named. A
 // journal that could not be cleared whole stops the run. Before the walk, so that nothing a
 // killed run left is carried into a copy or a move.
-void clearKilledRuns(const std::string& site, const std::string& top, ZynSiteRunReport& report) {
+void clearKilledRuns(const std::string& site, const std::string& top, bool inside, ZynSiteRunReport& report) {
     const auto shown = [&site](const std::string& path) { return isUnder(path, site) ? path.substr(site.size() + 1) : path; };
     const auto where = [&](const std::string& journal) {
         const std::string folder = parentOf(journal);
         return folder == site ? std::string("on this site") : "on '" + shown(folder) + "'";
     };
     std::set<std::string> folders = {top};
-    zynWalkFolder(top, [&folders](const ZynWalkEntry& entry) {
-        if (ZynRunJournal::isJournalName(std::string(entry.name()))) folders.insert(parentOf(entry.path));
-        return ZynWalkAnswer::Continue;
-    });
+    if (inside)
+        zynWalkFolder(top, [&folders](const ZynWalkEntry& entry) {
+            if (ZynRunJournal::isJournalName(std::string(entry.name()))) folders.insert(parentOf(entry.path));
+            return ZynWalkAnswer::Continue;
+        });
     std::string stuck;
     for (const std::string& folder : folders) {
         for (const ZynRunJournal::Cleared& c : ZynRunJournal::clearLeftovers(folder)) {
@@ -228,7 +229,7 @@ bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CSt
     try {
         const std::string site = canonicalFolder(siteFolder, "site folder");
         const SiteLock lock(site);
-        clearKilledRuns(site, site, report);
+        clearKilledRuns(site, site, true, report);
         const std::string source = nameInSite(site, from);
         const std::string target = folderInSite(site, to);
         if (!isUnder(source, site)) throw RunFailure{"'" + source + "' is not inside the site"};
@@ -294,7 +295,7 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
     try {
         const std::string site = canonicalFolder(siteFolder, "site folder");
         const SiteLock lock(site);
-        clearKilledRuns(site, site, report);
+        clearKilledRuns(site, site, true, report);
         const std::string native = zynNativePath(dest.GetString());
         if (native.empty()) throw RunFailure{"no destination folder given"};
         std::error_code ec;
@@ -311,7 +312,8 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
         std::optional<SiteLock> destLock;
         if (S_ISDIR(st.st_mode)) {
             destLock.emplace(target);
-            clearKilledRuns(site, target, report);
+            // (Only its own folder: a copy into a folder is no run on what that folder holds.)
+            clearKilledRuns(site, target, false, report);
             if (!fs::is_empty(target, ec) && !ec)
                 report.notes.push_back("the folder '" + target + "' holds files already: the copy joins them, and none "
                                        "of them is replaced");
