@@ -110,6 +110,29 @@ TEST_F(CliSiteKilledTest, ARunKilledWhileItsFilesLandIsUndoneOrFinishedWhole) {
     EXPECT_GT(finished, 0);
 }
 
+// A page saved while the files land, after the run last looked at it as a whole: each page is
+// looked at once more just before it is replaced or removed, so the run stops, puts back what
+// had landed and names the page (exit 1); the edit is there, nothing else changed.
+TEST_F(CliSiteKilledTest, APageSavedWhileTheFilesLandStopsTheRun) {
+    for (const std::string page : {"index.html", "a/p1.html"}) {
+        SCOPED_TRACE(page);
+        writeSite();
+        const auto before = zyntest::treeSnapshot(site());
+        const RunResult result =
+            run({"--site", site().string(), "--move", "a", "--to", "b/c"},
+                {std::string("LD_PRELOAD=") + ZYN_KILLED_LANDING, "ZYN_EDIT_AT_LANDING_STEP=1",
+                 "ZYN_EDITED_FILE=" + (site() / page).string(), "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
+        EXPECT_EQ(result.status, 1) << result.out;
+        EXPECT_NE(result.err.find("'" + page + "' changed while the run worked on it"), std::string::npos) << result.err;
+        const auto after = zyntest::treeSnapshot(site());
+        ASSERT_EQ(after.count(page), 1u);
+        EXPECT_NE(after.at(page).find("<!-- edited -->"), std::string::npos);
+        auto expected = before;
+        expected[page] = after.at(page);
+        EXPECT_EQ(after, expected);
+    }
+}
+
 // What a run killed in a folder inside the site left (its journal there) is cleared by a run on
 // the whole site before it walks, and travels with nothing: a copy of the site holds none of it.
 // A copy keeps its own journal in its destination, so that a copy of a site this user may only

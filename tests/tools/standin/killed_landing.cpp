@@ -3,7 +3,9 @@
 // the landing ("L"), the file operations of the landing are counted (link, rename, unlink
 // and rmdir in all their forms), and the one ZYN_KILL_AT_LANDING_STEP names (1 for the first)
 // kills the program (SIGKILL) before it is made, as the OOM killer or `timeout -s KILL` would.
-// Every operation before it goes through; a run with fewer ends as it would.
+// Every operation before it goes through; a run with fewer ends as it would. With
+// ZYN_EDIT_AT_LANDING_STEP and ZYN_EDITED_FILE instead, the file is edited at that step (a
+// line added at its end), as by someone saving it while the files land.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -29,16 +31,29 @@ bool isJournal(int fd) {
     return std::strstr(target, "/.zyn-run-") != nullptr;
 }
 
-// One operation of the landing is about to be made.
-void step() {
-    if (!landing) return;
-    const char* at = std::getenv("ZYN_KILL_AT_LANDING_STEP");
-    if (at && ++counted == std::atol(at)) ::raise(SIGKILL);
-}
-
 template <typename Function>
 Function next(const char* name) {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+void edit(const char* path) {
+    static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
+    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return;
+    const char line[] = "<!-- edited -->\n";
+    if (real(fd, line, sizeof line - 1) < 0) std::perror(path);
+    ::close(fd);
+}
+
+// One operation of the landing is about to be made.
+void step() {
+    if (!landing) return;
+    ++counted;
+    const char* killAt = std::getenv("ZYN_KILL_AT_LANDING_STEP");
+    if (killAt && counted == std::atol(killAt)) ::raise(SIGKILL);
+    const char* editAt = std::getenv("ZYN_EDIT_AT_LANDING_STEP");
+    const char* edited = std::getenv("ZYN_EDITED_FILE");
+    if (editAt && edited && counted == std::atol(editAt)) edit(edited);
 }
 
 }  // namespace
