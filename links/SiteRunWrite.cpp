@@ -264,7 +264,17 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         in.read(bytes, 3);
         head.assign(bytes, size_t(in.gcount()));
     }
-    if (!zynSavePageFile(host, request, head == "\xEF\xBB\xBF", result)) throw RunFailure{result.error};
+    if (!zynSavePageFile(host, request, head == "\xEF\xBB\xBF", result)) {
+        // The save names the file and its folder by their whole paths; the run's lines name
+        // them from the site (or the copy).
+        std::string why = result.error;
+        for (const std::string& path : {file.place, parentOf(file.place)}) {
+            const std::string whole = "'" + path + "'", named = "'" + shown(path) + "'";
+            for (std::size_t at = 0; (at = why.find(whole, at)) != std::string::npos; at += named.size())
+                why.replace(at, whole.size(), named);
+        }
+        throw RunFailure{why};
+    }
     if (pageMoves) keepModeOf(file);
     report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(pointed) +
                                 (pointed == 1 ? " link to a moved file" : " links to moved files") +
