@@ -10,6 +10,7 @@
 #include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
+#include "platform/css/CCSSControl.h"
 #include "platform/css/CssLocation.h"
 #include "platform/css/CssUrlWalk.h"
 #include "platform/dom/Attr.h"
@@ -101,11 +102,20 @@ StyleObjectOwners keepSheetFiles(CHtmlUrlManipulator& rewriter) {
     return owners;
 }
 
+// The style-data URL object a place of the record stands for, when it is one of the page's
+// own (a STYLE element's or attribute's url(), a LINK's HREF); null for any other place.
+CCSSUrlObject* pageStyleObject(const CNodeRec* node, CHtmlUrlManipulator& rewriter, const StyleObjectOwners& sheets) {
+    const auto* html = dynamic_cast<const CHtmlNodeRec*>(node);
+    if (!html || (node->kind != NODE_CSS_FIRST && node->kind != NODE_CSS_SECOND) || sheets.inSheetFile(node))
+        return nullptr;
+    std::vector<CCSSUrlObject>& set = node->kind == NODE_CSS_FIRST ? rewriter.getFirstCssSet() : rewriter.getSecondCssSet();
+    return html->objectIndex < set.size() ? &set[html->objectIndex] : nullptr;
+}
+
 // The URL a place of the page holds as written, where a plain reading of it can tell where it
-// leads: an attribute's value, one URL of a list (a refresh's CONTENT, a srcset). Empty for
-// any other place: the page's own style data is written anew by the CSS library whenever the
-// page goes elsewhere, each reference for where it leads.
-CString writtenAt(const CNodeRec* node) {
+// leads: an attribute's value, one URL of a list (a refresh's CONTENT, a srcset), a reference
+// of the page's own style data. Empty for any other place.
+CString writtenAt(const CNodeRec* node, CHtmlUrlManipulator& rewriter, const StyleObjectOwners& sheets) {
     if (!node || !node->ownerPath.IsEmpty()) return CString();
     switch (node->kind) {
     case NODE_ATTRIBUTE: return node->attribute ? CString(node->attribute->getValue()) : CString();
@@ -118,19 +128,28 @@ CString writtenAt(const CNodeRec* node) {
         const zynlinks::UrlSpan& at = spans[std::size_t(html->listIndex)];
         return CString(value.substr(at.begin, at.end - at.begin));
     }
+    case NODE_CSS_FIRST:
+    case NODE_CSS_SECOND: {
+        const CCSSUrlObject* object = pageStyleObject(node, rewriter, sheets);
+        return object ? object->writtenUrl : CString();
+    }
     default: return CString();
     }
 }
 
 // In a copy, a link that as written already leads from destUrl to the file's new place
 // (root-relative ones from newRoot) stays as written: each such place of the record is taken
-// out of it, whatever the record's other places need; the places inside style-sheet files
-// are the sheets' to write. True when no place is left for the page's rewriter, so that the
-// record needs no change at all. A linked file's record is written by its own writer.
-bool leavePlacesAsWritten(CUrlRec* r, const StyleObjectOwners& sheets,
-                          const CString& destUrl, const CString& baseHref, const CString& newRoot, const CString& place) {
-    if (!r || dynamic_cast<const CLinkedFileUrlRec*>(r) || !r->getOwnerPath().IsEmpty() || r->nodeRecs.GetSize() == 0)
-        return false;
+// out of it, whatever the record's other places need (a reference of the page's style data,
+// which the CSS library writes anew for a page that goes elsewhere, is told to keep its
+// text); the places inside style-sheet files are the sheets' to write. True when no place is
+// left for the page's rewriter, so that the record needs no change at all. A linked file's
+// record is written by its own writer (a record of the page's style data names the page at
+// pageUrl as its owner).
+bool leavePlacesAsWritten(CUrlRec* r, CHtmlUrlManipulator& rewriter, const StyleObjectOwners& sheets,
+                          const CString& pageUrl, const CString& destUrl, const CString& baseHref,
+                          const CString& newRoot, const CString& place) {
+    if (!r || dynamic_cast<const CLinkedFileUrlRec*>(r) || r->nodeRecs.GetSize() == 0) return false;
+    if (!r->getOwnerPath().IsEmpty() && ZOZUtil::CompareURLs(r->getOwnerPath(), pageUrl) != 0) return false;
     const CString rootUrl = Url::fromLocalPath(newRoot);
     const CString wanted = Url(place).get_url_woparams();
     int left = 0;
@@ -140,12 +159,17 @@ bool leavePlacesAsWritten(CUrlRec* r, const StyleObjectOwners& sheets,
             ++i;
             continue;
         }
-        const CString written = writtenAt(node);
+        const CString written = writtenAt(node, rewriter, sheets);
         const CString reached = written.IsEmpty() ? CString() : ZOZUtil::getAbsUrl(written, destUrl, baseHref, rootUrl);
         if (reached.IsEmpty() || ZOZUtil::CompareURLs(Url(reached).get_url_woparams(), wanted) != 0) {
             ++left;
             ++i;
             continue;
+        }
+        if (CCSSUrlObject* object = pageStyleObject(node, rewriter, sheets)) {
+            object->newUrl = place;
+            object->newRelUrl = object->writtenUrl;
+            object->action = CCSSControl::action_change;
         }
         r->nodeRecs.RemoveAt(i);
         delete node;
@@ -336,7 +360,7 @@ int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const Zy
         if (place.IsEmpty() && pageMoves && namesPage(r->getTargetUrl(), host.pageUrl())) place = destUrl;
         // A link that leads where it must as written stays as written ("./x.html", "/docs/").
         if (!place.IsEmpty() && !newRoot.IsEmpty() &&
-            leavePlacesAsWritten(r, sheets, destUrl, host.getBaseHref(), newRoot, place)) {
+            leavePlacesAsWritten(r, rewriter, sheets, host.pageUrl(), destUrl, host.getBaseHref(), newRoot, place)) {
             r->copyFlag = 0;
             r->flags |= URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS;
             continue;

@@ -54,7 +54,8 @@ TEST_F(CliSiteAsWrittenTest, APageCountsItsOwnLinksAndTheSheetItsReferences) {
 // A copy leaves as written every link that, as written, leads to the copy of its file: a
 // refresh, the links to a file another link of the page must have rewritten (an absolute file
 // URL into the site), a root-relative link and a link to a folder the page's style sheet names
-// too. Only the link that would lead back into the site changes.
+// too, the root-relative references of a page's style data. Only the link that would lead back
+// into the site changes.
 TEST_F(CliSiteAsWrittenTest, ACopyLeavesAsWrittenEveryLinkThatLeadsWhereItMust) {
     const std::string fileUrl = "file://" + (site() / "docs/guide.html").string();
     const std::string index =
@@ -65,6 +66,11 @@ TEST_F(CliSiteAsWrittenTest, ACopyLeavesAsWrittenEveryLinkThatLeadsWhereItMust) 
     put("index.html", index);
     put("css/site.css", "p { background: url(../docs/); }\n");
     put("docs/guide.html", pageWithHead("", "<p id=\"x\">guide</p>\n"));
+    const std::string styled = pageWithHead("<link rel=\"stylesheet\" href=\"/css/site.css\">\n"
+                                            "<style>h1 { background: url(/css/pic.gif); }</style>\n",
+                                            "<h1 style=\"background: url(/css/pic.gif)\">t</h1>\n");
+    put("styled.html", styled);
+    put("css/pic.gif", "GIF89a");
     const fs::path copy = dir / "copy";
     const RunResult result = run({"--site", site().string(), "--copy-site", copy.string()});
     ASSERT_EQ(result.status, 0) << result.err << result.out;
@@ -77,6 +83,8 @@ TEST_F(CliSiteAsWrittenTest, ACopyLeavesAsWrittenEveryLinkThatLeadsWhereItMust) 
     EXPECT_EQ(copied.substr(0, at), index.substr(0, at));
     EXPECT_EQ(copied.substr(end), index.substr(at + fileUrl.size()));
     EXPECT_EQ(read("copy/css/site.css"), "p { background: url(../docs/); }\n");
+    EXPECT_EQ(read("copy/styled.html"), styled);
+    EXPECT_EQ(result.out.find("rewrote: styled.html"), std::string::npos) << result.out;
 }
 
 // A raw reference in a UTF-8 style sheet that declares no charset is written raw for the new
