@@ -5,10 +5,12 @@
 #include "links/HtmlUrlManipulator.h"
 #include "links/LinkedFileUrlRec.h"
 #include "links/NodeRec.h"
+#include "links/UrlList.h"
 #include "links/XmlUrlRecs.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
+#include "platform/css/CCSSControl.h"
 #include "platform/css/CssLocation.h"
 #include "platform/css/CssUrlWalk.h"
 #include "platform/dom/Attr.h"
@@ -66,32 +68,113 @@ bool missingLocal(const CString& local) {
     return !local.IsEmpty() && !zynIsRegularFile(local.GetString()) && !zynIsFolder(local.GetString());
 }
 
+// Whose the style-data URL objects of the rewriter are: the sheets' references are the
+// sheets' own, written and counted on them, and the HREF of a LINK naming a sheet is the
+// page's attribute, counted as such.
+struct StyleObjectOwners {
+    enum Owner : char { kPage, kSheetFile, kLinkHref };
+    std::vector<Owner> first, second;
+    Owner of(const CNodeRec* node) const {
+        const auto* html = dynamic_cast<const CHtmlNodeRec*>(node);
+        if (!html || (node->kind != NODE_CSS_FIRST && node->kind != NODE_CSS_SECOND)) return kPage;
+        const std::vector<Owner>& set = node->kind == NODE_CSS_FIRST ? first : second;
+        return html->objectIndex < set.size() ? set[html->objectIndex] : kPage;
+    }
+    bool inSheetFile(const CNodeRec* node) const { return of(node) == kSheetFile; }
+};
+
 // Style-sheet files are left to whoever moves them: only the page's own style data is
 // written with the page. A reference to a local file that does not exist is left as written.
-void keepSheetFiles(CHtmlUrlManipulator& rewriter) {
-    for (auto* set : {&rewriter.getFirstCssSet(), &rewriter.getSecondCssSet()})
-        for (CCSSUrlObject& o : *set)
+// Answers whose each object was.
+StyleObjectOwners keepSheetFiles(CHtmlUrlManipulator& rewriter) {
+    StyleObjectOwners owners;
+    for (auto* set : {&rewriter.getFirstCssSet(), &rewriter.getSecondCssSet()}) {
+        std::vector<StyleObjectOwners::Owner>& kinds = set == &rewriter.getFirstCssSet() ? owners.first : owners.second;
+        kinds.reserve(set->size());
+        for (CCSSUrlObject& o : *set) {
+            kinds.push_back(o.ownerKind == zyncss::OWNER_SHEET_FILE     ? StyleObjectOwners::kSheetFile
+                            : o.ownerKind == zyncss::OWNER_LINK_ELEMENT ? StyleObjectOwners::kLinkHref
+                                                                        : StyleObjectOwners::kPage);
             if (o.ownerKind == zyncss::OWNER_SHEET_FILE || missingLocal(zyncss::localPathOf(o.absUrl)))
                 o.ownerKind = 0;
+        }
+    }
+    return owners;
 }
 
-// Whether every place of the record is a plain attribute of the page whose value, as written,
-// already leads from destUrl to place (root-relative values from newRoot): the record then
-// needs no change. A linked file's record, a url() and a value inside another value are
-// written by their own writers and never counted so.
-bool leadsThereAsWritten(const CUrlRec* r, const CString& destUrl, const CString& baseHref, const CString& newRoot,
-                         const CString& place) {
-    if (!r || dynamic_cast<const CLinkedFileUrlRec*>(r) || !r->getOwnerPath().IsEmpty() || r->nodeRecs.GetSize() == 0)
-        return false;
+// The style-data URL object a place of the record stands for, when it is one of the page's
+// own (a STYLE element's or attribute's url(), a LINK's HREF); null for any other place.
+CCSSUrlObject* pageStyleObject(const CNodeRec* node, CHtmlUrlManipulator& rewriter, const StyleObjectOwners& sheets) {
+    const auto* html = dynamic_cast<const CHtmlNodeRec*>(node);
+    if (!html || (node->kind != NODE_CSS_FIRST && node->kind != NODE_CSS_SECOND) || sheets.inSheetFile(node))
+        return nullptr;
+    std::vector<CCSSUrlObject>& set = node->kind == NODE_CSS_FIRST ? rewriter.getFirstCssSet() : rewriter.getSecondCssSet();
+    return html->objectIndex < set.size() ? &set[html->objectIndex] : nullptr;
+}
+
+// The URL a place of the page holds as written, where a plain reading of it can tell where it
+// leads: an attribute's value, one URL of a list (a refresh's CONTENT, a srcset), a reference
+// of the page's own style data. Empty for any other place.
+CString writtenAt(const CNodeRec* node, CHtmlUrlManipulator& rewriter, const StyleObjectOwners& sheets) {
+    if (!node || !node->ownerPath.IsEmpty()) return CString();
+    switch (node->kind) {
+    case NODE_ATTRIBUTE: return node->attribute ? CString(node->attribute->getValue()) : CString();
+    case NODE_LIST_ITEM: {
+        const auto* html = dynamic_cast<const CHtmlNodeRec*>(node);
+        if (!html || !node->attribute || html->listIndex < 0) return CString();
+        const std::u16string value = node->attribute->getValue();
+        const std::vector<zynlinks::UrlSpan> spans = zynlinks::urlListSpans(node->attribute->getName(), value);
+        if (std::size_t(html->listIndex) >= spans.size()) return CString();
+        const zynlinks::UrlSpan& at = spans[std::size_t(html->listIndex)];
+        return CString(value.substr(at.begin, at.end - at.begin));
+    }
+    case NODE_CSS_FIRST:
+    case NODE_CSS_SECOND: {
+        const CCSSUrlObject* object = pageStyleObject(node, rewriter, sheets);
+        return object ? object->writtenUrl : CString();
+    }
+    default: return CString();
+    }
+}
+
+// In a copy, a link that as written already leads from destUrl to the file's new place
+// (root-relative ones from newRoot) stays as written: each such place of the record is taken
+// out of it, whatever the record's other places need (a reference of the page's style data,
+// which the CSS library writes anew for a page that goes elsewhere, is told to keep its
+// text); the places inside style-sheet files are the sheets' to write. True when no place is
+// left for the page's rewriter, so that the record needs no change at all. A linked file's
+// record is written by its own writer (a record of the page's style data names the page at
+// pageUrl as its owner).
+bool leavePlacesAsWritten(CUrlRec* r, CHtmlUrlManipulator& rewriter, const StyleObjectOwners& sheets,
+                          const CString& pageUrl, const CString& destUrl, const CString& baseHref,
+                          const CString& newRoot, const CString& place) {
+    if (!r || dynamic_cast<const CLinkedFileUrlRec*>(r) || r->nodeRecs.GetSize() == 0) return false;
+    if (!r->getOwnerPath().IsEmpty() && ZOZUtil::CompareURLs(r->getOwnerPath(), pageUrl) != 0) return false;
     const CString rootUrl = Url::fromLocalPath(newRoot);
     const CString wanted = Url(place).get_url_woparams();
-    for (int i = 0; i < r->nodeRecs.GetSize(); ++i) {
-        const CNodeRec* node = r->nodeRecs[i];
-        if (!node || node->kind != NODE_ATTRIBUTE || !node->attribute || !node->ownerPath.IsEmpty()) return false;
-        const CString reached = ZOZUtil::getAbsUrl(CString(node->attribute->getValue()), destUrl, baseHref, rootUrl);
-        if (reached.IsEmpty() || ZOZUtil::CompareURLs(Url(reached).get_url_woparams(), wanted) != 0) return false;
+    int left = 0;
+    for (int i = 0; i < r->nodeRecs.GetSize();) {
+        CNodeRec* node = r->nodeRecs[i];
+        if (sheets.inSheetFile(node)) {
+            ++i;
+            continue;
+        }
+        const CString written = writtenAt(node, rewriter, sheets);
+        const CString reached = written.IsEmpty() ? CString() : ZOZUtil::getAbsUrl(written, destUrl, baseHref, rootUrl);
+        if (reached.IsEmpty() || ZOZUtil::CompareURLs(Url(reached).get_url_woparams(), wanted) != 0) {
+            ++left;
+            ++i;
+            continue;
+        }
+        if (CCSSUrlObject* object = pageStyleObject(node, rewriter, sheets)) {
+            object->newUrl = place;
+            object->newRelUrl = object->writtenUrl;
+            object->action = CCSSControl::action_change;
+        }
+        r->nodeRecs.RemoveAt(i);
+        delete node;
     }
-    return true;
+    return left == 0;
 }
 
 // The links of the page itself: the records of a linked file's own URLs (a style sheet's
@@ -115,11 +198,17 @@ void leaveFlashContentsFiles(CHtmlUrlManipulator& rewriter, std::vector<CString>
     }
 }
 
-// Whether any place of the record is the page's own, not a place inside a linked file.
-bool ownsPlaceOfPage(const CUrlRec* r) {
-    for (int i = 0; i < r->nodeRecs.GetSize(); ++i)
-        if (r->nodeRecs[i] && r->nodeRecs[i]->ownerPath.IsEmpty()) return true;
-    return r->nodeRecs.GetSize() == 0 && r->getOwnerPath().IsEmpty();
+// How many of the record's places are the page's own links: not a place inside a linked file
+// (a script, a store) nor a style sheet's reference, each of which is that file's; a LINK's
+// HREF once, as its attribute.
+int ownPlacesOfPage(const CUrlRec* r, const StyleObjectOwners& sheets) {
+    if (r->nodeRecs.GetSize() == 0) return r->getOwnerPath().IsEmpty() ? 1 : 0;
+    int places = 0;
+    for (int i = 0; i < r->nodeRecs.GetSize(); ++i) {
+        const CNodeRec* node = r->nodeRecs[i];
+        if (node && node->ownerPath.IsEmpty() && sheets.of(node) == StyleObjectOwners::kPage) ++places;
+    }
+    return places;
 }
 
 // The page is written outside the site's folder: no root there.
@@ -245,7 +334,7 @@ int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const Zy
     CHtmlUrlManipulator& rewriter = page.rewriter;
     if (linkedXml) leaveFlashContentsFiles(rewriter, *linkedXml);
     rewriter.enumRolloverUrls(site);
-    keepSheetFiles(rewriter);
+    const StyleObjectOwners sheets = keepSheetFiles(rewriter);
     if (links) *links = pageLinkCount(rewriter);
 
     SiteIFNS::URL_ITEM_LIST list;
@@ -271,7 +360,7 @@ int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const Zy
         if (place.IsEmpty() && pageMoves && namesPage(r->getTargetUrl(), host.pageUrl())) place = destUrl;
         // A link that leads where it must as written stays as written ("./x.html", "/docs/").
         if (!place.IsEmpty() && !newRoot.IsEmpty() &&
-            leadsThereAsWritten(r, destUrl, host.getBaseHref(), newRoot, place)) {
+            leavePlacesAsWritten(r, rewriter, sheets, host.pageUrl(), destUrl, host.getBaseHref(), newRoot, place)) {
             r->copyFlag = 0;
             r->flags |= URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS;
             continue;
@@ -295,9 +384,9 @@ int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const Zy
         item->recordIndex = i;
         list.Add(item);
         r->copyFlag = 1;
-        // The links of the page itself: a place inside a linked file (a script, a store) is
-        // that file's link, not the page's.
-        if (ownsPlaceOfPage(r)) ++pointed;
+        // The links of the page itself, each place once: a place inside a linked file (a
+        // script, a store, a style sheet) is that file's link, not the page's.
+        pointed += ownPlacesOfPage(r, sheets);
     }
     // Every roll-over image takes an item; an image whose file stays keeps its place.
     rewriter.mergeRolloverMember(site, list, destUrl, 0, 1);

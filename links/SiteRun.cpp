@@ -4,6 +4,7 @@
 #include "links/SiteRun.h"
 
 #include "links/SiteRunPlan.h"
+#include "links/SiteRunSettings.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileRun.h"
@@ -55,9 +56,14 @@ private:
         fds_.push_back(fd);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
-            if (error == EWOULDBLOCK)
+            if (error == EWOULDBLOCK) {
+                const std::string inside = heldInside(site, fd);
+                if (!inside.empty())
+                    throw RunFailure{"another run is moving or copying the folder '" + inside.substr(site.size() + 1) +
+                                     "' of the site '" + site + "' now; start this one again when it has ended"};
                 throw RunFailure{"another run is moving or copying the site '" + site +
                                  "' now; start this one again when it has ended"};
+            }
             throw RunFailure{"cannot lock the site folder '" + site + "': " + zynFileErrorText(error)};
         }
         for (std::string folder = site; folder != "/";) {
@@ -70,6 +76,24 @@ private:
                 throw RunFailure{"another run is moving or copying the folder '" + folder + "', which holds the site '" +
                                  site + "'; start this one again when it has ended"};
         }
+    }
+
+    // The folder inside the site whose run holds the lock that refused this one; empty when a
+    // run holds the site itself. Looked for only when refused: a run on a folder inside holds
+    // the site's folder shared and its own folder alone.
+    static std::string heldInside(const std::string& site, int siteFd) {
+        if (::flock(siteFd, LOCK_SH | LOCK_NB) != 0) return std::string();
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(site, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec)) {
+            if (!it->is_directory(ec) || it->is_symlink(ec)) continue;
+            const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) continue;
+            const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            ::close(fd);
+            if (held) return normal(it->path());
+        }
+        return std::string();
     }
 
     std::vector<int> fds_;
@@ -193,7 +217,7 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& re
                 throw RunFailure{"cannot put '" + plan.shown(run.failedAt().toUtf8()) + "' in place: " +
                                  zynFileErrorText(run.error() ? run.error() : EIO)};
             std::string why = "the files could not be put in place";
-            if (!run.refused().empty()) why = "'" + run.refused().back().toUtf8() + "' could not be written";
+            if (!run.refused().empty()) why = "'" + plan.shown(run.refused().back().toUtf8()) + "' could not be written";
             throw RunFailure{why};
         }
         plan.finishMadeFolders();
@@ -207,7 +231,7 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& re
             report.notes.push_back(std::move(note));
         }
         // What the library declined to write for the run (a linked file it may not replace).
-        for (const CString& path : run.refused()) report.refused.push_back(path.toUtf8() + ": not written");
+        for (const CString& path : run.refused()) report.refused.push_back(plan.shown(path.toUtf8()) + ": not written");
     } catch (const RunFailure& failure) {
         run.discard();
         plan.removeMadeFolders();
@@ -226,6 +250,7 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& re
 bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CString& to, ZynSiteRunReport& report,
                        const ZynSiteRunHost& host) {
     report = ZynSiteRunReport();
+    const SiteRunSettings settings;
     try {
         const std::string site = canonicalFolder(siteFolder, "site folder");
         const SiteLock lock(site);
@@ -236,9 +261,10 @@ bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CSt
         if (!isUnder(target, site)) throw RunFailure{"'" + target + "' lies outside the site"};
         struct stat st {};
         if (::lstat(source.c_str(), &st) != 0)
-            throw RunFailure{"'" + source + "' is no folder or file of the site (" + zynFileErrorText(errno) + ")"};
+            throw RunFailure{"'" + source.substr(site.size() + 1) + "' is no folder or file of the site (" +
+                             zynFileErrorText(errno) + ")"};
         if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
-            throw RunFailure{"'" + source + "' is " + specialKind(st.st_mode) +
+            throw RunFailure{"'" + source.substr(site.size() + 1) + "' is " + specialKind(st.st_mode) +
                              ", no folder or file of the site: a move takes it only with its folder"};
         if (!S_ISDIR(st.st_mode)) {
             // One page, file or symbolic link: moved into a folder that is there, else to the
@@ -256,7 +282,7 @@ bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CSt
             if (namesFolder && !isFolder)
                 report.notes.push_back("the folder '" + target.substr(site.size() + 1) + "' is made for '" +
                                        fs::path(source).filename().string() + "'");
-            if (place == source) throw RunFailure{"'" + place + "' is where the file already is"};
+            if (place == source) throw RunFailure{"'" + place.substr(site.size() + 1) + "' is where the file already is"};
             SiteRun plan(site, report, false, host);
             plan.plan([&](const std::string& path) { return path == source ? place : path; });
             plan.checkWalk(source);
@@ -264,10 +290,11 @@ bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CSt
             return land(plan, {wide(site)}, report);
         }
         if (target == source || isUnder(target, source))
-            throw RunFailure{"'" + target + "' lies inside the folder moved"};
+            throw RunFailure{"'" + target.substr(site.size() + 1) + "' lies inside the folder moved"};
         struct stat at {};
         if (::stat(target.c_str(), &at) == 0) {
-            if (!S_ISDIR(at.st_mode)) throw RunFailure{"'" + target + "' is there already, and is no folder"};
+            if (!S_ISDIR(at.st_mode))
+                throw RunFailure{"'" + target.substr(site.size() + 1) + "' is there already, and is no folder"};
             const std::string shownTarget = target.substr(site.size() + 1), shownSource = source.substr(site.size() + 1);
             report.notes.push_back("the folder '" + shownTarget + "' is there already: the files of '" + shownSource +
                                    "' join it beside its own, and none of its files is replaced");
@@ -292,6 +319,7 @@ bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CSt
 
 bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunReport& report, const ZynSiteRunHost& host) {
     report = ZynSiteRunReport();
+    const SiteRunSettings settings;
     try {
         const std::string site = canonicalFolder(siteFolder, "site folder");
         const SiteLock lock(site);
@@ -315,7 +343,7 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
             // (Only its own folder: a copy into a folder is no run on what that folder holds.)
             clearKilledRuns(site, target, false, report);
             if (!fs::is_empty(target, ec) && !ec)
-                report.notes.push_back("the folder '" + target + "' holds files already: the copy joins them, and none "
+                report.notes.push_back("the folder '" + native + "' holds files already: the copy joins them, and none "
                                        "of them is replaced");
         }
         SiteRun plan(site, report, true, host);

@@ -23,6 +23,10 @@
 // folder that travels: a page saved or a file added meanwhile stops the run before anything
 // lands. A run's journal names what it makes, so that the next run clears what a run killed
 // outright left (platform/files/RunJournal.h).
+//
+// A run needs of its host only the documented set-up (examples/host): what it needs besides,
+// the style data of pages read with their links and the bytes of a page that are not valid in
+// its charset kept as they were, it makes for itself for its own length (SiteRunSettings.h).
 #pragma once
 
 #include "platform/windows/CString.h"
@@ -91,6 +95,7 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
 // note, moved, copied, rewritten, refused, left-out, unreadable and not-checked file
 // ("  moved: a.html -> b/a.html"), then, for a run that landed (`done`), the count of the
 // files placed and rewritten with what was not checked ("  3 files placed, 1 rewritten").
+// The site's files are named from the site's folder, a copy's from the copy's folder.
 std::vector<std::string> zynSiteRunLines(const ZynSiteRunReport& report, bool done);
 
 // Why a run failed, in one sentence ending with what became of the site ("... (nothing

@@ -200,13 +200,19 @@ void SiteRun::pointLinks(const PlaceOfPath& placeOfAny) {
 }
 
 std::string SiteRun::shown(const std::string& path) const {
-    return isUnder(path, site_) ? path.substr(site_.size() + 1) : path;
+    if (isUnder(path, site_)) return path.substr(site_.size() + 1);
+    // A copy's files are named from the copy's folder, as the site's from the site's.
+    if (keepsSource_ && placeOfAny_) {
+        const std::string copy = placeOfAny_(site_);
+        if (isUnder(path, copy)) return path.substr(copy.size() + 1);
+    }
+    return path;
 }
 
 void SiteRun::checkTargets() const {
     for (const auto& [from, to] : places_) {
         struct stat st {};
-        if (::lstat(to.c_str(), &st) == 0) throw RunFailure{"'" + to + "' is there already, and a run replaces no file"};
+        if (::lstat(to.c_str(), &st) == 0) throw RunFailure{"'" + shown(to) + "' is there already, and a run replaces no file"};
     }
 }
 

@@ -39,14 +39,14 @@ void SiteRun::writeLink(ZynFileRun& run, const Link& link) {
     if (!moves && link.newText == link.text) return;
     needFoldersFor(link.path, link.place);
     if (!run.linkAtEnd(wide(link.place), link.newText))
-        throw RunFailure{"cannot make the symbolic link '" + link.place + "': " + zynFileErrorText(errno ? errno : EIO)};
+        throw RunFailure{"cannot make the symbolic link '" + shown(link.place) + "': " + zynFileErrorText(errno ? errno : EIO)};
     if (link.newText != link.text)
         report_.rewritten.push_back(shown(link.place) + " (symbolic link, now to " + link.newText + ")");
     if (!moves) return;
     if (keepsSource_) {
         report_.copied.push_back(shown(link.path) + " -> " + shown(link.place));
     } else {
-        if (!run.removeAtEnd(wide(link.path))) throw RunFailure{"cannot remove '" + link.path + "'"};
+        if (!run.removeAtEnd(wide(link.path))) throw RunFailure{"cannot remove '" + shown(link.path) + "'"};
         report_.moved.push_back(shown(link.path) + " -> " + shown(link.place));
     }
 }
@@ -81,21 +81,21 @@ void SiteRun::makeFolder(const std::string& folder, const std::string& forWhat) 
             if (S_ISDIR(st.st_mode)) break;
             // A link to a folder is written through, as the writers do.
             if (S_ISLNK(st.st_mode) && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) break;
-            throw RunFailure{"cannot write '" + forWhat + "': '" + p + "' is not a folder"};
+            throw RunFailure{"cannot write '" + shown(forWhat) + "': '" + shown(p) + "' is not a folder"};
         }
         missing.push_back(p);
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
         ZynFileRun* run = ZynFileRun::current();
         if (run && !run->allows(wide(*it)))
-            throw RunFailure{"cannot write '" + forWhat + "': outside the site and the destination"};
+            throw RunFailure{"cannot write '" + shown(forWhat) + "': outside the site and the destination"};
         needWritableFolder(parentOf(*it), *it);
         {
             // Made and told to the run as one step: the run marks it for removal should a
             // signal end the program, and removes it (when empty) if it does not commit.
             ZynSignalHold hold;
             if (::mkdir(it->c_str(), 0777) != 0)
-                throw RunFailure{"cannot make the folder '" + *it + "': " + zynFileErrorText(errno)};
+                throw RunFailure{"cannot make the folder '" + shown(*it) + "': " + zynFileErrorText(errno)};
             if (run) run->noteFolderMade(*it);
             else ZynRunJournal::noteFolder(*it);
         }
@@ -113,8 +113,10 @@ void SiteRun::finishMadeFolders() {
         if (found == sources.end()) continue;
         const ZynStatusGiven given = zynGiveStatusOf(*it, found->second->status, !keepsSource_);
         if (given.ownerError != 0 && !given.groupKept)
-            report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the owner and group of '" +
-                                    shown(found->second->path) + "' (" + zynFileErrorText(given.ownerError) + ")");
+            report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the " +
+                                    (found->second->status.st_uid == ::geteuid() ? "group" : "owner and group") +
+                                    " of '" + shown(found->second->path) + "' (" +
+                                    zynFileErrorText(given.ownerError) + ")");
         if (given.modeError != 0)
             report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the mode of '" +
                                     shown(found->second->path) + "' (" + zynFileErrorText(given.modeError) + ")");
@@ -162,7 +164,7 @@ void SiteRun::placeBytes(ZynFileRun& run, const File& file) {
         throw RunFailure{"cannot copy '" + shown(file.path) + "': it cannot be read (" + why + ")"};
     errno = 0;
     if (!ZynCopyFile(wide(file.path).GetString(), wide(file.place).GetString(), 1, 0))
-        throw RunFailure{"cannot write '" + file.place + "': " + zynFileErrorText(errno ? errno : EIO)};
+        throw RunFailure{"cannot write '" + shown(file.place) + "': " + zynFileErrorText(errno ? errno : EIO)};
     keepModeOf(file);
 }
 
@@ -173,11 +175,19 @@ void SiteRun::keepModeOf(const File& file) {
     const CString pending = ZynFileRun::pendingFileOf(wide(file.place));
     if (pending.IsEmpty()) return;
     const ZynStatusGiven given = zynGiveStatusOf(zynNativePath(pending.GetString()), file.status, !keepsSource_);
-    if (given.ownerError != 0)
-        report_.notes.push_back("'" + shown(file.place) + "' is now this user's" +
-                                (given.groupKept ? "" : ", in this user's group,") + " (" +
-                                zynFileErrorText(given.ownerError) + " to give it the owner of '" +
-                                shown(file.path) + "')");
+    if (given.ownerError == 0) return;
+    // A page of this user's own that only its group could not follow stays this user's.
+    if (file.status.st_uid == ::geteuid()) {
+        if (!given.groupKept)
+            report_.notes.push_back("'" + shown(file.place) + "' is now in this user's group (" +
+                                    zynFileErrorText(given.ownerError) + " to give it the group of '" +
+                                    shown(file.path) + "')");
+        return;
+    }
+    report_.notes.push_back("'" + shown(file.place) + "' is now this user's" +
+                            (given.groupKept ? "" : ", in this user's group,") + " (" +
+                            zynFileErrorText(given.ownerError) + " to give it the owner of '" + shown(file.path) +
+                            "')");
 }
 
 // A page or sheet this user may not read: a move carries it as it is and lists it; a copy,
@@ -254,7 +264,17 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         in.read(bytes, 3);
         head.assign(bytes, size_t(in.gcount()));
     }
-    if (!zynSavePageFile(host, request, head == "\xEF\xBB\xBF", result)) throw RunFailure{result.error};
+    if (!zynSavePageFile(host, request, head == "\xEF\xBB\xBF", result)) {
+        // The save names the file and its folder by their whole paths; the run's lines name
+        // them from the site (or the copy).
+        std::string why = result.error;
+        for (const std::string& path : {file.place, parentOf(file.place)}) {
+            const std::string whole = "'" + path + "'", named = "'" + shown(path) + "'";
+            for (std::size_t at = 0; (at = why.find(whole, at)) != std::string::npos; at += named.size())
+                why.replace(at, whole.size(), named);
+        }
+        throw RunFailure{why};
+    }
     if (pageMoves) keepModeOf(file);
     // Written anew at its place, the page leaves its other names with the old bytes.
     if (pageMoves && !keepsSource_ && file.status.st_nlink > 1)
@@ -341,7 +361,7 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
     }
     needFoldersFor(file.path, file.place);
     if (!zyncss::writeStyleSheetFile(newOwner, sheet->text(), encoding))
-        throw RunFailure{"cannot write '" + file.place + "' (its charset could not be read back without loss, "
+        throw RunFailure{"cannot write '" + shown(file.place) + "' (its charset could not be read back without loss, "
                          "or the disk refused it)"};
     if (sheetMoves) keepModeOf(file);
     report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(changed) +
@@ -381,7 +401,7 @@ void SiteRun::writeLinkedXml(ZynFileRun& run, const File& file, bool flashConten
     needFoldersFor(file.path, file.place);
     // Written over what the run placed there already, if anything.
     if (!linked.save(wide(file.place)))
-        throw RunFailure{"cannot write '" + file.place + "' (its charset could not hold its text, or the disk refused "
+        throw RunFailure{"cannot write '" + shown(file.place) + "' (its charset could not hold its text, or the disk refused "
                          "it)"};
     if (fileMoves) keepModeOf(file);
     report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(changed) + (changed == 1 ? " link" : " links") +
@@ -433,7 +453,7 @@ void SiteRun::write(ZynFileRun& run) {
             break;
         }
         if (run.failed()) {
-            const std::string where = run.refused().empty() ? file.place : run.refused().back().toUtf8();
+            const std::string where = shown(run.refused().empty() ? file.place : run.refused().back().toUtf8());
             throw RunFailure{"cannot write '" + where + "': outside the site and the destination"};
         }
         stopWhenAsked();
@@ -442,7 +462,7 @@ void SiteRun::write(ZynFileRun& run) {
             report_.copied.push_back(shown(file.path) + " -> " + shown(file.place));
         } else {
             if (!renamed_.count(file.path) && !run.removeAtEnd(wide(file.path)))
-                throw RunFailure{"cannot remove '" + file.path + "'"};
+                throw RunFailure{"cannot remove '" + shown(file.path) + "'"};
             report_.moved.push_back(shown(file.path) + " -> " + shown(file.place));
         }
     }
@@ -452,13 +472,13 @@ void SiteRun::write(ZynFileRun& run) {
         if (file.kind != FileKind::Other || !flashContents_.count(file.path) || linkedXmlWritten_.count(file.path))
             continue;
         writeLinkedXml(run, file, true, true);
-        if (run.failed()) throw RunFailure{"cannot write '" + file.place + "': outside the site and the destination"};
+        if (run.failed()) throw RunFailure{"cannot write '" + shown(file.place) + "': outside the site and the destination"};
         stopWhenAsked();
     }
     for (const Link& link : links_) {
         run.watch(wide(link.path));
         writeLink(run, link);
-        if (run.failed()) throw RunFailure{"cannot write '" + link.place + "': outside the site and the destination"};
+        if (run.failed()) throw RunFailure{"cannot write '" + shown(link.place) + "': outside the site and the destination"};
     }
     stopWhenAsked();
 }

@@ -8,6 +8,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileRun.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -88,8 +89,10 @@ bool declaresCharset(const std::u16string& text, const FileEncoding& encoding) {
 }
 
 std::u16string referenceForSheetFile(const std::u16string& reference, const std::u16string& text,
-                                     const FileEncoding& encoding) {
-    if (declaresCharset(text, encoding)) {
+                                     const FileEncoding& encoding, const std::u16string& written) {
+    const bool writtenRaw =
+        std::any_of(written.begin(), written.end(), [](char16_t unit) { return unit >= 0x80; });
+    if (writtenRaw || declaresCharset(text, encoding)) {
         std::string bytes;
         if (encodeStyleSheet(reference, FileEncoding{encoding.charset, false, true}, bytes)) return reference;
     }

@@ -29,9 +29,11 @@ bool encodeStyleSheet(const std::u16string& text, const FileEncoding& encoding, 
 bool declaresCharset(const std::u16string& text, const FileEncoding& encoding);
 // A reference as it is written into a style-sheet file of this text and encoding: as given
 // when the sheet declares its charset and that charset holds it, else its address in ASCII
-// (Url::asciiAddress), which every page that links the sheet reads alike.
+// (Url::asciiAddress), which every page that links the sheet reads alike. A reference that
+// replaces one written raw (`written`, with characters beyond ASCII) stays raw where the
+// charset the sheet was read in holds it: the sheet is read as it was before.
 std::u16string referenceForSheetFile(const std::u16string& reference, const std::u16string& text,
-                                     const FileEncoding& encoding);
+                                     const FileEncoding& encoding, const std::u16string& written = {});
 
 // Reads a whole file; false when it cannot be read (missing, a folder, unreadable).
 bool readFileBytes(const CString& path, std::string& bytes);

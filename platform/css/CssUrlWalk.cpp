@@ -63,7 +63,7 @@ int walkSheetFileUrls(CCSSStyleSheet& sheet, const FileEncoding& encoding, int o
     return walkSheetUrls(sheet, OWNER_SHEET_FILE, ownerIndex,
                          [&](const UrlSpot& spot, const std::u16string& url, std::u16string& replacement) {
                              if (!visit(spot, url, replacement)) return false;
-                             replacement = referenceForSheetFile(replacement, text, encoding);
+                             replacement = referenceForSheetFile(replacement, text, encoding, url);
                              return replacement != url;
                          });
 }

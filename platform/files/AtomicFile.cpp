@@ -238,12 +238,16 @@ bool CZynAtomicFile::open() {
         // A run renames its files into place: what only a write in place keeps is lost there,
         // and the run says so.
         if (inPlace_ && run_) {
+            std::vector<const char*> parts;
+            // A file of this user's own loses only its group.
+            if (lost & KeepOwner) parts.push_back(st.st_uid == ::geteuid() ? "its group" : "its owner and group");
+            if (lost & kAttributes) parts.push_back("its extended attributes");
+            if (lost & KeepMode) parts.push_back("its permissions");
+            if (st.st_nlink > 1) parts.push_back("its other hard links");
+            // "a, b and c": the last joined with "and".
             std::string what;
-            auto add = [&what](const char* part) { what += (what.empty() ? "" : ", ") + std::string(part); };
-            if (lost & KeepOwner) add("its owner and group");
-            if (lost & kAttributes) add("its extended attributes");
-            if (lost & KeepMode) add("its permissions");
-            if (st.st_nlink > 1) add("its other hard links");
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                what += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + std::string(parts[i]);
             run_->noteNotKept(zynFromNativePath(target_), CString::fromUtf8(what));
         }
     } else {

@@ -60,7 +60,7 @@ TEST_F(SiteRunTest, AMovedFolderTakesEveryEntryAndEveryLinkFollowsIt) {
               "  moved: news/bg.gif -> archive/news/bg.gif\n"
               "  moved: news/latest.html -> archive/news/latest.html\n"
               "  rewrote: css/site.css (1 reference)\n"
-              "  rewrote: index.html (5 links to moved files)\n"
+              "  rewrote: index.html (4 links to moved files)\n"
               "  rewrote: archive/news/a.html (2 links to moved files, written for its new place)\n"
               "  rewrote: archive/news/b.html (2 links to moved files, written for its new place)\n"
               "  rewrote: current (symbolic link, now to archive/news)\n"
@@ -102,11 +102,11 @@ TEST_F(SiteRunTest, ACopyOfTheSiteIsTheSiteEntryForEntry) {
     const auto before = zyntest::treeSnapshot(site());
     ZynSiteRunReport report;
     ASSERT_TRUE(zynCopySite(wide(site()), wide(dir / "copy"), report)) << report.error;
-    const std::string copy = (dir / "copy").string();
+    // Each copy named from the copy's folder, as each file of the site from the site's.
     std::string expected;
     for (const char* name : {"css/fonts.css", "css/site.css", "images/logo.gif", "index.html", "news/.notes",
                              "news/a.html", "news/b.html", "news/bg.gif", "current", "news/latest.html"})
-        expected += std::string("  copied: ") + name + " -> " + copy + "/" + name + "\n";
+        expected += std::string("  copied: ") + name + " -> " + name + "\n";
     expected += "  10 files placed, 0 rewritten\n";
     EXPECT_EQ(joinedLines(zynSiteRunLines(report, true)), expected);
     EXPECT_EQ(zyntest::treeSnapshot(site()), before);
@@ -123,7 +123,7 @@ TEST_F(SiteRunTest, ARunFailingPartWayLeavesTheSiteAsItWas) {
         std::function<void(const fs::path& site)> before;  // made before the run
         // Asked after each file the run has written (ZynSiteRunHost::stopSignal).
         std::function<int(const fs::path& site, int asked)> between;
-        std::string failure;  // what zynSiteRunFailure says, with <site> for the site's folder
+        std::string failure;  // what zynSiteRunFailure says, naming the files from the site's folder
         int signal;
     };
     const std::vector<Case> cases = {
@@ -140,7 +140,7 @@ TEST_F(SiteRunTest, ARunFailingPartWayLeavesTheSiteAsItWas) {
         {"a file standing where a folder is to be made",
          [](const fs::path& site) { std::ofstream(site / "archive") << "a file"; },
          nullptr,
-         "cannot write '<site>/archive/news': '<site>/archive' is not a folder (nothing changed)",
+         "cannot write 'archive/news': 'archive' is not a folder (nothing changed)",
          0},
         {"the host asks the run to stop",
          nullptr,
@@ -161,9 +161,7 @@ TEST_F(SiteRunTest, ARunFailingPartWayLeavesTheSiteAsItWas) {
         if (c.between && c.signal == 0) expected["css/site.css"] += kEdit;
         ZynSiteRunReport report;
         EXPECT_FALSE(zynMoveSiteFolder(wide(site()), u"news", u"archive/news", report, host));
-        std::string failure = c.failure;
-        for (std::size_t at; (at = failure.find("<site>")) != std::string::npos;) failure.replace(at, 6, site().string());
-        EXPECT_EQ(zynSiteRunFailure(report), failure);
+        EXPECT_EQ(zynSiteRunFailure(report), c.failure);
         EXPECT_EQ(report.signal, c.signal);
         EXPECT_EQ(joinedLines(zynSiteRunLines(report, false)), "") << "a failed run lists nothing as done";
         EXPECT_EQ(zyntest::treeSnapshot(site()), expected);

@@ -355,11 +355,14 @@ TEST_F(CliSiteRunTest, TheLockCoversTheWholeTree) {
         << result.err;
     EXPECT_FALSE(fs::exists(dir / "copy"));
 
-    // A run inside the site, stopped while it writes: a run on the whole site waits for it.
+    // A run inside the site, stopped while it writes: a run on the whole site waits for it,
+    // and is told which folder's run holds the lock.
     const pid_t inside = startStopped({"--site", (site() / "a").string(), "--copy-site", (dir / "inner").string()});
     result = run({"--site", site().string(), "--move", "a", "--to", "b"});
     EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.err.find("another run is moving or copying the site"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("another run is moving or copying the folder 'a' of the site '" + site().string() + "'"),
+              std::string::npos)
+        << result.err;
     EXPECT_EQ(finish(inside).status, 0);
     EXPECT_EQ(snapshot(site()), before);
 }

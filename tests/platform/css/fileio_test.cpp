@@ -153,3 +153,29 @@ TEST_F(CssFileIO, ReferencesGoInRawOnlyWhereTheSheetDeclaresItsCharset) {
         EXPECT_TRUE(encodeStyleSheet(text + written, enc, bytes)) << c.name;  // the sheet can be written
     }
 }
+
+// A reference that replaces one written raw stays raw where the charset the sheet was read in
+// holds it, declared or not; one that replaces an ASCII reference, or that charset cannot
+// hold, is written in ASCII as before.
+TEST_F(CssFileIO, AReferenceWrittenRawStaysRawWhereTheSheetsCharsetHoldsIt) {
+    const std::u16string reference = u"../../img/履歴.png";
+    const std::u16string ascii = u"../../img/%E5%B1%A5%E6%AD%B4.png";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::u16string written;
+        std::u16string expected;
+    } cases[] = {
+        {"raw, UTF-8 without @charset", "p { background: url(\"../img/\xe5\xb1\xa5\xe6\xad\xb4.png\") }",
+         u"../img/履歴.png", reference},
+        {"escaped, UTF-8 without @charset", "p { background: url(\"../img/%E5%B1%A5%E6%AD%B4.png\") }",
+         u"../img/%E5%B1%A5%E6%AD%B4.png", ascii},
+        {"raw in a charset that cannot hold the new reference", "@charset \"ISO-8859-1\";\np { background: url(\xe9.png) }",
+         u"\u00e9.png", ascii},
+    };
+    for (const auto& c : cases) {
+        FileEncoding enc;
+        const std::u16string text = decodeStyleSheet(c.bytes, u"", enc);
+        EXPECT_EQ(referenceForSheetFile(reference, text, enc, c.written), c.expected) << c.name;
+    }
+}
