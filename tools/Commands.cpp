@@ -560,6 +560,9 @@ void Runner::readAgain(int charset) {
         readLength_ = file.getSize();
     }
     auto converter = std::make_unique<CodeConv>();
+    // Read as the page was loaded: the places of a character at two codes marked as the tree
+    // writes them.
+    converter->SetMarkCodePlaces(true);
     if (!converter->Import(bytes, readLength_, charset, false)) return;
     readConverter_ = std::move(converter);
     readText_ = std::u16string_view(readConverter_->GetText(), readConverter_->GetLength());
