@@ -160,6 +160,18 @@ void countingToU(const void* context, UConverterToUnicodeArgs* args, const char*
     auto* ctx = static_cast<ToUContext*>(const_cast<void*>(context));
     ++ctx->invalid;
     *err = U_ZERO_ERROR;
+    // A lead byte whose pair maps to nothing, followed by an ASCII byte (Shift_JIS 85 40): as
+    // browsers read it, the lead alone is ill-formed and the ASCII byte is its own character.
+    if (length == 2 && units && static_cast<unsigned char>(units[0]) >= 0x80 &&
+        static_cast<unsigned char>(units[1]) < 0x80) {
+        if (ucnv_getType(args->converter) == UCNV_MBCS) {
+            const UChar read[2] = {
+                ctx->keepBytes ? UChar(ZynCharsetCodec::illFormedUnit(static_cast<unsigned char>(units[0]))) : UChar(0xFFFD),
+                UChar(static_cast<unsigned char>(units[1]))};
+            ucnv_cbToUWriteUChars(args, read, 2, 0, err);
+            return;
+        }
+    }
     if (ctx->keepBytes && units && length > 0) {
         UChar kept[32];
         int32_t n = 0;
