@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -318,6 +319,11 @@ void CQelHTMLDocUtil::_settleUnreadDeclaration(LoadJob& job) {
     pageBytes(job.bytes, job.length, data, length);
     const int settled = ZynDeclaredCharset::settleUnread(data, length, current);
     if (settled == current()) return;
+    // Declarations that disagree: another of them that reads the page whole is followed.
+    const std::vector<int> declared = loadDeclarations.codes();
+    if (std::find(declared.begin(), declared.end(), current()) != declared.end() &&
+        ZynDeclaredCharset::settle(data, length, current(), CodeConv::CHARSET_NONE) == current())
+        return;
     if (settled == CodeConv::CHARSET_ASCII && (job.decoded = declaredReading(data, length, settled))) {
         _convertAndParse(job, settled);
         setInputCharset(settled);
