@@ -254,7 +254,9 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         in.read(bytes, 3);
         head.assign(bytes, size_t(in.gcount()));
     }
-    if (!zynSavePageFile(host, request, head == "\xEF\xBB\xBF", result)) throw RunFailure{result.error};
+    // UTF-8's byte-order mark or UTF-16's in either order: the page keeps it.
+    const bool marked = head == "\xEF\xBB\xBF" || head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0;
+    if (!zynSavePageFile(host, request, marked, result)) throw RunFailure{result.error};
     if (pageMoves) keepModeOf(file);
     report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(pointed) +
                                 (pointed == 1 ? " link to a moved file" : " links to moved files") +
