@@ -645,6 +645,11 @@ struct ZynCharsetCodec::Encoder::State {
         return iso2022 && code && ZynCharsetCodec::codeLength(code) != 2 ? 0 : code;
     }
 
+    // The rank a place mark gives; -1 for any other unit.
+    static int markRank(char16_t unit) {
+        return ZynCharsetCodec::isCodePlaceMark(unit) ? unit - ZynCharsetCodec::kCodePlaceMark : -1;
+    }
+
     static void writeCode(std::uint32_t code, std::string& out) {
         for (std::size_t k = ZynCharsetCodec::codeLength(code); k-- > 0;) out += static_cast<char>((code >> (8 * k)) & 0xFF);
     }
@@ -707,8 +712,7 @@ struct ZynCharsetCodec::Encoder::State {
                 const long at = offsets[i] < 0 ? -1 : long(from) + offsets[i];
                 if (at >= 0 && overridden(text[at])) code = overrideOf(text[at]);
                 if (at >= 0 && !placeTable.empty()) {
-                    const int rank = at > 0 ? (ZynCharsetCodec::isCodePlaceMark(text[at - 1]) ? text[at - 1] - ZynCharsetCodec::kCodePlaceMark : -1)
-                                            : placeRank;
+                    const int rank = at > 0 ? markRank(text[at - 1]) : placeRank;
                     if (const std::uint32_t placed = placeCode(text[at], rank)) code = placed;
                 }
                 out += static_cast<char>((code >> 8) & 0x7F);
@@ -970,7 +974,7 @@ bool ZynCharsetCodec::Encoder::encode(const char16_t* text, std::size_t length, 
             if (!s.convert(source, stop, stop == sourceLimit ? last : true, out)) return false;
             if (stop == sourceLimit) return true;
             const char16_t unit = char16_t(*stop);
-            if (ZynCharsetCodec::isCodePlaceMark(unit)) s.placeRank = unit - ZynCharsetCodec::kCodePlaceMark;
+            if (State::markRank(unit) >= 0) s.placeRank = State::markRank(unit);
             else s.writeOverride(unit, static_cast<std::size_t>(stop - s.ctx.base), out);
             source = stop + 1;
         }
@@ -994,8 +998,7 @@ bool ZynCharsetCodec::Encoder::encode(const char16_t* text, std::size_t length, 
         s.writeJis(text, length, from, static_cast<std::size_t>(target - bufferStart), out);
         from += count;
     } while (from < length);
-    if (!s.placeTable.empty() && length > 0)
-        s.placeRank = ZynCharsetCodec::isCodePlaceMark(text[length - 1]) ? text[length - 1] - ZynCharsetCodec::kCodePlaceMark : -1;
+    if (!s.placeTable.empty() && length > 0) s.placeRank = State::markRank(text[length - 1]);
     if (last) s.endJis(out);
     // References and JIS X 0212 characters were listed in two runs.
     if (unmappable) std::sort(unmappable->begin() + long(listed), unmappable->end());
