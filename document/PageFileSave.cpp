@@ -165,6 +165,14 @@ bool zynSavePageFile(CZynPageHost& host, const ZynPageFileSave& request, bool re
     }
     result.bytes = saved.bytes;
     result.bom = saved.bom;
+    // Only UTF-8 and UTF-16 have a byte-order mark: one asked for in another charset is
+    // said to be left out rather than left out unsaid.
+    if (request.bom == 1 && charset != CodeConv::CHARSET_UTF8 && charset != CodeConv::CHARSET_UTF16LE &&
+        charset != CodeConv::CHARSET_UTF16BE)
+        result.notes.push_back("byte-order mark: none written, since " + zynCharsetLabel(charset) + " has none");
+    if (saved.utf16BomAdded)
+        result.notes.push_back("byte-order mark: written, since the page no longer declares its charset and no browser "
+                               "reads UTF-16 without one");
     if (saved.replaced > 0)
         result.notes.push_back(std::to_string(saved.replaced) + (saved.replaced == 1 ? " ill-formed byte" : " ill-formed bytes") +
                                " written as " + (saved.replacement == u'?' ? std::string("\"?\"") : std::string("U+FFFD")));

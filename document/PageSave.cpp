@@ -160,9 +160,15 @@ bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
     const bool bom = charset == CodeConv::CHARSET_UTF8 &&
                      (request.bom == 1 || (request.bom == -1 && ownCharset && request.readWithBom));
     result.bom = bom;
-    const bool utf16Bom = utf16 && (request.bom == 1 || (request.bom == -1 && !(ownCharset && request.readUnmarkedUtf16)));
+    bool utf16Bom = utf16 && (request.bom == 1 || (request.bom == -1 && !(ownCharset && request.readUnmarkedUtf16)));
     const unsigned long changesBefore = document->getChangeCount();
     declareCharset(document, *request.toolbox, charset, request.addMeta, result.declarations);
+    // UTF-16 without a mark is read right only through a declaration (an XML reader's): a page
+    // left declaring nothing (a DOCTYPE change took its XML declaration) gets the mark.
+    if (utf16 && !utf16Bom && request.bom == -1 && !pageDeclarations(document, *request.toolbox).any()) {
+        utf16Bom = true;
+        result.utf16BomAdded = true;
+    }
     // A byte-order mark tells the charset by itself.
     const bool marked = bom || utf16Bom;
     if (!marked && (!request.charsetInBytes || !ownCharset) && charset != CodeConv::CHARSET_ASCII)

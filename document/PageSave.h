@@ -108,6 +108,9 @@ struct PageSaveResult {
     int charset = 0;           // the charset written (or that was to be)
     unsigned long bytes = 0;   // bytes written
     bool bom = false;          // a UTF-8 byte-order mark was written first (counted in bytes)
+    // A UTF-16 page read without a byte-order mark was written with one: it declares nothing
+    // else that tells its charset.
+    bool utf16BomAdded = false;
     std::vector<DeclarationRewrite> declarations;  // what the save rewrote or added
     std::size_t replaced = 0;  // ill-formed bytes written as `replacement`
     char16_t replacement = 0;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,7 @@ void pageBytes(const char* bytes, unsigned long size, const char*& data, unsigne
 // otherwise. The second reading takes it.
 std::unique_ptr<CodeConv> declaredReading(const char* data, unsigned long length, int declared) {
     auto probe = std::make_unique<CodeConv>();
+    probe->SetMarkCodePlaces(true);
     if (!probe->Import(data, length, declared, true) || !CodeConv::FewIllFormed(probe->GetInvalidCount(), length))
         return nullptr;
     return probe;
@@ -89,6 +91,7 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
 
     // The text: the skeleton asked for, the caller's UTF-16, or the converted bytes.
     auto conv = std::make_unique<CodeConv>();
+    conv->SetMarkCodePlaces(true);
     const char16_t* text = nullptr;
     std::size_t textLength = 0;
     job.undecodable = false;
@@ -186,10 +189,11 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
     const bool letGo = decoded && !(coreAdapter && coreAdapter->wantsWholeReadText(*conv));
     std::function<void(std::size_t)> consumed;
     if (letGo) consumed = [&conv](std::size_t at) { conv->DiscardTextBefore(static_cast<unsigned long>(at)); };
+    // Characters the page wrote at one of two codes are saved at the code it used, each place
+    // at its own (the parser keeps the text's marks of them).
+    document->setCodeChoices(decoded ? conv->GetCodeChoices() : ZynCharsetCodec::CodeChoices());
     if (text && textLength > 0) document->createNodes(text, int(textLength), nullptr, true, consumed);
     if (letGo) conv->ReleaseText();
-    // Characters the page wrote at one of two codes are saved at the code it used.
-    document->setCodeChoices(decoded ? conv->GetCodeChoices() : ZynCharsetCodec::CodeChoices());
     if (keepWellFormed) document->wellFormed(*keepWellFormed);
 
     // A PHP page that is a single PHP block: the block goes into BODY, whose tags (and
@@ -315,6 +319,11 @@ void CQelHTMLDocUtil::_settleUnreadDeclaration(LoadJob& job) {
     pageBytes(job.bytes, job.length, data, length);
     const int settled = ZynDeclaredCharset::settleUnread(data, length, current);
     if (settled == current()) return;
+    // Declarations that disagree: another of them that reads the page whole is followed.
+    const std::vector<int> declared = loadDeclarations.codes();
+    if (std::find(declared.begin(), declared.end(), current()) != declared.end() &&
+        ZynDeclaredCharset::settle(data, length, current(), CodeConv::CHARSET_NONE) == current())
+        return;
     if (settled == CodeConv::CHARSET_ASCII && (job.decoded = declaredReading(data, length, settled))) {
         _convertAndParse(job, settled);
         setInputCharset(settled);

@@ -264,7 +264,9 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         in.read(bytes, 3);
         head.assign(bytes, size_t(in.gcount()));
     }
-    if (!zynSavePageFile(host, request, head == "\xEF\xBB\xBF", result)) {
+    // UTF-8's byte-order mark or UTF-16's in either order: the page keeps it.
+    const bool marked = head == "\xEF\xBB\xBF" || head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0;
+    if (!zynSavePageFile(host, request, marked, result)) {
         // The save names the file and its folder by their whole paths; the run's lines name
         // them from the site (or the copy).
         std::string why = result.error;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace zynedit {
 
@@ -34,6 +35,7 @@ struct SaveCheck {
 struct SaveRequest : ZynPageFileSave {
     bool copyFiles = false;       // into another folder: copy the files the page needs along
     SaveCheck* check = nullptr;   // the read-back check to make while writing, if any
+    std::string charsetAsked;     // the charset's name as --charset gave it
 };
 
 using SaveResult = ZynPageFileSaved;

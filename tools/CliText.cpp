@@ -13,7 +13,13 @@ namespace zynedit {
 
 std::u16string fromUtf8(std::string_view text) { return zynUtf8ToUtf16(text); }
 
-std::string toUtf8(std::u16string_view text) { return zynUtf16ToUtf8(text); }
+std::string toUtf8(std::u16string_view text) {
+    // The marks of characters' codes in a page's source (DuplicateCodes.h) are not shown.
+    if (std::none_of(text.begin(), text.end(), ZynCharsetCodec::isCodePlaceMark)) return zynUtf16ToUtf8(text);
+    std::u16string shown(text);
+    std::erase_if(shown, ZynCharsetCodec::isCodePlaceMark);
+    return zynUtf16ToUtf8(shown);
+}
 
 int charsetFromName(std::string_view name) {
     if (name.empty()) return 0;

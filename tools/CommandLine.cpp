@@ -376,6 +376,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             if (name == "charset") {
                 if (!value("a charset name", v)) return false;
                 request.charset = charsetFromName(v);
+                request.charsetAsked = v;
                 if (!request.charset) {
                     error = "unknown charset '" + v + "'";
                     return false;

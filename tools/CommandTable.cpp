@@ -2,6 +2,7 @@
 #include "tools/CommandTable.h"
 
 #include "editing/DomUtil.h"
+#include "platform/common/PathFunctions.h"
 #include "platform/common/ReportText.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/ElementIDDef.h"
@@ -172,7 +173,13 @@ std::string doctype(const CommandCall& c) {
     c.document->setFormatType(format);
     if (format == Document::FORMAT_HTML) c.document->wellFormed(false);
     c.host.dressHead(kZynOccasionDress);
-    return std::string(c.step.text.empty() ? "DOCTYPE removed" : "DOCTYPE set, HEAD dressed for it");
+    std::string line = c.step.text.empty() ? "DOCTYPE removed" : "DOCTYPE set, HEAD dressed for it";
+    // A file named .xhtml is read as XML by browsers: HTML markup there shows an error.
+    const CString extension = getBaseExt(c.host.pagePath().GetString());
+    if (format == Document::FORMAT_HTML && (extension.CompareNoCase(u"xhtml") == 0 || extension.CompareNoCase(u"xht") == 0))
+        line += "\n  note: the page is now HTML, which browsers do not read from an ." + extension.toUtf8() +
+                " file (they read it as XML); save it under an .html name (--save-as)";
+    return line;
 }
 
 std::string format(const CommandCall& c) {

@@ -31,6 +31,7 @@
 #include "tools/CommandLine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -114,6 +115,12 @@ std::string undecodableReason(const std::string& path, bool replacing) {
 using Failure = CommandFailure;
 
 // Whether a charset's files may start with a byte-order mark (kept as read unless asked).
+bool sameNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 bool hasByteOrderMark(int charset) {
     return charset == CodeConv::CHARSET_UTF8 || charset == CodeConv::CHARSET_UTF16LE ||
            charset == CodeConv::CHARSET_UTF16BE;
@@ -560,6 +567,9 @@ void Runner::readAgain(int charset) {
         readLength_ = file.getSize();
     }
     auto converter = std::make_unique<CodeConv>();
+    // Read as the page was loaded: the places of a character at two codes marked as the tree
+    // writes them.
+    converter->SetMarkCodePlaces(true);
     if (!converter->Import(bytes, readLength_, charset, false)) return;
     readConverter_ = std::move(converter);
     readText_ = std::u16string_view(readConverter_->GetText(), readConverter_->GetLength());
@@ -758,6 +768,13 @@ void Runner::printSaved(const Step& step, const SaveResult& result, bool moves, 
          << (newline ? newlineLabel(newline) + " line ends" : std::string("line ends kept")) << ", "
          << result.bytes << " bytes)\n";
     for (const std::string& note : result.notes) out_ << "  " << note << "\n";
+    // Latin-1's labels are read by browsers as windows-1252, whose bytes are the ones written
+    // and whose name a declaration the save writes gives.
+    const std::string& asked = step.save.charsetAsked;
+    const std::string label = zynCharsetLabel(result.charset);
+    if (!asked.empty() && result.charset == CodeConv::CHARSET_WINDOWS1252 && !sameNoCase(asked, label))
+        out_ << "  note: " << asked << " is written as " << label
+             << ", the charset browsers read for that label\n";
     if (moves) {
         out_ << "  links: " << links.links << " written for the new place";
         if (step.save.copyFiles) out_ << ", " << links.copies << (links.copies == 1 ? " file placed" : " files placed");

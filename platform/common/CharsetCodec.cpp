@@ -160,6 +160,18 @@ void countingToU(const void* context, UConverterToUnicodeArgs* args, const char*
     auto* ctx = static_cast<ToUContext*>(const_cast<void*>(context));
     ++ctx->invalid;
     *err = U_ZERO_ERROR;
+    // A lead byte whose pair maps to nothing, followed by an ASCII byte (Shift_JIS 85 40): as
+    // browsers read it, the lead alone is ill-formed and the ASCII byte is its own character.
+    if (length == 2 && units && static_cast<unsigned char>(units[0]) >= 0x80 &&
+        static_cast<unsigned char>(units[1]) < 0x80) {
+        if (ucnv_getType(args->converter) == UCNV_MBCS) {
+            const UChar read[2] = {
+                ctx->keepBytes ? UChar(ZynCharsetCodec::illFormedUnit(static_cast<unsigned char>(units[0]))) : UChar(0xFFFD),
+                UChar(static_cast<unsigned char>(units[1]))};
+            ucnv_cbToUWriteUChars(args, read, 2, 0, err);
+            return;
+        }
+    }
     if (ctx->keepBytes && units && length > 0) {
         UChar kept[32];
         int32_t n = 0;
@@ -487,6 +499,11 @@ void recordingFromU(const void* context, UConverterFromUnicodeArgs* args, const 
                     UErrorCode* err) {
     if (reason > UCNV_IRREGULAR) return;
     auto* ctx = static_cast<FromUContext*>(const_cast<void*>(context));
+    // A place mark not followed here (another charset than the page's): nothing is written.
+    if (length == 1 && codePoint <= 0xFFFF && ZynCharsetCodec::isCodePlaceMark(char16_t(codePoint))) {
+        *err = U_ZERO_ERROR;
+        return;
+    }
     const int kept = codePoint <= 0xFFFF ? ZynCharsetCodec::illFormedByte(char16_t(codePoint)) : -1;
     if (ctx->bytesBack && kept >= 0 && length == 1) {
         const char byte = static_cast<char>(kept);
@@ -556,6 +573,10 @@ struct ZynCharsetCodec::Encoder::State {
     // hold it. Sorted by unit, with a bit for each such unit (none: no bits).
     std::vector<ZynCharsetCodec::CodeChoice> overrides;
     std::vector<std::uint64_t> marks;
+    // The page's marks of places written at another code (kCodePlaceMark) are followed: its
+    // table, and the rank of a mark that ended the piece before (-1: none).
+    std::span<const ZynCharsetCodec::DuplicateCode> placeTable;
+    int placeRank = -1;
     // The converter's output, a pass at a time, and for ISO-2022-JP the source index of each
     // EUC-JP byte; as large as the pieces need, up to kChunk (short texts are common).
     std::unique_ptr<char[]> buffer;
@@ -577,9 +598,16 @@ struct ZynCharsetCodec::Encoder::State {
             overrides.push_back({unit, code});
         };
         // ISO-2022-JP has no room for the three-byte codes of JIS X 0212.
-        if (choices && choices->charset == charset)
+        if (choices && choices->charset == charset) {
             for (const ZynCharsetCodec::CodeChoice& c : choices->codes)
                 if (!iso2022 || ZynCharsetCodec::codeLength(c.code) == 2) add(c.unit, c.code);
+            if (choices->marked) {
+                placeTable = ZynCharsetCodec::duplicateCodes(charset);
+                // ISO-2022-JP follows them in its EUC-JP bytes (writeJis).
+                if (!iso2022)
+                    for (char16_t rank = 0; rank < 4; ++rank) add(char16_t(ZynCharsetCodec::kCodePlaceMark + rank), 0);
+            }
+        }
         if (charset == kGb18030) {
             // The converter writes the ideographic space at A1 A1 itself.
             for (const ZynCharsetCodec::DuplicateCode& d : ZynCharsetCodec::duplicateCodes(kGb18030))
@@ -609,6 +637,23 @@ struct ZynCharsetCodec::Encoder::State {
         return from;
     }
 
+    // The code of the unit after a place mark of `rank`; 0 when it has none there (the mark
+    // no longer stands before its character), and then it is written as any other.
+    std::uint32_t placeCode(char16_t unit, int rank) const {
+        if (rank < 0 || placeTable.empty()) return 0;
+        const std::uint32_t code = ZynCharsetCodec::codeAtRank(placeTable, unit, rank);
+        return iso2022 && code && ZynCharsetCodec::codeLength(code) != 2 ? 0 : code;
+    }
+
+    // The rank a place mark gives; -1 for any other unit.
+    static int markRank(char16_t unit) {
+        return ZynCharsetCodec::isCodePlaceMark(unit) ? unit - ZynCharsetCodec::kCodePlaceMark : -1;
+    }
+
+    static void writeCode(std::uint32_t code, std::string& out) {
+        for (std::size_t k = ZynCharsetCodec::codeLength(code); k-- > 0;) out += static_cast<char>((code >> (8 * k)) & 0xFF);
+    }
+
     // The unit at `index` of the piece, written at its own code (or, where the charset cannot
     // hold it, listed and written as a reference when asked).
     void writeOverride(char16_t unit, std::size_t index, std::string& out) {
@@ -622,7 +667,7 @@ struct ZynCharsetCodec::Encoder::State {
             }
             return;
         }
-        for (std::size_t k = ZynCharsetCodec::codeLength(code); k-- > 0;) out += static_cast<char>((code >> (8 * k)) & 0xFF);
+        writeCode(code, out);
     }
 
     // ISO-2022-JP: the EUC-JP bytes of one pass, whose source began at `from` in the piece.
@@ -666,6 +711,10 @@ struct ZynCharsetCodec::Encoder::State {
                 std::uint32_t code = (std::uint32_t(b) << 8) | p[i + 1];
                 const long at = offsets[i] < 0 ? -1 : long(from) + offsets[i];
                 if (at >= 0 && overridden(text[at])) code = overrideOf(text[at]);
+                if (at >= 0 && !placeTable.empty()) {
+                    const int rank = at > 0 ? markRank(text[at - 1]) : placeRank;
+                    if (const std::uint32_t placed = placeCode(text[at], rank)) code = placed;
+                }
                 out += static_cast<char>((code >> 8) & 0x7F);
                 out += static_cast<char>(code & 0x7F);
                 i += 2;
@@ -911,10 +960,22 @@ bool ZynCharsetCodec::Encoder::encode(const char16_t* text, std::size_t length, 
         // ended with a flush: such a unit is never half of a pair, so a half the converter
         // would hold before it is a lone one anyway.
         for (;;) {
+            // The character after a place mark, at the code the mark gives.
+            if (s.placeRank >= 0 && source < sourceLimit) {
+                const std::uint32_t code = s.placeCode(char16_t(*source), s.placeRank);
+                s.placeRank = -1;
+                if (code) {
+                    State::writeCode(code, out);
+                    ++source;
+                    continue;
+                }
+            }
             const UChar* const stop = s.nextOverridden(source, sourceLimit);
             if (!s.convert(source, stop, stop == sourceLimit ? last : true, out)) return false;
             if (stop == sourceLimit) return true;
-            s.writeOverride(char16_t(*stop), static_cast<std::size_t>(stop - s.ctx.base), out);
+            const char16_t unit = char16_t(*stop);
+            if (State::markRank(unit) >= 0) s.placeRank = State::markRank(unit);
+            else s.writeOverride(unit, static_cast<std::size_t>(stop - s.ctx.base), out);
             source = stop + 1;
         }
     }
@@ -937,6 +998,7 @@ bool ZynCharsetCodec::Encoder::encode(const char16_t* text, std::size_t length, 
         s.writeJis(text, length, from, static_cast<std::size_t>(target - bufferStart), out);
         from += count;
     } while (from < length);
+    if (!s.placeTable.empty() && length > 0) s.placeRank = State::markRank(text[length - 1]);
     if (last) s.endJis(out);
     // References and JIS X 0212 characters were listed in two runs.
     if (unmappable) std::sort(unmappable->begin() + long(listed), unmappable->end());
@@ -945,13 +1007,15 @@ bool ZynCharsetCodec::Encoder::encode(const char16_t* text, std::size_t length, 
 
 namespace ZynCharsetCodec {
 
-CodeChoices codeChoices(int charset, const char* bytes, std::size_t length) {
-    CodeChoices choices;
-    choices.charset = charset;
+namespace {
+
+// Calls `use` with each code of the duplicate table the bytes hold, in order (ISO-2022-JP
+// looked at in the EUC-JP bytes it stands for, where its JIS X 0208 pairs are EUC-JP's
+// two-byte codes, and only those).
+template <typename Use>
+void forEachDuplicateCode(int charset, const char* bytes, std::size_t length, Use use) {
     const std::span<const DuplicateCode> table = duplicateCodes(charset);
-    if (table.empty() || !bytes) return choices;
-    // ISO-2022-JP is looked at in the EUC-JP bytes it stands for, where its JIS X 0208
-    // pairs are EUC-JP's two-byte codes.
+    if (table.empty() || !bytes) return;
     std::string euc;
     const int grammar = charset == kIso2022Jp ? kEucJp : charset;
     if (charset == kIso2022Jp) {
@@ -960,12 +1024,6 @@ CodeChoices codeChoices(int charset, const char* bytes, std::size_t length) {
         length = euc.size();
     }
     const CodeBits& bits = codeBits(grammar);
-    struct Use {
-        const DuplicateCode* code;
-        std::size_t count;
-        std::size_t first;
-    };
-    std::vector<Use> uses;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     std::size_t i = 0;
     while (i < length) {
@@ -982,24 +1040,90 @@ CodeChoices codeChoices(int charset, const char* bytes, std::size_t length) {
             std::uint32_t code = 0;
             for (std::size_t k = 0; k < n; ++k) code = (code << 8) | p[i + k];
             const DuplicateCode* d = bits.maybe(code) ? findDuplicateCode(table, code) : nullptr;
-            if (d && (charset != kIso2022Jp || n == 2)) {
-                auto at = std::find_if(uses.begin(), uses.end(), [&](const Use& u) { return u.code == d; });
-                if (at == uses.end()) uses.push_back({d, 1, i});
-                else ++at->count;
-            }
+            if (d && (charset != kIso2022Jp || n == 2)) use(d, i);
         }
         i += n;
     }
+}
+
+// The code a choice gives a character: the one chosen, else the one written by itself.
+std::uint32_t chosenCode(const CodeChoices& choices, std::span<const DuplicateCode> table, char16_t unit) {
+    for (const CodeChoice& c : choices.codes)
+        if (c.unit == unit) return c.code;
+    for (const DuplicateCode& d : table)
+        if (d.unit == unit && d.written) return d.code;
+    return 0;
+}
+
+}  // namespace
+
+CodeChoices codeChoices(int charset, const char* bytes, std::size_t length) {
+    CodeChoices choices;
+    choices.charset = charset;
+    struct Use {
+        const DuplicateCode* code;
+        std::size_t count;
+        std::size_t first;
+    };
+    std::vector<Use> uses;
+    forEachDuplicateCode(charset, bytes, length, [&](const DuplicateCode* d, std::size_t at) {
+        auto found = std::find_if(uses.begin(), uses.end(), [&](const Use& u) { return u.code == d; });
+        if (found == uses.end()) uses.push_back({d, 1, at});
+        else ++found->count;
+    });
     // Each character's code: the one used most, the first met of equals.
     std::stable_sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) {
         if (a.code->unit != b.code->unit) return a.code->unit < b.code->unit;
         return a.count != b.count ? a.count > b.count : a.first < b.first;
     });
     for (std::size_t k = 0; k < uses.size(); ++k) {
-        if (k > 0 && uses[k - 1].code->unit == uses[k].code->unit) continue;
+        if (k > 0 && uses[k - 1].code->unit == uses[k].code->unit) {
+            choices.mixed = true;
+            continue;
+        }
         if (!uses[k].code->written) choices.codes.push_back({uses[k].code->unit, uses[k].code->code});
     }
     return choices;
+}
+
+bool markCodePlaces(const char* bytes, std::size_t length, CodeChoices& choices, std::u16string& text) {
+    if (!choices.mixed || choices.marked) return false;
+    const std::span<const DuplicateCode> table = duplicateCodes(choices.charset);
+    // The places of the characters written at two codes, in the order of the bytes: the rank
+    // of the code of each, -1 where it is the character's choice.
+    struct Place {
+        char16_t unit;
+        int rank;
+    };
+    std::vector<Place> places;
+    std::vector<std::pair<char16_t, std::uint32_t>> chosen;  // of each character met
+    forEachDuplicateCode(choices.charset, bytes, length, [&](const DuplicateCode* d, std::size_t) {
+        auto known = std::find_if(chosen.begin(), chosen.end(), [&](const auto& c) { return c.first == d->unit; });
+        if (known == chosen.end()) known = chosen.insert(chosen.end(), {d->unit, chosenCode(choices, table, d->unit)});
+        places.push_back({d->unit, known->second == d->code ? -1 : rankOf(table, d)});
+    });
+    // Only characters with a place at another code need their places followed in the text.
+    std::vector<std::uint64_t> followed(0x10000 / 64, 0);
+    for (const Place& p : places)
+        if (p.rank >= 0) followed[p.unit >> 6] |= std::uint64_t(1) << (p.unit & 63);
+    std::erase_if(places, [&](const Place& p) { return !((followed[p.unit >> 6] >> (p.unit & 63)) & 1); });
+    if (places.empty()) return false;
+    std::u16string marked;
+    marked.reserve(text.size() + places.size());
+    std::size_t next = 0;
+    for (const char16_t unit : text) {
+        if ((followed[unit >> 6] >> (unit & 63)) & 1) {
+            // The text holds the characters in the order of their codes.
+            if (next == places.size() || places[next].unit != unit) return false;
+            if (places[next].rank >= 0) marked += char16_t(kCodePlaceMark + places[next].rank);
+            ++next;
+        }
+        marked += unit;
+    }
+    if (next != places.size()) return false;
+    text.swap(marked);
+    choices.marked = true;
+    return true;
 }
 
 const char* icuName(int charset) {

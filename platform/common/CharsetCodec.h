@@ -59,6 +59,12 @@ bool encode(int charset, const char16_t* text, std::size_t length, bool asRefere
 // Empty for a charset whose characters have one code each.
 CodeChoices codeChoices(int charset, const char* bytes, std::size_t length);
 
+// For choices that are mixed: puts a mark (kCodePlaceMark) before each character of `text`,
+// the decoding of the bytes, that they write at another code than its choice, so that each
+// place comes back as written, and sets choices.marked. False, with text as it was, when the
+// text does not hold those characters one for one with the bytes' codes.
+bool markCodePlaces(const char* bytes, std::size_t length, CodeChoices& choices, std::u16string& text);
+
 // The ICU converter name used for a charset; null for codes without one.
 const char* icuName(int charset);
 

@@ -226,6 +226,7 @@ const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int ch
     }
     if (detectNewline) newline_ = FindNewline(text_.data(), text_.size());
     choices_ = ZynCharsetCodec::codeChoices(use, data, length);
+    if (markPlaces_ && choices_.mixed) ZynCharsetCodec::markCodePlaces(data, length, choices_, text_);
     return text_.c_str();
 }
 

@@ -123,6 +123,11 @@ public:
     // for an export of a page read earlier.
     const ZynCharsetCodec::CodeChoices& GetCodeChoices() const { return choices_; }
     void SetCodeChoices(ZynCharsetCodec::CodeChoices choices) { choices_ = std::move(choices); }
+    // Import marks each place of a character the bytes write at two codes that uses another
+    // than its choice (ZynCharsetCodec::kCodePlaceMark before it), for a reader that keeps
+    // the marks where it keeps the text as written (the page parser) and drops them from
+    // what the text says. Off unless asked.
+    void SetMarkCodePlaces(bool on) { markPlaces_ = on; }
 
     // Ill-formed byte sequences of the last import (each became U+FFFD).
     int GetInvalidCount() const { return invalid_; }
@@ -209,4 +214,5 @@ private:
     bool utf16Bom_ = true;
     bool asReference_ = false;
     bool bytesBack_ = false;
+    bool markPlaces_ = false;
 };

@@ -411,4 +411,19 @@ const DuplicateCode* findDuplicateCode(std::span<const DuplicateCode> table, std
     return at != table.end() && at->code == code ? &*at : nullptr;
 }
 
+std::uint32_t codeAtRank(std::span<const DuplicateCode> table, char16_t unit, int rank) {
+    for (const DuplicateCode& d : table)
+        if (d.unit == unit && rank-- == 0) return d.code;
+    return 0;
+}
+
+int rankOf(std::span<const DuplicateCode> table, const DuplicateCode* code) {
+    int rank = 0;
+    for (const DuplicateCode& d : table) {
+        if (&d == code) return rank;
+        if (d.unit == code->unit) ++rank;
+    }
+    return -1;
+}
+
 }  // namespace ZynCharsetCodec

@@ -49,7 +49,25 @@ struct CodeChoice {
 struct CodeChoices {
     int charset = 0;
     std::vector<CodeChoice> codes;
-    bool empty() const { return codes.empty(); }
+    // Some character is written at two of its codes (mixed); where it is, the text read may
+    // mark each place that uses another code than its choice (marked, markCodePlaces).
+    bool mixed = false;
+    bool marked = false;
+    bool empty() const { return codes.empty() && !marked; }
 };
+
+// The mark of a place whose character, the unit after it, is written at another code than
+// its character's choice: a lone low half of a pair (no decoded text holds one, and the
+// units of kept ill-formed bytes are below it), U+DD00 plus the rank of the code among the
+// character's codes in its table. The page's text holds it only where the page's source is
+// kept as written; a writing in the page's charset writes the character at that code, any
+// other drops the mark.
+constexpr char16_t kCodePlaceMark = 0xDD00;
+constexpr bool isCodePlaceMark(char16_t unit) { return (unit & 0xFFFC) == kCodePlaceMark; }
+
+// The code of `unit` at `rank` among its codes in the table (table order); 0 when none.
+std::uint32_t codeAtRank(std::span<const DuplicateCode> table, char16_t unit, int rank);
+// The rank of an entry among the codes of its character in the table.
+int rankOf(std::span<const DuplicateCode> table, const DuplicateCode* code);
 
 }  // namespace ZynCharsetCodec

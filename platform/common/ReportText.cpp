@@ -12,6 +12,8 @@ std::size_t ZynTextPlace::step(std::u16string_view text, std::size_t i) {
         column = 1;
         return i + 1;
     }
+    // The mark of a character's code (DuplicateCodes.h) is no character of the page.
+    if (ZynCharsetCodec::isCodePlaceMark(c)) return i + 1;
     ++column;
     // A pair is one character; a low half standing alone is a kept byte.
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)

@@ -58,7 +58,8 @@ ZynUndoLog::AttrState stateOf(const Element* e, int index) {
     s.raw = a->getSource();
     s.quote = a->getQuote();
     s.noValue = !a->hasValue();
-    s.hasRefs = a->getSource().find(u'&') != std::u16string::npos;
+    s.hasRefs = a->getSource().find(u'&') != std::u16string::npos ||
+                std::any_of(a->getSource().begin(), a->getSource().end(), ZynCharsetCodec::isCodePlaceMark);
     s.position = index;
     return s;
 }

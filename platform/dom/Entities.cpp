@@ -1,5 +1,7 @@
 #include "platform/dom/Entities.h"
 
+#include "platform/common/DuplicateCodes.h"
+
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -296,6 +298,8 @@ std::u16string zynDecodeText(std::u16string_view source) {
             out += kZynRefMark;
             out += kZynRefMark;
             ++i;
+        } else if (ZynCharsetCodec::isCodePlaceMark(source[i])) {
+            ++i;  // the code of the character after it: the text has no unit for it
         } else {
             out += source[i++];
         }
@@ -315,7 +319,8 @@ size_t zynSourceOffset(std::u16string_view source, size_t dataOffset) {
             d += (isMarkupChar(cp) ? 0 : 1) + (cp > 0xFFFF ? 2 : 1);
             i += len;
         } else {
-            d += source[i] == kZynRefMark ? 2 : 1;
+            // A place mark stands for nothing of the text: it goes with the unit after it.
+            d += source[i] == kZynRefMark ? 2 : ZynCharsetCodec::isCodePlaceMark(source[i]) ? 0 : 1;
             ++i;
         }
     }
@@ -355,6 +360,8 @@ std::u16string zynDecodeAttribute(std::u16string_view source) {
         if (source[i] == u'&' && zynReadReference(source, i, true, cp, len)) {
             appendCodePoint(out, cp);
             i += len;
+        } else if (ZynCharsetCodec::isCodePlaceMark(source[i])) {
+            ++i;
         } else {
             out += source[i++];
         }

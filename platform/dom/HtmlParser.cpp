@@ -138,7 +138,8 @@ int elementId(const Node* n) {
 
 }  // namespace
 
-ZynHtmlParser::ZynHtmlParser(Document* doc, bool html) : doc_(doc), html_(html), idCount_(EID_LAST + 1, 0) {}
+ZynHtmlParser::ZynHtmlParser(Document* doc, bool html)
+    : doc_(doc), html_(html), codeMarks_(doc && doc->getCodeChoices().marked), idCount_(EID_LAST + 1, 0) {}
 
 // ---- entry --------------------------------------------------------------------------------
 
@@ -604,7 +605,7 @@ void ZynHtmlParser::appendText(size_t start, size_t end, bool decode) {
     bool special = false;
     if (decode)
         for (char16_t c : raw)
-            if (c == u'&' || c == u'<' || c == kZynRefMark) {
+            if (c == u'&' || c == u'<' || c == kZynRefMark || (codeMarks_ && ZynCharsetCodec::isCodePlaceMark(c))) {
                 special = true;
                 break;
             }
@@ -967,7 +968,8 @@ bool ZynHtmlParser::readStartTag() {
         attr->unterminated_ = a.unterminated;
         if (!a.noValue) {
             attr->raw_.assign(s_ + a.valueStart, a.valueLen);
-            attr->hasRefs_ = attr->raw_.find(u'&') != std::u16string::npos;
+            attr->hasRefs_ = attr->raw_.find(u'&') != std::u16string::npos ||
+                             (codeMarks_ && std::any_of(attr->raw_.begin(), attr->raw_.end(), ZynCharsetCodec::isCodePlaceMark));
         }
         if (!style && equalsNoCase(attr->name_, u"style")) style = true;
     }

@@ -97,6 +97,9 @@ private:
 
     Document* doc_;
     bool html_;
+    // The text marks places of characters at another of their codes (the document's code
+    // choices say so): such a mark is held in the source only.
+    bool codeMarks_;
     const char16_t* s_ = nullptr;
     size_t n_ = 0;
     size_t pos_ = 0;

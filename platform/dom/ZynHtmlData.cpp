@@ -23,8 +23,11 @@ bool zynReadPageFile(Document& document, const char16_t* path, CodeConv& conv) {
         conv.Import("", 0, CodeConv::CHARSET_AUTO, true);
         return true;
     }
+    conv.SetMarkCodePlaces(true);
     const char16_t* text = conv.Import(file.getData(), file.getSize(), CodeConv::CHARSET_AUTO, true);
     if (!text || conv.GetLength() > static_cast<unsigned long>(INT_MAX)) return false;
+    // The parser keeps the places the text marks (CodeConv::SetMarkCodePlaces).
+    document.setCodeChoices(conv.GetCodeChoices());
     document.createNodes(text, static_cast<int>(conv.GetLength()), nullptr, true);
     return true;
 }

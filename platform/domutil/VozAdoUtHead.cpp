@@ -238,12 +238,33 @@ std::u16string CVozAdoUtHead::getPI() const {
     return dt ? dt->getSource() : std::u16string();
 }
 
+// The declaration goes with the line end that ended its line, where it had a line of its
+// own: the page then starts (or goes on after its XML declaration) without an empty line.
+void CVozAdoUtHead::removeDoctype(DocumentTypeNode* doctype) {
+    auto endsLine = [](const Node* node) {
+        if (!node) return true;
+        if (!node->isText()) return false;
+        const std::u16string& data = static_cast<const Text*>(node)->data();
+        return !data.empty() && (data.back() == u'\n' || data.back() == u'\r');
+    };
+    Node* after = doctype->getNextSibling();
+    const bool ownLine = endsLine(doctype->getPreviousSibling());
+    doc_->deleteNodes(doctype);
+    if (!ownLine || !after || !after->isText() || !static_cast<Text*>(after)->isSpaceText()) return;
+    Text* text = static_cast<Text*>(after);
+    const std::u16string& data = text->data();
+    const int lineEnd = data.rfind(u"\r\n", 0) == 0 ? 2 : (data[0] == u'\n' || data[0] == u'\r') ? 1 : 0;
+    if (lineEnd == 0) return;
+    if (lineEnd == text->getLength()) doc_->deleteNodes(text);
+    else text->Delete(0, lineEnd);
+}
+
 bool CVozAdoUtHead::setPI(const std::u16string& text, const std::u16string& root) {
     if (!doc_) return false;
     DocumentTypeNode* old = doc_->getDoctypeNode();
     std::u16string wanted = S::trimBlanks(text);
     if (wanted.empty()) {
-        if (old) doc_->deleteNodes(old);
+        if (old) removeDoctype(old);
         return true;
     }
     if (!S::startsWithNoCase(wanted, u"<!DOCTYPE")) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 class Document;
+class DocumentTypeNode;
 class Element;
 class Node;
 
@@ -123,6 +124,8 @@ public:
     CString getIcon(int kinds) const;
 
 private:
+    // Deletes the page's DOCTYPE and the line end of its line.
+    void removeDoctype(DocumentTypeNode* doctype);
     // Writes touch only this document's nodes.
     bool writable(const Node* scope) const;
     Element* headFor(Node* scope, bool create) const;

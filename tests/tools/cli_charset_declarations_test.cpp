@@ -246,3 +246,94 @@ TEST_F(CliTest, RefusalsNameTheCauseAndAFixThatWorks) {
     result = run({"bad.html", "--input-charset", "windows-1252"});
     EXPECT_EQ(result.status, 0) << result.err;
 }
+
+// A UTF-16 XHTML page without a byte-order mark, declared only by its XML declaration, loses
+// that declaration to --doctype html5: the save writes a byte-order mark and says so, so that
+// the page (and a browser) reads it again as UTF-16.
+TEST_F(CliTest, AnUnmarkedUtf16PageLeftUndeclaredGetsAByteOrderMark) {
+    std::string xhtml = kLatinXhtml;
+    xhtml.replace(xhtml.find("ISO-8859-1"), 10, "UTF-16");
+    xhtml.replace(xhtml.find("St\xe9phane"), 9, "St\xC3\xA9phane");
+    std::string page = cli_test::encode(xhtml, CodeConv::CHARSET_UTF16LE);
+    if (page.rfind("\xFF\xFE", 0) == 0) page.erase(0, 2);
+    ASSERT_EQ(page.substr(0, 4), std::string("<\0?\0", 4));
+    write("in.xhtml", page);
+    RunResult result = run({"in.xhtml", "--doctype", "html5", "--save-as", "out.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("byte-order mark: written"), std::string::npos) << result.out;
+    const std::string saved = read("out.html");
+    ASSERT_GE(saved.size(), 4u);
+    EXPECT_EQ(saved.substr(0, 4), std::string("\xFF\xFE<\0", 4));
+    EXPECT_EQ(saved.find(std::string("x\0m\0l\0", 6)), std::string::npos) << "the XML declaration is gone";
+
+    result = run({"out.html", "--select", "St\xC3\xA9phane"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("charset: UTF-16LE"), std::string::npos) << result.out;
+
+    // A page that keeps its declaration keeps its lack of a mark.
+    result = run({"in.xhtml", "--select", "St\xC3\xA9phane", "--bold", "--save-as", "kept.xhtml"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("kept.xhtml").substr(0, 4), std::string("<\0?\0", 4));
+}
+
+// What a save or a DOCTYPE change cannot do as asked is said: ISO-8859-1 is written (and
+// declared) as windows-1252, a Shift_JIS page has no byte-order mark, an .xhtml file made
+// HTML is read by no browser; --doctype none takes the DOCTYPE's line with it.
+TEST_F(CliTest, WhatCannotBeDoneAsAskedIsSaid) {
+    write("utf8.html", "<html><head><meta charset=\"UTF-8\"><title>t</title></head><body><p>St\xC3\xA9phane</p></body></html>\n");
+    RunResult result = run({"utf8.html", "--charset", "iso-8859-1", "--save-as", "latin.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("  note: iso-8859-1 is written as windows-1252, the charset browsers read for that label"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(read("latin.html").find("<meta charset=\"windows-1252\"><title>t</title></head><body><p>St\xE9phane"),
+              std::string::npos)
+        << read("latin.html");
+    write("page.xhtml", kLatinXhtml);
+
+    write("sjis.html", "<html><head><meta charset=\"Shift_JIS\"><title>t</title></head><body><p>" +
+                           cli_test::encode("天気", CodeConv::CHARSET_SHIFT_JIS) + "</p></body></html>\n");
+    result = run({"sjis.html", "--bom", "--save-as", "marked.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("  byte-order mark: none written, since Shift_JIS has none"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(read("marked.html"), read("sjis.html"));
+
+    result = run({"page.xhtml", "--doctype", "html5", "--save-as", "html5.xhtml"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("  note: the page is now HTML, which browsers do not read from an .xhtml file"),
+              std::string::npos)
+        << result.out;
+    result = run({"page.xhtml", "--doctype", "xhtml1-strict", "--save-as", "strict.xhtml"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.find("note: the page is now HTML"), std::string::npos) << result.out;
+
+    for (const std::string page : {"<!DOCTYPE html>\n<html><head><title>t</title></head><body><p>x</p></body></html>\n",
+                                   "<?xml version=\"1.0\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+                                   "\"x.dtd\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title>"
+                                   "</head><body><p>x</p></body></html>\n"}) {
+        write("typed.html", page);
+        result = run({"typed.html", "--doctype", "none", "--save-as", "none.html"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string saved = read("none.html");
+        EXPECT_EQ(saved.find("\n\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.front(), '\n') << saved;
+    }
+}
+
+// A GB18030 page whose first META says Big5, which zynedit does not read, and whose second
+// says GB18030: the declaration that reads it whole is followed, and a save makes the first
+// META, which browsers follow, name it too.
+TEST_F(CliTest, OfDisagreeingDeclarationsTheOneThatReadsThePageIsFollowed) {
+    const std::string page =
+        "<html><head><meta charset=\"Big5\">\n"
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=GB18030\">\n<title>t</title></head>\n<body><p>" +
+        cli_test::encode("中文网页的内容，今天天气很好。", CodeConv::CHARSET_GB18030) + "</p></body></html>\n";
+    write("in.html", page);
+    const RunResult result = run({"in.html", "--select", "今天天气", "--save-as", "same.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("charset: GB18030 (declared; it also declares Big5"), std::string::npos) << result.out;
+    std::string saved = page;
+    saved.replace(saved.find("Big5"), 4, "GB18030");
+    EXPECT_EQ(read("same.html"), saved);
+}

@@ -220,3 +220,21 @@ TEST_F(CliTest, ARefusalNamesTheDeclaredCharset) {
         EXPECT_EQ(result.err.find("no other charset reads"), std::string::npos) << result.err;
     }
 }
+
+// A Shift_JIS pair that maps to nothing and ends in an ASCII byte (85 40, from pages made on
+// another system) is read as browsers read it: the lead byte ill-formed, the ASCII byte its
+// own character. The text around it is found, a UTF-8 save with replacement keeps the "@",
+// and a plain save gives the bytes back.
+TEST_F(CliTest, AnUnmappedPairEndingInAsciiKeepsItsAsciiCharacter) {
+    const std::string bytes = strayPage("Shift_JIS", kSjis, "\x85\x40 here");
+    write("in.html", bytes);
+    RunResult result = run({"in.html", "--select", "@ here", "--save-as", "same.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("    line 3, column 12: 0x85\n"), std::string::npos) << result.out;
+    EXPECT_TRUE(read("same.html") == bytes) << "the bytes did not come back as they were";
+
+    result = run({"in.html", "--replace-invalid", "--charset", "UTF-8", "--save-as", "utf8.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string utf8 = read("utf8.html");
+    EXPECT_NE(utf8.find("\xE5\xA4\xA9\xE6\xB0\x97\xEF\xBF\xBD@ here</p>"), std::string::npos) << utf8;
+}

@@ -188,3 +188,72 @@ TEST_F(CliTest, Utf16PagesKeepTheirMarkAndLabelAsWritten) {
         EXPECT_NE(again.out.find("UTF-16LE"), std::string::npos) << again.out;
     }
 }
+
+// A page writing one character at two of its codes gets each place back at its own code:
+// after a plain save, an edit elsewhere and one in the same text; in text, in an attribute
+// and beside each other. The character is found whichever code it has, and a save in
+// another charset writes it plainly.
+TEST_F(CliTest, EachPlaceOfACharacterWithTwoCodesKeepsItsCode) {
+    // The codes of the character (`a` and `b`) as the page's charset writes them, and the
+    // character in UTF-8.
+    const struct Case {
+        const char* name;
+        const char* charset;
+        std::string a, b;
+        std::string utf8;
+    } cases[] = {
+        {"Shift_JIS, IBM and NEC-selected kanji", "Shift_JIS", "\xFA\x5C", "\xED\x40", "\xE7\xBA\x8A"},
+        {"Shift_JIS, JIS row 2 and NEC row 13", "Shift_JIS", "\x81\xE0", "\x87\x90", "\xE2\x89\x92"},
+        {"EUC-JP, IBM kanji and JIS X 0212", "EUC-JP", "\xF9\xAD", "\x8F\xB0\xA9", "\xE4\xB8\xA8"},
+        {"EUC-JP, JIS row 2 and NEC row 13", "EUC-JP", "\xA2\xE2", "\xAD\xF0", "\xE2\x89\x92"},
+        {"ISO-2022-JP, JIS row 2 and NEC row 13", "ISO-2022-JP", "\xA2\xE2", "\xAD\xF0", "\xE2\x89\x92"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string& a = c.a;
+        const std::string& b = c.b;
+        std::string page = declaredPage(c.charset, "x" + b + a + "y word " + a + " z" + b) + "<p title=\"" + a + b +
+                           "\">" + b + "</p><p>" + a + " " + b + b + " other</p>\n";
+        // ISO-2022-JP: the EUC-JP codes made JIS, each run of them between its escapes.
+        std::string jis;
+        bool inJis = false;
+        for (const char byte : page) {
+            const bool high = (static_cast<unsigned char>(byte) & 0x80) != 0;
+            if (high != inJis) jis += high ? "\x1B$B" : "\x1B(B";
+            inJis = high;
+            jis += static_cast<char>(byte & 0x7F);
+        }
+        if (std::string(c.charset) == "ISO-2022-JP") page = jis;
+        const struct Run {
+            const char* name;
+            std::vector<std::string> commands;
+            std::string edited;  // the bytes the edit changes
+        } runs[] = {
+            {"plain save", {}, ""},
+            {"edit elsewhere", {"--select", "word", "--bold"}, "word"},
+            {"typing in the same text", {"--caret-after", "word", "--type", "s"}, "word"},
+        };
+        for (const Run& r : runs) {
+            SCOPED_TRACE(r.name);
+            write("in.html", page);
+            std::vector<std::string> args{"in.html"};
+            args.insert(args.end(), r.commands.begin(), r.commands.end());
+            args.push_back("--save");
+            const RunResult result = run(args);
+            ASSERT_EQ(result.status, 0) << result.err;
+            if (r.edited.empty()) EXPECT_EQ(read("in.html"), page);
+            else expectSameOutside(page, read("in.html"), r.edited);
+        }
+        // Found at either code, and written plainly in UTF-8.
+        write("in.html", page);
+        const RunResult found = run({"in.html", "--select", c.utf8 + " z" + c.utf8, "--bold", "--save"});
+        EXPECT_EQ(found.status, 0) << found.err;
+        if (std::string(c.charset) != "ISO-2022-JP") expectSameOutside(page, read("in.html"), a + " z" + b);
+        write("in.html", page);
+        const RunResult utf8 = run({"in.html", "--charset", "UTF-8", "--save-as", "out.html"});
+        ASSERT_EQ(utf8.status, 0) << utf8.err;
+        const std::string out = read("out.html");
+        EXPECT_NE(out.find("x" + c.utf8 + c.utf8 + "y word " + c.utf8 + " z" + c.utf8), std::string::npos) << out;
+        EXPECT_NE(out.find("<p title=\"" + c.utf8 + c.utf8 + "\">" + c.utf8 + "</p>"), std::string::npos) << out;
+    }
+}

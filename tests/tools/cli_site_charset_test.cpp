@@ -104,3 +104,18 @@ TEST_F(CliSiteCharsetTest, AnUndeclaredPageGivenAJapaneseLinkDeclaresItsCharset)
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("charset: Shift_JIS (declared)"), std::string::npos) << result.out;
 }
+
+// A UTF-16 page with a byte-order mark rewritten by a site run keeps the mark, which alone
+// makes a browser read it as UTF-16 (its META naming UTF-16 does not).
+TEST_F(CliSiteCharsetTest, AUtf16PageRewrittenByASiteRunKeepsItsByteOrderMark) {
+    const std::string html = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-16\">"
+                             "<title>t</title></head><body><img src=\"img/a.gif\"></body></html>\n";
+    write("site/index.html", cli_test::encode(html, CodeConv::CHARSET_UTF16LE));
+    ASSERT_EQ(read("site/index.html").substr(0, 2), "\xFF\xFE");
+    write("site/img/a.gif", "GIF89a");
+    const RunResult result = run({"--site", "site", "--move", "img", "--to", "pics"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    std::string moved = html;
+    moved.replace(moved.find("img/a.gif"), 9, "pics/a.gif");
+    EXPECT_TRUE(read("site/index.html") == cli_test::encode(moved, CodeConv::CHARSET_UTF16LE));
+}

@@ -200,3 +200,48 @@ TEST(DuplicateCodes, Gb18030ReadsTheCodesBrowsersReadAsRealCharacters) {
     EXPECT_EQ(out, "a&#59277;b");
     EXPECT_EQ(unmappable, std::vector<long>{1});
 }
+
+// Read for a page, a character written at two codes has the places of the code it uses less
+// marked in the text: written back in pieces, cut anywhere (between a mark and its character
+// too), every place gets its own code; written in another charset, the marks are dropped.
+TEST(DuplicateCodes, EachMarkedPlaceComesBackAtItsOwnCodeWhereverAPieceEnds) {
+    const struct Case {
+        const char* name;
+        int charset;
+        std::string bytes;
+        std::u16string characters;
+        long marks;  // the places at the code their character uses less (the first of equals)
+    } cases[] = {
+        {"Shift_JIS", CodeConv::CHARSET_SHIFT_JIS, "\xFA\x5C\xED\x40\xFA\x5C a \x81\xE0\x87\x90",
+         u"\u7E8A\u7E8A\u7E8A a \u2252\u2252", 2},
+        {"EUC-JP", CodeConv::CHARSET_EUC_JP, "\xF9\xAD\x8F\xB0\xA9 \xA2\xE2\xAD\xF0\xAD\xF0",
+         u"\u4E28\u4E28 \u2252\u2252\u2252", 2},
+        {"ISO-2022-JP", CodeConv::CHARSET_ISO2022JP, "\x1B$B\"b-p\x1B(B a \x1B$B\"b\x1B(B", u"\u2252\u2252 a \u2252", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CodeConv conv;
+        conv.SetMarkCodePlaces(true);
+        ASSERT_NE(conv.Import(c.bytes.data(), static_cast<unsigned long>(c.bytes.size()), c.charset, false), nullptr);
+        const std::u16string text(conv.GetText(), conv.GetLength());
+        EXPECT_TRUE(conv.GetCodeChoices().marked);
+        std::u16string characters = text;
+        std::erase_if(characters, ZynCharsetCodec::isCodePlaceMark);
+        EXPECT_EQ(characters, c.characters);
+        EXPECT_EQ(std::count_if(text.begin(), text.end(), ZynCharsetCodec::isCodePlaceMark), c.marks);
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            std::string out;
+            ASSERT_TRUE(conv.BeginExport([&](const char* b, std::size_t n) {
+                out.append(b, n);
+                return true;
+            }, c.charset, 0));
+            ASSERT_TRUE(conv.ExportPiece(text.data(), cut));
+            ASSERT_TRUE(conv.ExportPiece(text.data() + cut, text.size() - cut));
+            ASSERT_TRUE(conv.EndExport());
+            EXPECT_EQ(hex(out), hex(c.bytes)) << "cut at " << cut;
+        }
+        const char* utf8 = conv.Export(text.data(), static_cast<long>(text.size()), CodeConv::CHARSET_UTF8, 0);
+        ASSERT_NE(utf8, nullptr);
+        EXPECT_EQ(std::string(utf8, conv.GetExportLength()), zynUtf16ToUtf8(c.characters));
+    }
+}

@@ -6,6 +6,7 @@
 
 #include "platform/files/FileRun.h"
 
+#include "platform/dom/CharacterData.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
@@ -145,3 +146,37 @@ TEST(HtmlData, UpdateLeavesAPageThatHoldsItsBytes) {
 }
 
 }  // namespace
+
+// A Shift_JIS page writing U+7E8A at two codes (FA 5C and ED 40): its text, attributes and
+// comments say the character whichever code it has, and every place is written back at its
+// own, after its text is split and a character beside it deleted too.
+TEST(HtmlData, EachPlaceOfACharacterWithTwoCodesIsWrittenAtItsOwn) {
+    TempFolder dir;
+    const std::string page =
+        "<html><head><meta charset=\"Shift_JIS\"><title>t</title></head>\n<body><p title=\"\xED\x40\xFA\x5C\">"
+        "a\xFA\x5C\xED\x40x\xED\x40</p><!-- \xED\x40 --></body></html>\n";
+    const CString path = dir.write("page.html", page);
+    CZynHtmlData data(u"HTML");
+    ASSERT_NE(data.CreateNodeData(path), nullptr);
+    Document* document = data.GetDocument();
+    Element* p = nullptr;
+    for (Node* n = document; n; n = n->nextInTree(nullptr))
+        if (n->isElement() && static_cast<Element*>(n)->getElementID() == EID_P) p = static_cast<Element*>(n);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getAttribute(u"title"), u"\u7E8A\u7E8A");
+    auto* text = static_cast<Text*>(p->getFirstChild());
+    ASSERT_TRUE(text && text->isText());
+    EXPECT_EQ(text->getData(), u"a\u7E8A\u7E8Ax\u7E8A");
+
+    ASSERT_NE(text->splitText(2), nullptr);
+    ASSERT_TRUE(data.WriteNodeData(path, 0, 0));
+    EXPECT_TRUE(dir.read("page.html") == page);
+    auto* rest = static_cast<Text*>(text->getNextSibling());
+    ASSERT_TRUE(rest && rest->isText());
+    EXPECT_EQ(rest->getData(), u"\u7E8Ax\u7E8A");
+    ASSERT_TRUE(rest->Delete(1, 1, false));
+    ASSERT_TRUE(data.WriteNodeData(path, 0, 0));
+    std::string edited = page;
+    edited.erase(edited.find("x\xED\x40<"), 1);
+    EXPECT_TRUE(dir.read("page.html") == edited);
+}
