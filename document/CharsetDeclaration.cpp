@@ -116,7 +116,12 @@ bool declareMetaCharset(Document* document, DomUtil& toolbox, const std::u16stri
     if (!content.empty()) {
         std::size_t at = 0, length = 0;
         const bool hasCharset = ZynDeclaredCharset::findValue(content, u"charset", at, length);
-        if (!hasCharset || !names(content.substr(at, length), charset)) {
+        // One that names no charset, or a label browsers do not know, declares nothing: it
+        // is kept as written unless the page is to declare its charset (`add`).
+        const bool declares = hasCharset && ZynDeclaredCharset::knownLabel(content.substr(at, length));
+        if (!declares && !add) {
+            // kept
+        } else if (!declares || !names(content.substr(at, length), charset)) {
             std::u16string type = trim(content.substr(0, content.find(u';')));
             if (type.empty()) type = u"text/html";
             const std::u16string written = type + u"; charset=" + name;
@@ -135,8 +140,9 @@ bool declareMetaCharset(Document* document, DomUtil& toolbox, const std::u16stri
     for (int i = 0; i < metas.getLength(); ++i) {
         auto* meta = static_cast<Element*>(metas.item(i));
         if (!meta || !meta->hasAttribute(u"charset")) continue;
-        html5 = true;
         const std::u16string before = meta->getAttribute(u"charset");
+        if (!add && !ZynDeclaredCharset::knownLabel(before)) continue;
+        html5 = true;
         if (names(trim(before), charset)) continue;
         meta->setAttribute(u"charset", name);
         if (rewrites) rewrites->push_back({false, false, before, name});

@@ -156,7 +156,8 @@ bool zynSavePageFile(CZynPageHost& host, const ZynPageFileSave& request, bool re
         result.error = "cannot write '" + target + "' in " + zynCharsetLabel(charset) + ": " +
                        std::to_string(saved.unmappable.size()) +
                        (saved.unmappable.size() == 1 ? " character has" : " characters have") + " no " +
-                       zynCharsetLabel(charset) + " form (first: " + describePlace(saved.text, saved.unmappable.front()) + ")";
+                       zynCharsetLabel(charset) + " form (first: " + describePlace(saved.text, saved.unmappable.front()) +
+                       "); --charset UTF-8 writes the page in UTF-8, declaring it";
         return false;
     case zyndoc::PageSaveResult::CANNOT_ENCODE:
         result.error = "cannot write '" + target + "' in " + zynCharsetLabel(charset) + ": the converter cannot write this charset";
@@ -173,6 +174,12 @@ bool zynSavePageFile(CZynPageHost& host, const ZynPageFileSave& request, bool re
     if (saved.utf16BomAdded)
         result.notes.push_back("byte-order mark: written, since the page no longer declares its charset and no browser "
                                "reads UTF-16 without one");
+    if (saved.unchosenCharset) {
+        // The page is in UTF-8 from here on, and declares it.
+        host.setPageCharset(charset);
+        result.notes.push_back("written in " + zynCharsetLabel(charset) + ": the page declared no charset and " +
+                               zynCharsetLabel(saved.unchosenCharset) + " cannot hold its text (--charset names another)");
+    }
     if (saved.replaced > 0)
         result.notes.push_back(std::to_string(saved.replaced) + (saved.replaced == 1 ? " ill-formed byte" : " ill-formed bytes") +
                                " written as " + (saved.replacement == u'?' ? std::string("\"?\"") : std::string("U+FFFD")));

@@ -5,6 +5,7 @@
 #include "document/CharsetDeclaration.h"
 #include "document/QelDocUtilCore.h"
 #include "editing/DomUtil.h"
+#include "platform/common/CharsetCodec.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/dom/Document.h"
@@ -33,6 +34,30 @@ bool holdsNonAscii(Document* document) {
         return !found;
     });
     return found;
+}
+
+// Whether the charset holds every character of the page's markup, found as it is written.
+bool charsetHolds(Document* document, int charset) {
+    ZynCharsetCodec::Encoder encoder;
+    if (!encoder.open(charset, false)) return false;
+    std::string bytes;
+    std::vector<long> unmappable;
+    ZynSerializer::writeInPieces(document, true, kPiece, [&](std::u16string_view piece) {
+        bytes.clear();
+        encoder.encode(piece.data(), piece.size(), false, bytes, &unmappable);
+        return unmappable.empty();
+    });
+    return unmappable.empty();
+}
+
+// Whether nobody chose the charset the page is to be written in: the save names none, the
+// user gave none for the reading, and the page declares none and its bytes did not tell it
+// (an ASCII page given the default charset).
+bool charsetUnchosen(const PageSaveRequest& request, int charset) {
+    return !request.charset && !request.charsetInBytes && !CodeConv::IsCharsetCode(CodeConv::GetImportCharset()) &&
+           charset != CodeConv::CHARSET_UTF8 && charset != CodeConv::CHARSET_UTF16LE &&
+           charset != CodeConv::CHARSET_UTF16BE && charset != CodeConv::CHARSET_ASCII &&
+           !pageDeclarations(request.document, *request.toolbox).any();
 }
 
 // A page that declares no charset and now holds non-ASCII text written in a charset nobody
@@ -131,8 +156,11 @@ bool declareCharset(Document* document, DomUtil& toolbox, int charset, bool addM
         const std::u16string before = declaration->getSource();
         // One without an encoding names UTF-8, which bytes that are all ASCII are as well: it
         // is true of them in any charset, and a page whose charset was a guess keeps it so.
-        const bool namesUtf8 = declaredValue(before, u"encoding").empty();
-        const std::u16string after = namesUtf8 && !holdsNonAscii(document) ? before : withEncoding(before, name, charset);
+        // One naming a label browsers do not know declares nothing, and is kept as written
+        // while the bytes are ASCII too.
+        const std::u16string encoding = declaredValue(before, u"encoding");
+        const bool keepsForAscii = encoding.empty() || !ZynDeclaredCharset::knownLabel(encoding);
+        const std::u16string after = keepsForAscii && !holdsNonAscii(document) ? before : withEncoding(before, name, charset);
         if (after != before) {
             declaration->setSource(after);
             rewrites.push_back({DeclarationRewrite::XML_DECLARATION, false, false, before, after});
@@ -150,6 +178,13 @@ bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
     }
     int charset = request.charset ? request.charset : request.pageCharset;
     if (!CodeConv::IsCharsetCode(charset)) charset = CodeConv::GetDefaultCharset();
+    // Text the default charset cannot hold, typed into a page whose charset nobody chose, is
+    // written in UTF-8 (and the page declares it below) rather than refused in a charset the
+    // user never named.
+    if (charsetUnchosen(request, charset) && !charsetHolds(document, charset)) {
+        result.unchosenCharset = charset;
+        charset = CodeConv::CHARSET_UTF8;
+    }
     result.charset = charset;
 
     const CString path = request.store ? request.path : ZynGetLongPathName(request.path.GetString());

@@ -7,7 +7,7 @@
 // CHARSET and the encoding of its XML declaration are rewritten where they name another; a
 // page without a Content-Type META gets one when the save asks, and a page that declares no
 // charset at all gets one when non-ASCII text goes into it in a charset nobody could tell
-// from its bytes. A page read as US-ASCII (it declares a charset the converter does not read)
+// from its bytes (UTF-8, when the charset nobody chose cannot hold it). A page read as US-ASCII (it declares a charset the converter does not read)
 // keeps its declarations as written, and text beyond ASCII fails the save. The markup is then encoded and written a piece at a time (neither the
 // whole text nor the whole bytes are held), into a temporary file beside the target that
 // is renamed over it at the end: the file is written whole or not at all. The result says
@@ -106,6 +106,10 @@ struct PageSaveResult {
     };
     Failure failure = SAVED;
     int charset = 0;           // the charset written (or that was to be)
+    // The charset the page would have been written in, when nobody chose it (it declared
+    // none, its bytes did not tell it, no charset was asked for) and it cannot hold the
+    // page's text, which went into UTF-8 instead; 0 otherwise.
+    int unchosenCharset = 0;
     unsigned long bytes = 0;   // bytes written
     bool bom = false;          // a UTF-8 byte-order mark was written first (counted in bytes)
     // A UTF-16 page read without a byte-order mark was written with one: it declares nothing

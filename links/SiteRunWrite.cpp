@@ -8,6 +8,7 @@
 #include "editing/DomUtil.h"
 #include "links/LinkedXmlRewrite.h"
 #include "links/PageLinks.h"
+#include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/Url.h"
 #include "platform/css/CCSSStyleSheet.h"
@@ -20,6 +21,7 @@
 #include "platform/files/FileRun.h"
 #include "platform/files/FileRunCarry.h"
 #include "platform/files/FileStatus.h"
+#include "platform/files/MappedFile.h"
 #include "platform/files/RunJournal.h"
 #include "platform/files/TempRegistry.h"
 
@@ -226,9 +228,16 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         // names it, since its links could not be followed.
         const auto read = host.takeReadText();
         const ZynDeclaredCharset& declared = host.docUtil().getLoadDeclarations();
+        std::string foreign;
+        if (!declared.unread() && read && read->GetCharset() == CodeConv::CHARSET_NONE) {
+            MappedFile bytes;
+            if (bytes.open(wide(file.path).GetString()) == 0)
+                foreign = ZynCharsetDetector::foreignCharset(bytes.getData(), bytes.getSize());
+        }
         report_.unreadable.push_back(
             shown(file.path) + ": " +
             (declared.unread() ? "it declares " + zynUtf16ToUtf8(declared.name()) + ", a charset zynedit does not read"
+             : !foreign.empty() ? "its bytes are text in " + foreign + ", a charset zynedit does not read"
              : read && read->GetCharset() == CodeConv::CHARSET_NONE
                  ? std::string("no charset reads its bytes (binary data, or too many bytes valid in none)")
                  : std::string("it could not be read as a page")));

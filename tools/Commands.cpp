@@ -96,10 +96,24 @@ std::string undecodableReason(const std::string& path, bool replacing) {
     const std::string declared = toUtf8(declarations.name());
     // windows-1252 gives every byte a character: whether the page is in it only its reader knows.
     const std::string latin = "; --input-charset windows-1252 reads it if it is Latin-1 (Western European) text";
-    if (declared.empty())
-        return "its charset cannot be told from its bytes, and it declares none" + latin +
+    if (declared.empty()) {
+        const std::string foreign = ZynCharsetDetector::foreignCharset(bytes, size);
+        if (!foreign.empty())
+            return "it declares no charset, and its bytes are text in " + foreign +
+                   ", a charset zynedit does not read (it reads " + kCharsetsRead + "); convert it to UTF-8 first (iconv -f " +
+                   foreign + " -t UTF-8)";
+        // Bytes A1-DF alone are Shift_JIS's half-width katakana as much as Latin-1 letters.
+        const bool halfWidthKana = std::all_of(bytes, bytes + size, [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b < 0x80 || (b >= 0xA1 && b <= 0xDF);
+        });
+        return "its charset cannot be told from its bytes, and it declares none" +
+               (halfWidthKana ? std::string("; --input-charset Shift_JIS reads it if it is Japanese (half-width katakana)")
+                              : std::string()) +
+               latin +
                "; a page in a charset zynedit does not read (windows-1251, ISO-8859-7, KOI8-R...) is to be converted "
                "to UTF-8 first";
+    }
     if (declarations.unread()) return unreadDeclarationReason(declared);
     const int code = charsetFromName(declared);
     std::u16string text;

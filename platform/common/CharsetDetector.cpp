@@ -6,6 +6,8 @@
 #include "platform/common/HanSets.h"
 #include "platform/common/IcuI18n.h"
 
+#include <unicode/ucnv.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -180,12 +182,39 @@ bool hasIso2022Escapes(const unsigned char* p, std::size_t n) {
 // The most ICU's hints add to a candidate's score (a confidence of 100, over 200).
 constexpr double kMostHint = 100 / 200.0;
 
-void addIcuHints(const char* bytes, std::size_t n, std::vector<ZynCharsetScore>& scores) {
+// The candidates' codes and ICU's names for them.
+int candidateOfIcuName(const char* name) {
+    if (std::strcmp(name, "Shift_JIS") == 0) return kShiftJis;
+    if (std::strcmp(name, "EUC-JP") == 0) return kEucJp;
+    if (std::strcmp(name, "GB18030") == 0) return kGb18030;
+    return 0;
+}
+
+// Whether ICU's name is a charset zynedit does not read (EUC-KR, Big5, KOI8-R...): not one of
+// the candidates, nor UTF-8, UTF-16, ISO-2022-JP or windows-1252 and ISO-8859-1 (which read
+// every byte), nor UTF-32 or the right-to-left variants of EBCDIC, which no page is in.
+bool foreignIcuName(const char* name) {
+    for (const char* ours : {"Shift_JIS", "EUC-JP", "GB18030", "UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE",
+                             "ISO-2022-JP", "ISO-8859-1", "windows-1252"})
+        if (std::strcmp(name, ours) == 0) return false;
+    return std::strncmp(name, "IBM", 3) != 0;
+}
+
+// What ICU's detector makes of the bytes: its confidence in each candidate and the charset it
+// is most confident of among those zynedit does not read.
+struct IcuView {
+    std::array<int, 10> confidence{};  // by candidate code
+    std::string foreign;
+    int foreignConfidence = 0;
+};
+
+IcuView askIcu(const char* bytes, std::size_t n) {
+    IcuView view;
     const ZynIcuI18n* icu = zynIcuI18n();
-    if (!icu) return;
+    if (!icu) return view;
     UErrorCode status = U_ZERO_ERROR;
     UCharsetDetector* csd = icu->detectorOpen(&status);
-    if (U_FAILURE(status)) return;
+    if (U_FAILURE(status)) return view;
     icu->detectorSetText(csd, bytes, static_cast<int32_t>(std::min<std::size_t>(n, 64 * 1024)), &status);
     int32_t count = 0;
     const UCharsetMatch** matches = icu->detectorDetectAll(csd, &count, &status);
@@ -195,16 +224,179 @@ void addIcuHints(const char* bytes, std::size_t n, std::vector<ZynCharsetScore>&
             const char* name = icu->matchName(matches[i], &s);
             int confidence = icu->matchConfidence(matches[i], &s);
             if (U_FAILURE(s) || !name) continue;
-            int code = 0;
-            if (std::strcmp(name, "Shift_JIS") == 0) code = kShiftJis;
-            else if (std::strcmp(name, "EUC-JP") == 0) code = kEucJp;
-            else if (std::strcmp(name, "GB18030") == 0) code = kGb18030;
-            for (auto& sc : scores)
-                if (sc.charset == code) sc.score += confidence / 200.0;
+            if (const int code = candidateOfIcuName(name)) view.confidence[std::size_t(code)] = confidence;
+            else if (foreignIcuName(name) && confidence > view.foreignConfidence) {
+                view.foreign = name;
+                view.foreignConfidence = confidence;
+            }
         }
     }
     icu->detectorClose(csd);
+    return view;
 }
+
+void addIcuHints(const IcuView& icu, std::vector<ZynCharsetScore>& scores) {
+    for (auto& sc : scores) sc.score += icu.confidence[std::size_t(sc.charset)] / 200.0;
+}
+
+// How much of its language a reading shows. Japanese text holds kana beside its kanji (real
+// pages one kana a kanji or more), Chinese text its frequent hanzi (more than half of them);
+// Korean Hangul read as kanji or hanzi gives neither, nor do Thai letters or Big5's hanzi read
+// in pairs as GB18030. A reading that shows too little is taken only where no other charset
+// reads the bytes better.
+enum class Evidence { Weak, Strong };
+
+Evidence evidenceOf(const ZynCharsetScore& sc) {
+    if (sc.charset == kGb18030) return sc.common * 10 >= sc.han * 4 && sc.common > 0 ? Evidence::Strong : Evidence::Weak;
+    return sc.kana * 4 >= sc.han && sc.kana > 0 ? Evidence::Strong : Evidence::Weak;
+}
+
+// The most frequent Hangul syllables of Korean text: more than half of a Korean text's
+// syllables, and few of the syllables that Japanese kanji or Chinese hanzi read in EUC-KR
+// make (their rows are the Hangul rows there).
+constexpr char16_t kKoreanCommon[] =
+    u"이다는의에하고을가로지기서한리사를자나도어아수일대정인시구적해들있라여으것부전문그스소상제주보원국니게만"
+    u"성요우동회면장과내신오각방화위경무공된물생마때발비식학조세안계중진연당명선분야히개및후치업저말금했까되러"
+    u"간용모실미습입현관결날민법체통행며데드출운영거알터없등번작단달할께은";
+
+// The common syllables by their EUC-KR codes (rows B0-C8, cells A1-FE), a bit each; ICU's
+// converter gives the codes once.
+class KoreanCommonCodes {
+public:
+    static const KoreanCommonCodes& get() {
+        static const KoreanCommonCodes codes;
+        return codes;
+    }
+    bool has(unsigned char lead, unsigned char trail) const {
+        const std::size_t k = std::size_t(lead - 0xB0) * 94 + std::size_t(trail - 0xA1);
+        return (bits_[k / 64] >> (k % 64)) & 1;
+    }
+
+private:
+    KoreanCommonCodes() {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter* conv = ucnv_open("EUC-KR", &status);
+        if (U_FAILURE(status)) return;
+        char bytes[2 * std::size(kKoreanCommon) + 8];
+        const int32_t length = ucnv_fromUChars(conv, bytes, static_cast<int32_t>(sizeof bytes),
+                                               reinterpret_cast<const UChar*>(kKoreanCommon), -1, &status);
+        ucnv_close(conv);
+        if (U_FAILURE(status)) return;
+        for (int32_t i = 0; i + 1 < length; i += 2) {
+            const auto lead = static_cast<unsigned char>(bytes[i]), trail = static_cast<unsigned char>(bytes[i + 1]);
+            if (lead < 0xB0 || lead > 0xC8 || trail < 0xA1 || trail > 0xFE) continue;
+            const std::size_t k = std::size_t(lead - 0xB0) * 94 + std::size_t(trail - 0xA1);
+            bits_[k / 64] |= std::uint64_t(1) << (k % 64);
+        }
+    }
+    std::array<std::uint64_t, (25 * 94 + 63) / 64> bits_{};
+};
+
+// The Korean charsets' structure: KS X 1001's Hangul rows (lead bytes B0-C8), and of them the
+// common syllables, its other rows (symbols, hanja) and the syllables CP949 adds (lead 81-C6
+// with a letter or high trail).
+struct KoreanCount {
+    std::size_t hangul = 0, common = 0, added = 0, other = 0, invalid = 0;
+};
+
+KoreanCount countKorean(const unsigned char* p, std::size_t n) {
+    const KoreanCommonCodes& common = KoreanCommonCodes::get();
+    KoreanCount k;
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const unsigned char t = i + 1 < n ? p[i + 1] : 0;
+        if (b >= 0xA1 && b <= 0xFE && t >= 0xA1 && t <= 0xFE) {
+            const bool hangul = b >= 0xB0 && b <= 0xC8;
+            ++(hangul ? k.hangul : k.other);
+            k.common += hangul && common.has(b, t);
+            i += 2;
+        } else if (b >= 0x81 && b <= 0xC6 && ((t >= 0x41 && t <= 0x5A) || (t >= 0x61 && t <= 0x7A) || t >= 0x81)) {
+            ++k.added;
+            i += 2;
+        } else {
+            ++k.invalid;
+            ++i;
+        }
+    }
+    return k;
+}
+
+// Korean text: nearly every character a Hangul syllable, most of them KS X 1001's, a good
+// share of them the common ones, and at least a few of them.
+constexpr std::size_t kFewestSyllables = 4;
+
+bool koreanText(const KoreanCount& k) {
+    const std::size_t syllables = k.hangul + k.added;
+    const std::size_t characters = syllables + k.other;
+    return syllables >= kFewestSyllables && k.invalid * 100 <= characters && syllables * 10 >= characters * 9 &&
+           k.hangul * 2 >= syllables && k.common * 10 >= syllables * 4;
+}
+
+// The twenty most frequent letters of Thai text in TIS-620 (า น ร อ ก เ ง ม ย ่ ล ว ด ท ส ต ั ี ิ ้):
+// three in four of its letters, a third or less of the bytes of two-byte charsets.
+constexpr std::array<unsigned char, 20> kThaiCommon = {0xD2, 0xB9, 0xC3, 0xCD, 0xA1, 0xE0, 0xA7, 0xC1, 0xC2, 0xE8,
+                                                       0xC5, 0xC7, 0xB4, 0xB7, 0xCA, 0xB5, 0xD1, 0xD5, 0xD4, 0xE9};
+
+// TIS-620 (and windows-874) Thai text: every byte beyond ASCII a Thai letter, most of them its
+// frequent ones, and a good share of them vowels and tone marks where Thai writes them: above
+// or below a consonant (a tone mark over a vowel mark too), after one (the vowels that follow
+// it) or before one (the leading vowels). Bytes of two-byte charsets read as Thai put far
+// fewer of them in place.
+bool thaiText(const unsigned char* p, std::size_t n) {
+    const auto consonant = [](unsigned char c) { return c >= 0xA1 && c <= 0xCE; };
+    const auto mark = [](unsigned char c) { return c == 0xD1 || (c >= 0xD4 && c <= 0xDA) || (c >= 0xE7 && c <= 0xEE); };
+    std::size_t letters = 0, common = 0, placed = 0, misplaced = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = p[i];
+        if (c < 0x80) continue;
+        if (c < 0xA1 || (c >= 0xDB && c <= 0xDE) || c >= 0xFC) return false;  // no Thai letter
+        ++letters;
+        common += std::find(kThaiCommon.begin(), kThaiCommon.end(), c) != kThaiCommon.end();
+        const unsigned char before = i ? p[i - 1] : 0;
+        if (mark(c)) {
+            const bool ok = consonant(before) || (c >= 0xE7 && mark(before) && before < 0xE7);
+            ++(ok ? placed : misplaced);
+        } else if (c == 0xD0 || c == 0xD2 || c == 0xD3 || c == 0xE5) {
+            ++(consonant(before) || mark(before) ? placed : misplaced);
+        } else if (c >= 0xE0 && c <= 0xE4) {
+            ++(i + 1 < n && consonant(p[i + 1]) ? placed : misplaced);
+        }
+    }
+    return placed >= 4 && placed * 4 >= letters && misplaced * 20 <= placed + misplaced && common * 5 >= letters * 3;
+}
+
+// The charset zynedit does not read that the bytes (from their first byte beyond ASCII) are
+// plainly in, told by the structure of Korean or Thai text or by ICU's detector; empty when
+// none is.
+std::string foreignReading(const unsigned char* p, std::size_t n, const IcuView* icu) {
+    const KoreanCount korean = countKorean(p, n);
+    if (koreanText(korean)) return korean.added ? "CP949" : "EUC-KR";
+    if (thaiText(p, n)) return "TIS-620";
+    if (!icu) return std::string();
+    // ICU's guess at a charset of one byte a character is weak evidence (below 50 even for
+    // long pages); what it is most confident of, over any candidate, names the charset.
+    int ours = 0;
+    for (int c : icu->confidence) ours = std::max(ours, c);
+    if (!icu->foreign.empty() && icu->foreignConfidence >= 30 && icu->foreignConfidence > ours) {
+        // ICU's name of Hebrew in logical order is no name other tools know.
+        if (icu->foreign == "ISO-8859-8-I") return "ISO-8859-8";
+        return icu->foreign;
+    }
+    return std::string();
+}
+
+// The confidence ICU must have in a charset zynedit does not read, over its confidence in the
+// reading, for the bytes to be taken for that charset.
+constexpr int kForeignConfidence = 50;
+// The characters a reading must have for ICU to be heard against it: on a few, its statistics
+// say nothing. Its Japanese statistics count kana, so that it names Big5 or EUC-KR surer than
+// EUC-JP for a Japanese title of kanji alone ("会社概要", "代表取締役社長"): a Japanese reading
+// needs more.
+constexpr std::size_t kFewestForIcu = 8, kFewestKanjiForIcu = 24;
 
 // Whether ICU's hints cannot change the verdict on these scores: each adds at most 0.5 to a
 // candidate's score (a confidence of 100, over 200), so a leader with a positive score and
@@ -213,7 +405,7 @@ bool icuHintsIdle(const std::vector<ZynCharsetScore>& scores) {
     const ZynCharsetScore* leader = nullptr;
     for (const auto& sc : scores)
         if (!sc.excluded && (!leader || sc.score > leader->score)) leader = &sc;
-    if (!leader || leader->score <= 0) return false;
+    if (!leader || leader->score <= 0 || evidenceOf(*leader) == Evidence::Weak) return false;
     for (const auto& sc : scores)
         if (&sc != leader && !sc.excluded && leader->score - sc.score <= kMostHint + 1e-9) return false;
     return true;
@@ -291,6 +483,11 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
                 if (c < 0x80) continue;
                 ++nonAscii;
                 total += weight(c, cs == kGb18030);
+                if (c >= 0x3041 && c <= 0x30FF) ++sc.kana;
+                else if (c >= ZynHanSets::kFirst && std::size_t(c - ZynHanSets::kFirst) < ZynHanSets::kCount) {
+                    ++sc.han;
+                    sc.common += (cs == kGb18030 ? kChinese : kJapanese).has(c);
+                }
             }
             if (!verdictOnly) return true;
             if (read > counted + kHeldBytes) {
@@ -323,16 +520,27 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
         if (!sc.excluded) bestBefore = std::max(bestBefore, sc.score);
         scores.push_back(sc);
     }
-    if (!verdictOnly || !icuHintsIdle(scores)) addIcuHints(bytes, n, scores);
-    int best = kNone;
-    double bestScore = 0;
-    for (const auto& sc : scores) {
-        if (sc.excluded || sc.score <= bestScore) continue;
-        best = sc.charset;
-        bestScore = sc.score;
+    IcuView icu;
+    if (!verdictOnly || !icuHintsIdle(scores)) {
+        icu = askIcu(bytes, n);
+        addIcuHints(icu, scores);
     }
+    const ZynCharsetScore* best = nullptr;
+    for (const auto& sc : scores)
+        if (!sc.excluded && sc.score > (best ? best->score : 0)) best = &sc;
     if (scoresOut) *scoresOut = scores;
-    return best;
+    if (!best) return kNone;
+    // A reading that shows little of its language gives way to a charset zynedit does not
+    // read that the bytes fit better: Korean or Thai text by its structure, or what ICU is
+    // surer of than of the reading.
+    if (evidenceOf(*best) == Evidence::Weak) {
+        if (!foreignReading(sample, n, nullptr).empty()) return kNone;
+        const std::size_t fewest = best->charset == kGb18030 ? kFewestForIcu : kFewestKanjiForIcu;
+        if (best->kana + best->han >= fewest && icu.foreignConfidence >= kForeignConfidence &&
+            icu.foreignConfidence > icu.confidence[std::size_t(best->charset)])
+            return kNone;
+    }
+    return best->charset;
 }
 
 namespace {
@@ -356,6 +564,17 @@ int ZynCharsetDetector::fewestIllFormed(const char* bytes, std::size_t length) {
         }
     }
     return best;
+}
+
+std::string ZynCharsetDetector::foreignCharset(const char* bytes, std::size_t length) {
+    if (!bytes || length == 0 || bomCharset(bytes, length, nullptr) || looksBinary(bytes, length)) return std::string();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const std::size_t start = firstNonAscii(p, length);
+    if (start == length) return std::string();
+    const std::size_t n = std::min(length - start, kSampleBytes);
+    if (ZynCharsetCodec::isUtf8(bytes + start, n, start + n == length)) return std::string();
+    const IcuView icu = askIcu(bytes + start, n);
+    return foreignReading(p + start, n, &icu);
 }
 
 bool ZynCharsetDetector::looksBinary(const char* bytes, std::size_t length) {

@@ -13,6 +13,9 @@ struct ZynCharsetScore {
     int invalid = 0;         // ill-formed sequences in the sample
     bool excluded = false;   // too many of them
     double score = 0;        // higher is likelier
+    // Characters of the reading: kana, CJK ideographs (U+4E00..U+9FFF), and of those the
+    // common kanji (Japanese candidates) or hanzi (GB18030), the evidence of its language.
+    std::size_t kana = 0, han = 0, common = 0;
 };
 
 class ZynCharsetDetector {
@@ -30,9 +33,19 @@ public:
     // asciiCharset for pure ASCII text without ISO-2022-JP escapes. The candidates are
     // weighed on sampleBytes bytes from the first byte beyond ASCII (0: all the rest);
     // scores, when given, receives them.
+    // A reading of Shift_JIS, EUC-JP or GB18030 that shows little of its language (Japanese
+    // kanji without kana, rare hanzi) is no verdict when the bytes fit a charset zynedit does
+    // not read better (foreignCharset).
     static int detect(const char* bytes, std::size_t length, int asciiCharset,
                       std::vector<ZynCharsetScore>* scores = nullptr,
                       std::size_t sampleBytes = kSampleBytes);
+
+    // The charset zynedit does not read that the bytes beyond ASCII are plainly in: EUC-KR or
+    // CP949 (Korean Hangul), TIS-620 (Thai) by the structure of their text, else the one ICU's
+    // detector names with some confidence and over every charset zynedit reads (Big5,
+    // windows-1251, KOI8-R, ISO-8859-7...). Empty when none is, or for ASCII bytes. For the
+    // refusal of a page that no charset of zynedit reads.
+    static std::string foreignCharset(const char* bytes, std::size_t length);
 
     // The charset whose reading of the whole bytes has the fewest ill-formed sequences, of
     // UTF-8, Shift_JIS, EUC-JP and GB18030 (the first of them on a tie); 0 for binary data

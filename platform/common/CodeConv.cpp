@@ -46,7 +46,8 @@ const NameEntry kNames[] = {
     {u"utf-8", 4}, {u"utf8", 4}, {u"unicode-1-1-utf-8", 4}, {u"x-unicode20utf8", 4},
     {u"gb18030", 5}, {u"gb2312", 5}, {u"gbk", 5}, {u"x-gbk", 5}, {u"euc-cn", 5},
     {u"x-euc-cn", 5}, {u"cp936", 5}, {u"csgb2312", 5}, {u"chinese", 5}, {u"gb_2312-80", 5},
-    {u"utf-16le", 8}, {u"utf-16", 8}, {u"unicode", 8}, {u"utf-16be", 9}, {u"unicodefffe", 9},
+    {u"utf-16le", 8}, {u"utf-16", 8}, {u"unicode", 8}, {u"ucs-2", 8}, {u"iso-10646-ucs-2", 8}, {u"csunicode", 8},
+    {u"unicodefeff", 8}, {u"utf-16be", 9}, {u"unicodefffe", 9},
     // The labels browsers read as windows-1252: Latin-1 and ASCII pages among them.
     {u"windows-1252", 10}, {u"cp1252", 10}, {u"x-cp1252", 10}, {u"iso-8859-1", 10}, {u"iso8859-1", 10},
     {u"iso88591", 10}, {u"iso_8859-1", 10}, {u"iso_8859-1:1987", 10}, {u"iso-ir-100", 10},
@@ -110,7 +111,10 @@ bool CodeConv::NamesCharset(const char16_t* name, int charset) {
     if (charset != CHARSET_UTF16LE && charset != CHARSET_UTF16BE) return false;
     CString n(name);
     n.Trim();
-    return n.CompareNoCase(u"utf-16") == 0 || n.CompareNoCase(u"unicode") == 0;
+    // The labels that name UTF-16 without its byte order (browsers take them for UTF-16LE).
+    for (const char16_t* either : {u"utf-16", u"unicode", u"ucs-2", u"iso-10646-ucs-2", u"csunicode"})
+        if (n.CompareNoCase(either) == 0) return true;
+    return false;
 }
 
 CString CodeConv::CharsetName(int charset) {

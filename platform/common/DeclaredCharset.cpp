@@ -37,7 +37,55 @@ char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c +
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
 
+// The Encoding Standard's labels of the charsets the converter does not read (those it
+// reads are CodeConv's names), in lower case.
+constexpr std::u16string_view kOtherLabels[] = {
+    u"866", u"cp866", u"csibm866", u"ibm866",
+    u"csisolatin2", u"iso-8859-2", u"iso-ir-101", u"iso8859-2", u"iso88592", u"iso_8859-2", u"iso_8859-2:1987", u"l2",
+    u"latin2",
+    u"csisolatin3", u"iso-8859-3", u"iso-ir-109", u"iso8859-3", u"iso88593", u"iso_8859-3", u"iso_8859-3:1988", u"l3",
+    u"latin3",
+    u"csisolatin4", u"iso-8859-4", u"iso-ir-110", u"iso8859-4", u"iso88594", u"iso_8859-4", u"iso_8859-4:1988", u"l4",
+    u"latin4",
+    u"csisolatincyrillic", u"cyrillic", u"iso-8859-5", u"iso-ir-144", u"iso8859-5", u"iso88595", u"iso_8859-5",
+    u"iso_8859-5:1988",
+    u"arabic", u"asmo-708", u"csiso88596e", u"csiso88596i", u"csisolatinarabic", u"ecma-114", u"iso-8859-6",
+    u"iso-8859-6-e", u"iso-8859-6-i", u"iso-ir-127", u"iso8859-6", u"iso88596", u"iso_8859-6", u"iso_8859-6:1987",
+    u"csisolatingreek", u"ecma-118", u"elot_928", u"greek", u"greek8", u"iso-8859-7", u"iso-ir-126", u"iso8859-7",
+    u"iso88597", u"iso_8859-7", u"iso_8859-7:1987", u"sun_eu_greek",
+    u"csiso88598e", u"csisolatinhebrew", u"hebrew", u"iso-8859-8", u"iso-8859-8-e", u"iso-ir-138", u"iso8859-8",
+    u"iso88598", u"iso_8859-8", u"iso_8859-8:1988", u"visual", u"csiso88598i", u"iso-8859-8-i", u"logical",
+    u"csisolatin6", u"iso-8859-10", u"iso-ir-157", u"iso8859-10", u"iso885910", u"l6", u"latin6",
+    u"iso-8859-13", u"iso8859-13", u"iso885913", u"iso-8859-14", u"iso8859-14", u"iso885914",
+    u"csisolatin9", u"iso-8859-15", u"iso8859-15", u"iso885915", u"iso_8859-15", u"l9", u"iso-8859-16",
+    u"cskoi8r", u"koi", u"koi8", u"koi8-r", u"koi8_r", u"koi8-ru", u"koi8-u",
+    u"csmacintosh", u"mac", u"macintosh", u"x-mac-roman", u"x-mac-cyrillic", u"x-mac-ukrainian",
+    u"dos-874", u"iso-8859-11", u"iso8859-11", u"iso885911", u"tis-620", u"windows-874",
+    u"cp1250", u"windows-1250", u"x-cp1250", u"cp1251", u"windows-1251", u"x-cp1251",
+    u"cp1253", u"windows-1253", u"x-cp1253",
+    u"cp1254", u"csisolatin5", u"iso-8859-9", u"iso-ir-148", u"iso8859-9", u"iso88599", u"iso_8859-9",
+    u"iso_8859-9:1989", u"l5", u"latin5", u"windows-1254", u"x-cp1254",
+    u"cp1255", u"windows-1255", u"x-cp1255", u"cp1256", u"windows-1256", u"x-cp1256",
+    u"cp1257", u"windows-1257", u"x-cp1257", u"cp1258", u"windows-1258", u"x-cp1258",
+    u"big5", u"big5-hkscs", u"cn-big5", u"csbig5", u"x-x-big5",
+    u"cseuckr", u"csksc56011987", u"euc-kr", u"iso-ir-149", u"korean", u"ks_c_5601-1987", u"ks_c_5601-1989",
+    u"ksc5601", u"ksc_5601", u"windows-949",
+    u"csiso2022kr", u"hz-gb-2312", u"iso-2022-cn", u"iso-2022-cn-ext", u"iso-2022-kr", u"replacement",
+    u"x-user-defined",
+};
+
 }  // namespace
+
+bool ZynDeclaredCharset::knownLabel(std::u16string_view name) {
+    // Browsers take the label without the white space around it, in any case.
+    while (!name.empty() && isBlank(name.front())) name.remove_prefix(1);
+    while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
+    if (name.empty() || name.size() > 32) return false;
+    if (CodeConv::CharsetName(std::u16string(name).c_str()) != 0) return true;
+    std::u16string lower(name);
+    for (char16_t& c : lower) c = lowerAscii(c);
+    return std::find(std::begin(kOtherLabels), std::end(kOtherLabels), lower) != std::end(kOtherLabels);
+}
 
 bool ZynDeclaredCharset::findValue(std::u16string_view text, std::u16string_view key, std::size_t& at,
                                    std::size_t& length) {
@@ -66,10 +114,11 @@ bool ZynDeclaredCharset::findValue(std::u16string_view text, std::u16string_view
 
 ZynDeclaredCharset::Source ZynDeclaredCharset::source() const {
     if (bom) return BYTE_ORDER_MARK;
-    if (!contentType.empty() && !charsetMeta.empty()) return charsetMetaFirst ? CHARSET_META : CONTENT_TYPE_META;
-    if (!contentType.empty()) return CONTENT_TYPE_META;
-    if (!charsetMeta.empty()) return CHARSET_META;
-    if (xmlDeclaration) return XML_DECLARATION;
+    const bool contentTypeCounts = knownLabel(contentType), charsetMetaCounts = knownLabel(charsetMeta);
+    if (contentTypeCounts && charsetMetaCounts) return charsetMetaFirst ? CHARSET_META : CONTENT_TYPE_META;
+    if (contentTypeCounts) return CONTENT_TYPE_META;
+    if (charsetMetaCounts) return CHARSET_META;
+    if (xmlDeclaration && (xmlEncoding.empty() || knownLabel(xmlEncoding))) return XML_DECLARATION;
     return NONE;
 }
 
@@ -106,7 +155,7 @@ std::vector<int> ZynDeclaredCharset::codes() const {
 int ZynDeclaredCharset::agreed() const {
     int code = bom;
     for (const std::u16string* named : {&contentType, &charsetMeta, &xmlEncoding}) {
-        if (named->empty()) continue;
+        if (!knownLabel(*named)) continue;
         const int one = CodeConv::CharsetName(named->c_str());
         if (one == 0 || (code != 0 && one != code)) return -1;
         code = one;
@@ -140,7 +189,9 @@ ZynDeclaredCharset ZynDeclaredCharset::ofBytes(const char* bytes, std::size_t le
         if (end == std::string::npos) break;
         const std::size_t charset = findNoCase(head, "charset", pos, end);
         if (charset != std::string::npos) {
-            const std::u16string name = valueAfter(head, "charset", charset, end);
+            std::u16string name = valueAfter(head, "charset", charset, end);
+            // A META naming a label browsers do not know is passed over, as they pass it.
+            if (!knownLabel(name)) name.clear();
             const bool httpEquiv = findNoCase(head, "http-equiv", pos, end) != std::string::npos;
             std::u16string& into = httpEquiv ? found.contentType : found.charsetMeta;
             if (!name.empty() && found.contentType.empty() && found.charsetMeta.empty()) found.charsetMetaFirst = !httpEquiv;

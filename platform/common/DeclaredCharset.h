@@ -16,6 +16,13 @@
 #include <vector>
 
 struct ZynDeclaredCharset {
+    // Whether browsers know the label (the charset names and aliases of the Encoding
+    // Standard, those of charsets zynedit does not read too): a declaration naming one they
+    // do not know ("latin-1", "ISO8859_1", "euc_jp") is ignored as they ignore it, and the
+    // page is as undeclared as it is for them; it stays in the record (and the page) as
+    // written. False for an empty name.
+    static bool knownLabel(std::u16string_view name);
+
     // Where the declaration that counts comes from.
     enum Source {
         NONE = 0,

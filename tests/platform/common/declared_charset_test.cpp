@@ -304,3 +304,46 @@ TEST(DeclaredCharset, FewestIllFormedReadsAPageNoCharsetReadsCleanly) {
     const std::string binary(64, '\0');
     EXPECT_EQ(ZynCharsetDetector::fewestIllFormed(binary.data(), binary.size()), 0);
 }
+
+// A label browsers do not know declares nothing: the META is passed over for the next one that
+// names a charset, and the page is as undeclared as it is for them. A label they know whose
+// charset zynedit does not read is a declaration (of a charset it does not read); the ucs-2
+// labels name UTF-16, as for browsers.
+TEST(DeclaredCharset, ALabelBrowsersDoNotKnowDeclaresNothing) {
+    for (const char16_t* unknown : {u"ISO8859_1", u"latin-1", u"euc_jp", u"foo", u"utf-7", u""})
+        EXPECT_FALSE(ZynDeclaredCharset::knownLabel(unknown)) << CString(unknown).toUtf8();
+    for (const char16_t* known : {u"latin1", u"EUC-JP", u" Shift_JIS ", u"koi8-r", u"ks_c_5601-1987", u"x-user-defined", u"tis-620"})
+        EXPECT_TRUE(ZynDeclaredCharset::knownLabel(known)) << CString(known).toUtf8();
+    for (const char16_t* wide : {u"ucs-2", u"iso-10646-ucs-2", u"csunicode"}) {
+        EXPECT_EQ(CodeConv::CharsetName(wide), CodeConv::CHARSET_UTF16LE);
+        EXPECT_TRUE(CodeConv::NamesCharset(wide, CodeConv::CHARSET_UTF16BE));
+    }
+
+    const struct Row {
+        const char* text;
+        const char* name;
+        bool unread;
+    } rows[] = {
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=latin-1\">", "", false},
+        {"<meta charset=\"ISO8859_1\"><p>caf\xE9</p>", "", false},
+        {"<?xml version=\"1.0\" encoding=\"euc_jp\"?><p>", "", false},
+        {"<meta charset=\"foo\"><meta charset=\"utf-8\">", "utf-8", false},
+        {"<meta charset=\"foo\"><meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-KR\">", "EUC-KR", true},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html\">", "", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const ZynDeclaredCharset found = ZynDeclaredCharset::ofBytes(r.text, std::strlen(r.text));
+        EXPECT_EQ(CString(found.name()).toUtf8(), r.name);
+        EXPECT_EQ(found.unread(), r.unread);
+        EXPECT_EQ(found.any(), *r.name != '\0');
+    }
+    // The tree's record holds what the page wrote; it declares no more than the bytes' record.
+    ZynDeclaredCharset written;
+    written.contentType = u"latin-1";
+    written.xmlDeclaration = true;
+    written.xmlEncoding = u"foo";
+    EXPECT_EQ(written.source(), ZynDeclaredCharset::NONE);
+    EXPECT_EQ(written.agreed(), 0);
+    EXPECT_TRUE(written.codes().empty());
+}

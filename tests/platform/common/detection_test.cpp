@@ -7,6 +7,7 @@
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ucnv.h>
 
 #include <algorithm>
 #include <cctype>
@@ -421,5 +422,78 @@ TEST(CharsetDetection, AFewLatin1BytesAreNoJapaneseText) {
         EXPECT_EQ(ZynCharsetDetector::detect(bytes.data(), bytes.size(), CodeConv::CHARSET_SHIFT_JIS),
                   CodeConv::CHARSET_NONE)
             << latin;
+    }
+}
+
+namespace {
+
+// Text in a charset of ICU's (one zynedit may not read), for fixtures in those charsets.
+std::string icuEncoded(const char* charset, const std::u16string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* conv = ucnv_open(charset, &status);
+    EXPECT_TRUE(U_SUCCESS(status)) << charset;
+    if (U_FAILURE(status)) return std::string();
+    std::string out(text.size() * 4 + 16, '\0');
+    const int32_t length = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
+                                           reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                                           &status);
+    ucnv_close(conv);
+    EXPECT_TRUE(U_SUCCESS(status)) << charset;
+    out.resize(U_SUCCESS(status) ? std::size_t(length) : 0);
+    return out;
+}
+
+std::u16string pageOf(const std::u16string& text) {
+    return u"<html><head><title>t</title></head><body>\n<p>" + text + u"</p>\n</body></html>\n";
+}
+
+const char16_t kKoreanNews[] =
+    u"서울 시내 주요 도로에서 오늘 아침 출근 시간대에 교통 정체가 이어졌습니다. "
+    u"기상청은 내일 전국에 비가 내릴 것으로 예보했습니다.";
+
+}  // namespace
+
+// Undeclared text in a charset zynedit does not read is not taken for Japanese or Chinese:
+// Hangul falls on the kanji rows of EUC-JP and the hanzi rows of GB18030, Thai letters and
+// Big5 pairs read as GB18030, and each is named by what its bytes are. Japanese and Chinese
+// text, short or long, is still found, and names no other charset.
+TEST(CharsetDetection, UndeclaredTextIsReadInItsOwnLanguageOrNamed) {
+    const struct Row {
+        const char* what;
+        const char* icuCharset;
+        std::u16string text;
+        int found;          // CHARSET_NONE: refused
+        const char* named;  // what foreignCharset names
+    } rows[] = {
+        {"Korean news", "EUC-KR", kKoreanNews, CodeConv::CHARSET_NONE, "EUC-KR"},
+        {"Korean news, long", "EUC-KR", std::u16string(kKoreanNews) + kKoreanNews + kKoreanNews + kKoreanNews,
+         CodeConv::CHARSET_NONE, "EUC-KR"},
+        {"a Korean title", "EUC-KR", u"한국어 뉴스", CodeConv::CHARSET_NONE, "EUC-KR"},
+        {"Korean with CP949's syllables", "windows-949", u"똠방각하의 햏자 뷁 이야기는 인터넷에서 유명합니다.",
+         CodeConv::CHARSET_NONE, "CP949"},
+        {"Thai", "TIS-620", u"ประเทศไทยมีประชากรประมาณหกสิบหกล้านคน กรุงเทพมหานครเป็นเมืองหลวง",
+         CodeConv::CHARSET_NONE, "TIS-620"},
+        {"Thai, short", "TIS-620", u"สวัสดีครับ ภาษาไทย", CodeConv::CHARSET_NONE, "TIS-620"},
+        {"Big5", "Big5", u"台北市政府今天宣布，明年將擴大推動公共運輸系統的建設計畫，以改善市區交通問題。",
+         CodeConv::CHARSET_NONE, "Big5"},
+        {"Cyrillic", "windows-1251", u"Правительство объявило о новых мерах поддержки малого бизнеса в этом году.",
+         CodeConv::CHARSET_NONE, "windows-1251"},
+        {"Cyrillic in KOI8-R", "KOI8-R", u"Правительство объявило о новых мерах поддержки малого бизнеса в этом году.",
+         CodeConv::CHARSET_NONE, "KOI8-R"},
+        {"Japanese", "Shift_JIS", u"東京都の天気は晴れのち曇りです。", CodeConv::CHARSET_SHIFT_JIS, ""},
+        {"Japanese in EUC-JP", "EUC-JP", u"新しい製品の情報は、ホームページでご確認いただけます。",
+         CodeConv::CHARSET_EUC_JP, ""},
+        {"a Japanese title", "EUC-JP", u"会社概要", CodeConv::CHARSET_EUC_JP, ""},
+        {"Japanese half-width katakana and kana", "Shift_JIS", u"ﾃｽﾄです", CodeConv::CHARSET_SHIFT_JIS, ""},
+        {"Chinese", "GB18030", u"我们的网站提供最新的产品信息和服务，欢迎联系我们。", CodeConv::CHARSET_GB18030, ""},
+        {"Chinese, short", "GB18030", u"北京市政府今天发布了新的交通管理办法。", CodeConv::CHARSET_GB18030, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string bytes = icuEncoded(row.icuCharset, pageOf(row.text));
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(detected(bytes), row.found);
+        EXPECT_EQ(ZynCharsetDetector::detect(bytes.data(), bytes.size(), CodeConv::CHARSET_SHIFT_JIS), row.found);
+        EXPECT_EQ(ZynCharsetDetector::foreignCharset(bytes.data(), bytes.size()), row.named);
     }
 }
