@@ -389,6 +389,8 @@ bool CComboBox::zynApplyStep(const ZynStep& s) {
         // Typed into the field.
         ZynDispatchScope scope;
         windowText(this) = s.text;
+        ComboModel& m = zynModel<ComboModel>();
+        m.selStart = m.selEnd = s.text.GetLength();
         zynNotify(CBN_EDITUPDATE);
         zynNotify(CBN_EDITCHANGE);
         return true;
