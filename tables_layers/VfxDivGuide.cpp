@@ -153,7 +153,15 @@ void CZynVfxDivGuide::OnPaint() {
     s = dc.GetTextExtent(labels_[2]);
     dc.TextOut(boxLeft_ + (boxWidth - s.cx) / 2, boxBottom_ + s.cy, labels_[2]);
     s = dc.GetTextExtent(labels_[3]);
-    dc.TextOut(heightArrow + up.cx + kGap, boxTop_ + (boxHeight - s.cy) / 2, labels_[3]);
+    const int heightLeft = heightArrow + up.cx + kGap;
+    if (heightLeft + s.cx <= client.right - kGap) {
+        dc.TextOut(heightLeft, boxTop_ + (boxHeight - s.cy) / 2, labels_[3]);
+    } else {
+        // Too wide for the room beside the arrow: its characters stand one under another.
+        const int count = labels_[3].GetLength();
+        int y = boxTop_ + (boxHeight - count * s.cy) / 2;
+        for (int i = 0; i < count; ++i, y += s.cy) dc.TextOut(heightLeft, y, labels_[3].Mid(i, 1));
+    }
 
     dc.SetTextColor(oldText);
     dc.SetBkMode(oldMode);

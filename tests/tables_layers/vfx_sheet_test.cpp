@@ -570,8 +570,11 @@ TEST_F(VfxSheet, TheLegendDrawsItsBoxArrowsAndLabels) {
     legend.UpdateWindow();
     std::vector<std::u16string> texts;
     for (const ZynDrawCall& call : raster->callsNamed("TextOut")) texts.push_back(call.text);
-    for (UINT id = 1754; id <= 1757; ++id)
-        EXPECT_NE(std::find(texts.begin(), texts.end(), ZynResources::getString(id).str()), texts.end()) << id;
+    // Each label drawn whole, or (the height's, where the room beside its arrow is narrow)
+    // character by character.
+    std::u16string all;
+    for (const std::u16string& t : texts) all += t;
+    for (UINT id = 1754; id <= 1757; ++id) EXPECT_NE(all.find(ZynResources::getString(id).str()), std::u16string::npos) << id;
     // The Symbol font's arrows, recorded as the characters drawn.
     for (char16_t arrow : {char16_t(0x2190), char16_t(0x2192), char16_t(0x2191), char16_t(0x2193)})
         EXPECT_NE(std::find(texts.begin(), texts.end(), std::u16string(1, arrow)), texts.end());
@@ -687,7 +690,8 @@ TEST_F(VfxSheet, TheLegendsHeightLabelStandsClearOfItsArrowAndTheBox) {
     while (k < inked.size() && inked[k] <= inked[k - 1] + 1) ++k;
     ASSERT_LT(k, inked.size()) << "the label stands apart from the arrow";
     EXPECT_GE(inked[k] - inked[k - 1], 2);
-    EXPECT_LT(inked.back(), client.right - 1) << "the label fits inside the frame";
+    // Whole inside the frame, not cut by it: clear of the frame's inner column.
+    EXPECT_LT(inked.back(), client.right - 2) << "the label fits inside the frame";
 }
 
 // The layout page as a person sees it: the legend's arrows are drawn as arrows (its text
