@@ -6,6 +6,7 @@
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/DataExchange.h"
 #include "platform/windows/GdiObjects.h"
+#include "platform/windows/ListCtrl.h"
 #include "platform/windows/PaintDC.h"
 #include "platform/windows/Resources.h"
 
@@ -16,6 +17,7 @@ IMPLEMENT_DYNAMIC(CZynColorListCtrl, CZynListCtrlCustom)
 
 BEGIN_MESSAGE_MAP(CZynColorListCtrl, CZynListCtrlCustom)
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_KEYDOWN()
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
@@ -213,6 +215,21 @@ void CZynColorListCtrl::OnLButtonDown(UINT flags, CPoint point) {
     if (GetSelectedItem() != before) postChange();
 }
 
+void CZynColorListCtrl::OnLButtonDblClk(UINT flags, CPoint point) {
+    // The first press of the pair chose the set; the second tells the parent.
+    OnLButtonDown(flags, point);
+    const int item = HitTest(point.x, point.y);
+    CWnd* parent = GetParent();
+    if (item < 0 || !parent) return;
+    NMITEMACTIVATE activate{};
+    activate.hdr.hwndFrom = m_hWnd;
+    activate.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    activate.hdr.code = NM_DBLCLK;
+    activate.iItem = item;
+    activate.ptAction = point;
+    parent->SendMessage(WM_NOTIFY, activate.hdr.idFrom, reinterpret_cast<LPARAM>(&activate));
+}
+
 void CZynColorListCtrl::OnSetFocus(CWnd* old) {
     CWnd::OnSetFocus(old);
     SetFocusItem(GetSelectedItem());
@@ -230,6 +247,7 @@ IMPLEMENT_DYNAMIC(CZynColorGalleryDlg, CDialog)
 BEGIN_MESSAGE_MAP(CZynColorGalleryDlg, CDialog)
     ON_WM_PAINT()
     ON_LBN_SELCHANGE(CZynColorGalleryDlg::kThemeListId, &CZynColorGalleryDlg::OnThemeChange)
+    ON_NOTIFY(NM_DBLCLK, CZynColorGalleryDlg::kGridId, &CZynColorGalleryDlg::OnGridDoubleClick)
 END_MESSAGE_MAP()
 
 CZynColorGalleryDlg::CZynColorGalleryDlg(CWnd* parent) : CDialog(IDD, parent) {}
@@ -296,6 +314,11 @@ void CZynColorGalleryDlg::OnThemeChange() {
     theme_ = themeList_.GetCurSel();
     colorList_.ChangeAllItems(theme_);
     colorList_.SetSelectedItem(0);
+}
+
+void CZynColorGalleryDlg::OnGridDoubleClick(NMHDR* header, LRESULT* result) {
+    if (result) *result = 0;
+    if (header && reinterpret_cast<NMITEMACTIVATE*>(header)->iItem >= 0 && colorList_.GetSelectedItem() >= 0) OnOK();
 }
 
 void CZynColorGalleryDlg::OnOK() {

@@ -60,6 +60,8 @@ protected:
     void postChange();
 
     void OnLButtonDown(UINT flags, CPoint point);
+    // A double click on a set: its parent hears NM_DBLCLK (an NMITEMACTIVATE with the item).
+    void OnLButtonDblClk(UINT flags, CPoint point);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnSetFocus(CWnd* old);
     void OnKillFocus(CWnd* next);
@@ -97,6 +99,8 @@ protected:
     void OnOK() override;
     void OnPaint();
     void OnThemeChange();
+    // A double click on a set chooses it, as choosing it and OK do.
+    void OnGridDoubleClick(NMHDR* header, LRESULT* result);
 
     DECLARE_MESSAGE_MAP()
 

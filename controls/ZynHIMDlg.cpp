@@ -4,6 +4,7 @@
 #include "platform/toolkit/Cursors.h"
 #include "platform/windows/DataExchange.h"
 #include "platform/windows/Services.h"
+#include "platform/windows/UiHandler.h"
 
 BEGIN_MESSAGE_MAP(CZynRichEditCtrl, CRichEditCtrl)
     ON_WM_SETCURSOR()
@@ -60,6 +61,13 @@ BOOL CZynHIMDlg::OnInitDialog() {
     link_.SetDefaultCharFormat(format);
     link_.SetWindowText(address_.GetString());
     link_.SetEventMask(link_.GetEventMask() | ENM_MOUSEEVENTS);
+    if (address_.IsEmpty()) {
+        // Nothing to open: 開く is off, and the host hears which setting it left out.
+        if (CWnd* open = GetDlgItem(kOpenCommand)) open->EnableWindow(FALSE);
+        if (ZynUi::firstWarningOf(u"help information address"))
+            ZynUi::warning(u"no help information address is set, so the help information dialog's 開く button is off (a host sets "
+                           u"the addresses in COptionEngineer::helpInfoUrls)");
+    }
 
     const LRESULT def = SendMessage(DM_GETDEFID);
     if (HIWORD(def) == DC_HASDEFID) {

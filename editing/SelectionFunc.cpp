@@ -155,6 +155,8 @@ bool DomUtil::selectFunc(funcId id, ZynNodeArray& changed, Node** common, bool d
                 } else {
                     if (changeChildFontSize(F, step, lookFor)) any = true;
                     if (changeFontSize(F, step, lookFor)) any = true;
+                    // Back at the base size a FONT says nothing more: its content takes its place.
+                    if (any && lookFor == EID_FONT && F->getParentNode() && !hasAttributes(F)) deleteOnlySpecifiedNode(F, true);
                 }
             } else if (Element* W = createElementbyId(makeKind)) {
                 // A new element around the selected node(s).

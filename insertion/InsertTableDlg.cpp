@@ -20,6 +20,8 @@
 #include "platform/windows/PaintDC.h"
 #include "platform/windows/Resources.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -153,6 +155,13 @@ BOOL CInsertTableDlg::OnInitDialog() {
     const CString catalogue = productFolder.IsEmpty() ? CString() : productFolder + ZynResources::getString(kCatalogueName);
     m_pStyleData = new CZynTableXmlData(catalogue);
     if (!m_pStyleData->IsOK()) CVykCommon::reportMissingProductData(catalogue, u"the table dialog lists no table styles");
+    if (m_pStyleData->IsOK() && !m_bNoDefaultCss) {
+        // The catalogue names the styles; the sheet beside it draws them.
+        const CString sheet = productFolder + ZynResources::getString(kStyleSheetName);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(std::filesystem::path(sheet.toUtf8()), ec) || ::access(sheet.toUtf8().c_str(), R_OK) != 0)
+            CVykCommon::reportMissingProductData(sheet, u"the table dialog's preview shows its table styles unstyled");
+    }
     if (m_pStyleData->IsOK()) {
         if (auto* list = dynamic_cast<CListBox*>(GetDlgItem(kStyleListId))) {
             for (int i = 0; i < m_pStyleData->GetTblNumber(); ++i) list->AddString(m_pStyleData->GetNthTblName(i));

@@ -181,19 +181,32 @@ int CZynInsertKeywordsDialog::appendKeyword(const CString& text) {
     return item;
 }
 
+int CZynInsertKeywordsDialog::findKeyword(const CString& text) const {
+    for (int i = 0; i < m_keywordList.GetItemCount(); ++i)
+        if (m_keywordList.GetItemText(i, 0) == text) return i;  // case counts: "Key" and "key" are two
+    return -1;
+}
+
 bool CZynInsertKeywordsDialog::addEditedKeyword() {
     CString text;
     m_keywordEdit.GetWindowText(text);
-    if (text.IsEmpty()) return false;
-    for (int i = 0; i < m_keywordList.GetItemCount(); ++i) {
-        if (m_keywordList.GetItemText(i, 0) == text) {  // case counts: "Key" and "key" are two
-            selectItem(i);
-            return false;
+    // The page's keywords are read split at commas (and 、): a text typed with them is the
+    // keywords they separate, each a row, as the page will hold them.
+    int last = -1;
+    bool added = false;
+    for (const std::u16string& word : CVozAdoUtHead::splitListWords(text.str())) {
+        const int found = findKeyword(CString(word));
+        if (found >= 0) {
+            last = found;
+            continue;
         }
+        last = appendKeyword(CString(word));
+        added = true;
     }
-    selectItem(appendKeyword(text));
-    markKeywordsChanged();
-    return true;
+    if (last < 0) return false;
+    selectItem(last);
+    if (added) markKeywordsChanged();
+    return added;
 }
 
 void CZynInsertKeywordsDialog::markKeywordsChanged() {
@@ -280,7 +293,13 @@ void CZynInsertKeywordsDialog::OnChange() {
     if (item < 0) return;
     CString text;
     m_keywordEdit.GetWindowText(text);
-    m_keywordList.SetItemText(item, 0, text);
+    // Split as an added text is: the row takes the first keyword, the others follow it.
+    const std::vector<std::u16string> words = CVozAdoUtHead::splitListWords(text.str());
+    if (words.empty()) return;
+    m_keywordList.SetItemText(item, 0, CString(words.front()));
+    int at = item;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        if (findKeyword(CString(words[i])) < 0) at = m_keywordList.InsertItem(at + 1, CString(words[i]));
     markKeywordsChanged();
     refreshButtons();
 }

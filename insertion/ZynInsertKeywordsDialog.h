@@ -105,9 +105,12 @@ private:
     // Reads the page's settings into the dialog (also after another page was opened).
     void loadPage();
     void fillKeywordList();
-    // Appends the edited keyword unless an item has exactly its text (that one is then
-    // selected); true when it appended.
+    // Appends the edited keywords (the field's text split at commas, as the page's keywords
+    // are read) but those an item has exactly the text of; the last one is selected. True
+    // when it appended.
     bool addEditedKeyword();
+    // The item with exactly this text, -1 when none.
+    int findKeyword(const CString& text) const;
     // Appends a keyword, scrolled into view; its index.
     int appendKeyword(const CString& text);
     int selectedItem() const;

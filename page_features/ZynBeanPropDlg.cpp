@@ -46,17 +46,18 @@ void CZynBeanPropDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CZynBeanPropDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    if (!document_ || !images_.Create(kImagesBitmap, 16, 10, RGB(255, 0, 255))) return FALSE;
-    treeCtrl_.SetImageList(&images_, TVSIL_NORMAL);
+    if (images_.Create(kImagesBitmap, 16, 10, RGB(255, 0, 255))) treeCtrl_.SetImageList(&images_, TVSIL_NORMAL);
+    // Without a page or the Java type information the tree stays empty; the dialog still
+    // opens with the focus in it, OK off, and Cancel to leave.
     CZynJavaTypeInfoManager* typeInfo = CZynJavaTypeInfoManager::getInstance();
-    if (!typeInfo) return FALSE;
-    static_cast<CZynJavaTypeInfoSourceIF*>(typeInfo)->refresh();
-    tree_ = std::make_unique<CZynScrJSPTreeObjectManager>(*typeInfo, CZynBeanList(document_), !objectMode_);
-
-    std::vector<CZynScrTreeObjectIF*> roots;
-    tree_->getRootObjects(roots);
-    for (CZynScrTreeObjectIF* root : roots) insertNode(root, TVI_ROOT, true);
-    if (!selectedProperty_.empty()) selectByPath(selectedProperty_);
+    if (document_ && typeInfo) {
+        static_cast<CZynJavaTypeInfoSourceIF*>(typeInfo)->refresh();
+        tree_ = std::make_unique<CZynScrJSPTreeObjectManager>(*typeInfo, CZynBeanList(document_), !objectMode_);
+        std::vector<CZynScrTreeObjectIF*> roots;
+        tree_->getRootObjects(roots);
+        for (CZynScrTreeObjectIF* root : roots) insertNode(root, TVI_ROOT, true);
+        if (!selectedProperty_.empty()) selectByPath(selectedProperty_);
+    }
 
     HTREEITEM selected = treeCtrl_.GetSelectedItem();
     if (CZynScrTreeObjectIF* node = selected ? nodeOf(selected) : nullptr) {

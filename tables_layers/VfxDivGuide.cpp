@@ -13,6 +13,8 @@ constexpr char16_t kLeftArrow = 0xAC;
 constexpr char16_t kUpArrow = 0xAD;
 constexpr char16_t kRightArrow = 0xAE;
 constexpr char16_t kDownArrow = 0xAF;
+// The room between the box, the height arrow and its label.
+constexpr int kGap = 3;
 
 CSize extentOf(CDC& dc, char16_t c) { return dc.GetTextExtent(&c, 1); }
 
@@ -134,7 +136,10 @@ void CZynVfxDivGuide::OnPaint() {
     drawHorizontalArrow(dc, boxTop_ - left.cy / 2, client.left + 1, boxLeft_);
     drawHorizontalArrow(dc, boxBottom_, boxLeft_, boxRight_);
     drawVerticalArrow(dc, boxLeft_ - up.cx / 2, client.top + 1, boxTop_);
-    drawVerticalArrow(dc, boxRight_ + up.cx, boxTop_, boxBottom_);
+    // The height arrow a little way right of the box, its label right of the arrow: the label
+    // is drawn on the face's colour and would cut a shaft it lay across.
+    const int heightArrow = boxRight_ + kGap;
+    drawVerticalArrow(dc, heightArrow, boxTop_, boxBottom_);
 
     if (font_.GetSafeHandle()) dc.SelectObject(&font_);
     dc.SetBkMode(OPAQUE);
@@ -148,7 +153,15 @@ void CZynVfxDivGuide::OnPaint() {
     s = dc.GetTextExtent(labels_[2]);
     dc.TextOut(boxLeft_ + (boxWidth - s.cx) / 2, boxBottom_ + s.cy, labels_[2]);
     s = dc.GetTextExtent(labels_[3]);
-    dc.TextOut(boxRight_, boxTop_ + (boxHeight - s.cy) / 2, labels_[3]);
+    const int heightLeft = heightArrow + up.cx + kGap;
+    if (heightLeft + s.cx <= client.right - kGap) {
+        dc.TextOut(heightLeft, boxTop_ + (boxHeight - s.cy) / 2, labels_[3]);
+    } else {
+        // Too wide for the room beside the arrow: its characters stand one under another.
+        const int count = labels_[3].GetLength();
+        int y = boxTop_ + (boxHeight - count * s.cy) / 2;
+        for (int i = 0; i < count; ++i, y += s.cy) dc.TextOut(heightLeft, y, labels_[3].Mid(i, 1));
+    }
 
     dc.SetTextColor(oldText);
     dc.SetBkMode(oldMode);

@@ -226,8 +226,10 @@ void CZynVfxEffectPage::loadPreview(int effect) {
     repeatCount_ = database_->zynSvdGetEffectAnimRepCount(effect);
     BOOL opened = FALSE;
     if (!dir.IsEmpty() && !file.IsEmpty()) opened = animation.Open((dir + file).GetString());
-    // Without a preview the control shows blank.
+    // Without a preview the control shows blank, and the host hears which clip is missing.
     if (!opened) animation.Invalidate();
+    if (!opened && !file.IsEmpty())
+        CVykCommon::reportMissingProductData(dir.IsEmpty() ? file : dir + file, u"the layer sheet's effect page cannot play that effect's preview");
     if (playButton.m_hWnd) playButton.EnableWindow(opened);
 }
 

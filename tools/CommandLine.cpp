@@ -398,6 +398,10 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         }
         if (isStep) line.steps.push_back(step);
     }
+    if (line.version && args.size() > 1) {
+        error = "--version takes nothing else";
+        return false;
+    }
     if (line.help || line.version) return true;
     if (line.moveFrom.empty() != line.moveTo.empty()) {
         error = line.moveFrom.empty() ? "--to needs --move PATH" : "--move needs --to PATH";

@@ -1,6 +1,9 @@
 #include "platform/windows/ComboBoxCtrl.h"
 
+#include "platform/windows/Input.h"
+#include "platform/windows/PaintDC.h"
 #include "platform/windows/Script.h"
+#include "platform/windows/Services.h"
 #include "platform/windows/StringItemList.h"
 #include "platform/windows/WindowRecord.h"
 
@@ -27,11 +30,68 @@ struct ComboModel : ZynStringItemList<Item> {
     int droppedWidth = 0;
     bool extendedUi = false;
     CImageList* images = nullptr;
+    // The edit field's selection (the caret at selEnd).
+    int selStart = 0;
+    int selEnd = 0;
 };
 CString& windowText(const CWnd* w) {
     static CString none;
     ZynWindow* r = ZynWindows::find(w->m_hWnd, true);
     return r ? r->text : none;
+}
+
+// Where a point of a combo box lies: its field, the arrow at the field's right, an item of the
+// list below the field (while the list shows), or elsewhere.
+enum class ComboPart { Field, Arrow, Item, Outside };
+struct ComboHit {
+    ComboPart part = ComboPart::Outside;
+    int item = -1;
+};
+
+// The point given in the box's client coordinates, in its window's.
+CPoint windowPoint(CWnd* w, LPARAM lParam) {
+    CPoint p = zynPointFromLParam(lParam);
+    w->ClientToScreen(&p);
+    CRect r;
+    w->GetWindowRect(&r);
+    return CPoint(p.x - r.left, p.y - r.top);
+}
+
+ComboHit hitTest(CWnd* w, const ComboModel& m, const CPoint& p, bool listShown) {
+    CRect r;
+    w->GetWindowRect(&r);
+    const int closed = zynComboClosedHeight(w);
+    ComboHit hit;
+    if (p.x < 0 || p.x >= r.Width() || p.y < 0 || p.y >= r.Height()) return hit;
+    if (p.y < closed) {
+        const bool simple = (w->GetStyle() & 0x3) == CBS_SIMPLE;
+        hit.part = !simple && p.x >= r.Width() - 2 - GetSystemMetrics(SM_CXVSCROLL) ? ComboPart::Arrow : ComboPart::Field;
+        return hit;
+    }
+    if (!listShown) return hit;
+    // The rows as they are drawn: one item high each, inside the list's one-pixel border.
+    const int row = (p.y - closed - 1) / std::max(1, m.itemHeight);
+    if (p.y > closed && p.y < r.Height() - 1 && m.valid(row)) {
+        hit.part = ComboPart::Item;
+        hit.item = row;
+    }
+    return hit;
+}
+
+// The edit field's character nearest to x (in the window's coordinates), measured in the
+// box's own font as the field is drawn: its text starts four pixels in.
+int charAt(CWnd* w, const CString& text, int x) {
+    CClientDC dc(w);
+    zynSelectWindowFont(dc, w);
+    int best = 0, bestDistance = std::abs(x - 4);
+    for (int i = 1; i <= text.GetLength(); ++i) {
+        const int distance = std::abs(x - 4 - static_cast<int>(dc.GetTextExtent(text.Left(i)).cx));
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 }  // namespace
 
@@ -65,7 +125,37 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m.current = m.valid(i) ? i : -1;
         // The field shows the selected item's text.
         windowText(this) = m.current >= 0 ? m.items[static_cast<size_t>(m.current)].text : CString();
+        m.selStart = 0;
+        m.selEnd = windowText(this).GetLength();
         Invalidate();
+    };
+    const bool simple = (GetStyle() & 0x3) == CBS_SIMPLE;
+    const bool fixed = (GetStyle() & 0x3) == CBS_DROPDOWNLIST;
+    // The list closes, told as a choice made or given up.
+    auto closeList = [&](bool chosen) {
+        HWND self = m_hWnd;
+        SendMessage(CB_SHOWDROPDOWN, FALSE);
+        if (IsWindow(self)) zynNotify(chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
+    };
+    auto toggleList = [&] {
+        if (simple) return;
+        if (m.dropped) closeList(false);
+        else SendMessage(CB_SHOWDROPDOWN, TRUE);
+    };
+    // Replaces the edit field's selection as typing does; the parent hears of the change.
+    auto replaceSelection = [&](const CString& with) {
+        CString& t = windowText(this);
+        const int a = std::clamp(std::min(m.selStart, m.selEnd), 0, t.GetLength());
+        const int b = std::clamp(std::max(m.selStart, m.selEnd), 0, t.GetLength());
+        CString insert = with;
+        if (m.limit > 0) insert = insert.Left(std::max(0, m.limit - (t.GetLength() - (b - a))));
+        if (insert.IsEmpty() && a == b) return;
+        t = t.Left(a) + insert + t.Mid(b);
+        m.selStart = m.selEnd = a + insert.GetLength();
+        Invalidate();
+        HWND self = m_hWnd;
+        zynNotify(CBN_EDITUPDATE);
+        if (IsWindow(self)) zynNotify(CBN_EDITCHANGE);
     };
     bool removedCurrent = false;
     if (const std::optional<LRESULT> answered = m.answer(kMessages, message, wParam, lParam, (GetStyle() & CBS_SORT) != 0, hasStrings, removedCurrent)) {
@@ -90,6 +180,10 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_SHOWDROPDOWN:
         if (m.dropped != (wParam != 0)) {
             m.dropped = wParam != 0;
+            // The open list holds the mouse, so that a click anywhere else closes it.
+            if (m.dropped && !simple && IsWindowVisible()) SetCapture();
+            else if (!m.dropped && ::GetCapture() == m_hWnd) ReleaseCapture();
+            Invalidate();
             zynNotify(m.dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
         }
         return TRUE;
@@ -113,8 +207,29 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return CB_OKAY;
     case CB_GETEXTENDEDUI:
         return m.extendedUi;
+    case CB_GETEDITSEL: {
+        if (fixed) return CB_ERR;
+        const int a = std::min(m.selStart, m.selEnd), b = std::max(m.selStart, m.selEnd);
+        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(a);
+        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(b);
+        return MAKELRESULT(static_cast<WORD>(a), static_cast<WORD>(b));
+    }
+    case CB_SETEDITSEL: {
+        if (fixed) return CB_ERR;
+        const int length = windowText(this).GetLength();
+        const int a = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+        const int b = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lParam)));
+        // A start of -1 takes the selection away; an end of -1 runs to the text's end.
+        if (a < 0) {
+            m.selStart = m.selEnd = std::clamp(m.selEnd, 0, length);
+            return TRUE;
+        }
+        m.selStart = std::clamp(a, 0, length);
+        m.selEnd = b < 0 ? length : std::clamp(b, 0, length);
+        return TRUE;
+    }
     case WM_SETTEXT: {
-        if ((GetStyle() & 0x3) == CBS_DROPDOWNLIST) {
+        if (fixed) {
             // A fixed field shows only an item: the text picks the item that has it.
             int found = m.findText(-1, lParam, true, true);
             select(found);
@@ -123,23 +238,63 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         CString t = text(lParam);
         if (m.limit > 0) t = t.Left(m.limit);
         windowText(this) = t;
+        m.selStart = 0;
+        m.selEnd = t.GetLength();
         Invalidate();
         return TRUE;
     }
     case WM_CHAR: {
-        if ((GetStyle() & 0x3) == CBS_DROPDOWNLIST) return 0;
-        CString& t = windowText(this);
-        if (wParam == 0x08) t = t.Left(std::max(0, t.GetLength() - 1));
-        else if (wParam >= 0x20 && (m.limit <= 0 || t.GetLength() < m.limit)) t += static_cast<char16_t>(wParam);
-        else return 0;
-        zynNotify(CBN_EDITUPDATE);
-        zynNotify(CBN_EDITCHANGE);
+        if (fixed) return 0;
+        const char16_t ch = static_cast<char16_t>(wParam);
+        if (ch == 0x01) {
+            // Ctrl+A: the whole field, so that what is typed next replaces it.
+            m.selStart = 0;
+            m.selEnd = windowText(this).GetLength();
+            Invalidate();
+            return 0;
+        }
+        if (ch == 0x08) {
+            if (m.selStart == m.selEnd && m.selEnd > 0) m.selStart = m.selEnd - 1;
+            replaceSelection(CString());
+            return 0;
+        }
+        if (ch < 0x20) return 0;
+        replaceSelection(CString(ch));
         return 0;
     }
+    case WM_SYSKEYDOWN:
+        // Alt+Down or Alt+Up opens or closes the list.
+        if (wParam == VK_DOWN || wParam == VK_UP) {
+            toggleList();
+            return 0;
+        }
+        return CWnd::DefWindowProc(message, wParam, lParam);
     case WM_KEYDOWN: {
         int count = static_cast<int>(m.items.size());
-        if (wParam == VK_DOWN && m.extendedUi && !m.dropped && (GetStyle() & 0x3) != CBS_SIMPLE) {
+        if (wParam == VK_F4) {
+            toggleList();
+            return 0;
+        }
+        if (m.dropped && (wParam == VK_ESCAPE || wParam == VK_RETURN)) {
+            closeList(wParam == VK_RETURN);
+            return 0;
+        }
+        if (wParam == VK_DOWN && m.extendedUi && !m.dropped && !simple) {
             SendMessage(CB_SHOWDROPDOWN, TRUE);
+            return 0;
+        }
+        if (!fixed && (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_HOME || wParam == VK_END || wParam == VK_DELETE)) {
+            // The edit field's caret.
+            const int length = windowText(this).GetLength();
+            int caret = std::clamp(m.selEnd, 0, length);
+            if (wParam == VK_DELETE) {
+                if (m.selStart == m.selEnd && caret < length) m.selEnd = caret + 1;
+                replaceSelection(CString());
+                return 0;
+            }
+            caret = wParam == VK_LEFT ? std::max(0, caret - 1) : wParam == VK_RIGHT ? std::min(length, caret + 1) : wParam == VK_HOME ? 0 : length;
+            if (GetKeyState(VK_SHIFT) >= 0) m.selStart = caret;
+            m.selEnd = caret;
             return 0;
         }
         if (count == 0 || (wParam != VK_DOWN && wParam != VK_UP)) return 0;
@@ -151,13 +306,68 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        // While its list is open, Enter and Escape are the list's, not the dialog's.
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (m.dropped ? DLGC_WANTALLKEYS : 0);
+    case WM_NCHITTEST: {
+        const CPoint p = zynPointFromLParam(lParam);
+        CRect r;
+        GetWindowRect(&r);
+        if (!r.PtInRect(p)) return HTNOWHERE;
+        // Closed, the box is its field: below it, the mouse goes to what lies there.
+        if (!simple && !m.dropped && p.y >= r.top + zynComboClosedHeight(this)) return HTTRANSPARENT;
+        return HTCLIENT;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        const CPoint p = windowPoint(this, lParam);
+        const ComboHit hit = hitTest(this, m, p, m.dropped || simple);
+        if (m.dropped) {
+            // An item is chosen when the button is let go over it; a press anywhere else closes
+            // the list unchanged.
+            if (hit.part != ComboPart::Item) closeList(false);
+            return 0;
+        }
+        HWND self = m_hWnd;
+        if (::GetFocus() != self) SetFocus();
+        if (!IsWindow(self) || hit.part == ComboPart::Outside) return 0;
+        if (hit.part == ComboPart::Item) {
+            // A simple combo box's list is always shown: a click picks at once.
+            if (hit.item != m.current) {
+                select(hit.item);
+                zynNotify(CBN_SELCHANGE);
+            }
+            if (IsWindow(self) && message == WM_LBUTTONDBLCLK) zynNotify(CBN_DBLCLK);
+            return 0;
+        }
+        if (!simple && (fixed || hit.part == ComboPart::Arrow)) {
+            SendMessage(CB_SHOWDROPDOWN, TRUE);
+            return 0;
+        }
+        m.selStart = m.selEnd = charAt(this, windowText(this), p.x);
+        Invalidate();
+        return 0;
+    }
+    case WM_LBUTTONUP: {
+        if (!m.dropped) return CWnd::DefWindowProc(message, wParam, lParam);
+        const ComboHit hit = hitTest(this, m, windowPoint(this, lParam), true);
+        if (hit.part == ComboPart::Item) zynChoose(hit.item);
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse: the list closes as if given up.
+        if (m.dropped && reinterpret_cast<HWND>(lParam) != m_hWnd) closeList(false);
+        return CWnd::DefWindowProc(message, wParam, lParam);
     case WM_SETFOCUS:
+        m.selStart = 0;
+        m.selEnd = windowText(this).GetLength();
         zynNotify(CBN_SETFOCUS);
         return 0;
-    case WM_KILLFOCUS:
-        zynNotify(CBN_KILLFOCUS);
+    case WM_KILLFOCUS: {
+        HWND self = m_hWnd;
+        if (m.dropped) closeList(false);
+        if (IsWindow(self)) zynNotify(CBN_KILLFOCUS);
         return 0;
+    }
     case WM_REFLECT_BASE + WM_DRAWITEM:
         DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
         return TRUE;
@@ -179,6 +389,8 @@ bool CComboBox::zynApplyStep(const ZynStep& s) {
         // Typed into the field.
         ZynDispatchScope scope;
         windowText(this) = s.text;
+        ComboModel& m = zynModel<ComboModel>();
+        m.selStart = m.selEnd = s.text.GetLength();
         zynNotify(CBN_EDITUPDATE);
         zynNotify(CBN_EDITCHANGE);
         return true;
@@ -186,17 +398,20 @@ bool CComboBox::zynApplyStep(const ZynStep& s) {
         return CWnd::zynApplyStep(s);
     }
     if (at < 0 || at >= GetCount()) return false;
-    // The user's pick: the list drops, the item is chosen, the list closes.
+    zynChoose(at);
+    return true;
+}
+
+void CComboBox::zynChoose(int at) {
     ZynDispatchScope scope;
     HWND self = m_hWnd;
     ShowDropDown(TRUE);
-    if (!IsWindow(self)) return true;
+    if (!IsWindow(self)) return;
     SetCurSel(at);
     zynNotify(CBN_SELCHANGE);
-    if (!IsWindow(self)) return true;
+    if (!IsWindow(self)) return;
     ShowDropDown(FALSE);
     if (IsWindow(self)) zynNotify(CBN_SELENDOK);
-    return true;
 }
 
 // Extended combo box.

@@ -1,6 +1,11 @@
 // CComboBox: an edit or fixed field with a drop-down list of strings with item data;
 // CBN_SELCHANGE, CBN_EDITCHANGE and the other notifications reach the parent; the raw
 // CB_* messages act on the same model. CComboBoxEx adds an image and an indent per item.
+// The mouse: a press in an edit field focuses it and places the caret there; a press on the
+// arrow (on a fixed field anywhere), F4 or Alt+Down opens the list, which holds the mouse
+// while it is open: a click on an item chooses it and closes the list, a click anywhere else
+// or Escape closes it unchanged. Closed, the box takes the mouse only over its field, so
+// the controls below its list's place get their clicks.
 #pragma once
 
 #include "platform/windows/Wnd.h"
@@ -55,6 +60,8 @@ public:
     int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
     int SetCurSel(int nSelect) { return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nSelect))); }
     void GetLBText(int nIndex, CString& rString) const;
+    DWORD GetEditSel() const { return static_cast<DWORD>(SendMessage(CB_GETEDITSEL)); }
+    BOOL SetEditSel(int nStartChar, int nEndChar) { return static_cast<BOOL>(SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(static_cast<WORD>(nStartChar), static_cast<WORD>(nEndChar)))); }
     int GetLBTextLen(int nIndex) const { return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex))); }
     std::uintptr_t GetItemData(int nIndex) const { return static_cast<std::uintptr_t>(SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(nIndex))); }
     int SetItemData(int nIndex, std::uintptr_t dwItemData) { return static_cast<int>(SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(dwItemData))); }
@@ -81,6 +88,11 @@ public:
 
 protected:
     void zynNotify(UINT code);
+
+private:
+    // The user's choice of an item: the list drops if it is not open, the item is chosen and
+    // the list closes, each told to the parent as a person's pick is.
+    void zynChoose(int index);
 };
 
 // The height a closed combo box shows: its selection field, one item high with its border;

@@ -197,8 +197,37 @@ struct SliderModel {
     int page = 20;
     int line = 1;
     std::vector<int> tics;
+    // While the thumb is held: how far from its middle the mouse took it.
+    bool dragging = false;
+    int grab = 0;
 };
+
+// The channel's ends leave room for half the thumb and a little more.
+constexpr int kSliderMargin = 8;
+
+int sliderAlong(CWnd* slider) {
+    CRect c;
+    slider->GetClientRect(&c);
+    return (slider->GetStyle() & TBS_VERT) ? c.Height() : c.Width();
+}
 }  // namespace
+
+int zynSliderPlace(CWnd* slider, int value) {
+    const int lower = static_cast<int>(slider->SendMessage(TBM_GETRANGEMIN));
+    const int upper = static_cast<int>(slider->SendMessage(TBM_GETRANGEMAX));
+    const int span = std::max(1, sliderAlong(slider) - 2 * kSliderMargin);
+    const long range = std::max(1L, static_cast<long>(upper) - lower);
+    return kSliderMargin + static_cast<int>((static_cast<long>(std::clamp(value, lower, std::max(lower, upper))) - lower) * span / range);
+}
+
+int zynSliderValueAt(CWnd* slider, int place) {
+    const int lower = static_cast<int>(slider->SendMessage(TBM_GETRANGEMIN));
+    const int upper = static_cast<int>(slider->SendMessage(TBM_GETRANGEMAX));
+    const long span = std::max(1, sliderAlong(slider) - 2 * kSliderMargin);
+    const long range = std::max(0L, static_cast<long>(upper) - lower);
+    const long offset = std::clamp<long>(place - kSliderMargin, 0, span);
+    return lower + static_cast<int>((offset * range + span / 2) / span);
+}
 
 BOOL CSliderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
     return CreateEx(0, u"msctls_trackbar32", u"", style | WS_CHILD, rect, parent, nID);
@@ -267,9 +296,59 @@ LRESULT CSliderCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         default: return 0;
         }
         m.pos = std::clamp(next, m.lower, std::max(m.lower, m.upper));
+        Invalidate();
         HWND self = m_hWnd;
         scrollParent(this, (GetStyle() & TBS_VERT) != 0, code, m.pos);
         if (IsWindow(self)) scrollParent(this, (GetStyle() & TBS_VERT) != 0, TB_ENDTRACK, m.pos);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        const bool vertical = (GetStyle() & TBS_VERT) != 0;
+        const CPoint p = zynPointFromLParam(lParam);
+        const int along = vertical ? p.y : p.x;
+        HWND self = m_hWnd;
+        if (::GetFocus() != self) SetFocus();
+        if (!IsWindow(self)) return 0;
+        SliderModel& now = zynModel<SliderModel>();
+        const int thumb = zynSliderPlace(this, now.pos);
+        if (along >= thumb - kZynSliderThumbHalf && along <= thumb + kZynSliderThumbHalf) {
+            now.dragging = true;
+            now.grab = along - thumb;
+            SetCapture();
+            return 0;
+        }
+        // Beside the thumb: a page toward the press.
+        const bool before = along < thumb;
+        now.pos = std::clamp(now.pos + (before ? -now.page : now.page), now.lower, std::max(now.lower, now.upper));
+        Invalidate();
+        const int pos = now.pos;
+        scrollParent(this, vertical, before ? TB_PAGEUP : TB_PAGEDOWN, pos);
+        if (IsWindow(self)) scrollParent(this, vertical, TB_ENDTRACK, pos);
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        if (!m.dragging) return CWnd::DefWindowProc(message, wParam, lParam);
+        const CPoint p = zynPointFromLParam(lParam);
+        const int value = zynSliderValueAt(this, ((GetStyle() & TBS_VERT) ? p.y : p.x) - m.grab);
+        if (value == m.pos) return 0;
+        m.pos = value;
+        Invalidate();
+        scrollParent(this, (GetStyle() & TBS_VERT) != 0, TB_THUMBTRACK, value);
+        return 0;
+    }
+    case WM_LBUTTONUP:
+        if (!m.dragging) return CWnd::DefWindowProc(message, wParam, lParam);
+        ReleaseCapture();
+        return 0;
+    case WM_CAPTURECHANGED: {
+        // Let go (or the mouse taken away): the thumb stays where it is, told as a drag's end.
+        if (!m.dragging) return CWnd::DefWindowProc(message, wParam, lParam);
+        m.dragging = false;
+        const int pos = m.pos;
+        HWND self = m_hWnd;
+        scrollParent(this, (GetStyle() & TBS_VERT) != 0, TB_THUMBPOSITION, pos);
+        if (IsWindow(self)) scrollParent(this, (GetStyle() & TBS_VERT) != 0, TB_ENDTRACK, pos);
         return 0;
     }
     default:

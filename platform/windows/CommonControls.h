@@ -126,11 +126,22 @@ public:
     BOOL SetTic(int nTic) { return static_cast<BOOL>(SendMessage(TBM_SETTIC, 0, nTic)); }
     void ClearTics(BOOL bRedraw = FALSE) { SendMessage(TBM_CLEARTICS, bRedraw); }
     // The user moving the thumb to a position: the parent hears TB_THUMBTRACK, then
-    // TB_THUMBPOSITION and TB_ENDTRACK.
+    // TB_THUMBPOSITION and TB_ENDTRACK. The mouse does the same: a press on the thumb grabs
+    // it (TB_THUMBTRACK as it follows the mouse, TB_THUMBPOSITION and TB_ENDTRACK where it is
+    // let go); a press on the channel beside it moves a page toward the press (TB_PAGEUP or
+    // TB_PAGEDOWN, then TB_ENDTRACK, as Page Up and Page Down do).
     void zynDragTo(int nPos);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool zynApplyStep(const ZynStep& step) override;
 };
+
+// Where a slider shows a value: the thumb's middle along its channel, in client coordinates
+// (x for a horizontal slider, y for a vertical one); the thumb reaches kZynSliderThumbHalf
+// to either side of it. What the picture draws and where the mouse grabs agree through it.
+constexpr int kZynSliderThumbHalf = 5;
+int zynSliderPlace(CWnd* slider, int value);
+// The value a place along the channel stands for (the nearest one, within the range).
+int zynSliderValueAt(CWnd* slider, int place);
 
 constexpr DWORD ACS_CENTER = 0x1;
 constexpr DWORD ACS_TRANSPARENT = 0x2;

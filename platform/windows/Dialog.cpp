@@ -70,8 +70,14 @@ CDialog::~CDialog() {
 }
 
 const ZynDialogTemplate* CDialog::zynFindTemplate() const {
-    if (!m_templateName.IsEmpty()) return ZynResources::findDialog(m_templateName);
-    return ZynResources::findDialog(m_nIDTemplate);
+    const ZynDialogTemplate* t = !m_templateName.IsEmpty() ? ZynResources::findDialog(m_templateName) : ZynResources::findDialog(m_nIDTemplate);
+    if (!t) {
+        CString consequence;
+        if (!m_templateName.IsEmpty()) consequence = u"dialog " + m_templateName + u" cannot open";
+        else consequence.Format(u"dialog %u cannot open", m_nIDTemplate);
+        ZynResources::warnIfNoneLoaded(consequence);
+    }
+    return t;
 }
 
 ZynLoopKey CDialog::zynLoopKey() const {

@@ -71,6 +71,14 @@ CString ZynResources::getString(UINT id) {
     return placeholder;
 }
 
+void ZynResources::warnIfNoneLoaded(const CString& consequence) {
+    const Tables& t = loadedTables();
+    if (!t.strings.empty() || !t.dialogs.empty() || !t.namedDialogs.empty()) return;
+    if (!ZynUi::firstWarningOf(u"no resource file")) return;
+    ZynUi::warning(u"no resource file is loaded, so " + consequence +
+                   u" (a host loads the installed share/zynedit/zynedit.xml with ZynResources::loadFile)");
+}
+
 void ZynResources::setString(UINT id, const CString& text) { loadedTables().strings[id] = text; }
 
 const ZynDialogTemplate* ZynResources::findDialog(UINT id) {

@@ -98,6 +98,10 @@ public:
     // path, or an empty one when there is none (`then` runs alone). A host whose run shows no
     // dialog then never even looks for its file.
     static void findFileWhenFirstAsked(std::function<CString()> find, std::function<void()> then = {});
+    // Tells the host once, through ZynUi::warning, that no resource file is loaded (nothing
+    // of one is held) when something it holds was asked for: `consequence` says what the
+    // user sees for it ("dialog 1463 cannot open"). Nothing when a file is loaded.
+    static void warnIfNoneLoaded(const CString& consequence);
     static bool loadXml(const std::string& xml, CString* error = nullptr, const CString& baseFolder = CString());
     static constexpr std::size_t kMaxFileSize = 4u * 1024u * 1024u;
 

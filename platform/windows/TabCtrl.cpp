@@ -171,7 +171,10 @@ LRESULT CTabCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         TCHITTESTINFO h;
         h.pt = zynPointFromLParam(lParam);
         int hit = static_cast<int>(DefWindowProc(TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&h)));
-        if (hit >= 0) zynUserSelect(hit);
+        if (hit < 0) return 0;
+        HWND self = m_hWnd;
+        if (!(GetStyle() & TCS_FOCUSNEVER) && ::GetFocus() != self) SetFocus();
+        if (IsWindow(self)) zynUserSelect(hit);
         return 0;
     }
     case WM_GETDLGCODE:

@@ -13,6 +13,8 @@ constexpr DWORD TCS_BOTTOM = 0x2;
 constexpr DWORD TCS_BUTTONS = 0x100;
 constexpr DWORD TCS_MULTILINE = 0x200;
 constexpr DWORD TCS_FIXEDWIDTH = 0x400;
+// Without it a click on a tab gives the control the focus, as the keys then move between tabs.
+constexpr DWORD TCS_FOCUSNEVER = 0x8000;
 constexpr UINT TCIF_TEXT = 0x1;
 constexpr UINT TCIF_IMAGE = 0x2;
 constexpr UINT TCIF_PARAM = 0x8;

@@ -90,6 +90,11 @@ int AfxMessageBox(const char16_t* text, UINT type, UINT helpId) {
 
 int AfxMessageBox(UINT id, UINT type, UINT helpId) {
     ZynMessageBoxRequest r;
+    if (!ZynResources::findString(id)) {
+        CString consequence;
+        consequence.Format(u"message %u shows as #%u", id, id);
+        ZynResources::warnIfNoneLoaded(consequence);
+    }
     r.id = id;
     r.text = ZynResources::getString(id);
     r.type = type;

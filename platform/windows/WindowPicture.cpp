@@ -769,11 +769,7 @@ void drawTrackbar(ZynWindow* w, CWnd* wnd, CDC& client) {
     const int along = vertical ? c.Height() : c.Width();
     const int across = vertical ? c.Width() : c.Height();
     const int margin = 8;  // the thumb's half width and a little room
-    const int span = std::max(1, along - 2 * margin);
-    auto at = [&](int value) {
-        const long range = std::max(1L, static_cast<long>(upper) - lower);
-        return margin + static_cast<int>((static_cast<long>(std::clamp(value, lower, std::max(lower, upper))) - lower) * span / range);
-    };
+    auto at = [&](int value) { return zynSliderPlace(wnd, value); };
     const int middle = std::min(across / 2, 10);
     CRect channel = vertical ? CRect(middle - 2, margin, middle + 2, along - margin) : CRect(margin, middle - 2, along - margin, middle + 2);
     channel.OffsetRect(c.TopLeft());
@@ -789,7 +785,8 @@ void drawTrackbar(ZynWindow* w, CWnd* wnd, CDC& client) {
         }
     }
     const int p = at(pos);
-    CRect thumb = vertical ? CRect(middle - 9, p - 5, middle + 9, p + 6) : CRect(p - 5, middle - 9, p + 6, middle + 9);
+    const int half = kZynSliderThumbHalf;
+    CRect thumb = vertical ? CRect(middle - 9, p - half, middle + 9, p + half + 1) : CRect(p - half, middle - 9, p + half + 1, middle + 9);
     thumb.OffsetRect(c.TopLeft());
     CRect visible;
     visible.IntersectRect(thumb, c);
@@ -938,9 +935,14 @@ void paintTree(ZynWindow* w) {
     if (!(w = ZynWindows::find(self))) return;
     w->update = pending;
     w->eraseBackground = erase;
-    // Children from the bottom of the z-order up, so the topmost is drawn last.
-    std::vector<HWND> children;
-    for (ZynWindow* child : w->children) children.push_back(child->hwnd);
+    // Children from the bottom of the z-order up, so the topmost is drawn last; a combo box's
+    // open list lies over every sibling, as the list a person sees does.
+    std::vector<HWND> children, open;
+    for (ZynWindow* child : w->children) {
+        const bool dropped = (isClass(child, u"ComboBox") || isClass(child, u"ComboBoxEx32")) && ::SendMessage(child->hwnd, CB_GETDROPPEDSTATE, 0, 0);
+        (dropped ? open : children).push_back(child->hwnd);
+    }
+    children.insert(children.begin(), open.begin(), open.end());
     for (auto it = children.rbegin(); it != children.rend(); ++it) paintTree(ZynWindows::find(*it));
 }
 

@@ -332,6 +332,24 @@ TEST_F(ColorListTest, GalleryShowsOnlyTheScrollBarsWithSomethingToScroll) {
     EXPECT_LT(picture.countPixels(RGB(224, 224, 224), &bottom), bottom.Width()) << "no horizontal track";
 }
 
+// A double click on a set chooses it and ends the dialog, as a click and OK do.
+TEST_F(ColorListTest, GalleryADoubleClickOnASetChoosesIt) {
+    CRect second;
+    {
+        CZynColorGalleryDlg shown;
+        ASSERT_TRUE(shown.Create(CZynColorGalleryDlg::IDD));
+        ASSERT_TRUE(shown.colorList().GetItemRect(1, &second));
+        shown.DestroyWindow();
+    }
+    GalleryProbe dlg;
+    dlg.m_result = colours(u"red", u"red", u"red", u"red", u"red");
+    ZynScript::when(CZynColorGalleryDlg::IDD).pick(CZynColorGalleryDlg::kThemeListId, 1).doubleClickIn(CZynColorGalleryDlg::kGridId, second.CenterPoint());
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_result.bgcolor.text, u"#333333");
+    EXPECT_EQ(dlg.m_result.themeName, u"Second");
+    EXPECT_EQ(ZynScript::unapplied().GetSize(), 0);
+}
+
 TEST_F(ColorListTest, GalleryCancelAndOkWithoutASetLeaveTheResult) {
     GalleryProbe cancelled;
     cancelled.m_result = colours(u"red", u"", u"", u"", u"");

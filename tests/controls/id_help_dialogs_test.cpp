@@ -269,24 +269,35 @@ TEST_F(HelpInfoTest, ADragSelectionOrAClickBesideTheTextOpensNothing) {
     EXPECT_TRUE(launcher.calls.empty());
 }
 
+// Without an address 開く is off, and the host hears once which setting is missing.
 TEST_F(HelpInfoTest, WithoutAnAddressNothingShowsOrOpensAndHelpBeeps) {
     COptionEngineer::install().helpInfoUrls.clear();
+    ZynScript::ui().clear();
     const int beeps = ZynPlatform::beepCount();
     struct Probe : CZynHIMDlg {
         using CZynHIMDlg::CZynHIMDlg;
         CString shown = u"?";
+        bool openEnabled = true;
         BOOL OnInitDialog() override {
             BOOL r = CZynHIMDlg::OnInitDialog();
             GetDlgItemText(kLinkId, shown);
+            openEnabled = GetDlgItem(kOpenCommand)->IsWindowEnabled() != FALSE;
             SendMessage(WM_HELP, 0, 0);
             return r;
         }
-    } dlg(COptionEngineer::HELP_INFO_ANNOTATION, 1489, nullptr);
-    ZynScript::when(1489u).clickIn(CZynHIMDlg::kLinkId, overChar(0)).command(CZynHIMDlg::kOpenCommand);
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_TRUE(dlg.shown.IsEmpty());
+    };
+    for (int round = 0; round < 2; ++round) {
+        Probe dlg(COptionEngineer::HELP_INFO_ANNOTATION, 1489, nullptr);
+        ZynScript::when(1489u).clickIn(CZynHIMDlg::kLinkId, overChar(0)).click(CZynHIMDlg::kOpenCommand);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_TRUE(dlg.shown.IsEmpty());
+        EXPECT_FALSE(dlg.openEnabled) << "開く with nothing to open";
+        ZynScript::clear();
+    }
     EXPECT_TRUE(launcher.calls.empty());
-    EXPECT_EQ(ZynPlatform::beepCount(), beeps + 1);
+    EXPECT_EQ(ZynPlatform::beepCount(), beeps + 2);
+    ASSERT_EQ(ZynScript::ui().warnings().GetSize(), 1);
+    EXPECT_NE(ZynScript::ui().warnings()[0].Find(u"no help information address is set"), -1) << ZynScript::ui().warnings()[0].toUtf8();
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ TEST(IdentityOfCopies, StandsOnceWithTheFirstPart) {
              selectBetween(doc, "abc", 1, "abc", 2);
              du.largerFont();
          },
-         "<p><font id=\"f\" size=\"2\">a</font><font>b</font><font size=\"2\">c</font></p>"},
+         // The middle part, back at the base size, keeps no FONT of its own.
+         "<p><font id=\"f\" size=\"2\">a</font>b<font size=\"2\">c</font></p>"},
         {"a named anchor wrapped around two paragraphs", "<p>one</p><p>two</p>",
          [](Document* doc, DomUtil& du) {
              selectBetween(doc, "one", 0, "two", 3);

@@ -134,6 +134,30 @@ TEST_F(KeywordsDialog, OkWithANewKeywordAddsItAndStaysOpen) {
     EXPECT_TRUE(ZynScript::unapplied().IsEmpty());
 }
 
+// The page's keywords are read split at commas (ASCII, 、 or ，): a text typed with them is the
+// keywords they separate, in the list as in the page, whether added or put in place of one.
+TEST_F(KeywordsDialog, ATypedCommaSplitsTheKeywordInTheListAsInThePage) {
+    load(u"<html><head><meta name=\"keywords\" content=\"alpha,beta\"></head><body><p>x</p></body></html>");
+    Probed<Dlg> once(Dlg::IDD_PAGE, doc);
+    std::vector<CString> shown;
+    once.afterOk = [&](Dlg& d) { shown = items(d.m_keywordList); };
+    ZynScript::when(Dlg::IDD_PAGE).setText(Dlg::kKeywordId, u"ほうじ茶、玉露, 煎茶,alpha").ok();
+    EXPECT_EQ(once.DoModal(), IDCANCEL);
+    EXPECT_EQ(shown, (std::vector<CString>{u"alpha", u"beta", u"ほうじ茶", u"玉露", u"煎茶"}));
+
+    ZynScript::when(Dlg::IDD_PAGE)
+        .setText(Dlg::kKeywordId, u"ほうじ茶、玉露, 煎茶")
+        .click(Dlg::kAddId)
+        .pick(Dlg::kListId, 1)
+        .setText(Dlg::kKeywordId, u"緑茶，番茶")
+        .click(Dlg::kChangeId)
+        .setText(Dlg::kKeywordId, u"")
+        .ok();
+    ASSERT_TRUE(runPage());
+    EXPECT_EQ(keywords(), (Words{u"alpha", u"緑茶", u"番茶", u"ほうじ茶", u"玉露", u"煎茶"}));
+    EXPECT_TRUE(ZynScript::unapplied().IsEmpty());
+}
+
 TEST_F(KeywordsDialog, TheArrowsMoveTheSelectedKeyword) {
     load(u"<html><head><meta name=\"keywords\" content=\"a,b,c\"></head><body></body></html>");
     Probed<Dlg> dlg(Dlg::IDD_PAGE, doc);

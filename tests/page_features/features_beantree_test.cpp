@@ -286,6 +286,39 @@ TEST_F(BeanPicker, DoubleClickingAnAllowedNodeClosesWithOk) {
     EXPECT_EQ(modal.getSelectedPropertyExpression(), u"cart");
 }
 
+// A page without beans, or no Java type information at all: the tree is empty, OK is off,
+// and the dialog still opens with the focus on a control (its tree), so that the keys work.
+TEST_F(BeanPicker, AnEmptyTreeOpensWithTheFocusInIt) {
+    // Command kProbe notes the focused control and the tree's state while the dialog is open.
+    constexpr UINT kProbe = 40001;
+    struct Probe : CZynBeanPropDlg {
+        using CZynBeanPropDlg::CZynBeanPropDlg;
+        int focus = -1, items = -1;
+        bool ok = true;
+        BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+            if (LOWORD(wParam) != kProbe) return CZynBeanPropDlg::OnCommand(wParam, lParam);
+            CWnd* f = CWnd::GetFocus();
+            focus = f ? f->GetDlgCtrlID() : 0;
+            items = static_cast<int>(static_cast<CTreeCtrl*>(GetDlgItem(kTreeId))->GetCount());
+            ok = GetDlgItem(IDOK)->IsWindowEnabled() != FALSE;
+            return TRUE;
+        }
+    };
+    const zyntest::DocPtr empty = parseDoc("<html><body><p>no beans</p></body></html>");
+    for (bool typesKnown : {true, false}) {
+        SCOPED_TRACE(typesKnown ? "no beans" : "no type information");
+        CZynJavaTypeInfoManager::setInstance(typesKnown ? &types : nullptr);
+        Selector selector(false, false, false);
+        Probe dlg(empty.get(), u"", false, selector);
+        ZynScript::when(CZynBeanPropDlg::IDD).command(kProbe).cancel();
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(dlg.focus, static_cast<int>(CZynBeanPropDlg::kTreeId));
+        EXPECT_EQ(dlg.items, 0);
+        EXPECT_FALSE(dlg.ok);
+        ZynScript::clear();
+    }
+}
+
 TEST_F(BeanPicker, KeypadMultiplyOpensOneLevel) {
     Selector selector(false, false, false);
     CZynBeanPropDlg dlg(doc.get(), u"head", false, selector);

@@ -176,4 +176,53 @@ TEST_F(HostSetUp, MissingProductDataIsToldOnceNamingTheFile) {
     }
 }
 
+// The catalogues are there but a file they name is not: the table styles' sheet (the preview
+// would show the styles unstyled) and the effects' preview clips (再生 has nothing to play).
+// Each is told once, naming the file, however often the dialog opens.
+TEST_F(HostSetUp, AFileACatalogueNamesThatIsMissingIsToldOnce) {
+    ASSERT_TRUE(zyntest::installProductData(root));
+    ASSERT_NO_FATAL_FAILURE(start(root));
+    const fs::path sheetFile = root / "folder44" / "tablestyles.css";
+    const fs::path clip = root / "folder39" / "zyn_vfx_fade.avi";
+    ASSERT_TRUE(fs::exists(sheetFile));
+    ASSERT_TRUE(fs::exists(clip));
+    fs::remove(sheetFile);
+    fs::remove(clip);
+    for (int round = 0; round < 2; ++round) {
+        CInsertTableDlg table;
+        table.m_nRows = 2;
+        table.m_nCols = 2;
+        ZynScript::when(CInsertTableDlg::IDD).ok();
+        EXPECT_EQ(table.DoModal(), IDOK);
+
+        zyntest::hostPage(doc, domUtil, docUtil, host,
+                          u"<html><body><div id=Layer1 style=\"position:absolute; left:10px; top:20px; width:100px; "
+                          u"height:50px\">a</div></body></html>");
+        CCSSDataManager css(doc, u"/site/a.html");
+        CZynVfxPropSheet sheet(2638, &host, doc, doc->getElementByID(u"Layer1"), &css, nullptr, 0, nullptr, 1);
+        ASSERT_TRUE(sheet.Create(nullptr));
+        CZynVfxEffectPage* effects = sheet.effectPage();
+        ASSERT_NE(effects, nullptr);
+        // Each effect chosen in turn: the fade's clip is missing, the others play.
+        for (int i = 0; i < effects->effectList.GetCount(); ++i) {
+            CString name;
+            effects->effectList.GetText(i, name);
+            effects->effectList.SetCurSel(i);
+            effects->SendMessage(WM_COMMAND, MAKEWPARAM(CZynVfxEffectPage::kEffectList, LBN_SELCHANGE),
+                                 reinterpret_cast<LPARAM>(effects->effectList.m_hWnd));
+            if (char16_t(effects->effectList.GetItemData(i)) == u'0') continue;
+            const bool fade = name.Find(u"フェード") >= 0;
+            EXPECT_EQ(effects->playButton.IsWindowEnabled() != FALSE, !fade) << name.toUtf8() << ": 再生 only with a clip to play";
+        }
+        sheet.DestroyWindow();
+        zyntest::releasePage(doc, domUtil, docUtil);
+    }
+    const std::vector<std::string> told = warnings();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0].find(sheetFile.string()), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("unstyled"), std::string::npos) << told[0];
+    EXPECT_NE(told[1].find(clip.string()), std::string::npos) << told[1];
+    EXPECT_NE(told[1].find("preview"), std::string::npos) << told[1];
+}
+
 }  // namespace

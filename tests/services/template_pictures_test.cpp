@@ -41,12 +41,22 @@
 #include "platform/common/VykCommon.h"
 #include "platform/css/CCSSDataManager.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/ButtonCtrl.h"
 #include "platform/windows/ComboBoxCtrl.h"
+#include "platform/windows/CommonControls.h"
+#include "platform/windows/ControlFactory.h"
+#include "platform/windows/EditCtrl.h"
+#include "platform/windows/Input.h"
+#include "platform/windows/ListBoxCtrl.h"
+#include "platform/windows/ListCtrl.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/PropertySheet.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
+#include "platform/windows/Services.h"
+#include "platform/windows/StaticCtrl.h"
 #include "platform/windows/TabCtrl.h"
+#include "platform/windows/TreeCtrl.h"
 #include "support/DialogPicture.h"
 #include "support/DialogProbe.h"
 #include "support/HostedPage.h"
@@ -262,6 +272,30 @@ ZynRaster labelMontage(const ZynRaster& picture, const std::vector<const Part*>&
 
 // ---- Opening each template through its class -------------------------------------------------
 
+// The command a test's script sends a dialog to have it looked at while it is open.
+constexpr UINT kLook = 0xEF01;
+
+// A dialog whose controls' commands and notifications are noted as they reach it, and that
+// calls look() at command kLook.
+template <class D>
+struct Watched : Probed<D> {
+    using Probed<D>::Probed;
+    std::vector<std::pair<UINT, UINT>>* heard = nullptr;
+    std::function<void()> look;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND && LOWORD(wParam) == kLook && !lParam) {
+            if (look) look();
+            return 0;
+        }
+        if (heard && message == WM_COMMAND && lParam) heard->emplace_back(LOWORD(wParam), HIWORD(wParam));
+        if (heard && message == WM_NOTIFY && lParam) {
+            const auto* h = reinterpret_cast<const NMHDR*>(lParam);
+            heard->emplace_back(static_cast<UINT>(h->idFrom), h->code);
+        }
+        return Probed<D>::WindowProc(message, wParam, lParam);
+    }
+};
+
 class TemplatePictures : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -272,6 +306,10 @@ protected:
         ASSERT_TRUE(zyntest::installProductData(root));
         CVykCommon::setProductRoot(CString::fromUtf8(root.string()));
         ZynScript::ui();
+        hostShopPage();
+    }
+    // The page the dialogs work on: a title, keywords, a layer, a picture with its map.
+    void hostShopPage() {
         zyntest::hostPage(doc, domUtil, docUtil, host,
                           u"<html><head><title>Shop</title><meta name=\"keywords\" content=\"tea,cups\"></head><body>"
                           u"<p><span id=n>text</span></p><img id=i src=photo.png usemap=#nav>"
@@ -290,13 +328,16 @@ protected:
     // A modal dialog of class D made with args, pictured when the script presses OK.
     template <class D, class... A>
     void modal(UINT id, const std::string& owner, A&&... args) {
-        Probed<D> dlg(std::forward<A>(args)...);
+        Watched<D> dlg(std::forward<A>(args)...);
+        dlg.heard = &heard;
         bool taken = false;
-        dlg.beforeOk = [&](D& d) {
-            if (!taken) shots.push_back(take(&d, id, owner));
+        dlg.look = [&] {
+            if (taken) return;
             taken = true;
+            seen(&dlg, id, owner);
         };
-        ZynScript::when(id).ok();
+        // Looked at while open, then left without OK's work on the page.
+        ZynScript::when(id).command(kLook).cancel();
         dlg.DoModal();
         ZynScript::clear();
         EXPECT_TRUE(taken) << "template " << id << " opened through " << owner;
@@ -308,6 +349,11 @@ protected:
         CZynVfxPropSheet sheet(2638, &host, doc, byId(u"Layer1"), &css, nullptr, 0, nullptr, effects ? 1 : 0);
         ASSERT_TRUE(sheet.Create(nullptr));
         sheet.ShowWindow(SW_SHOW);
+        if (visit) {
+            visit(&sheet);
+            if (::IsWindow(sheet.m_hWnd)) sheet.DestroyWindow();
+            return;
+        }
         Shot shot = take(&sheet, id, "CZynVfxPropSheet");
         if (CTabCtrl* tabs = sheet.GetTabControl()) {
             CRect tab;
@@ -337,7 +383,7 @@ protected:
                  progress.SetMessage(u"index.html");
                  progress.SetRange(0, 10);
                  progress.SetPos(4);
-                 shots.push_back(take(&progress, 1492, "CZynProgressDlg"));
+                 seen(&progress, 1492, "CZynProgressDlg");
                  progress.DestroyWindow();
              }},
             {1424, [&] {
@@ -370,18 +416,22 @@ protected:
                  // is asked; its title is the chooser's.
                  struct Panel : CZynInsertDefactoFileDlg {
                      using CZynInsertDefactoFileDlg::CZynInsertDefactoFileDlg;
-                     std::vector<Shot>* out = nullptr;
+                     TemplatePictures* test = nullptr;
                      BOOL OnInitDialog() override {
                          const BOOL r = CZynInsertDefactoFileDlg::OnInitDialog();
                          ShowWindow(SW_SHOW);
+                         if (test->visit) {
+                             test->visit(this);
+                             return r;
+                         }
                          Shot shot = take(this, 1491, "CZynInsertDefactoFileDlg");
                          shot.caption = m_strTitle.str();
                          shot.captionPart = CRect();
-                         out->push_back(shot);
+                         test->shots.push_back(shot);
                          return r;
                      }
                  } panel(u"PDF (*.pdf)|*.pdf||", 0, 1);
-                 panel.out = &shots;
+                 panel.test = this;
                  panel.DoModal();
              }},
             {1340, [&] { modal<CInsertTableDlg>(1340, "CInsertTableDlg"); }},
@@ -452,13 +502,34 @@ protected:
         for (const Shot& s : shots) ASSERT_FALSE(s.png.empty()) << "template " << s.id;
     }
 
+    // A template opened: pictured into shots, or given to visit when a test sets one.
+    void seen(CWnd* window, UINT id, const std::string& owner) {
+        if (visit) visit(window);
+        else shots.push_back(take(window, id, owner));
+    }
+
+    // The ids of the templates of the file, as openEveryTemplate opens them.
+    std::vector<UINT> templateIds() {
+        std::vector<UINT> ids;
+        for (pugi::xml_node d : xml.child("resources").children("dialog"))
+            if (d.attribute("id").as_uint() != zyntest::kTemplateHostId) ids.push_back(d.attribute("id").as_uint());
+        return ids;
+    }
+
+public:
+    std::function<void(CWnd*)> visit;
+    // What the dialog opened through modal() heard from its controls: (control, code) of
+    // WM_COMMAND and WM_NOTIFY.
+    std::vector<std::pair<UINT, UINT>> heard;
+    std::vector<Shot> shots;
+
+protected:
     pugi::xml_document xml;
     fs::path root;
     Document* doc = nullptr;
     std::unique_ptr<DomUtil> domUtil;
     zyntest::RecordingHost host;
     CQelHTMLDocUtil docUtil;
-    std::vector<Shot> shots;
 };
 
 TEST_F(TemplatePictures, EveryTemplateOpensThroughItsClassAndNothingOverlaps) {
@@ -577,6 +648,208 @@ TEST_F(TemplatePictures, EveryTemplateReadsWhole) {
         const std::u16string whole = r.whole->text();
         EXPECT_FALSE(showsResourceNumber(whole)) << where << " shows a resource number: \"" << CString(whole).toUtf8() << "\"";
     }
+}
+
+// ---- Every control by the mouse -------------------------------------------------------------
+
+// The controls a person clicks, in the order of the window's children (and of its pages'):
+// visible and enabled, but for those that let the mouse through by design (a plain label or
+// picture, a group box) or show a state only (a progress bar, an animation).
+void clickableControls(CWnd* parent, std::vector<CWnd*>& out) {
+    for (CWnd* c = parent->GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+        if (!c->IsWindowVisible()) continue;
+        if (dynamic_cast<CPropertyPage*>(c) || isClass(c, u"#32770")) {
+            clickableControls(c, out);
+            continue;
+        }
+        if (!c->IsWindowEnabled()) continue;
+        if (isClass(c, u"Static") && !(c->GetStyle() & SS_NOTIFY)) continue;
+        if (isClass(c, u"Button") && (c->GetStyle() & BS_TYPEMASK) == BS_GROUPBOX) continue;
+        if (isClass(c, u"msctls_progress32") || isClass(c, u"SysAnimate32")) continue;
+        // A window of the program's own that is no Tab stop shows something (a preview, a
+        // sample) and takes no input.
+        if (!zynIsKnownControlClass(c->GetClassName()) && !(c->GetStyle() & WS_TABSTOP)) continue;
+        out.push_back(c);
+    }
+}
+
+std::vector<CWnd*> clickableControls(CWnd* window) {
+    std::vector<CWnd*> out;
+    clickableControls(window, out);
+    return out;
+}
+
+// Where a person clicks a control, on the screen: its middle; a combo box's field's middle;
+// a tab control's chosen tab.
+CPoint clickPoint(CWnd* c) {
+    CRect r;
+    c->GetWindowRect(&r);
+    if (isClass(c, u"ComboBox") || isClass(c, u"ComboBoxEx32")) r.bottom = r.top + zynComboClosedHeight(c);
+    if (auto* tabs = dynamic_cast<CTabCtrl*>(c)) {
+        CRect tab;
+        if (tabs->GetItemRect(std::max(0, tabs->GetCurSel()), &tab)) {
+            tabs->ClientToScreen(&tab);
+            r = tab;
+        }
+    }
+    return r.CenterPoint();
+}
+
+// What a click can change in a control, as one text: its text, check, choice, position.
+std::string stateOf(CWnd* c) {
+    CString text;
+    c->GetWindowText(text);
+    std::string out = text.toUtf8();
+    auto add = [&](UINT message) { out += "|" + std::to_string(static_cast<long long>(c->SendMessage(message))); };
+    if (isClass(c, u"Button")) add(BM_GETCHECK);
+    if (isClass(c, u"ComboBox") || isClass(c, u"ComboBoxEx32")) {
+        add(CB_GETCURSEL);
+        add(CB_GETDROPPEDSTATE);
+    }
+    if (isClass(c, u"ListBox")) add(LB_GETCURSEL);
+    if (isClass(c, u"msctls_trackbar32")) add(TBM_GETPOS);
+    if (isClass(c, u"msctls_updown32")) add(UDM_GETPOS32);
+    if (isClass(c, u"SysTabControl32")) add(TCM_GETCURSEL);
+    if (auto* list = dynamic_cast<CListCtrl*>(c)) out += "|" + std::to_string(list->GetNextItem(-1, LVNI_SELECTED));
+    if (auto* tree = dynamic_cast<CTreeCtrl*>(c)) out += "|" + std::to_string(reinterpret_cast<std::uintptr_t>(tree->GetSelectedItem()));
+    return out;
+}
+
+bool holds(CWnd* outer, HWND inner) {
+    for (CWnd* w = CWnd::FromHandle(inner); w; w = w->GetParent())
+        if (w->m_hWnd == outer->m_hWnd) return true;
+    return false;
+}
+
+// A control that takes typing: an edit or rich edit that may be written in, a combo box's
+// edit field.
+bool takesText(CWnd* c) {
+    if (isClass(c, u"Edit") || isClass(c, u"RichEdit20W") || isClass(c, u"RICHEDIT50W")) return !(c->GetStyle() & ES_READONLY);
+    if (isClass(c, u"ComboBox") || isClass(c, u"ComboBoxEx32")) return (c->GetStyle() & 0x3) != CBS_DROPDOWNLIST;
+    return false;
+}
+
+// The texts of the controls that take typing, by id, to see where typing went.
+std::map<UINT, CString> typedTexts(CWnd* window) {
+    std::map<UINT, CString> out;
+    for (CWnd* c : clickableControls(window))
+        if (takesText(c)) c->GetWindowText(out[static_cast<UINT>(c->GetDlgCtrlID())]);
+    return out;
+}
+
+class EveryControl : public TemplatePictures {
+protected:
+    // Each template opened once for each of its controls (a click may end the dialog or
+    // change what the others show): check(window, control) runs with the control's
+    // dialog open. The controls checked are counted.
+    int forEveryControl(const std::function<void(CWnd*, CWnd*, const std::string&)>& check) {
+        const auto table = openers();
+        int controls = 0, templates = 0;
+        for (UINT id : templateIds()) {
+            const auto opener = table.find(id);
+            if (opener == table.end()) {
+                ADD_FAILURE() << "template " << id << " has no class in the table that opens it";
+                continue;
+            }
+            ++templates;
+            std::size_t count = 0;
+            visit = [&](CWnd* window) { count = clickableControls(window).size(); };
+            opener->second();
+            EXPECT_GT(count, 0u) << "template " << id << " has a control to click";
+            for (std::size_t k = 0; k < count; ++k) {
+                // Each opening on the page as it was: a click on OK may have changed it.
+                zyntest::releasePage(doc, domUtil, docUtil);
+                hostShopPage();
+                visit = [&](CWnd* window) {
+                    const std::vector<CWnd*> all = clickableControls(window);
+                    if (k >= all.size()) return;
+                    CWnd* c = all[k];
+                    const std::string where = "template " + std::to_string(id) + ", control " + std::to_string(c->GetDlgCtrlID()) + " (" +
+                                              c->GetClassName().toUtf8() + ")";
+                    heard.clear();
+                    check(window, c, where);
+                    ++controls;
+                    ZynPlatform::advanceTickCount(2000);  // the next press is a click of its own
+                };
+                opener->second();
+                ZynScript::clear();
+                ZynScript::ui().clear();
+            }
+        }
+        visit = nullptr;
+        EXPECT_GE(templates, 38);
+        return controls;
+    }
+
+    // A click at the control's middle, as a person gives it: press and release, then the
+    // messages handled.
+    static void click(const CPoint& p) {
+        zynPostMouse(WM_LBUTTONDOWN, p, MK_LBUTTON);
+        zynPostMouse(WM_LBUTTONUP, p, 0);
+        AfxPumpMessages();
+    }
+};
+
+// A click at the middle of every visible, enabled control of every template reaches it (no
+// other control lies over it there) and is taken: the focus moves into it, it tells its
+// dialog (a command, a notification) or its state changes.
+TEST_F(EveryControl, EveryControlTakesAClickAtItsMiddle) {
+    const int controls = forEveryControl([&](CWnd* window, CWnd* c, const std::string& where) {
+        const CPoint p = clickPoint(c);
+        CWnd* under = CWnd::WindowFromPoint(p);
+        ASSERT_TRUE(under && holds(c, under->m_hWnd))
+            << where << ": its middle is covered by " << (under ? std::to_string(under->GetDlgCtrlID()) + " (" + under->GetClassName().toUtf8() + ")" : "nothing");
+        const HWND self = c->m_hWnd, dialog = window->m_hWnd;
+        const UINT id = static_cast<UINT>(c->GetDlgCtrlID());
+        const std::string before = stateOf(c);
+        click(p);
+        // It ended its dialog (a modeless one is hidden).
+        if (!::IsWindow(self) || !::IsWindow(dialog) || !window->IsWindowVisible()) return;
+        const bool focused = ::GetFocus() && holds(c, ::GetFocus());
+        const bool told = std::any_of(heard.begin(), heard.end(), [&](const auto& h) { return h.first == id; });
+        const bool changed = stateOf(c) != before;
+        EXPECT_TRUE(focused || told || changed) << where << " took no click: the focus is on "
+                                                << (CWnd::GetFocus() ? std::to_string(CWnd::GetFocus()->GetDlgCtrlID()) : "nothing");
+        // Whatever the click opened is closed before the next one.
+        if (c->SendMessage(CB_GETDROPPEDSTATE) && (isClass(c, u"ComboBox") || isClass(c, u"ComboBoxEx32"))) c->SendMessage(CB_SHOWDROPDOWN, FALSE);
+    });
+    std::cout << "[ clicked  ] " << controls << " controls\n";
+    EXPECT_GE(controls, 225);
+}
+
+// What is typed after a click on a control goes into that control when it takes typing, and
+// never into a control that has not the focus.
+TEST_F(EveryControl, TypingAfterAClickGoesIntoTheControlClicked) {
+    forEveryControl([&](CWnd* window, CWnd* c, const std::string& where) {
+        const HWND self = c->m_hWnd, dialog = window->m_hWnd;
+        const UINT id = static_cast<UINT>(c->GetDlgCtrlID());
+        click(clickPoint(c));
+        if (!::IsWindow(self) || !::IsWindow(dialog)) return;
+        if (c->SendMessage(CB_GETDROPPEDSTATE) && (isClass(c, u"ComboBox") || isClass(c, u"ComboBoxEx32"))) c->SendMessage(CB_SHOWDROPDOWN, FALSE);
+        const std::map<UINT, CString> before = typedTexts(window);
+        CWnd* focus = CWnd::GetFocus();
+        const UINT focusId = focus ? static_cast<UINT>(focus->GetDlgCtrlID()) : 0;
+        const CString typed = (c->GetStyle() & ES_NUMBER) && isClass(c, u"Edit") ? CString(u"12") : CString(u"山田");
+        if (HWND f = ::GetFocus())
+            for (int i = 0; i < typed.GetLength(); ++i) ::PostMessage(f, WM_CHAR, typed[i], 1);
+        AfxPumpMessages();
+        if (!::IsWindow(self) || !::IsWindow(dialog)) return;
+        const std::map<UINT, CString> after = typedTexts(window);
+        if (takesText(c)) {
+            CString text;
+            c->GetWindowText(text);
+            EXPECT_NE(text.Find(typed), -1) << where << ": typed \"" << typed.toUtf8() << "\", holds \"" << text.toUtf8() << "\"";
+        }
+        // Nothing typed lands in a control that has not the focus (a control the dialog
+        // itself moved the focus to, as a check box to the field it enables, takes it; a
+        // spin button takes no focus, so what is typed goes where the focus stayed).
+        for (const auto& [other, text] : after) {
+            if (other == id || other == focusId) continue;
+            const auto was = before.find(other);
+            EXPECT_FALSE(text.Find(typed) >= 0 && (was == before.end() || was->second.Find(typed) < 0))
+                << where << ": typing went into control " << other << " (\"" << text.toUtf8() << "\")";
+        }
+    });
 }
 
 // The table has no entry a template of the file does not have: each entry is a template.

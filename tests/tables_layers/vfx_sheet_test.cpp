@@ -570,8 +570,11 @@ TEST_F(VfxSheet, TheLegendDrawsItsBoxArrowsAndLabels) {
     legend.UpdateWindow();
     std::vector<std::u16string> texts;
     for (const ZynDrawCall& call : raster->callsNamed("TextOut")) texts.push_back(call.text);
-    for (UINT id = 1754; id <= 1757; ++id)
-        EXPECT_NE(std::find(texts.begin(), texts.end(), ZynResources::getString(id).str()), texts.end()) << id;
+    // Each label drawn whole, or (the height's, where the room beside its arrow is narrow)
+    // character by character.
+    std::u16string all;
+    for (const std::u16string& t : texts) all += t;
+    for (UINT id = 1754; id <= 1757; ++id) EXPECT_NE(all.find(ZynResources::getString(id).str()), std::u16string::npos) << id;
     // The Symbol font's arrows, recorded as the characters drawn.
     for (char16_t arrow : {char16_t(0x2190), char16_t(0x2192), char16_t(0x2191), char16_t(0x2193)})
         EXPECT_NE(std::find(texts.begin(), texts.end(), std::u16string(1, arrow)), texts.end());
@@ -649,6 +652,46 @@ TEST_F(VfxSheet, TheLegendsArrowsHaveWholeShaftsBetweenTheirHeads) {
         for (int x = shaft + 2; x < box.left; ++x)
             for (int y = from; y < to; ++y) EXPECT_FALSE(dark(x, y)) << "ink beside the shaft at " << x << ", " << y;
     }
+}
+
+// The height arrow right of the box has a whole shaft, with room between it and the box, and
+// its label 高さ right of it: the label is not drawn across the arrow, nor against the box.
+TEST_F(VfxSheet, TheLegendsHeightLabelStandsClearOfItsArrowAndTheBox) {
+    load(kTwoLayers);
+    CZynVfxPropSheet& sheet = open(byId(u"Layer1"));
+    CZynVfxDivGuide& legend = sheet.layoutPage()->legend;
+    CRect client;
+    legend.GetClientRect(&client);
+    const CRect box = legend.box();
+    const ZynRaster picture = zynRenderWindowPicture(&legend);
+    CRect window, inside = client;
+    legend.GetWindowRect(&window);
+    legend.ClientToScreen(&inside);
+    const CPoint origin(inside.left - window.left, inside.top - window.top);
+    auto dark = [&](int x, int y) {
+        const COLORREF c = picture.pixel(origin.x + x, origin.y + y);
+        return c != CLR_INVALID && GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11 < 128 * 100;
+    };
+    // The columns right of the box holding ink in the box's middle half, left to right: the
+    // arrow's shaft first, then the label's strokes.
+    const int top = box.top + box.Height() / 4, bottom = box.bottom - box.Height() / 4;
+    std::vector<int> inked;
+    for (int x = box.right; x < client.right - 1; ++x) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y) n += dark(x, y);
+        if (n > 0) inked.push_back(x);
+    }
+    ASSERT_GE(inked.size(), 4u);
+    const int shaft = inked.front();
+    EXPECT_GE(shaft - box.right, 2) << "room between the box and the arrow";
+    for (int y = top; y < bottom; ++y) EXPECT_TRUE(dark(shaft, y)) << "the shaft is whole at y " << y;
+    // The label: ink after a blank column beyond the shaft, all of it inside the legend.
+    std::size_t k = 1;
+    while (k < inked.size() && inked[k] <= inked[k - 1] + 1) ++k;
+    ASSERT_LT(k, inked.size()) << "the label stands apart from the arrow";
+    EXPECT_GE(inked[k] - inked[k - 1], 2);
+    // Whole inside the frame, not cut by it: clear of the frame's inner column.
+    EXPECT_LT(inked.back(), client.right - 2) << "the label fits inside the frame";
 }
 
 // The layout page as a person sees it: the legend's arrows are drawn as arrows (its text

@@ -43,6 +43,13 @@ TEST_F(CliTest, VersionIsThePackagesVersion) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "zynedit " + match[1].str() + "\n");
     EXPECT_EQ(result.err, "");
+    // A word more is a wrong command line, not ignored.
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--version", "extra"}, {"page.html", "--version"}}) {
+        const RunResult wrong = run(extra);
+        EXPECT_EQ(wrong.status, 2) << wrong.out;
+        EXPECT_EQ(wrong.out, "");
+        EXPECT_NE(wrong.err.find("--version takes nothing else"), std::string::npos) << wrong.err;
+    }
 }
 
 TEST_F(CliTest, CharsetNamesAreWrittenOneWayInEveryLine) {

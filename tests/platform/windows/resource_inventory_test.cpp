@@ -2,13 +2,15 @@
 // string, bitmap, icon, cursor, menu and dialog template by a name of ResourceIds.h, which the
 // build writes from the file (a name the file lost no longer compiles); here the names' table
 // and the file as ZynResources::loadFile reads it are compared kind by kind, with the pictures
-// templates name. Bitmaps and icons come with pixels, and no template repeats a control id.
+// templates name. Bitmaps and icons come with pixels, no template repeats a control id, and
+// every Japanese question ends alike.
 #include "platform/windows/ResourceIds.h"
 #include "platform/windows/Resources.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -155,6 +157,22 @@ TEST_F(ResourceInventory, EveryDialogTemplateHasUniqueControlIds) {
     }
     EXPECT_GT(templates, 30);
     EXPECT_TRUE(repeats.str().empty()) << repeats.str();
+}
+
+// A Japanese question ends as the others do, in the full-width "？", never the half-width "?".
+TEST_F(ResourceInventory, EveryJapaneseQuestionEndsInAFullWidthQuestionMark) {
+    std::ostringstream halfWidth;
+    int questions = 0;
+    for (pugi::xml_node n : doc_.child("resources").children("string")) {
+        const std::u16string text = CString::fromUtf8(n.text().as_string()).str();
+        if (text.empty() || (text.back() != u'?' && text.back() != u'？')) continue;
+        const bool japanese = std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x3000; });
+        if (!japanese) continue;
+        ++questions;
+        if (text.back() == u'?') halfWidth << "\n  string " << n.attribute("id").value() << ": " << n.text().as_string();
+    }
+    EXPECT_GE(questions, 11);
+    EXPECT_TRUE(halfWidth.str().empty()) << "questions ending in a half-width \"?\":" << halfWidth.str();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A resource file found and loaded when the resources are first asked for: nothing is read
 // before, the host's own entries set after it stay over the file's, and a file that cannot be
-// loaded is reported once as a warning.
+// loaded is reported once as a warning, as is a resource asked for with no file loaded at all.
+#include "platform/windows/Dialog.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/UiHandler.h"
@@ -95,6 +96,29 @@ TEST_F(ResourceLoadLater, ClearingForgetsTheFileNotYetLoaded) {
     ZynResources::loadFileWhenFirstAsked(path());
     ZynResources::clear();
     EXPECT_EQ(ZynResources::findString(7001), nullptr);
+}
+
+// With no resource file loaded, a dialog cannot open and a message shows its number: the host
+// hears it once, naming the file it loads; with a file loaded, a missing entry says nothing.
+TEST_F(ResourceLoadLater, NoResourceFileLoadedIsToldOnce) {
+    for (int round = 0; round < 2; ++round) {
+        CDialog dialog(1463);
+        EXPECT_EQ(dialog.DoModal(), -1);
+        AfxMessageBox(2121u, MB_OK);
+    }
+    ASSERT_EQ(ui.warnings().GetSize(), 1);
+    EXPECT_NE(ui.warnings()[0].Find(u"no resource file is loaded, so dialog 1463 cannot open"), -1) << ui.warnings()[0].toUtf8();
+    EXPECT_NE(ui.warnings()[0].Find(u"zynedit.xml"), -1);
+    ASSERT_EQ(ui.boxes().GetSize(), 2);
+    EXPECT_EQ(ui.boxes()[0].text, CString(u"#2121"));
+
+    ZynProcessState::resetAll();
+    ZynUi::setHandler(&ui);
+    ui.clear();
+    ASSERT_TRUE(ZynResources::loadFile(path()));
+    CDialog other(1463);
+    EXPECT_EQ(other.DoModal(), -1);
+    EXPECT_EQ(ui.warnings().GetSize(), 0);
 }
 
 }  // namespace
