@@ -33,6 +33,44 @@ bool fileExists(const CString& urlOrPath) {
     return !local.IsEmpty() && is_file(local.GetString());
 }
 
+// ORs the applet marks of one place of the record into its flags (and keeps the element they
+// concern): an APPLET's code or archive, a media applet's file PARAM. True for an APPLET.
+// The marks of a record are those of its places, each taken once as it joins the record:
+// a page naming one file thousands of times must not classify every earlier place again.
+bool classifyAppletPlace(CUrlRec* record, const CNodeRec* node, const CString& srcPath, const CString& docRoot) {
+    if (!node || !node->element || node->kind == NODE_CSS_FIRST || node->kind == NODE_CSS_SECOND) return false;
+    Element* element = node->element;
+    if (element->getElementID() == EID_APPLET) {
+        CStringArray archives;
+        if (CHtmlUrlManipulator::splitCommaList(attributeOf(element, u"archive").GetString(), archives) > 0)
+            record->flags |= URLREC_APPLET_CODEBASE;
+        const CString codebase = attributeOf(element, u"codebase");
+        const CString base = codebase.IsEmpty() ? srcPath : codebase;
+        CString file = ZOZUtil::getAbsUrl(record->getWrittenText(), base, srcPath, docRoot);
+        if (file.IsEmpty()) file = record->getWrittenText();
+        const CString productFolder = CVykCommon::getProductFolder(18, 0);
+        if (!productFolder.IsEmpty() && under_root_p(ZOZUtil::localPathOrUrl(file).GetString(), productFolder.GetString())) {
+            record->flags |= URLREC_APPLET_ARCHIVE;
+            return true;
+        }
+        record->flags |= URLREC_APPLET_CODE;
+        if (fileExists(file) && attributeOf(element, u"name").CompareNoCase(u"Lumivox") == 0) {
+            const bool same = attributeOf(element, u"code").CompareNoCase(getBaseName(ZOZUtil::localPathOrUrl(file).GetString())) == 0;
+            record->flags |= same ? URLREC_ACCEPT_LATER : (URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS);
+            record->element = element;
+        }
+        return true;
+    }
+    if (element->getElementID() == EID_PARAM && attributeOf(element, u"name").CompareNoCase(u"LVXFILE") == 0) {
+        const CString valueName = getBaseName(attributeOf(element, u"value").GetString());
+        const bool same = !valueName.IsEmpty() && valueName.CompareNoCase(getBaseName(record->getUrl().GetString())) == 0;
+        record->flags |= same ? (URLREC_APPLET_FILE | URLREC_APPLET_CODE)
+                              : (URLREC_APPLET_FILE | URLREC_KEEP_AS_IS | URLREC_APPLET_CODE);
+        record->element = element->getParentElement();
+    }
+    return false;
+}
+
 }  // namespace
 
 // ---- Factories --------------------------------------------------------------------------
@@ -159,7 +197,7 @@ int CHtmlUrlManipulator::addHtmlNodeUrl(SiteIF* site, Element* element, Attr* at
             url = ZOZUtil::getAbsUrl(value, srcPath_, baseUrl_, docRoot);
         }
     } else {
-        url = ZOZUtil::getAbsUrl(value, srcPath_, baseUrl_, docRoot);
+        url = resolvedLink(value, docRoot);
     }
     // An FLV value without the item asked for, or a value of blanks, names nothing: a record
     // without a URL would only be listed, converted and written as an empty link.
@@ -174,10 +212,11 @@ int CHtmlUrlManipulator::addHtmlNodeUrl(SiteIF* site, Element* element, Attr* at
 
     CUrlRec* record = findUrlRec(url, false);
     const int docRootMark = is_docroot_path(written.GetString()) ? 1 : 0;
-    const bool copyFile = copy && isCopyableFile(url);
     const CString excludeTest = flvItem ? url : written;
     bool made = false;
     if (!record) {
+        // Whether the file is copied is the record's: asked once, when it is made.
+        const bool copyFile = copy && isCopyableFile(url);
         // A record the filter would drop is not made at all: a linked file is then never
         // opened, and none of its URLs can outlive its data.
         if (excludedAsExternal(copyFile ? 1 : 0, excludeTest, CString())) return 0;
@@ -194,7 +233,7 @@ int CHtmlUrlManipulator::addHtmlNodeUrl(SiteIF* site, Element* element, Attr* at
     }
     auto* node = new CHtmlNodeRec(element, attr, targetIndex, eventIndex, passwordIndex, feedIndex, itemType);
     record->nodeRecs.Add(node);
-    classifyAppletRecord(site, record, docRoot);
+    classifyAppletPlace(record, node, srcPath_, docRoot);
     record->docRootMark = docRootMark;
     if (!made) {
         lastNodeRec_ = node;
@@ -204,45 +243,21 @@ int CHtmlUrlManipulator::addHtmlNodeUrl(SiteIF* site, Element* element, Attr* at
     return keepNewRecord(record, excludeTest, CString());
 }
 
+CString CHtmlUrlManipulator::resolvedLink(const CString& value, const CString& docRoot) {
+    ResolvedLink& last = lastResolved_;
+    if (last.value.IsEmpty() || last.value != value || last.srcPath != srcPath_ || last.baseUrl != baseUrl_ ||
+        last.docRoot != docRoot)
+        last = {value, srcPath_, baseUrl_, docRoot, ZOZUtil::getAbsUrl(value, srcPath_, baseUrl_, docRoot)};
+    return last.url;
+}
+
 // ---- Applet marks -----------------------------------------------------------------------
 
 int CHtmlUrlManipulator::classifyAppletRecord(SiteIF* /*site*/, CUrlRec* record, const CString& docRoot) {
     if (!record) return 0;
     int applets = 0;
-    for (int n = 0; n < record->nodeRecs.GetSize(); ++n) {
-        const CNodeRec* node = record->nodeRecs[n];
-        if (!node || !node->element || node->kind == NODE_CSS_FIRST || node->kind == NODE_CSS_SECOND) continue;
-        Element* element = node->element;
-        if (element->getElementID() == EID_APPLET) {
-            ++applets;
-            CStringArray archives;
-            if (splitCommaList(attributeOf(element, u"archive").GetString(), archives) > 0)
-                record->flags |= URLREC_APPLET_CODEBASE;
-            const CString codebase = attributeOf(element, u"codebase");
-            const CString base = codebase.IsEmpty() ? srcPath_ : codebase;
-            CString file = ZOZUtil::getAbsUrl(record->getWrittenText(), base, srcPath_, docRoot);
-            if (file.IsEmpty()) file = record->getWrittenText();
-            const CString productFolder = CVykCommon::getProductFolder(18, 0);
-            if (!productFolder.IsEmpty() && under_root_p(ZOZUtil::localPathOrUrl(file).GetString(), productFolder.GetString())) {
-                record->flags |= URLREC_APPLET_ARCHIVE;
-                continue;
-            }
-            record->flags |= URLREC_APPLET_CODE;
-            if (fileExists(file) && attributeOf(element, u"name").CompareNoCase(u"Lumivox") == 0) {
-                const bool same = attributeOf(element, u"code").CompareNoCase(getBaseName(ZOZUtil::localPathOrUrl(file).GetString())) == 0;
-                record->flags |= same ? URLREC_ACCEPT_LATER : (URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS);
-                record->element = element;
-            }
-        } else if (element->getElementID() == EID_PARAM &&
-                   attributeOf(element, u"name").CompareNoCase(u"LVXFILE") == 0) {
-            const CString valueName = getBaseName(attributeOf(element, u"value").GetString());
-            const bool same = !valueName.IsEmpty() &&
-                              valueName.CompareNoCase(getBaseName(record->getUrl().GetString())) == 0;
-            record->flags |= same ? (URLREC_APPLET_FILE | URLREC_APPLET_CODE)
-                                  : (URLREC_APPLET_FILE | URLREC_KEEP_AS_IS | URLREC_APPLET_CODE);
-            record->element = element->getParentElement();
-        }
-    }
+    for (int n = 0; n < record->nodeRecs.GetSize(); ++n)
+        applets += classifyAppletPlace(record, record->nodeRecs[n], srcPath_, docRoot) ? 1 : 0;
     return applets;
 }
 

@@ -267,6 +267,13 @@ protected:
     bool alternateSheetChanged_ = false;
 
 private:
+    // ZOZUtil::getAbsUrl of a link's value from the page's source path and base. The last
+    // one is kept: a page naming one file thousands of times resolves it once.
+    CString resolvedLink(const CString& value, const CString& docRoot);
+    struct ResolvedLink {
+        CString value, srcPath, baseUrl, docRoot, url;
+    } lastResolved_;
+
     // addHtmlNodeUrl of the element's attribute `name` (nothing when it is missing), a plain
     // attribute place unless an index says otherwise.
     int addAttr(SiteIF* site, Element* element, const char16_t* name, const CString& docRoot,

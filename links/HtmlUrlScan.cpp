@@ -160,9 +160,17 @@ void CHtmlUrlManipulator::scanElement(SiteIF* site, Element* e, const CString& d
     // The profiles a HEAD names, a list of URLs separated by blanks.
     case EID_HEAD: addListAttr(site, e, u"profile", docRoot, false); break;
     // A refresh's target: the URL inside its CONTENT ("0; URL=next.html").
-    case EID_META:
-        if (equalsNoCase(valueOf(e, u"http-equiv"), u"refresh")) addListAttr(site, e, u"content", docRoot, false);
+    // A tile's picture and the file of tile settings that a META names by its CONTENT
+    // ("none" asks for no settings file).
+    case EID_META: {
+        const CString name = valueOf(e, u"name");
+        if (equalsNoCase(valueOf(e, u"http-equiv"), u"refresh"))
+            addListAttr(site, e, u"content", docRoot, false);
+        else if (equalsNoCase(name, u"msapplication-TileImage") ||
+                 (equalsNoCase(name, u"msapplication-config") && !equalsNoCase(valueOf(e, u"content").Trim(), u"none")))
+            addAttr(site, e, u"content", docRoot);
         break;
+    }
     // A quotation's or a change's source document: a link, never copied.
     case EID_BLOCKQUOTE:
     case EID_Q:
@@ -226,8 +234,9 @@ void CHtmlUrlManipulator::scanByTagName(SiteIF* site, Element* e, const CString&
     } else if (equalsNoCase(tag, u"source")) {
         addAttr(site, e, u"src", docRoot);
         addListAttr(site, e, u"srcset", docRoot, true);
-    } else if (equalsNoCase(tag, u"image")) {
-        // An SVG picture: its file by HREF, or by the older XLINK:HREF.
+    } else if (equalsNoCase(tag, u"image") || equalsNoCase(tag, u"use") || equalsNoCase(tag, u"feImage")) {
+        // An SVG picture, a symbol of another file (an icon sprite's "icons.svg#home") or a
+        // filter's picture: its file by HREF, or by the older XLINK:HREF.
         addAttr(site, e, u"href", docRoot);
         addAttr(site, e, u"xlink:href", docRoot);
     }

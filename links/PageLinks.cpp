@@ -47,11 +47,14 @@ int writtenCharset(CZynPageHost& host, int charset) {
 // data's url() references read (from `site`, where its root-relative links start), and its
 // links written in what `charset` (as for writtenCharset) holds.
 struct PageRewriter {
+    // everyLink: links to files that do not exist are taken too (a page that moves must keep
+    // its links out of the site leading where they led, whether the file is there or not).
     PageRewriter(CZynPageHost& host, Document* document, SiteIF* site, SiteIF* into, int charset = 0,
-                 bool followsLinkedXml = true)
+                 bool followsLinkedXml = true, bool everyLink = false)
         : adapter(into),
           rewriter(adapter, host.pageUrl(), host.getBaseHref(), host.getCssDataManager(), document, kDocRootMode) {
         rewriter.setLinkCharset(writtenCharset(host, charset));
+        if (everyLink) rewriter.setExistingFileOnly(false);
         if (!followsLinkedXml) {
             rewriter.setFollows(CHtmlUrlManipulator::FOLLOW_FEEDS, false);
             rewriter.setFollows(CHtmlUrlManipulator::FOLLOW_CHANNELS, false);
@@ -100,6 +103,20 @@ StyleObjectOwners keepSheetFiles(CHtmlUrlManipulator& rewriter) {
         }
     }
     return owners;
+}
+
+// Whether the record's link is written relative to the page ("../shared/x.html", not "/x.html"
+// nor a URL with a scheme) and leads out of the site's folder: it names a place beside the
+// site, which a page moving inside the site must keep leading to, whether this disk holds a
+// file there or not.
+bool leavesSiteRelative(const CUrlRec* r, SiteIF* site) {
+    if (!r || !site || site->isNullSite() || !r->getOwnerPath().IsEmpty()) return false;
+    const CString written = r->getWrittenText();
+    if (written.IsEmpty() || is_full_url(written.GetString()) || is_full_path(written.GetString()) ||
+        is_docroot_path(written.GetString()))
+        return false;
+    const CString local = Url::toLocalPath(Url(r->getTargetUrl()).get_url_woparams());
+    return !local.IsEmpty() && !under_root_p(local.GetString(), site->getFolder().GetString());
 }
 
 // The style-data URL object a place of the record stands for, when it is one of the page's
@@ -330,7 +347,8 @@ int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const Zy
     const ZynFileStatusCacheRun statuses;
     SiteIF* site = host.getmysif();
     const bool pageMoves = ZOZUtil::CompareURLs(destUrl, host.pageUrl()) != 0;
-    PageRewriter page(host, document, site, site, charset, linkedXml == nullptr);
+    const bool inSite = site && !site->isNullSite();
+    PageRewriter page(host, document, site, site, charset, linkedXml == nullptr, pageMoves && inSite);
     CHtmlUrlManipulator& rewriter = page.rewriter;
     if (linkedXml) leaveFlashContentsFiles(rewriter, *linkedXml);
     rewriter.enumRolloverUrls(site);
@@ -369,11 +387,13 @@ int zynRewriteLinksForPlace(CZynPageHost& host, const CString& destUrl, const Zy
             r->copyFlag = 0;
             // A link of a page that stays, to a file that stays, is left exactly as written;
             // so is a link to another machine, and one to a local file that does not exist
-            // (there is nothing to keep it leading to).
+            // (there is nothing to keep it leading to), unless it is a relative link out of the
+            // site: that one names a place beside the site and keeps leading there.
             // A link found inside a linked file (a feed) that changes place is written for
             // the file's new place like a link of a page that moves.
             const bool ownerMoves = !r->getOwnerPath().IsEmpty() && !placeOf(r->getOwnerPath()).IsEmpty();
-            if ((!pageMoves && !ownerMoves) || !zynNamesLocalFile(r->getTargetUrl()))
+            if ((!pageMoves && !ownerMoves) ||
+                (!zynNamesLocalFile(r->getTargetUrl()) && !(pageMoves && leavesSiteRelative(r, site))))
                 r->flags |= URLREC_ACCEPT_LATER | URLREC_KEEP_AS_IS;
             continue;
         }

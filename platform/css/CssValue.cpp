@@ -45,14 +45,71 @@ std::u16string formatNumber(double number, std::u16string_view unit) {
     return out;
 }
 
+namespace {
+
+// A function whose string arguments are addresses: image-set("a.png" 1x, "a-2x.png" 2x) names
+// the same files as image-set(url(a.png) 1x, ...).
+bool takesAddressStrings(std::u16string_view function) {
+    return equalsIgnoreCase(function, u"image-set") || equalsIgnoreCase(function, u"-webkit-image-set");
+}
+
+// The tokens of a text that are addresses: every url(), and every string standing directly
+// inside an image-set() (not inside a function nested in it).
+std::vector<std::size_t> addressTokens(const std::vector<Token>& tokens) {
+    std::vector<std::size_t> out;
+    std::vector<bool> open;  // for each open bracket, whether its strings are addresses
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        switch (t.type) {
+        case TokenType::Uri: out.push_back(i); break;
+        case TokenType::String:
+            if (!open.empty() && open.back()) out.push_back(i);
+            break;
+        case TokenType::Function: open.push_back(takesAddressStrings(t.value)); break;
+        case TokenType::LeftParen:
+        case TokenType::LeftBracket:
+        case TokenType::LeftBrace: open.push_back(false); break;
+        case TokenType::RightParen:
+        case TokenType::RightBracket:
+        case TokenType::RightBrace:
+            if (!open.empty()) open.pop_back();
+            break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+// The text in the quote given, escaped for it.
+std::u16string quotedWith(std::u16string_view text, char16_t quote) {
+    if (quote != u'\'') return quoteString(text);
+    // Re-quote with single quotes: escape single quotes, unescape double quotes.
+    std::u16string body;
+    for (char16_t ch : text) {
+        if (ch == u'\'' || ch == u'\\') {
+            body += u'\\';
+            body += ch;
+        } else if (ch == u'\n' || ch == u'\r' || ch == u'\f') {
+            body += ch == u'\n' ? u"\\a " : ch == u'\r' ? u"\\d " : u"\\c ";
+        } else {
+            body += ch;
+        }
+    }
+    return u"'" + body + u"'";
+}
+
+}  // namespace
+
 std::vector<UrlRef> findUrls(std::u16string_view text) {
     std::vector<UrlRef> out;
-    for (const Token& t : tokenize(text)) {
-        if (!t.is(TokenType::Uri)) continue;
+    const std::vector<Token> tokens = tokenize(text);
+    for (std::size_t i : addressTokens(tokens)) {
+        const Token& t = tokens[i];
         UrlRef ref;
         ref.url = t.value;
         ref.begin = t.begin;
         ref.end = t.end;
+        ref.isString = t.is(TokenType::String);
         out.push_back(std::move(ref));
     }
     return out;
@@ -70,45 +127,35 @@ std::u16string makeUrlToken(std::u16string_view url, char16_t quote) {
         if (plain) return u"url(" + std::u16string(url) + u")";
         quote = u'"';
     }
-    std::u16string quoted = quoteString(url);
-    if (quote == u'\'') {
-        // Re-quote with single quotes: escape single quotes, unescape double quotes.
-        std::u16string body;
-        for (char16_t ch : url) {
-            if (ch == u'\'' || ch == u'\\') {
-                body += u'\\';
-                body += ch;
-            } else if (ch == u'\n' || ch == u'\r' || ch == u'\f') {
-                body += ch == u'\n' ? u"\\a " : ch == u'\r' ? u"\\d " : u"\\c ";
-            } else {
-                body += ch;
-            }
-        }
-        quoted = u"'" + body + u"'";
-    }
-    return u"url(" + quoted + u")";
+    return u"url(" + quotedWith(url, quote) + u")";
 }
 
 std::u16string replaceUrls(std::u16string_view text,
                            const std::function<bool(const std::u16string&, std::u16string&)>& change) {
     std::u16string out;
     std::size_t copied = 0;
-    for (const Token& t : tokenize(text)) {
-        if (!t.is(TokenType::Uri)) continue;
+    const std::vector<Token> tokens = tokenize(text);
+    for (std::size_t i : addressTokens(tokens)) {
+        const Token& t = tokens[i];
         std::u16string replacement;
         if (!change(t.value, replacement)) continue;
-        // Keep the quote style of the original: find the first quote after "url(".
-        char16_t quote = 0;
         const std::u16string_view src = t.text(text);
-        for (std::size_t i = 4; i < src.size(); ++i) {
-            if (src[i] == u'"' || src[i] == u'\'') {
-                quote = src[i];
-                break;
-            }
-            if (!isCssWhitespace(src[i])) break;
-        }
         out.append(text.substr(copied, t.begin - copied));
-        out += makeUrlToken(replacement, quote);
+        if (t.is(TokenType::String)) {
+            // A string stays a string, in its own quotes.
+            out += quotedWith(replacement, src.empty() ? u'"' : src[0]);
+        } else {
+            // Keep the quote style of the original: find the first quote after "url(".
+            char16_t quote = 0;
+            for (std::size_t k = 4; k < src.size(); ++k) {
+                if (src[k] == u'"' || src[k] == u'\'') {
+                    quote = src[k];
+                    break;
+                }
+                if (!isCssWhitespace(src[k])) break;
+            }
+            out += makeUrlToken(replacement, quote);
+        }
         copied = t.end;
     }
     if (copied == 0 && out.empty()) return std::u16string(text);

@@ -27,20 +27,22 @@ bool splitNumber(std::u16string_view value, double& number, std::u16string& unit
 // decimals and no trailing zeros ("12px", "1.5em", "-3").
 std::u16string formatNumber(double number, std::u16string_view unit);
 
-// One url() (or the string of an @import) found in a piece of style text.
+// One url() (or the string of an @import, or a string of an image-set()) found in a piece of
+// style text.
 struct UrlRef {
     std::u16string url;  // the address as written, escapes resolved
     std::size_t begin = 0;  // offsets of the whole url(...) token in the text
     std::size_t end = 0;
-    bool isString = false;  // an @import "x.css" string rather than url()
+    bool isString = false;  // a string ("x.css") rather than url()
 };
 
-// The url() tokens of a text, in order.
+// The addresses of a text, in order: its url() tokens and the strings an image-set() names
+// its pictures by.
 std::vector<UrlRef> findUrls(std::u16string_view text);
 
-// Calls `change` for every url() of the text in order; where it answers true the reference
-// is replaced by its new address (written url("...") with the original quote style when one
-// was used). Answers the new text; untouched references and everything else stay as written.
+// Calls `change` for every address of the text (as findUrls lists them) in order; where it
+// answers true the reference is replaced by its new address (written url("...") with the
+// original quote style when one was used; a string stays a string in its own quotes). Answers the new text; untouched references and everything else stay as written.
 std::u16string replaceUrls(std::u16string_view text,
                            const std::function<bool(const std::u16string& url, std::u16string& replacement)>& change);
 

@@ -143,15 +143,13 @@ std::string ZynFileRun::admit(const std::string& target) {
 }
 
 ZynFileRun::Entry* ZynFileRun::find(const std::string& target) {
-    for (Entry& e : entries_)
-        if (e.target == target) return &e;
-    return nullptr;
+    const auto at = entryAt_.find(target);
+    return at == entryAt_.end() ? nullptr : &entries_[at->second];
 }
 
 const ZynFileRun::Entry* ZynFileRun::find(const std::string& target) const {
-    for (const Entry& e : entries_)
-        if (e.target == target) return &e;
-    return nullptr;
+    const auto at = entryAt_.find(target);
+    return at == entryAt_.end() ? nullptr : &entries_[at->second];
 }
 
 bool ZynFileRun::createsFile(const CString& target) const {
@@ -176,6 +174,7 @@ ZynFileRun::Entry& ZynFileRun::meet(const std::string& target) {
         // A change in the same clock tick as the last one shows in neither time.
         if (S_ISREG(st.st_mode) && (recent(st.st_mtim) || recent(st.st_ctim))) e.hasDigest = digestOf(target, e.digest);
     }
+    entryAt_.emplace(target, entries_.size());
     entries_.push_back(std::move(e));
     return entries_.back();
 }
@@ -210,9 +209,7 @@ void ZynFileRun::markLinkedByRun(const Entry& e) {
 
 void ZynFileRun::watchFolder(const CString& folder) {
     const std::string canonical = canonicalOf(zynNativePath(folder.GetString()));
-    if (canonical.empty()) return;
-    for (const auto& watched : folderNames_)
-        if (watched.first == canonical) return;
+    if (canonical.empty() || !foldersWatched_.insert(canonical).second) return;
     std::vector<std::string> names;
     zynFolderNames(canonical, names);
     folderNames_.emplace_back(canonical, std::move(names));

@@ -23,6 +23,8 @@
 #include <ctime>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -181,7 +183,10 @@ private:
     bool insideRoots(const std::string& canonical) const;
 
     std::vector<std::string> roots_;
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries_;  // in the order met, which is the order they land in
+    // Where each target's entry is in entries_: a run meets every file it handles, so a
+    // lookup must not cost the number of files met before it.
+    std::unordered_map<std::string, std::size_t> entryAt_;
     std::vector<std::pair<std::string, ZynTempMark>> folders_;  // made for the run
     std::vector<CString> created_, replaced_, removed_, refused_;
     std::vector<std::pair<std::size_t, CString>> reasons_;  // index into refused_, why
@@ -189,6 +194,7 @@ private:
     // Watched folders: the canonical path and its names as first listed.
     std::vector<std::pair<std::string, std::vector<std::string>>> folderNames_;
     std::set<std::pair<dev_t, ino_t>> linkedByRun_;
+    std::unordered_set<std::string> foldersWatched_;
     CString changed_, failedAt_;
     bool failed_ = false;
     bool committed_ = false;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -33,33 +34,42 @@ struct Block {
 };
 
 Block firstBlock;
-std::mutex growing;
+// The slots given back, taken again first, and the first slot never yet taken: a run marks
+// every file it writes, so taking a slot must not walk the slots of the marks still held.
+// The handler never takes the lock: it walks the blocks. Never destroyed, as the blocks are
+// not: a mark may be forgotten while the program ends.
+std::mutex slotsLock;
+std::vector<Slot*>& freeSlots = *new std::vector<Slot*>;
+Block* lastBlock = &firstBlock;
+int usedInLast = 0;
 
 Slot* takeSlot(char* path, bool folder) {
-    for (Block* block = &firstBlock;;) {
-        for (Slot& slot : block->slots) {
-            char* expected = nullptr;
-            if (slot.path.load(std::memory_order_relaxed) != nullptr) continue;
-            slot.folder.store(folder);
-            if (slot.path.compare_exchange_strong(expected, path)) return &slot;
+    std::lock_guard<std::mutex> lock(slotsLock);
+    Slot* slot = nullptr;
+    if (!freeSlots.empty()) {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        if (usedInLast == Block::kSize) {
+            Block* next = new Block;
+            lastBlock->next.store(next);
+            lastBlock = next;
+            usedInLast = 0;
         }
-        Block* next = block->next.load();
-        if (!next) {
-            std::lock_guard<std::mutex> lock(growing);
-            next = block->next.load();
-            if (!next) {
-                next = new Block;
-                block->next.store(next);
-            }
-        }
-        block = next;
+        slot = &lastBlock->slots[usedInLast++];
     }
+    slot->folder.store(folder);
+    slot->path.store(path);
+    return slot;
 }
 
 void releaseSlot(void* taken) {
     if (!taken) return;
-    char* path = static_cast<Slot*>(taken)->path.exchange(nullptr);
+    Slot* slot = static_cast<Slot*>(taken);
+    char* path = slot->path.exchange(nullptr);
     std::free(path);
+    std::lock_guard<std::mutex> lock(slotsLock);
+    freeSlots.push_back(slot);
 }
 
 // Only unlink and rmdir from here on: the handler calls it.

@@ -380,8 +380,9 @@ TEST(HtmlScan, RealPageScans) {
 }
 
 // The other places a file is named: a refresh's URL, a head's profiles, a link's pings, a
-// low-resolution picture, an SVG picture's HREF or XLINK:HREF, and the movie PARAM of an
-// object that names its TYPE and no CLASSID.
+// low-resolution picture, the HREF or XLINK:HREF of an SVG picture, of a symbol of another file
+// and of a filter's picture, a tile's METAs, and the movie PARAM of an object that names its
+// TYPE and no CLASSID.
 TEST(HtmlScan, RefreshesProfilesPingsAndPictures) {
     const auto inBody = [](const std::string& markup) { return "<html><head></head><body>" + markup + "</body></html>"; };
     struct Case {
@@ -398,6 +399,16 @@ TEST(HtmlScan, RefreshesProfilesPingsAndPictures) {
         {"low-resolution picture", inBody("<img src=\"a.gif\" lowsrc=\"lo.gif\">"), {"a.gif 1 0", "lo.gif 1 0"}},
         {"SVG pictures", inBody("<svg><image href=\"s.gif\"/><image xlink:href=\"x.gif\"/></svg>"),
          {"s.gif 1 0", "x.gif 1 0"}},
+        {"SVG symbols of other files and a filter's picture",
+         inBody("<svg><use href=\"i.svg#a\"/><use xlink:href=\"j.svg#b\"/><use href=\"#c\"/>"
+                "<filter id=\"f\"><feImage href=\"f.png\"/></filter></svg>"),
+         {"i.svg#a 1 0", "j.svg#b 1 0", "f.png 1 0"}},
+        {"tile picture and tile settings",
+         "<html><head><meta name=\"msapplication-TileImage\" content=\"tile.png\">"
+         "<meta name=\"MSApplication-Config\" content=\"browserconfig.xml\">"
+         "<meta name=\"msapplication-config\" content=\" none \"><meta name=\"description\" content=\"d.png\">"
+         "</head><body></body></html>",
+         {"tile.png 1 0", "browserconfig.xml 1 0"}},
         {"typed object's movie", inBody("<object type=\"application/x-director\"><param name=\"movie\" value=\"m.dcr\"></object>"),
          {"m.dcr 1 0"}},
         {"class object's movie", inBody("<object classid=\"clsid:166B1BCA-3F9C-11CF-8075-444553540000\">"

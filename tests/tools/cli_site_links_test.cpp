@@ -246,3 +246,63 @@ TEST_F(CliSiteLinksTest, NamesThatAreNotUtf8AreLinkedByTheirBytes) {
     EXPECT_TRUE(fs::is_regular_file(copy / cafe)) << copied.out;
     expectSameTargets(linkTargets(site(), [](const std::string& p) { return p; }), copy, copied.out);
 }
+
+// An icon sprite's symbols, a filter's picture, the strings of an image-set() (in a STYLE
+// attribute, a STYLE element and a style sheet) and the tile METAs follow their files: the
+// folder moved, then the page moved one folder deeper. A symbol of the page itself and a
+// tile settings of "none" stay as written.
+TEST_F(CliSiteLinksTest, SymbolsFilterPicturesImageSetsAndTilesFollowTheirFiles) {
+    std::string markup = page(
+        "<svg width=\"10\" height=\"10\"><use href=\"media/icons.svg#home\"/><use xlink:href=\"media/icons.svg#back\"/>"
+        "<use href=\"#own\"/><filter id=\"f\"><feImage href=\"media/filter.png\"/></filter></svg>\n"
+        "<div style=\"background-image: image-set('media/set1.png' 1x, 'media/set2.png' 2x)\">x</div>\n");
+    markup.insert(markup.find("</head>"),
+                  "<meta name=\"msapplication-TileImage\" content=\"media/tile.png\">\n"
+                  "<meta name=\"msapplication-config\" content=\"media/browserconfig.xml\">\n"
+                  "<meta name=\"msapplication-config\" content=\"none\">\n"
+                  "<link rel=\"stylesheet\" href=\"css/site.css\">\n"
+                  "<style>p { background: -webkit-image-set(\"media/set3.png\" 1x); }</style>\n");
+    put("index.html", markup);
+    put("css/site.css", "h1 { background: image-set(\"../media/set4.png\" 1x, url(../media/set1.png) 2x); }\n");
+    for (const char* file : {"icons.svg", "filter.png", "set1.png", "set2.png", "set3.png", "set4.png", "tile.png"})
+        put(std::string("media/") + file, "data");
+    put("media/browserconfig.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<browserconfig/>\n");
+    const struct Step {
+        std::vector<std::string> args;
+        std::string page, prefix;
+    } steps[] = {{{"--move", "media", "--to", "assets/files"}, "index.html", "assets/files/"},
+                 {{"--move", "index.html", "--to", "sub/index.html"}, "sub/index.html", "../assets/files/"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.page);
+        std::vector<std::string> args = {"--site", site().string()};
+        args.insert(args.end(), step.args.begin(), step.args.end());
+        RunResult result = run(args);
+        ASSERT_EQ(result.status, 0) << result.err << result.out;
+        const std::string text = written(step.page);
+        const std::string& p = step.prefix;
+        for (const std::string& expected :
+             {"<use href=\"" + p + "icons.svg#home\"", "<use xlink:href=\"" + p + "icons.svg#back\"",
+              std::string("<use href=\"#own\""), "href=\"" + p + "filter.png\"",
+              "image-set('" + p + "set1.png' 1x, '" + p + "set2.png' 2x)", "-webkit-image-set(\"" + p + "set3.png\" 1x)",
+              "content=\"" + p + "tile.png\"", "content=\"" + p + "browserconfig.xml\"",
+              std::string("content=\"none\"")})
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    EXPECT_EQ(written("css/site.css"),
+              "h1 { background: image-set(\"../assets/files/set4.png\" 1x, url(../assets/files/set1.png) 2x); }\n");
+}
+
+// A relative link out of the site, to a file this disk does not hold (a folder the server
+// serves beside the site), still leads to the same place when its page moves one folder
+// deeper; so does one to a file that is there.
+TEST_F(CliSiteLinksTest, ARelativeLinkOutOfTheSiteKeepsLeadingToItsPlace) {
+    put("index.html", page(anchor("../shared/missing.html#top") + anchor("../shared/there.html") +
+                           "<img src=\"../../pics/missing.png\">\n"));
+    write("shared/there.html", page("<p>there</p>\n"));
+    RunResult result = run({"--site", site().string(), "--move", "index.html", "--to", "sub/index.html"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    const std::string text = written("sub/index.html");
+    for (const char* expected : {"href=\"../../shared/missing.html#top\"", "href=\"../../shared/there.html\"",
+                                 "src=\"../../../pics/missing.png\""})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}

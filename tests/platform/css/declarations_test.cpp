@@ -136,6 +136,26 @@ TEST(CssDeclarations, UrlsAreListedAndRewrittenInPlace) {
     EXPECT_EQ(v, u"url(img/a.png) no-repeat");
 }
 
+// image-set() names its pictures by url() or by a bare string: both are addresses, each
+// rewritten in its own form and quotes. A string of any other function, or of a function
+// nested in the image-set, is no address.
+TEST(CssDeclarations, ImageSetStringsAreAddresses) {
+    auto b = DeclarationBlock::parseText(
+        u"background-image: image-set(\"a.png\" 1x, 'a 2x.png' 2x, url(a3.png) 3x, type(\"b.png\") 4x); "
+        u"content: \"c.png\"; mask: -WEBKIT-IMAGE-SET(\"d.png\" 1x); x: attr(data-x, \"e.png\")",
+        true);
+    std::vector<std::u16string> urls;
+    b.forEachUrl([&](const std::u16string& u) { urls.push_back(u); });
+    EXPECT_EQ(urls, (std::vector<std::u16string>{u"a.png", u"a 2x.png", u"a3.png", u"d.png"}));
+    ASSERT_TRUE(b.rewriteUrls([](const std::u16string& u, std::u16string& out) {
+        out = u"img/" + u;
+        return true;
+    }));
+    EXPECT_EQ(b.text(),
+              u"background-image: image-set(\"img/a.png\" 1x, 'img/a 2x.png' 2x, url(img/a3.png) 3x, type(\"b.png\") 4x); "
+              u"content: \"c.png\"; mask: -WEBKIT-IMAGE-SET(\"img/d.png\" 1x); x: attr(data-x, \"e.png\")");
+}
+
 TEST(CssValue, SplitsNumbersAndFormatsThem) {
     double n = 0;
     std::u16string unit;
