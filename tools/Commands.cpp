@@ -421,7 +421,14 @@ void Runner::settleAsItIs() {
 void Runner::settledReadBack(bool same) {
     if (!same) readAgain(host_->foundCharset());
     checkFile_.reset();
-    onOpenedPage([&] { finishOpening(same); });
+    if (!same) {
+        onOpenedPage([&] { finishOpening(false); });
+        return;
+    }
+    // The report of a page that comes back as read looks at no page: the edits made since
+    // are not undone and replayed for it.
+    finishOpening(true);
+    if (!lookingBack_) endHeldEdit();
 }
 
 void Runner::lookAtOpenedPage(const std::function<void()>& look) {
