@@ -12,6 +12,7 @@
 #include "platform/dom/ElementType.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 using namespace zyn_fmt;
@@ -418,12 +419,13 @@ bool DomUtil::chgAlign(dom_align align, bool useCenter, Node** found, bool apply
         result = selectFunc(FUNC_CAN_ALIGN, collected, &common, false, 0, false, align, true, nullptr, nullptr);
     }
     // The blocks are held while they are aligned: aligning one may replace or remove another.
+    // A block the walk gives twice is aligned once. A set tells the repeats: a look at every
+    // block kept so far would make a page of many thousands of paragraphs cost their square.
     std::vector<NodeRef> blocks;
+    std::unordered_set<const Node*> kept;
     for (int i = 0; i < collected.GetSize(); ++i) {
         Node* block = collected.GetAt(i);
-        if (!block) continue;
-        if (std::none_of(blocks.begin(), blocks.end(), [&](const NodeRef& b) { return b.get() == block; }))
-            blocks.emplace_back(block);
+        if (block && kept.insert(block).second) blocks.emplace_back(block);
     }
     if (!apply) {
         if (!blocks.empty()) *found = blocks.front().get();

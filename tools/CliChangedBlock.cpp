@@ -438,8 +438,15 @@ ChangedRun changedRun(Document* document, bool withText, std::size_t kept) {
     for (const std::u16string* text : {&run.before, &run.after}) {
         if (!text->empty() && (text->front() == u'\n' || text->back() == u'\r')) return notListed();
     }
+    run.holder = holder;
+    run.from = head;
+    run.to = afterCount - tail;
     run.ok = true;
     return run;
+}
+
+bool writtenChildren(const Node* holder, int from, int to, std::u16string& out) {
+    return holder && from >= 0 && to <= holder->getChildLength() && writeRun(holder, from, to, out, nullptr);
 }
 
 }  // namespace zynedit

@@ -52,7 +52,15 @@ struct ChangedRun {
     std::u16string textBefore, textAfter;  // its characters (with `withText`)
     std::u16string lead, trail;
     bool leadCut = false, trailCut = false;
+    // Where the run stands in the page after the step (with `ok`): the holder's children from
+    // `from` to `to` (excluded).
+    Node* holder = nullptr;
+    int from = 0, to = 0;
 };
 ChangedRun changedRun(Document* document, bool withText, std::size_t kept);
+
+// The holder's children from `from` to `to` (excluded) as the page writes them; false when
+// one of them is written in a way only the whole page tells (as changedRun refuses).
+bool writtenChildren(const Node* holder, int from, int to, std::u16string& out);
 
 }  // namespace zynedit

@@ -37,10 +37,10 @@ void PieceComparer<Unit>::expectEdit(View was, View now) {
     while (tail < was.size() - head && tail < now.size() - head &&
            was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
         ++tail;
-    was_.assign(was.substr(head, was.size() - head - tail));
-    now_.assign(now.substr(head, now.size() - head - tail));
-    nowAt_ = 0;
-    edit_ = was_.empty() && now_.empty() ? Edit::None : Edit::Ahead;
+    if (head + tail == was.size() && head + tail == now.size()) return;
+    edits_.push_back(Expected{std::basic_string<Unit>(was.substr(head, was.size() - head - tail)),
+                              std::basic_string<Unit>(now.substr(head, now.size() - head - tail))});
+    if (edit_ == Edit::None) edit_ = Edit::Ahead;
 }
 
 template <typename Unit>
@@ -55,7 +55,8 @@ bool PieceComparer<Unit>::pull() {
 template <typename Unit>
 bool PieceComparer<Unit>::enterEdit() {
     edit_ = Edit::Inside;
-    View was = was_;
+    nowAt_ = 0;
+    View was = edits_[next_].was;
     while (same_ && !was.empty()) {
         if (!pull()) {
             same_ = false;
@@ -70,12 +71,18 @@ bool PieceComparer<Unit>::enterEdit() {
 }
 
 template <typename Unit>
+void PieceComparer<Unit>::passEdit() {
+    ++next_;
+    edit_ = next_ < edits_.size() ? Edit::Ahead : Edit::None;
+}
+
+template <typename Unit>
 bool PieceComparer<Unit>::compare(View piece) {
     while (same_ && !piece.empty()) {
         if (edit_ == Edit::Inside) {
-            const View now = View(now_).substr(nowAt_);
+            const View now = View(edits_[next_].now).substr(nowAt_);
             if (now.empty()) {
-                edit_ = Edit::Passed;
+                passEdit();
                 continue;
             }
             const std::size_t n = std::min(now.size(), piece.size());
@@ -85,7 +92,7 @@ bool PieceComparer<Unit>::compare(View piece) {
             continue;
         }
         if (!pull()) {
-            // The source ended first: what the pieces go on with may be the edit's.
+            // The source ended first: what the pieces go on with may be the next edit's.
             if (edit_ == Edit::Ahead) enterEdit();
             else same_ = false;
             continue;
@@ -99,7 +106,7 @@ bool PieceComparer<Unit>::compare(View piece) {
         piece.remove_prefix(equal);
         held_.remove_prefix(equal);
         if (equal == n) continue;
-        // The first difference: the known edit's, or none allowed.
+        // The next difference: the next known edit's, or none allowed.
         if (edit_ == Edit::Ahead) enterEdit();
         else same_ = false;
     }
@@ -108,9 +115,13 @@ bool PieceComparer<Unit>::compare(View piece) {
 
 template <typename Unit>
 bool PieceComparer<Unit>::sameToEnd() {
-    // The pieces ended where the source may still hold the edit's `was`.
-    if (same_ && edit_ == Edit::Ahead) enterEdit();
-    if (edit_ == Edit::Inside && nowAt_ < now_.size()) same_ = false;
+    // The pieces ended where the source may still hold the edits' `was`: each must be there,
+    // with nothing left of its `now`.
+    while (same_ && edit_ != Edit::None) {
+        if (edit_ == Edit::Ahead) enterEdit();
+        if (same_ && nowAt_ < edits_[next_].now.size()) same_ = false;
+        if (same_) passEdit();
+    }
     if (pull()) same_ = false;
     return same_;
 }
@@ -147,21 +158,27 @@ bool editBytes(const KnownEdit& edit, int charset, std::string& was, std::string
            unmappable.empty();
 }
 
+bool expectEdits(PieceComparer<char>& comparer, const std::vector<KnownEdit>& edits, int charset) {
+    std::string was, now;
+    for (const KnownEdit& edit : edits) {
+        if (!editBytes(edit, charset, was, now)) return false;
+        comparer.expectEdit(was, now);
+    }
+    return true;
+}
+
 ReadBack compareWithFile(const Document* document, const std::string& path, int charset, bool bom) {
     if (!document || !comparesBytes(charset)) return ReadBack();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     return compareWithFile(document, file.get(), charset, bom);
 }
 
-ReadBack compareWithFile(const Document* document, std::FILE* file, int charset, bool bom, const KnownEdit* edit) {
+ReadBack compareWithFile(const Document* document, std::FILE* file, int charset, bool bom,
+                         const std::vector<KnownEdit>* edits) {
     ReadBack result;
     if (!document || !file || !comparesBytes(charset) || std::fseek(file, 0, SEEK_SET) != 0) return result;
     FileBytesComparer comparer(file);
-    if (edit) {
-        std::string was, now;
-        if (!editBytes(*edit, charset, was, now)) return result;
-        comparer.expectEdit(was, now);
-    }
+    if (edits && !expectEdits(comparer, *edits, charset)) return result;
     CodeConv encoder(charset, CodeConv::NEWLINE_OWN);
     encoder.SetBom(bom);
     encoder.SetUtf16Bom(bom);

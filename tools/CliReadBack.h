@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Document;
 
@@ -30,7 +31,8 @@ struct ReadBack {
 // A comparison told of it answers whether the page as opened is the file's, from the page
 // as it is now: the page's first difference from the file must be that block's, and the
 // rest the same. The page is so checked by the save that writes it after the edit, not
-// written once more before the edit for the check alone.
+// written once more before the edit for the check alone. Several edits of blocks apart from
+// each other are told in the order of the page, each the next difference allowed.
 struct KnownEdit {
     std::u16string was;
     std::u16string now;
@@ -45,11 +47,11 @@ bool comparesBytes(int charset);
 // as for UTF-8) with the bytes of the file at `path` (or of an open file, read from its
 // start). Any charset comparesBytes refuses, a file that cannot be read or a character the
 // charset cannot hold answers DIFFERS, for the caller to compare the texts.
-// `edit`: the page holds it since it was opened (see KnownEdit), and the page as opened is
+// `edits`: the page holds them since it was opened (see KnownEdit), and the page as opened is
 // compared; an edit whose characters the charset cannot hold answers DIFFERS.
 ReadBack compareWithFile(const Document* document, const std::string& path, int charset, bool bom);
 ReadBack compareWithFile(const Document* document, std::FILE* file, int charset, bool bom,
-                         const KnownEdit* edit = nullptr);
+                         const std::vector<KnownEdit>* edits = nullptr);
 
 // Whether the page's text is compared with its file's text read in the charset: in the
 // charsets comparesBytes refuses and that read in pieces, Shift_JIS, EUC-JP and GB18030.
@@ -60,14 +62,15 @@ bool comparesText(int charset);
 
 // Units given in pieces, in order, compared with the units of another source handed out in
 // blocks by next() (a file's bytes, or a text held whole): the pieces are never held
-// whole. A known edit (expectEdit) is the one difference allowed.
+// whole. The known edits (expectEdit) are the only differences allowed, in their order.
 template <typename Unit>
 class PieceComparer {
 public:
     using View = std::basic_string_view<Unit>;
     virtual ~PieceComparer() = default;
-    // The first difference may be this one, in the source's units: the source holds `was`
-    // where the pieces hold `now`. Their common start and end are taken off here.
+    // The next difference may be this one (after those told before it), in the source's
+    // units: the source holds `was` where the pieces hold `now`. Their common start and end
+    // are taken off here.
     void expectEdit(View was, View now);
     // False once a unit differs (beyond the known edit) or the source ended before them.
     bool compare(View piece);
@@ -82,17 +85,23 @@ protected:
 private:
     // Makes held_ hold units of the source; false at its end.
     bool pull();
-    // The pieces first differ from the source here: the source must go on with the edit's
-    // `was`, and the pieces with its `now`.
+    // The pieces first differ from the source here: the source must go on with the next
+    // edit's `was`, and the pieces with its `now`.
     bool enterEdit();
+    // The edit the pieces are in is matched: the next one, if any, is ahead.
+    void passEdit();
 
     View held_;  // units of the source handed out and not compared yet
     bool ended_ = false;
     bool same_ = true;
-    enum class Edit { None, Ahead, Inside, Passed };
+    enum class Edit { None, Ahead, Inside };
     Edit edit_ = Edit::None;
-    std::basic_string<Unit> was_, now_;
-    std::size_t nowAt_ = 0;  // units of now_ the pieces have matched
+    struct Expected {
+        std::basic_string<Unit> was, now;
+    };
+    std::vector<Expected> edits_;
+    std::size_t next_ = 0;   // the edit ahead or inside
+    std::size_t nowAt_ = 0;  // units of its `now` the pieces have matched
 };
 
 extern template class PieceComparer<char>;
@@ -126,5 +135,9 @@ private:
 // The bytes of a known edit's texts in a charset comparesBytes or comparesText takes (no byte-order mark,
 // line ends as they are); false when a character of them is one the charset cannot hold.
 bool editBytes(const KnownEdit& edit, int charset, std::string& was, std::string& now);
+
+// Tells the comparer of the edits (in the page's order) as bytes of the charset; false when
+// a character of them is one the charset cannot hold (editBytes).
+bool expectEdits(PieceComparer<char>& comparer, const std::vector<KnownEdit>& edits, int charset);
 
 }  // namespace zynedit

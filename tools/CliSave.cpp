@@ -35,12 +35,9 @@ bool savePage(CliHost& host, const SaveRequest& request, bool readWithBom, SaveR
                 return false;
             }
             if (!comparer) {
-                std::string was, now;
-                if (std::fseek(check->file, 0, SEEK_SET) == 0 &&
-                    (!check->edit || editBytes(*check->edit, readCharset, was, now))) {
-                    comparer.emplace(check->file);
-                    if (check->edit) comparer->expectEdit(was, now);
-                } else {
+                if (std::fseek(check->file, 0, SEEK_SET) == 0) comparer.emplace(check->file);
+                if (!comparer || (check->edits && !expectEdits(*comparer, *check->edits, readCharset))) {
+                    comparer.reset();
                     checking = false;
                 }
             }

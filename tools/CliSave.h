@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zynedit {
 
@@ -28,7 +29,8 @@ struct SaveCheck {
     // compare the texts.
     bool compared = false;
     bool same = false;  // and its bytes are the file's
-    const KnownEdit* edit = nullptr;  // an edit made since the opening, the one difference allowed
+    // The edits made since the opening, in the page's order: the only differences allowed.
+    const std::vector<KnownEdit>* edits = nullptr;
     bool holdsNul = false;  // the page holds U+0000: the save stopped, nothing was written
 };
 

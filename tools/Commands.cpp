@@ -11,6 +11,7 @@
 #include "platform/common/CodeConv.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Serializer.h"
+#include "platform/dom/UndoLog.h"
 #include "platform/common/PathFunctions.h"
 #include "platform/common/Url.h"
 #include "platform/files/FileError.h"
@@ -23,6 +24,7 @@
 #include "platform/windows/LargeText.h"
 #include "tools/CliChangedBlock.h"
 #include "tools/CliEnvironment.h"
+#include "tools/CliHeldEdits.h"
 #include "tools/CliHost.h"
 #include "tools/CliReadBack.h"
 #include "tools/CliSave.h"
@@ -40,6 +42,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace zynedit {
 
@@ -48,6 +51,9 @@ namespace {
 // The lines and the width of a change's listing (describeChange's own).
 constexpr std::size_t kListingLines = 8;
 constexpr std::size_t kListingWidth = 160;
+// Edits the first save's check allows for at most; a run of more compares the page once
+// before the next one (the undo log must still hold every edit's step, to look past them).
+constexpr int kHeldEdits = 32;
 // Errors of one page listed when it is opened; the rest are counted.
 constexpr int kErrorsListed = 5;
 // Ill-formed bytes of one page listed when it is opened; the rest are counted.
@@ -201,20 +207,33 @@ private:
     // " (declared)", " (detected)", " (as given)"...
     std::string howRead(int charset) const;
     // Whether the first save can tell whether the page comes back as read: it is the first
-    // command, or comes after placing commands and one edit of the selection or the caret.
+    // command, or comes after placing commands and edits of the selection or the caret.
     bool saveTellsReadBack(int charset) const;
     // Whether a command before that save leaves the check to it: it places the selection or
-    // the caret, or it is the edit the save's check allows for (its undo step is kept open).
+    // the caret, or it is an edit the save's check may allow for (see holdEdit).
     bool leavesCheckToSave(const Step& step) const;
     // Tells it by writing the page as opened for the check alone, then finishes the opening.
     void settleReadBack();
     // The same with the page as it is, which is as it was opened.
     void settleAsItIs();
     void settledReadBack(bool same);
-    // Runs `look` on the page as it was opened (before the edit the save's check allows for,
-    // if one is held), then ends that edit's undo step.
+    // Runs `look` on the page as it was opened (before the edits the save's check allows for,
+    // and whatever else changed it since).
+    void lookAtOpenedPage(const std::function<void()>& look);
+    // The same, then lets go of those edits.
     void onOpenedPage(const std::function<void()>& look);
     void endHeldEdit();
+    // An edit made while the check waits for the save, its step closed: the save's check
+    // allows for it (`change`: the children it changed, as HeldEdits::add takes them; none
+    // when the page writes as before). False when it cannot be allowed for: the check is
+    // then made at once.
+    struct HeldChange {
+        Node* holder = nullptr;
+        Node* prev = nullptr;
+        Node* next = nullptr;
+        std::u16string was, now;
+    };
+    bool holdEdit(HeldChange* change, int stepsBefore);
     // Reads the page's file as text in the charset (readText_; empty when it cannot be read).
     void readAgain(int charset);
     // The places of the ill-formed bytes that a reading with replacement characters made
@@ -249,10 +268,11 @@ private:
     // The page's file while the read-back check waits for the first save (see openPage);
     // kept open, so that a save onto the page still compares with the bytes it was read from.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> checkFile_{nullptr, &std::fclose};
-    // The edit made while the check waits for the save: the block it changed, before and
-    // after, which the save's check allows for; its undo step is open until the check is done.
-    KnownEdit heldEdit_;
+    // The edits made while the check waits for the save, which the save's check allows for.
+    HeldEdits held_;
     bool editHeld_ = false;
+    bool lookingBack_ = false;  // onOpenedPage's look is running
+    int stepsAtOpen_ = 0;       // the undo log's steps when the page was opened
     std::unique_ptr<CliEnvironment> environment_;
     std::unique_ptr<CliHost> host_;
 };
@@ -359,6 +379,7 @@ void Runner::openPage() {
         // bytes it writes with the file's: the page is written once, not for the check and
         // then again. The rest of the opening's report waits for it.
         if (saveTellsReadBack(charset)) checkFile_.reset(std::fopen(line_.page.c_str(), "rb"));
+        stepsAtOpen_ = document()->getUndoStepCount();
         if (checkFile_) {
             // What the commands before the save print follows the opening's report.
             if (!line_.steps.front().isSave()) out_.hold();
@@ -374,10 +395,8 @@ void Runner::openPage() {
 bool Runner::saveTellsReadBack(int charset) const {
     const auto first = std::find_if(line_.steps.begin(), line_.steps.end(), [](const Step& s) { return s.isSave(); });
     if (first == line_.steps.end() || !(comparesBytes(charset) || comparesText(charset))) return false;
-    int edits = 0;
     for (auto step = line_.steps.begin(); step != first; ++step) {
-        if (step->command->places) continue;
-        if (!editsInPlace(*step->command) || ++edits > 1) return false;
+        if (!step->command->places && !editsInPlace(*step->command)) return false;
     }
     const SaveRequest& save = first->save;
     // Written as the check writes the page: in the charset it was read in, with its line
@@ -393,7 +412,22 @@ bool Runner::saveTellsReadBack(int charset) const {
 bool Runner::leavesCheckToSave(const Step& step) const {
     // An edit outside the undo log has no block to list, nor one for the check.
     const CommandRow& command = *step.command;
-    return command.places || (!editHeld_ && editsInPlace(command) && document()->isRecordEnabled());
+    return command.places || (editsInPlace(command) && document()->isRecordEnabled() &&
+                              document()->getUndoStepCount() - stepsAtOpen_ < kHeldEdits);
+}
+
+bool Runner::holdEdit(HeldChange* change, int stepsBefore) {
+    if (!change || change->was == change->now) {
+        editHeld_ = true;
+        return true;
+    }
+    // Its step joined one from before the opening: no look can part the two.
+    if (document()->getUndoStepCount() == stepsBefore && stepsBefore <= stepsAtOpen_) return false;
+    if (!change->holder ||
+        !held_.add(document(), change->holder, change->prev, change->next, std::move(change->was), std::move(change->now)))
+        return false;
+    editHeld_ = true;
+    return true;
 }
 
 void Runner::settleReadBack() {
@@ -408,33 +442,52 @@ void Runner::settleAsItIs() {
 void Runner::settledReadBack(bool same) {
     if (!same) readAgain(host_->foundCharset());
     checkFile_.reset();
-    onOpenedPage([&] { finishOpening(same); });
+    if (!same) {
+        onOpenedPage([&] { finishOpening(false); });
+        return;
+    }
+    // The report of a page that comes back as read looks at no page: the edits made since
+    // are not undone and replayed for it.
+    finishOpening(true);
+    if (!lookingBack_) endHeldEdit();
 }
 
-void Runner::onOpenedPage(const std::function<void()>& look) {
-    if (!editHeld_) {
+void Runner::lookAtOpenedPage(const std::function<void()>& look) {
+    // Every step since the opening is an edit the check waited with (or the save's HEAD
+    // rewriting, in the open step).
+    const int steps = document()->getUndoStepCount() - stepsAtOpen_;
+    if (lookingBack_ || steps <= 0) {
         look();
         return;
     }
-    // The step is replayed after the look even when the look stops the run.
+    lookingBack_ = true;
+    struct Back {
+        bool& looking;
+        ~Back() { looking = false; }
+    } back{lookingBack_};
+    ZynUndoLog::lookBeforeSteps(document(), steps, look);
+}
+
+void Runner::onOpenedPage(const std::function<void()>& look) {
+    // The steps are replayed after the look even when the look stops the run; the held
+    // edits are let go of by the outermost look only.
+    const bool nested = lookingBack_;
     std::exception_ptr stopped;
-    editHeld_ = false;
-    document()->lookBeforeOpenStep([&] {
+    lookAtOpenedPage([&] {
         try {
             look();
         } catch (...) {
             stopped = std::current_exception();
         }
     });
-    editHeld_ = true;
-    endHeldEdit();
+    if (!nested) endHeldEdit();
     if (stopped) std::rethrow_exception(stopped);
 }
 
 void Runner::endHeldEdit() {
     if (!editHeld_) return;
     editHeld_ = false;
-    heldEdit_ = KnownEdit();
+    held_.clear();
     document()->closeUndoStep();
 }
 
@@ -611,11 +664,14 @@ void Runner::edit(const Step& step, Edit&& change) {
     const bool keepsOrder = step.command->keepsTextOrder;
     std::u16string before = fromBlock ? std::u16string() : source();
     std::u16string textBefore = keepsOrder && !fromBlock ? textOf(document()) : std::u16string();
+    const int stepsBefore = document()->getUndoStepCount();
     const std::string what = change();
     std::u16string after;
     std::u16string textAfter;
     std::vector<std::string> listing;
     bool listed = false;
+    // What the first save's check is to allow for, and where it stands (see holdEdit).
+    std::optional<HeldChange> held;
     if (fromBlock) {
         // The run of nodes the command changed, with the ends of its first and last lines:
         // what a line the size of the page costs is the listing's window, not the line.
@@ -626,7 +682,11 @@ void Runner::edit(const Step& step, Edit&& change) {
             textBefore = run.textBefore;
             textAfter = run.textAfter;
             // The save's check allows for the run's change alone; the listing shows its lines.
-            if (run.inPage && checkFile_ && !editHeld_) heldEdit_ = KnownEdit{before, after};
+            if (run.inPage && checkFile_) {
+                held = HeldChange{run.holder, nullptr, nullptr, before, after};
+                if (run.holder && run.from > 0) held->prev = run.holder->getChildNode(run.from - 1);
+                if (run.holder && run.to < run.holder->getChildLength()) held->next = run.holder->getChildNode(run.to);
+            }
             if (before != after) {
                 listing = describeChange(run.lead + before + run.trail, run.lead + after + run.trail, run.leadCut,
                                          run.trailCut, listed, kListingLines, kListingWidth);
@@ -647,7 +707,10 @@ void Runner::edit(const Step& step, Edit&& change) {
                 if (!run.ok) {
                     before = blockBefore;
                     after = blockAfter;
-                    if (checkFile_ && !editHeld_) heldEdit_ = KnownEdit{before, after};
+                    if (checkFile_) {
+                        held = HeldChange{block->getParentNode(), block->getPreviousSibling(), block->getNextSibling(),
+                                          before, after};
+                    }
                 }
                 if (blockBefore != blockAfter) {
                     listing = describeChange(lines.lead + blockBefore + lines.trail, lines.lead + blockAfter + lines.trail,
@@ -660,13 +723,10 @@ void Runner::edit(const Step& step, Edit&& change) {
         after = source();
         if (keepsOrder) textAfter = textOf(document());
     }
-    if (checkFile_ && fromBlock && !editHeld_) {
-        // The first save's check allows for this edit (leavesCheckToSave): its step stays open
-        // so that the page as opened can still be looked at.
-        editHeld_ = true;
-    } else {
-        document()->closeUndoStep();
-    }
+    document()->closeUndoStep();
+    // The first save's check allows for this edit (leavesCheckToSave), or the check is made
+    // now, looking at the page as it was opened past the edits' steps.
+    if (checkFile_ && fromBlock && !holdEdit(held ? &*held : nullptr, stepsBefore)) settleReadBack();
     // A page whose text a formatting command moved is never written.
     if (keepsOrder && textBefore != textAfter)
         throw Failure{step.name + ": the command would change the order of the page's text; nothing is written"};
@@ -693,19 +753,22 @@ void Runner::save(const Step& step) {
                          ZOZUtil::CompareURLs(ZOZUtil::PCPathtoURL(target), host_->pageUrl()) != 0;
     const bool selfLinks = renamed && zynLinksToItself(*host_);
     if (selfLinks && checkFile_) settleReadBack();
+    // The held edits as the check takes them; a place that cannot be written on its own
+    // leaves the page to be checked first, on its own.
+    std::vector<KnownEdit> edits;
+    if (checkFile_ && editHeld_ &&
+        !held_.knownEdits(document(), [&](const std::function<void()>& look) { lookAtOpenedPage(look); }, edits))
+        settleReadBack();
     if (checkFile_) {
         // The first save tells whether the page comes back as read (saveTellsReadBack).
         SaveCheck check;
         check.file = checkFile_.get();
-        if (editHeld_) check.edit = &heldEdit_;
+        if (editHeld_) check.edits = &edits;
         check.changed = [&] {
             // Its HEAD rewriting changed the page: the check looks at the page as opened,
-            // before the held edit too, whose step the rewriting joined.
-            const bool held = editHeld_;
-            editHeld_ = false;
-            if (document()->isRecordEnabled()) document()->lookBeforeOpenStep([&] { settleAsItIs(); });
+            // before the rewriting (when it is recorded) and the held edits.
+            if (document()->isRecordEnabled()) lookAtOpenedPage([&] { settleAsItIs(); });
             else settleAsItIs();
-            editHeld_ = held;
         };
         SaveRequest request = step.save;
         request.check = &check;

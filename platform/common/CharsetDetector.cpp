@@ -169,9 +169,14 @@ int utf16ByZeros(const unsigned char* p, std::size_t n) {
 }
 
 bool hasIso2022Escapes(const unsigned char* p, std::size_t n) {
-    for (std::size_t i = 0; i + 2 < n; ++i) {
-        if (p[i] != 0x1B) continue;
-        unsigned char a = p[i + 1], b = p[i + 2];
+    if (n < 3) return false;
+    // ESC is rare in a page: looked for as the C library looks for a byte, many at a step,
+    // since an ASCII page of megabytes is looked through whole.
+    const unsigned char* const end = p + n - 2;  // an escape has two bytes after it
+    for (const unsigned char* at = p; at < end; ++at) {
+        at = static_cast<const unsigned char*>(std::memchr(at, 0x1B, std::size_t(end - at)));
+        if (!at) return false;
+        const unsigned char a = at[1], b = at[2];
         if ((a == '$' && (b == 'B' || b == '@' || b == '(')) ||
             (a == '(' && (b == 'J' || b == 'I')))
             return true;

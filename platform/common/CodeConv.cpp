@@ -132,13 +132,33 @@ CString CodeConv::CharsetName(int charset) {
     }
 }
 
+namespace {
+
+// The first `unit` (below U+0100) in [p, end), or `end`: its byte is looked for as the C
+// library looks for a byte, many at a step, and a byte that is the other half of a unit is
+// passed over. A page on one line is looked through whole for its first line end.
+const char16_t* findLowUnit(const char16_t* p, const char16_t* end, char16_t unit) {
+    const char* const base = reinterpret_cast<const char*>(p);
+    const char* const last = reinterpret_cast<const char*>(end);
+    for (const char* from = base; from < last;) {
+        const void* hit = std::memchr(from, unit, std::size_t(last - from));
+        if (!hit) break;
+        const char16_t* at = p + (static_cast<const char*>(hit) - base) / 2;
+        if (*at == unit) return at;
+        from = reinterpret_cast<const char*>(at + 1);
+    }
+    return end;
+}
+
+}  // namespace
+
 int CodeConv::FindNewline(const char16_t* text, std::size_t length) {
     if (!text) return NEWLINE_OWN;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (text[i] == u'\n') return NEWLINE_LF;
-        if (text[i] == u'\r') return i + 1 < length && text[i + 1] == u'\n' ? NEWLINE_CRLF : NEWLINE_CR;
-    }
-    return NEWLINE_OWN;
+    const char16_t* const end = text + length;
+    const char16_t* const lf = findLowUnit(text, end, u'\n');
+    const char16_t* const cr = findLowUnit(text, lf, u'\r');
+    if (cr != lf) return cr + 1 < end && cr[1] == u'\n' ? NEWLINE_CRLF : NEWLINE_CR;
+    return lf != end ? NEWLINE_LF : NEWLINE_OWN;
 }
 
 namespace {

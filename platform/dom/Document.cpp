@@ -12,6 +12,8 @@
 #include "platform/dom/UndoLog.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 using zynmarkup::upperAscii;
@@ -319,8 +321,17 @@ Element* Document::createElement(const std::u16string& tagName) {
 
 bool Document::hasMostlyLowerCaseTags() const {
     long lower = 0, upper = 0;
-    const Node* node = getFirstChild();
-    while (node) {
+    // Walked by child index, a parent and the next index of each level held: a step to a
+    // sibling then costs no search of the sibling's place among its parent's children, on a
+    // page of a hundred thousand elements.
+    std::vector<std::pair<const Node*, int>> levels{{this, 0}};
+    while (!levels.empty()) {
+        auto& [parent, next] = levels.back();
+        if (next >= parent->getChildLength()) {
+            levels.pop_back();
+            continue;
+        }
+        const Node* node = parent->getChildNode(next++);
         if (node->getNodeType() == Node::ELEMENT_NODE) {
             const auto* e = static_cast<const Element*>(node);
             if (e->id_ > 0 && (e->eflags_ & Element::EF_START_TAG) && !(e->eflags_ & Element::EF_XML_NAME)) {
@@ -328,12 +339,7 @@ bool Document::hasMostlyLowerCaseTags() const {
                 else if (!(e->eflags_ & Element::EF_NAME_MIXED)) ++upper;
             }
         }
-        if (const Node* child = node->getFirstChild()) {
-            node = child;
-            continue;
-        }
-        while (node && node != this && !node->getNextSibling()) node = node->getParentNode();
-        node = (node && node != this) ? node->getNextSibling() : nullptr;
+        if (node->getChildLength() > 0) levels.emplace_back(node, 0);
     }
     return lower > upper;
 }

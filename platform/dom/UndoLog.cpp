@@ -149,18 +149,36 @@ void ZynUndoLog::openStepChanges(const Document* doc, std::vector<Node*>& own, s
     if (doc && doc->undo_) doc->undo_->openStepChanges(own, parents);
 }
 
-void ZynUndoLog::lookBeforeOpenStep(const std::function<void()>& look) {
+void ZynUndoLog::lookBeforeSteps(int steps, const std::function<void()>& look) {
+    const int closed = steps - (open_.records.empty() ? 0 : 1);
+    lookBeforeClosed(closed > 0 ? std::size_t(closed) : 0, look);
+}
+
+void ZynUndoLog::lookBeforeSteps(Document* doc, int steps, const std::function<void()>& look) {
+    if (doc && doc->undo_) doc->undo_->lookBeforeSteps(steps, look);
+    else look();
+}
+
+void ZynUndoLog::lookBeforeClosed(std::size_t closed, const std::function<void()>& look) {
+    const std::size_t steps = std::min(undo_.size(), closed);
     const bool wasReplaying = replaying_;
     replaying_ = true;
     for (auto it = open_.records.rbegin(); it != open_.records.rend(); ++it) replay(*it, true);
+    for (std::size_t s = 0; s < steps; ++s) {
+        auto& records = undo_[undo_.size() - 1 - s].records;
+        for (auto it = records.rbegin(); it != records.rend(); ++it) replay(*it, true);
+    }
     struct Forward {
         ZynUndoLog* log;
+        std::size_t steps;
         bool wasReplaying;
         ~Forward() {
+            for (std::size_t s = steps; s-- > 0;)
+                for (auto& r : log->undo_[log->undo_.size() - 1 - s].records) log->replay(r, false);
             for (auto& r : log->open_.records) log->replay(r, false);
             log->replaying_ = wasReplaying;
         }
-    } forward{this, wasReplaying};
+    } forward{this, steps, wasReplaying};
     look();
 }
 

@@ -64,7 +64,13 @@ public:
     static void openStepChanges(const Document* doc, std::vector<Node*>& own, std::vector<Node*>& parents);
     // Runs `look` on the tree as it stood before the open step, then replays the step: the
     // tree and the log are left as they were.
-    void lookBeforeOpenStep(const std::function<void()>& look);
+    void lookBeforeOpenStep(const std::function<void()>& look) { lookBeforeClosed(0, look); }
+    // The same before the last `steps` steps as stepCount counts them: the open step when it
+    // holds a change, and closed steps before it (as many as the log holds).
+    void lookBeforeSteps(int steps, const std::function<void()>& look);
+    // The same on a document's own log: a host that let several commands' steps close looks
+    // at the page as it stood before all of them.
+    static void lookBeforeSteps(Document* doc, int steps, const std::function<void()>& look);
     bool canUndo() const { return !open_.records.empty() || !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
     bool undo();
@@ -105,6 +111,8 @@ private:
     // Lets go of the oldest steps past the limit.
     void dropOldest();
     void replay(Record& r, bool backwards);
+    // lookBeforeOpenStep before the open step and `closed` closed steps.
+    void lookBeforeClosed(std::size_t closed, const std::function<void()>& look);
     void applyAttr(Element* e, const AttrState& state);
 
     Document* doc_;

@@ -279,4 +279,33 @@ TEST_F(Align, ChangeAlignLeavesOuterWrappersAlone) {
     EXPECT_EQ(byId(u"t")->getParentNode()->getNodeName(), u"TD");
 }
 
+// A selection over many paragraphs, each of several texts (so the walk names each paragraph
+// once a text), aligns every paragraph once: each gets the one attribute, none is wrapped or
+// toggled back, and loose text between them gets a wrapper of its own.
+TEST_F(Align, ASelectionOverManyParagraphsAlignsEachOnce) {
+    constexpr int kParagraphs = 3000;
+    std::string markup = "<body>";
+    for (int i = 0; i < kParagraphs; ++i) {
+        markup += "<p>first " + std::to_string(i) + " <b>bold</b> <i>it<u>al</u>ic</i> last</p>";
+        if (i == kParagraphs / 2) markup += "loose";
+    }
+    markup += "<p>end</p></body>";
+    load(markup);
+    select(text("first 0 "), 0, text("end"), 3);
+    Node* result = nullptr;
+    EXPECT_TRUE(tb->chgAlign(DomUtil::ALIGN_CENTER, false, &result, true, nullptr, 0));
+    int centred = 0, others = 0;
+    for (Node* n = body()->getFirstChild(); n; n = n->getNextSibling()) {
+        const auto* element = n->isElement() ? static_cast<const Element*>(n) : nullptr;
+        if (element && (element->getNodeName() == u"P" || element->getNodeName() == u"DIV") &&
+            attr(element, u"ALIGN") == "center" && element->getAttributeCount() == 1)
+            ++centred;
+        else
+            ++others;
+    }
+    EXPECT_EQ(centred, kParagraphs + 2);  // the paragraphs, the last one and the loose text's DIV
+    EXPECT_EQ(others, 0);
+    EXPECT_EQ(shapeOf(body()->getFirstChild()), "\"first 0 \" B(\"bold\") \" \" I(\"it\" U(\"al\") \"ic\") \" last\"");
+}
+
 }  // namespace

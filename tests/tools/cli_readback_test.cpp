@@ -12,6 +12,8 @@
 #include <fstream>
 #include <memory>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using zynedit::compareWithFile;
 using zynedit::ReadBack;
@@ -134,6 +136,56 @@ TEST_F(ReadBackTest, AKnownEditIsTheOneDifferenceAllowed) {
         zynedit::FileBytesComparer comparer(f.get());
         comparer.expectEdit(c.was, c.now);
         // Given in pieces of odd sizes, as a writer hands them out.
+        bool going = true;
+        for (std::size_t at = 0; at < c.written.size() && going; at += 7001)
+            going = comparer.compare(std::string_view(c.written).substr(at, 7001));
+        EXPECT_EQ(going && comparer.sameToEnd(), c.same);
+    }
+}
+
+// Several known edits are the differences allowed, each where the one before it ended, in the
+// order of the page; each must be there, and nothing else may differ.
+TEST_F(ReadBackTest, KnownEditsAreTheDifferencesAllowedInTheirOrder) {
+    std::string file;
+    for (int i = 0; file.size() < 60000; ++i) file += "<p>paragraph " + std::to_string(i) + "</p>\r\n";
+    const auto block = [](int n) { return "<p>paragraph " + std::to_string(n) + "</p>"; };
+    const auto bolded = [](int n) { return "<p>paragraph <b>" + std::to_string(n) + "</b></p>"; };
+    const auto edited = [&](std::string text, std::vector<int> numbers) {
+        for (int n : numbers) text.replace(text.find(block(n)), block(n).size(), bolded(n));
+        return text;
+    };
+    using Edits = std::vector<std::pair<std::string, std::string>>;
+    const auto edits = [&](std::vector<int> numbers) {
+        Edits list;
+        for (int n : numbers) list.emplace_back(block(n), bolded(n));
+        return list;
+    };
+    struct Case {
+        const char* name;
+        std::string written;
+        Edits told;
+        bool same;
+    } cases[] = {
+        {"two edits apart", edited(file, {100, 2000}), edits({100, 2000}), true},
+        {"five edits", edited(file, {1, 2, 700, 1999, 2500}), edits({1, 2, 700, 1999, 2500}), true},
+        {"edits side by side", edited(file, {50, 51}), edits({50, 51}), true},
+        {"the second edit is not in the page", edited(file, {100}), edits({100, 2000}), false},
+        {"told out of the page's order", edited(file, {100, 2000}), edits({2000, 100}), false},
+        {"a difference between them", edited(file, {100, 2000}).replace(file.find(block(1000)) + 3, 1, "X"),
+         edits({100, 2000}), false},
+        {"a difference after the last", edited(file, {100, 2000}) + "x", edits({100, 2000}), false},
+        {"an edit that changes nothing among them", edited(file, {100, 2000}),
+         Edits{{block(100), bolded(100)}, {"same", "same"}, {block(2000), bolded(2000)}}, true},
+        {"an edit at the very end", edited(file, {100}) + "<p>added</p>",
+         Edits{{block(100), bolded(100)}, {"</p>\r\n", "</p>\r\n<p>added</p>"}}, true},
+    };
+    const std::string path = this->file(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+        ASSERT_TRUE(f);
+        zynedit::FileBytesComparer comparer(f.get());
+        for (const auto& [was, now] : c.told) comparer.expectEdit(was, now);
         bool going = true;
         for (std::size_t at = 0; at < c.written.size() && going; at += 7001)
             going = comparer.compare(std::string_view(c.written).substr(at, 7001));

@@ -116,6 +116,31 @@ TEST(CodeConv, NewlineKindsAreFoundAndConverted) {
     EXPECT_EQ(exported(conv, mixed, 4, CodeConv::NEWLINE_OWN), "1\r\n2\n3\r4");
 }
 
+// The first line end decides, wherever it lies: after a long run of text on one line, at
+// either end, and never in a character one of whose bytes is a line end's (U+0A0D, U+0D0A).
+TEST(CodeConv, TheFirstLineEndIsFoundPastCharactersThatHoldItsByte) {
+    const std::u16string run(100000, u'x');
+    const struct Case {
+        const char* name;
+        std::u16string text;
+        int newline;
+    } cases[] = {
+        {"none", u"abc", CodeConv::NEWLINE_OWN},
+        {"empty", u"", CodeConv::NEWLINE_OWN},
+        {"LF after a long line", run + u"\n" + run + u"\r\n", CodeConv::NEWLINE_LF},
+        {"CRLF after a long line", run + u"\r\n", CodeConv::NEWLINE_CRLF},
+        {"CR at the very end", run + u"\r", CodeConv::NEWLINE_CR},
+        {"LF first", u"\nx\r\n", CodeConv::NEWLINE_LF},
+        {"CR before LF", u"x\ry\n", CodeConv::NEWLINE_CR},
+        {"units holding the bytes", u"\u0A0D\u0D0A\u0A0A\u0D0D" + run + u"\u0A0Dz\r\n", CodeConv::NEWLINE_CRLF},
+        {"units holding the bytes only", u"\u0A0D\u0D0A\u0A0A\u0D0D", CodeConv::NEWLINE_OWN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CodeConv::FindNewline(c.text.data(), c.text.size()), c.newline);
+    }
+}
+
 TEST(CodeConv, ExportWithoutACharsetOfItsOwnUsesTheDefault) {
     // 6 (no bytes) and 7 (none found) are no charsets: Shift_JIS, the system code page.
     CodeConv empty(CodeConv::CHARSET_EMPTY, CodeConv::NEWLINE_CRLF);
