@@ -476,8 +476,11 @@ bool ZynFileRun::foldersUnchanged() {
     for (const auto& [folder, before] : folderNames_) {
         std::vector<std::string> now;
         const bool listed = zynFolderNames(folder, now) == 0;
+        // Named again for the lambda: clang before 16, which checks the sources in CI
+        // (scripts/check-lifetimes), captures no structured binding.
+        const std::string& path = folder;
         now.erase(std::remove_if(now.begin(), now.end(),
-                                 [&](const std::string& name) { return own.count(folder + "/" + name) > 0; }),
+                                 [&](const std::string& name) { return own.count(path + "/" + name) > 0; }),
                   now.end());
         if (!listed || now != before) {
             changed_ = zynFromNativePath(folder);
