@@ -49,6 +49,7 @@ function(zyn_module target)
   endif()
   # Whatever links the library has the module built beside it.
   add_dependencies(${ARG_LIBRARY} ${target})
+  set_property(GLOBAL APPEND PROPERTY ZYN_MODULE_TARGETS ${target})
 
   set(module_dir ${CMAKE_INSTALL_LIBDIR}/zynedit)
   if(IS_ABSOLUTE "${module_dir}")
@@ -57,6 +58,7 @@ function(zyn_module target)
     set(module_full ${CMAKE_INSTALL_PREFIX}/${module_dir})
   endif()
   file(RELATIVE_PATH from_bindir /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${module_dir})
+  set_property(GLOBAL PROPERTY ZYN_MODULES_FROM_BINDIR ${from_bindir})
   set_property(SOURCE ${ARG_LOADER} APPEND PROPERTY COMPILE_DEFINITIONS
     ZYN_MODULE_NAME="$<TARGET_FILE_NAME:${target}>"
     ZYN_MODULE_BUILD_PATH="$<TARGET_FILE:${target}>"

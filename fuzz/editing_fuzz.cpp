@@ -7,7 +7,9 @@
 // indent and the block kinds keep the order of the characters a reader sees (white space
 // aside: the line ends between blocks show nothing);
 // undoing the whole sequence gives the page's source back byte for byte, and redoing it
-// gives the edited page again.
+// gives the edited page again. The command-line host's report of each command is drawn too:
+// the run of nodes it says changed, with the text before and after it on its lines, stands
+// where the page changed, and the change listing drawn from it is the whole page's.
 #include "FuzzEntry.h"
 
 #include "editing/DomUtil.h"
@@ -17,7 +19,10 @@
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/windows/CString.h"
+#include "tools/CliChangedBlock.h"
+#include "tools/CliText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -212,6 +217,46 @@ Keeps runCommand(DomUtil& du, Control& c) {
     }
 }
 
+// The report zynedit prints of the open step's change, read from the nodes around it: the run
+// as written before and after stands at one place of the page's source before and after,
+// between the same texts, the lead just before it and the trail just after; a listing drawn
+// from it, where it tells one, is the listing of the whole page before and after.
+void checkChangeReport(Document* doc, const std::u16string& before, const std::u16string& after) {
+    constexpr std::size_t kWidth = 160;
+    const zynedit::ChangedRun run = zynedit::changedRun(doc, true, 2 * kWidth);
+    if (!run.ok || !run.inPage) return;
+    std::size_t same = 0;
+    while (same < before.size() && same < after.size() && before[same] == after[same]) ++same;
+    // Counted on its own: the texts shared at the front and at the back may overlap.
+    std::size_t sameEnd = 0;
+    while (sameEnd < before.size() && sameEnd < after.size() &&
+           before[before.size() - 1 - sameEnd] == after[after.size() - 1 - sameEnd])
+        ++sameEnd;
+    bool found = false;
+    if (before.size() >= run.before.size() && after.size() >= run.after.size() &&
+        before.size() - run.before.size() == after.size() - run.after.size()) {
+        // The run starts within the texts both share at the front and ends within those at the back.
+        const std::size_t from = before.size() - std::min(before.size(), sameEnd + run.before.size());
+        for (std::size_t at = before.find(run.before, from); !found && at != std::u16string::npos && at <= same;
+             at = before.find(run.before, at + 1)) {
+            const std::size_t end = at + run.before.size();
+            found = after.compare(at, run.after.size(), run.after) == 0 && before.size() - end <= sameEnd &&
+                    at >= run.lead.size() && before.compare(at - run.lead.size(), run.lead.size(), run.lead) == 0 &&
+                    before.compare(end, run.trail.size(), run.trail) == 0;
+            if (run.before.empty() && at == before.size()) break;
+        }
+    }
+    if (!found) fail("the change report's run is not where the page changed", before, after);
+    if (run.before == run.after) return;
+    bool exact = true;
+    const std::vector<std::string> listed = zynedit::describeChange(
+        run.lead + run.before + run.trail, run.lead + run.after + run.trail, run.leadCut, run.trailCut, exact, 8, kWidth);
+    if (exact && listed != zynedit::describeChange(before, after, 8, kWidth))
+        fail("the change listing is not the whole page's", before, after);
+    if (std::getenv("ZYN_FUZZ_TRACE"))
+        std::fprintf(stderr, "change report: %s\n", exact ? "listed from the run" : "left to the whole lines");
+}
+
 void run(std::string_view page, Control& c) {
     std::u16string text = zynUtf8ToUtf16(page);
     Document* doc = DOMImpl::createDocument(u"HTML");
@@ -233,6 +278,7 @@ void run(std::string_view page, Control& c) {
             const std::u16string orderBefore = readOrder(doc);
             const std::u16string sourceBefore = doc->getSource();
             const Keeps keeps = runCommand(du, c);
+            checkChangeReport(doc, sourceBefore, doc->getSource());
             doc->closeUndoStep();
             if (std::getenv("ZYN_FUZZ_TRACE"))
                 std::fprintf(stderr, "command %d: %s\n", i, doc->getSource() == sourceBefore ? "no change" : "changed");

@@ -316,9 +316,11 @@ bool writtenPartAt(const Place& place, std::size_t keep, bool fromEnd, std::u16s
         return true;
     }
     if (node->getNodeType() == Node::TEXT_NODE && static_cast<const Text*>(node)->hasSource()) {
+        // Held here: getSource answers a string of its own, which a view would outlive.
         const std::u16string source = static_cast<const Text*>(node)->getSource();
-        if (zynSourceJoins(source, u'a')) return false;
-        out += source.size() <= keep ? source : fromEnd ? source.substr(source.size() - keep) : source.substr(0, keep);
+        const std::u16string_view kept(source);
+        if (zynSourceJoins(kept, u'a')) return false;
+        out += kept.size() <= keep ? kept : fromEnd ? kept.substr(kept.size() - keep) : kept.substr(0, keep);
         return true;
     }
     std::u16string whole;

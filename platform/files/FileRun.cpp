@@ -524,9 +524,12 @@ bool ZynFileRun::foldersUnchanged() {
     for (const auto& [folder, before] : folderNames_) {
         std::vector<std::string> now;
         const bool listed = zynFolderNames(folder, now) == 0;
-        // The run's own files aside, and run journals, which no run carries.
+        // The run's own files aside, and run journals, which no run carries. (The folder is
+        // named again for the lambda: clang before 16, which checks the sources in CI
+        // (scripts/check-lifetimes), captures no structured binding.)
+        const std::string& path = folder;
         const auto ours = [&](const std::string& name) {
-            return own.count(folder + "/" + name) > 0 || ZynRunJournal::isJournalName(name);
+            return own.count(path + "/" + name) > 0 || ZynRunJournal::isJournalName(name);
         };
         now.erase(std::remove_if(now.begin(), now.end(), ours), now.end());
         std::vector<std::string> then = before;

@@ -119,6 +119,8 @@ TEST(FuzzReplay, EditingCommands) {
     auto folders = ownFolders("editing");
     folders.push_back("fuzz/editing_seeds");
     folders.push_back("examples");
+    // Pages whose texts keep sources of their own, which the change report reads.
+    folders.push_back("tests/tools/kept-sources");
     EXPECT_GT(replay("editing", folders), 0);
 }
 

@@ -84,4 +84,86 @@ TEST_F(CliTest, AChangeInALongLineIsListedAsTheWholePageListsIt) {
     }
 }
 
+// The text before an edit that keeps its own source (a bare ampersand) is read for the
+// listing's first line: the listing shows it as the page writes it.
+TEST_F(CliTest, AnEditAfterABareAmpersandListsTheLineAsWritten) {
+    write("r.html", "<html><head><title>T</title></head><body>fish & word</body></html>\n");
+    const RunResult result = run({"r.html", "--caret-after", "word", "--enter", "--save-as", "out.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("out.html"), "<html><head><title>T</title></head><body>fish & word<br></body></html>\n");
+    EXPECT_EQ(listedChange(result.out),
+              (std::vector<std::string>{"  - <html><head><title>T</title></head><body>fish & word</body></html>",
+                                        "  + <html><head><title>T</title></head><body>fish & word<br></body></html>"}))
+        << result.out;
+}
+
+// Each ordinary edit beside a text that keeps its source (written otherwise than zynedit
+// writes it, or holding bytes its charset lacks) is listed as a comparison of the whole
+// page before and after lists it, and the page keeps that source.
+TEST_F(CliTest, AnEditBesideAKeptSourceIsListedAsTheWholePageListsIt) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool once = false;  // only in the text before the edited one: a page opens with a few such bytes
+    } sources[] = {
+        {"a bare ampersand", "fish & chips"},
+        {"an ampersand and a semicolon", "fish &; chips"},
+        {"a reference in capitals", "fish &AMP; chips"},
+        {"a reference without its semicolon", "fish &amp chips &copy 2024"},
+        {"a hexadecimal reference", "fish &#x26; chips &#X3C;"},
+        {"a decimal reference with leading zeros", "fish &#0038; chips"},
+        {"a byte UTF-8 lacks", "fish \xff chips", true},
+    };
+    const std::vector<std::vector<std::string>> edits{{"--select", "word", "--bold"},
+                                                      {"--caret-after", "word", "--enter"},
+                                                      {"--select", "word", "--delete"},
+                                                      {"--caret-after", "word", "--type", "\xe6\x97\xa5\xe6\x9c\xac"},
+                                                      {"--caret-after", "word", "--indent"},
+                                                      {"--caret-after", "word", "--align", "center"},
+                                                      {"--format"}};
+    for (const auto& source : sources) {
+        for (const char* layout : {"one line", "lines"}) {
+            const bool lines = std::string(layout) == "lines";
+            // The source in the edited text and in the texts beside it, in the block and around it.
+            const std::string end = lines ? "\n" : "";
+            const std::string other = source.once ? std::string("fish and chips") : source.text;
+            const std::string page = "<html><head><meta charset=\"utf-8\"><title>T</title></head><body>" + end +
+                                     other + end + "<p>" + source.text + "<br>" + end + other + " and a word" + end +
+                                     "<br>" + other + "</p>" + end + other + end + "</body></html>\n";
+            for (const std::vector<std::string>& edit : edits) {
+                SCOPED_TRACE(std::string(source.name) + ", " + layout + ", " + edit.back());
+                write("in.html", page);
+                std::vector<std::string> args{"in.html"};
+                args.insert(args.end(), edit.begin(), edit.end());
+                args.insert(args.end(), {"--save-as", "out.html"});
+                const RunResult result = run(args);
+                ASSERT_EQ(result.status, 0) << result.err << result.out;
+                const std::string saved = read("out.html");
+                EXPECT_NE(saved.find(source.text), std::string::npos) << saved;
+                EXPECT_EQ(listedChange(result.out),
+                          zynedit::describeChange(zynedit::fromUtf8(page), zynedit::fromUtf8(saved)))
+                    << result.out;
+            }
+        }
+    }
+}
+
+// A change from far along one line to a next line that runs on past the window read after the
+// change: that line is listed as the whole page shows it, not as far as the window reached.
+TEST_F(CliTest, AChangeEndingOnALineLongerThanItsWindowIsListedAsTheWholePageListsIt) {
+    const std::string page = "<html><head><meta charset=\"utf-8\"><title>T</title></head><body>\n<p>" +
+                             std::string(1000, 'w') + " from here\nto there</p>" + std::string(2000, 'x') +
+                             "</body></html>\n";
+    for (const char* command : {"--delete", "--bold"}) {
+        SCOPED_TRACE(command);
+        write("in.html", page);
+        const RunResult result = run({"in.html", "--select-range", "from", "to", command, "--save-as", "out.html"});
+        ASSERT_EQ(result.status, 0) << result.err << result.out;
+        const std::string saved = read("out.html");
+        ASSERT_NE(saved, page);
+        EXPECT_EQ(listedChange(result.out), zynedit::describeChange(zynedit::fromUtf8(page), zynedit::fromUtf8(saved)))
+            << result.out;
+    }
+}
+
 }  // namespace

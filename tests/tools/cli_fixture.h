@@ -64,6 +64,11 @@ inline std::string zyneditProgram() {
     return named && *named ? std::string(named) : std::string(ZYN_ZYNEDIT_PATH);
 }
 
+// The program under test as a user other than the test's starts it: a copy, with its modules
+// and resource file, in a folder every user reaches (made once, taken away at the end); the
+// program itself where the copy could not be made.
+std::string zyneditProgramForOtherUsers();
+
 class CliTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -103,6 +108,7 @@ protected:
         RunResult result;
         started_ = true;
         const fs::path outFile = dir / ".stdout", errFile = dir / ".stderr";
+        std::string program = user != 0 ? zyneditProgramForOtherUsers() : zyneditProgram();
         const pid_t child = ::fork();
         if (child == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(126);
@@ -121,7 +127,6 @@ protected:
                 ::_exit(126);
             defaultSignalsForChild();
             std::vector<char*> argv;
-            std::string program = zyneditProgram();
             argv.push_back(program.data());
             std::vector<std::string> copies(args);
             for (std::string& a : copies) argv.push_back(a.data());

@@ -55,6 +55,7 @@ TEST_F(CliTest, ASavesTemporaryFileIsItsOwnersOnlyFromTheStart) {
             std::vector<char*> argv;
             for (std::string& w : words) argv.push_back(w.data());
             argv.push_back(nullptr);
+            cli_test::defaultSignalsForChild();
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }

@@ -75,7 +75,8 @@ TEST(Undo, LookBeforeTheOpenStepSeesThePageAsItWasAndLeavesItChanged) {
     for (Node* n : changed) EXPECT_TRUE(n == div || div->isAncestorOf(n)) << n->getNodeName().size();
 
     std::string seen;
-    doc->lookBeforeOpenStep([&] { seen = source(doc.get()); });
+    Document* document = doc.get();  // a lambda of clang before 16 captures no structured binding
+    doc->lookBeforeOpenStep([&] { seen = source(document); });
     EXPECT_EQ(seen, page);
     EXPECT_EQ(source(doc.get()), after);
     // The step is still open and whole: it is undone and redone as one.
