@@ -99,7 +99,7 @@ TEST_F(CliSiteKilledTest, ARunKilledWhileItsFilesLandIsUndoneOrFinishedWhole) {
             ++finished;
             // The move was done: the retry finds nothing at 'a'.
             EXPECT_EQ(result.status, 1) << result.out;
-            EXPECT_NE(result.err.find("'" + (site() / "a").string() + "' is no folder or file of the site"),
+            EXPECT_NE(result.err.find("'a' is no folder or file of the site"),
                       std::string::npos)
                 << result.err;
         }

@@ -77,7 +77,6 @@ protected:
             std::vector<char*> argv;
             for (std::string& a : all) argv.push_back(a.data());
             argv.push_back(nullptr);
-            cli_test::defaultSignalsForChild();
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
