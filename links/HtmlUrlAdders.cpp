@@ -245,8 +245,8 @@ int CHtmlUrlManipulator::addHtmlNodeUrl(SiteIF* site, Element* element, Attr* at
 
 CString CHtmlUrlManipulator::resolvedLink(const CString& value, const CString& docRoot) {
     ResolvedLink& last = lastResolved_;
-    if (last.value.IsEmpty() || last.value != value || last.srcPath != srcPath_ || last.baseUrl != baseUrl_ ||
-        last.docRoot != docRoot)
+    if (last.value.IsEmpty() || !sameText(last.value, value) || !sameText(last.srcPath, srcPath_) ||
+        !sameText(last.baseUrl, baseUrl_) || !sameText(last.docRoot, docRoot))
         last = {value, srcPath_, baseUrl_, docRoot, ZOZUtil::getAbsUrl(value, srcPath_, baseUrl_, docRoot)};
     return last.url;
 }

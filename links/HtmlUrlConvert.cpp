@@ -122,8 +122,10 @@ void CHtmlUrlManipulator::convertRollovers(SiteIF* site, const CString& destPath
 int CHtmlUrlManipulator::updateUrlRec(CUrlRec* record, SiteIF* site, const CString& destPath, bool absMode) {
     if (!record || skipsConversion(record)) return -1;
     const CString docRoot = ZOZUtil::getSiteDocRoot(site, destPath, docRootMode_, nullptr);
+    lastWrite_ = LastWrite{record, absMode, CString(), CString(), false};
     for (int n = 0; n < record->nodeRecs.GetSize(); ++n)
         updateNodeRec(record->nodeRecs[n], record, destPath, docRoot, absMode);
+    lastWrite_ = LastWrite();
     return 0;
 }
 

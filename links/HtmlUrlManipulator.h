@@ -295,6 +295,21 @@ private:
 
     // The place addHtmlNodeUrl last added (null when it added none).
     CHtmlNodeRec* lastNodeRec_ = nullptr;
+    // Writes text (what old, the value without its wrapper, becomes) into the node's
+    // attribute in the value's wrapper, unless it leads where the value does; textDiffers,
+    // when known, is differs(text, old).
+    int writeAttribute(CNodeRec* node, CUrlRec* record, const CString& value, const CString& old,
+                       const CString& text, const bool* textDiffers);
+    // While one record is written into its places (updateUrlRec), the last attribute value
+    // met and what it becomes: the places of a file named thousands of times hold one value,
+    // and what it becomes depends on the value and the record alone (a place with forms of
+    // its own is worked out for itself).
+    struct LastWrite {
+        const CUrlRec* record = nullptr;
+        bool absMode = false;
+        CString old, text;
+        bool differs = false;
+    } lastWrite_;
 
     // The comparison keys of the frame sources, so each is kept once.
     std::unordered_set<std::u16string> frameSourceKeys_;

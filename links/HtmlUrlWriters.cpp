@@ -76,8 +76,9 @@ CString CHtmlUrlManipulator::unwrappedValue(Element* element, const CString& val
 
 CString CHtmlUrlManipulator::wrappedValue(Element* element, const std::u16string& name, const CString& text) {
     if (!element) return text;
-    const CString value(element->getAttribute(name));
     const int id = element->getElementID();
+    if (id != EID_PARAM && id != EID_EMBED && id != EID_IMG) return text;
+    const CString value(element->getAttribute(name));
     if ((id == EID_PARAM || id == EID_EMBED) && value.Find(kFlashContentsPrefix) == 0)
         return CString(kFlashContentsPrefix) + text;
     // The path goes into a script string: escaped, so a quote in it cannot end the string.
@@ -107,14 +108,16 @@ int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CS
         }
         const CString value(node->attribute->getValue());
         const CString old = unwrappedValue(node->element, value);
-        const CString text = inPageForm(newPlaceText(node, record, old, absMode), old);
-        const std::u16string name = node->attribute->getName();
-        if (name.empty() || text.IsEmpty()) return 0;
-        const CString written = wrappedValue(node->element, name, text);
-        if (!differs(written, value)) return 0;
-        node->element->setAttribute(name, written.str());
-        record->written = true;
-        return 0;
+        LastWrite& last = lastWrite_;
+        const bool cached = last.record == record && last.absMode == absMode && !node->ownForms;
+        if (!cached || last.old.IsEmpty() || !sameText(last.old, old)) {
+            const CString made = inPageForm(newPlaceText(node, record, old, absMode), old);
+            if (!cached) return writeAttribute(node, record, value, old, made, nullptr);
+            last.old = old;
+            last.text = made;
+            last.differs = differs(made, old);
+        }
+        return writeAttribute(node, record, value, old, last.text, &last.differs);
     }
     case NODE_LIST_ITEM: {
         if (!html || !node->element || !node->attribute || html->listIndex < 0) return 0;
@@ -218,6 +221,19 @@ int CHtmlUrlManipulator::updateNodeRec(CNodeRec* node, CUrlRec* record, const CS
     }
     default: return 0;
     }
+}
+
+int CHtmlUrlManipulator::writeAttribute(CNodeRec* node, CUrlRec* record, const CString& value, const CString& old,
+                                        const CString& text, const bool* textDiffers) {
+    const std::u16string name = node->attribute->getName();
+    if (name.empty() || text.IsEmpty()) return 0;
+    const CString written = wrappedValue(node->element, name, text);
+    // Without a wrapper the value compares as its text does, which is known already.
+    const bool changed = textDiffers && written == text && value == old ? *textDiffers : differs(written, value);
+    if (!changed) return 0;
+    node->element->setAttribute(name, written.str());
+    record->written = true;
+    return 0;
 }
 
 CString CHtmlUrlManipulator::newPlaceText(const CNodeRec* node, const CUrlRec* record, const CString& old,

@@ -15,6 +15,7 @@
 #include "platform/css/CssFileIO.h"
 #include "platform/css/CssLocation.h"
 #include "platform/css/CssUrlWalk.h"
+#include "platform/dom/Document.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileOps.h"
@@ -248,6 +249,9 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
     const CString destUrl = Url::fromLocalPath(wide(file.place));
 
     std::vector<CString> linkedXml;
+    // The page is saved and let go, never undone: a page of many links would otherwise keep
+    // an undo record of every link written.
+    host.getDocument()->enableRecord(false);
     const int pointed = zynRewriteLinksForPlace(host, destUrl, [&](const CString& target) {
         return placeOfTarget(target);
     }, nullptr, 0, keepsSource_ ? wide(placeOfAny_(site_)) : CString(), &linkedXml);

@@ -66,6 +66,7 @@ void CUrlManipulator::cleanup() {
     urlRecs_.RemoveAll();
     index_.clear();
     indexedCount_ = 0;
+    lastFind_ = LastFind();
 }
 
 int CUrlManipulator::appendUrlRec(CUrlRec* record) { return urlRecs_.Add(record); }
@@ -124,13 +125,25 @@ CUrlRec* CUrlManipulator::findUrlRecOfAnyOwner(const CString& url) {
 }
 
 CUrlRec* CUrlManipulator::findRecord(const CString& url, OwnerMatch match) {
+    const std::uint64_t edits = CUrlRec::targetEdits() + CUrlRec::ownerEdits();
+    LastFind& last = lastFind_;
+    if (last.count == urlRecs_.GetSize() && last.edits == edits && last.match == match && sameText(last.url, url) &&
+        sameText(last.srcPath, srcPath_) && (!last.found || urlRecs_[last.foundAt] == last.found))
+        return last.found;
+    last.count = -1;
+    CUrlRec* found = findRecordAnew(url, match, last.foundAt);
+    last = {url, srcPath_, match, edits, urlRecs_.GetSize(), found, last.foundAt};
+    return found;
+}
+
+CUrlRec* CUrlManipulator::findRecordAnew(const CString& url, OwnerMatch match, int& foundAt) {
     const Url parsed(url);
     const CString fragment = parsed.get_element(zyn::URL_FRAGMENT);
     const CString params = parsed.get_element(zyn::URL_PARAMS);
     refreshIndex();
     // The first matching record in list order, as a walk of the list would find it.
     CUrlRec* found = nullptr;
-    int foundAt = 0;
+    foundAt = -1;
     const CString key = comparableKey(url);
     auto range = index_.equal_range(indexKey(key, fragment, params));
     for (auto it = range.first; it != range.second; ++it) {

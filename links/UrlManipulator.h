@@ -15,6 +15,7 @@
 #include "platform/windows/CString.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -137,6 +138,12 @@ public:
     // Whether writing text over old changes the link: exact, but for the letter case of
     // scheme and host and for how characters are escaped, which name the same file.
     static bool differs(const CString& text, const CString& old);
+    // a == b, compared as bytes: the caches of the look-ups compare a few long URLs and
+    // paths once for every link of a page.
+    static bool sameText(const CString& a, const CString& b) {
+        return a.GetLength() == b.GetLength() &&
+               std::memcmp(a.GetString(), b.GetString(), std::size_t(a.GetLength()) * sizeof(char16_t)) == 0;
+    }
     // The charset the document is written in (a CodeConv code; 0, the default, holds any
     // text): a link written raw whose new text the charset cannot hold is escaped instead.
     void setLinkCharset(int charset) { linkCharset_ = charset; }
@@ -204,9 +211,21 @@ private:
     void refreshIndex();
     enum class OwnerMatch { DocumentOrSource, SourceOnly, Any };
     CUrlRec* findRecord(const CString& url, OwnerMatch match);
+    CUrlRec* findRecordAnew(const CString& url, OwnerMatch match, int& foundAt);
     std::unordered_multimap<std::size_t, int> index_;
     int indexedCount_ = 0;
     std::uint64_t indexedEdits_ = 0;
+    // The last look-up and its answer: a page naming one file at thousands of places looks
+    // the same URL up for each, and the answer holds while no record is added, no target
+    // or owner changes and the page's source path stays.
+    struct LastFind {
+        CString url, srcPath;
+        OwnerMatch match = OwnerMatch::Any;
+        std::uint64_t edits = 0;
+        int count = -1;
+        CUrlRec* found = nullptr;
+        int foundAt = -1;
+    } lastFind_;
     // ZOZUtil::compareKey of a URL, kept for the files met last: the links of a page name
     // a few files at many anchors, one after another, and the key is a pure function of
     // the URL. The keys kept are few, whatever the page: a page of thousands of distinct

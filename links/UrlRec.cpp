@@ -19,7 +19,12 @@ const CString& CUrlRec::none() {
     return empty;
 }
 
+namespace {
+thread_local std::uint64_t ownerEditCount = 0;
+}
+
 void CUrlRec::setOwnerPath(const CString& path) {
+    ++ownerEditCount;
     if (!rare_) {
         if (path.IsEmpty()) return;
         rare_ = std::make_unique<Rare>();
@@ -81,6 +86,8 @@ void CUrlRec::dropUrl() {
 }
 
 std::uint64_t CUrlRec::targetEdits() { return targetEditCount; }
+
+std::uint64_t CUrlRec::ownerEdits() { return ownerEditCount; }
 
 void CUrlRec::setForms(const CString& form) {
     forms_[kRootRel] = form;

@@ -49,6 +49,8 @@ public:
     const CString& getSiteForm() const { return form(kSite); }
     // How many target URLs of any record have been changed so far (this thread).
     static std::uint64_t targetEdits();
+    // How many owner paths of any record have been changed so far (this thread).
+    static std::uint64_t ownerEdits();
 
     // What the rewriters change as a record is accepted, converted and written.
     void setUrl(const CString& url);

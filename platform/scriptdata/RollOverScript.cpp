@@ -1,5 +1,6 @@
 #include "platform/scriptdata/RollOverScript.h"
 
+#include "platform/dom/Attr.h"
 #include "platform/dom/CharacterData.h"
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
@@ -34,8 +35,13 @@ std::vector<std::u16string> swapNames(const Element* element) {
 
 bool hasSwapCalls(const Element* element) {
     if (!element) return false;
-    for (const char16_t* event : kRollOverEvents)
-        if (!swapCalls(element->getAttribute(event)).empty()) return true;
+    // Asked of every link of a page as it is scanned: the names are made once, and an
+    // element without the handlers costs a look at its attributes.
+    static const std::u16string events[] = {kRollOverEvents[0], kRollOverEvents[1]};
+    for (const std::u16string& event : events) {
+        const Attr* handler = element->getAttributeNode(event);
+        if (handler && !swapCalls(handler->getValue()).empty()) return true;
+    }
     return false;
 }
 

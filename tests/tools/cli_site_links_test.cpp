@@ -306,3 +306,21 @@ TEST_F(CliSiteLinksTest, ARelativeLinkOutOfTheSiteKeepsLeadingToItsPlace) {
                                  "src=\"../../../pics/missing.png\""})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
+
+TEST_F(CliSiteLinksTest, RunsOfOneFileWrittenEveryWayAreEachWrittenForTheirOwnForm) {
+    // The links of one file come one after another, alike and not: each keeps its own form,
+    // anchor and query at the new place, whatever link came before it.
+    std::string links;
+    for (const char* href : {"pics/a.png", "pics/a.png", "pics/a.png#top", "pics/a.png", "/pics/a.png",
+                             "pics/a.png?x=1", "./pics/a.png", "pics/a.png"})
+        links += anchor(href);
+    put("index.html", page(links + "<img src=\"pics/a.png\">\n"));
+    put("pics/a.png", "x");
+    fs::create_directories(site() / "sub");
+    RunResult result = run({"--site", site().string(), "--move", "index.html", "--to", "sub/index.html"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    EXPECT_EQ(written("sub/index.html"),
+              page(anchor("../pics/a.png") + anchor("../pics/a.png") + anchor("../pics/a.png#top") +
+                   anchor("../pics/a.png") + anchor("/pics/a.png") + anchor("../pics/a.png?x=1") +
+                   anchor("../pics/a.png") + anchor("../pics/a.png") + "<img src=\"../pics/a.png\">\n"));
+}
