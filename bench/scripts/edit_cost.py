@@ -22,17 +22,15 @@ Usage: bench/scripts/edit_cost.py ZYNEDIT [--runs N] [--no-instructions] [--keep
 """
 import argparse
 import os
-import re
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from whole_job import edit_command  # noqa: E402  (the same edit on a test page as there)
+from run_cost import instructions, peak_mib  # noqa: E402
 
-GNU_TIME = "/usr/bin/time"
 WORD = "needle"
 GOAL = 1.1
 SEARCH_GOAL_MIB = 1.0
@@ -85,22 +83,6 @@ PAGES = [
     ("20,000 nested DIVs, one line", "nesting.html", nesting),
     ("one-PRE listing", "listing.html", listing),
 ]
-
-
-def peak_mib(argv):
-    with tempfile.NamedTemporaryFile("r") as out:
-        subprocess.run([GNU_TIME, "-f", "%M", "-o", out.name] + argv, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return float(out.read().strip().splitlines()[-1]) / 1024.0
-
-
-def instructions(argv):
-    proc = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + argv,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
-    found = re.search(r"Collected\s*:\s*(\d+)", proc.stderr)
-    if not found:
-        sys.exit(f"no instruction count from valgrind for {' '.join(argv)}")
-    return int(found.group(1))
 
 
 def measure(label, plain, edit, runs, counting):

@@ -21,7 +21,6 @@ Usage: bench/scripts/many_edits.py ZYNEDIT [--runs N] [--test-pages [DIR]] [--no
 """
 import argparse
 import os
-import re
 import shutil
 import statistics
 import subprocess
@@ -30,27 +29,11 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from whole_job import SMALL_PAGE, edit_words  # noqa: E402  (the same page and words as there)
+from run_cost import instructions, peak_mib  # noqa: E402
 
-GNU_TIME = "/usr/bin/time"
 EDIT_GOAL = 1.1
 ALIGN_GOAL = 12.0
 COMMANDS = ["--bold", "--italic", "--underline", "--bold", "--italic"]
-
-
-def peak_mib(argv):
-    with tempfile.NamedTemporaryFile("r") as out:
-        subprocess.run([GNU_TIME, "-f", "%M", "-o", out.name] + argv, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return float(out.read().strip().splitlines()[-1]) / 1024.0
-
-
-def instructions(argv):
-    proc = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + argv,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
-    found = re.search(r"Collected\s*:\s*(\d+)", proc.stderr)
-    if not found:
-        sys.exit(f"no instruction count from valgrind for {' '.join(argv)}")
-    return int(found.group(1))
 
 
 def selected_words(zynedit, page, wanted):

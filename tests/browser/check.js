@@ -154,3 +154,16 @@ function loadedCases(cases) {
 		report(function () { cases(frame.contentDocument, frame.contentWindow); });
 	};
 }
+
+// Checks pages the command-line host saved, each of a list of [name, charset, text]: the
+// browser decodes the page as CHARSET and its body shows TEXT (leading and trailing white
+// space aside).
+function checkSavedCharsets(saved) {
+	if (!writtenPages("the command-line host (ZYN_ZYNEDIT)")) return;
+	checkPages(saved.map(function (page) {
+		return [page[0], loadedCases(function (doc) {
+			expectEqual(doc.characterSet, page[1], page[0] + " decoded as");
+			expectEqual(doc.body.innerText.trim(), page[2], page[0] + " text");
+		})];
+	}), "the saved pages");
+}

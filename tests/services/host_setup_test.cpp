@@ -38,6 +38,14 @@ namespace fs = std::filesystem;
 // The set-up examples/host/main.cpp makes.
 void setUpAsTheExampleHost() { zynInstallUnattendedEngineers(); }
 
+// The effect sheet opened on a page's DIV Layer1, with the style sheets it reads.
+struct LayerSheet {
+    LayerSheet(Document* doc, CZynCoreAdapterIF* host)
+        : css(doc, u"/site/a.html"), sheet(2638, host, doc, doc->getElementByID(u"Layer1"), &css, nullptr, 0, nullptr, 1) {}
+    CCSSDataManager css;
+    CZynVfxPropSheet sheet;
+};
+
 class HostSetUp : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,6 +73,23 @@ protected:
         CString error;
         ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error)) << error.toUtf8();
         ZynScript::ui();
+    }
+    // The insert-table dialog opened and confirmed, two rows by two columns.
+    static void confirmTableDialog() {
+        CInsertTableDlg table;
+        table.m_nRows = 2;
+        table.m_nCols = 2;
+        ZynScript::when(CInsertTableDlg::IDD).ok();
+        EXPECT_EQ(table.DoModal(), IDOK);
+    }
+    // A page of one layer put in the host, and the effect sheet opened on the layer.
+    void openLayerSheet(std::unique_ptr<LayerSheet>& out) {
+        zyntest::hostPage(doc, domUtil, docUtil, host,
+                          u"<html><body><div id=Layer1 style=\"position:absolute; left:10px; top:20px; width:100px; "
+                          u"height:50px\">a</div></body></html>");
+        out = std::make_unique<LayerSheet>(doc, &host);
+        ASSERT_TRUE(out->sheet.Create(nullptr));
+        ASSERT_NE(out->sheet.effectPage(), nullptr);
     }
     std::vector<std::string> warnings() const {
         std::vector<std::string> out;
@@ -142,27 +167,18 @@ TEST_F(HostSetUp, MissingProductDataIsToldOnceNamingTheFile) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(start(c.productRoot));
         for (int round = 0; round < 2; ++round) {
-            CInsertTableDlg table;
-            table.m_nRows = 2;
-            table.m_nCols = 2;
-            ZynScript::when(CInsertTableDlg::IDD).ok();
-            EXPECT_EQ(table.DoModal(), IDOK);
+            confirmTableDialog();
             CZynColorGalleryDlg gallery;
             ZynScript::when(CZynColorGalleryDlg::IDD).cancel();
             EXPECT_EQ(gallery.DoModal(), IDCANCEL);
 
-            zyntest::hostPage(doc, domUtil, docUtil, host,
-                              u"<html><body><div id=Layer1 style=\"position:absolute; left:10px; top:20px; width:100px; "
-                              u"height:50px\">a</div></body></html>");
-            CCSSDataManager css(doc, u"/site/a.html");
-            CZynVfxPropSheet sheet(2638, &host, doc, doc->getElementByID(u"Layer1"), &css, nullptr, 0, nullptr, 1);
-            ASSERT_TRUE(sheet.Create(nullptr));
-            CZynVfxEffectPage* effects = sheet.effectPage();
-            ASSERT_NE(effects, nullptr);
+            std::unique_ptr<LayerSheet> opened;
+            ASSERT_NO_FATAL_FAILURE(openLayerSheet(opened));
+            CZynVfxEffectPage* effects = opened->sheet.effectPage();
             ASSERT_TRUE(::IsWindow(effects->playButton.m_hWnd));
             EXPECT_EQ(effects->effectList.GetCount(), 0);
             EXPECT_FALSE(effects->playButton.IsWindowEnabled()) << "再生 with nothing to play";
-            sheet.DestroyWindow();
+            opened->sheet.DestroyWindow();
         }
         const std::vector<std::string> told = warnings();
         ASSERT_EQ(told.size(), 3u);
@@ -189,20 +205,11 @@ TEST_F(HostSetUp, AFileACatalogueNamesThatIsMissingIsToldOnce) {
     fs::remove(sheetFile);
     fs::remove(clip);
     for (int round = 0; round < 2; ++round) {
-        CInsertTableDlg table;
-        table.m_nRows = 2;
-        table.m_nCols = 2;
-        ZynScript::when(CInsertTableDlg::IDD).ok();
-        EXPECT_EQ(table.DoModal(), IDOK);
+        confirmTableDialog();
 
-        zyntest::hostPage(doc, domUtil, docUtil, host,
-                          u"<html><body><div id=Layer1 style=\"position:absolute; left:10px; top:20px; width:100px; "
-                          u"height:50px\">a</div></body></html>");
-        CCSSDataManager css(doc, u"/site/a.html");
-        CZynVfxPropSheet sheet(2638, &host, doc, doc->getElementByID(u"Layer1"), &css, nullptr, 0, nullptr, 1);
-        ASSERT_TRUE(sheet.Create(nullptr));
-        CZynVfxEffectPage* effects = sheet.effectPage();
-        ASSERT_NE(effects, nullptr);
+        std::unique_ptr<LayerSheet> opened;
+        ASSERT_NO_FATAL_FAILURE(openLayerSheet(opened));
+        CZynVfxEffectPage* effects = opened->sheet.effectPage();
         // Each effect chosen in turn: the fade's clip is missing, the others play.
         for (int i = 0; i < effects->effectList.GetCount(); ++i) {
             CString name;
@@ -214,7 +221,7 @@ TEST_F(HostSetUp, AFileACatalogueNamesThatIsMissingIsToldOnce) {
             const bool fade = name.Find(u"フェード") >= 0;
             EXPECT_EQ(effects->playButton.IsWindowEnabled() != FALSE, !fade) << name.toUtf8() << ": 再生 only with a clip to play";
         }
-        sheet.DestroyWindow();
+        opened->sheet.DestroyWindow();
         zyntest::releasePage(doc, domUtil, docUtil);
     }
     const std::vector<std::string> told = warnings();

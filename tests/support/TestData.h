@@ -1,6 +1,7 @@
 // Where the outside test material lives, and a helper to skip cleanly when it is absent.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,15 @@ inline void installShippedEffects(const std::filesystem::path& productRoot) {
 inline bool installProductData(const std::filesystem::path& productRoot) {
     const std::string command = "'" + (sourceDir() / "scripts/install-product-data").string() + "' '" + productRoot.string() + "' >/dev/null";
     return std::system(command.c_str()) == 0;
+}
+
+// The pages (.html files) of a folder of the outside material, in name order.
+inline std::vector<std::filesystem::path> htmlFilesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".html") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 // The #data blocks of an html5lib tree-construction file, each one page's markup.

@@ -116,6 +116,29 @@ const char* kTwoLayers =
     "<div id=\"Layer1\" style=\"position:absolute; left:10px; top:20px; width:100px; height:50px\">a</div>"
     "<div id=\"Layer2\" style=\"position:absolute; width:80px; height:40px\">b</div>";
 
+// The legend as drawn: its client area, its box, and whether a point of the client area is
+// inked (dark enough to be a stroke rather than the background).
+struct LegendPicture {
+    explicit LegendPicture(CZynVfxDivGuide& legend) : picture(zynRenderWindowPicture(&legend)) {
+        legend.GetClientRect(&client);
+        box = legend.box();
+        // The client area's place on the picture, which holds the whole window.
+        CRect window, inside = client;
+        legend.GetWindowRect(&window);
+        legend.ClientToScreen(&inside);
+        origin = CPoint(inside.left - window.left, inside.top - window.top);
+    }
+    bool dark(int x, int y) const {
+        const COLORREF c = picture.pixel(origin.x + x, origin.y + y);
+        return c != CLR_INVALID && GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11 < 128 * 100;
+    }
+
+    ZynRaster picture;
+    CRect client;
+    CRect box;
+    CPoint origin;
+};
+
 }  // namespace
 
 TEST_F(VfxSheet, ALayerWithoutEffectOpensWithNoEffectAndItsVisibility) {
@@ -588,19 +611,10 @@ TEST_F(VfxSheet, TheLegendsArrowsHaveWholeShaftsBetweenTheirHeads) {
     load(kTwoLayers);
     CZynVfxPropSheet& sheet = open(byId(u"Layer1"));
     CZynVfxDivGuide& legend = sheet.layoutPage()->legend;
-    CRect client;
-    legend.GetClientRect(&client);
-    const CRect box = legend.box();
-    // The legend as drawn, its client area placed on the picture.
-    const ZynRaster picture = zynRenderWindowPicture(&legend);
-    CRect window, inside = client;
-    legend.GetWindowRect(&window);
-    legend.ClientToScreen(&inside);
-    const CPoint origin(inside.left - window.left, inside.top - window.top);
-    auto dark = [&](int x, int y) {
-        const COLORREF c = picture.pixel(origin.x + x, origin.y + y);
-        return c != CLR_INVALID && GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11 < 128 * 100;
-    };
+    const LegendPicture drawn(legend);
+    const CRect& client = drawn.client;
+    const CRect& box = drawn.box;
+    auto dark = [&](int x, int y) { return drawn.dark(x, y); };
     // A head's length: the Symbol font's arrow in the page's font size, as the legend makes it.
     LOGFONT lf{};
     ASSERT_NE(legend.GetParent()->GetFont(), nullptr);
@@ -660,18 +674,10 @@ TEST_F(VfxSheet, TheLegendsHeightLabelStandsClearOfItsArrowAndTheBox) {
     load(kTwoLayers);
     CZynVfxPropSheet& sheet = open(byId(u"Layer1"));
     CZynVfxDivGuide& legend = sheet.layoutPage()->legend;
-    CRect client;
-    legend.GetClientRect(&client);
-    const CRect box = legend.box();
-    const ZynRaster picture = zynRenderWindowPicture(&legend);
-    CRect window, inside = client;
-    legend.GetWindowRect(&window);
-    legend.ClientToScreen(&inside);
-    const CPoint origin(inside.left - window.left, inside.top - window.top);
-    auto dark = [&](int x, int y) {
-        const COLORREF c = picture.pixel(origin.x + x, origin.y + y);
-        return c != CLR_INVALID && GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11 < 128 * 100;
-    };
+    const LegendPicture drawn(legend);
+    const CRect& client = drawn.client;
+    const CRect& box = drawn.box;
+    auto dark = [&](int x, int y) { return drawn.dark(x, y); };
     // The columns right of the box holding ink in the box's middle half, left to right: the
     // arrow's shaft first, then the label's strokes.
     const int top = box.top + box.Height() / 4, bottom = box.bottom - box.Height() / 4;

@@ -6,6 +6,7 @@
 // the plain way.
 #include "cli_fixture.h"
 #include "support/TestData.h"
+#include "support/TreeSnapshot.h"
 
 #include <algorithm>
 #include <cctype>
@@ -191,19 +192,14 @@ TEST_F(CliManyEditsTest, GeneratedPagesAfterOneTwoAndFiveEdits) {
 TEST_F(CliManyEditsTest, TestPagesAfterOneTwoAndFiveEdits) {
     const fs::path pages = zyntest::testdataDir() / "pages";
     ZYN_REQUIRE_TESTDATA(pages);
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(pages))
-        if (entry.path().extension() == ".html") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = zyntest::htmlFilesIn(pages);
     ASSERT_FALSE(files.empty());
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         // Beside the outputs, as the benchmarks copy it, so that no save moves it to another folder.
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        write("page.html", bytes.str());
-        const std::vector<std::string> words = wordsOf(bytes.str());
+        const std::string bytes = zyntest::fileBytes(file);
+        write("page.html", bytes);
+        const std::vector<std::string> words = wordsOf(bytes);
         ASSERT_EQ(words.size(), 4u) << "no words to edit";
         checkPage("page.html", editsAt(words));
     }

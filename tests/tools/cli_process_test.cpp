@@ -4,6 +4,7 @@
 #include "cli_pages.h"
 
 #include "support/TestData.h"
+#include "support/TreeSnapshot.h"
 #include "tools/CliText.h"
 
 #include <algorithm>
@@ -812,19 +813,14 @@ TEST_F(CliTest, ExamplePageIsShiftJisAndConvertsToUtf8) {
 TEST_F(CliTest, RealPagesOpenedAndSavedComeBackByteForByte) {
     const fs::path pages = zyntest::testdataDir() / "pages";
     ZYN_REQUIRE_TESTDATA(pages);
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(pages))
-        if (entry.path().extension() == ".html") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = zyntest::htmlFilesIn(pages);
     ASSERT_FALSE(files.empty());
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         const RunResult result = run({file.string(), "--save-as", "out.html"});
         ASSERT_EQ(result.status, 0) << result.err;
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream original;
-        original << in.rdbuf();
-        EXPECT_TRUE(read("out.html") == original.str()) << "saved bytes differ";
+        const std::string original = zyntest::fileBytes(file);
+        EXPECT_TRUE(read("out.html") == original) << "saved bytes differ";
         EXPECT_NE(result.out.find("source: as read"), std::string::npos) << result.out;
         if (file.filename() == "python3.11-genindex-all.html") {
             // All ASCII for 1.6 MB, one UTF-8 character near the end.

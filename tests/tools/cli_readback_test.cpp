@@ -43,6 +43,20 @@ protected:
         const char* bytes = converter.Export(text.c_str(), long(text.size()), charset, CodeConv::NEWLINE_OWN);
         return bytes ? std::string(bytes, converter.GetExportLength()) : std::string();
     }
+    // The bytes WRITTEN compared with the file at PATH, the edits TOLD allowed as its only
+    // differences; SAME: whether they all match to the file's end. The bytes are given in pieces
+    // of odd sizes, as a writer hands them out.
+    using Edits = std::vector<std::pair<std::string, std::string>>;
+    static void compareWritten(const std::string& path, const Edits& told, const std::string& written, bool& same) {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+        ASSERT_TRUE(f);
+        zynedit::FileBytesComparer comparer(f.get());
+        for (const auto& [was, now] : told) comparer.expectEdit(was, now);
+        bool going = true;
+        for (std::size_t at = 0; at < written.size() && going; at += 7001)
+            going = comparer.compare(std::string_view(written).substr(at, 7001));
+        same = going && comparer.sameToEnd();
+    }
     fs::path dir;
 };
 
@@ -131,15 +145,9 @@ TEST_F(ReadBackTest, AKnownEditIsTheOneDifferenceAllowed) {
     const std::string path = this->file(file);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-        ASSERT_TRUE(f);
-        zynedit::FileBytesComparer comparer(f.get());
-        comparer.expectEdit(c.was, c.now);
-        // Given in pieces of odd sizes, as a writer hands them out.
-        bool going = true;
-        for (std::size_t at = 0; at < c.written.size() && going; at += 7001)
-            going = comparer.compare(std::string_view(c.written).substr(at, 7001));
-        EXPECT_EQ(going && comparer.sameToEnd(), c.same);
+        bool same = false;
+        ASSERT_NO_FATAL_FAILURE(compareWritten(path, Edits{{c.was, c.now}}, c.written, same));
+        EXPECT_EQ(same, c.same);
     }
 }
 
@@ -154,7 +162,6 @@ TEST_F(ReadBackTest, KnownEditsAreTheDifferencesAllowedInTheirOrder) {
         for (int n : numbers) text.replace(text.find(block(n)), block(n).size(), bolded(n));
         return text;
     };
-    using Edits = std::vector<std::pair<std::string, std::string>>;
     const auto edits = [&](std::vector<int> numbers) {
         Edits list;
         for (int n : numbers) list.emplace_back(block(n), bolded(n));
@@ -182,13 +189,8 @@ TEST_F(ReadBackTest, KnownEditsAreTheDifferencesAllowedInTheirOrder) {
     const std::string path = this->file(file);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-        ASSERT_TRUE(f);
-        zynedit::FileBytesComparer comparer(f.get());
-        for (const auto& [was, now] : c.told) comparer.expectEdit(was, now);
-        bool going = true;
-        for (std::size_t at = 0; at < c.written.size() && going; at += 7001)
-            going = comparer.compare(std::string_view(c.written).substr(at, 7001));
-        EXPECT_EQ(going && comparer.sameToEnd(), c.same);
+        bool same = false;
+        ASSERT_NO_FATAL_FAILURE(compareWritten(path, c.told, c.written, same));
+        EXPECT_EQ(same, c.same);
     }
 }

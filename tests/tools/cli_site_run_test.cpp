@@ -56,6 +56,22 @@ protected:
         put("a/page.html", sitePage("<a href=\"../index.html\">top</a>\n"));
     }
 
+    // Overwrites a/page.html in place with as many bytes ("top" becomes "TOP") and puts its
+    // access and modification times back: only the bytes and the change time tell the edit.
+    void overwritePageKeepingItsTimes() const {
+        const fs::path path = site() / "a/page.html";
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        std::string bytes = read("site/a/page.html");
+        bytes.replace(bytes.find("top"), 3, "TOP");
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+    }
+
     // Starts zynedit with the arguments, stopped by the stopping disk at its first write of a
     // temporary file: every page before it in the run has been read, none put in place.
     // `ignored`: signals it starts with ignored, as nohup and a script's background job start it.
@@ -133,17 +149,7 @@ TEST_F(CliSiteRunTest, AnEditSavedWhileTheRunWorksStopsIt) {
          }, "a/page.html"},
         {"overwritten with as many bytes and its time set back", [this] {
              // Nothing but the bytes tells this edit: the same file, size and time.
-             const fs::path path = site() / "a/page.html";
-             struct stat before {};
-             ASSERT_EQ(::stat(path.c_str(), &before), 0);
-             std::string bytes = read("site/a/page.html");
-             bytes.replace(bytes.find("top"), 3, "TOP");
-             const int fd = ::open(path.c_str(), O_WRONLY);
-             ASSERT_GE(fd, 0);
-             ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-             const timespec times[2] = {before.st_atim, before.st_mtim};
-             ASSERT_EQ(::futimens(fd, times), 0);
-             ::close(fd);
+             overwritePageKeepingItsTimes();
          }, "a/page.html"},
         {"saved by zynedit", [this] {
              const RunResult saved = run({"site/a/page.html", "--select", "top", "--bold", "--save"});
@@ -198,19 +204,7 @@ TEST_F(CliSiteRunTest, EditsOnlyTheChangeTimeOrANewPageTellsStopTheRun) {
         std::string named;
     };
     const std::vector<Case> cases = {
-        {"an old page overwritten, its time put back", [this] {
-             const fs::path path = site() / "a/page.html";
-             struct stat before {};
-             ASSERT_EQ(::stat(path.c_str(), &before), 0);
-             std::string bytes = read("site/a/page.html");
-             bytes.replace(bytes.find("top"), 3, "TOP");
-             const int fd = ::open(path.c_str(), O_WRONLY);
-             ASSERT_GE(fd, 0);
-             ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-             const timespec times[2] = {before.st_atim, before.st_mtim};
-             ASSERT_EQ(::futimens(fd, times), 0);
-             ::close(fd);
-         }, "a/page.html"},
+        {"an old page overwritten, its time put back", [this] { overwritePageKeepingItsTimes(); }, "a/page.html"},
         {"a page added in another folder", [this] { put("b/new.html", sitePage("<a href=\"../a/page.html\">a</a>\n")); },
          "b"},
     };

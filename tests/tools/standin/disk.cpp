@@ -5,6 +5,8 @@
 // while a save is under way; built with ZYN_STOPPING_DISK, the first such write stops the
 // program (SIGSTOP) and goes through once it is continued, so that a test can change a site
 // between a run's reading of a page and its end. Every other write goes through.
+#include "opened_path.h"
+
 #include <dlfcn.h>
 #include <signal.h>
 #include <time.h>
@@ -20,13 +22,8 @@ namespace {
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
 
 bool isTemporaryFile(int fd) {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char target[PATH_MAX];
-    const ssize_t length = ::readlink(link, target, sizeof target - 1);
-    if (length <= 0) return false;
-    target[length] = '\0';
-    return std::strstr(target, ".tmp-") != nullptr;
+    return openedPath(fd, target) && std::strstr(target, ".tmp-") != nullptr;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // (LD_PRELOAD): listing the folder ZYN_FAILING_FOLDER_PATH names, readdir gives its first entry
 // besides "." and "..", then fails with EIO, as a disk that cannot read the folder's next
 // block does. Every other folder is read as it is.
+#include "opened_path.h"
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -17,13 +19,8 @@ namespace {
 bool isFailingFolder(DIR* dir) {
     const char* failing = std::getenv("ZYN_FAILING_FOLDER_PATH");
     if (!failing || !*failing || !dir) return false;
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", ::dirfd(dir));
     char target[PATH_MAX];
-    const ssize_t length = ::readlink(link, target, sizeof target - 1);
-    if (length <= 0) return false;
-    target[length] = '\0';
-    return std::strcmp(target, failing) == 0;
+    return openedPath(::dirfd(dir), target) && std::strcmp(target, failing) == 0;
 }
 
 bool dotOrDotDot(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }

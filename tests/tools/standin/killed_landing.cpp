@@ -6,6 +6,8 @@
 // Every operation before it goes through; a run with fewer ends as it would. With
 // ZYN_EDIT_AT_LANDING_STEP and ZYN_EDITED_FILE instead, the file is edited at that step (a
 // line added at its end), as by someone saving it while the files land.
+#include "opened_path.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -22,13 +24,8 @@ bool landing = false;
 long counted = 0;
 
 bool isJournal(int fd) {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char target[PATH_MAX];
-    const ssize_t length = ::readlink(link, target, sizeof target - 1);
-    if (length <= 0) return false;
-    target[length] = '\0';
-    return std::strstr(target, "/.zyn-run-") != nullptr;
+    return openedPath(fd, target) && std::strstr(target, "/.zyn-run-") != nullptr;
 }
 
 template <typename Function>
