@@ -143,7 +143,10 @@ bool cutToLineStart(std::u16string& part, std::vector<std::u16string>& parts) {
 
 // The parts a walk back read, in page order.
 std::u16string joinedBackwards(const std::vector<std::u16string>& parts) {
+    std::size_t size = 0;
+    for (const std::u16string& part : parts) size += part.size();
     std::u16string joined;
+    joined.reserve(size);
     for (auto it = parts.rbegin(); it != parts.rend(); ++it) joined += *it;
     return joined;
 }
@@ -318,19 +321,28 @@ bool writtenPartAt(const Place& place, std::size_t keep, bool fromEnd, std::u16s
     if (node->getNodeType() == Node::TEXT_NODE && static_cast<const Text*>(node)->hasSource()) {
         const std::u16string source = static_cast<const Text*>(node)->getSource();
         if (zynSourceJoins(source, u'a')) return false;
-        out += source.size() <= keep ? source : fromEnd ? source.substr(source.size() - keep) : source.substr(0, keep);
+        const std::u16string_view written(source);
+        out += written.size() <= keep ? written : fromEnd ? written.substr(written.size() - keep) : written.substr(0, keep);
         return true;
     }
-    std::u16string whole;
-    if (!writtenAt(place, whole)) return false;
-    const std::u16string_view written(whole);
-    out += written.size() <= keep ? written : fromEnd ? written.substr(written.size() - keep) : written.substr(0, keep);
+    // Written in place and cut there: a tag or a short node needs no string of its own.
+    const std::size_t from = out.size();
+    if (!writtenAt(place, out)) {
+        out.resize(from);
+        return false;
+    }
+    const std::size_t size = out.size() - from;
+    if (size > keep) {
+        if (fromEnd) out.erase(from, size - keep);
+        else out.resize(from + keep);
+    }
     return true;
 }
 
 // leadOf from `start` on, stopped once `kept` characters are had.
 bool keptLead(Place start, std::size_t kept, std::u16string& lead, bool& cut) {
     std::vector<std::u16string> parts;  // from the run backwards
+    parts.reserve(16);
     std::size_t had = 0;
     cut = false;
     for (Place at = start; at.node && at.node->getNodeType() != Node::DOCUMENT_NODE;) {
