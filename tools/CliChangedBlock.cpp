@@ -143,7 +143,10 @@ bool cutToLineStart(std::u16string& part, std::vector<std::u16string>& parts) {
 
 // The parts a walk back read, in page order.
 std::u16string joinedBackwards(const std::vector<std::u16string>& parts) {
+    std::size_t size = 0;
+    for (const std::u16string& part : parts) size += part.size();
     std::u16string joined;
+    joined.reserve(size);
     for (auto it = parts.rbegin(); it != parts.rend(); ++it) joined += *it;
     return joined;
 }
@@ -323,16 +326,24 @@ bool writtenPartAt(const Place& place, std::size_t keep, bool fromEnd, std::u16s
         out += kept.size() <= keep ? kept : fromEnd ? kept.substr(kept.size() - keep) : kept.substr(0, keep);
         return true;
     }
-    std::u16string whole;
-    if (!writtenAt(place, whole)) return false;
-    const std::u16string_view written(whole);
-    out += written.size() <= keep ? written : fromEnd ? written.substr(written.size() - keep) : written.substr(0, keep);
+    // Written in place and cut there: a tag or a short node needs no string of its own.
+    const std::size_t from = out.size();
+    if (!writtenAt(place, out)) {
+        out.resize(from);
+        return false;
+    }
+    const std::size_t size = out.size() - from;
+    if (size > keep) {
+        if (fromEnd) out.erase(from, size - keep);
+        else out.resize(from + keep);
+    }
     return true;
 }
 
 // leadOf from `start` on, stopped once `kept` characters are had.
 bool keptLead(Place start, std::size_t kept, std::u16string& lead, bool& cut) {
     std::vector<std::u16string> parts;  // from the run backwards
+    parts.reserve(16);
     std::size_t had = 0;
     cut = false;
     for (Place at = start; at.node && at.node->getNodeType() != Node::DOCUMENT_NODE;) {

@@ -248,6 +248,8 @@ bool doctypeText(const std::string& given, std::u16string& text) {
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, std::string& error) {
     line = CommandLine();
+    // A word makes a step at most: the steps are never moved as they are added.
+    line.steps.reserve(args.size());
     // Save options given before any save; each save starts from them.
     SaveRequest defaults;
     std::size_t lastSaveIndex = 0;

@@ -88,9 +88,14 @@ std::u16string utf8ToUtf16(std::string_view in, bool keepBytes) {
 }
 
 std::string utf16ToUtf8(std::u16string_view in, bool keepBytes) {
-    std::string out;
+    // The ASCII at the front (most text, often all) goes over a unit to a byte.
+    size_t ascii = 0;
+    while (ascii < in.size() && in[ascii] < 0x80) ++ascii;
+    std::string out(ascii, '\0');
+    for (size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(in[i]);
+    if (ascii == in.size()) return out;
     out.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
+    for (size_t i = ascii; i < in.size(); ++i) {
         char32_t cp = in[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (in[i + 1] - 0xDC00);
