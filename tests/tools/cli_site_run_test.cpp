@@ -102,6 +102,11 @@ protected:
         return child;
     }
 
+    // Starts a move of 'a' with a/page.html's modification time moved by `seconds`, makes `edit`
+    // while the run is stopped and lets it go on: it must stop (exit 1) naming `named`, leave the
+    // site as the edit left it (less what the run had made) and nothing of its own.
+    void expectTheEditStopsTheRun(long seconds, const std::function<void()>& edit, const std::string& named) const;
+
     // Lets the stopped program go on (after `signal`, when one is sent) and waits for its end.
     RunResult finish(pid_t child, int signal = 0, int* endedBy = nullptr) const {
         if (signal) ::kill(child, signal);
@@ -128,6 +133,26 @@ std::vector<std::string> leftovers(const fs::path& root) {
             found.push_back(entry.path().string());
     }
     return found;
+}
+
+void CliSiteRunTest::expectTheEditStopsTheRun(long seconds, const std::function<void()>& edit,
+                                              const std::string& named) const {
+    timespec times[2] = {{0, UTIME_OMIT}, {0, 0}};
+    ::clock_gettime(CLOCK_REALTIME, &times[1]);
+    times[1].tv_sec += seconds;
+    ASSERT_EQ(::utimensat(AT_FDCWD, (site() / "a/page.html").c_str(), times, 0), 0);
+    const pid_t child = startStopped({"--site", site().string(), "--move", "a", "--to", "deep/a"});
+    edit();
+    // The site as the edit left it, without what the stopped run has made so far.
+    auto edited = snapshot(site());
+    std::erase_if(edited, [](const auto& entry) {
+        return entry.first.rfind("deep", 0) == 0 || entry.first.rfind(".zyn-run-", 0) == 0;
+    });
+    const RunResult result = finish(child);
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find("'" + named + "' changed while the run worked on it"), std::string::npos) << result.err;
+    EXPECT_EQ(snapshot(site()), edited);
+    EXPECT_TRUE(leftovers(site()).empty());
 }
 
 // An edit saved to a page after the run read it, in every way an editor saves: the run stops
@@ -165,23 +190,7 @@ TEST_F(CliSiteRunTest, AnEditSavedWhileTheRunWorksStopsIt) {
         writeSite();
         // The page's time an hour ahead, as a clock running ahead leaves it: too recent for its
         // time to tell an edit, however slowly the run starts.
-        timespec ahead[2] = {{0, UTIME_OMIT}, {0, 0}};
-        ::clock_gettime(CLOCK_REALTIME, &ahead[1]);
-        ahead[1].tv_sec += 3600;
-        ASSERT_EQ(::utimensat(AT_FDCWD, (site() / "a/page.html").c_str(), ahead, 0), 0);
-        const pid_t child = startStopped({"--site", site().string(), "--move", "a", "--to", "deep/a"});
-        c.edit();
-        // The site as the edit left it, without what the stopped run has made so far.
-        auto edited = snapshot(site());
-        std::erase_if(edited, [](const auto& entry) {
-            return entry.first.rfind("deep", 0) == 0 || entry.first.rfind(".zyn-run-", 0) == 0;
-        });
-        const RunResult result = finish(child);
-        EXPECT_EQ(result.status, 1) << result.out << result.err;
-        EXPECT_NE(result.err.find(std::string("'") + c.named + "' changed while the run worked on it"), std::string::npos)
-            << result.err;
-        EXPECT_EQ(snapshot(site()), edited);
-        EXPECT_TRUE(leftovers(site()).empty());
+        expectTheEditStopsTheRun(3600, c.edit, c.named);
     }
     // A page the run had not read yet when it was saved: the run reads the edit and keeps it.
     fs::remove_all(site());
@@ -214,21 +223,7 @@ TEST_F(CliSiteRunTest, EditsOnlyTheChangeTimeOrANewPageTellsStopTheRun) {
         writeSite();
         put("b/old.html", sitePage("<p>old</p>\n"));
         // An hour old: too old for the bytes to be read again, only the stamp tells.
-        timespec old[2] = {{0, UTIME_OMIT}, {0, 0}};
-        ::clock_gettime(CLOCK_REALTIME, &old[1]);
-        old[1].tv_sec -= 3600;
-        ASSERT_EQ(::utimensat(AT_FDCWD, (site() / "a/page.html").c_str(), old, 0), 0);
-        const pid_t child = startStopped({"--site", site().string(), "--move", "a", "--to", "deep/a"});
-        c.edit();
-        auto edited = snapshot(site());
-        std::erase_if(edited, [](const auto& entry) {
-            return entry.first.rfind("deep", 0) == 0 || entry.first.rfind(".zyn-run-", 0) == 0;
-        });
-        const RunResult result = finish(child);
-        EXPECT_EQ(result.status, 1) << result.out << result.err;
-        EXPECT_NE(result.err.find("'" + c.named + "' changed while the run worked on it"), std::string::npos) << result.err;
-        EXPECT_EQ(snapshot(site()), edited);
-        EXPECT_TRUE(leftovers(site()).empty());
+        expectTheEditStopsTheRun(-3600, c.edit, c.named);
     }
 }
 
