@@ -14,6 +14,7 @@
 #include "platform/toolkit/Engineers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -117,15 +118,28 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
         const int asked = CodeConv::IsCharsetCode(charset) ? charset : CodeConv::GetImportCharset();
         job.charsetInBytes = false;
         if (text && length > 0) {
-            const bool beyondAscii = std::any_of(data, data + length, [](char c) {
-                return static_cast<unsigned char>(c) >= 0x80 || c == 0x1B;
-            });
+            // Whether a byte is beyond ASCII or an ESC (ISO-2022-JP's shifts), looked for only
+            // where the answer counts, eight bytes at a time.
+            const auto beyondAscii = [data, length] {
+                constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+                const auto* p = reinterpret_cast<const unsigned char*>(data);
+                std::size_t i = 0;
+                for (; i + 8 <= length; i += 8) {
+                    std::uint64_t word;
+                    std::memcpy(&word, p + i, 8);
+                    const std::uint64_t esc = word ^ (kOnes * 0x1B);
+                    if ((word & kHigh) || ((esc - kOnes) & ~esc & kHigh)) return true;
+                }
+                for (; i < length; ++i)
+                    if (p[i] >= 0x80 || p[i] == 0x1B) return true;
+                return false;
+            };
             if (ZynCharsetDetector::bomCharset(data, length, nullptr) == conv->GetCharset())
                 job.charsetInBytes = true;
             else if (!CodeConv::IsCharsetCode(asked))
-                job.charsetInBytes = beyondAscii;
+                job.charsetInBytes = beyondAscii();
             else if (asked == job.inputCharset)
-                job.charsetInBytes = beyondAscii && ZynCharsetDetector::detect(data, length, CodeConv::CHARSET_NONE) == asked;
+                job.charsetInBytes = beyondAscii() && ZynCharsetDetector::detect(data, length, CodeConv::CHARSET_NONE) == asked;
         }
         if (!text && length > 0 && conv->GetCharset() == CodeConv::CHARSET_NONE) {
             // No charset reads every byte: the page's own declarations are followed when one

@@ -383,10 +383,21 @@ bool decodeUtf8(const char* bytes, std::size_t length, std::u16string& out, int*
     // of Japanese text would hold a third of its room unused, though written through.
     const std::size_t units = utf16UnitsAtMost(bytes, length);
     reserveDecoded(out, units);
-    out.resize(units);
-    std::size_t written = 0;
-    const std::size_t read = decodeWellFormedUtf8<true>(bytes, length, out.data(), written);
-    out.resize(written);
+    // Decoded a piece at a time into a small buffer and appended: the text's room is written
+    // once, not first filled with zeros.
+    constexpr std::size_t kPiece = 4096;
+    char16_t piece[kPiece];
+    std::size_t read = 0;
+    while (read < length) {
+        const std::size_t bytesHere = std::min(length - read, kPiece);
+        const bool last = read + bytesHere == length;
+        std::size_t written = 0;
+        const std::size_t took = decodeWellFormedUtf8<true>(bytes + read, bytesHere, piece, written);
+        out.append(piece, written);
+        read += took;
+        // A sequence that the piece's end cut is read again at the start of the next piece.
+        if (took < bytesHere && (last || bytesHere - took >= 4)) break;
+    }
     if (read == length) {
         if (invalid) *invalid = 0;
         return true;

@@ -321,25 +321,13 @@ Element* Document::createElement(const std::u16string& tagName) {
 
 bool Document::hasMostlyLowerCaseTags() const {
     long lower = 0, upper = 0;
-    // Walked by child index, a parent and the next index of each level held: a step to a
-    // sibling then costs no search of the sibling's place among its parent's children, on a
-    // page of a hundred thousand elements.
-    std::vector<std::pair<const Node*, int>> levels{{this, 0}};
-    while (!levels.empty()) {
-        auto& [parent, next] = levels.back();
-        if (next >= parent->getChildLength()) {
-            levels.pop_back();
-            continue;
+    for (const Node* node = this; node; node = node->nextInTree(this)) {
+        if (node->getNodeType() != Node::ELEMENT_NODE) continue;
+        const auto* e = static_cast<const Element*>(node);
+        if (e->id_ > 0 && (e->eflags_ & Element::EF_START_TAG) && !(e->eflags_ & Element::EF_XML_NAME)) {
+            if (e->eflags_ & Element::EF_NAME_LOWER) ++lower;
+            else if (!(e->eflags_ & Element::EF_NAME_MIXED)) ++upper;
         }
-        const Node* node = parent->getChildNode(next++);
-        if (node->getNodeType() == Node::ELEMENT_NODE) {
-            const auto* e = static_cast<const Element*>(node);
-            if (e->id_ > 0 && (e->eflags_ & Element::EF_START_TAG) && !(e->eflags_ & Element::EF_XML_NAME)) {
-                if (e->eflags_ & Element::EF_NAME_LOWER) ++lower;
-                else if (!(e->eflags_ & Element::EF_NAME_MIXED)) ++upper;
-            }
-        }
-        if (node->getChildLength() > 0) levels.emplace_back(node, 0);
     }
     return lower > upper;
 }

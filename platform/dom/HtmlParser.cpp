@@ -564,8 +564,8 @@ void ZynHtmlParser::readText() {
     bool broken = s_[pos_] == u'<' && looksLikeMarkup(pos_);
     ++pos_;
     while (pos_ < n_) {
-        const char16_t* lt = std::char_traits<char16_t>::find(s_ + pos_, n_ - pos_, u'<');
-        if (!lt) {
+        const char16_t* lt = zynFindUnit(s_ + pos_, s_ + n_, u'<');
+        if (lt == s_ + n_) {
             pos_ = n_;
             break;
         }
@@ -603,12 +603,11 @@ void ZynHtmlParser::appendText(size_t start, size_t end, bool decode) {
     if (html_ && !blank) prepareForText();
     std::u16string_view raw(p, len);
     bool special = false;
-    if (decode)
-        for (char16_t c : raw)
-            if (c == u'&' || c == u'<' || c == kZynRefMark || (codeMarks_ && ZynCharsetCodec::isCodePlaceMark(c))) {
-                special = true;
-                break;
-            }
+    if (decode) {
+        special = zynFindEncoded(p, p + len) != p + len;
+        if (!special && codeMarks_)
+            special = std::any_of(raw.begin(), raw.end(), [](char16_t c) { return ZynCharsetCodec::isCodePlaceMark(c); });
+    }
     Node* parent = current();
     Text* t;
     if (lastText_ && lastText_->getParentNode() == parent && parent->getLastChild() == lastText_) {

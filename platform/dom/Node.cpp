@@ -542,8 +542,14 @@ Node* Node::nextInTree(const Node* boundary, bool skipChildren) const {
     if (!skipChildren && count_) return kid(0);
     const Node* n = this;
     while (n && n != boundary) {
-        if (Node* s = n->getNextSibling()) return s;
-        n = n->parent_;
+        const Node* p = n->parent_;
+        if (!p) return nullptr;
+        // A walk meets each child where its hint says: the hint is looked at here, and
+        // position() searches only when it is wrong.
+        uint32_t i = n->index_;
+        if (i >= p->count_ || p->kid(i) != n) i = n->position();
+        if (i + 1 < p->count_) return p->kid(i + 1);
+        n = p;
     }
     return nullptr;
 }

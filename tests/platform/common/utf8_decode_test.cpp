@@ -87,3 +87,24 @@ TEST(Utf8Decode, LongTextWithAStrayByteNearItsEnd) {
     EXPECT_EQ(text, expected);
     EXPECT_FALSE(ZynCharsetCodec::isUtf8(bytes.data(), bytes.size()));
 }
+
+// Long texts are decoded a few thousand bytes at a time: a sequence, well-formed or not,
+// that straddles the end of such a run reads as it does anywhere else.
+TEST(Utf8Decode, SequencesAcrossEveryPlaceNearTheEndOfARun) {
+    const char* const sequences[] = {"\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\xE6\x97" "a", "\xFF", "\xF0\x9F\x98"};
+    for (const std::size_t run : {std::size_t(4096), std::size_t(8192)}) {
+        for (std::size_t at = run - 5; at <= run + 1; ++at) {
+            for (const char* sequence : sequences) {
+                const std::string bytes = std::string(at, 'a') + sequence + "tail \xE8\xAA\x9E";
+                SCOPED_TRACE("at " + std::to_string(at) + ", " + std::to_string(std::string(sequence).size()) + " bytes");
+                int expectedInvalid = 0;
+                const std::u16string expected = converted(bytes, true, true, expectedInvalid);
+                std::u16string text;
+                int invalid = -1;
+                ASSERT_TRUE(ZynCharsetCodec::decode(kUtf8, bytes.data(), bytes.size(), text, &invalid, true, true));
+                EXPECT_EQ(text, expected);
+                EXPECT_EQ(invalid, expectedInvalid);
+            }
+        }
+    }
+}
