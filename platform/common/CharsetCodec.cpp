@@ -14,6 +14,10 @@
 #include <iterator>
 #include <memory>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Charset codes (those of CodeConv::Charset).
@@ -304,6 +308,20 @@ std::size_t decodeWellFormedUtf8(const char* bytes, std::size_t length, char16_t
     std::size_t i = 0;
     char16_t* o = out;
     while (i < length) {
+#ifdef __SSE2__
+        // ASCII runs, sixteen bytes at a step, widened to units in two stores.
+        while (i + 16 <= length) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            if (_mm_movemask_epi8(sixteen)) break;
+            if constexpr (Write) {
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(sixteen, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(sixteen, zero));
+                o += 16;
+            }
+            i += 16;
+        }
+#endif
         // ASCII runs, a word at a time.
         while (i + 8 <= length) {
             std::uint64_t word;
@@ -792,7 +810,19 @@ struct ZynCharsetCodec::Encoder::State {
                 auto* p = reinterpret_cast<unsigned char*>(buffer.get());
                 auto* const start = p;
                 while (i < end) {
-                    // A run of ASCII, the most of most pages, four units at a step.
+#ifdef __SSE2__
+                    // A run of ASCII, the most of most pages, eight units at a step, narrowed
+                    // to bytes in one store.
+                    while (i + 8 <= end) {
+                        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+                        const __m128i beyond = _mm_and_si128(eight, _mm_set1_epi16(short(0xFF80)));
+                        if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyond, _mm_setzero_si128())) != 0xFFFF) break;
+                        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(eight, eight));
+                        p += 8;
+                        i += 8;
+                    }
+#endif
+                    // A run of ASCII, four units at a step.
                     while (i + 4 <= end) {
                         std::uint64_t four;
                         std::memcpy(&four, text + i, sizeof four);

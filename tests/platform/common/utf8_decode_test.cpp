@@ -108,3 +108,23 @@ TEST(Utf8Decode, SequencesAcrossEveryPlaceNearTheEndOfARun) {
         }
     }
 }
+
+// Writing UTF-8 takes runs of ASCII several units at a step: a character beyond ASCII at
+// any place of such a step is written by its code, and the text reads back as it was.
+TEST(Utf8Decode, WrittenTextReadsBackWhereverItsCharactersStand) {
+    for (std::size_t at = 0; at < 40; ++at) {
+        for (const std::u16string_view beyond : {u"\u00E9", u"\u65E5", u"\U0001F600"}) {
+            const std::u16string text = std::u16string(at, u'a') + std::u16string(beyond) + std::u16string(40 - at, u'b');
+            SCOPED_TRACE("at " + std::to_string(at));
+            std::string bytes;
+            ASSERT_TRUE(ZynCharsetCodec::encode(kUtf8, text.data(), text.size(), false, bytes, nullptr));
+            std::string expected = std::string(at, 'a');
+            expected += beyond == u"\u00E9" ? "\xC3\xA9" : beyond == u"\u65E5" ? "\xE6\x97\xA5" : "\xF0\x9F\x98\x80";
+            expected += std::string(40 - at, 'b');
+            EXPECT_EQ(bytes, expected);
+            std::u16string back;
+            ASSERT_TRUE(ZynCharsetCodec::decode(kUtf8, bytes.data(), bytes.size(), back, nullptr, true, false));
+            EXPECT_EQ(back, text);
+        }
+    }
+}
