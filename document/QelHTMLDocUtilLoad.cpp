@@ -328,10 +328,10 @@ bool CQelHTMLDocUtil::_runLoad(LoadJob& job) {
     // read in the charset detection finds, and its declaration weighed after (_redetectCharset).
     const int declared = _readAsDeclared(job);
     _convertAndParse(job, declared ? declared : job.inputCharset);
-    // The declarations look for METAs, the frame loop check after them for FRAMEs, a save
-    // under another name for the BASE its links are read against: one walk of the page lists
-    // all three.
-    ZynElementIndex::expectKinds(document, {EID_META, EID_FRAME, EID_BASE});
+    // The declarations look for METAs, the frame loop check after them for FRAMEs, the style
+    // sheets' manager for STYLEs and LINKs, a save under another name for the BASE its links
+    // are read against: one walk of the page lists them all.
+    ZynElementIndex::expectKinds(document, {EID_META, EID_FRAME, EID_STYLE, EID_LINK, EID_BASE});
     const auto readDeclarations = [&] {
         loadDeclarations = ZynDeclaredCharset();
         if (job.undecodable) return;

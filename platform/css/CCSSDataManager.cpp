@@ -9,6 +9,11 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
+#include "platform/dom/ElementIndex.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -146,6 +151,24 @@ void CCSSDataManager::loadImports(CCSSStyleSheet* sheet, const CString& base, in
     }
 }
 
+namespace {
+
+// The page's STYLE and LINK elements in document order, from its kept lists of elements of a
+// kind (which the loader makes with one walk of the page).
+std::vector<Element*> styleElements(const Document* doc) {
+    if (!doc) return {};
+    ZynElementIndex::expectKinds(doc, {EID_STYLE, EID_LINK});
+    const std::vector<Element*> styles = ZynElementIndex::elementsOfKind(doc, EID_STYLE);
+    const std::vector<Element*>& links = ZynElementIndex::elementsOfKind(doc, EID_LINK);
+    std::vector<Element*> both;
+    both.reserve(styles.size() + links.size());
+    std::merge(styles.begin(), styles.end(), links.begin(), links.end(), std::back_inserter(both),
+               [doc](const Element* a, const Element* b) { return doc->compareNode(a, b) < 0; });
+    return both;
+}
+
+}  // namespace
+
 void CCSSDataManager::Update(int flag) {
     defined_ = Resolved{};
     queried_ = Resolved{};
@@ -165,9 +188,7 @@ void CCSSDataManager::Update(int flag) {
     const CCSSBaseEngineer* engineer = CCSSBaseEngineer::getInstance(false);
     const bool alternates = engineer && engineer->getAlternateStyleSheet();
     const bool reload = flag != 0;
-    for (Node* n = doc ? doc->getFirstChild() : nullptr; n; n = n->nextInTree(nullptr)) {
-        Element* e = zyncss::asElement(n);
-        if (!e) continue;
+    for (Element* e : styleElements(doc)) {
         const int id = e->getElementID();
         if (id == EID_STYLE) {
             if (!isCssType(e->getAttribute(u"type"))) continue;

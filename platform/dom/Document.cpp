@@ -145,11 +145,7 @@ ZynUndoLog* Document::recorder() {
 
 void Document::endUpdate() {
     update_ = 0;
-    Node* n = getFirstChild();
-    while (n) {
-        n->update_ = 0;
-        n = n->nextInTree(this);
-    }
+    ZynTreeOps::forEachBelow(static_cast<Node*>(this), [](Node* n) { n->update_ = 0; });
 }
 
 // ---- kinds and format -------------------------------------------------------------------
@@ -321,14 +317,14 @@ Element* Document::createElement(const std::u16string& tagName) {
 
 bool Document::hasMostlyLowerCaseTags() const {
     long lower = 0, upper = 0;
-    for (const Node* node = this; node; node = node->nextInTree(this)) {
-        if (node->getNodeType() != Node::ELEMENT_NODE) continue;
+    ZynTreeOps::forEachBelow(static_cast<const Node*>(this), [&](const Node* node) {
+        if (node->getNodeType() != Node::ELEMENT_NODE) return;
         const auto* e = static_cast<const Element*>(node);
         if (e->id_ > 0 && (e->eflags_ & Element::EF_START_TAG) && !(e->eflags_ & Element::EF_XML_NAME)) {
             if (e->eflags_ & Element::EF_NAME_LOWER) ++lower;
             else if (!(e->eflags_ & Element::EF_NAME_MIXED)) ++upper;
         }
-    }
+    });
     return lower > upper;
 }
 

@@ -38,7 +38,7 @@ void walk(std::size_t first, bool instructions) {
     if (!doc) return;
     ++walks;
     const std::vector<int>& slots = cache.slotOfKind;
-    for (const Node* n = doc; n; n = n->nextInTree(doc)) {
+    ZynTreeOps::forEachBelow(static_cast<const Node*>(doc), [&](const Node* n) {
         if (n->isElement()) {
             const int id = static_cast<const Element*>(n)->getElementID();
             const int slot = id >= 0 && std::size_t(id) < slots.size() ? slots[std::size_t(id)] : -1;
@@ -47,7 +47,7 @@ void walk(std::size_t first, bool instructions) {
         } else if (instructions && n->getNodeType() == Node::PROCESSING_INSTRUCTION_NODE) {
             cache.instructions.push_back(static_cast<ProcessingInstruction*>(const_cast<Node*>(n)));
         }
-    }
+    });
 }
 
 // Marks the lists stale when they are of another document or an earlier generation.

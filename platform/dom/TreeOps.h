@@ -6,6 +6,9 @@
 #include "platform/dom/ElementIndex.h"
 #include "platform/dom/Node.h"
 
+#include <cstdint>
+#include <vector>
+
 class Document;
 
 class ZynTreeOps {
@@ -51,6 +54,33 @@ public:
     // the children themselves).
     static Node* childAt(const Node* parent, uint32_t index) { return parent->kid(index); }
     static void setUpdate(Node* node, unsigned flags) { node->update_ |= flags; }
+    // Calls `visit` with each node under `root` in document order (not `root` itself). Each
+    // level keeps the index of the child it is at, so that a step to the next sibling looks
+    // for nothing: the walks of a whole page. `visit` must not change the tree's structure.
+    template <typename NodeT, typename Visit>
+    static void forEachBelow(NodeT* root, Visit&& visit) {
+        std::vector<uint32_t> levels;
+        NodeT* parent = root;
+        uint32_t at = 0;
+        for (;;) {
+            if (at < parent->count_) {
+                NodeT* n = parent->kid(at);
+                visit(n);
+                if (n->count_) {
+                    levels.push_back(at);
+                    parent = n;
+                    at = 0;
+                } else {
+                    ++at;
+                }
+                continue;
+            }
+            if (levels.empty()) return;
+            at = levels.back() + 1;
+            levels.pop_back();
+            parent = parent->parent_;
+        }
+    }
     static bool isPending(const Node* node) { return (node->flags_ & Node::NF_PENDING_DELETE) != 0; }
     // A parentless node is freed at its last releaseRef (at once when nothing holds it then).
     static void setPending(Node* node) { node->flags_ |= Node::NF_PENDING_DELETE; }

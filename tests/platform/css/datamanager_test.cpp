@@ -371,3 +371,38 @@ TEST_F(CssDataManagerTest, FileManagerForgetsAManagerThatGoesAway) {
     }
     EXPECT_EQ(files->GetCurrentObject(), nullptr);
 }
+
+// The page's STYLE and LINK sheets count in the order the page holds them, the one nearest
+// its end winning a tie, however the two kinds are interleaved.
+TEST_F(CssDataManagerTest, StyleAndLinkSheetsCountInThePagesOrder) {
+    folder.write("css/red.css", "p { color: red }\n");
+    folder.write("css/teal.css", "p { color: teal }\n");
+    const std::u16string red = u"<link rel=\"stylesheet\" href=\"css/red.css\">";
+    const std::u16string teal = u"<link rel=\"stylesheet\" href=\"css/teal.css\">";
+    const std::u16string blue = u"<style>p { color: blue }</style>";
+    const std::u16string green = u"<style>p { color: green }</style>";
+    const struct {
+        std::u16string head;
+        const char16_t* color;
+    } cases[] = {
+        {blue + red + green, u"green"},
+        {red + blue + teal, u"teal"},
+        {blue + green + red, u"red"},
+        {red + teal + blue, u"blue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(narrow(c.head));
+        Page p(page(c.head, u"<p id=\"p\">x</p>"));
+        CCSSDataManager m(p.doc(), location);
+        CPropertyTable* table = nullptr;
+        ASSERT_NE(m.getDefinedStyle(p.byId(u"p"), &table), nullptr);
+        ASSERT_NE(table, nullptr);
+        CRule* rule = nullptr;
+        CString text;
+        double number = 0;
+        int kind = 0;
+        bool important = false;
+        ASSERT_TRUE(table->Get(u"color", &rule, text, number, kind, important));
+        EXPECT_EQ(text, c.color);
+    }
+}
