@@ -145,7 +145,23 @@ ZynUndoLog* Document::recorder() {
 
 void Document::endUpdate() {
     update_ = 0;
-    ZynTreeOps::forEachBelow(static_cast<Node*>(this), [](Node* n) { n->update_ = 0; });
+    if (looseFlags_) {
+        ZynTreeOps::forEachBelow(static_cast<Node*>(this), [](Node* n) { n->update_ = 0; });
+        looseFlags_ = false;
+        return;
+    }
+    // markChanged marks every ancestor of a node it flags: a node without flags has none
+    // below it, and the walk goes only where there are some (a load flags a few nodes of a
+    // page of a hundred thousand).
+    std::vector<Node*> flagged;
+    for (uint32_t i = 0; i < count_; ++i) flagged.push_back(kid(i));
+    while (!flagged.empty()) {
+        Node* n = flagged.back();
+        flagged.pop_back();
+        if (!n->update_) continue;
+        n->update_ = 0;
+        for (uint32_t i = 0; i < n->count_; ++i) flagged.push_back(n->kid(i));
+    }
 }
 
 // ---- kinds and format -------------------------------------------------------------------

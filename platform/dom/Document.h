@@ -275,6 +275,9 @@ private:
     int jspVersion_ = 0;
     bool tearingDown_ = false;
     unsigned long changeCount_ = 0;
+    // A node came into the tree carrying update flags without its new ancestors marked (the
+    // parser's moves): endUpdate then looks at every node, not only below marked ones.
+    bool looseFlags_ = false;
     std::size_t parsedLength_ = 0;  // units of the markup the page was last read from whole
     ZynCharsetCodec::CodeChoices codeChoices_;
 

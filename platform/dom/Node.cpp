@@ -21,7 +21,12 @@ Document* ZynTreeOps::docOf(const Node* node) {
     return node->doc_;
 }
 
+void ZynTreeOps::noteLooseFlags(const Node* node) {
+    if (Document* doc = docOf(node)) doc->looseFlags_ = true;
+}
+
 void ZynTreeOps::attach(Node* parent, Node* child, uint32_t index) {
+    if (child->update_) noteLooseFlags(child);
     if (index > parent->count_) index = parent->count_;
     parent->kidsInsert(index, child);
     child->parent_ = parent;
@@ -173,6 +178,12 @@ void Attr::operator delete(void* block, const Element* near) noexcept {
 // ---- construction and children array ------------------------------------------------------
 
 Node::Node(Document* doc, NodeType type) : doc_(doc), type_(uint16_t(type)) {}
+
+void Node::clearUpdateFlags() {
+    update_ = 0;
+    // Its descendants' flags are no longer marked on the way up to it.
+    ZynTreeOps::noteLooseFlags(this);
+}
 
 Node::~Node() {
     // A node its document frees comes here parentless, childless and off its lists; one

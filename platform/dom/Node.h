@@ -135,7 +135,7 @@ public:
 
     // Change flags.
     unsigned getUpdateFlags() const { return update_; }
-    void clearUpdateFlags() { update_ = 0; }
+    void clearUpdateFlags();
 
     // Parse errors: the highest level of the errors recorded on this node.
     unsigned getErrorLevel() const { return errorLevel_; }

@@ -20,6 +20,7 @@ public:
     // The parser's forms: no bookkeeping but the element lists', which are made again after
     // them (a page parsed again into the same document must not keep the lists of the last).
     static void appendFresh(Node* parent, Node* child) {
+        if (child->update_) noteLooseFlags(child);
         child->parent_ = parent;
         parent->kidsInsert(parent->count_, child);
         ZynElementIndex::structureChanged();
@@ -54,6 +55,9 @@ public:
     // the children themselves).
     static Node* childAt(const Node* parent, uint32_t index) { return parent->kid(index); }
     static void setUpdate(Node* node, unsigned flags) { node->update_ |= flags; }
+    // `node`, carrying update flags, is put into a tree without markChanged marking its new
+    // ancestors (see Document::endUpdate).
+    static void noteLooseFlags(const Node* node);
     // Calls `visit` with each node under `root` in document order (not `root` itself). Each
     // level keeps the index of the child it is at, so that a step to the next sibling looks
     // for nothing: the walks of a whole page. `visit` must not change the tree's structure.

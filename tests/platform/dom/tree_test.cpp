@@ -257,6 +257,63 @@ TEST(Tree, ChangeFlagsRecordWhatChangedUntilEndUpdate) {
     EXPECT_EQ(doc->getUpdateFlags(), unsigned(Node::UPDATE_SELECTION_CHANGED));
 }
 
+// The nodes of the tree that still carry change flags.
+int flaggedNodes(const Document* doc) {
+    int count = 0;
+    for (const Node* n = doc->getFirstChild(); n; n = n->nextInTree(doc))
+        if (n->getUpdateFlags()) ++count;
+    return count;
+}
+
+// endUpdate leaves no flag anywhere in the tree, however the flagged nodes got there: by
+// edits deep down, as a subtree built apart (a copy, new elements), through the parser's
+// moves of what a page writes out of place, by undo, or below a node whose own flags were
+// cleared.
+TEST(Tree, EndUpdateClearsEveryFlagWhereverItStands) {
+    const char* const pages[] = {
+        "<div><p>x</p></div>",
+        "text first<head><title>t</title></head> <!--c--> <body><p>a</p></body>",
+        "<!--before--> <html><head></head> <!--between--> <body>b</body></html> <!--after-->",
+        "<table><tr><td>a</td>stray<td>b</td></tr></table><p>c",
+    };
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        DocPtr doc = parseDoc(page);
+        doc->endUpdate();
+        EXPECT_EQ(flaggedNodes(doc.get()), 0);
+        Element* body = doc->getBODYElement();
+        ASSERT_NE(body, nullptr);
+
+        // A subtree made apart, flagged all through, then put in deep down.
+        Element* div = doc->createDefElement(EID_DIV);
+        Element* span = doc->createDefElement(EID_SPAN);
+        div->appendChild(span);
+        span->appendChild(doc->createTextNode(u"new"));
+        Node* deepest = body;
+        while (deepest->getLastChild() && deepest->getLastChild()->isElement()) deepest = deepest->getLastChild();
+        deepest->appendChild(div);
+        body->appendChild(div->cloneNode(true));
+        div->setAttribute(u"class", u"x");
+        // A node's flags cleared while its children keep theirs.
+        div->clearUpdateFlags();
+        EXPECT_GT(flaggedNodes(doc.get()), 0);
+        doc->endUpdate();
+        EXPECT_EQ(flaggedNodes(doc.get()), 0);
+        EXPECT_EQ(span->getUpdateFlags(), 0u);
+
+        // Undo and redo put nodes out and in again.
+        body->appendChild(doc->createDefElement(EID_HR));
+        body->removeChild(body->getFirstChild());
+        doc->closeUndoStep();
+        ASSERT_TRUE(doc->undo());
+        doc->endUpdate();
+        EXPECT_EQ(flaggedNodes(doc.get()), 0);
+        ASSERT_TRUE(doc->redo());
+        doc->endUpdate();
+        EXPECT_EQ(flaggedNodes(doc.get()), 0);
+    }
+}
+
 TEST(Tree, DeepNestingIsSafeEverywhere) {
     std::string page;
     const int depth = 20000;
