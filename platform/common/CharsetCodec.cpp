@@ -572,11 +572,18 @@ struct CodeBits {
     bool maybe(std::uint32_t code) const { return (bits[(code & 0xFFFF) >> 6] >> (code & 63)) & 1; }
 };
 
+// Each charset's bits made the first time that charset asks for them.
 const CodeBits& codeBits(int charset) {
-    static const CodeBits shiftJis(ZynCharsetCodec::duplicateCodes(kShiftJis));
+    if (charset == kShiftJis) {
+        static const CodeBits shiftJis(ZynCharsetCodec::duplicateCodes(kShiftJis));
+        return shiftJis;
+    }
+    if (charset == kGb18030) {
+        static const CodeBits gb(ZynCharsetCodec::duplicateCodes(kGb18030));
+        return gb;
+    }
     static const CodeBits eucJp(ZynCharsetCodec::duplicateCodes(kEucJp));
-    static const CodeBits gb(ZynCharsetCodec::duplicateCodes(kGb18030));
-    return charset == kShiftJis ? shiftJis : charset == kGb18030 ? gb : eucJp;
+    return eucJp;
 }
 
 }  // namespace
@@ -1064,8 +1071,11 @@ void forEachDuplicateCode(int charset, const char* bytes, std::size_t length, Us
         bytes = euc.data();
         length = euc.size();
     }
-    const CodeBits& bits = codeBits(grammar);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    // Every code held at two places is of two bytes or more beyond ASCII: text of ASCII
+    // alone (a small English page read in the default charset) has none.
+    if (plainBytes(bytes, length, Plain::Ascii) == length) return;
+    const CodeBits& bits = codeBits(grammar);
     std::size_t i = 0;
     while (i < length) {
         if (i + 8 <= length) {
