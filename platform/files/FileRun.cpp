@@ -25,7 +25,7 @@ namespace {
 thread_local ZynFileRun* currentRun = nullptr;
 
 // The path with links resolved as far as it exists and "." and ".." removed.
-std::string canonicalOf(const std::string& path) {
+std::string resolvedPath(const std::string& path) {
     if (path.empty()) return {};
     std::error_code ec;
     fs::path absolute = fs::absolute(fs::path(path), ec);
@@ -132,6 +132,40 @@ bool ZynFileRun::insideRoots(const std::string& canonical) const {
     return false;
 }
 
+const std::string* ZynFileRun::knownFolder(const std::string& folder) const {
+    const auto known = canonicalFolders_.find(folder);
+    if (known != canonicalFolders_.end()) return &known->second;
+    // Only a folder that is there is resolved whole: a missing one may yet be made, or be a
+    // link, by the time the run meets it again. A relative one depends on the working folder.
+    struct stat st {};
+    if (folder.empty() || folder.front() != '/' || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return nullptr;
+    std::string canonical = resolvedPath(folder);
+    if (canonical.empty()) return nullptr;
+    return &canonicalFolders_.emplace(folder, std::move(canonical)).first->second;
+}
+
+std::string ZynFileRun::canonicalFolder(const std::string& folder) const {
+    const std::string* known = knownFolder(folder);
+    return known ? *known : resolvedPath(folder);
+}
+
+std::string ZynFileRun::canonicalOf(const std::string& path) const {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) return resolvedPath(path);
+    const std::string_view name = std::string_view(path).substr(slash + 1);
+    if (name == "." || name == "..") return resolvedPath(path);
+    // The folder is resolved once for the run; the name itself is looked at, since it may be
+    // a link to follow (or lie where nothing can be looked at).
+    const std::string* folder = knownFolder(path.substr(0, slash));
+    struct stat st {};
+    if (!folder || (::lstat(path.c_str(), &st) == 0 ? S_ISLNK(st.st_mode) : errno != ENOENT)) return resolvedPath(path);
+    std::string canonical = *folder == "/" ? std::string() : *folder;
+    canonical += '/';
+    canonical += name;
+    return canonical;
+}
+
 std::string ZynFileRun::admit(const std::string& target) {
     std::string canonical = canonicalOf(target);
     if (canonical.empty() || !insideRoots(canonical)) {
@@ -181,16 +215,16 @@ ZynFileRun::Entry& ZynFileRun::meet(const std::string& target) {
 
 namespace {
 
+}  // namespace
+
 // The key of a name the run watches: its folder canonical, the name itself not followed.
-std::string watchKeyOf(const std::string& native) {
+std::string ZynFileRun::watchKeyOf(const std::string& native) const {
     const std::size_t slash = native.rfind('/');
     const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
-    const std::string folder = canonicalOf(slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash));
+    const std::string folder = canonicalFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash));
     if (name.empty() || name == "." || name == ".." || folder.empty()) return {};
     return (folder == "/" ? "" : folder) + "/" + name;
 }
-
-}  // namespace
 
 void ZynFileRun::watch(const CString& path) {
     // Anywhere, the roots aside: a run watches what it reads as well as what it writes.
@@ -245,7 +279,7 @@ std::string ZynFileRun::admitName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.empty() || name == "." || name == "..") return admit(path);
-    const std::string folder = canonicalOf(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+    const std::string folder = canonicalFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
     const std::string canonical = folder.empty() ? std::string() : (folder == "/" ? "" : folder) + "/" + name;
     if (canonical.empty() || !insideRoots(canonical)) {
         refused_.push_back(zynFromNativePath(path));
@@ -335,7 +369,7 @@ void ZynFileRun::fail(int error) {
 CString ZynFileRun::pendingFileOf(const CString& target) {
     ZynFileRun* run = currentRun;
     if (!run) return CString();
-    Entry* e = run->find(canonicalOf(zynNativePath(target.GetString())));
+    Entry* e = run->find(run->canonicalOf(zynNativePath(target.GetString())));
     return e && !e->temp.empty() ? zynFromNativePath(e->temp) : CString();
 }
 
@@ -459,6 +493,8 @@ void ZynFileRun::discard() {
 
 bool ZynFileRun::commit() {
     if (committed_) return false;
+    // Landing puts links and files at new names: the folders are resolved afresh after it.
+    canonicalFolders_.clear();
     if (failed_) {
         discard();
         return false;
