@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -74,25 +75,40 @@ bool recent(const timespec& modified) {
     return modified.tv_sec >= now.tv_sec - kRecentSeconds;
 }
 
-// A digest of the file's bytes (64-bit FNV-1a): enough to tell an edit from none. False when
-// the file cannot be read.
+// A digest of the file's bytes (FNV-1a's steps taken eight bytes at a time, each step a
+// bijection, so that any one changed word changes it): enough to tell an edit from none, and
+// quick over a page of megabytes, which a run digests as it meets it and twice as it lands.
+// Only compared within the run. False when the file cannot be read.
 bool digestOf(const std::string& path, std::uint64_t& digest) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
+    constexpr std::uint64_t kPrime = 1099511628211ull;
     std::uint64_t h = 1469598103934665603ull;
+    std::uint64_t length = 0;
     char buffer[65536];
+    std::size_t held = 0;  // bytes of buffer not yet taken (fewer than a word)
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd, buffer + held, sizeof buffer - held);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             ::close(fd);
             return false;
         }
         if (got == 0) break;
-        for (ssize_t i = 0; i < got; ++i) h = (h ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
+        length += std::uint64_t(got);
+        const std::size_t have = held + std::size_t(got);
+        std::size_t at = 0;
+        for (; at + 8 <= have; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, buffer + at, 8);
+            h = (h ^ word) * kPrime;
+        }
+        held = have - at;
+        std::memmove(buffer, buffer + at, held);
     }
     ::close(fd);
-    digest = h;
+    for (std::size_t i = 0; i < held; ++i) h = (h ^ static_cast<unsigned char>(buffer[i])) * kPrime;
+    digest = (h ^ length) * kPrime;
     return true;
 }
 
