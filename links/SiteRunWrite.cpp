@@ -77,6 +77,8 @@ void SiteRun::needWritableFolder(const std::string& folder, const std::string& f
 }
 
 void SiteRun::makeFolder(const std::string& folder, const std::string& forWhat) {
+    // A folder already found writable is there: the files of a folder need it looked at once.
+    if (writableFolders_.count(folder)) return;
     std::vector<std::string> missing;
     for (std::string p = folder; !p.empty() && p != "/" && p != "."; p = parentOf(p)) {
         struct stat st {};
