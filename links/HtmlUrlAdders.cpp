@@ -167,16 +167,17 @@ int CHtmlUrlManipulator::addHtmlNodeUrl(SiteIF* site, Element* element, Attr* at
                                         bool copy, const char16_t* text, int targetIndex, int eventIndex,
                                         int passwordIndex, int feedIndex, int itemType) {
     if (!element || !attr) return 0;
-    CString value = text ? CString(text) : CString(attr->getValue());
-    const CString written = value;
+    // A page of many links makes a record place for each: the value is read once, and
+    // nothing of it is copied but what a record keeps.
+    const CString written = text ? CString(text) : CString(attr->getValue());
+    const CString& value = written;
     if (value.IsEmpty() || value[0] == u'#') return 0;
 
     const bool flvItem = isFlvItem(itemType);
     const bool applet = element->getElementID() == EID_APPLET;
     CString url;
     if (flvItem) {
-        value = VozAdoUtFlv::getFLVItemPath(value, itemType);
-        url = ZOZUtil::getAbsUrl(value, srcPath_, baseUrl_, docRoot);
+        url = ZOZUtil::getAbsUrl(VozAdoUtFlv::getFLVItemPath(value, itemType), srcPath_, baseUrl_, docRoot);
     } else if (applet) {
         CString codebase = attributeOf(element, u"codebase");
         if (!codebase.IsEmpty()) {
@@ -212,7 +213,7 @@ int CHtmlUrlManipulator::addHtmlNodeUrl(SiteIF* site, Element* element, Attr* at
 
     CUrlRec* record = findUrlRec(url, false);
     const int docRootMark = is_docroot_path(written.GetString()) ? 1 : 0;
-    const CString excludeTest = flvItem ? url : written;
+    const CString& excludeTest = flvItem ? url : written;
     bool made = false;
     if (!record) {
         // Whether the file is copied is the record's: asked once, when it is made.

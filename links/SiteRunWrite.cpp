@@ -77,6 +77,8 @@ void SiteRun::needWritableFolder(const std::string& folder, const std::string& f
 }
 
 void SiteRun::makeFolder(const std::string& folder, const std::string& forWhat) {
+    // A folder already found writable is there: the files of a folder need it looked at once.
+    if (writableFolders_.count(folder)) return;
     std::vector<std::string> missing;
     for (std::string p = folder; !p.empty() && p != "/" && p != "."; p = parentOf(p)) {
         struct stat st {};
@@ -245,6 +247,7 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         if (pageMoves) placeBytes(run, file);
         return;
     }
+    const unsigned long changesBefore = host.getDocument()->getChangeCount();
     const CString before = host.getDomUtil()->getSource(nullptr, false, false);
     const CString destUrl = Url::fromLocalPath(wide(file.place));
 
@@ -260,8 +263,10 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         throw RunFailure{"the page '" + shown(file.path) + "' links into the folder '" + shown(linkedUnreadFolder_) +
                          "', which cannot be read, so its links cannot be followed"};
 
-    const CString after = host.getDomUtil()->getSource(nullptr, false, false);
-    if (after == before) {
+    // A tree the rewrite did not change writes out as it did (a page that links to nothing
+    // that moves, in a site of many): it is not written out again to be compared.
+    if (host.getDocument()->getChangeCount() == changesBefore ||
+        host.getDomUtil()->getSource(nullptr, false, false) == before) {
         // Nothing to rewrite: the page's bytes travel as they are.
         if (pageMoves) placeBytes(run, file);
         return;

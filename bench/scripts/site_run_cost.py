@@ -17,9 +17,10 @@ Each site is made here (none is kept in the project), afresh before every run:
               zynedit SITE/index.html --save
 
 N is 2,000 and 20,000 files, 8,000 and 80,000 links. The CPU time (user + system) of each run
-is taken, the median of R runs, with the wall time beside it, and the ratios are printed against
-the goals: at most 12 times for 10 times the files or links, and the move of the larger page at
-most 3 times its plain save. The machine's load (uptime) is printed before and after.
+is taken, the median of R runs, with the wall time and the medians of its user and system parts
+beside it, and the ratios are printed against the goals: at most 12 times for 10 times the files
+or links, and the move of the larger page at most 3 times its plain save. The machine's load
+(uptime) is printed before and after.
 
 Usage: bench/scripts/site_run_cost.py ZYNEDIT [--runs R] [--only files|links] [--small]
   --small   a tenth of each size (a quick look, not the figures of the goals)
@@ -79,7 +80,7 @@ def run_once(argv):
     proc.stderr.close()
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"failed: {' '.join(argv)}\n{err}")
-    return wall, usage.ru_utime + usage.ru_stime
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_utime, usage.ru_stime
 
 
 def measure(label, template, work, command, runs):
@@ -93,7 +94,12 @@ def measure(label, template, work, command, runs):
         samples.append(run_once(command(site)))
     wall = statistics.median(s[0] for s in samples)
     cpu = statistics.median(s[1] for s in samples)
-    print(f"  {label:<36} cpu {cpu:8.3f} s   wall {wall:8.3f} s", flush=True)
+    # The system's part of a run of many files is mostly the file system's, which depends on
+    # what was deleted on it just before (the previous run's site): shown apart.
+    user = statistics.median(s[2] for s in samples)
+    system = statistics.median(s[3] for s in samples)
+    print(f"  {label:<36} cpu {cpu:8.3f} s   wall {wall:8.3f} s   (user {user:.3f}, system {system:.3f})",
+          flush=True)
     return cpu
 
 

@@ -331,20 +331,24 @@ size_t appendPercentEncoded(CString& out, const std::u16string& s, size_t i) {
 CString Url::encode(const CString& text, const char16_t* keep, bool keepNonAscii) {
     CString out;
     const std::u16string& s = text.str();
+    out.str().reserve(s.size());
+    // The runs of characters kept as they are go over whole (a site run encodes a path for
+    // every link it writes).
+    size_t run = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        char16_t c = s[i];
+        const char16_t c = s[i];
         // A byte of a file name that is not UTF-8 is always written as that byte, escaped.
         bool kept = (c < 0x80 && isUnreserved(c)) || (c >= 0x80 && keepNonAscii && zynNameByteOf(c) < 0);
         if (!kept && keep && c < 0x80 && c > 0x20 && c != 0x7F) {
             for (const char16_t* k = keep; *k; ++k)
                 if (*k == c) kept = true;
         }
-        if (kept) {
-            out += c;
-            continue;
-        }
+        if (kept) continue;
+        out.str().append(s, run, i - run);
         i = appendPercentEncoded(out, s, i);
+        run = i + 1;
     }
+    out.str().append(s, run, std::u16string::npos);
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/dom/UndoLog.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 using zynmarkup::upperAscii;
@@ -206,8 +207,8 @@ bool Element::isClassDefined(const std::u16string& className) const {
     return false;
 }
 
-void Element::putAttribute(const std::u16string& name, const std::u16string& raw, char16_t quote,
-                           bool noValue, bool hasRefs, int position) {
+void Element::putAttribute(std::u16string name, std::u16string raw, char16_t quote, bool noValue, bool hasRefs,
+                           int position) {
     int at = findAttr(name);
     Attr* a;
     if (at >= 0) {
@@ -225,8 +226,8 @@ void Element::putAttribute(const std::u16string& name, const std::u16string& raw
         if (position < 0 || position > int(attrs_.size())) attrs_.push_back(std::move(fresh));
         else attrs_.insert(attrs_.begin() + position, std::move(fresh));
     }
-    a->name_ = name;
-    a->raw_ = raw;
+    a->name_ = std::move(name);
+    a->raw_ = std::move(raw);
     a->quote_ = quote;
     a->noValue_ = noValue;
     a->hasRefs_ = hasRefs;
@@ -255,46 +256,47 @@ void Element::attributeChanged(const std::u16string& name) {
 void Element::setAttribute(const std::u16string& name, const std::u16string& value) {
     if (name.empty()) return;
     Document* doc = ZynTreeOps::docOf(this);
-    int at = findAttr(name);
-    ZynUndoLog::AttrState before = stateOf(this, at);
-    ZynUndoLog::AttrState after;
-    after.present = true;
-    // A new attribute of a page written in lower case is named in lower case too.
-    after.name = at >= 0 ? attrs_[size_t(at)]->name_
-                         : (doc && doc->isHTMLDocument() && doc->lowerCaseMarkup_)
-                               ? lowered(name)
-                               : name;
-    after.position = at;
-    if (!before.present) before.name = after.name;
-    bool wellFormed = doc && doc->isWellFormed();
+    const int at = findAttr(name);
+    const Attr* current = at >= 0 ? attrs_[size_t(at)].get() : nullptr;
+    std::u16string raw;
+    char16_t quote = u'"';
+    bool noValue = false;
+    bool hasRefs = false;
+    const bool wellFormed = doc && doc->isWellFormed();
     if (value.empty() && isBooleanAttribute(name) && (!doc || doc->isHTMLDocument())) {
-        if (wellFormed) {
-            after.raw = lowered(name);
-            after.quote = u'"';
-        } else {
-            after.noValue = true;
-        }
+        if (wellFormed) raw = lowered(name);
+        else noValue = true;
     } else {
-        char16_t quote = u'"';
-        if (at >= 0) {
-            quote = attrs_[size_t(at)]->quote_;
+        if (current) {
+            quote = current->quote_;
             if (quote == 0 && !safeUnquoted(value)) quote = u'"';
         }
         if (wellFormed && quote == 0) quote = u'"';
+        raw = zynEncodeAttribute(value, quote);
+        hasRefs = raw.find(u'&') != std::u16string::npos;
+    }
+    // Set as it stands: nothing to write, record or tell (a page of many links rewrites
+    // most of them to what they hold already).
+    if (current && current->raw_ == raw && current->noValue_ == noValue && current->quote_ == quote) return;
+    // A new attribute of a page written in lower case is named in lower case too.
+    std::u16string newName = current ? current->name_
+                             : (doc && doc->isHTMLDocument() && doc->lowerCaseMarkup_) ? lowered(name)
+                                                                                      : name;
+    if (ZynUndoLog* log = doc ? doc->recorder() : nullptr) {
+        ZynUndoLog::AttrState before = stateOf(this, at);
+        if (!before.present) before.name = newName;
+        ZynUndoLog::AttrState after;
+        after.present = true;
+        after.name = newName;
+        after.raw = raw;
         after.quote = quote;
-        after.raw = zynEncodeAttribute(value, quote);
-        after.hasRefs = after.raw.find(u'&') != std::u16string::npos;
+        after.noValue = noValue;
+        after.hasRefs = hasRefs;
+        after.position = at;
+        const std::u16string* rawStart = (eflags_ & EF_RAW_START) && extras_ ? &extras_->rawStart : nullptr;
+        log->recordAttr(this, std::move(before), std::move(after), rawStart);
     }
-    if (before.present && before.raw == after.raw && before.noValue == after.noValue &&
-        before.quote == after.quote && before.name == after.name)
-        return;
-    if (doc) {
-        if (ZynUndoLog* log = doc->recorder()) {
-            const std::u16string* raw = (eflags_ & EF_RAW_START) && extras_ ? &extras_->rawStart : nullptr;
-            log->recordAttr(this, before, after, raw);
-        }
-    }
-    putAttribute(after.name, after.raw, after.quote, after.noValue, after.hasRefs, after.position);
+    putAttribute(std::move(newName), std::move(raw), quote, noValue, hasRefs, at);
     dropRawStart();
     attributeChanged(name);
 }

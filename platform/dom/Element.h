@@ -156,8 +156,8 @@ private:
     void changeTagFlags(uint16_t after);
     void updateStyleFlags();
     // Sets an attribute without recording (undo and parser use).
-    void putAttribute(const std::u16string& name, const std::u16string& raw, char16_t quote,
-                      bool noValue, bool hasRefs, int position);
+    void putAttribute(std::u16string name, std::u16string raw, char16_t quote, bool noValue, bool hasRefs,
+                      int position);
 
     // The kind and the tag flags first, beside each other in one word.
     int16_t id_ = 0;

@@ -372,13 +372,21 @@ std::u16string zynDecodeAttribute(std::u16string_view source) {
 std::u16string zynEncodeAttribute(std::u16string_view value, char16_t quote) {
     std::u16string out;
     out.reserve(value.size() + 8);
-    for (char16_t c : value) {
-        if (c == u'&') out += u"&amp;";
-        else if (c == u'"' && quote != u'\'') out += u"&quot;";
-        else if (c == u'\'' && quote == u'\'') out += u"&#39;";
-        else if (c == kZynRefMark) continue;
-        else out += c;
+    // The runs between the characters that need a reference go over whole.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i];
+        const char16_t* reference = nullptr;
+        if (c == u'&') reference = u"&amp;";
+        else if (c == u'"' && quote != u'\'') reference = u"&quot;";
+        else if (c == u'\'' && quote == u'\'') reference = u"&#39;";
+        else if (c == kZynRefMark) reference = u"";
+        if (!reference) continue;
+        out.append(value.substr(from, i - from));
+        out += reference;
+        from = i + 1;
     }
+    out.append(value.substr(from));
     return out;
 }
 

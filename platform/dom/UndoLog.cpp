@@ -9,6 +9,7 @@
 #include "platform/dom/TreeOps.h"
 
 #include <algorithm>
+#include <utility>
 
 void ZynUndoLog::add(Record&& r) {
     if (replaying_) return;
@@ -61,14 +62,13 @@ void ZynUndoLog::recordText(CharacterData* node, int offset, const std::u16strin
     add(std::move(r));
 }
 
-void ZynUndoLog::recordAttr(Element* element, const AttrState& before, const AttrState& after,
-                            const std::u16string* rawStartBefore) {
+void ZynUndoLog::recordAttr(Element* element, AttrState before, AttrState after, const std::u16string* rawStartBefore) {
     Record r;
     r.kind = ATTR;
     r.node = NodeRef(element);
     r.detail = std::make_unique<Detail>();
-    r.detail->before = before;
-    r.detail->after = after;
+    r.detail->before = std::move(before);
+    r.detail->after = std::move(after);
     if (rawStartBefore) r.detail->source = std::make_unique<std::u16string>(*rawStartBefore);
     add(std::move(r));
 }

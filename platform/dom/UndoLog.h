@@ -40,8 +40,7 @@ public:
     void recordRemove(Node* parent, Node* child);  // before the child goes out
     void recordText(CharacterData* node, int offset, const std::u16string& removed,
                     const std::u16string& inserted, const std::u16string* oldSource);
-    void recordAttr(Element* element, const AttrState& before, const AttrState& after,
-                    const std::u16string* rawStartBefore);
+    void recordAttr(Element* element, AttrState before, AttrState after, const std::u16string* rawStartBefore);
     void recordTags(Element* element, uint16_t before, uint16_t after);
     // A declaration rewritten (before the change): the instruction's text inside "<?" and its
     // close, or the DOCTYPE's whole text, as they stood and as they become.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -25,7 +26,7 @@ namespace {
 thread_local ZynFileRun* currentRun = nullptr;
 
 // The path with links resolved as far as it exists and "." and ".." removed.
-std::string canonicalOf(const std::string& path) {
+std::string resolvedPath(const std::string& path) {
     if (path.empty()) return {};
     std::error_code ec;
     fs::path absolute = fs::absolute(fs::path(path), ec);
@@ -74,25 +75,40 @@ bool recent(const timespec& modified) {
     return modified.tv_sec >= now.tv_sec - kRecentSeconds;
 }
 
-// A digest of the file's bytes (64-bit FNV-1a): enough to tell an edit from none. False when
-// the file cannot be read.
+// A digest of the file's bytes (FNV-1a's steps taken eight bytes at a time, each step a
+// bijection, so that any one changed word changes it): enough to tell an edit from none, and
+// quick over a page of megabytes, which a run digests as it meets it and twice as it lands.
+// Only compared within the run. False when the file cannot be read.
 bool digestOf(const std::string& path, std::uint64_t& digest) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
+    constexpr std::uint64_t kPrime = 1099511628211ull;
     std::uint64_t h = 1469598103934665603ull;
+    std::uint64_t length = 0;
     char buffer[65536];
+    std::size_t held = 0;  // bytes of buffer not yet taken (fewer than a word)
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd, buffer + held, sizeof buffer - held);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             ::close(fd);
             return false;
         }
         if (got == 0) break;
-        for (ssize_t i = 0; i < got; ++i) h = (h ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
+        length += std::uint64_t(got);
+        const std::size_t have = held + std::size_t(got);
+        std::size_t at = 0;
+        for (; at + 8 <= have; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, buffer + at, 8);
+            h = (h ^ word) * kPrime;
+        }
+        held = have - at;
+        std::memmove(buffer, buffer + at, held);
     }
     ::close(fd);
-    digest = h;
+    for (std::size_t i = 0; i < held; ++i) h = (h ^ static_cast<unsigned char>(buffer[i])) * kPrime;
+    digest = (h ^ length) * kPrime;
     return true;
 }
 
@@ -130,6 +146,40 @@ bool ZynFileRun::insideRoots(const std::string& canonical) const {
             return true;
     }
     return false;
+}
+
+const std::string* ZynFileRun::knownFolder(const std::string& folder) const {
+    const auto known = canonicalFolders_.find(folder);
+    if (known != canonicalFolders_.end()) return &known->second;
+    // Only a folder that is there is resolved whole: a missing one may yet be made, or be a
+    // link, by the time the run meets it again. A relative one depends on the working folder.
+    struct stat st {};
+    if (folder.empty() || folder.front() != '/' || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return nullptr;
+    std::string canonical = resolvedPath(folder);
+    if (canonical.empty()) return nullptr;
+    return &canonicalFolders_.emplace(folder, std::move(canonical)).first->second;
+}
+
+std::string ZynFileRun::canonicalFolder(const std::string& folder) const {
+    const std::string* known = knownFolder(folder);
+    return known ? *known : resolvedPath(folder);
+}
+
+std::string ZynFileRun::canonicalOf(const std::string& path) const {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) return resolvedPath(path);
+    const std::string_view name = std::string_view(path).substr(slash + 1);
+    if (name == "." || name == "..") return resolvedPath(path);
+    // The folder is resolved once for the run; the name itself is looked at, since it may be
+    // a link to follow (or lie where nothing can be looked at).
+    const std::string* folder = knownFolder(path.substr(0, slash));
+    struct stat st {};
+    if (!folder || (::lstat(path.c_str(), &st) == 0 ? S_ISLNK(st.st_mode) : errno != ENOENT)) return resolvedPath(path);
+    std::string canonical = *folder == "/" ? std::string() : *folder;
+    canonical += '/';
+    canonical += name;
+    return canonical;
 }
 
 std::string ZynFileRun::admit(const std::string& target) {
@@ -181,16 +231,16 @@ ZynFileRun::Entry& ZynFileRun::meet(const std::string& target) {
 
 namespace {
 
+}  // namespace
+
 // The key of a name the run watches: its folder canonical, the name itself not followed.
-std::string watchKeyOf(const std::string& native) {
+std::string ZynFileRun::watchKeyOf(const std::string& native) const {
     const std::size_t slash = native.rfind('/');
     const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
-    const std::string folder = canonicalOf(slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash));
+    const std::string folder = canonicalFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash));
     if (name.empty() || name == "." || name == ".." || folder.empty()) return {};
     return (folder == "/" ? "" : folder) + "/" + name;
 }
-
-}  // namespace
 
 void ZynFileRun::watch(const CString& path) {
     // Anywhere, the roots aside: a run watches what it reads as well as what it writes.
@@ -245,7 +295,7 @@ std::string ZynFileRun::admitName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.empty() || name == "." || name == "..") return admit(path);
-    const std::string folder = canonicalOf(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+    const std::string folder = canonicalFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
     const std::string canonical = folder.empty() ? std::string() : (folder == "/" ? "" : folder) + "/" + name;
     if (canonical.empty() || !insideRoots(canonical)) {
         refused_.push_back(zynFromNativePath(path));
@@ -335,7 +385,7 @@ void ZynFileRun::fail(int error) {
 CString ZynFileRun::pendingFileOf(const CString& target) {
     ZynFileRun* run = currentRun;
     if (!run) return CString();
-    Entry* e = run->find(canonicalOf(zynNativePath(target.GetString())));
+    Entry* e = run->find(run->canonicalOf(zynNativePath(target.GetString())));
     return e && !e->temp.empty() ? zynFromNativePath(e->temp) : CString();
 }
 
@@ -459,6 +509,8 @@ void ZynFileRun::discard() {
 
 bool ZynFileRun::commit() {
     if (committed_) return false;
+    // Landing puts links and files at new names: the folders are resolved afresh after it.
+    canonicalFolders_.clear();
     if (failed_) {
         discard();
         return false;

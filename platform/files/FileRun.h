@@ -181,6 +181,13 @@ private:
     void restore();
     void dropTemps();
     bool insideRoots(const std::string& canonical) const;
+    // The path with links resolved as far as it exists and "." and ".." removed. A run meets
+    // thousands of files in a few folders: each folder that is there is resolved once
+    // (knownFolder, null for any other), each name looked at on its own.
+    std::string canonicalOf(const std::string& path) const;
+    std::string canonicalFolder(const std::string& folder) const;
+    const std::string* knownFolder(const std::string& folder) const;
+    std::string watchKeyOf(const std::string& native) const;
 
     std::vector<std::string> roots_;
     std::vector<Entry> entries_;  // in the order met, which is the order they land in
@@ -195,6 +202,7 @@ private:
     std::vector<std::pair<std::string, std::vector<std::string>>> folderNames_;
     std::set<std::pair<dev_t, ino_t>> linkedByRun_;
     std::unordered_set<std::string> foldersWatched_;
+    mutable std::unordered_map<std::string, std::string> canonicalFolders_;  // as given -> canonical
     CString changed_, failedAt_;
     bool failed_ = false;
     bool committed_ = false;

@@ -47,10 +47,26 @@ CString originOf(const CString& url) {
 }
 
 // The comparable form of a URL or path (without query and fragment).
-CString comparable(const CString& s) {
+CString comparableAnew(const CString& s) {
     CString local = Url::toLocalPath(s);
     if (!local.IsEmpty()) return Url::fromLocalPath(local);
     return Url::canonical(s, false);
+}
+
+// The same, kept for the last few URLs asked: a page's links are each made relative to the
+// page's own place, asked again for every link.
+CString comparable(const CString& s) {
+    struct Known {
+        CString url, form;
+    };
+    thread_local Known known[4];
+    thread_local unsigned next = 0;
+    for (const Known& k : known)
+        if (!k.url.IsEmpty() && k.url == s) return k.form;
+    Known& slot = known[next++ % 4];
+    slot.form = comparableAnew(s);
+    slot.url = s;
+    return slot.form;
 }
 
 }  // namespace
