@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """What a site run costs as the files it handles and the links of a page grow.
 
-Each site is made here (none is kept in the project), afresh before every run:
+Each site is made here (none is kept in the project), a fresh copy for every run (all made
+before the runs, none deleted before the benchmark ends):
 
   files     a site of N files (folders of 100: 25 pages, each linking three pictures of its
             folder, a page of another folder and the site's front page, and 75 pictures);
@@ -84,18 +85,21 @@ def run_once(argv):
 
 
 def measure(label, template, work, command, runs):
-    """Runs command(site) on a fresh copy of template R times; answers the median CPU."""
-    samples = []
+    """Runs command(site, dest) on a fresh copy of template R times; answers the median CPU.
+
+    Every copy is made before the first run and none is deleted until the whole benchmark
+    ends: a file system that has just deleted thousands of files scans past their inodes for
+    a while when it makes new ones (ext4 keeps recently deleted inodes unused), a cost of the
+    previous run's clean-up, not of the run measured."""
+    sites = []
     for _ in range(runs):
-        site = os.path.join(work, "site")
-        for leftover in (site, os.path.join(work, "dest")):
-            shutil.rmtree(leftover, ignore_errors=True)
-        shutil.copytree(template, site, symlinks=True)
-        samples.append(run_once(command(site)))
+        place = tempfile.mkdtemp(prefix="run", dir=work)
+        shutil.copytree(template, os.path.join(place, "site"), symlinks=True)
+        sites.append(place)
+    os.sync()
+    samples = [run_once(command(os.path.join(place, "site"), os.path.join(place, "dest"))) for place in sites]
     wall = statistics.median(s[0] for s in samples)
     cpu = statistics.median(s[1] for s in samples)
-    # The system's part of a run of many files is mostly the file system's, which depends on
-    # what was deleted on it just before (the previous run's site): shown apart.
     user = statistics.median(s[2] for s in samples)
     system = statistics.median(s[3] for s in samples)
     print(f"  {label:<36} cpu {cpu:8.3f} s   wall {wall:8.3f} s   (user {user:.3f}, system {system:.3f})",
@@ -133,12 +137,11 @@ def main():
                 template = os.path.join(root, f"files{n}")
                 make_files_site(template, n)
                 cpu["move", n] = measure(f"move a folder of {n} files", template, work,
-                                         lambda s: [zynedit, "--site", s, "--move", "docs", "--to", "archive/docs"],
+                                         lambda s, d: [zynedit, "--site", s, "--move", "docs", "--to", "archive/docs"],
                                          args.runs)
                 cpu["copy", n] = measure(f"copy a site of {n + 1} files", template, work,
-                                         lambda s: [zynedit, "--site", s, "--copy-site", os.path.join(work, "dest")],
+                                         lambda s, d: [zynedit, "--site", s, "--copy-site", d],
                                          args.runs)
-                shutil.rmtree(template)
             print("larger / smaller (CPU):")
             for kind in ("move", "copy"):
                 met &= ratio_line(f"{kind} {files[1]} / {files[0]} files", cpu[kind, files[1]], cpu[kind, files[0]], GOAL)
@@ -148,15 +151,14 @@ def main():
                 template = os.path.join(root, f"links{n}")
                 make_links_site(template, n)
                 cpu["move", n] = measure(f"move a page of {n} links into sub/", template, work,
-                                         lambda s: [zynedit, "--site", s, "--move", "index.html", "--to", "sub/index.html"],
+                                         lambda s, d: [zynedit, "--site", s, "--move", "index.html", "--to", "sub/index.html"],
                                          args.runs)
                 cpu["save-as", n] = measure(f"save it as sub/i.html", template, work,
-                                            lambda s: [zynedit, os.path.join(s, "index.html"), "--save-as",
+                                            lambda s, d: [zynedit, os.path.join(s, "index.html"), "--save-as",
                                                        os.path.join(s, "sub", "i.html")],
                                             args.runs)
                 cpu["save", n] = measure(f"save it as it is", template, work,
-                                         lambda s: [zynedit, os.path.join(s, "index.html"), "--save"], args.runs)
-                shutil.rmtree(template)
+                                         lambda s, d: [zynedit, os.path.join(s, "index.html"), "--save"], args.runs)
             print("larger / smaller (CPU):")
             for kind in ("move", "save-as", "save"):
                 met &= ratio_line(f"{kind} {links[1]} / {links[0]} links", cpu[kind, links[1]], cpu[kind, links[0]], GOAL)
