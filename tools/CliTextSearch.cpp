@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace zynedit {
 
 namespace {
@@ -321,9 +325,22 @@ bool eachPiece(Node* node, std::size_t quiet, Take&& take) {
 // where a text may not run on (at a break, a block's edges); `text` answers false to stop. No
 // text is gathered: a run of any length costs what its nodes hold.
 template <typename Text, typename Breaks>
-void eachText(Document* document, Text&& text, Breaks&& breaks) {
+void eachTextUnder(Node* root, Text&& text, Breaks&& breaks);
+
+// Where the shown text is read from: BODY, else the whole document.
+Node* textRoot(Document* document) {
     Node* root = document->getBODYElement(nullptr, false);
-    if (!root) root = document;
+    return root ? root : document;
+}
+
+template <typename Text, typename Breaks>
+void eachText(Document* document, Text&& text, Breaks&& breaks) {
+    eachTextUnder(textRoot(document), text, breaks);
+}
+
+// The walk of eachText over the subtree of `root`, the root's own edges left out.
+template <typename Text, typename Breaks>
+void eachTextUnder(Node* root, Text&& text, Breaks&& breaks) {
     // Walked by child index, each level keeping the child it is at and whether its element
     // breaks the text: going on to the next child takes no search of its parent's children,
     // and what an element is comes from its id alone, looked at on entering it.
@@ -448,6 +465,285 @@ bool findRange(Document* document, const std::u16string& from, const std::u16str
     }
     hit.occurrences = 1;
     return true;
+}
+
+}  // namespace zynedit
+
+// ---- the gathered text --------------------------------------------------------------------
+
+namespace zynedit {
+
+namespace {
+
+// Where a text may not run on, in the gathered text: no text looked for holds it (a command
+// line's argument cannot), so none is found across it.
+constexpr char16_t kBreak = 0;
+
+// Copies a text node's data as shown characters to `to` and answers how many: a reference's
+// mark gives way to the character after it, and a no-break space is gathered as the space it
+// matches. The data is copied whole first (the copy and the look for the two in one pass) and
+// the rare marks and no-break spaces are then set right in the copy.
+std::size_t copyShown(std::u16string_view data, char16_t* to) {
+    const std::size_t n = data.size();
+    const char16_t* const from = data.data();
+    bool special = false;
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // Eight units at a step.
+    const __m128i mark = _mm_set1_epi16(short(kEsc));
+    const __m128i noBreak = _mm_set1_epi16(short(0xA0));
+    __m128i seen = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i read = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), read);
+        seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi16(read, mark), _mm_cmpeq_epi16(read, noBreak)));
+    }
+    special = _mm_movemask_epi8(seen) != 0;
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = from[i];
+        to[i] = c;
+        special |= (c == kEsc) | (c == 0xA0);
+    }
+    if (!special) return n;
+    char16_t* out = to;
+    for (std::size_t i = 0; i < n; ++i) {
+        char16_t c = from[i];
+        if (c == kEsc && i + 1 < n) c = from[++i];  // the character the mark shows
+        *out++ = c == 0xA0 ? u' ' : c;
+    }
+    return std::size_t(out - to);
+}
+
+// The place in a text node's data of its `k`th shown character (from 0), as a piece gives it.
+ShownChar placeIn(Node* node, std::size_t k) {
+    const std::u16string_view data(static_cast<CharacterData*>(node)->data());
+    std::size_t i = 0;
+    while (i < data.size()) {
+        const std::size_t mark = findUnit(data, kEsc, i);
+        const std::size_t plain = (mark == std::u16string_view::npos ? data.size() : mark) - i;
+        if (k < plain || mark == std::u16string_view::npos) break;
+        k -= plain;
+        // A mark at the very end shows itself.
+        if (mark + 1 >= data.size()) return {node, int(mark), int(mark + 1)};
+        if (k == 0) return {node, int(mark), int(mark + 2)};
+        --k;
+        i = mark + 2;
+    }
+    return {node, int(i + k), int(i + k + 1)};
+}
+
+}  // namespace
+
+bool ShownTextIndex::current(const Document* document) const {
+    return built_ && !following_ && document && document->getChangeCount() == changes_;
+}
+
+void ShownTextIndex::drop() {
+    shown_ = Units();
+    std::vector<Entry>().swap(entries_);
+    root_ = nullptr;
+    built_ = following_ = false;
+}
+
+bool ShownTextIndex::gather(Node* root, Units& units, std::vector<Entry>& entries, std::size_t edges) {
+    // The nodes first, with their data's length (a bound on their shown characters) and
+    // whether a break comes before them; then the characters, into room taken once.
+    const std::size_t first = entries.size();
+    std::size_t bound = 0;
+    bool broken = false;
+    eachTextUnder(
+        root,
+        [&](Node* node) {
+            const std::size_t length = static_cast<CharacterData*>(node)->data().size();
+            if (length == 0) return true;
+            entries.push_back(Entry{node, broken ? 1u : 0u, std::uint32_t(std::min<std::size_t>(length, UINT32_MAX))});
+            bound += length + (broken ? 1 : 0);
+            broken = false;
+            return true;
+        },
+        [&] { broken = true; });
+    if (bound + 2 * edges >= UINT32_MAX) return false;
+    units.capacity = bound + 2 * edges;
+    units.data.reset(new char16_t[units.capacity]);
+    char16_t* const begin = units.data.get();
+    char16_t* at = begin + edges;
+    for (auto e = entries.begin() + std::ptrdiff_t(first); e != entries.end(); ++e) {
+        if (e->start) *at++ = kBreak;
+        e->start = std::uint32_t(at - begin);
+        e->length = std::uint32_t(copyShown(static_cast<CharacterData*>(e->node)->data(), at));
+        at += e->length;
+    }
+    units.size = std::size_t(at - begin) + edges;
+    return true;
+}
+
+void ShownTextIndex::build(Document* document) {
+    drop();
+    root_ = textRoot(document);
+    // Places are kept in 32 bits: a page of more shown characters is searched node by node.
+    if (!gather(root_, shown_, entries_, 0)) {
+        drop();
+        return;
+    }
+    built_ = true;
+    changes_ = document->getChangeCount();
+}
+
+bool ShownTextIndex::find(Document* document, const std::u16string& text, int nth, TextHit& hit) {
+    hit = TextHit();
+    if (!document || text.empty() || nth < 1) return false;
+    if (text.find(kBreak) != std::u16string::npos) return findText(document, text, nth, hit);
+    if (!current(document)) build(document);
+    if (!built_) return findText(document, text, nth, hit);
+    std::u16string wanted(text);
+    std::replace(wanted.begin(), wanted.end(), char16_t(0xA0), u' ');
+    const std::size_t n = wanted.size();
+    const char16_t* const begin = shown_.data.get();
+    const char16_t* const end = begin + shown_.size;
+    int count = 0;
+    std::size_t found = 0;
+    // Every occurrence is counted, overlapping ones too.
+    for (const char16_t* p = begin;; ++p) {
+        p = zynFindUnit(p, end, wanted[0]);
+        if (std::size_t(end - p) < n) break;
+        if (std::equal(wanted.begin() + 1, wanted.end(), p + 1) && ++count == nth) found = std::size_t(p - begin);
+    }
+    hit.occurrences = count;
+    if (count < nth) return false;
+    // The text node of a gathered character: the last entry starting at or before it.
+    auto placeOf = [&](std::size_t at) {
+        const auto entry = std::upper_bound(entries_.begin(), entries_.end(), at,
+                                            [](std::size_t value, const Entry& e) { return value < e.start; }) -
+                           1;
+        return placeIn(entry->node, at - entry->start);
+    };
+    const ShownChar first = placeOf(found);
+    const ShownChar last = placeOf(found + n - 1);
+    hit.startNode = first.node;
+    hit.startOffset = first.from;
+    hit.endNode = last.node;
+    hit.endOffset = last.to;
+    return true;
+}
+
+void ShownTextIndex::follow(Document* document, unsigned long changeCount, Node* holder) {
+    if (!built_ || following_ || changes_ != changeCount) {
+        drop();
+        return;
+    }
+    if (document->getChangeCount() == changeCount) {
+        following_ = true;
+        return;
+    }
+    // A change at or above the root (BODY replaced, the page's whole tree) is gathered anew.
+    if (!holder || textRoot(document) != root_) {
+        drop();
+        return;
+    }
+    for (const Node* node = root_; node; node = node->getParentNode()) {
+        if (node == holder) {
+            drop();
+            return;
+        }
+    }
+    // The block gathered again: the nearest element holding the changes that ends the runs of
+    // text, so that no run crosses its edges. A change inside an element whose content is no
+    // shown text, or outside the root (the HEAD), changed nothing gathered.
+    ElementKinds kinds;
+    Node* block = nullptr;
+    const Node* at = holder;
+    for (; at && at != root_; at = at->getParentNode()) {
+        if (!at->isElement()) continue;
+        const std::uint8_t kind = kinds.of(static_cast<const Element*>(at));
+        if (kind & kOpaque) break;
+        if (!block && (kind & kBreaksText)) block = const_cast<Node*>(at);
+    }
+    if (at != root_) {
+        following_ = true;
+        return;
+    }
+    if (!block) {
+        drop();
+        return;
+    }
+    // The entries the block held before the edit lie between those before it and those after
+    // it, which the edit left alone: each of them is in the block now, or was taken out of the
+    // page by the edit (and is held by its undo step).
+    // Which side of the block an entry stands on, told where its climb meets the block's:
+    // by the child indices there, which the block's climb takes once.
+    std::vector<const Node*> path;
+    for (const Node* node = block; node; node = node->getParentNode()) path.push_back(node);
+    std::vector<int> indices(path.size());
+    for (std::size_t k = 0; k + 1 < path.size(); ++k) indices[k] = path[k]->getChildIndex();
+    auto side = [&](const Entry& entry) {
+        for (const Node* child = entry.node;;) {
+            const Node* parent = child->getParentNode();
+            if (!parent) return 0;
+            for (std::size_t k = 1; k < path.size(); ++k) {
+                if (path[k] != parent) continue;
+                if (path[k - 1] == child) return 0;
+                return child->getChildIndex() < indices[k - 1] ? -1 : 1;
+            }
+            child = parent;
+        }
+    };
+    const auto low = std::partition_point(entries_.begin(), entries_.end(), [&](const Entry& e) { return side(e) < 0; });
+    const auto high = std::partition_point(low, entries_.end(), [&](const Entry& e) { return side(e) <= 0; });
+    const std::size_t from = low == entries_.begin() ? 0 : std::size_t((low - 1)->start) + (low - 1)->length;
+    const std::size_t to = high == entries_.end() ? shown_.size : std::size_t(high->start);
+    // The block's text as it stands, between breaks (the block's own edges).
+    Units fresh;
+    std::vector<Entry> added;
+    if (!gather(block, fresh, added, 1)) {
+        drop();
+        return;
+    }
+    fresh.data[0] = kBreak;
+    fresh.data[fresh.size - 1] = kBreak;
+    char16_t* units = shown_.data.get();
+    std::ptrdiff_t grown = 0;
+    if (fresh.size <= to - from) {
+        // Written in place, the rest of the old text made breaks: nothing after it moves.
+        std::copy(fresh.data.get(), fresh.data.get() + fresh.size, units + from);
+        std::fill(units + from + fresh.size, units + to, kBreak);
+    } else {
+        grown = std::ptrdiff_t(fresh.size - (to - from));
+        const std::size_t size = shown_.size + std::size_t(grown);
+        if (size >= UINT32_MAX) {
+            drop();
+            return;
+        }
+        if (size > shown_.capacity) {
+            // Room for a few more edits that lengthen the text.
+            const std::size_t capacity = size + size / 16 + 64;
+            std::unique_ptr<char16_t[]> larger(new char16_t[capacity]);
+            std::copy(units, units + from, larger.get());
+            std::copy(units + to, units + shown_.size, larger.get() + from + fresh.size);
+            shown_.data = std::move(larger);
+            shown_.capacity = capacity;
+            units = shown_.data.get();
+        } else {
+            std::copy_backward(units + to, units + shown_.size, units + size);
+        }
+        std::copy(fresh.data.get(), fresh.data.get() + fresh.size, units + from);
+        shown_.size = size;
+        for (auto e = high; e != entries_.end(); ++e) e->start = std::uint32_t(std::ptrdiff_t(e->start) + grown);
+    }
+    for (Entry& e : added) e.start += std::uint32_t(from);
+    // The block's entries take the place of its old ones, the rest moved once at most.
+    const std::size_t first = std::size_t(low - entries_.begin());
+    const std::size_t old = std::size_t(high - low);
+    if (added.size() > old) entries_.insert(high, added.size() - old, Entry{});
+    else entries_.erase(low + std::ptrdiff_t(added.size()), high);
+    std::copy(added.begin(), added.end(), entries_.begin() + std::ptrdiff_t(first));
+    following_ = true;
+}
+
+void ShownTextIndex::settle(Document* document) {
+    if (!following_) return;
+    following_ = false;
+    changes_ = document->getChangeCount();
 }
 
 }  // namespace zynedit
