@@ -603,11 +603,32 @@ bool ShownTextIndex::find(Document* document, const std::u16string& text, int nt
     const char16_t* const end = begin + shown_.size;
     int count = 0;
     std::size_t found = 0;
-    // Every occurrence is counted, overlapping ones too.
-    for (const char16_t* p = begin;; ++p) {
-        p = zynFindUnit(p, end, wanted[0]);
-        if (std::size_t(end - p) < n) break;
-        if (std::equal(wanted.begin() + 1, wanted.end(), p + 1) && ++count == nth) found = std::size_t(p - begin);
+    // Every occurrence is counted, overlapping ones too, in order.
+    auto check = [&](const char16_t* at) {
+        if (std::equal(wanted.begin() + 1, wanted.end(), at + 1) && ++count == nth) found = std::size_t(at - begin);
+    };
+    if (shown_.size >= n) {
+        const char16_t* p = begin;
+        const char16_t* const limit = end - (n - 1);  // after the last place an occurrence may begin
+#ifdef __SSE2__
+        // Eight places at a step, those whose first and last units are the text's looked at
+        // further: in a page's text a unit alone is met too often.
+        const __m128i head = _mm_set1_epi16(short(wanted[0]));
+        const __m128i tail = _mm_set1_epi16(short(wanted[n - 1]));
+        for (; limit - p >= 8; p += 8) {
+            const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i lasts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 1));
+            unsigned mask = unsigned(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(firsts, head), _mm_cmpeq_epi16(lasts, tail))));
+            while (mask) {
+                const unsigned bit = unsigned(__builtin_ctz(mask));
+                check(p + (bit >> 1));
+                mask &= ~(3u << bit);
+            }
+        }
+#endif
+        for (; p < limit; ++p)
+            if (*p == wanted[0]) check(p);
     }
     hit.occurrences = count;
     if (count < nth) return false;
