@@ -564,6 +564,8 @@ bool ShownTextIndex::gather(Node* root, Units& units, std::vector<Entry>& entrie
         },
         [&] { broken = true; });
     if (bound + 2 * edges >= UINT32_MAX) return false;
+    // Held as long as the index is: no room is kept for more.
+    if (first == 0) entries.shrink_to_fit();
     units.capacity = bound + 2 * edges;
     units.data.reset(new char16_t[units.capacity]);
     char16_t* const begin = units.data.get();

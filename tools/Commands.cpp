@@ -897,6 +897,11 @@ void Runner::runStep(const Step& step) {
     const CommandCall call{step, toolbox(), *host_, document(), gathersText() ? &index_ : nullptr};
     if (command.places) {
         const std::string where = command.call(call);
+        // After the run's last look-up the gathered text is let go of: its memory is not held
+        // through the edits and the save that follow.
+        const Step* const end = line_.steps.data() + line_.steps.size();
+        if (std::none_of(&step + 1, end, [](const Step& s) { return !s.isSave() && s.command->places; }))
+            index_.drop();
         out_ << step.name << ": " << where << "\n";
         host_->updateAllViews(nullptr, VIEWHINT_CONTENT, nullptr);
         return;
