@@ -564,8 +564,15 @@ bool ShownTextIndex::gather(Node* root, Units& units, std::vector<Entry>& entrie
         },
         [&] { broken = true; });
     if (bound + 2 * edges >= UINT32_MAX) return false;
-    // Held as long as the index is: no room is kept for more.
-    if (first == 0) entries.shrink_to_fit();
+    // Held as long as the index is: a little room is kept for the nodes edits add (a larger
+    // array would take the memory of both while it is moved), none for more.
+    const std::size_t room = entries.size() + entries.size() / 64 + 16;
+    if (first == 0 && entries.capacity() > room) {
+        std::vector<Entry> kept;
+        kept.reserve(room);
+        kept.assign(entries.begin(), entries.end());
+        entries.swap(kept);
+    }
     units.capacity = bound + 2 * edges;
     units.data.reset(new char16_t[units.capacity]);
     char16_t* const begin = units.data.get();
