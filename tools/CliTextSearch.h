@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,26 +57,38 @@ public:
     bool current(const Document* document) const;
 
 private:
-    // A text node's shown characters in `shown_`.
-    struct Entry {
-        Node* node;
-        std::uint32_t start;
-        std::uint32_t length;
-    };
-    // Characters with no slack taken from the heap: nothing is written into them twice.
+    // Each shown character is held in one byte, its fold: a character below 0x80 as itself,
+    // any other as 0x80 and its low seven bits. A text of characters below 0x80 is found
+    // exactly in the folds; a place where a text with others is found is checked against the
+    // text nodes' characters.
     struct Units {
-        std::unique_ptr<char16_t[]> data;
+        std::unique_ptr<unsigned char[]> data;
         std::size_t size = 0;
         std::size_t capacity = 0;
+    };
+    // The text nodes whose shown characters are gathered and where each begins in `shown_`
+    // (apart: no padding between a node and its place). Held in small blocks: the table grows
+    // and takes the nodes an edit adds without being moved whole (which would take the memory
+    // of both, and leave the old one's unused). A text node of white space alone between two
+    // places where a text may not run on is left out: only a text of white space alone could
+    // be found in it, and such a text is looked for by walking the page.
+    struct Entries {
+        std::deque<Node*> nodes;
+        std::deque<std::uint32_t> starts;
+        std::size_t size() const { return nodes.size(); }
     };
     void build(Document* document);
     // The shown text of root's subtree (its own edges left out) into new units, with `edges`
     // units of room at each end and a NUL before each text after a break; the entries' starts
     // are places in those units. False when its places would not fit in 32 bits.
-    static bool gather(Node* root, Units& units, std::vector<Entry>& entries, std::size_t edges);
+    static bool gather(Node* root, Units& units, Entries& entries, std::size_t edges);
+    // Whether the text found at `at` in the folds is `wanted` in the text nodes.
+    bool holds(std::size_t at, const std::u16string& wanted) const;
+    // The entry of the gathered character at `at`.
+    std::size_t entryOf(std::size_t at) const;
 
-    Units shown_;                 // every shown character, a NUL where a text may not run on
-    std::vector<Entry> entries_;  // in document order
+    Units shown_;                 // every shown character's fold, a NUL where a text may not run on
+    Entries entries_;             // in document order
     Node* root_ = nullptr;        // where the text was gathered from (BODY)
     bool built_ = false;
     bool following_ = false;      // follow brought it up to date; settle takes the count

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using zynedit::findText;
@@ -36,11 +37,8 @@ protected:
     static Text* textIn(Node* node) { return static_cast<Text*>(node->getFirstChild()); }
 
     // Every occurrence of every word, found in the index as the walk finds it.
-    void expectSameAsWalk(const std::string& when) {
-        for (const std::u16string& word : {std::u16string(u"one"), std::u16string(u"two"), std::u16string(u"one two"),
-                                           std::u16string(u"two one"), std::u16string(u"e one"), std::u16string(u"onethree"),
-                                           std::u16string(u"ne tw"), std::u16string(u"one & two"), std::u16string(u" "),
-                                           std::u16string(u"one\u00a0two"), std::u16string(u"t one")}) {
+    void expectSameAsWalk(const std::string& when, const std::vector<std::u16string>& words = kWords) {
+        for (const std::u16string& word : words) {
             for (int nth = 1;; ++nth) {
                 TextHit walked, looked;
                 const bool found = findText(doc, word, nth, walked);
@@ -71,6 +69,9 @@ protected:
     }
 
     ShownTextIndex index;
+    static inline const std::vector<std::u16string> kWords = {
+        u"one", u"two", u"one two", u"two one", u"e one", u"onethree", u"ne tw", u"one & two", u" ", u"one\u00a0two",
+        u"t one", u"\n", u" one"};
 };
 
 const char16_t kPage[] =
@@ -134,4 +135,25 @@ TEST_F(ShownTextIndexTest, AChangeTheIndexWasNotToldOfIsSeen) {
     textIn(element(u"P", 1))->insertData(0, u"one two ");
     EXPECT_FALSE(index.current(doc));
     expectSameAsWalk("after an edit it did not follow");
+}
+
+// Characters of 0x80 and over are gathered by their low seven bits: U+3042, U+3142, U+30C2 and
+// U+00C2 are gathered alike (and B, 0x42, is not), yet each is found only where it stands.
+TEST_F(ShownTextIndexTest, CharactersGatheredAlikeAreFoundOnlyWhereTheyStand) {
+    load(u"<html><body>\n<p>\u3142B\u3042 \u00c2\u3042B</p>\n"
+         u"<p>\u30c2\u3042&amp;\u3042</p>\n<ul>\n <li>B\u3042</li>\n <li> \u3042&nbsp;</li>\n</ul>\n</body></html>\n");
+    const std::vector<std::u16string> words = {
+        u"\u3042",   u"\u3142",       u"\u00c2",       u"\u30c2",        u"B",          u"\u3042B",
+        u"B\u3042",  u"\u3042 \u00c2", u"\u3042&\u3042", u"\u3142B\u3042", u" \u3042 ",   u"\u3042\u00a0",
+        u"\u00c2B", u"\n ",          u"\u3142\u3042"};
+    expectSameAsWalk("as read", words);
+    const std::vector<std::pair<std::u16string, int>> counts = {
+        {u"\u3042", 6}, {u"\u3142", 1}, {u"\u00c2", 1}, {u"\u30c2", 1}, {u"B", 3}, {u"\u3042B", 1}, {u"\u3142\u3042", 0}};
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        TextHit hit;
+        index.find(doc, counts[k].first, 1, hit);
+        EXPECT_EQ(hit.occurrences, counts[k].second) << "word " << k;
+    }
+    edit("a character typed", [&] { textIn(element(u"LI", 0))->insertData(0, u"\u3142"); });
+    expectSameAsWalk("after an edit", words);
 }
