@@ -618,10 +618,11 @@ bool ShownTextIndex::gather(Node* root, Units& units, Entries& entries, std::siz
     units.data.reset(new unsigned char[units.capacity]);
     unsigned char* const begin = units.data.get();
     unsigned char* at = begin + edges;
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-        if (entries.starts[e]) *at++ = kBreak;
-        entries.starts[e] = std::uint32_t(at - begin);
-        at += copyShown(static_cast<CharacterData*>(entries.nodes[e])->data(), at);
+    auto start = entries.starts.begin();
+    for (Node* const node : entries.nodes) {
+        if (*start) *at++ = kBreak;
+        *start++ = std::uint32_t(at - begin);
+        at += copyShown(static_cast<CharacterData*>(node)->data(), at);
     }
     units.size = std::size_t(at - begin) + edges;
     return true;
@@ -648,15 +649,20 @@ std::size_t ShownTextIndex::entryOf(std::size_t at) const {
 }
 
 bool ShownTextIndex::holds(std::size_t at, const std::u16string& wanted) const {
-    for (std::size_t k = 0; k < wanted.size(); ++k) {
-        const std::size_t e = entryOf(at + k);
-        Node* const node = entries_.nodes[e];
-        const std::u16string_view data(static_cast<CharacterData*>(node)->data());
-        const ShownChar place = placeIn(node, at + k - entries_.starts[e]);
-        if (std::size_t(place.from) >= data.size()) return false;
-        char16_t c = place.to - place.from == 2 ? data[std::size_t(place.from) + 1] : data[std::size_t(place.from)];
+    // The folds found hold no break: the characters run on from one text node into the next.
+    std::size_t e = entryOf(at);
+    std::u16string_view data(static_cast<CharacterData*>(entries_.nodes[e])->data());
+    std::size_t i = std::size_t(placeIn(entries_.nodes[e], at - entries_.starts[e]).from);
+    for (const char16_t w : wanted) {
+        if (i >= data.size()) {
+            if (++e == entries_.size()) return false;
+            data = static_cast<CharacterData*>(entries_.nodes[e])->data();
+            i = 0;
+        }
+        char16_t c = data[i++];
+        if (c == kEsc && i < data.size()) c = data[i++];  // the character the mark shows
         if (c == 0xA0) c = u' ';
-        if (c != wanted[k]) return false;
+        if (c != w) return false;
     }
     return true;
 }
