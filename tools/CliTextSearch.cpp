@@ -518,6 +518,13 @@ std::size_t copyShown(std::u16string_view data, unsigned char* to) {
         seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi16(a, mark), _mm_cmpeq_epi16(a, noBreak)));
         seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi16(b, mark), _mm_cmpeq_epi16(b, noBreak)));
     }
+    if (i + 8 <= n) {
+        // Eight more: a text node's data is often short.
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(folded(a), folded(a)));
+        seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi16(a, mark), _mm_cmpeq_epi16(a, noBreak)));
+        i += 8;
+    }
     special = _mm_movemask_epi8(seen) != 0;
 #endif
     for (; i < n; ++i) {
@@ -585,6 +592,7 @@ bool ShownTextIndex::gather(Node* root, Units& units, Entries& entries, std::siz
     // Whether a break (or the gathered text's edge) stands right before the last node, and
     // the last node is white space alone: one ahead of a break is left out.
     bool lastAfterBreak = true;
+    bool atEdge = true;  // no node yet
     bool lastSpace = false;
     auto leaveOutSpace = [&] {
         if (!lastSpace || !lastAfterBreak) return;
@@ -600,7 +608,8 @@ bool ShownTextIndex::gather(Node* root, Units& units, Entries& entries, std::siz
         [&](Node* node) {
             const std::u16string_view data = static_cast<CharacterData*>(node)->data();
             if (data.empty()) return true;
-            lastAfterBreak = broken || entries.size() == 0;
+            lastAfterBreak = broken || atEdge;
+            atEdge = false;
             lastSpace = allSpace(data);
             entries.nodes.push_back(node);
             entries.starts.push_back(broken ? 1u : 0u);
