@@ -458,6 +458,12 @@ ChangedRun changedRun(Document* document, bool withText, std::size_t kept) {
     return run;
 }
 
+Node* openStepHolder(Document* document) {
+    std::vector<Node*> own, parents;
+    ZynUndoLog::openStepChanges(document, own, parents);
+    return holderOf(document, own, parents);
+}
+
 bool writtenChildren(const Node* holder, int from, int to, std::u16string& out) {
     return holder && from >= 0 && to <= holder->getChildLength() && writeRun(holder, from, to, out, nullptr);
 }

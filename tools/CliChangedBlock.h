@@ -59,6 +59,10 @@ struct ChangedRun {
 };
 ChangedRun changedRun(Document* document, bool withText, std::size_t kept);
 
+// The deepest node of the page that holds in its children every change of the open undo step;
+// null when no change lies in the page.
+Node* openStepHolder(Document* document);
+
 // The holder's children from `from` to `to` (excluded) as the page writes them; false when
 // one of them is written in a way only the whole page tells (as changedRun refuses).
 bool writtenChildren(const Node* holder, int from, int to, std::u16string& out);

@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace zynedit {
 
 namespace {
@@ -321,9 +325,22 @@ bool eachPiece(Node* node, std::size_t quiet, Take&& take) {
 // where a text may not run on (at a break, a block's edges); `text` answers false to stop. No
 // text is gathered: a run of any length costs what its nodes hold.
 template <typename Text, typename Breaks>
-void eachText(Document* document, Text&& text, Breaks&& breaks) {
+void eachTextUnder(Node* root, Text&& text, Breaks&& breaks);
+
+// Where the shown text is read from: BODY, else the whole document.
+Node* textRoot(Document* document) {
     Node* root = document->getBODYElement(nullptr, false);
-    if (!root) root = document;
+    return root ? root : document;
+}
+
+template <typename Text, typename Breaks>
+void eachText(Document* document, Text&& text, Breaks&& breaks) {
+    eachTextUnder(textRoot(document), text, breaks);
+}
+
+// The walk of eachText over the subtree of `root`, the root's own edges left out.
+template <typename Text, typename Breaks>
+void eachTextUnder(Node* root, Text&& text, Breaks&& breaks) {
     // Walked by child index, each level keeping the child it is at and whether its element
     // breaks the text: going on to the next child takes no search of its parent's children,
     // and what an element is comes from its id alone, looked at on entering it.
@@ -448,6 +465,411 @@ bool findRange(Document* document, const std::u16string& from, const std::u16str
     }
     hit.occurrences = 1;
     return true;
+}
+
+}  // namespace zynedit
+
+// ---- the gathered text --------------------------------------------------------------------
+
+namespace zynedit {
+
+namespace {
+
+// Where a text may not run on, in the gathered text: no text looked for holds it (a command
+// line's argument cannot), so none is found across it.
+constexpr unsigned char kBreak = 0;
+
+// The byte a shown character is gathered as: itself below 0x80, else 0x80 and its low seven
+// bits (never a break's NUL).
+unsigned char fold(char16_t c) { return c < 0x80 ? static_cast<unsigned char>(c) : static_cast<unsigned char>(0x80 | (c & 0x7F)); }
+
+// White space a text node may hold alone (a no-break space shows as a space).
+bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == 0xA0; }
+
+bool allSpace(std::u16string_view text) { return std::all_of(text.begin(), text.end(), isSpace); }
+
+// Copies a text node's data as shown characters' folds to `to` and answers how many: a
+// reference's mark gives way to the character after it, and a no-break space is gathered as
+// the space it matches. The data is copied whole first (the copy and the look for the two in
+// one pass) and the rare marks and no-break spaces are then set right in the copy.
+std::size_t copyShown(std::u16string_view data, unsigned char* to) {
+    const std::size_t n = data.size();
+    const char16_t* const from = data.data();
+    bool special = false;
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen units at a step.
+    const __m128i mark = _mm_set1_epi16(short(kEsc));
+    const __m128i noBreak = _mm_set1_epi16(short(0xA0));
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i low = _mm_set1_epi16(0x7F);
+    const __m128i top = _mm_set1_epi16(0x80);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i seen = _mm_setzero_si128();
+    auto folded = [&](__m128i units) {
+        // 0x80 where a unit is 0x80 or more, and the unit's low seven bits.
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, high), zero);
+        return _mm_or_si128(_mm_and_si128(units, low), _mm_andnot_si128(ascii, top));
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(folded(a), folded(b)));
+        seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi16(a, mark), _mm_cmpeq_epi16(a, noBreak)));
+        seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi16(b, mark), _mm_cmpeq_epi16(b, noBreak)));
+    }
+    if (i + 8 <= n) {
+        // Eight more: a text node's data is often short.
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(folded(a), folded(a)));
+        seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi16(a, mark), _mm_cmpeq_epi16(a, noBreak)));
+        i += 8;
+    }
+    special = _mm_movemask_epi8(seen) != 0;
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = from[i];
+        to[i] = fold(c);
+        special |= (c == kEsc) | (c == 0xA0);
+    }
+    if (!special) return n;
+    unsigned char* out = to;
+    for (std::size_t i = 0; i < n; ++i) {
+        char16_t c = from[i];
+        if (c == kEsc && i + 1 < n) c = from[++i];  // the character the mark shows
+        *out++ = fold(c == 0xA0 ? u' ' : c);
+    }
+    return std::size_t(out - to);
+}
+
+// How many shown characters a text node's data holds: a reference's mark and the character
+// after it show one.
+std::size_t shownLength(std::u16string_view data) {
+    std::size_t marks = 0;
+    for (std::size_t at = findUnit(data, kEsc, 0); at != std::u16string_view::npos && at + 1 < data.size();
+         at = findUnit(data, kEsc, at + 2))
+        ++marks;
+    return data.size() - marks;
+}
+
+// The place in a text node's data of its `k`th shown character (from 0), as a piece gives it.
+ShownChar placeIn(Node* node, std::size_t k) {
+    const std::u16string_view data(static_cast<CharacterData*>(node)->data());
+    std::size_t i = 0;
+    while (i < data.size()) {
+        const std::size_t mark = findUnit(data, kEsc, i);
+        const std::size_t plain = (mark == std::u16string_view::npos ? data.size() : mark) - i;
+        if (k < plain || mark == std::u16string_view::npos) break;
+        k -= plain;
+        // A mark at the very end shows itself.
+        if (mark + 1 >= data.size()) return {node, int(mark), int(mark + 1)};
+        if (k == 0) return {node, int(mark), int(mark + 2)};
+        --k;
+        i = mark + 2;
+    }
+    return {node, int(i + k), int(i + k + 1)};
+}
+
+}  // namespace
+
+bool ShownTextIndex::current(const Document* document) const {
+    return built_ && !following_ && document && document->getChangeCount() == changes_;
+}
+
+void ShownTextIndex::drop() {
+    shown_ = Units();
+    entries_ = Entries();
+    root_ = nullptr;
+    built_ = following_ = false;
+}
+
+bool ShownTextIndex::gather(Node* root, Units& units, Entries& entries, std::size_t edges) {
+    // The nodes first, with whether a break comes before them (in their start, for now), and
+    // the data's lengths summed (a bound on the shown characters); then the characters, into
+    // room taken once.
+    std::size_t bound = 0;
+    bool broken = false;
+    // Whether a break (or the gathered text's edge) stands right before the last node, and
+    // the last node is white space alone: one ahead of a break is left out.
+    bool lastAfterBreak = true;
+    bool atEdge = true;  // no node yet
+    bool lastSpace = false;
+    auto leaveOutSpace = [&] {
+        if (!lastSpace || !lastAfterBreak) return;
+        const std::size_t length = static_cast<CharacterData*>(entries.nodes.back())->data().size();
+        bound -= length + entries.starts.back();
+        entries.nodes.pop_back();
+        entries.starts.pop_back();
+        lastSpace = false;
+        broken = true;
+    };
+    eachTextUnder(
+        root,
+        [&](Node* node) {
+            const std::u16string_view data = static_cast<CharacterData*>(node)->data();
+            if (data.empty()) return true;
+            lastAfterBreak = broken || atEdge;
+            atEdge = false;
+            lastSpace = allSpace(data);
+            entries.nodes.push_back(node);
+            entries.starts.push_back(broken ? 1u : 0u);
+            bound += data.size() + (broken ? 1 : 0);
+            broken = false;
+            return true;
+        },
+        [&] {
+            leaveOutSpace();
+            broken = true;
+        });
+    leaveOutSpace();
+    if (bound + 2 * edges >= UINT32_MAX) return false;
+    units.capacity = bound + 2 * edges;
+    units.data.reset(new unsigned char[units.capacity]);
+    unsigned char* const begin = units.data.get();
+    unsigned char* at = begin + edges;
+    auto start = entries.starts.begin();
+    for (Node* const node : entries.nodes) {
+        if (*start) *at++ = kBreak;
+        *start++ = std::uint32_t(at - begin);
+        at += copyShown(static_cast<CharacterData*>(node)->data(), at);
+    }
+    units.size = std::size_t(at - begin) + edges;
+    return true;
+}
+
+void ShownTextIndex::build(Document* document) {
+    drop();
+    root_ = textRoot(document);
+    // Places are kept in 32 bits: a page of more shown characters is searched node by node.
+    if (!gather(root_, shown_, entries_, 0)) {
+        drop();
+        return;
+    }
+    built_ = true;
+    changes_ = document->getChangeCount();
+
+}
+
+std::size_t ShownTextIndex::entryOf(std::size_t at) const {
+    return std::size_t(std::upper_bound(entries_.starts.begin(), entries_.starts.end(), at,
+                                        [](std::size_t value, std::uint32_t start) { return value < start; }) -
+                       entries_.starts.begin()) -
+           1;
+}
+
+bool ShownTextIndex::holds(std::size_t at, const std::u16string& wanted) const {
+    // The folds found hold no break: the characters run on from one text node into the next.
+    std::size_t e = entryOf(at);
+    std::u16string_view data(static_cast<CharacterData*>(entries_.nodes[e])->data());
+    std::size_t i = std::size_t(placeIn(entries_.nodes[e], at - entries_.starts[e]).from);
+    for (const char16_t w : wanted) {
+        if (i >= data.size()) {
+            if (++e == entries_.size()) return false;
+            data = static_cast<CharacterData*>(entries_.nodes[e])->data();
+            i = 0;
+        }
+        char16_t c = data[i++];
+        if (c == kEsc && i < data.size()) c = data[i++];  // the character the mark shows
+        if (c == 0xA0) c = u' ';
+        if (c != w) return false;
+    }
+    return true;
+}
+
+bool ShownTextIndex::find(Document* document, const std::u16string& text, int nth, TextHit& hit) {
+    hit = TextHit();
+    if (!document || text.empty() || nth < 1) return false;
+    // A text with a NUL, or of white space alone (which the index leaves out between blocks),
+    // is looked for over the page.
+    if (text.find(u'\0') != std::u16string::npos || allSpace(text)) return findText(document, text, nth, hit);
+    if (!current(document)) build(document);
+    if (!built_) return findText(document, text, nth, hit);
+    std::u16string wanted(text);
+    std::replace(wanted.begin(), wanted.end(), char16_t(0xA0), u' ');
+    const std::size_t n = wanted.size();
+    std::string folds(n, '\0');
+    std::transform(wanted.begin(), wanted.end(), folds.begin(), [](char16_t c) { return char(fold(c)); });
+    // Folds below 0x80 are the characters themselves: only a text with others is checked.
+    const bool exact = std::all_of(wanted.begin(), wanted.end(), [](char16_t c) { return c < 0x80; });
+    const unsigned char* const wantedFolds = reinterpret_cast<const unsigned char*>(folds.data());
+    const unsigned char* const begin = shown_.data.get();
+    const unsigned char* const end = begin + shown_.size;
+    int count = 0;
+    std::size_t found = 0;
+    // Every occurrence is counted, overlapping ones too, in order.
+    auto check = [&](const unsigned char* at) {
+        if (!std::equal(wantedFolds + 1, wantedFolds + n, at + 1)) return;
+        if (!exact && !holds(std::size_t(at - begin), wanted)) return;
+        if (++count == nth) found = std::size_t(at - begin);
+    };
+    if (shown_.size >= n) {
+        const unsigned char* p = begin;
+        const unsigned char* const limit = end - (n - 1);  // after the last place an occurrence may begin
+#ifdef __SSE2__
+        // Sixteen places at a step, those whose first and last units are the text's looked at
+        // further: in a page's text a unit alone is met too often.
+        const __m128i head = _mm_set1_epi8(char(wantedFolds[0]));
+        const __m128i tail = _mm_set1_epi8(char(wantedFolds[n - 1]));
+        for (; limit - p >= 16; p += 16) {
+            const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i lasts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 1));
+            unsigned mask = unsigned(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(firsts, head), _mm_cmpeq_epi8(lasts, tail))));
+            while (mask) {
+                const unsigned bit = unsigned(__builtin_ctz(mask));
+                check(p + bit);
+                mask &= mask - 1;
+            }
+        }
+#endif
+        for (; p < limit; ++p)
+            if (*p == wantedFolds[0]) check(p);
+    }
+    hit.occurrences = count;
+    if (count < nth) return false;
+    // The text node of a gathered character: the last entry starting at or before it.
+    auto placeOf = [&](std::size_t at) {
+        const std::size_t e = entryOf(at);
+        return placeIn(entries_.nodes[e], at - entries_.starts[e]);
+    };
+    const ShownChar first = placeOf(found);
+    const ShownChar last = placeOf(found + n - 1);
+    hit.startNode = first.node;
+    hit.startOffset = first.from;
+    hit.endNode = last.node;
+    hit.endOffset = last.to;
+    return true;
+}
+
+void ShownTextIndex::follow(Document* document, unsigned long changeCount, Node* holder) {
+    if (!built_ || following_ || changes_ != changeCount) {
+        drop();
+        return;
+    }
+    if (document->getChangeCount() == changeCount) {
+        following_ = true;
+        return;
+    }
+    // A change at or above the root (BODY replaced, the page's whole tree) is gathered anew.
+    if (!holder || textRoot(document) != root_) {
+        drop();
+        return;
+    }
+    for (const Node* node = root_; node; node = node->getParentNode()) {
+        if (node == holder) {
+            drop();
+            return;
+        }
+    }
+    // The block gathered again: the nearest element holding the changes that ends the runs of
+    // text, so that no run crosses its edges. A change inside an element whose content is no
+    // shown text, or outside the root (the HEAD), changed nothing gathered.
+    ElementKinds kinds;
+    Node* block = nullptr;
+    const Node* at = holder;
+    for (; at && at != root_; at = at->getParentNode()) {
+        if (!at->isElement()) continue;
+        const std::uint8_t kind = kinds.of(static_cast<const Element*>(at));
+        if (kind & kOpaque) break;
+        if (!block && (kind & kBreaksText)) block = const_cast<Node*>(at);
+    }
+    if (at != root_) {
+        following_ = true;
+        return;
+    }
+    if (!block) {
+        drop();
+        return;
+    }
+    // The entries the block held before the edit lie between those before it and those after
+    // it, which the edit left alone: each of them is in the block now, or was taken out of the
+    // page by the edit (and is held by its undo step).
+    // Which side of the block an entry stands on, told where its climb meets the block's:
+    // by the child indices there, which the block's climb takes once.
+    std::vector<const Node*> path;
+    for (const Node* node = block; node; node = node->getParentNode()) path.push_back(node);
+    std::vector<int> indices(path.size());
+    for (std::size_t k = 0; k + 1 < path.size(); ++k) indices[k] = path[k]->getChildIndex();
+    auto side = [&](const Node* entry) {
+        for (const Node* child = entry;;) {
+            const Node* parent = child->getParentNode();
+            if (!parent) return 0;
+            for (std::size_t k = 1; k < path.size(); ++k) {
+                if (path[k] != parent) continue;
+                if (path[k - 1] == child) return 0;
+                return child->getChildIndex() < indices[k - 1] ? -1 : 1;
+            }
+            child = parent;
+        }
+    };
+    std::deque<Node*>& nodes = entries_.nodes;
+    std::deque<std::uint32_t>& starts = entries_.starts;
+    const auto lowNode = std::partition_point(nodes.begin(), nodes.end(), [&](const Node* e) { return side(e) < 0; });
+    const auto highNode = std::partition_point(lowNode, nodes.end(), [&](const Node* e) { return side(e) <= 0; });
+    const std::size_t low = std::size_t(lowNode - nodes.begin());
+    const std::size_t high = std::size_t(highNode - nodes.begin());
+    // From the end of the text before the block (a node the edit left as it was) to the
+    // start of the text after it.
+    const std::size_t from =
+        low == 0 ? 0 : starts[low - 1] + shownLength(static_cast<CharacterData*>(nodes[low - 1])->data());
+    const std::size_t to = high == nodes.size() ? shown_.size : std::size_t(starts[high]);
+    // The block's text as it stands, between breaks (the block's own edges).
+    Units fresh;
+    Entries added;
+    if (!gather(block, fresh, added, 1)) {
+        drop();
+        return;
+    }
+    fresh.data[0] = kBreak;
+    fresh.data[fresh.size - 1] = kBreak;
+    unsigned char* units = shown_.data.get();
+    if (fresh.size <= to - from) {
+        // Written in place, the rest of the old text made breaks: nothing after it moves.
+        std::copy(fresh.data.get(), fresh.data.get() + fresh.size, units + from);
+        std::fill(units + from + fresh.size, units + to, kBreak);
+    } else {
+        const std::size_t grown = fresh.size - (to - from);
+        const std::size_t size = shown_.size + grown;
+        if (size >= UINT32_MAX) {
+            drop();
+            return;
+        }
+        if (size > shown_.capacity) {
+            // Room for a few more edits that lengthen the text.
+            const std::size_t capacity = size + size / 16 + 64;
+            std::unique_ptr<unsigned char[]> larger(new unsigned char[capacity]);
+            std::copy(units, units + from, larger.get());
+            std::copy(units + to, units + shown_.size, larger.get() + from + fresh.size);
+            shown_.data = std::move(larger);
+            shown_.capacity = capacity;
+            units = shown_.data.get();
+        } else {
+            std::copy_backward(units + to, units + shown_.size, units + size);
+        }
+        std::copy(fresh.data.get(), fresh.data.get() + fresh.size, units + from);
+        shown_.size = size;
+        for (std::size_t e = high; e < starts.size(); ++e) starts[e] += std::uint32_t(grown);
+    }
+    for (std::uint32_t& start : added.starts) start += std::uint32_t(from);
+    // The block's entries take the place of its old ones, the rest moved once at most.
+    const std::size_t old = high - low;
+    const std::size_t fresher = added.size();
+    if (fresher > old) {
+        nodes.insert(nodes.begin() + std::ptrdiff_t(high), fresher - old, nullptr);
+        starts.insert(starts.begin() + std::ptrdiff_t(high), fresher - old, 0u);
+    } else {
+        nodes.erase(nodes.begin() + std::ptrdiff_t(low + fresher), nodes.begin() + std::ptrdiff_t(high));
+        starts.erase(starts.begin() + std::ptrdiff_t(low + fresher), starts.begin() + std::ptrdiff_t(high));
+    }
+    std::copy(added.nodes.begin(), added.nodes.end(), nodes.begin() + std::ptrdiff_t(low));
+    std::copy(added.starts.begin(), added.starts.end(), starts.begin() + std::ptrdiff_t(low));
+    following_ = true;
+}
+
+void ShownTextIndex::settle(Document* document) {
+    if (!following_) return;
+    following_ = false;
+    changes_ = document->getChangeCount();
 }
 
 }  // namespace zynedit

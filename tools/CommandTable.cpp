@@ -25,7 +25,9 @@ std::string tagName(int elementId) { return toUtf8(zynElementNameFromId(elementI
 TextHit occurrence(const CommandCall& c) {
     TextHit hit;
     const Step& step = c.step;
-    if (!findText(c.document, step.text, step.number, hit)) {
+    const bool found = c.index ? c.index->find(c.document, step.text, step.number, hit)
+                               : findText(c.document, step.text, step.number, hit);
+    if (!found) {
         if (hit.occurrences == 0)
             throw CommandFailure{step.name + ": " + quoted(step.text, 60) + " not found in the page"};
         throw CommandFailure{step.name + ": " + quoted(step.text, 60) + " occurs only " +

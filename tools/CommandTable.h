@@ -15,6 +15,7 @@ class Document;
 namespace zynedit {
 
 class CliHost;
+class ShownTextIndex;
 struct CommandRow;
 struct Step;
 
@@ -29,6 +30,8 @@ struct CommandCall {
     DomUtil& toolbox;
     CliHost& host;
     Document* document;
+    // The page's shown text gathered for the run's look-ups (null: each walks the page).
+    ShownTextIndex* index = nullptr;
 };
 
 // How the option's argument is read into the step.

@@ -30,6 +30,7 @@
 #include "tools/CliSave.h"
 #include "tools/CliSignals.h"
 #include "tools/CliText.h"
+#include "tools/CliTextSearch.h"
 #include "tools/CommandLine.h"
 
 #include <algorithm>
@@ -273,6 +274,15 @@ private:
     bool editHeld_ = false;
     bool lookingBack_ = false;  // onOpenedPage's look is running
     int stepsAtOpen_ = 0;       // the undo log's steps when the page was opened
+    // The page's shown text, gathered once for the run's look-ups and kept up to date by the
+    // edits (see edit).
+    ShownTextIndex index_;
+    // Whether the run looks texts up in the gathered text: a run that places the selection
+    // or the caret once walks the page once, which costs less than gathering it.
+    bool gathersText() const {
+        return std::count_if(line_.steps.begin(), line_.steps.end(),
+                             [](const Step& s) { return !s.isSave() && s.command->places; }) > 1;
+    }
     std::unique_ptr<CliEnvironment> environment_;
     std::unique_ptr<CliHost> host_;
 };
@@ -665,7 +675,14 @@ void Runner::edit(const Step& step, Edit&& change) {
     std::u16string before = fromBlock ? std::u16string() : source();
     std::u16string textBefore = keepsOrder && !fromBlock ? textOf(document()) : std::u16string();
     const int stepsBefore = document()->getUndoStepCount();
+    const unsigned long changesBefore = document()->getChangeCount();
+    const bool indexed = index_.current(document());
     const std::string what = change();
+    // The gathered text follows an edit the undo log's open step holds whole; after any
+    // other it is gathered anew when next looked in. The looks at the page before the edit
+    // below undo and replay it, leaving the page as it is now: the index settles after them.
+    if (indexed && fromBlock) index_.follow(document(), changesBefore, openStepHolder(document()));
+    else index_.drop();
     std::u16string after;
     std::u16string textAfter;
     std::vector<std::string> listing;
@@ -726,7 +743,11 @@ void Runner::edit(const Step& step, Edit&& change) {
     document()->closeUndoStep();
     // The first save's check allows for this edit (leavesCheckToSave), or the check is made
     // now, looking at the page as it was opened past the edits' steps.
-    if (checkFile_ && fromBlock && !holdEdit(held ? &*held : nullptr, stepsBefore)) settleReadBack();
+    if (checkFile_ && fromBlock && !holdEdit(held ? &*held : nullptr, stepsBefore)) {
+        index_.drop();
+        settleReadBack();
+    }
+    index_.settle(document());
     // A page whose text a formatting command moved is never written.
     if (keepsOrder && textBefore != textAfter)
         throw Failure{step.name + ": the command would change the order of the page's text; nothing is written"};
@@ -745,6 +766,8 @@ void Runner::edit(const Step& step, Edit&& change) {
 }
 
 void Runner::save(const Step& step) {
+    // The save's memory is the run's largest: the gathered text is not held through it.
+    index_.drop();
     SaveResult result;
     const CString target = ZynGetLongPathName(step.save.path.GetString());
     // Written under another name, the page's links to its own file follow it: they are
@@ -871,9 +894,14 @@ void Runner::runStep(const Step& step) {
     const CommandRow& command = *step.command;
     if (command.needs == CommandNeeds::Selection) needSelection(step);
     if (command.needs == CommandNeeds::Place) needPlace(step);
-    const CommandCall call{step, toolbox(), *host_, document()};
+    const CommandCall call{step, toolbox(), *host_, document(), gathersText() ? &index_ : nullptr};
     if (command.places) {
         const std::string where = command.call(call);
+        // After the run's last look-up the gathered text is let go of: its memory is not held
+        // through the edits and the save that follow.
+        const Step* const end = line_.steps.data() + line_.steps.size();
+        if (std::none_of(&step + 1, end, [](const Step& s) { return !s.isSave() && s.command->places; }))
+            index_.drop();
         out_ << step.name << ": " << where << "\n";
         host_->updateAllViews(nullptr, VIEWHINT_CONTENT, nullptr);
         return;

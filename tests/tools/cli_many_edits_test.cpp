@@ -205,4 +205,21 @@ TEST_F(CliManyEditsTest, TestPagesAfterOneTwoAndFiveEdits) {
     }
 }
 
+// The counts a run's looks-ups print follow its edits: text deleted, typed and two paragraphs
+// joined by Delete, each looked up again after the edit in the same run.
+TEST_F(CliManyEditsTest, CountsFollowEditsThatChangeTheText) {
+    write("page.html", "<html><head><title>one</title></head><body><p>one two one</p><p>one three</p></body></html>\n");
+    const RunResult result = run({"page.html", "--select", "one", "--delete", "--select", "one", "--type", "one one",
+                                  "--select-nth", "3", "one", "--caret-after", "one one", "--delete", "--select", "eon",
+                                  "--select", "one", "--bold", "--save-as", "out.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> counts;
+    for (std::size_t at = result.out.find("(occurrence"); at != std::string::npos; at = result.out.find("(occurrence", at + 1))
+        counts.push_back(result.out.substr(at, result.out.find(')', at) - at + 1));
+    const std::vector<std::string> expected = {"(occurrence 1 of 3)", "(occurrence 1 of 2)", "(occurrence 3 of 3)",
+                                               "(occurrence 1 of 1)", "(occurrence 1 of 1)", "(occurrence 1 of 3)"};
+    EXPECT_EQ(counts, expected) << result.out;
+    EXPECT_NE(read("out.html").find("<p> two <b>one</b> oneone three</p>"), std::string::npos) << read("out.html");
+}
+
 }  // namespace
