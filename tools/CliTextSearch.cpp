@@ -577,8 +577,12 @@ bool ShownTextIndex::current(const Document* document) const {
 }
 
 void ShownTextIndex::drop() {
-    shown_ = Units();
-    entries_ = Entries();
+    // An index never gathered holds nothing to let go of (and new tables would each take
+    // their first block).
+    if (shown_.data || entries_.size() > 0) {
+        shown_ = Units();
+        entries_ = Entries();
+    }
     root_ = nullptr;
     built_ = following_ = false;
 }
