@@ -15,6 +15,20 @@ namespace {
 
 std::string narrow(const std::u16string& s) { return CString(s).toUtf8(); }
 
+// One property of a table, with the rule that gives it.
+struct Property {
+    CRule* rule = nullptr;
+    CString text;
+    double number = 0;
+    int kind = 0;
+    bool important = false;
+};
+
+template <class Key>
+bool get(CPropertyTable* table, Key key, Property& out) {
+    return table->Get(key, &out.rule, out.text, out.number, out.kind, out.important);
+}
+
 const char* kSiteCss =
     "@import url(base.css);\n"
     "@three-dee { @background-lighting { azimuth: 30deg; } }\n"
@@ -178,31 +192,27 @@ TEST_F(CssDataManagerTest, DefinedStyleFollowsTheCascade) {
     CRule* style = m.getDefinedStyle(p.byId(u"p1"), &table);
     ASSERT_NE(style, nullptr);
     ASSERT_NE(table, nullptr);
-    CRule* rule = nullptr;
-    CString text;
-    double number = 0;
-    int kind = 0;
-    bool important = false;
+    Property got;
     // !important beats the inline style.
-    ASSERT_TRUE(table->Get(1, &rule, text, number, kind, important));
-    EXPECT_EQ(text, u"olive");
-    EXPECT_TRUE(important);
-    EXPECT_EQ(CCSSParser(false).GetSelectorString(rule), u".box p");
+    ASSERT_TRUE(get(table, 1, got));
+    EXPECT_EQ(got.text, u"olive");
+    EXPECT_TRUE(got.important);
+    EXPECT_EQ(CCSSParser(false).GetSelectorString(got.rule), u".box p");
     // The background shorthand gives background-image, from the linked sheet.
-    ASSERT_TRUE(table->Get(11, &rule, text, number, kind, important));
-    EXPECT_EQ(text, u"url(../img/note.png)");
-    EXPECT_EQ(rule->GetSelectorText(), u".note");
+    ASSERT_TRUE(get(table, 11, got));
+    EXPECT_EQ(got.text, u"url(../img/note.png)");
+    EXPECT_EQ(got.rule->GetSelectorText(), u".note");
     // Numbers come as number and unit.
-    ASSERT_TRUE(table->Get(u"line-height", &rule, text, number, kind, important));
-    EXPECT_EQ(kind, CSSVALUE_NUMBER);
-    EXPECT_EQ(number, 1.5);
+    ASSERT_TRUE(get(table, u"line-height", got));
+    EXPECT_EQ(got.kind, CSSVALUE_NUMBER);
+    EXPECT_EQ(got.number, 1.5);
 
     // The inline style is a rule with an empty selector.
     ASSERT_TRUE(p.byId(u"p2"));
     style = m.getDefinedStyle(p.byId(u"h"), &table);
     ASSERT_NE(style, nullptr);
-    ASSERT_TRUE(table->Get(u"color", &rule, text, number, kind, important));
-    EXPECT_EQ(text, u"red");
+    ASSERT_TRUE(get(table, u"color", got));
+    EXPECT_EQ(got.text, u"red");
     EXPECT_EQ(m.getDefinedStyle(nullptr, &table), nullptr);
     EXPECT_EQ(table, nullptr);
 }
@@ -397,12 +407,8 @@ TEST_F(CssDataManagerTest, StyleAndLinkSheetsCountInThePagesOrder) {
         CPropertyTable* table = nullptr;
         ASSERT_NE(m.getDefinedStyle(p.byId(u"p"), &table), nullptr);
         ASSERT_NE(table, nullptr);
-        CRule* rule = nullptr;
-        CString text;
-        double number = 0;
-        int kind = 0;
-        bool important = false;
-        ASSERT_TRUE(table->Get(u"color", &rule, text, number, kind, important));
-        EXPECT_EQ(text, c.color);
+        Property got;
+        ASSERT_TRUE(get(table, u"color", got));
+        EXPECT_EQ(got.text, c.color);
     }
 }
