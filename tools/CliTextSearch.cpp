@@ -71,6 +71,13 @@ std::size_t findUnit(std::u16string_view text, char16_t unit, std::size_t from) 
     return at == end ? std::u16string_view::npos : std::size_t(at - text.data());
 }
 
+// The character a text node's data shows at `i` (a reference's mark shows the one after it),
+// with `i` moved past it.
+char16_t nextShown(std::u16string_view data, std::size_t& i) {
+    const char16_t c = data[i++];
+    return c == kEsc && i < data.size() ? data[i++] : c;
+}
+
 bool sameChar(char16_t page, char16_t wanted) {
     if (page == 0xA0) page = u' ';
     if (wanted == 0xA0) wanted = u' ';
@@ -534,9 +541,8 @@ std::size_t copyShown(std::u16string_view data, unsigned char* to) {
     }
     if (!special) return n;
     unsigned char* out = to;
-    for (std::size_t i = 0; i < n; ++i) {
-        char16_t c = from[i];
-        if (c == kEsc && i + 1 < n) c = from[++i];  // the character the mark shows
+    for (std::size_t i = 0; i < n;) {
+        const char16_t c = nextShown(data, i);
         *out++ = fold(c == 0xA0 ? u' ' : c);
     }
     return std::size_t(out - to);
@@ -672,10 +678,7 @@ bool ShownTextIndex::holds(std::size_t at, const std::u16string& wanted) const {
             data = static_cast<CharacterData*>(entries_.nodes[e])->data();
             i = 0;
         }
-        char16_t c = data[i++];
-        if (c == kEsc && i < data.size()) c = data[i++];  // the character the mark shows
-        if (c == 0xA0) c = u' ';
-        if (c != w) return false;
+        if (!sameChar(nextShown(data, i), w)) return false;
     }
     return true;
 }

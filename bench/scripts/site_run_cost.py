@@ -114,6 +114,23 @@ def ratio_line(label, large, small, goal):
     return ratio <= goal
 
 
+def measure_sizes(what, sizes, make, runs_at, root, work, runs):
+    """Each run of runs_at(n) (kind, label, command) on a site of each size made by make; the
+    CPU of each (kind, size), and whether every kind's larger size is within GOAL of its
+    smaller one (printed)."""
+    cpu = {}
+    for n in sizes:
+        template = os.path.join(root, f"{what}{n}")
+        make(template, n)
+        for kind, label, command in runs_at(n):
+            cpu[kind, n] = measure(label, template, work, command, runs)
+    print("larger / smaller (CPU):")
+    met = True
+    for kind, _, _ in runs_at(sizes[0]):
+        met &= ratio_line(f"{kind} {sizes[1]} / {sizes[0]} {what}", cpu[kind, sizes[1]], cpu[kind, sizes[0]], GOAL)
+    return cpu, met
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("zynedit")
@@ -132,36 +149,21 @@ def main():
         work = os.path.join(root, "work")
         os.makedirs(work)
         if args.only in (None, "files"):
-            cpu = {}
-            for n in files:
-                template = os.path.join(root, f"files{n}")
-                make_files_site(template, n)
-                cpu["move", n] = measure(f"move a folder of {n} files", template, work,
-                                         lambda s, d: [zynedit, "--site", s, "--move", "docs", "--to", "archive/docs"],
-                                         args.runs)
-                cpu["copy", n] = measure(f"copy a site of {n + 1} files", template, work,
-                                         lambda s, d: [zynedit, "--site", s, "--copy-site", d],
-                                         args.runs)
-            print("larger / smaller (CPU):")
-            for kind in ("move", "copy"):
-                met &= ratio_line(f"{kind} {files[1]} / {files[0]} files", cpu[kind, files[1]], cpu[kind, files[0]], GOAL)
+            _, files_met = measure_sizes("files", files, make_files_site, lambda n: [
+                ("move", f"move a folder of {n} files",
+                 lambda s, d: [zynedit, "--site", s, "--move", "docs", "--to", "archive/docs"]),
+                ("copy", f"copy a site of {n + 1} files", lambda s, d: [zynedit, "--site", s, "--copy-site", d]),
+            ], root, work, args.runs)
+            met &= files_met
         if args.only in (None, "links"):
-            cpu = {}
-            for n in links:
-                template = os.path.join(root, f"links{n}")
-                make_links_site(template, n)
-                cpu["move", n] = measure(f"move a page of {n} links into sub/", template, work,
-                                         lambda s, d: [zynedit, "--site", s, "--move", "index.html", "--to", "sub/index.html"],
-                                         args.runs)
-                cpu["save-as", n] = measure(f"save it as sub/i.html", template, work,
-                                            lambda s, d: [zynedit, os.path.join(s, "index.html"), "--save-as",
-                                                       os.path.join(s, "sub", "i.html")],
-                                            args.runs)
-                cpu["save", n] = measure(f"save it as it is", template, work,
-                                         lambda s, d: [zynedit, os.path.join(s, "index.html"), "--save"], args.runs)
-            print("larger / smaller (CPU):")
-            for kind in ("move", "save-as", "save"):
-                met &= ratio_line(f"{kind} {links[1]} / {links[0]} links", cpu[kind, links[1]], cpu[kind, links[0]], GOAL)
+            cpu, links_met = measure_sizes("links", links, make_links_site, lambda n: [
+                ("move", f"move a page of {n} links into sub/",
+                 lambda s, d: [zynedit, "--site", s, "--move", "index.html", "--to", "sub/index.html"]),
+                ("save-as", "save it as sub/i.html",
+                 lambda s, d: [zynedit, os.path.join(s, "index.html"), "--save-as", os.path.join(s, "sub", "i.html")]),
+                ("save", "save it as it is", lambda s, d: [zynedit, os.path.join(s, "index.html"), "--save"]),
+            ], root, work, args.runs)
+            met &= links_met
             met &= ratio_line(f"move / plain save, {links[1]} links", cpu["move", links[1]], cpu["save", links[1]],
                               MOVE_GOAL)
     print("load after:", subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())

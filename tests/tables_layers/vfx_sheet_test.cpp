@@ -37,6 +37,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char* kTwoLayers =
+    "<div id=\"Layer1\" style=\"position:absolute; left:10px; top:20px; width:100px; height:50px\">a</div>"
+    "<div id=\"Layer2\" style=\"position:absolute; width:80px; height:40px\">b</div>";
+
 class VfxSheet : public testing::Test {
 protected:
     void SetUp() override {
@@ -81,6 +85,11 @@ protected:
         EXPECT_TRUE(sheet.Create(nullptr));
         return sheet;
     }
+    // The layout page's legend of a sheet opened on the first of two layers.
+    CZynVfxDivGuide& legendOfTwoLayers() {
+        load(kTwoLayers);
+        return open(byId(u"Layer1")).layoutPage()->legend;
+    }
     static void ok(CZynVfxPropSheet& sheet) { sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, 0)); }
     // A pick in a list as the user makes it: the page hears of the change.
     static void pick(CListBox& list, int index) {
@@ -111,10 +120,6 @@ protected:
     std::unique_ptr<CCSSDataManager> css;
     std::vector<std::unique_ptr<CZynVfxPropSheet>> sheets;
 };
-
-const char* kTwoLayers =
-    "<div id=\"Layer1\" style=\"position:absolute; left:10px; top:20px; width:100px; height:50px\">a</div>"
-    "<div id=\"Layer2\" style=\"position:absolute; width:80px; height:40px\">b</div>";
 
 // The legend as drawn: its client area, its box, and whether a point of the client area is
 // inked (dark enough to be a stroke rather than the background).
@@ -578,9 +583,7 @@ TEST_F(VfxSheet, ThePreviewPlaysTheEffectsAnimationAndTheListDrawsIcons) {
 }
 
 TEST_F(VfxSheet, TheLegendDrawsItsBoxArrowsAndLabels) {
-    load(kTwoLayers);
-    CZynVfxPropSheet& sheet = open(byId(u"Layer1"));
-    CZynVfxDivGuide& legend = sheet.layoutPage()->legend;
+    CZynVfxDivGuide& legend = legendOfTwoLayers();
     CRect client;
     legend.GetClientRect(&client);
     const CRect box = legend.box();
@@ -608,9 +611,7 @@ TEST_F(VfxSheet, TheLegendDrawsItsBoxArrowsAndLabels) {
 // between the heads of each, and nothing beside it (a character no font has is drawn as a
 // box). The width arrow lies under the box, the top arrow left of it, above it.
 TEST_F(VfxSheet, TheLegendsArrowsHaveWholeShaftsBetweenTheirHeads) {
-    load(kTwoLayers);
-    CZynVfxPropSheet& sheet = open(byId(u"Layer1"));
-    CZynVfxDivGuide& legend = sheet.layoutPage()->legend;
+    CZynVfxDivGuide& legend = legendOfTwoLayers();
     const LegendPicture drawn(legend);
     const CRect& client = drawn.client;
     const CRect& box = drawn.box;
@@ -671,9 +672,7 @@ TEST_F(VfxSheet, TheLegendsArrowsHaveWholeShaftsBetweenTheirHeads) {
 // The height arrow right of the box has a whole shaft, with room between it and the box, and
 // its label 高さ right of it: the label is not drawn across the arrow, nor against the box.
 TEST_F(VfxSheet, TheLegendsHeightLabelStandsClearOfItsArrowAndTheBox) {
-    load(kTwoLayers);
-    CZynVfxPropSheet& sheet = open(byId(u"Layer1"));
-    CZynVfxDivGuide& legend = sheet.layoutPage()->legend;
+    CZynVfxDivGuide& legend = legendOfTwoLayers();
     const LegendPicture drawn(legend);
     const CRect& client = drawn.client;
     const CRect& box = drawn.box;
