@@ -225,10 +225,19 @@ TEST(RunJournal, AFolderMadeAgainAtItsNameStays) {
     const std::string site = dir.native("site");
     dir.write("site/old.html", "OLD");
     killedRun(site);
+    struct stat old {};
+    ASSERT_EQ(::stat((site + "/made").c_str(), &old), 0);
     std::filesystem::remove_all(site + "/made");
-    // (Another folder first, so that the new one cannot get the old one's inode back.)
-    std::filesystem::create_directory(site + "/other");
-    std::filesystem::create_directory(site + "/made");
+    // Made anew with another inode: a folder that gets the old one's back is the folder the
+    // run met as far as anyone can tell, so it is moved aside (keeping that inode taken) and
+    // the folder made again.
+    for (int i = 0;; ++i) {
+        std::filesystem::create_directory(site + "/made");
+        struct stat made {};
+        ASSERT_EQ(::stat((site + "/made").c_str(), &made), 0);
+        if (made.st_ino != old.st_ino) break;
+        std::filesystem::rename(site + "/made", site + "/other" + std::to_string(i));
+    }
     for (const ZynRunJournal::Cleared& c : ZynRunJournal::clearLeftovers(site))
         EXPECT_NE(c.what, ZynRunJournal::Cleared::RemovedFolder) << c.path;
     EXPECT_TRUE(std::filesystem::is_directory(site + "/made"));
