@@ -200,6 +200,35 @@ void reserveDecoded(std::u16string& out, std::size_t units) {
     zynPrefault(out.data(), bytes);
 }
 
+// Units of the buffer a decoded text is appended from a piece at a time: small enough to
+// stay in the first-level cache from the converter's writing to the copy.
+constexpr std::size_t kAppendedPieceUnits = 2048;
+
+// Text decoded into out is appended a piece at a time from a small buffer, so that its
+// room is written once and not first filled with zeros.
+void appendWidened(const char* bytes, std::size_t length, std::u16string& out) {
+    char16_t piece[kAppendedPieceUnits];
+    for (std::size_t at = 0; at < length; at += kAppendedPieceUnits) {
+        const std::size_t count = std::min(kAppendedPieceUnits, length - at);
+        widen(bytes + at, count, piece);
+        out.append(piece, count);
+    }
+}
+
+// The converter's reading of source..sourceLimit appended to out; answers ICU's status (the
+// text it wrote before a failure is appended too).
+UErrorCode appendConverted(UConverter* conv, const char*& source, const char* sourceLimit, bool flush,
+                           std::u16string& out) {
+    UChar piece[kAppendedPieceUnits];
+    for (;;) {
+        UChar* target = piece;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_toUnicode(conv, &target, piece + std::size(piece), &source, sourceLimit, nullptr, flush, &status);
+        out.append(reinterpret_cast<const char16_t*>(piece), std::size_t(target - piece));
+        if (status != U_BUFFER_OVERFLOW_ERROR) return status;
+    }
+}
+
 bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16string& out,
                int* invalid, bool flush, bool keepBytes) {
     ConverterPtr conv = openConverter(name);
@@ -209,31 +238,15 @@ bool decodeIcu(const char* name, const char* bytes, std::size_t length, std::u16
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(conv.get(), countingToU, &ctx, nullptr, nullptr, &status);
     if (U_FAILURE(status)) return false;
-    // Decoded straight into out: a byte gives at most one UTF-16 unit in the charsets read
-    // here, so the first size nearly always holds the whole text; it doubles if not.
+    // A byte gives at most one UTF-16 unit in the charsets read here, so the room asked for
+    // first nearly always holds the whole text.
     reserveDecoded(out, length + 64);
-    out.assign(length + 64, u'\0');
-    std::size_t written = 0;
+    out.clear();
     const char* source = bytes;
-    const char* sourceLimit = bytes + length;
-    for (;;) {
-        UChar* begin = reinterpret_cast<UChar*>(out.data());
-        UChar* target = begin + written;
-        status = U_ZERO_ERROR;
-        ucnv_toUnicode(conv.get(), &target, begin + out.size(), &source, sourceLimit, nullptr, flush,
-                       &status);
-        written = static_cast<std::size_t>(target - begin);
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            out.resize(out.size() * 2);
-            continue;
-        }
-        if (U_FAILURE(status)) {
-            out.clear();
-            return false;
-        }
-        break;
+    if (U_FAILURE(appendConverted(conv.get(), source, bytes + length, flush, out))) {
+        out.clear();
+        return false;
     }
-    out.resize(written);
     if (invalid) *invalid = ctx.invalid;
     return true;
 }
@@ -245,8 +258,8 @@ bool decodeTable(const char* name, Plain plain, const char* bytes, std::size_t l
                  int* invalid, bool flush, bool keepBytes) {
     if (plainBytes(bytes, length, plain) < length) return decodeIcu(name, bytes, length, out, invalid, flush, keepBytes);
     reserveDecoded(out, length);
-    out.resize(length);
-    widen(bytes, length, out.data());
+    out.clear();
+    appendWidened(bytes, length, out);
     if (invalid) *invalid = 0;
     return true;
 }
@@ -922,9 +935,7 @@ bool ZynCharsetCodec::Decoder::decode(const char* bytes, std::size_t length, boo
         // Plain bytes read as themselves until the first that is not: before it the converter
         // would hold nothing, so it takes over there.
         const std::size_t plain = plainBytes(bytes, length, s.plain);
-        const std::size_t at = out.size();
-        out.resize(at + plain);
-        widen(bytes, plain, out.data() + at);
+        appendWidened(bytes, plain, out);
         if (plain == length) return true;
         s.conv = openConverter(s.name);
         if (!s.conv) return false;
@@ -935,26 +946,10 @@ bool ZynCharsetCodec::Decoder::decode(const char* bytes, std::size_t length, boo
         length -= plain;
     }
     const char* source = bytes;
-    const char* const sourceLimit = bytes + length;
-    // A byte gives at most one unit in these charsets (four bytes two), and the converter may
-    // hold a few from the piece before: the room is grown until the converter is done.
-    std::size_t written = out.size();
-    const std::size_t from = written;
-    out.resize(written + length + 16);
-    for (;;) {
-        UChar* const begin = reinterpret_cast<UChar*>(out.data());
-        UChar* target = begin + written;
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_toUnicode(s.conv.get(), &target, begin + out.size(), &source, sourceLimit, nullptr, last, &status);
-        written = static_cast<std::size_t>(target - begin);
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            out.resize(out.size() + length / 2 + 64);
-            continue;
-        }
-        out.resize(written);
-        if (s.gb) readGbAsBrowsers(out.data() + from, written - from);
-        return U_SUCCESS(status);
-    }
+    const std::size_t from = out.size();
+    const UErrorCode status = appendConverted(s.conv.get(), source, bytes + length, last, out);
+    if (s.gb) readGbAsBrowsers(out.data() + from, out.size() - from);
+    return U_SUCCESS(status);
 }
 
 int ZynCharsetCodec::Decoder::invalid() const { return state_ ? state_->ctx.invalid : 0; }
