@@ -17,6 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kShiftJis = 1, kIso2022Jp = 2, kEucJp = 3, kUtf8 = 4, kGb18030 = 5, kEmpty = 6,
@@ -97,30 +101,6 @@ int weight(char16_t c, bool chineseCandidate) {
     return 0;
 }
 
-// The control characters that text does not hold (a few in a text page are tolerated).
-constexpr bool strayControl(unsigned char c) {
-    return c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1B && c != 0x0E && c != 0x0F;
-}
-
-bool binaryBytes(const unsigned char* p, std::size_t n) {
-    // Counted without a branch a byte: text pages are long, and their line ends, tabs and
-    // letters mix at random.
-    static constexpr auto kStray = [] {
-        std::array<unsigned char, 256> table{};
-        for (int c = 0; c < 256; ++c) table[std::size_t(c)] = strayControl(static_cast<unsigned char>(c)) ? 1 : 0;
-        return table;
-    }();
-    std::size_t controls = 0, zeros = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        zeros += p[i] == 0;
-        controls += kStray[p[i]];
-    }
-    // A NUL or two slipped into a long chapter leave it a page; compressed or machine data
-    // holds one in 256 bytes or more.
-    const bool fewZeros = zeros <= 1 || zeros * 1000 <= n;
-    return !fewZeros || controls * 100 > n;
-}
-
 // The number of bytes beyond ASCII, eight at a time.
 std::size_t countHigh(const unsigned char* p, std::size_t n) {
     std::size_t count = 0, i = 0;
@@ -182,6 +162,92 @@ bool hasIso2022Escapes(const unsigned char* p, std::size_t n) {
             return true;
     }
     return false;
+}
+
+// The control characters that text does not hold (a few in a text page are tolerated).
+constexpr bool strayControl(unsigned char c) {
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1B && c != 0x0E && c != 0x0F;
+}
+
+constexpr auto kStray = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[std::size_t(c)] = strayControl(static_cast<unsigned char>(c)) ? 1 : 0;
+    return table;
+}();
+
+// What one pass over n bytes finds: the NUL bytes and stray control characters of the first
+// `sample` of them, and the first byte beyond ASCII and the first ESC before it.
+struct ByteScan {
+    std::size_t zeros = 0, controls = 0, sample = 0;
+    std::size_t firstHigh = 0;    // n when there is none
+    std::size_t firstEscape = 0;  // n when there is none before firstHigh
+    // A NUL or two slipped into a long chapter leave it a page; compressed or machine data
+    // holds one in 256 bytes or more.
+    bool binary() const {
+        const bool fewZeros = zeros <= 1 || zeros * 1000 <= sample;
+        return !fewZeros || controls * 100 > sample;
+    }
+};
+
+// One pass over the first `sample` bytes (at most n) counting NULs and stray controls, and,
+// with Places, looking for the first byte beyond ASCII and the first ESC, through all n
+// bytes while none beyond ASCII is found. Sixteen bytes at a step: text holds line ends and
+// tabs every few words, so the stray ones are told from them without a branch.
+template <bool Places>
+ByteScan scanBytes(const unsigned char* p, std::size_t n, std::size_t sample) {
+    ByteScan scan;
+    scan.sample = std::min(n, sample);
+    scan.firstHigh = scan.firstEscape = n;
+    bool looking = Places;
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), c1F = _mm_set1_epi8(0x1F), c09 = _mm_set1_epi8(0x09),
+                  c06 = _mm_set1_epi8(0x06), c0B = _mm_set1_epi8(0x0B), esc = _mm_set1_epi8(0x1B);
+    for (; i + 16 <= scan.sample; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Below 0x20, and not a tab, line end, form feed, SO, SI (0x09..0x0F but 0x0B) or ESC.
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, c1F), v);
+        const __m128i fromTab = _mm_sub_epi8(v, c09);
+        const __m128i tabToSi = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, c06), fromTab);
+        const __m128i isEscape = _mm_cmpeq_epi8(v, esc);
+        const __m128i allowed = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(v, c0B), tabToSi), isEscape);
+        if (const unsigned stray = unsigned(_mm_movemask_epi8(_mm_andnot_si128(allowed, control)))) {
+            scan.controls += unsigned(__builtin_popcount(stray));
+            scan.zeros += unsigned(__builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))));
+        }
+        if (looking) {
+            const unsigned escapes = unsigned(_mm_movemask_epi8(isEscape));
+            if (escapes && scan.firstEscape == n) scan.firstEscape = i + unsigned(__builtin_ctz(escapes));
+            if (const unsigned high = unsigned(_mm_movemask_epi8(v))) {
+                scan.firstHigh = i + unsigned(__builtin_ctz(high));
+                looking = false;
+            }
+        }
+    }
+#endif
+    for (; i < scan.sample; ++i) {
+        scan.zeros += p[i] == 0;
+        scan.controls += kStray[p[i]];
+        if (looking) {
+            if (p[i] == 0x1B && scan.firstEscape == n) scan.firstEscape = i;
+            if (p[i] >= 0x80) {
+                scan.firstHigh = i;
+                looking = false;
+            }
+        }
+    }
+    if (looking) {
+        // Past the sample only the first byte beyond ASCII is looked for; ESC is rare in a
+        // page, and looked for after it when none was in the sample.
+        scan.firstHigh = i + firstNonAscii(p + i, n - i);
+        if (scan.firstEscape == n) {
+            const void* at = std::memchr(p + i, 0x1B, scan.firstHigh - i);
+            if (at) scan.firstEscape = std::size_t(static_cast<const unsigned char*>(at) - p);
+        }
+    }
+    // An ESC of the block that held the first byte beyond ASCII may come after it.
+    if (scan.firstEscape > scan.firstHigh) scan.firstEscape = n;
+    return scan;
 }
 
 // The most ICU's hints add to a candidate's score (a confidence of 100, over 200).
@@ -445,13 +511,15 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
     const std::size_t limit = sampleBytes ? sampleBytes : length;
     std::size_t n = std::min(length, limit);
     if (int wide = utf16ByZeros(p, n)) return wide;
-    if (binaryBytes(p, n)) return kNone;
+    const ByteScan scan = scanBytes<true>(p, length, n);
+    if (scan.binary()) return kNone;
 
     // ASCII says nothing about the charset: the sample is taken from the first byte beyond
     // ASCII, wherever it lies (a long English page may hold its one non-ASCII character
     // near the end). A page that has none is ASCII throughout.
-    const unsigned char* firstHigh = p + firstNonAscii(p, length);
-    if (firstHigh == p + length) return hasIso2022Escapes(p, length) ? kIso2022Jp : asciiCharset;
+    const unsigned char* firstHigh = p + scan.firstHigh;
+    if (firstHigh == p + length)
+        return hasIso2022Escapes(p + scan.firstEscape, length - scan.firstEscape) ? kIso2022Jp : asciiCharset;
     const std::size_t start = static_cast<std::size_t>(firstHigh - p);
     n = std::min(length - start, limit);
     bytes += start;
@@ -572,9 +640,11 @@ int ZynCharsetDetector::fewestIllFormed(const char* bytes, std::size_t length) {
 }
 
 std::string ZynCharsetDetector::foreignCharset(const char* bytes, std::size_t length) {
-    if (!bytes || length == 0 || bomCharset(bytes, length, nullptr) || looksBinary(bytes, length)) return std::string();
+    if (!bytes || length == 0 || bomCharset(bytes, length, nullptr)) return std::string();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-    const std::size_t start = firstNonAscii(p, length);
+    const ByteScan scan = scanBytes<true>(p, length, kSampleBytes);
+    if (scan.binary()) return std::string();
+    const std::size_t start = scan.firstHigh;
     if (start == length) return std::string();
     const std::size_t n = std::min(length - start, kSampleBytes);
     if (ZynCharsetCodec::isUtf8(bytes + start, n, start + n == length)) return std::string();
@@ -584,7 +654,20 @@ std::string ZynCharsetDetector::foreignCharset(const char* bytes, std::size_t le
 
 bool ZynCharsetDetector::looksBinary(const char* bytes, std::size_t length) {
     if (!bytes) return false;
-    return binaryBytes(reinterpret_cast<const unsigned char*>(bytes), std::min(length, kSampleBytes));
+    return scanBytes<false>(reinterpret_cast<const unsigned char*>(bytes), length, kSampleBytes).binary();
+}
+
+ZynCharsetDetector::ByteSurvey ZynCharsetDetector::survey(const char* bytes, std::size_t length) {
+    ByteSurvey survey;
+    if (!bytes) return survey;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const ByteScan scan = scanBytes<true>(p, length, kSampleBytes);
+    survey.binary = scan.binary();
+    survey.firstNonAscii = scan.firstHigh;
+    survey.firstEscape = scan.firstEscape;
+    survey.iso2022Escapes =
+        scan.firstHigh == length && hasIso2022Escapes(p + scan.firstEscape, length - scan.firstEscape);
+    return survey;
 }
 
 bool ZynCharsetDetector::looksUtf32(const char* bytes, std::size_t length) {
@@ -603,14 +686,14 @@ bool ZynCharsetDetector::looksUtf32(const char* bytes, std::size_t length) {
     return little * 10 >= units * 9 || big * 10 >= units * 9;
 }
 
-bool ZynCharsetDetector::plainlyIn(const char* bytes, std::size_t length, int charset) {
+bool ZynCharsetDetector::plainlyIn(const char* bytes, std::size_t length, int charset, const ByteSurvey* survey) {
     if (!bytes || length == 0) return false;
     if (bomCharset(bytes, length, nullptr) == charset) return true;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     if (charset == kUtf16Le || charset == kUtf16Be)
         return utf16ByZeros(p, std::min(length, kSampleBytes)) == charset;
-    const std::size_t start = firstNonAscii(p, length);
-    if (charset == kIso2022Jp) return start == length && hasIso2022Escapes(p, length);
+    const std::size_t start = survey ? survey->firstNonAscii : firstNonAscii(p, length);
+    if (charset == kIso2022Jp) return start == length && (survey ? survey->iso2022Escapes : hasIso2022Escapes(p, length));
     if (start == length) return false;
     const std::size_t n = std::min(length - start, kSampleBytes);
     const bool whole = start + n == length;

@@ -58,6 +58,18 @@ public:
     // Judged on the first kSampleBytes bytes.
     static bool looksBinary(const char* bytes, std::size_t length);
 
+    // What one pass over the bytes tells of them, for the questions a declared charset is
+    // weighed by: looksBinary, the place of the first byte beyond ASCII and of the first ESC
+    // before it (length when there is none), and whether bytes all ASCII hold ISO-2022-JP's
+    // escapes. No bytes survey as text that is not ASCII.
+    struct ByteSurvey {
+        bool binary = false;
+        std::size_t firstNonAscii = 0;
+        std::size_t firstEscape = 0;
+        bool iso2022Escapes = false;
+    };
+    static ByteSurvey survey(const char* bytes, std::size_t length);
+
     // Whether the bytes are UTF-32 text, which no charset of CodeConv reads: they start with
     // its byte-order mark, or nearly every four bytes hold a character below U+10000 with
     // the same two zero bytes (judged on the first 4 KB).
@@ -69,7 +81,8 @@ public:
     // beyond ASCII; in Shift_JIS, EUC-JP or GB18030, at least kPlainCharacters characters
     // beyond ASCII, half of them or more kana, CJK punctuation or the common kanji (hanzi)
     // of the language, with no more ill-formed sequences than a few stray ones. Judged on
-    // a sample of kSampleBytes from the first byte beyond ASCII.
+    // a sample of kSampleBytes from the first byte beyond ASCII. `survey`, when given, is the
+    // survey of the same bytes, which spares looking through them again.
     static constexpr std::size_t kPlainCharacters = 20;
-    static bool plainlyIn(const char* bytes, std::size_t length, int charset);
+    static bool plainlyIn(const char* bytes, std::size_t length, int charset, const ByteSurvey* survey = nullptr);
 };

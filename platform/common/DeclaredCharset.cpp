@@ -212,19 +212,22 @@ bool ZynDeclaredCharset::givesWay(const char* bytes, std::size_t length, int dec
     if (declared == CodeConv::CHARSET_UTF16LE || declared == CodeConv::CHARSET_UTF16BE)
         return ZynCharsetDetector::bomCharset(bytes, length, nullptr) != declared;
     // What binary data holds is no declaration; windows-1252 would read every byte of it.
-    if (ZynCharsetDetector::looksBinary(bytes, length)) return true;
+    // The bytes are looked through once for it and for the evidence below.
+    const ZynCharsetDetector::ByteSurvey survey = ZynCharsetDetector::survey(bytes, length);
+    if (survey.binary) return true;
     const int bom = ZynCharsetDetector::bomCharset(bytes, length, nullptr);
     if (bom) return bom != declared;
     // Escapes in 7-bit bytes, which every other charset reads too, and well-formed UTF-8
     // beyond ASCII, which bytes of another charset hardly ever are, outweigh any name (the
     // content is then what detection finds).
     for (int plain : {CodeConv::CHARSET_UTF8, CodeConv::CHARSET_ISO2022JP})
-        if (declared != plain && ZynCharsetDetector::plainlyIn(bytes, length, plain)) return true;
+        if (declared != plain && ZynCharsetDetector::plainlyIn(bytes, length, plain, &survey)) return true;
     // Mostly kana and common kanji outweigh only a declared windows-1252, which every byte
     // fits: fitting the bytes of another legacy charset is evidence of its own.
     if (declared != CodeConv::CHARSET_WINDOWS1252) return false;
     const int found = find();
-    return found != declared && CodeConv::IsCharsetCode(found) && ZynCharsetDetector::plainlyIn(bytes, length, found);
+    return found != declared && CodeConv::IsCharsetCode(found) &&
+           ZynCharsetDetector::plainlyIn(bytes, length, found, &survey);
 }
 
 int ZynDeclaredCharset::settle(const char* bytes, std::size_t length, int declared, int found) {
@@ -244,12 +247,10 @@ int ZynDeclaredCharset::settle(const char* bytes, std::size_t length, int declar
 
 int ZynDeclaredCharset::settleUnread(const char* bytes, std::size_t length, const std::function<int()>& find) {
     if (!bytes || length == 0) return find();
-    if (ZynCharsetDetector::looksBinary(bytes, length) || ZynCharsetDetector::bomCharset(bytes, length, nullptr))
-        return find();
+    const ZynCharsetDetector::ByteSurvey survey = ZynCharsetDetector::survey(bytes, length);
+    if (survey.binary || ZynCharsetDetector::bomCharset(bytes, length, nullptr)) return find();
     for (int plain : {CodeConv::CHARSET_UTF8, CodeConv::CHARSET_ISO2022JP})
-        if (ZynCharsetDetector::plainlyIn(bytes, length, plain)) return find();
-    const bool ascii = std::none_of(bytes, bytes + length, [](char c) {
-        return static_cast<unsigned char>(c) >= 0x80 || c == 0x1B;
-    });
+        if (ZynCharsetDetector::plainlyIn(bytes, length, plain, &survey)) return find();
+    const bool ascii = survey.firstNonAscii == length && survey.firstEscape == length;
     return ascii ? CodeConv::CHARSET_ASCII : CodeConv::CHARSET_NONE;
 }

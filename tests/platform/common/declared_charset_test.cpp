@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -346,4 +347,75 @@ TEST(DeclaredCharset, ALabelBrowsersDoNotKnowDeclaresNothing) {
     EXPECT_EQ(written.source(), ZynDeclaredCharset::NONE);
     EXPECT_EQ(written.agreed(), 0);
     EXPECT_TRUE(written.codes().empty());
+}
+
+namespace {
+
+// The survey's answers as their definitions give them, a byte at a time.
+ZynCharsetDetector::ByteSurvey surveyByDefinition(const std::string& bytes) {
+    const std::size_t n = bytes.size(), sample = std::min(n, ZynCharsetDetector::kSampleBytes);
+    std::size_t zeros = 0, controls = 0;
+    for (std::size_t i = 0; i < sample; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        zeros += c == 0;
+        controls += c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1B && c != 0x0E && c != 0x0F;
+    }
+    ZynCharsetDetector::ByteSurvey s;
+    s.binary = (zeros > 1 && zeros * 1000 > sample) || controls * 100 > sample;
+    s.firstNonAscii = n;
+    for (std::size_t i = 0; i < n && s.firstNonAscii == n; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) s.firstNonAscii = i;
+    s.firstEscape = std::min(bytes.find('\x1B'), n);
+    if (s.firstEscape > s.firstNonAscii) s.firstEscape = n;
+    for (const char* escape : {"\x1B$B", "\x1B$@", "\x1B$(", "\x1B(J", "\x1B(I"})
+        s.iso2022Escapes = s.iso2022Escapes || (s.firstNonAscii == n && bytes.find(escape) != std::string::npos);
+    return s;
+}
+
+}  // namespace
+
+// The one pass that weighs a declared charset finds a binary byte, a byte beyond ASCII and an
+// escape wherever they stand: the first or last byte, inside a block of sixteen or 32, on
+// either side of a block's edge, in the short rest after the blocks, past the sample that
+// binary bytes are counted in; line ends, tabs and the other controls text holds count for
+// nothing.
+TEST(DeclaredCharset, OneSurveyFindsEachKindOfByteAnywhere) {
+    const std::string text = "<p>A line\tof text</p>\r\n";
+    auto textOf = [&](std::size_t n) {
+        std::string s;
+        while (s.size() < n) s += text;
+        s.resize(n);
+        return s;
+    };
+    const std::string marks[] = {"\x80", "\xFF", "\xE3\x81\x82", std::string(1, '\0'), std::string(2, '\0'),
+                                 "\x01", "\x0B", "\x1F", "\x7F", "\x1B$B", "\x1B(X", "\x1B", "\xC3\xA9\x1B$B",
+                                 "\x0E\x0F\x0C"};
+    const std::size_t sample = ZynCharsetDetector::kSampleBytes;
+    for (std::size_t length : {std::size_t(1), std::size_t(3), std::size_t(15), std::size_t(16), std::size_t(17),
+                               std::size_t(31), std::size_t(32), std::size_t(33), std::size_t(47), std::size_t(100),
+                               std::size_t(1000), sample + 37}) {
+        for (std::size_t at : {std::size_t(0), std::size_t(1), std::size_t(7), std::size_t(14), std::size_t(15),
+                               std::size_t(16), std::size_t(20), std::size_t(31), std::size_t(32), std::size_t(45),
+                               std::size_t(99), length - 1, length - 2, length - 3, sample - 1, sample, sample + 2}) {
+            for (const std::string& mark : marks) {
+                if (at >= length) continue;
+                std::string bytes = textOf(length);
+                bytes.replace(at, std::min(mark.size(), length - at), mark.substr(0, length - at));
+                // A second mark further on: the first one found must be the first one there.
+                if (at + 20 < length) bytes[at + 20] = mark[0];
+                SCOPED_TRACE("length " + std::to_string(length) + ", mark at " + std::to_string(at) + ": byte " +
+                             std::to_string(static_cast<unsigned char>(mark[0])));
+                const ZynCharsetDetector::ByteSurvey want = surveyByDefinition(bytes);
+                const ZynCharsetDetector::ByteSurvey got = ZynCharsetDetector::survey(bytes.data(), bytes.size());
+                EXPECT_EQ(got.binary, want.binary);
+                EXPECT_EQ(ZynCharsetDetector::looksBinary(bytes.data(), bytes.size()), want.binary);
+                EXPECT_EQ(got.firstNonAscii, want.firstNonAscii);
+                EXPECT_EQ(got.firstEscape, want.firstEscape);
+                EXPECT_EQ(got.iso2022Escapes, want.iso2022Escapes);
+                for (int charset : {CodeConv::CHARSET_UTF8, CodeConv::CHARSET_ISO2022JP})
+                    EXPECT_EQ(ZynCharsetDetector::plainlyIn(bytes.data(), bytes.size(), charset, &got),
+                              ZynCharsetDetector::plainlyIn(bytes.data(), bytes.size(), charset));
+            }
+        }
+    }
 }
