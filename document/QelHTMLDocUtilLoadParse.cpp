@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -223,11 +224,17 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
     phpFragment = fragment != nullptr;
 
     // The HTML, HEAD and BODY the page did not write are made as new markup is, in the case
-    // of the page's tags.
+    // of the page's tags. The tags are counted for it once: the host, which weighs the case
+    // of new markup by the same count, is told it, the skeleton's tags counted as they end.
     Element* written = document->getHTMLElement(false);
-    const bool lowerSkeleton = (!written || !document->getHEADElement(written, false) ||
-                                !document->getBODYElement(written, false)) &&
-                               !document->isLowerCaseMarkup() && document->hasMostlyLowerCaseTags();
+    Element* const writtenHead = written ? document->getHEADElement(written, false) : nullptr;
+    Element* const writtenBody = written ? document->getBODYElement(written, false) : nullptr;
+    std::optional<Document::TagCases> tagCases;
+    if ((!written || !writtenHead || !writtenBody) && !document->isLowerCaseMarkup())
+        tagCases = document->countTagCases();
+    const bool lowerSkeleton = tagCases && tagCases->mostlyLower();
+    Document::TagCases skeletonAsRead;
+    for (const Element* e : {written, writtenHead, writtenBody}) skeletonAsRead += Document::tagCasesOf(e);
     if (lowerSkeleton) document->setLowerCaseMarkup(true);
     Element* html = document->getHTMLElement(true);
     Element* head = html ? document->getHEADElement(html, true) : nullptr;
@@ -251,7 +258,15 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
         body->omitTag();
     }
 
-    setDocument(document);
+    {
+        std::optional<Document::TagCasesKnown> known;
+        if (tagCases) {
+            *tagCases -= skeletonAsRead;
+            for (const Element* e : {html, head, body}) *tagCases += Document::tagCasesOf(e);
+            known.emplace(*document, *tagCases);
+        }
+        setDocument(document);
+    }
     if (coreAdapter && !job.skeleton && !job.wideText) coreAdapter->keepReadText(std::move(conv));
     return CodeConv::Charset(coreAdapter ? coreAdapter->getCharset() : 0);
 }

@@ -331,18 +331,35 @@ Element* Document::createElement(const std::u16string& tagName) {
     return e;
 }
 
-bool Document::hasMostlyLowerCaseTags() const {
-    long lower = 0, upper = 0;
-    ZynTreeOps::forEachBelow(static_cast<const Node*>(this), [&](const Node* node) {
-        if (node->getNodeType() != Node::ELEMENT_NODE) return;
-        const auto* e = static_cast<const Element*>(node);
-        if (e->id_ > 0 && (e->eflags_ & Element::EF_START_TAG) && !(e->eflags_ & Element::EF_XML_NAME)) {
-            if (e->eflags_ & Element::EF_NAME_LOWER) ++lower;
-            else if (!(e->eflags_ & Element::EF_NAME_MIXED)) ++upper;
-        }
-    });
-    return lower > upper;
+Document::TagCases Document::tagCasesOf(const Element* e) {
+    TagCases cases;
+    if (e && e->id_ > 0 && (e->eflags_ & Element::EF_START_TAG) && !(e->eflags_ & Element::EF_XML_NAME)) {
+        if (e->eflags_ & Element::EF_NAME_LOWER) ++cases.lower;
+        else if (!(e->eflags_ & Element::EF_NAME_MIXED)) ++cases.upper;
+    }
+    return cases;
 }
+
+Document::TagCases Document::countTagCases() const {
+    TagCases cases;
+    ZynTreeOps::forEachBelow(static_cast<const Node*>(this), [&](const Node* node) {
+        if (node->getNodeType() == Node::ELEMENT_NODE) cases += tagCasesOf(static_cast<const Element*>(node));
+    });
+    return cases;
+}
+
+bool Document::hasMostlyLowerCaseTags() const {
+    if (tagCasesKnown_ && tagCasesAt_ == changeCount_) return knownTagCases_.mostlyLower();
+    return countTagCases().mostlyLower();
+}
+
+Document::TagCasesKnown::TagCasesKnown(Document& document, const TagCases& cases) : document_(document) {
+    document_.tagCasesKnown_ = true;
+    document_.knownTagCases_ = cases;
+    document_.tagCasesAt_ = document_.changeCount_;
+}
+
+Document::TagCasesKnown::~TagCasesKnown() { document_.tagCasesKnown_ = false; }
 
 Element* Document::createDefElement(int elementId) {
     std::u16string_view name = zynElementNameFromId(elementId);

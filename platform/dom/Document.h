@@ -103,9 +103,40 @@ public:
     // written as they stand. Off by default: new markup is upper case.
     bool isLowerCaseMarkup() const { return lowerCaseMarkup_ || wellFormed_; }
     void setLowerCaseMarkup(bool on) { lowerCaseMarkup_ = on; }
+    // The start tags of known HTML elements written in lower and in upper case (tags of mixed
+    // case count for neither): of the whole tree, and of one element (none for null).
+    struct TagCases {
+        long lower = 0, upper = 0;
+        bool mostlyLower() const { return lower > upper; }
+        TagCases& operator+=(const TagCases& other) {
+            lower += other.lower;
+            upper += other.upper;
+            return *this;
+        }
+        TagCases& operator-=(const TagCases& other) {
+            lower -= other.lower;
+            upper -= other.upper;
+            return *this;
+        }
+    };
+    TagCases countTagCases() const;
+    static TagCases tagCasesOf(const Element* element);
     // Whether more start tags of known HTML elements are written in lower case than in
-    // upper case (tags of mixed case count for neither).
+    // upper case: countTagCases().mostlyLower(), or what a TagCasesKnown tells.
     bool hasMostlyLowerCaseTags() const;
+    // While one lives, the document's tag cases are the ones it was given (those of the tree
+    // as it stands, which a load has from its reading) and not counted again, unless the tree
+    // changes meanwhile.
+    class TagCasesKnown {
+    public:
+        TagCasesKnown(Document& document, const TagCases& cases);
+        ~TagCasesKnown();
+        TagCasesKnown(const TagCasesKnown&) = delete;
+        TagCasesKnown& operator=(const TagCasesKnown&) = delete;
+
+    private:
+        Document& document_;
+    };
     // The codes the page's bytes used for characters that their charset holds at more than
     // one (CodeConv::GetCodeChoices of its reading): a save in that charset writes them.
     const ZynCharsetCodec::CodeChoices& getCodeChoices() const { return codeChoices_; }
@@ -275,6 +306,10 @@ private:
     int jspVersion_ = 0;
     bool tearingDown_ = false;
     unsigned long changeCount_ = 0;
+    // The tag cases a TagCasesKnown gives, at the change count they hold for.
+    bool tagCasesKnown_ = false;
+    TagCases knownTagCases_;
+    unsigned long tagCasesAt_ = 0;
     // A node came into the tree carrying update flags without its new ancestors marked (the
     // parser's moves): endUpdate then looks at every node, not only below marked ones.
     bool looseFlags_ = false;
