@@ -693,7 +693,8 @@ bool ZynCharsetDetector::plainlyIn(const char* bytes, std::size_t length, int ch
     if (charset == kUtf16Le || charset == kUtf16Be)
         return utf16ByZeros(p, std::min(length, kSampleBytes)) == charset;
     const std::size_t start = survey ? survey->firstNonAscii : firstNonAscii(p, length);
-    if (charset == kIso2022Jp) return start == length && (survey ? survey->iso2022Escapes : hasIso2022Escapes(p, length));
+    if (charset == kIso2022Jp)
+        return start == length && (survey ? survey->iso2022Escapes : hasIso2022Escapes(p, length));
     if (start == length) return false;
     const std::size_t n = std::min(length - start, kSampleBytes);
     const bool whole = start + n == length;

@@ -61,7 +61,7 @@ public:
     // What one pass over the bytes tells of them, for the questions a declared charset is
     // weighed by: looksBinary, the place of the first byte beyond ASCII and of the first ESC
     // before it (length when there is none), and whether bytes all ASCII hold ISO-2022-JP's
-    // escapes. No bytes survey as text that is not ASCII.
+    // escapes.
     struct ByteSurvey {
         bool binary = false;
         std::size_t firstNonAscii = 0;
