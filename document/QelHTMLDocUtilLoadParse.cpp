@@ -149,9 +149,13 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
             if (const int declared = CAutoCodeConv::validDeclaredCharset(data, length))
                 text = conv->Import(data, length, declared, true);
         }
-        const ZynDeclaredCharset declarations = ZynDeclaredCharset::ofBytes(data, length);
-        if (!text && length > 0 && conv->GetCharset() == CodeConv::CHARSET_NONE && coreAdapter &&
-            coreAdapter->readsIllFormedPages() && !declarations.unread()) {
+        // What the page declares is looked for in its bytes only for such a reading: a page
+        // read is told it by its tree.
+        const bool readIllFormed = !text && length > 0 && conv->GetCharset() == CodeConv::CHARSET_NONE &&
+                                   coreAdapter && coreAdapter->readsIllFormedPages();
+        const ZynDeclaredCharset declarations =
+            readIllFormed ? ZynDeclaredCharset::ofBytes(data, length) : ZynDeclaredCharset();
+        if (readIllFormed && !declarations.unread()) {
             // A host that takes such a page reads it in the charset it declares, else in the
             // one that reads the most of it; binary data stays refused, and so does a page
             // declaring a charset the converter does not read, or declaring none and plainly
