@@ -243,14 +243,18 @@ struct ZynSerializer::Writer {
         else out.put(u'>');
     }
 
-    // At least as many characters as the start tag is written in, told without writing it.
-    static std::size_t startTagBound(const Element* e, bool asWritten) {
-        if (asWritten && (e->eflags_ & Element::EF_RAW_START) && e->extras_) return e->extras_->rawStart.size();
+    // Whether the start tag is surely written in at most `keep` characters, told without
+    // writing it (and without looking past the attributes that fill `keep`).
+    static bool startTagWithin(const Element* e, bool asWritten, std::size_t keep) {
+        if (asWritten && (e->eflags_ & Element::EF_RAW_START) && e->extras_) return e->extras_->rawStart.size() <= keep;
         const ZynElementInfo* info = zynElementInfo(e->getElementID());
         const std::size_t table = info && info->name ? std::char_traits<char16_t>::length(info->name) : 0;
         std::size_t bound = 4 + std::max(table, writtenName(e).size());  // '<', the name, " />"
-        for (const auto& a : e->attrs_) bound += 4 + a->name_.size() + a->raw_.size();  // ' ', '=', the quotes
-        return bound;
+        for (const auto& a : e->attrs_) {
+            if (bound > keep) return false;
+            bound += 4 + a->name_.size() + a->raw_.size();  // ' ', '=', the quotes
+        }
+        return bound <= keep;
     }
 
     // The last `keep` characters of a start tag written from its attributes: its close and
@@ -488,7 +492,7 @@ void ZynSerializer::appendEndTag(const Element* e, bool asWritten, std::u16strin
 
 void ZynSerializer::appendStartTagPart(const Element* e, bool asWritten, std::size_t keep, bool fromEnd,
                                        std::u16string& out) {
-    if (Writer::startTagBound(e, asWritten) <= keep) {
+    if (Writer::startTagWithin(e, asWritten, keep)) {
         // Kept whole: written in place.
         AppendOut to(out);
         Writer::putStartTag(e, asWritten, htmlTagCase(), to);
