@@ -35,13 +35,15 @@ public:
         if (at_ == end_) makeRoom(1);
         *at_++ = c;
     }
-    void put(std::u16string_view s) {
+    // Kept inline in the page's walk, where a call for each piece of markup would cost more
+    // than the copy (the compiler would otherwise decide by the size of this file).
+    [[gnu::always_inline]] void put(std::u16string_view s) {
         if (std::size_t(end_ - at_) < s.size()) makeRoom(s.size());
         std::char_traits<char16_t>::copy(at_, s.data(), s.size());
         at_ += s.size();
     }
     // A tag name under the case option.
-    void putName(std::u16string_view name, int caseType) {
+    [[gnu::always_inline]] void putName(std::u16string_view name, int caseType) {
         put(name);
         if (caseType == FormatOption::TAGCASE_LOWER)
             for (char16_t* c = at_ - name.size(); c < at_; ++c) *c = lowerAscii(*c);
