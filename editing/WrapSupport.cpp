@@ -27,7 +27,7 @@ Element* paragraphAround(Node* node) {
 
 int endOffsetOf(const Node* n) {
     if (!n) return 0;
-    if (const auto* c = dynamic_cast<const CharacterData*>(n)) return c->getLength();
+    if (const CharacterData* c = zynCharacterData(n)) return c->getLength();
     return n->getChildLength();
 }
 

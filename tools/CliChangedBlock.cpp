@@ -340,32 +340,42 @@ bool writtenPartAt(const Place& place, std::size_t keep, bool fromEnd, std::u16s
     return true;
 }
 
-// leadOf from `start` on, stopped once `kept` characters are had.
+// leadOf from `start` on, stopped once `kept` characters are had. The parts are written
+// into the lead itself, each turned round as it comes, and the whole turned round at the
+// end: no part needs a string of its own.
 bool keptLead(Place start, std::size_t kept, std::u16string& lead, bool& cut) {
-    std::vector<std::u16string> parts;  // from the run backwards
-    parts.reserve(16);
-    std::size_t had = 0;
+    lead.clear();
+    lead.reserve(kept);
     cut = false;
     for (Place at = start; at.node && at.node->getNodeType() != Node::DOCUMENT_NODE;) {
-        std::u16string part;
-        if (!writtenPartAt(at, kept, true, part)) return false;
-        const bool found = cutToLineStart(part, parts);
-        had += part.size();
-        parts.push_back(std::move(part));
+        std::size_t from = lead.size();
+        if (!writtenPartAt(at, kept, true, lead)) return false;
+        // cutToLineStart on the part at hand: the part read before it (nearer the run) is the
+        // end of the lead, turned round, so its first character is the lead's last.
+        std::size_t end = lead.size();
+        while (end > from && !isLineEnd(lead[end - 1])) --end;
+        const bool found = end > from;
+        if (found) {
+            const bool cr = lead[end - 1] == u'\r';
+            lead.erase(from, end - from);
+            if (cr && from > 0 && lead[from - 1] == u'\n') lead.erase(--from, 1);
+        }
+        std::reverse(lead.begin() + std::ptrdiff_t(from), lead.end());
         if (found) break;
-        if (had >= kept) {
+        if (lead.size() >= kept) {
             cut = true;
             break;
         }
         at = stepBack(at);
     }
-    lead = joinedBackwards(parts);
+    std::reverse(lead.begin(), lead.end());
     return true;
 }
 
 // trailOf from `start` on, stopped once `kept` characters are had.
 bool keptTrail(Place start, std::size_t kept, std::u16string& trail, bool& cut) {
     trail.clear();
+    trail.reserve(kept);
     cut = false;
     for (Place at = start; at.node && at.node->getNodeType() != Node::DOCUMENT_NODE;) {
         const std::size_t from = trail.size();

@@ -32,6 +32,8 @@ CliFileOutput::~CliFileOutput() { flush(); }
 
 void CliFileOutput::write(const char* bytes, std::size_t length) {
     if (before_) before_->flush();
+    // The buffer's room made once, not grown through copies line by line.
+    if (held_.capacity() < kHeldBytes) held_.reserve(kHeldBytes);
     held_.append(bytes, length);
     if (held_.size() >= kHeldBytes || before_) flush();
 }

@@ -4,16 +4,22 @@
 #include "platform/common/CodeConv.h"
 #include "platform/common/ReportText.h"
 #include "platform/dom/DOMError.h"
+#include "platform/dom/Entities.h"
 #include "platform/windows/CString.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace zynedit {
 
 std::u16string fromUtf8(std::string_view text) { return zynUtf8ToUtf16(text); }
 
 std::string toUtf8(std::u16string_view text) {
+    // ASCII, most of what is printed, goes over a unit to a byte.
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
+        return std::string(text.begin(), text.end());
     // The marks of characters' codes in a page's source (DuplicateCodes.h) are not shown.
     if (std::none_of(text.begin(), text.end(), ZynCharsetCodec::isCodePlaceMark)) return zynUtf16ToUtf8(text);
     std::u16string shown(text);
@@ -103,14 +109,15 @@ namespace {
 // Lines as views into the text (see splitLines).
 std::vector<std::u16string_view> lineViews(std::u16string_view text) {
     std::vector<std::u16string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
+    const char16_t* const begin = text.data();
+    const char16_t* const end = begin + text.size();
+    const char16_t* start = begin;
+    for (const char16_t* p = begin; (p = zynFindAnyUnit(p, end, u'\r', u'\n', u'\n')) != end;) {
+        lines.emplace_back(start, std::size_t(p - start));
+        if (*p == u'\r' && p + 1 < end && p[1] == u'\n') ++p;
+        start = ++p;
     }
-    if (start < text.size()) lines.push_back(text.substr(start));
+    if (start < end) lines.emplace_back(start, std::size_t(end - start));
     return lines;
 }
 
@@ -137,25 +144,44 @@ std::string quoted(std::u16string_view text, std::size_t width) {
 
 namespace {
 
-// The part of a line shown when it is longer than the width: a window that starts a third
-// of the width before the column of the first change.
-std::u16string window(std::u16string_view line, std::size_t column, std::size_t width) {
-    if (line.size() <= width) return std::u16string(line);
+// The part of a line shown when it is longer than the width, appended to `out` as UTF-8: a
+// window that starts a third of the width before the column of the first change.
+// Appends toUtf8(text): its ASCII at the front (most lines, often all) a unit to a byte.
+void appendUtf8(std::string& out, std::u16string_view text) {
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    char* const to = out.data() + at;
+    std::size_t i = 0;
+    // Four units at a step while none of them is beyond ASCII.
+    for (std::uint64_t units; i + 4 <= text.size(); i += 4) {
+        std::memcpy(&units, text.data() + i, sizeof units);
+        if (units & 0xFF80FF80FF80FF80u) break;
+        for (std::size_t k = 0; k < 4; ++k) to[i + k] = char(text[i + k]);
+    }
+    for (; i < text.size() && text[i] < 0x80; ++i) to[i] = char(text[i]);
+    out.resize(at + i);
+    if (i < text.size()) out += toUtf8(text.substr(i));
+}
+
+void appendWindow(std::string& out, std::u16string_view line, std::size_t column, std::size_t width) {
+    if (line.size() <= width) {
+        appendUtf8(out, line);
+        return;
+    }
     std::size_t from = column > width / 3 ? column - width / 3 : 0;
-    std::u16string out;
+    std::size_t room = width;
     if (from > 0) {
-        out = u"...";
+        out += "...";
+        room -= 3;
         ++from;  // keeps the shown length within the width with the mark in front
     }
     if (from >= line.size()) from = line.size();
-    const std::size_t room = width - out.size();
     if (line.size() - from > room) {
-        out += line.substr(from, room > 3 ? room - 3 : room);
-        out += u"...";
+        appendUtf8(out, line.substr(from, room > 3 ? room - 3 : room));
+        out += "...";
     } else {
-        out += line.substr(from);
+        appendUtf8(out, line.substr(from));
     }
-    return out;
 }
 
 void listRun(std::vector<std::string>& out, const char* mark, const std::vector<std::u16string_view>& lines,
@@ -166,7 +192,9 @@ void listRun(std::vector<std::string>& out, const char* mark, const std::vector<
             out.push_back(std::string(mark) + "... (" + std::to_string(to - i) + " more lines)");
             return;
         }
-        out.push_back(std::string(mark) + toUtf8(window(lines[i], column, width)));
+        std::string& line = out.emplace_back(mark);
+        line.reserve(line.size() + std::min(lines[i].size(), width) + 8);
+        appendWindow(line, lines[i], column, width);
         ++shown;
     }
 }
@@ -232,6 +260,7 @@ std::vector<std::string> describeChange(std::u16string_view before, std::u16stri
     check(a, a.size() - tail);
     check(b, b.size() - tail);
     if (!exact) return {};
+    out.reserve(std::min(a.size() - tail - head, maxLines + 1) + std::min(b.size() - tail - head, maxLines + 1));
     listRun(out, "  - ", a, head, a.size() - tail, column, maxLines, maxWidth);
     listRun(out, "  + ", b, head, b.size() - tail, column, maxLines, maxWidth);
     return out;

@@ -532,6 +532,13 @@ std::size_t copyShown(std::u16string_view data, unsigned char* to) {
         seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi16(a, mark), _mm_cmpeq_epi16(a, noBreak)));
         i += 8;
     }
+    if (i < n && n >= 8) {
+        // The last few as the end of the last eight: the units written twice get the same folds.
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + n - 8), _mm_packus_epi16(folded(a), folded(a)));
+        seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi16(a, mark), _mm_cmpeq_epi16(a, noBreak)));
+        i = n;
+    }
     special = _mm_movemask_epi8(seen) != 0;
 #endif
     for (; i < n; ++i) {

@@ -159,7 +159,11 @@ std::u16string textOf(Node* node) {
 class HeldOutput : public CliOutput {
 public:
     explicit HeldOutput(CliOutput& out) : out_(out) {}
-    void hold() { holding_ = true; }
+    void hold() {
+        holding_ = true;
+        // The lines of a few commands, in one block.
+        held_.reserve(1024);
+    }
     // What was held, let go of; from here on the output goes out.
     std::string release() {
         holding_ = false;
@@ -692,21 +696,28 @@ void Runner::edit(const Step& step, Edit&& change) {
     if (fromBlock) {
         // The run of nodes the command changed, with the ends of its first and last lines:
         // what a line the size of the page costs is the listing's window, not the line.
-        const ChangedRun run = changedRun(document(), keepsOrder, 2 * kListingWidth);
+        ChangedRun run = changedRun(document(), keepsOrder, 2 * kListingWidth);
         if (run.ok) {
-            before = run.before;
-            after = run.after;
-            textBefore = run.textBefore;
-            textAfter = run.textAfter;
+            before = std::move(run.before);
+            after = std::move(run.after);
+            textBefore = std::move(run.textBefore);
+            textAfter = std::move(run.textAfter);
             // The save's check allows for the run's change alone; the listing shows its lines.
             if (run.inPage && checkFile_) {
-                held = HeldChange{run.holder, nullptr, nullptr, before, after};
+                held = HeldChange{run.holder, nullptr, nullptr, {}, {}};
                 if (run.holder && run.from > 0) held->prev = run.holder->getChildNode(run.from - 1);
                 if (run.holder && run.to < run.holder->getChildLength()) held->next = run.holder->getChildNode(run.to);
             }
             if (before != after) {
-                listing = describeChange(run.lead + before + run.trail, run.lead + after + run.trail, run.leadCut,
-                                         run.trailCut, listed, kListingLines, kListingWidth);
+                // The lines before and after, in one text.
+                std::u16string lines;
+                lines.reserve(2 * (run.lead.size() + run.trail.size()) + before.size() + after.size());
+                lines.append(run.lead).append(before).append(run.trail);
+                const std::size_t middle = lines.size();
+                lines.append(run.lead).append(after).append(run.trail);
+                const std::u16string_view both(lines);
+                listing = describeChange(both.substr(0, middle), both.substr(middle), run.leadCut, run.trailCut, listed,
+                                         kListingLines, kListingWidth);
             }
         }
         if (!run.ok || (before != after && !listed)) {
@@ -724,10 +735,8 @@ void Runner::edit(const Step& step, Edit&& change) {
                 if (!run.ok) {
                     before = blockBefore;
                     after = blockAfter;
-                    if (checkFile_) {
-                        held = HeldChange{block->getParentNode(), block->getPreviousSibling(), block->getNextSibling(),
-                                          before, after};
-                    }
+                    if (checkFile_)
+                        held = HeldChange{block->getParentNode(), block->getPreviousSibling(), block->getNextSibling(), {}, {}};
                 }
                 if (blockBefore != blockAfter) {
                     listing = describeChange(lines.lead + blockBefore + lines.trail, lines.lead + blockAfter + lines.trail,
@@ -741,6 +750,17 @@ void Runner::edit(const Step& step, Edit&& change) {
         if (keepsOrder) textAfter = textOf(document());
     }
     document()->closeUndoStep();
+    const bool changed = before != after;
+    // The change the check is to allow for: the texts themselves once nothing below needs them.
+    if (held) {
+        if (listed) {
+            held->was = std::move(before);
+            held->now = std::move(after);
+        } else {
+            held->was = before;
+            held->now = after;
+        }
+    }
     // The first save's check allows for this edit (leavesCheckToSave), or the check is made
     // now, looking at the page as it was opened past the edits' steps.
     if (checkFile_ && fromBlock && !holdEdit(held ? &*held : nullptr, stepsBefore)) {
@@ -751,7 +771,7 @@ void Runner::edit(const Step& step, Edit&& change) {
     // A page whose text a formatting command moved is never written.
     if (keepsOrder && textBefore != textAfter)
         throw Failure{step.name + ": the command would change the order of the page's text; nothing is written"};
-    if (before == after) {
+    if (!changed) {
         out_ << step.name << ": no change\n";
         return;
     }

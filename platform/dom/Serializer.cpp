@@ -35,13 +35,15 @@ public:
         if (at_ == end_) makeRoom(1);
         *at_++ = c;
     }
-    void put(std::u16string_view s) {
+    // Kept inline in the page's walk, where a call for each piece of markup would cost more
+    // than the copy (the compiler would otherwise decide by the size of this file).
+    [[gnu::always_inline]] void put(std::u16string_view s) {
         if (std::size_t(end_ - at_) < s.size()) makeRoom(s.size());
         std::char_traits<char16_t>::copy(at_, s.data(), s.size());
         at_ += s.size();
     }
     // A tag name under the case option.
-    void putName(std::u16string_view name, int caseType) {
+    [[gnu::always_inline]] void putName(std::u16string_view name, int caseType) {
         put(name);
         if (caseType == FormatOption::TAGCASE_LOWER)
             for (char16_t* c = at_ - name.size(); c < at_; ++c) *c = lowerAscii(*c);
@@ -87,6 +89,31 @@ private:
     char16_t* end_;
     std::size_t step_ = kFirstStep;
 };
+
+// Writes straight onto the end of a text: for a tag or two, which TextOut's room made ahead
+// (and cleared) would cost more than the tag itself.
+class AppendOut {
+public:
+    explicit AppendOut(std::u16string& text) : text_(text) {}
+    void put(char16_t c) { text_ += c; }
+    void put(std::u16string_view s) { text_.append(s); }
+    void putName(std::u16string_view name, int caseType) {
+        const std::size_t from = text_.size();
+        text_.append(name);
+        if (caseType == FormatOption::TAGCASE_LOWER)
+            for (std::size_t i = from; i < text_.size(); ++i) text_[i] = lowerAscii(text_[i]);
+        else if (caseType == FormatOption::TAGCASE_UPPER)
+            for (std::size_t i = from; i < text_.size(); ++i) text_[i] = upperAscii(text_[i]);
+    }
+    void putEncoded(std::u16string_view data) { zynEncodeTextTo(data, *this); }
+    static constexpr bool full() { return false; }
+
+private:
+    std::u16string& text_;
+};
+
+// The most markup ZynSerializer::write appends through an AppendOut.
+constexpr std::size_t kAppendedRoom = 256;
 
 class CountOut {
 public:
@@ -216,6 +243,20 @@ struct ZynSerializer::Writer {
         if (e->eflags_ & Element::EF_SELF_CLOSING_SPACE) out.put(u" />");
         else if (e->eflags_ & Element::EF_SELF_CLOSING) out.put(u"/>");
         else out.put(u'>');
+    }
+
+    // Whether the start tag is surely written in at most `keep` characters, told without
+    // writing it (and without looking past the attributes that fill `keep`).
+    static bool startTagWithin(const Element* e, bool asWritten, std::size_t keep) {
+        if (asWritten && (e->eflags_ & Element::EF_RAW_START) && e->extras_) return e->extras_->rawStart.size() <= keep;
+        const ZynElementInfo* info = zynElementInfo(e->getElementID());
+        const std::size_t table = info && info->name ? std::char_traits<char16_t>::length(info->name) : 0;
+        std::size_t bound = 4 + std::max(table, writtenName(e).size());  // '<', the name, " />"
+        for (const auto& a : e->attrs_) {
+            if (bound > keep) return false;
+            bound += 4 + a->name_.size() + a->raw_.size();  // ' ', '=', the quotes
+        }
+        return bound <= keep;
     }
 
     // The last `keep` characters of a start tag written from its attributes: its close and
@@ -442,17 +483,23 @@ struct ZynSerializer::Writer {
 };
 
 void ZynSerializer::appendStartTag(const Element* e, bool asWritten, std::u16string& out) {
-    TextOut to(out);
+    AppendOut to(out);
     Writer::putStartTag(e, asWritten, htmlTagCase(), to);
 }
 
 void ZynSerializer::appendEndTag(const Element* e, bool asWritten, std::u16string& out) {
-    TextOut to(out);
+    AppendOut to(out);
     Writer::putEndTag(e, asWritten, htmlTagCase(), to);
 }
 
 void ZynSerializer::appendStartTagPart(const Element* e, bool asWritten, std::size_t keep, bool fromEnd,
                                        std::u16string& out) {
+    if (Writer::startTagWithin(e, asWritten, keep)) {
+        // Kept whole: written in place.
+        AppendOut to(out);
+        Writer::putStartTag(e, asWritten, htmlTagCase(), to);
+        return;
+    }
     if (fromEnd && Writer::putStartTagTail(e, asWritten, keep, out)) return;
     PartOut to(keep, fromEnd);
     Writer::putStartTag(e, asWritten, htmlTagCase(), to);
@@ -472,7 +519,7 @@ bool ZynSerializer::needsRawEnd(const Element* e) {
 }
 
 void ZynSerializer::appendRawEnd(const Element* e, std::u16string& out) {
-    TextOut to(out);
+    AppendOut to(out);
     Writer::putRawEnd(e, to);
 }
 
@@ -493,6 +540,13 @@ void ZynSerializer::write(const Node* root, bool self, std::u16string& out) {
         room = counter.count();
     }
     const std::size_t before = out.size();
+    if (!read && room <= kAppendedRoom) {
+        // A few tags and texts: appended into room made once, without a cursor's set-up.
+        zynReserveLarge(out, before + room);
+        AppendOut to(out);
+        Writer::walk(root, self, to, [] { return true; });
+        return;
+    }
     {
         TextOut to(out);
         to.reserve(room);

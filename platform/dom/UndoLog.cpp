@@ -20,6 +20,8 @@ void ZynUndoLog::add(Record&& r) {
     if (open_.records.empty()) {
         openSuspended_ = suspended_;
         if (open_.records.capacity() == 0) open_.records.swap(spare_);
+        // An edit records a few changes: room for them made once, not grown a record at a time.
+        if (open_.records.capacity() == 0) open_.records.reserve(8);
     } else if (suspended_) {
         openSuspended_ = true;
     }
@@ -135,6 +137,8 @@ void ZynUndoLog::openStepNodes(std::vector<Node*>& nodes) const {
 void ZynUndoLog::openStepChanges(std::vector<Node*>& own, std::vector<Node*>& parents) const {
     own.clear();
     parents.clear();
+    own.reserve(open_.records.size());
+    parents.reserve(open_.records.size());
     for (const Record& r : open_.records) {
         if (r.kind == INSERT || r.kind == REMOVE) {
             if (Node* parent = r.parent.get()) parents.push_back(parent);

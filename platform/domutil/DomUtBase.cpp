@@ -14,7 +14,7 @@ namespace {
 // The end offset of a node: its text length or its child count.
 int endOffsetOf(const Node* n) {
     if (!n) return 0;
-    if (const auto* c = dynamic_cast<const CharacterData*>(n)) return c->getLength();
+    if (const CharacterData* c = zynCharacterData(n)) return c->getLength();
     return n->getChildLength();
 }
 

@@ -59,6 +59,9 @@ TEST_F(CliTest, AChangeInALongLineIsListedAsTheWholePageListsIt) {
          head + "\n<p>" + longLine + "</p>\n<p>" + longLine + " edit here " + longLine + "</p>\n<p>" + longLine +
              "</p>\n</body></html>\n"},
         {"in a page of short lines", head + "\n<p>one</p>\n<p>edit here</p>\n<p>three</p>\n</body></html>\n"},
+        {"in a page of CR LF lines",
+         head + "\r\n<p>one</p>\r\n<p>" + longLine + " edit here</p>\r\n<p>three</p>\r\n</body></html>\r\n"},
+        {"in a page of CR lines", head + "\r<p>one</p>\r<p>edit here</p>\r<p>three</p>\r</body></html>\r"},
     };
     const std::vector<std::vector<std::string>> edits{{"--select", "here", "--bold"},
                                                       {"--caret-after", "here", "--type", "!"},

@@ -81,6 +81,7 @@ const char16_t kPage[] =
     u"<script>one two one</script>\n"
     u"<table><tr><td>one</td><td>two one</td></tr></table>\n"
     u"<p>last&nbsp;one &amp; two one<br>two</p>\n"
+    u"<p>three one&nbsp;two</p>\n"
     u"</body></html>\n";
 
 }  // namespace
