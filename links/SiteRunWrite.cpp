@@ -434,6 +434,8 @@ void SiteRun::stopWhenAsked() const {
 }
 
 void SiteRun::write(ZynFileRun& run) {
+    // Each file and link is met where it is and, when it travels or is rewritten, where it goes.
+    run.expect(2 * (files_.size() + links_.size()));
     // Every folder of the site as the walk listed it: a page added anywhere meanwhile (a new
     // page linking into what moves would keep the old links) stops the run.
     for (const auto& [folder, names] : listed_) run.watchFolder(wide(folder), names);

@@ -135,6 +135,11 @@ void ZynFileRun::addRoot(const CString& folder) {
     if (!canonical.empty()) roots_.push_back(canonical);
 }
 
+void ZynFileRun::expect(std::size_t files) {
+    entryAt_.reserve(files);
+    linkedByRun_.reserve(files);
+}
+
 ZynFileRun* ZynFileRun::current() { return currentRun; }
 
 bool ZynFileRun::insideRoots(const std::string& canonical) const {
@@ -549,15 +554,15 @@ bool ZynFileRun::commit() {
         }
     }
     ZynRunJournal::noteLanded();
+    std::unordered_set<std::string> seen;
     std::vector<std::string> folders;
     for (Entry& e : entries_) {
         if (!e.landed) continue;  // only watched
         if (!e.keep.empty()) ::unlink(e.keep.c_str());
         e.keep.clear();
         e.keepMark.forget();
-        // A folder's files mostly follow one another: each folder is named once, or a few times.
         std::string folder = folderOf(e.target);
-        if (folders.empty() || folders.back() != folder) folders.push_back(std::move(folder));
+        if (seen.insert(folder).second) folders.push_back(std::move(folder));
         CString path = zynFromNativePath(e.target);
         if (e.remove) {
             if (e.existed) removed_.push_back(path);
@@ -566,7 +571,6 @@ bool ZynFileRun::commit() {
         }
     }
     std::sort(folders.begin(), folders.end());
-    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     for (const std::string& folder : folders) syncFolder(folder);
     folders_.clear();  // they stay, with the files in them
     committed_ = true;

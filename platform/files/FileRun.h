@@ -41,6 +41,9 @@ public:
     ZynFileRun& operator=(const ZynFileRun&) = delete;
 
     void addRoot(const CString& folder);
+    // Makes room for about `files` files met (watched or written): a run that knows how many
+    // it handles builds its tables once.
+    void expect(std::size_t files);
 
     // Records the file at path (a symbolic link itself) as it is before the caller reads
     // it: which file it is (device, inode) and its stamp (size, modification time, change
