@@ -126,7 +126,12 @@ void SiteRun::finishMadeFolders() {
             report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the mode of '" +
                                     shown(found->second->path) + "' (" + zynFileErrorText(given.modeError) + ")");
     }
-    for (const std::string& folder : madeFolders_) zynSyncFolder(wide(parentOf(folder)).GetString());
+    // Each folder holding one made once: the folders of a folder moved share their parent.
+    std::unordered_set<std::string> synced;
+    for (const std::string& folder : madeFolders_) {
+        const std::string parent = parentOf(folder);
+        if (synced.insert(parent).second) zynSyncFolder(wide(parent).GetString());
+    }
 }
 
 void SiteRun::removeMadeFolders() {

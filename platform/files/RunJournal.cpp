@@ -48,10 +48,12 @@ std::string folderOf(const std::string& path) {
 // whole.
 void appendEscaped(std::string& out, const std::string& path) {
     std::size_t from = 0;
-    for (std::size_t at; (at = path.find_first_of("\\\n\t", from)) != std::string::npos; from = at + 1) {
-        out.append(path, from, at - from);
+    for (std::size_t at = 0; at < path.size(); ++at) {
         const char c = path[at];
+        if (c != '\\' && c != '\n' && c != '\t') continue;
+        out.append(path, from, at - from);
         out += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : "\\t";
+        from = at + 1;
     }
     out.append(path, from, std::string::npos);
 }
