@@ -136,6 +136,7 @@ void ZynFileRun::addRoot(const CString& folder) {
 }
 
 void ZynFileRun::expect(std::size_t files) {
+    entries_.reserve(files);
     entryAt_.reserve(files);
     linkedByRun_.reserve(files);
 }
@@ -198,13 +199,13 @@ std::string ZynFileRun::admit(const std::string& target) {
 }
 
 ZynFileRun::Entry* ZynFileRun::find(const std::string& target) {
-    const auto at = entryAt_.find(target);
-    return at == entryAt_.end() ? nullptr : &entries_[at->second];
+    const auto at = entryAt_.find(std::string_view(target));
+    return at == entryAt_.end() ? nullptr : &entries_[*at];
 }
 
 const ZynFileRun::Entry* ZynFileRun::find(const std::string& target) const {
-    const auto at = entryAt_.find(target);
-    return at == entryAt_.end() ? nullptr : &entries_[at->second];
+    const auto at = entryAt_.find(std::string_view(target));
+    return at == entryAt_.end() ? nullptr : &entries_[*at];
 }
 
 bool ZynFileRun::createsFile(const CString& target) const {
@@ -230,7 +231,7 @@ ZynFileRun::Entry& ZynFileRun::meet(const std::string& target) {
         if (S_ISREG(st.st_mode) && (recent(st.st_mtim) || recent(st.st_ctim))) e.hasDigest = digestOf(target, e.digest);
     }
     entries_.push_back(std::move(e));
-    entryAt_.emplace(entries_.back().target, entries_.size() - 1);
+    entryAt_.insert(entries_.size() - 1);
     return entries_.back();
 }
 

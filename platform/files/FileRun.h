@@ -21,7 +21,6 @@
 
 #include <cstdint>
 #include <ctime>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -195,11 +194,25 @@ private:
     std::string watchKeyOf(const std::string& native) const;
 
     std::vector<std::string> roots_;
-    // In the order met, which is the order they land in; an entry never moves once met.
-    std::deque<Entry> entries_;
-    // Where each target's entry is in entries_ (keyed by the entry's own target): a run meets
-    // every file it handles, so a lookup must not cost the number of files met before it.
-    std::unordered_map<std::string_view, std::size_t> entryAt_;
+    std::vector<Entry> entries_;  // in the order met, which is the order they land in
+    // Where each target's entry is in entries_, found by the entry's own target (no second
+    // copy of it): a run meets every file it handles, so a lookup must not cost the number of
+    // files met before it.
+    struct TargetHash {
+        using is_transparent = void;
+        const std::vector<Entry>* entries;
+        std::size_t operator()(std::string_view target) const { return std::hash<std::string_view>()(target); }
+        std::size_t operator()(std::size_t at) const { return (*this)(std::string_view((*entries)[at].target)); }
+    };
+    struct TargetEqual {
+        using is_transparent = void;
+        const std::vector<Entry>* entries;
+        std::string_view of(std::size_t at) const { return (*entries)[at].target; }
+        static std::string_view of(std::string_view target) { return target; }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const { return of(a) == of(b); }
+    };
+    std::unordered_set<std::size_t, TargetHash, TargetEqual> entryAt_{0, TargetHash{&entries_}, TargetEqual{&entries_}};
     std::vector<std::pair<std::string, ZynTempMark>> folders_;  // made for the run
     std::vector<CString> created_, replaced_, removed_, refused_;
     std::vector<std::pair<std::size_t, CString>> reasons_;  // index into refused_, why
