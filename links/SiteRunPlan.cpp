@@ -159,6 +159,7 @@ void SiteRun::walk(const PlaceOfPath& placeOf) {
     }
     listed_.try_emplace(folder);
     places_.reserve(entries.size());
+    files_.reserve(entries.size());
     // The names of the folder the last entry lay in: a folder's entries come one after
     // another, but for those of its own folders.
     std::string lastFolder;
