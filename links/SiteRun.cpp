@@ -9,7 +9,6 @@
 #include "platform/files/FileError.h"
 #include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
-#include "platform/files/FolderWalk.h"
 #include "platform/files/RunJournal.h"
 #include "platform/files/TempRegistry.h"
 
@@ -20,7 +19,6 @@
 
 #include <iterator>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -133,24 +131,19 @@ std::string nameInSite(const std::string& site, const CString& given) {
 }
 
 // What runs killed outright left in the folder `top` (the site, or a copy's destination) and,
-// with `inside`, in every folder of its tree: each journal is read, and what it names cleared
-// when this user's run on that very folder wrote it; any other is left alone and named. A
-// journal that could not be cleared whole stops the run. Before the walk, so that nothing a
-// killed run left is carried into a copy or a move.
-void clearKilledRuns(const std::string& site, const std::string& top, bool inside, ZynSiteRunReport& report) {
+// given the site's `tree`, in every folder of it: each journal is read, and what it names
+// cleared when this user's run on that very folder wrote it; any other is left alone and
+// named. A journal that could not be cleared whole stops the run. Before the plan, so that
+// nothing a killed run left is carried into a copy or a move: the tree is listed once the
+// site's own folder is cleared, and listed again when a folder in it held a journal.
+void clearKilledRuns(const std::string& site, const std::string& top, SiteRun* tree, ZynSiteRunReport& report) {
     const auto shown = [&site](const std::string& path) { return isUnder(path, site) ? path.substr(site.size() + 1) : path; };
     const auto where = [&](const std::string& journal) {
         const std::string folder = parentOf(journal);
         return folder == site ? std::string("on this site") : "on '" + shown(folder) + "'";
     };
-    std::set<std::string> folders = {top};
-    if (inside)
-        zynWalkFolder(top, [&folders](const ZynWalkEntry& entry) {
-            if (ZynRunJournal::isJournalName(std::string(entry.name()))) folders.insert(parentOf(entry.path));
-            return ZynWalkAnswer::Continue;
-        });
     std::string stuck;
-    for (const std::string& folder : folders) {
+    const auto clear = [&](const std::string& folder) {
         for (const ZynRunJournal::Cleared& c : ZynRunJournal::clearLeftovers(folder)) {
             switch (c.what) {
             case ZynRunJournal::Cleared::RemovedFile:
@@ -185,17 +178,21 @@ void clearKilledRuns(const std::string& site, const std::string& top, bool insid
                 break;
             }
         }
+    };
+    clear(top);
+    if (tree) {
+        const std::vector<std::string> folders = tree->list();
+        for (const std::string& folder : folders) clear(folder);
+        // What the clearing took away or put back is listed as it is now.
+        if (!folders.empty()) tree->list();
     }
     if (!stuck.empty()) throw RunFailure{stuck};
 }
 
 // The folders a move empties go once its files are in place: named in its journal, so that
 // the next run takes them away when this one is killed after the files landed.
-void noteFoldersToGo(const std::string& source) {
-    zynWalkFolder(source, [](const ZynWalkEntry& entry) {
-        if (S_ISDIR(entry.status.st_mode)) ZynRunJournal::noteFolderToGo(entry.path);
-        return ZynWalkAnswer::Continue;
-    });
+void noteFoldersToGo(const SiteRun& plan, const std::string& source) {
+    for (const std::string& folder : plan.foldersUnder(source)) ZynRunJournal::noteFolderToGo(folder);
     ZynRunJournal::noteFolderToGo(source);
 }
 
@@ -254,7 +251,8 @@ bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CSt
     try {
         const std::string site = canonicalFolder(siteFolder, "site folder");
         const SiteLock lock(site);
-        clearKilledRuns(site, site, true, report);
+        SiteRun plan(site, report, false, host);
+        clearKilledRuns(site, site, &plan, report);
         const std::string source = nameInSite(site, from);
         const std::string target = folderInSite(site, to);
         if (!isUnder(source, site)) throw RunFailure{"'" + source + "' is not inside the site"};
@@ -283,7 +281,6 @@ bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CSt
                 report.notes.push_back("the folder '" + target.substr(site.size() + 1) + "' is made for '" +
                                        fs::path(source).filename().string() + "'");
             if (place == source) throw RunFailure{"'" + place.substr(site.size() + 1) + "' is where the file already is"};
-            SiteRun plan(site, report, false, host);
             plan.plan([&](const std::string& path) { return path == source ? place : path; });
             plan.checkWalk(source);
             const ZynRunJournal journal(site);
@@ -299,14 +296,13 @@ bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CSt
             report.notes.push_back("the folder '" + shownTarget + "' is there already: the files of '" + shownSource +
                                    "' join it beside its own, and none of its files is replaced");
         }
-        SiteRun plan(site, report, false, host);
         plan.plan([&](const std::string& path) {
             if (path == source) return target;  // a link to the folder moved
             return isUnder(path, source) ? target + path.substr(source.size()) : path;
         });
         plan.checkWalk(source);
         const ZynRunJournal journal(site);
-        noteFoldersToGo(source);
+        noteFoldersToGo(plan, source);
         if (!land(plan, {wide(site)}, report)) return false;
         plan.removeEmptyFolders(source);
         return true;
@@ -323,7 +319,8 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
     try {
         const std::string site = canonicalFolder(siteFolder, "site folder");
         const SiteLock lock(site);
-        clearKilledRuns(site, site, true, report);
+        SiteRun plan(site, report, true, host);
+        clearKilledRuns(site, site, &plan, report);
         const std::string native = zynNativePath(dest.GetString());
         if (native.empty()) throw RunFailure{"no destination folder given"};
         std::error_code ec;
@@ -341,12 +338,11 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
         if (S_ISDIR(st.st_mode)) {
             destLock.emplace(target);
             // (Only its own folder: a copy into a folder is no run on what that folder holds.)
-            clearKilledRuns(site, target, false, report);
+            clearKilledRuns(site, target, nullptr, report);
             if (!fs::is_empty(target, ec) && !ec)
                 report.notes.push_back("the folder '" + native + "' holds files already: the copy joins them, and none "
                                        "of them is replaced");
         }
-        SiteRun plan(site, report, true, host);
         plan.plan([&](const std::string& path) { return target + path.substr(site.size()); });
         plan.checkWalk({});
         // The destination and the folders above it may be missing: the run makes them, and

@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <set>
 
 namespace zynlinks {
 
@@ -87,11 +88,50 @@ std::string localKey(const CString& target) {
 
 CString wide(const std::string& native) { return zynFromNativePath(native); }
 
+namespace {
+
+// Sorts by path. The walk meets the entries of each folder in name order, a folder's own right
+// after it, which is the order of their paths unless a name holds a character before '/' (a
+// folder "a" and a file "a.html"): most sites are in order already, and are only looked over.
+template <typename T>
+void sortByPath(std::vector<T>& items) {
+    const auto byPath = [](const T& a, const T& b) { return a.path < b.path; };
+    if (!std::is_sorted(items.begin(), items.end(), byPath)) std::sort(items.begin(), items.end(), byPath);
+}
+
+}  // namespace
+
+std::vector<std::string> SiteRun::list() {
+    listing_.clear();
+    walkedFolders_.clear();
+    std::set<std::string> journals;
+    const ZynWalkResult walked = zynWalkFolder(site_, [this, &journals](const ZynWalkEntry& entry) {
+        if (S_ISDIR(entry.status.st_mode)) walkedFolders_.push_back(entry.path);
+        if (ZynRunJournal::isJournalName(std::string(entry.name()))) {
+            const std::string folder = parentOf(entry.path);
+            if (folder != site_) journals.insert(folder);
+        }
+        listing_.push_back(entry);
+        return ZynWalkAnswer::Continue;
+    });
+    listingFailures_ = walked.failures;
+    haveListing_ = true;
+    return std::vector<std::string>(journals.begin(), journals.end());
+}
+
+std::vector<std::string> SiteRun::foldersUnder(const std::string& folder) const {
+    std::vector<std::string> under;
+    for (const std::string& path : walkedFolders_)
+        if (isUnder(path, folder)) under.push_back(path);
+    return under;
+}
+
 void SiteRun::plan(const PlaceOfPath& placeOf) {
-    walk(site_, placeOf);
-    std::sort(files_.begin(), files_.end(), [](const File& a, const File& b) { return a.path < b.path; });
-    std::sort(links_.begin(), links_.end(), [](const Link& a, const Link& b) { return a.path < b.path; });
-    std::sort(folders_.begin(), folders_.end(), [](const Folder& a, const Folder& b) { return a.path < b.path; });
+    if (!haveListing_) list();
+    walk(placeOf);
+    sortByPath(files_);
+    sortByPath(links_);
+    sortByPath(folders_);
     placeOfAny_ = placeOf;
     pointLinks(placeOf);
 }
@@ -100,30 +140,42 @@ void SiteRun::plan(const PlaceOfPath& placeOf) {
 // walk); symbolic links are never followed. A folder that cannot be listed, or not to its
 // end, or whose entries cannot be looked at, is noted with nothing of it taken, as if it
 // were empty: checkWalk decides whether the run may go on without it.
-void SiteRun::walk(const std::string& folder, const PlaceOfPath& placeOf) {
-    std::vector<ZynWalkEntry> entries;
-    const ZynWalkResult walked = zynWalkFolder(folder, [&entries](const ZynWalkEntry& entry) {
-        entries.push_back(entry);
-        return ZynWalkAnswer::Continue;
-    });
+void SiteRun::walk(const PlaceOfPath& placeOf) {
+    const std::string& folder = site_;
+    const std::vector<ZynWalkEntry> entries = std::move(listing_);
+    listing_ = {};
+    const std::vector<ZynWalkFailure> failures = std::move(listingFailures_);
+    listingFailures_ = {};
+    haveListing_ = false;
     // One line for each folder, the first failure met in it; none for a folder inside one
     // already noted, which the run does not look into.
     const auto inUnread = [this](const std::string& path) {
         return std::any_of(unreadFolders_.begin(), unreadFolders_.end(),
                            [&path](const UnreadFolder& unread) { return isAtOrUnder(path, unread.path); });
     };
-    for (const ZynWalkFailure& failure : walked.failures) {
+    for (const ZynWalkFailure& failure : failures) {
         const std::string unread = failure.entry ? parentOf(failure.path) : failure.path;
         if (!inUnread(unread)) unreadFolders_.push_back({unread, failure.error});
     }
     listed_.try_emplace(folder);
+    places_.reserve(entries.size());
+    files_.reserve(entries.size());
+    // The names of the folder the last entry lay in: a folder's entries come one after
+    // another, but for those of its own folders.
+    std::string lastFolder;
+    std::vector<std::string>* lastNames = nullptr;
     for (const ZynWalkEntry& entry : entries) {
         const std::string& path = entry.path;
-        if (inUnread(parentOf(path))) continue;
+        const std::string parent = parentOf(path);
+        if (inUnread(parent)) continue;
         // A run's journal is no file of the site: it stays with the folder it belongs to.
         const std::string name(entry.name());
         if (ZynRunJournal::isJournalName(name)) continue;
-        listed_[parentOf(path)].push_back(name);
+        if (!lastNames || parent != lastFolder) {
+            lastNames = &listed_[parent];
+            lastFolder = parent;
+        }
+        lastNames->push_back(name);
         const struct stat& st = entry.status;
         const std::string place = normal(fs::path(placeOf(path)));
         if (S_ISLNK(st.st_mode)) {
@@ -210,9 +262,20 @@ std::string SiteRun::shown(const std::string& path) const {
 }
 
 void SiteRun::checkTargets() const {
-    for (const auto& [from, to] : places_) {
+    // The files and links that change place, in the order of their paths (both lists are
+    // sorted), so that the first one met is named.
+    auto file = files_.begin();
+    auto link = links_.begin();
+    while (file != files_.end() || link != links_.end()) {
+        const bool takeFile = link == links_.end() || (file != files_.end() && file->path < link->path);
+        const std::string& path = takeFile ? file->path : link->path;
+        const std::string& place = takeFile ? file->place : link->place;
+        if (takeFile) ++file;
+        else ++link;
+        if (place == path) continue;
         struct stat st {};
-        if (::lstat(to.c_str(), &st) == 0) throw RunFailure{"'" + shown(to) + "' is there already, and a run replaces no file"};
+        if (::lstat(place.c_str(), &st) == 0)
+            throw RunFailure{"'" + shown(place) + "' is there already, and a run replaces no file"};
     }
 }
 

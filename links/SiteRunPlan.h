@@ -4,6 +4,7 @@
 #pragma once
 
 #include "links/SiteRun.h"
+#include "platform/files/FolderWalk.h"
 #include "platform/windows/CString.h"
 
 #include <sys/stat.h>
@@ -13,6 +14,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class ZynFileRun;
@@ -59,8 +62,14 @@ public:
     SiteRun(const std::string& site, ZynSiteRunReport& report, bool keepsSource, const ZynSiteRunHost& host)
         : site_(site), report_(report), keepsSource_(keepsSource), host_(host) {}
 
-    // Lists the site's files, folders and links; `placeOf` gives each one's new place (or the
-    // same path).
+    // Walks the site's tree, the one walk a run makes of it: the plan is made from what it
+    // met. Answers the folders below the site's own that hold a run's journal (in order),
+    // which a run clears before it plans; after that it lists the tree again.
+    std::vector<std::string> list();
+    // The folders the listing met under `folder`, each before the folders in it.
+    std::vector<std::string> foldersUnder(const std::string& folder) const;
+    // Lists the site's files, folders and links (from the listing, made now when there is
+    // none); `placeOf` gives each one's new place (or the same path).
     void plan(const PlaceOfPath& placeOf);
     // After the plan: a folder that could not be read stops the run when any of it is at or
     // under `moving` (empty: the whole site travels, as in a copy); one outside is listed as
@@ -119,7 +128,7 @@ private:
             if (link.place != link.path && isUnder(path, link.path)) return link.place + path.substr(link.path.size());
         return path;
     }
-    void walk(const std::string& folder, const PlaceOfPath& placeOf);
+    void walk(const PlaceOfPath& placeOf);
     void pointLinks(const PlaceOfPath& placeOfAny);
     // Stops the run when the host asks it to (ZynSiteRunHost::stopSignal).
     void stopWhenAsked() const;
@@ -152,6 +161,11 @@ private:
     ZynSiteRunReport& report_;
     bool keepsSource_;
     const ZynSiteRunHost& host_;
+    // What list() met, until the plan takes it, and the folders among it (all kept).
+    std::vector<ZynWalkEntry> listing_;
+    std::vector<ZynWalkFailure> listingFailures_;
+    bool haveListing_ = false;
+    std::vector<std::string> walkedFolders_;
     std::vector<File> files_;
     std::vector<Link> links_;
     std::vector<Folder> folders_;
@@ -159,10 +173,12 @@ private:
     // The names the walk found in each folder it read whole: a name added anywhere in the site
     // since then stops the run before anything lands.
     std::map<std::string, std::vector<std::string>> listed_;
-    std::map<std::string, std::string> places_;  // only the files (and links) that change place
+    // Only the files (and links) that change place; looked up for every link of every page,
+    // so by hash: a site of many files must not make each look-up dearer.
+    std::unordered_map<std::string, std::string> places_;
     std::vector<std::string> madeFolders_;
-    std::set<std::string> writableFolders_;      // folders already found writable
-    std::set<std::string> renamed_;              // files a move renames (their old names go with them)
+    std::unordered_set<std::string> writableFolders_;  // folders already found writable
+    std::unordered_set<std::string> renamed_;          // files a move renames (their old names go with them)
     std::string linkedUnreadFolder_;             // a folder that could not be read, linked into
     std::set<std::string> flashContents_;        // Flash-contents files the pages named
     std::set<std::string> linkedXmlWritten_;     // Flash-contents files written for their place

@@ -126,7 +126,12 @@ void SiteRun::finishMadeFolders() {
             report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the mode of '" +
                                     shown(found->second->path) + "' (" + zynFileErrorText(given.modeError) + ")");
     }
-    for (const std::string& folder : madeFolders_) zynSyncFolder(wide(parentOf(folder)).GetString());
+    // Each folder holding one made once: the folders of a folder moved share their parent.
+    std::unordered_set<std::string> synced;
+    for (const std::string& folder : madeFolders_) {
+        const std::string parent = parentOf(folder);
+        if (synced.insert(parent).second) zynSyncFolder(wide(parent).GetString());
+    }
 }
 
 void SiteRun::removeMadeFolders() {
@@ -434,6 +439,8 @@ void SiteRun::stopWhenAsked() const {
 }
 
 void SiteRun::write(ZynFileRun& run) {
+    // Each file and link is met where it is and, when it travels or is rewritten, where it goes.
+    run.expect(2 * (files_.size() + links_.size()));
     // Every folder of the site as the walk listed it: a page added anywhere meanwhile (a new
     // page linking into what moves would keep the old links) stops the run.
     for (const auto& [folder, names] : listed_) run.watchFolder(wide(folder), names);

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
-#include <set>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -135,6 +135,12 @@ void ZynFileRun::addRoot(const CString& folder) {
     if (!canonical.empty()) roots_.push_back(canonical);
 }
 
+void ZynFileRun::expect(std::size_t files) {
+    entries_.reserve(files);
+    entryAt_.reserve(files);
+    linkedByRun_.reserve(files);
+}
+
 ZynFileRun* ZynFileRun::current() { return currentRun; }
 
 bool ZynFileRun::insideRoots(const std::string& canonical) const {
@@ -193,13 +199,13 @@ std::string ZynFileRun::admit(const std::string& target) {
 }
 
 ZynFileRun::Entry* ZynFileRun::find(const std::string& target) {
-    const auto at = entryAt_.find(target);
-    return at == entryAt_.end() ? nullptr : &entries_[at->second];
+    const auto at = entryAt_.find(std::string_view(target));
+    return at == entryAt_.end() ? nullptr : &entries_[*at];
 }
 
 const ZynFileRun::Entry* ZynFileRun::find(const std::string& target) const {
-    const auto at = entryAt_.find(target);
-    return at == entryAt_.end() ? nullptr : &entries_[at->second];
+    const auto at = entryAt_.find(std::string_view(target));
+    return at == entryAt_.end() ? nullptr : &entries_[*at];
 }
 
 bool ZynFileRun::createsFile(const CString& target) const {
@@ -224,8 +230,8 @@ ZynFileRun::Entry& ZynFileRun::meet(const std::string& target) {
         // A change in the same clock tick as the last one shows in neither time.
         if (S_ISREG(st.st_mode) && (recent(st.st_mtim) || recent(st.st_ctim))) e.hasDigest = digestOf(target, e.digest);
     }
-    entryAt_.emplace(target, entries_.size());
     entries_.push_back(std::move(e));
+    entryAt_.insert(entries_.size() - 1);
     return entries_.back();
 }
 
@@ -267,10 +273,11 @@ void ZynFileRun::watchFolder(const CString& folder) {
 
 void ZynFileRun::watchFolder(const CString& folder, std::vector<std::string> names) {
     const std::string canonical = canonicalOf(zynNativePath(folder.GetString()));
-    if (canonical.empty()) return;
-    for (const auto& watched : folderNames_)
-        if (watched.first == canonical) return;
-    std::sort(names.begin(), names.end());
+    // A folder watched already keeps the names it had then (the earlier, the more a change
+    // meanwhile shows).
+    if (canonical.empty() || !foldersWatched_.insert(canonical).second) return;
+    // (A listing's names come sorted mostly: they are only looked over then.)
+    if (!std::is_sorted(names.begin(), names.end())) std::sort(names.begin(), names.end());
     folderNames_.emplace_back(canonical, std::move(names));
 }
 
@@ -548,13 +555,15 @@ bool ZynFileRun::commit() {
         }
     }
     ZynRunJournal::noteLanded();
-    std::set<std::string> folders;
+    std::unordered_set<std::string> seen;
+    std::vector<std::string> folders;
     for (Entry& e : entries_) {
         if (!e.landed) continue;  // only watched
         if (!e.keep.empty()) ::unlink(e.keep.c_str());
         e.keep.clear();
         e.keepMark.forget();
-        folders.insert(folderOf(e.target));
+        std::string folder = folderOf(e.target);
+        if (seen.insert(folder).second) folders.push_back(std::move(folder));
         CString path = zynFromNativePath(e.target);
         if (e.remove) {
             if (e.existed) removed_.push_back(path);
@@ -562,6 +571,7 @@ bool ZynFileRun::commit() {
             (e.existed ? replaced_ : created_).push_back(path);
         }
     }
+    std::sort(folders.begin(), folders.end());
     for (const std::string& folder : folders) syncFolder(folder);
     folders_.clear();  // they stay, with the files in them
     committed_ = true;
@@ -569,24 +579,46 @@ bool ZynFileRun::commit() {
 }
 
 bool ZynFileRun::foldersUnchanged() {
-    std::set<std::string> own;
-    for (const Entry& e : entries_)
-        if (!e.temp.empty()) own.insert(e.temp);
-    for (const auto& made : folders_) own.insert(made.first);
+    // The run's own names, made only when a folder's names changed at all (a folder the
+    // run wrote into): a site of many files keeps most of its folders as they were.
+    std::unordered_set<std::string_view> own;
+    bool ownMade = false;
+    std::string path;
     for (const auto& [folder, before] : folderNames_) {
         std::vector<std::string> now;
         const bool listed = zynFolderNames(folder, now) == 0;
+        if (listed && now == before) continue;
+        if (!ownMade) {
+            own.reserve(entries_.size() + folders_.size());
+            for (const Entry& e : entries_)
+                if (!e.temp.empty()) own.insert(e.temp);
+            for (const auto& made : folders_) own.insert(made.first);
+            ownMade = true;
+        }
         // The run's own files aside, and run journals, which no run carries. (The folder is
         // named again for the lambda: clang before 16, which checks the sources in CI
         // (scripts/check-lifetimes), captures no structured binding.)
-        const std::string& path = folder;
+        const std::string& base = folder;
         const auto ours = [&](const std::string& name) {
-            return own.count(path + "/" + name) > 0 || ZynRunJournal::isJournalName(name);
+            path.assign(base);
+            path += '/';
+            path += name;
+            return own.count(path) > 0 || ZynRunJournal::isJournalName(name);
         };
-        now.erase(std::remove_if(now.begin(), now.end(), ours), now.end());
-        std::vector<std::string> then = before;
-        then.erase(std::remove_if(then.begin(), then.end(), ours), then.end());
-        if (!listed || now != then) {
+        // Both lists are sorted: compared name by name, the run's own passed over.
+        auto a = now.begin();
+        auto b = before.begin();
+        bool same = listed;
+        while (same) {
+            while (a != now.end() && ours(*a)) ++a;
+            while (b != before.end() && ours(*b)) ++b;
+            if (a == now.end() || b == before.end()) {
+                same = a == now.end() && b == before.end();
+                break;
+            }
+            same = *a++ == *b++;
+        }
+        if (!same) {
             changed_ = zynFromNativePath(folder);
             return false;
         }

@@ -21,8 +21,8 @@
 
 #include <cstdint>
 #include <ctime>
-#include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -40,6 +40,9 @@ public:
     ZynFileRun& operator=(const ZynFileRun&) = delete;
 
     void addRoot(const CString& folder);
+    // Makes room for about `files` files met (watched or written): a run that knows how many
+    // it handles builds its tables once.
+    void expect(std::size_t files);
 
     // Records the file at path (a symbolic link itself) as it is before the caller reads
     // it: which file it is (device, inode) and its stamp (size, modification time, change
@@ -54,7 +57,8 @@ public:
     void watch(const CString& path);
     // Records the names in the folder: commit() puts nothing in place when one was added or
     // taken away meanwhile (the run's own temporary files aside). For a folder whose files
-    // the run moves: a file saved into it meanwhile would be left behind.
+    // the run moves: a file saved into it meanwhile would be left behind. A folder watched
+    // already (either way) keeps the names first recorded.
     void watchFolder(const CString& folder);
     // The same with the names the caller listed (sorted): a name added since then stops the
     // run too, though it came before this call.
@@ -191,16 +195,37 @@ private:
 
     std::vector<std::string> roots_;
     std::vector<Entry> entries_;  // in the order met, which is the order they land in
-    // Where each target's entry is in entries_: a run meets every file it handles, so a
-    // lookup must not cost the number of files met before it.
-    std::unordered_map<std::string, std::size_t> entryAt_;
+    // Where each target's entry is in entries_, found by the entry's own target (no second
+    // copy of it): a run meets every file it handles, so a lookup must not cost the number of
+    // files met before it.
+    struct TargetHash {
+        using is_transparent = void;
+        const std::vector<Entry>* entries;
+        std::size_t operator()(std::string_view target) const { return std::hash<std::string_view>()(target); }
+        std::size_t operator()(std::size_t at) const { return (*this)(std::string_view((*entries)[at].target)); }
+    };
+    struct TargetEqual {
+        using is_transparent = void;
+        const std::vector<Entry>* entries;
+        std::string_view of(std::size_t at) const { return (*entries)[at].target; }
+        static std::string_view of(std::string_view target) { return target; }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const { return of(a) == of(b); }
+    };
+    std::unordered_set<std::size_t, TargetHash, TargetEqual> entryAt_{0, TargetHash{&entries_}, TargetEqual{&entries_}};
     std::vector<std::pair<std::string, ZynTempMark>> folders_;  // made for the run
     std::vector<CString> created_, replaced_, removed_, refused_;
     std::vector<std::pair<std::size_t, CString>> reasons_;  // index into refused_, why
     std::vector<std::pair<CString, CString>> notKept_;
     // Watched folders: the canonical path and its names as first listed.
     std::vector<std::pair<std::string, std::vector<std::string>>> folderNames_;
-    std::set<std::pair<dev_t, ino_t>> linkedByRun_;
+    // Each file the run gave a second name, by device and inode.
+    struct FileIdHash {
+        std::size_t operator()(const std::pair<dev_t, ino_t>& id) const {
+            return std::hash<std::uint64_t>()(std::uint64_t(id.second) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(id.first));
+        }
+    };
+    std::unordered_set<std::pair<dev_t, ino_t>, FileIdHash> linkedByRun_;
     std::unordered_set<std::string> foldersWatched_;
     mutable std::unordered_map<std::string, std::string> canonicalFolders_;  // as given -> canonical
     CString changed_, failedAt_;

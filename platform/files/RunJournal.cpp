@@ -43,15 +43,24 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// A path on one line of the journal: a path may hold any byte but NUL.
+// A path on one line of the journal: a path may hold any byte but NUL. Appends path to out
+// with its backslashes, line ends and tabs escaped; a path holding none (most) is appended
+// whole.
+void appendEscaped(std::string& out, const std::string& path) {
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < path.size(); ++at) {
+        const char c = path[at];
+        if (c != '\\' && c != '\n' && c != '\t') continue;
+        out.append(path, from, at - from);
+        out += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : "\\t";
+        from = at + 1;
+    }
+    out.append(path, from, std::string::npos);
+}
+
 std::string escaped(const std::string& path) {
     std::string out;
-    for (char c : path) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else out += c;
-    }
+    appendEscaped(out, path);
     return out;
 }
 
@@ -436,8 +445,12 @@ void ZynRunJournal::note(const std::string& line) {
 void ZynRunJournal::noteLine(char kind, const std::vector<std::string>& fields) {
     if (!current) return;
     std::string line(1, kind);
-    for (const std::string& field : fields) line += '\t' + escaped(field);
-    current->note(line + '\n');
+    for (const std::string& field : fields) {
+        line += '\t';
+        appendEscaped(line, field);
+    }
+    line += '\n';
+    current->note(line);
 }
 
 void ZynRunJournal::noteFile(const std::string& path, const std::string& target) { noteLine('F', {path, target}); }

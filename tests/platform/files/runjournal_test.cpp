@@ -30,15 +30,15 @@ namespace {
 
 // A run that makes a folder and a temporary file in it, and sets a replaced file aside, then
 // dies without a word (its journal and files stay, as after SIGKILL).
-void killedRun(const std::string& site) {
+void killedRun(const std::string& site, const std::string& made = "made") {
     const pid_t child = ::fork();
     if (child == 0) {
         ZynRunJournal journal(site);
         if (!journal.started()) ::_exit(2);
-        if (::mkdir((site + "/made").c_str(), 0755) != 0) ::_exit(3);
-        ZynRunJournal::noteFolder(site + "/made");
+        if (::mkdir((site + "/" + made).c_str(), 0755) != 0) ::_exit(3);
+        ZynRunJournal::noteFolder(site + "/" + made);
         ZynTempMark mark;
-        const std::string temp = zynMakeBeside(site + "/made/page.html", "tmp", [](const std::string& path) {
+        const std::string temp = zynMakeBeside(site + "/" + made + "/page.html", "tmp", [](const std::string& path) {
             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
             if (fd < 0) return errno;
             ::close(fd);
@@ -87,6 +87,23 @@ TEST(RunJournal, TheNextRunTakesAwayWhatAKilledRunLeftAndOnlyThat) {
     EXPECT_EQ(dir.read("site/.tmp-mine01"), "a file of the user's");
     EXPECT_EQ(dir.entries("site"), (std::vector<std::string>{".tmp-mine01", "old.html"}));
     EXPECT_TRUE(ZynRunJournal::clearLeftovers(site).empty());
+}
+
+// A journal holds a path on one line: the tabs, line ends and backslashes of a name are read
+// back as they were, so that what the killed run made there is found and taken away.
+TEST(RunJournal, ANameWithTabsLineEndsAndBackslashesIsClearedAsNamed) {
+    TempFolder dir;
+    const std::string site = dir.native("site");
+    dir.write("site/old.html", "OLD");
+    const std::string made = "a\tb\nc\\d\\";
+    killedRun(site, made);
+    ASSERT_EQ(dir.entries(("site/" + made).c_str()).size(), 1u);
+    const std::vector<ZynRunJournal::Cleared> cleared = ZynRunJournal::clearLeftovers(site);
+    ASSERT_EQ(cleared.size(), 3u);
+    EXPECT_EQ(std::filesystem::path(cleared[0].path).parent_path().string(), site + "/" + made);
+    EXPECT_EQ(cleared[2].path, site + "/" + made);
+    EXPECT_EQ(dir.read("site/old.html"), "OLD");
+    EXPECT_EQ(dir.entries("site"), std::vector<std::string>{"old.html"});
 }
 
 // A folder that cannot be listed is told: what a killed run left there may still be there.
