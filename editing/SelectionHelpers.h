@@ -19,12 +19,7 @@ using zyndom::asText;
 using zyndom::idOf;
 inline bool isKind(const Node* n, int elementId) { return n && idOf(n) == elementId && elementId > 0; }
 
-// The end offset of a position in the node: its text length or its child count.
-inline int endOffsetOf(const Node* n) {
-    if (!n) return 0;
-    if (const auto* c = dynamic_cast<const CharacterData*>(n)) return c->getLength();
-    return n->getChildLength();
-}
+using zyndom::endOffsetOf;
 
 // A text node with no characters.
 inline bool isEmptyText(const Node* n) {

@@ -25,12 +25,6 @@ Element* paragraphAround(Node* node) {
     return DomUtBaseCore::isTagExistEx(kParagraphIds, 10, node, true, false);
 }
 
-int endOffsetOf(const Node* n) {
-    if (!n) return 0;
-    if (const CharacterData* c = zynCharacterData(n)) return c->getLength();
-    return n->getChildLength();
-}
-
 bool readSelection(DomUtil& du, Edges& edges, bool& collapsed) {
     const Document::Selection* sel = du.getFirstSelection();
     collapsed = false;

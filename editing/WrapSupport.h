@@ -29,8 +29,7 @@ inline bool isKind(const Node* n, int elementId) {
 inline bool isEmptyText(const Node* n) {
     return n && n->isText() && static_cast<const Text*>(n)->getLength() == 0;
 }
-// The characters of a text, the children of anything else.
-int endOffsetOf(const Node* n);
+using zyndom::endOffsetOf;
 
 // A position of the selection, holding its node.
 struct Pos {

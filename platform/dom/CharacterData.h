@@ -170,12 +170,3 @@ private:
     bool marked_;
     bool unterminated_ = false;
 };
-
-// The node as character data (a text, a comment or a CDATA section, the only kinds there
-// are), else null: told from its type, without the class search of a dynamic_cast.
-inline const CharacterData* zynCharacterData(const Node* n) {
-    const int type = n ? n->getNodeType() : 0;
-    return type == Node::TEXT_NODE || type == Node::COMMENT_NODE || type == Node::CDATA_SECTION_NODE
-               ? static_cast<const CharacterData*>(n)
-               : nullptr;
-}

@@ -16,5 +16,18 @@ inline int idOf(const Node* n) {
     const Element* e = asElement(n);
     return e ? e->getElementID() : 0;
 }
+// The node as character data (a text, a comment or a CDATA section, the only kinds there
+// are), else null: told from its type, without the class search of a dynamic_cast.
+inline const CharacterData* asCharacterData(const Node* n) {
+    const int type = n ? n->getNodeType() : 0;
+    return type == Node::TEXT_NODE || type == Node::COMMENT_NODE || type == Node::CDATA_SECTION_NODE
+               ? static_cast<const CharacterData*>(n)
+               : nullptr;
+}
+// The end offset of a position in the node: its text length or its child count.
+inline int endOffsetOf(const Node* n) {
+    if (const CharacterData* c = asCharacterData(n)) return c->getLength();
+    return n ? n->getChildLength() : 0;
+}
 
 }  // namespace zyndom

@@ -8,17 +8,7 @@
 #include "platform/domutil/DomUtBaseText.h"
 
 using namespace zyn_dub;
-
-namespace {
-
-// The end offset of a node: its text length or its child count.
-int endOffsetOf(const Node* n) {
-    if (!n) return 0;
-    if (const CharacterData* c = zynCharacterData(n)) return c->getLength();
-    return n->getChildLength();
-}
-
-}  // namespace
+using zyndom::endOffsetOf;
 
 void DomUtBase::deleteNodes(Node* node) const {
     if (!node || node->getNodeType() == Node::DOCUMENT_NODE) return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 using namespace zyn_dub;
+using zyndom::endOffsetOf;
 
 namespace {
 
@@ -102,12 +103,6 @@ Element* split(Node* top, Node* at, bool before, bool keepTop, bool keepInner) {
         else DomUtBase::removeIdentity(copy);
     }
     return static_cast<Element*>(copies[0]);
-}
-
-int endOffsetOf(const Node* n) {
-    if (const Text* t = asText(n)) return t->getLength();
-    if (const auto* c = dynamic_cast<const CharacterData*>(n)) return c->getLength();
-    return n ? n->getChildLength() : 0;
 }
 
 }  // namespace

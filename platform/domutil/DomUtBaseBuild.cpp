@@ -8,6 +8,7 @@
 #include <vector>
 
 using namespace zyn_dub;
+using zyndom::endOffsetOf;
 
 namespace {
 
@@ -82,11 +83,6 @@ bool sameHeadItem(const Node* a, const Node* b) {
     default:
         return x->getSource() == y->getSource();
     }
-}
-
-int endOffsetOf(const Node* n) {
-    if (const auto* c = dynamic_cast<const CharacterData*>(n)) return c->getLength();
-    return n ? n->getChildLength() : 0;
 }
 
 // A copy of the part of `node` between `from` and `to` (characters or children).
