@@ -61,6 +61,11 @@ bool HeldEdits::write(const Region& region, std::u16string& out) {
 }
 
 bool HeldEdits::add(Document* document, Node* holder, Node* prev, Node* next, std::u16string was, std::u16string now) {
+    if (whole_) {
+        // The change of the whole page takes it in: both are written again for the check.
+        regions_.front().joined = true;
+        return true;
+    }
     Region region{NodeRef(holder), NodeRef(prev), NodeRef(next), std::move(was), std::move(now)};
     if (!inPage(document, region)) return false;
     for (std::size_t i = 0; i < regions_.size();) {
@@ -95,6 +100,20 @@ bool HeldEdits::add(Document* document, Node* holder, Node* prev, Node* next, st
     std::size_t at = 0;
     while (at < regions_.size() && meet(region, regions_[at]) == Meet::After) ++at;
     regions_.insert(regions_.begin() + std::ptrdiff_t(at), std::move(region));
+    return true;
+}
+
+bool HeldEdits::addWhole(Document* document, std::u16string was, std::u16string now) {
+    if (whole_) {
+        // Its `was` is still the page as opened, whatever was held since: only `now` moves on.
+        Region& page = regions_.front();
+        page.now = std::move(now);
+        page.joined = false;
+        return true;
+    }
+    if (!regions_.empty()) return add(document, document, nullptr, nullptr, std::move(was), std::move(now));
+    regions_.push_back(Region{NodeRef(document), NodeRef(), NodeRef(), std::move(was), std::move(now)});
+    whole_ = true;
     return true;
 }
 

@@ -21,8 +21,16 @@ public:
     // A change in a place another edit changed too is joined with it. False when the place
     // cannot be told apart from the others' (a node of theirs is no longer in the page).
     bool add(Document* document, Node* holder, Node* prev, Node* next, std::u16string was, std::u16string now);
+    // An edit of a page written whole before it (`was`) and after it (`now`). While every
+    // edit held is one of these, they are one change of the whole page, from the page as the
+    // first of them found it, which is the page as opened: the check takes it with nothing
+    // written again. After other edits it is held as they are (add).
+    bool addWhole(Document* document, std::u16string was, std::u16string now);
     bool empty() const { return regions_.empty(); }
-    void clear() { regions_.clear(); }
+    void clear() {
+        regions_.clear();
+        whole_ = false;
+    }
     // The edits in the page's order, as the check takes them. Joined changes are written
     // again, as they stand and, in `lookBack`'s look, as the page was opened. False when a
     // place cannot be written on its own (the page must then be checked on its own).
@@ -43,6 +51,7 @@ private:
     static bool write(const Region& region, std::u16string& out);
 
     std::vector<Region> regions_;  // apart from each other, in the page's order
+    bool whole_ = false;           // regions_ is the whole page, its `was` the page as opened
 };
 
 }  // namespace zynedit

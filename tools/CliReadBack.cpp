@@ -5,6 +5,8 @@
 #include "platform/dom/Document.h"
 #include "platform/dom/Serializer.h"
 
+#include <unicode/utf16.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -151,10 +153,25 @@ TextComparer::View TextComparer::next() {
 bool editBytes(const KnownEdit& edit, int charset, std::string& was, std::string& now) {
     was.clear();
     now.clear();
+    if (!comparesBytes(charset) && !comparesText(charset)) return false;
+    // Only the characters that differ are encoded: these charsets keep no state from one
+    // character to the next, so the same characters around them are the same bytes, which the
+    // comparer would take off again (and the page's own writing still meets every one of
+    // them). A pair of surrogates is encoded whole.
+    const std::u16string_view before(edit.was), after(edit.now);
+    std::size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+    if (head > 0 && U16_IS_LEAD(before[head - 1])) --head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    if (tail > 0 && U16_IS_TRAIL(before[before.size() - tail])) --tail;
+    // Each side is checked on its own: an encoding clears the list of the one before.
     std::vector<long> unmappable;
-    return (comparesBytes(charset) || comparesText(charset)) &&
-           ZynCharsetCodec::encode(charset, edit.was.data(), edit.was.size(), false, was, &unmappable) &&
-           ZynCharsetCodec::encode(charset, edit.now.data(), edit.now.size(), false, now, &unmappable) &&
+    return ZynCharsetCodec::encode(charset, before.data() + head, before.size() - head - tail, false, was, &unmappable) &&
+           unmappable.empty() &&
+           ZynCharsetCodec::encode(charset, after.data() + head, after.size() - head - tail, false, now, &unmappable) &&
            unmappable.empty();
 }
 

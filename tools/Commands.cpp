@@ -52,6 +52,9 @@ namespace {
 // The lines and the width of a change's listing (describeChange's own).
 constexpr std::size_t kListingLines = 8;
 constexpr std::size_t kListingWidth = 160;
+// A page that writes no more than this is listed whole, from one edit to the next: its
+// few lines cost less written out than found around each change.
+constexpr std::size_t kListedWhole = 4 * kListingWidth;
 // Edits the first save's check allows for at most; a run of more compares the page once
 // before the next one (the undo log must still hold every edit's step, to look past them).
 constexpr int kHeldEdits = 32;
@@ -237,6 +240,7 @@ private:
         Node* prev = nullptr;
         Node* next = nullptr;
         std::u16string was, now;
+        bool whole = false;  // was and now are the whole page (HeldEdits::addWhole)
     };
     bool holdEdit(HeldChange* change, int stepsBefore);
     // Reads the page's file as text in the charset (readText_; empty when it cannot be read).
@@ -251,6 +255,9 @@ private:
     template <typename Edit>
     void edit(const Step& step, Edit&& change);
     void printChange(std::u16string_view before, std::u16string_view after, const std::string& indent);
+    // Keeps `page`, the page written whole by an edit (`whole`) when its change count was
+    // `changes`, and its characters (`text`, when the edit read them), for the next edit.
+    void keepWritten(bool whole, unsigned long changes, std::u16string& page, std::u16string* text);
 
     void needSelection(const Step& step) const;
     void needPlace(const Step& step) const;
@@ -269,6 +276,15 @@ private:
     std::unique_ptr<CodeConv> readConverter_;  // how the page was read (and readText_ when read again)
     std::u16string_view readText_;  // the page's text in the charset the load settled on, when read again
     std::size_t readLength_ = 0;  // the page file's bytes, when the text is read or kept
+    // The page's size as last known: its file's bytes when it was opened, then the length
+    // of its writing whenever an edit writes it whole (see edit).
+    std::uint64_t pageSize_ = UINT64_MAX;
+    // The page as the last edit that wrote it whole left it, while the document's change
+    // count is `writtenAt_`.
+    std::u16string written_;
+    std::optional<unsigned long> writtenAt_;
+    std::u16string writtenText_;  // its characters (textOf), when writtenTextKept_
+    bool writtenTextKept_ = false;
     bool readWithBom_ = false;
     // The page's file while the read-back check waits for the first save (see openPage);
     // kept open, so that a save onto the page still compares with the bytes it was read from.
@@ -282,9 +298,10 @@ private:
     // edits (see edit).
     ShownTextIndex index_;
     // Whether the run looks texts up in the gathered text: a run that places the selection
-    // or the caret once walks the page once, which costs less than gathering it.
+    // or the caret once walks the page once, which costs less than gathering it, and so does
+    // each look-up in a page small enough to be listed whole.
     bool gathersText() const {
-        return std::count_if(line_.steps.begin(), line_.steps.end(),
+        return pageSize_ > kListedWhole && std::count_if(line_.steps.begin(), line_.steps.end(),
                              [](const Step& s) { return !s.isSave() && s.command->places; }) > 1;
     }
     std::unique_ptr<CliEnvironment> environment_;
@@ -339,8 +356,10 @@ void Runner::readPage() {
     // made ready at once. A smaller page's few hundred are not worth the memory a guess
     // could waste.
     ZynFileStatus file;
-    if (zyn_stat(path.GetString(), &file) && file.size >= (std::int64_t(1) << 20))
-        zynPrepareHeap(std::size_t(file.size) * 2);
+    if (zyn_stat(path.GetString(), &file)) {
+        pageSize_ = std::uint64_t(std::max<std::int64_t>(file.size, 0));
+        if (file.size >= (std::int64_t(1) << 20)) zynPrepareHeap(std::size_t(file.size) * 2);
+    }
     if (!line_.site.empty() && !zynIsFolder(zynFromNativePath(line_.site).GetString()))
         throw Failure{"the site folder '" + line_.site + "' does not exist"};
 }
@@ -438,7 +457,9 @@ bool Runner::holdEdit(HeldChange* change, int stepsBefore) {
     // Its step joined one from before the opening: no look can part the two.
     if (document()->getUndoStepCount() == stepsBefore && stepsBefore <= stepsAtOpen_) return false;
     if (!change->holder ||
-        !held_.add(document(), change->holder, change->prev, change->next, std::move(change->was), std::move(change->now)))
+        !(change->whole ? held_.addWhole(document(), std::move(change->was), std::move(change->now))
+                        : held_.add(document(), change->holder, change->prev, change->next, std::move(change->was),
+                                    std::move(change->now))))
         return false;
     editHeld_ = true;
     return true;
@@ -676,8 +697,26 @@ void Runner::edit(const Step& step, Edit&& change) {
     // from the log): a large page is not written out twice for it.
     const bool fromBlock = step.command->changesLocally && document()->isRecordEnabled();
     const bool keepsOrder = step.command->keepsTextOrder;
-    std::u16string before = fromBlock ? std::u16string() : source();
-    std::u16string textBefore = keepsOrder && !fromBlock ? textOf(document()) : std::u16string();
+    // A small page is listed as a command the log does not hold is, from the whole page
+    // before and after: the page the edit before left, when nothing changed it since.
+    // Written whole, its few lines cost less than the look at the page before the edit and
+    // the walks to the ends of the changed lines.
+    std::u16string before;
+    bool whole = !fromBlock || pageSize_ <= kListedWhole;
+    const bool kept = whole && writtenAt_ == document()->getChangeCount();
+    if (whole) {
+        before = kept ? std::move(written_) : source();
+        pageSize_ = before.size();
+        if (fromBlock && pageSize_ > kListedWhole) {
+            whole = false;
+            before.clear();
+        }
+    }
+    std::u16string textBefore;
+    if (keepsOrder && whole) textBefore = kept && writtenTextKept_ ? std::move(writtenText_) : textOf(document());
+    writtenAt_.reset();
+    written_.clear();
+    writtenText_.clear();
     const int stepsBefore = document()->getUndoStepCount();
     const unsigned long changesBefore = document()->getChangeCount();
     const bool indexed = index_.current(document());
@@ -693,7 +732,7 @@ void Runner::edit(const Step& step, Edit&& change) {
     bool listed = false;
     // What the first save's check is to allow for, and where it stands (see holdEdit).
     std::optional<HeldChange> held;
-    if (fromBlock) {
+    if (fromBlock && !whole) {
         // The run of nodes the command changed, with the ends of its first and last lines:
         // what a line the size of the page costs is the listing's window, not the line.
         ChangedRun run = changedRun(document(), keepsOrder, 2 * kListingWidth);
@@ -747,8 +786,12 @@ void Runner::edit(const Step& step, Edit&& change) {
         }
     } else {
         after = source();
+        pageSize_ = after.size();
         if (keepsOrder) textAfter = textOf(document());
+        // The save's check takes the page as opened and as it is now, both written whole.
+        if (fromBlock && checkFile_) held = HeldChange{document(), nullptr, nullptr, {}, {}, true};
     }
+    const unsigned long changesAfter = document()->getChangeCount();
     document()->closeUndoStep();
     const bool changed = before != after;
     // The change the check is to allow for: the texts themselves once nothing below needs them.
@@ -773,6 +816,7 @@ void Runner::edit(const Step& step, Edit&& change) {
         throw Failure{step.name + ": the command would change the order of the page's text; nothing is written"};
     if (!changed) {
         out_ << step.name << ": no change\n";
+        keepWritten(whole, changesAfter, after, keepsOrder ? &textAfter : nullptr);
         return;
     }
     host_->setModifiedFlag(true);
@@ -783,6 +827,18 @@ void Runner::edit(const Step& step, Edit&& change) {
     } else {
         printChange(before, after, "");
     }
+    keepWritten(whole, changesAfter, after, keepsOrder ? &textAfter : nullptr);
+}
+
+void Runner::keepWritten(bool whole, unsigned long changes, std::u16string& page, std::u16string* text) {
+    // Kept for the next edit only while the page is still as the edit left it (a check made
+    // at once looks before the edit and back, which counts as changes), and only a page small
+    // enough to be listed whole: a large one is not held through the steps that follow.
+    if (!whole || page.size() > kListedWhole || document()->getChangeCount() != changes) return;
+    written_ = std::move(page);
+    writtenAt_ = changes;
+    writtenTextKept_ = text != nullptr;
+    if (text) writtenText_ = std::move(*text);
 }
 
 void Runner::save(const Step& step) {

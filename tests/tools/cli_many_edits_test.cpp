@@ -71,6 +71,19 @@ std::string tinyPage() {
     return page + "\n";
 }
 
+// Small pages listed whole from one edit to the next: one the opening corrected, so that the
+// save's check of the edits it holds must still find the page changed on opening, and one of
+// several CR LF lines.
+std::string correctedTinyPage() {
+    return "<html><head><title>t</title></head><body><table><tr><td>cell</td></tr><p>moved out</p></table>"
+           "<p>small page here</p></body></html>\n";
+}
+
+std::string linesTinyPage() {
+    return "<html>\r\n<head><title>t</title></head>\r\n<body>\r\n<p>first line</p>\r\n<p>small page here</p>\r\n"
+           "</body>\r\n</html>\r\n";
+}
+
 // Five edits, of the kinds a run makes, at the words given: the first two in different places
 // (the second before the first), then an alignment, an edit of the first word's block again
 // and typing after the fourth word.
@@ -181,6 +194,8 @@ TEST_F(CliManyEditsTest, GeneratedPagesAfterOneTwoAndFiveEdits) {
         {"20,000 nested DIVs", nesting, {"needle", "Text", "deep down", "in it"}},
         {"a listing of 6 MB in one PRE", listing, {"needle", "step_1000", "step_40000", "step_20000"}},
         {"a page of 104 bytes", tinyPage, {"page", "small", "small page", "small"}},
+        {"a small page the opening corrected", correctedTinyPage, {"page", "small", "here", "small"}},
+        {"a small page of CR LF lines", linesTinyPage, {"page", "first", "here", "line"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -194,3 +194,35 @@ TEST_F(ReadBackTest, KnownEditsAreTheDifferencesAllowedInTheirOrder) {
         EXPECT_EQ(same, c.same);
     }
 }
+
+// An edit is told to the comparer as bytes of the page's charset: only the part that differs,
+// and never when either side holds a character the charset cannot hold, whichever side it is.
+TEST(KnownEditBytes, OnlyTheDifferenceIsEncodedAndEitherSideCanRefuse) {
+    struct Case {
+        const char* name;
+        std::u16string was, now;
+        int charset;
+        bool told;
+        std::string wasBytes, nowBytes;
+    } cases[] = {
+        {"ASCII around the change", u"<p>small page</p>", u"<p>small <b>page</b></p>", CodeConv::CHARSET_SHIFT_JIS,
+         true, "page", "<b>page</b>"},
+        {"kanji in the change", u"<p>\u65e5</p>", u"<p>\u6708</p>", CodeConv::CHARSET_SHIFT_JIS, true, "\x93\xfa",
+         "\x8c\x8e"},
+        {"a pair whose second half differs", u"a\U0001F600b", u"a\U0001F601b", CodeConv::CHARSET_UTF8, true,
+         "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x81"},
+        {"the old side holds a character Shift_JIS has not", u"<p>caf\u00e9</p>", u"<p>cafe</p>",
+         CodeConv::CHARSET_SHIFT_JIS, false, "", ""},
+        {"the new side holds one", u"<p>cafe</p>", u"<p>caf\u00e9</p>", CodeConv::CHARSET_SHIFT_JIS, false, "", ""},
+        {"a charset neither compared", u"a", u"b", CodeConv::CHARSET_ISO2022JP, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string was, now;
+        const bool told = zynedit::editBytes(zynedit::KnownEdit{c.was, c.now}, c.charset, was, now);
+        EXPECT_EQ(told, c.told);
+        if (!told || !c.told) continue;
+        EXPECT_EQ(was, c.wasBytes);
+        EXPECT_EQ(now, c.nowBytes);
+    }
+}
