@@ -237,4 +237,26 @@ TEST_F(CliManyEditsTest, CountsFollowEditsThatChangeTheText) {
     EXPECT_NE(read("out.html").find("<p> two <b>one</b> oneone three</p>"), std::string::npos) << read("out.html");
 }
 
+// A small page is listed from its writing as the edit before left it, unless something else
+// changed it since: here a save that added a META between two edits. The second edit lists
+// the page the save left.
+TEST_F(CliManyEditsTest, AnEditAfterASaveThatChangedThePageListsThePageAsTheSaveLeftIt) {
+    write("page.html", tinyPage());
+    const RunResult result = run({"page.html", "--charset-meta", "--select", "page", "--bold", "--save-as", "one.html",
+                                  "--select", "small", "--italic", "--save-as", "two.html"});
+    ASSERT_EQ(result.status, 0) << result.err << result.out;
+    const std::size_t italic = result.out.find("italic:");
+    ASSERT_NE(italic, std::string::npos) << result.out;
+    const std::string meta = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">";
+    const std::string listed = result.out.substr(italic);
+    EXPECT_NE(listed.find("  - <html><head>" + meta + "<title>t</title></head><body><p>small <b>page</b></p>"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(listed.find("  + <html><head>" + meta + "<title>t</title></head><body><p><i>small</i> <b>page</b></p>"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(read("two.html").find(meta + "<title>t</title></head><body><p><i>small</i> <b>page</b></p>"),
+              std::string::npos);
+}
+
 }  // namespace
