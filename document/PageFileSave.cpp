@@ -115,6 +115,8 @@ bool zynSavePageFile(CZynPageHost& host, const ZynPageFileSave& request, bool re
     save.declared = request.declared;
     save.text = request.text;
     save.bytes = request.bytes;
+    save.written = request.written;
+    save.writtenAt = request.writtenAt;
 
     zyndoc::PageSaveResult saved;
     zyndoc::savePage(save, saved);

@@ -43,6 +43,10 @@ struct ZynPageFileSave {
     std::function<void()> declared;
     std::function<bool(std::u16string_view)> text;
     std::function<void(const char*, std::size_t)> bytes;
+    // The page as the caller last wrote it whole, and the change count then
+    // (zyndoc::PageSaveRequest::written).
+    const std::u16string* written = nullptr;
+    unsigned long writtenAt = 0;
 };
 
 struct ZynPageFileSaved {

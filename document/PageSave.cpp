@@ -26,27 +26,38 @@ namespace {
 // Pieces of markup written at a time.
 constexpr std::size_t kPiece = std::size_t(1) << 14;
 
-// Whether the page's markup holds a character beyond ASCII, found as it is written.
-bool holdsNonAscii(Document* document) {
+// The page's markup as the save's caller wrote it, while the page is still what it wrote;
+// null when it must be written.
+const std::u16string* heldMarkup(const PageSaveRequest& request) {
+    return request.written && request.document->getChangeCount() == request.writtenAt ? request.written : nullptr;
+}
+
+// Whether the page's markup (`held`, or as it is written) holds a character beyond ASCII.
+bool holdsNonAscii(Document* document, const std::u16string* held = nullptr) {
+    const auto beyond = [](char16_t c) { return c >= 0x80; };
+    if (held) return std::any_of(held->begin(), held->end(), beyond);
     bool found = false;
     ZynSerializer::writeInPieces(document, true, kPiece, [&](std::u16string_view piece) {
-        found = std::any_of(piece.begin(), piece.end(), [](char16_t c) { return c >= 0x80; });
+        found = std::any_of(piece.begin(), piece.end(), beyond);
         return !found;
     });
     return found;
 }
 
-// Whether the charset holds every character of the page's markup, found as it is written.
-bool charsetHolds(Document* document, int charset) {
+// Whether the charset holds every character of the page's markup (`held`, or as it is
+// written).
+bool charsetHolds(Document* document, int charset, const std::u16string* held) {
     ZynCharsetCodec::Encoder encoder;
     if (!encoder.open(charset, false)) return false;
     std::string bytes;
     std::vector<long> unmappable;
-    ZynSerializer::writeInPieces(document, true, kPiece, [&](std::u16string_view piece) {
+    const auto encode = [&](std::u16string_view piece) {
         bytes.clear();
         encoder.encode(piece.data(), piece.size(), false, bytes, &unmappable);
         return unmappable.empty();
-    });
+    };
+    if (held) encode(*held);
+    else ZynSerializer::writeInPieces(document, true, kPiece, encode);
     return unmappable.empty();
 }
 
@@ -63,9 +74,10 @@ bool charsetUnchosen(const PageSaveRequest& request, int charset) {
 // A page that declares no charset and now holds non-ASCII text written in a charset nobody
 // could tell from its bytes is made to declare it: a Content-Type META, and for a
 // well-formed page (read as XML too) an XML declaration, whose default is UTF-8 only.
-void declareUndeclared(Document* document, DomUtil& toolbox, int charset, std::vector<DeclarationRewrite>& rewrites) {
+void declareUndeclared(Document* document, DomUtil& toolbox, int charset, const std::u16string* held,
+                       std::vector<DeclarationRewrite>& rewrites) {
     const std::u16string name = declaredCharsetName(charset);
-    if (name.empty() || pageDeclarations(document, toolbox).any() || !holdsNonAscii(document)) return;
+    if (name.empty() || pageDeclarations(document, toolbox).any() || !holdsNonAscii(document, held)) return;
     if (document->isWellFormed() && charset != CodeConv::CHARSET_UTF8 &&
         !CQelDocUtilCoreUtil::findXmlDeclaration(document)) {
         ProcessingInstruction* declaration = document->createProcessingInstruction(CQelDocUtilCore::kXmlTarget, u"");
@@ -181,7 +193,7 @@ bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
     // Text the default charset cannot hold, typed into a page whose charset nobody chose, is
     // written in UTF-8 (and the page declares it below) rather than refused in a charset the
     // user never named.
-    if (charsetUnchosen(request, charset) && !charsetHolds(document, charset)) {
+    if (charsetUnchosen(request, charset) && !charsetHolds(document, charset, heldMarkup(request))) {
         result.unchosenCharset = charset;
         charset = CodeConv::CHARSET_UTF8;
     }
@@ -207,7 +219,7 @@ bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
     // A byte-order mark tells the charset by itself.
     const bool marked = bom || utf16Bom;
     if (!marked && (!request.charsetInBytes || !ownCharset) && charset != CodeConv::CHARSET_ASCII)
-        declareUndeclared(document, *request.toolbox, charset, result.declarations);
+        declareUndeclared(document, *request.toolbox, charset, heldMarkup(request), result.declarations);
     if (request.declared && document->getChangeCount() != changesBefore) request.declared();
 
     // The page is written, encoded and put in the file a piece at a time: neither its whole

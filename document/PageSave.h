@@ -87,6 +87,11 @@ struct PageSaveRequest {
     // Where the whole bytes go instead of the file at `path` (a host that stores pages in a
     // site of its own); false fails the save (WRITE_FAILED).
     std::function<bool(const std::string&)> store;
+    // The page's markup as the caller last wrote it whole (ZynSerializer::write), when the
+    // document's change count was `writtenAt`: while the page is still that, what the save
+    // must know of its characters is read from it, not from a writing of the page its own.
+    const std::u16string* written = nullptr;
+    unsigned long writtenAt = 0;
 };
 
 struct PageSaveResult {

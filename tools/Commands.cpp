@@ -258,6 +258,12 @@ private:
     // Keeps `page`, the page written whole by an edit (`whole`) when its change count was
     // `changes`, and its characters (`text`, when the edit read them), for the next edit.
     void keepWritten(bool whole, unsigned long changes, std::u16string& page, std::u16string* text);
+    // Tells a save of the page the last edit wrote, for what it must know of its characters.
+    void lendWritten(SaveRequest& request) const {
+        if (!writtenAt_) return;
+        request.written = &written_;
+        request.writtenAt = *writtenAt_;
+    }
 
     void needSelection(const Step& step) const;
     void needPlace(const Step& step) const;
@@ -871,6 +877,7 @@ void Runner::save(const Step& step) {
         };
         SaveRequest request = step.save;
         request.check = &check;
+        lendWritten(request);
         const bool saved = savePage(*host_, request, readWithBom_, result);
         if (checkFile_) {
             if (check.compared) settledReadBack(check.same);
@@ -932,7 +939,9 @@ void Runner::save(const Step& step) {
             zynRewriteLinksForPlace(*host_, ZOZUtil::PCPathtoURL(target),
                                  [](const CString&) { return CString(); }, nullptr, step.save.charset);
         }
-        if (!savePage(*host_, step.save, readWithBom_, result)) throw Failure{step.name + ": " + result.error};
+        SaveRequest request = step.save;
+        lendWritten(request);
+        if (!savePage(*host_, request, readWithBom_, result)) throw Failure{step.name + ": " + result.error};
     }
     printSaved(step, result, moves, links);
 }
