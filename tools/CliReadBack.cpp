@@ -31,14 +31,23 @@ bool comparesText(int charset) {
            charset == CodeConv::CHARSET_GB18030;
 }
 
+namespace {
+
+// How many units two texts share at their start (`head`) and, after it, at their end (`tail`).
+template <typename Unit>
+void commonEnds(std::basic_string_view<Unit> a, std::basic_string_view<Unit> b, std::size_t& head, std::size_t& tail) {
+    head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+    tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+}
+
+}  // namespace
+
 template <typename Unit>
 void PieceComparer<Unit>::expectEdit(View was, View now) {
-    std::size_t head = 0;
-    while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
-    std::size_t tail = 0;
-    while (tail < was.size() - head && tail < now.size() - head &&
-           was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
-        ++tail;
+    std::size_t head = 0, tail = 0;
+    commonEnds(was, now, head, tail);
     if (head + tail == was.size() && head + tail == now.size()) return;
     edits_.push_back(Expected{std::basic_string<Unit>(was.substr(head, was.size() - head - tail)),
                               std::basic_string<Unit>(now.substr(head, now.size() - head - tail))});
@@ -159,13 +168,9 @@ bool editBytes(const KnownEdit& edit, int charset, std::string& was, std::string
     // comparer would take off again (and the page's own writing still meets every one of
     // them). A pair of surrogates is encoded whole.
     const std::u16string_view before(edit.was), after(edit.now);
-    std::size_t head = 0;
-    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+    std::size_t head = 0, tail = 0;
+    commonEnds(before, after, head, tail);
     if (head > 0 && U16_IS_LEAD(before[head - 1])) --head;
-    std::size_t tail = 0;
-    while (tail < before.size() - head && tail < after.size() - head &&
-           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
     if (tail > 0 && U16_IS_TRAIL(before[before.size() - tail])) --tail;
     // Each side is checked on its own: an encoding clears the list of the one before.
     std::vector<long> unmappable;

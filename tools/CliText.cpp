@@ -16,15 +16,41 @@ namespace zynedit {
 
 std::u16string fromUtf8(std::string_view text) { return zynUtf8ToUtf16(text); }
 
-std::string toUtf8(std::u16string_view text) {
-    // ASCII, most of what is printed, goes over a unit to a byte.
-    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
-        return std::string(text.begin(), text.end());
-    // The marks of characters' codes in a page's source (DuplicateCodes.h) are not shown.
-    if (std::none_of(text.begin(), text.end(), ZynCharsetCodec::isCodePlaceMark)) return zynUtf16ToUtf8(text);
-    std::u16string shown(text);
+namespace {
+
+// Appends the text as UTF-8: its ASCII at the front (most of what is printed, often all of
+// it) a unit to a byte, the rest converted. The marks of characters' codes in a page's source
+// (DuplicateCodes.h, beyond ASCII) are not shown.
+void appendUtf8(std::string& out, std::u16string_view text) {
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    char* const to = out.data() + at;
+    std::size_t i = 0;
+    // Four units at a step while none of them is beyond ASCII.
+    for (std::uint64_t units; i + 4 <= text.size(); i += 4) {
+        std::memcpy(&units, text.data() + i, sizeof units);
+        if (units & 0xFF80FF80FF80FF80u) break;
+        for (std::size_t k = 0; k < 4; ++k) to[i + k] = char(text[i + k]);
+    }
+    for (; i < text.size() && text[i] < 0x80; ++i) to[i] = char(text[i]);
+    out.resize(at + i);
+    if (i == text.size()) return;
+    const std::u16string_view rest = text.substr(i);
+    if (std::none_of(rest.begin(), rest.end(), ZynCharsetCodec::isCodePlaceMark)) {
+        out += zynUtf16ToUtf8(rest);
+        return;
+    }
+    std::u16string shown(rest);
     std::erase_if(shown, ZynCharsetCodec::isCodePlaceMark);
-    return zynUtf16ToUtf8(shown);
+    out += zynUtf16ToUtf8(shown);
+}
+
+}  // namespace
+
+std::string toUtf8(std::u16string_view text) {
+    std::string out;
+    appendUtf8(out, text);
+    return out;
 }
 
 int charsetFromName(std::string_view name) {
@@ -146,23 +172,6 @@ namespace {
 
 // The part of a line shown when it is longer than the width, appended to `out` as UTF-8: a
 // window that starts a third of the width before the column of the first change.
-// Appends toUtf8(text): its ASCII at the front (most lines, often all) a unit to a byte.
-void appendUtf8(std::string& out, std::u16string_view text) {
-    const std::size_t at = out.size();
-    out.resize(at + text.size());
-    char* const to = out.data() + at;
-    std::size_t i = 0;
-    // Four units at a step while none of them is beyond ASCII.
-    for (std::uint64_t units; i + 4 <= text.size(); i += 4) {
-        std::memcpy(&units, text.data() + i, sizeof units);
-        if (units & 0xFF80FF80FF80FF80u) break;
-        for (std::size_t k = 0; k < 4; ++k) to[i + k] = char(text[i + k]);
-    }
-    for (; i < text.size() && text[i] < 0x80; ++i) to[i] = char(text[i]);
-    out.resize(at + i);
-    if (i < text.size()) out += toUtf8(text.substr(i));
-}
-
 void appendWindow(std::string& out, std::u16string_view line, std::size_t column, std::size_t width) {
     if (line.size() <= width) {
         appendUtf8(out, line);

@@ -289,8 +289,7 @@ private:
     // count is `writtenAt_`.
     std::u16string written_;
     std::optional<unsigned long> writtenAt_;
-    std::u16string writtenText_;  // its characters (textOf), when writtenTextKept_
-    bool writtenTextKept_ = false;
+    std::optional<std::u16string> writtenText_;  // its characters (textOf), when the edit read them
     bool readWithBom_ = false;
     // The page's file while the read-back check waits for the first save (see openPage);
     // kept open, so that a save onto the page still compares with the bytes it was read from.
@@ -719,10 +718,10 @@ void Runner::edit(const Step& step, Edit&& change) {
         }
     }
     std::u16string textBefore;
-    if (keepsOrder && whole) textBefore = kept && writtenTextKept_ ? std::move(writtenText_) : textOf(document());
+    if (keepsOrder && whole) textBefore = kept && writtenText_ ? std::move(*writtenText_) : textOf(document());
     writtenAt_.reset();
     written_.clear();
-    writtenText_.clear();
+    writtenText_.reset();
     const int stepsBefore = document()->getUndoStepCount();
     const unsigned long changesBefore = document()->getChangeCount();
     const bool indexed = index_.current(document());
@@ -843,7 +842,6 @@ void Runner::keepWritten(bool whole, unsigned long changes, std::u16string& page
     if (!whole || page.size() > kListedWhole || document()->getChangeCount() != changes) return;
     written_ = std::move(page);
     writtenAt_ = changes;
-    writtenTextKept_ = text != nullptr;
     if (text) writtenText_ = std::move(*text);
 }
 
