@@ -169,7 +169,12 @@ void trace(Document* doc, unsigned op) {
     if (!std::getenv("ZYN_FUZZ_TRACE")) return;
     auto name = [](const Node* n) {
         if (!n) return std::string("(none)");
-        if (n->isText()) return "\"" + zynUtf16ToUtf8(static_cast<const Text*>(n)->data().substr(0, 24)) + "\"";
+        if (n->isText()) {
+            std::string quoted(1, '"');
+            quoted += zynUtf16ToUtf8(static_cast<const Text*>(n)->data().substr(0, 24));
+            quoted += '"';
+            return quoted;
+        }
         return zynUtf16ToUtf8(n->getNodeName());
     };
     std::fprintf(stderr, "op %u on ", op);

@@ -22,11 +22,16 @@ bool report(const char* module, bool loaded, const std::string& problem) {
 }  // namespace
 
 int main() {
-    bool all = report("picture codec", ZynImage::pictureCodec() != nullptr, ZynImage::pictureCodecProblem());
-    all &= report("hash and cipher", ZynCrypto::crypto() != nullptr, ZynCrypto::cryptoProblem());
+    // Each module is loaded before its problem is read: a call's arguments are evaluated in no
+    // fixed order.
+    const bool codec = ZynImage::pictureCodec() != nullptr;
+    bool all = report("picture codec", codec, ZynImage::pictureCodecProblem());
+    const bool crypto = ZynCrypto::crypto() != nullptr;
+    all &= report("hash and cipher", crypto, ZynCrypto::cryptoProblem());
     LOGFONT font{};
     font.lfHeight = -12;
     ZynFonts::available(font);
-    all &= report("font engine", ZynFonts::moduleProblem().empty(), ZynFonts::moduleProblem());
+    const std::string fontProblem = ZynFonts::moduleProblem();
+    all &= report("font engine", fontProblem.empty(), fontProblem);
     return all ? 0 : 1;
 }
