@@ -237,14 +237,15 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         const auto read = host.takeReadText();
         const ZynDeclaredCharset& declared = host.docUtil().getLoadDeclarations();
         std::string foreign;
-        if (!declared.unread() && read && read->GetCharset() == CodeConv::CHARSET_NONE) {
+        const std::u16string unread = declared.unreadFollowed();
+        if (unread.empty() && read && read->GetCharset() == CodeConv::CHARSET_NONE) {
             MappedFile bytes;
             if (bytes.open(wide(file.path).GetString()) == 0)
                 foreign = ZynCharsetDetector::foreignCharset(bytes.getData(), bytes.getSize());
         }
         report_.unreadable.push_back(
             shown(file.path) + ": " +
-            (declared.unread() ? "it declares " + zynUtf16ToUtf8(declared.name()) + ", a charset zynedit does not read"
+            (!unread.empty() ? "it declares " + zynUtf16ToUtf8(unread) + ", a charset zynedit does not read"
              : !foreign.empty() ? "its bytes are text in " + foreign + ", a charset zynedit does not read"
              : read && read->GetCharset() == CodeConv::CHARSET_NONE
                  ? std::string("no charset reads its bytes (binary data, or too many bytes valid in none)")

@@ -124,14 +124,21 @@ std::string undecodableReason(const std::string& path, bool replacing) {
                "; a page in a charset zynedit does not read (windows-1251, ISO-8859-7, KOI8-R...) is to be converted "
                "to UTF-8 first";
     }
-    if (declarations.unread()) return unreadDeclarationReason(declared);
-    const int code = charsetFromName(declared);
+    // The declaration browsers follow: the first, or a later one where the first does not
+    // read the bytes; one naming a charset zynedit does not read is the reason.
+    const std::u16string followed = declarations.followed(bytes, size);
+    if (CodeConv::CharsetName(followed.c_str()) == 0) return unreadDeclarationReason(toUtf8(followed));
+    const int named = charsetFromName(declared);
+    // UTF-16 named in bytes that are not UTF-16 is read as UTF-8, as browsers read it.
+    const int code = ZynDeclaredCharset::namedIn(named, bytes, size);
+    const std::string readAs = code != named ? " (read as " + zynCharsetLabel(code) + ", as browsers read a page "
+                                                   "whose bytes are not UTF-16)" : std::string();
     std::u16string text;
     int invalid = 0;
     std::size_t bom = 0;
     if (ZynCharsetDetector::bomCharset(bytes, size, &bom) != code) bom = 0;
     ZynCharsetCodec::decode(code, bytes + bom, size - bom, text, &invalid);
-    return "it declares " + declared + ", but " + sequencesAre(std::size_t(invalid)) + " not valid " +
+    return "it declares " + declared + readAs + ", but " + sequencesAre(std::size_t(invalid)) + " not valid " +
            zynCharsetLabel(code) + " and no other charset could be told from its content" + latin +
            (replacing ? std::string() : std::string("; ") + kReplaceHint);
 }
@@ -386,7 +393,8 @@ void Runner::openPage() {
     if (!loaded) {
         // A page declaring a charset zynedit does not read is never read as another one.
         const ZynDeclaredCharset& declarations = host_->docUtil().getLoadDeclarations();
-        if (declarations.unread()) throw Failure{name + unreadDeclarationReason(toUtf8(declarations.name()))};
+        const std::u16string unread = declarations.unreadFollowed();
+        if (!unread.empty()) throw Failure{name + unreadDeclarationReason(toUtf8(unread))};
         // A page is text in some charset; bytes that are none are refused by the load.
         if (readConverter_ && readConverter_->GetCharset() == CodeConv::CHARSET_NONE)
             throw Failure{name + undecodableReason(line_.page, line_.settings.replaceInvalid)};
@@ -538,6 +546,11 @@ std::string Runner::howRead(int charset) const {
     const ZynDeclaredCharset& declared = host_->docUtil().getLoadDeclarations();
     if (charset == CodeConv::CHARSET_ASCII && declared.unread())
         return " (it declares " + toUtf8(declared.name()) + ", which zynedit does not read; its bytes are all ASCII)";
+    // UTF-16 named by a page whose bytes are not UTF-16 is UTF-8, as browsers read it.
+    const int named = declared.charset();
+    if (!declared.bom && charset == CodeConv::CHARSET_UTF8 &&
+        (named == CodeConv::CHARSET_UTF16LE || named == CodeConv::CHARSET_UTF16BE))
+        return " (it declares " + toUtf8(declared.name()) + ", read as UTF-8 as browsers read it in bytes that are not UTF-16)";
     if (declared.charset() == charset) {
         if (declared.source() != ZynDeclaredCharset::BYTE_ORDER_MARK) return " (declared)";
         // A mark that the page's own declaration names as well ("UTF-16" names either order).
