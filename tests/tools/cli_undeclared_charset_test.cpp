@@ -4,32 +4,15 @@
 // save names the option that writes the page.
 #include "cli_fixture.h"
 
-#include <unicode/ucnv.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
 using cli_test::CliTest;
 using cli_test::RunResult;
+using cli_test::icuEncoded;
 
 namespace {
-
-// UTF-8 text in a charset of ICU's, one zynedit may not read.
-std::string icuEncoded(const char* charset, const std::string& utf8) {
-    const CString text = CString::fromUtf8(utf8);
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* conv = ucnv_open(charset, &status);
-    std::string out(std::size_t(text.GetLength()) * 4 + 16, '\0');
-    const int32_t length =
-        U_SUCCESS(status) ? ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
-                                            reinterpret_cast<const UChar*>(text.GetString()), text.GetLength(), &status)
-                          : 0;
-    if (conv) ucnv_close(conv);
-    EXPECT_TRUE(U_SUCCESS(status)) << charset;
-    out.resize(U_SUCCESS(status) ? std::size_t(length) : 0);
-    return out;
-}
 
 std::string undeclaredPage(const std::string& body) {
     return "<html><head><title>t</title></head>\n<body><p>" + body + "</p></body></html>\n";
