@@ -194,7 +194,8 @@ bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
     // Text the default charset cannot hold, typed into a page whose charset nobody chose, is
     // written in UTF-8 (and the page declares it below) rather than refused in a charset the
     // user never named.
-    if (charsetUnchosen(request, charset) && !charsetHolds(document, charset, heldMarkup(request))) {
+    const bool unchosen = charsetUnchosen(request, charset);
+    if (unchosen && !charsetHolds(document, charset, heldMarkup(request))) {
         result.unchosenCharset = charset;
         charset = CodeConv::CHARSET_UTF8;
     }
@@ -210,9 +211,12 @@ bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
     result.bom = bom;
     bool utf16Bom = utf16 && (request.bom == 1 || (request.bom == -1 && !(ownCharset && request.readUnmarkedUtf16)));
     const unsigned long changesBefore = document->getChangeCount();
-    // Whether the page told browsers its charset before the save's declarations (which may
-    // give an XML declaration an encoding that browsers never read).
-    const bool undeclared = !pageDeclarations(document, *request.toolbox).namesCharset();
+    // Whether the page declared its charset before the save's declarations (which may give
+    // an XML declaration an encoding that browsers never read). An XML declaration without an
+    // encoding names none to a browser: in a page whose charset nobody chose (an ASCII page,
+    // XHTML whose opening gave it one) it declares nothing.
+    const ZynDeclaredCharset before = pageDeclarations(document, *request.toolbox);
+    const bool undeclared = unchosen ? !before.namesCharset() : !before.any();
     declareCharset(document, *request.toolbox, charset, request.addMeta, result.declarations);
     // UTF-16 without a mark is read right only through an XML declaration (an XML reader's):
     // no browser finds a META among bytes that are not ASCII-compatible. A page declaring its

@@ -5,12 +5,13 @@
 // mark an unmarked UTF-16 page gets when only a META names its charset. The pages are made
 // with ICU's converters alone.
 #include "cli_fixture.h"
+#include "platform/common/IcuReference.h"
 
 #include <algorithm>
 
 using cli_test::CliTest;
 using cli_test::RunResult;
-using cli_test::icuEncoded;
+using zyntest::icuEncoded;
 
 namespace {
 

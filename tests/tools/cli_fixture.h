@@ -1,12 +1,11 @@
 // Running zynedit as a process in a scratch folder of its own, and making page bytes in a
-// charset with the library's converter or with ICU's alone.
+// charset with the library's converter.
 #pragma once
 
 #include "platform/common/CodeConv.h"
 #include "platform/windows/CString.h"
 
 #include <gtest/gtest.h>
-#include <unicode/ucnv.h>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -38,23 +37,6 @@ inline std::string encode(const std::string& utf8, int charset) {
     const char* bytes = converter.Export(text.GetString(), text.GetLength(), charset, CodeConv::NEWLINE_OWN);
     EXPECT_NE(bytes, nullptr) << "the test text cannot be written in charset " << charset;
     return bytes ? std::string(bytes, converter.GetExportLength()) : std::string();
-}
-
-// UTF-8 text as bytes of a charset of ICU's (by its ICU name), one zynedit may not read: test
-// pages made without the converter under test.
-inline std::string icuEncoded(const char* charset, const std::string& utf8) {
-    const CString text = CString::fromUtf8(utf8);
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* conv = ucnv_open(charset, &status);
-    std::string out(std::size_t(text.GetLength()) * 4 + 16, '\0');
-    const int32_t length =
-        U_SUCCESS(status) ? ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
-                                            reinterpret_cast<const UChar*>(text.GetString()), text.GetLength(), &status)
-                          : 0;
-    if (conv) ucnv_close(conv);
-    EXPECT_TRUE(U_SUCCESS(status)) << charset;
-    out.resize(U_SUCCESS(status) ? std::size_t(length) : 0);
-    return out;
 }
 
 // The number of line ends in a text.

@@ -3,6 +3,7 @@
 // given a charset nobody chose, a label browsers ignore is ignored, and every refusal of a
 // save names the option that writes the page.
 #include "cli_fixture.h"
+#include "platform/common/IcuReference.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +11,7 @@
 
 using cli_test::CliTest;
 using cli_test::RunResult;
-using cli_test::icuEncoded;
+using zyntest::icuEncoded;
 
 namespace {
 
