@@ -10,6 +10,7 @@
 #include "links/PageLinks.h"
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
+#include "platform/common/DeclaredCharset.h"
 #include "platform/common/Url.h"
 #include "platform/css/CCSSStyleSheet.h"
 #include "platform/css/CssFileIO.h"
@@ -237,11 +238,17 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         const auto read = host.takeReadText();
         const ZynDeclaredCharset& declared = host.docUtil().getLoadDeclarations();
         std::string foreign;
-        const std::u16string unread = declared.unreadFollowed();
+        std::u16string unread = declared.unreadFollowed();
         if (unread.empty() && read && read->GetCharset() == CodeConv::CHARSET_NONE) {
             MappedFile bytes;
-            if (bytes.open(wide(file.path).GetString()) == 0)
-                foreign = ZynCharsetDetector::foreignCharset(bytes.getData(), bytes.getSize());
+            if (bytes.open(wide(file.path).GetString()) == 0) {
+                // The declaration browsers follow, when it names a charset zynedit does not
+                // read, is the reason; else what the bytes are.
+                const std::u16string followed = ZynDeclaredCharset::ofBytes(bytes.getData(), bytes.getSize())
+                                                    .followed(bytes.getData(), bytes.getSize());
+                if (!followed.empty() && CodeConv::CharsetName(followed.c_str()) == 0) unread = followed;
+                else foreign = ZynCharsetDetector::foreignCharset(bytes.getData(), bytes.getSize());
+            }
         }
         report_.unreadable.push_back(
             shown(file.path) + ": " +

@@ -85,6 +85,22 @@ TEST_F(CliTest, AFirstDeclarationThatReadsThePageIsFollowedWhateverTheLaterOnesS
     }
 }
 
+// A site run that only rewrites a link leaves such a page as it was, naming the charset its
+// first declaration gives.
+TEST_F(CliTest, ASiteRunLeavesAPageWhoseFirstDeclarationReadsItAsItWas) {
+    const std::string page = twoDeclarations(charsetMeta("EUC-KR"), contentTypeMeta("windows-1252"),
+                                             icuEncoded("windows-949", kKorean) + " <a href=\"a.html\">a</a>");
+    write("site/index.html", page);
+    write("site/a.html", "<html><body><p>a</p></body></html>\n");
+    const RunResult result = run({"--site", "site", "--move", "a.html", "--to", "b.html"});
+    EXPECT_EQ(result.status, 3) << result.out << result.err;
+    EXPECT_NE(result.out.find("unreadable: index.html: it declares EUC-KR, a charset zynedit does not read"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(read("site/index.html"), page);
+    EXPECT_TRUE(exists("site/b.html"));
+}
+
 // Only when the first declaration's charset does not read the page is a later one that reads
 // it followed (of the same kind or another): the opening says so, and a save rewrites the
 // first to name the charset written, saying so too. A later one naming a charset zynedit does
