@@ -135,7 +135,7 @@ std::string SiteRun::leaveOutNamedBy(const std::string& journal) {
         return there(a, x) && there(b, y) && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
     };
     struct stat st {};
-    LeftOutBy by{journal, believed, {}};
+    LeftOutBy by{journal, believed, contents.landed, {}};
     const auto leave = [&](const std::string& path) {
         if (isUnder(path, site_) && leftOut_.insert(path).second) by.paths.push_back(path);
     };
@@ -183,13 +183,16 @@ void SiteRun::dropLeftOut() {
     }
     for (const LeftOutBy& by : leftOutBy_) {
         if (by.paths.empty()) continue;
+        const std::string files = std::to_string(by.paths.size()) + (by.paths.size() == 1 ? " file" : " files");
         if (keepsSource_) {
-            report_.notes.push_back(std::to_string(by.paths.size()) + (by.paths.size() == 1 ? " file" : " files") +
-                                    " that the run journal '" + shown(by.journal) + "' names " +
-                                    (by.paths.size() == 1 ? "is" : "are") + " left out of the copy" +
-                                    (by.believed ? ", and the site is copied as the next run on it will leave it "
-                                                   "once it has cleared what that killed run left"
-                                                 : ""));
+            const std::string folder = parentOf(by.journal);
+            report_.notes.push_back(
+                by.believed ? "what a run on " + (folder == site_ ? std::string("this site") : "'" + shown(folder) + "'") +
+                                  " that was killed left (" + files + " its journal '" + shown(by.journal) +
+                                  "' names) is left out of the copy, which holds the site as it was " +
+                                  (by.landed ? "after" : "before") + " that run; the site is left as it is"
+                            : files + " that the run journal '" + shown(by.journal) + "' names, left alone, " +
+                                  (by.paths.size() == 1 ? "is" : "are") + " left out of the copy");
             continue;
         }
         // A folder that would travel, holding what such a journal names, stays with it.

@@ -182,6 +182,7 @@ private:
     struct LeftOutBy {
         std::string journal;
         bool believed;
+        bool landed;  // the killed run had put every file in place
         std::vector<std::string> paths;
     };
     std::vector<LeftOutBy> leftOutBy_;
