@@ -205,6 +205,44 @@ TEST_F(CliSiteKilledTest, WhatAKilledRunLeftInsideTheSiteIsLeftOutOfACopy) {
         if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
 }
 
+// A copy killed at each step of its landing, then given again: the clearing names the run as a
+// copy into that folder, its files from the copy, counts its steps in words that agree ("1
+// step"), and a copy that was whole already says so rather than only that a file is there.
+TEST_F(CliSiteKilledTest, ACopyKilledAndGivenAgainSaysWhatItFound) {
+    writeSite();
+    const std::string copy = (dir / "copy").string();
+    const std::vector<std::string> args = {"--site", site().string(), "--copy-site", copy};
+    bool oneStep = false, whole = false;
+    for (long step = 1;; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        fs::remove_all(dir / "copy");
+        RunResult result = runKilledAt(step, args);
+        if (result.status == 0) break;
+        ASSERT_EQ(result.status, -1) << result.err;
+        ASSERT_LT(step, 200);
+        result = run(args);
+        for (const std::string& line : linesWith(result.out, "cleared:")) {
+            EXPECT_NE(line.find("a copy into '" + copy + "'"), std::string::npos) << line;
+            EXPECT_EQ(line.find(copy + "/"), std::string::npos) << line;
+            EXPECT_EQ(line.find(" 1 steps"), std::string::npos) << line;
+            EXPECT_EQ(line.find("(1 steps"), std::string::npos) << line;
+            oneStep = oneStep || line.find("(1 step taken back)") != std::string::npos;
+        }
+        if (result.out.find("cleared: finished a copy into '" + copy + "'") != std::string::npos) {
+            whole = true;
+            EXPECT_EQ(result.status, 1) << result.out;
+            EXPECT_EQ(cli_test::lineCount(result.err), 1) << result.err;
+            EXPECT_NE(result.err.find("the copy in '" + copy + "' is whole"), std::string::npos) << result.err;
+        } else {
+            EXPECT_EQ(result.status, 0) << result.err;
+        }
+        EXPECT_TRUE(leftovers(dir / "copy").empty());
+        EXPECT_EQ(zyntest::treeSnapshot(dir / "copy"), zyntest::treeSnapshot(site()));
+    }
+    EXPECT_TRUE(oneStep);
+    EXPECT_TRUE(whole);
+}
+
 // A site this user may only read, holding the files of a run of this user's killed while they
 // landed: a copy reads the journal only to leave out what it names (it could not clear it), and
 // holds the site as it was before that run; the site's bytes and listing stay as they were.
