@@ -9,6 +9,7 @@
 #include "links/LinkedXmlRewrite.h"
 #include "links/PageLinks.h"
 #include "links/SiteRunSettings.h"
+#include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/UnreadablePage.h"
 #include "platform/common/Url.h"
@@ -33,7 +34,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -233,6 +233,15 @@ CString SiteRun::placeOfTarget(const CString& target) {
 void SiteRun::writePage(ZynFileRun& run, const File& file) {
     const bool pageMoves = file.place != file.path;
     if (tookUnreadable(run, file, "page")) return;
+    // UTF-32 text reads as a page of a few characters in another charset: refused, as its
+    // opening alone refuses it, before it is read.
+    std::string head;
+    if (zynReadFileHead(wide(file.path).GetString(), 4096, head) == 0 &&
+        ZynCharsetDetector::looksUtf32(head.data(), head.size())) {
+        report_.unreadable.push_back(shown(file.path) + ": " + zynUtf32Reason());
+        if (pageMoves) placeBytes(run, file);
+        return;
+    }
     std::optional<CZynPageHost> page;
     const auto load = [&] {
         page.emplace(wide(file.path), wide(site_));
@@ -311,13 +320,6 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
     ZynPageFileSave request;
     request.path = wide(file.place);
     ZynPageFileSaved result;
-    std::string head;
-    {
-        std::ifstream in(file.path, std::ios::binary);
-        char bytes[3] = {};
-        in.read(bytes, 3);
-        head.assign(bytes, size_t(in.gcount()));
-    }
     // UTF-8's byte-order mark or UTF-16's in either order: the page keeps it.
     const bool marked = head == "\xEF\xBB\xBF" || head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0;
     if (!zynSavePageFile(host, request, marked, result)) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 using cli_test::CliTest;
@@ -86,21 +87,35 @@ TEST_F(CliSiteReadingTest, InputCharsetReadsOnlyTheUndeclaredPagesNoCharsetReads
     EXPECT_EQ(read("site/l.html"), kLatin1);
 }
 
-// A long English page with a few accented letters that declares nothing: a run names it with
-// the reason its opening alone gives, never as binary data.
+// Pages a run cannot read are named with the reason their opening alone gives: a long English
+// page with a few accented letters that declares nothing (never called binary data), and a
+// UTF-32 page (never read as a page of another charset, its links left as they were unseen).
 TEST_F(CliSiteReadingTest, AnUnreadablePageIsGivenTheReasonOfItsOpening) {
-    std::string page = "<html><head><title>Guide</title></head><body>\n";
-    for (int i = 0; page.size() < 140000; ++i)
-        page += "<p>Paragraph " + std::to_string(i) + " of the guide tells the reader how the tool is set up.</p>\n";
-    for (int i = 0; i < 10; ++i) page.insert(page.size() / 11 * std::size_t(i + 1), "caf\xE9 ");
-    page += "</body></html>\n";
-    write("site/guide.html", page);
-    const std::string reason = openingReason(run({"site/guide.html"}), "site/guide.html");
-    EXPECT_EQ(reason.find("binary"), std::string::npos) << reason;
-    const RunResult result = run({"--site", "site", "--copy-site", "copy"});
-    EXPECT_EQ(result.status, 3) << result.err;
-    EXPECT_NE(result.out.find("unreadable: guide.html: " + reason + "\n"), std::string::npos) << result.out;
-    EXPECT_EQ(read("copy/guide.html"), page);
+    std::string guide = "<html><head><title>Guide</title></head><body>\n";
+    for (int i = 0; guide.size() < 140000; ++i)
+        guide += "<p>Paragraph " + std::to_string(i) + " of the guide tells the reader how the tool is set up.</p>\n";
+    for (int i = 0; i < 10; ++i) guide.insert(guide.size() / 11 * std::size_t(i + 1), "caf\xE9 ");
+    guide += "</body></html>\n";
+    std::string wide("\xFF\xFE\0\0", 4);
+    for (const char c : std::string("<html><head><title>t</title></head><body><a href=\"a/x.html\">x</a></body></html>\n"))
+        wide += std::string(1, c) + std::string(3, '\0');
+    for (const auto& [name, page] : {std::pair<std::string, std::string>{"guide.html", guide}, {"wide.html", wide}}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(dir / "site");
+        fs::remove_all(dir / "copy");
+        write("site/" + name, page);
+        write("site/a/x.html", "<html><head><title>x</title></head><body>x</body></html>\n");
+        const std::string reason = openingReason(run({"site/" + name}), "site/" + name);
+        EXPECT_EQ(reason.find("binary"), std::string::npos) << reason;
+        RunResult result = run({"--site", "site", "--copy-site", "copy"});
+        EXPECT_EQ(result.status, 3) << result.err;
+        EXPECT_NE(result.out.find("unreadable: " + name + ": " + reason + "\n"), std::string::npos) << result.out;
+        EXPECT_EQ(read("copy/" + name), page);
+        result = run({"--site", "site", "--move", "a", "--to", "b"});
+        EXPECT_EQ(result.status, 3) << result.err;
+        EXPECT_NE(result.out.find("unreadable: " + name + ": " + reason + "\n"), std::string::npos) << result.out;
+        EXPECT_EQ(read("site/" + name), page);
+    }
 }
 
 // The save settings a site run does not use are refused as a wrong command line, in one line,
