@@ -181,6 +181,11 @@ void SiteRun::dropLeftOut() {
         if (holds(files_) || holds(links_) || holds(folders_)) continue;
         std::erase_if(folders_, [&folder](const Folder& f) { return f.path == folder; });
     }
+    // The folders that travel, looked up for each folder above a file left where it is.
+    std::unordered_set<std::string> travelling;
+    if (!keepsSource_ && !leftOutBy_.empty())
+        for (const Folder& folder : folders_)
+            if (folder.place != folder.path) travelling.insert(folder.path);
     for (const LeftOutBy& by : leftOutBy_) {
         if (by.paths.empty()) continue;
         const std::string files = std::to_string(by.paths.size()) + (by.paths.size() == 1 ? " file" : " files");
@@ -197,14 +202,9 @@ void SiteRun::dropLeftOut() {
         }
         // A folder that would travel, holding what such a journal names, stays with it.
         std::set<std::string> staying;
-        for (const std::string& path : by.paths) {
-            for (std::string folder = parentOf(path); isUnder(folder, site_) || folder == site_; folder = parentOf(folder)) {
-                const auto found = std::find_if(folders_.begin(), folders_.end(),
-                                                [&folder](const Folder& f) { return f.path == folder; });
-                if (found != folders_.end() && found->place != found->path) staying.insert(folder);
-                if (folder == site_) break;
-            }
-        }
+        for (const std::string& path : by.paths)
+            for (std::string folder = parentOf(path); isUnder(folder, site_); folder = parentOf(folder))
+                if (travelling.count(folder)) staying.insert(folder);
         for (const std::string& folder : staying)
             report_.notes.push_back("the folder '" + shown(folder) + "' stays where it was, holding what the run " +
                                     "journal '" + shown(by.journal) + "' names, which does not move");
