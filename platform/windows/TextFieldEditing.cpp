@@ -32,13 +32,13 @@ int zynNearestCharBoundary(const CString& text, int from, int to, int x, const s
     from = std::clamp(from, 0, text.GetLength());
     to = std::clamp(to, from, text.GetLength());
     int best = from, bestDistance = std::abs(x - xOf(from));
-    for (int i = zynNextChar(text, from); i <= to && i > best; i = zynNextChar(text, i)) {
+    for (int i = zynNextChar(text, from); i <= to; i = zynNextChar(text, i)) {
         const int distance = std::abs(x - xOf(i));
         if (distance < bestDistance) {
             best = i;
             bestDistance = distance;
         }
-        if (i == to) break;
+        if (i == to) break;  // at the text's end the next character is no further on
     }
     return best;
 }
