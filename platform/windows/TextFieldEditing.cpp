@@ -74,11 +74,15 @@ bool allDigits(const CString& t) {
 }  // namespace
 
 void ZynTextField::select(const CString& text, int anchor, int caret) {
+    pendingHigh_ = 0;
+    lastEdit_ = Edit::Other;
+    place(text, anchor, caret);
+}
+
+void ZynTextField::place(const CString& text, int anchor, int caret) {
     const int length = text.GetLength();
     anchor = std::clamp(anchor, 0, length);
     caret = std::clamp(caret, 0, length);
-    pendingHigh_ = 0;
-    lastEdit_ = Edit::Other;
     if (anchor == caret) {
         anchor_ = caret_ = zynIsCharBoundary(text, caret) ? caret : caret - 1;
         return;
@@ -150,6 +154,7 @@ ZynFieldChange ZynTextField::remove(CString& text, const ZynFieldRules& rules, i
 }
 
 ZynFieldChange ZynTextField::character(CString& text, const ZynFieldRules& rules, char16_t ch, HWND owner) {
+    place(text, anchor_, caret_);
     ZynFieldChange refused;
     refused.refused = true;
     // Anything but its second half after the first half of a pair: the half is dropped.
@@ -200,6 +205,7 @@ bool ZynTextField::takesKey(UINT vk) {
 }
 
 ZynFieldChange ZynTextField::key(CString& text, const ZynFieldRules& rules, UINT vk, bool shift, bool control, HWND owner) {
+    place(text, anchor_, caret_);
     pendingHigh_ = 0;
     switch (vk) {
     case VK_LEFT:
@@ -228,6 +234,7 @@ ZynFieldChange ZynTextField::key(CString& text, const ZynFieldRules& rules, UINT
 }
 
 ZynFieldChange ZynTextField::replaceSelection(CString& text, const ZynFieldRules& rules, const CString& with) {
+    place(text, anchor_, caret_);
     ZynFieldRules program = rules;
     program.readOnly = false;
     program.multiline = true;  // a program's text goes in as given, its line ends too
@@ -235,6 +242,7 @@ ZynFieldChange ZynTextField::replaceSelection(CString& text, const ZynFieldRules
 }
 
 ZynFieldChange ZynTextField::copy(const CString& text, const ZynFieldRules& rules, HWND owner) {
+    place(text, anchor_, caret_);
     ZynFieldChange c;
     if (!hasSelection()) return c;
     if (rules.password) {
@@ -247,6 +255,7 @@ ZynFieldChange ZynTextField::copy(const CString& text, const ZynFieldRules& rule
 }
 
 ZynFieldChange ZynTextField::cut(CString& text, const ZynFieldRules& rules, HWND owner) {
+    place(text, anchor_, caret_);
     if (!hasSelection()) return ZynFieldChange{};
     if (rules.readOnly || rules.password) return ZynFieldChange{false, false, false, true};
     ZynFieldChange copied = copy(text, rules, owner);
@@ -255,6 +264,7 @@ ZynFieldChange ZynTextField::cut(CString& text, const ZynFieldRules& rules, HWND
 }
 
 ZynFieldChange ZynTextField::paste(CString& text, const ZynFieldRules& rules, HWND owner) {
+    place(text, anchor_, caret_);
     if (rules.readOnly) return ZynFieldChange{false, false, false, true};
     const std::optional<CString> board = zynClipboardText(owner);
     if (!board) return ZynFieldChange{};
@@ -265,6 +275,7 @@ ZynFieldChange ZynTextField::paste(CString& text, const ZynFieldRules& rules, HW
 }
 
 ZynFieldChange ZynTextField::clear(CString& text, const ZynFieldRules& rules) {
+    place(text, anchor_, caret_);
     if (!hasSelection()) return ZynFieldChange{};
     return remove(text, rules, selectionStart(), selectionEnd(), Edit::Other);
 }

@@ -78,6 +78,9 @@ private:
     ZynFieldChange replace(CString& text, const ZynFieldRules& rules, const CString& with, Edit kind);
     ZynFieldChange remove(CString& text, const ZynFieldRules& rules, int from, int to, Edit kind);
     ZynFieldChange moveCaret(const CString& text, int to, bool extend);
+    // The selection clamped to the text and taken out of pairs as select() takes it, the run
+    // of typing and a waiting half pair kept: the text may have been set behind the field.
+    void place(const CString& text, int anchor, int caret);
 
     int anchor_ = 0;
     int caret_ = 0;
