@@ -241,12 +241,13 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_UNDO: {
         if (fixed) return 0;
         CString& t = windowText(this);
+        const bool couldUndo = m.field.canUndo();
         told(message == WM_CUT    ? m.field.cut(t, fieldRules, m_hWnd)
              : message == WM_COPY ? m.field.copy(t, fieldRules, m_hWnd)
              : message == WM_PASTE ? m.field.paste(t, fieldRules, m_hWnd)
              : message == WM_CLEAR ? m.field.clear(t, fieldRules)
                                    : m.field.undo(t, fieldRules));
-        return message == WM_UNDO ? TRUE : 0;
+        return message == WM_UNDO && couldUndo ? TRUE : FALSE;
     }
     case WM_SYSKEYDOWN:
         // Alt+Down or Alt+Up opens or closes the list.

@@ -353,6 +353,23 @@ TEST_F(FieldKeys, ClipboardMessagesKeepEachEditsRules) {
         EXPECT_EQ(shown(board.value_or(u"<none>")), shown(c.boardAfter));
         edit.DestroyWindow();
     }
+    // A combo box's field takes the same messages.
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 200, 100), &top, 2));
+    combo.SetWindowText(u"ab");
+    combo.SetEditSel(1, 2);
+    combo.SendMessage(WM_CUT);
+    combo.SendMessage(WM_PASTE);
+    combo.SendMessage(WM_PASTE);
+    combo.SetEditSel(0, 1);
+    combo.SendMessage(WM_COPY);
+    CString text;
+    combo.GetWindowText(text);
+    EXPECT_EQ(shown(text), "abb");
+    EXPECT_EQ(shown(zynClipboardText(nullptr).value_or(u"<none>")), "a");
+    EXPECT_TRUE(combo.SendMessage(WM_UNDO));
+    combo.GetWindowText(text);
+    EXPECT_EQ(shown(text), "ab");
 }
 
 }  // namespace
