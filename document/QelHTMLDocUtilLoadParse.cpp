@@ -386,7 +386,8 @@ void CQelHTMLDocUtil::_settleUnreadDeclaration(LoadJob& job) {
     // does not is a later one that reads them followed.
     const std::u16string followed = loadDeclarations.followed(data, length);
     const int later = ZynDeclaredCharset::namedIn(CodeConv::CharsetName(followed.c_str()), data, length);
-    if (CodeConv::IsCharsetCode(later) && (later == current() || (job.decoded = declaredReading(data, length, later)))) {
+    if (CodeConv::IsCharsetCode(later) &&
+        (later == current() || (job.decoded = declaredReading(data, length, later)))) {
         if (later != current()) _convertAndParse(job, later);
         setInputCharset(later);
         setOutCharset(later);

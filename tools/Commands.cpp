@@ -489,7 +489,8 @@ std::string Runner::howRead(int charset) const {
     const int named = declared.charset();
     if (!declared.bom && charset == CodeConv::CHARSET_UTF8 &&
         (named == CodeConv::CHARSET_UTF16LE || named == CodeConv::CHARSET_UTF16BE))
-        return " (it declares " + toUtf8(declared.name()) + ", read as UTF-8 as browsers read it in bytes that are not UTF-16)";
+        return " (it declares " + toUtf8(declared.name()) +
+               ", read as UTF-8 as browsers read it in bytes that are not UTF-16)";
     if (declared.charset() == charset) {
         if (declared.source() != ZynDeclaredCharset::BYTE_ORDER_MARK) return " (declared)";
         // A mark that the page's own declaration names as well ("UTF-16" names either order).

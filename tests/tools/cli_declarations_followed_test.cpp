@@ -49,22 +49,31 @@ TEST_F(CliTest, AFirstDeclarationThatReadsThePageIsFollowedWhateverTheLaterOnesS
         const char* declared;
     } rows[] = {
         {"windows-1251, then windows-1252 (META charset, Content-Type)",
-         twoDeclarations(charsetMeta("windows-1251"), contentTypeMeta("windows-1252"), icuEncoded("windows-1251", kRussian)),
+         twoDeclarations(charsetMeta("windows-1251"), contentTypeMeta("windows-1252"),
+                         icuEncoded("windows-1251", kRussian)),
          "windows-1251"},
         {"KOI8-R, then Shift_JIS (Content-Type, META charset)",
-         twoDeclarations(contentTypeMeta("KOI8-R"), charsetMeta("Shift_JIS"), icuEncoded("KOI8-R", kRussian)), "KOI8-R"},
+         twoDeclarations(contentTypeMeta("KOI8-R"), charsetMeta("Shift_JIS"),
+                         icuEncoded("KOI8-R", kRussian)),
+         "KOI8-R"},
         {"EUC-KR, then EUC-JP (META charset, Content-Type)",
-         twoDeclarations(charsetMeta("EUC-KR"), contentTypeMeta("EUC-JP"), icuEncoded("windows-949", kKorean)), "EUC-KR"},
+         twoDeclarations(charsetMeta("EUC-KR"), contentTypeMeta("EUC-JP"),
+                         icuEncoded("windows-949", kKorean)),
+         "EUC-KR"},
         {"EUC-KR, then GB18030 (two Content-Type METAs)",
          twoDeclarations(contentTypeMeta("EUC-KR"), contentTypeMeta("GB18030"), icuEncoded("windows-949", kKorean)),
          "EUC-KR"},
         {"Big5, then GB18030 (META charset, Content-Type)",
-         twoDeclarations(charsetMeta("Big5"), contentTypeMeta("GB18030"), icuEncoded("Big5-HKSCS", kTraditional)), "Big5"},
+         twoDeclarations(charsetMeta("Big5"), contentTypeMeta("GB18030"),
+                         icuEncoded("Big5-HKSCS", kTraditional)),
+         "Big5"},
         {"Big5 over GB18030 bytes it reads too (browsers show them as Big5)",
          twoDeclarations(charsetMeta("Big5"), contentTypeMeta("GB18030"), icuEncoded("GB18030", "中文网页的内容，今天天气很好。")),
          "Big5"},
         {"TIS-620, then Shift_JIS (Content-Type, META charset)",
-         twoDeclarations(contentTypeMeta("TIS-620"), charsetMeta("Shift_JIS"), icuEncoded("windows-874", kThai)), "TIS-620"},
+         twoDeclarations(contentTypeMeta("TIS-620"), charsetMeta("Shift_JIS"),
+                         icuEncoded("windows-874", kThai)),
+         "TIS-620"},
         {"a META naming EUC-KR before an XML declaration naming EUC-JP",
          xhtmlStart + contentTypeMeta("EUC-KR") + "<title>t</title></head><body><p>" +
              icuEncoded("windows-949", kKorean) + "</p></body></html>\n",
@@ -159,7 +168,8 @@ TEST_F(CliTest, AUtf16MetaOnAnAsciiCompatiblePageIsUtf8) {
     for (const char* label : {"UTF-16", "utf-16le", "ucs-2"}) {
         for (const std::string& meta : {contentTypeMeta(label), charsetMeta(label)}) {
             SCOPED_TRACE(meta);
-            const std::string page = "<html><head>" + meta + "<title>t</title></head><body><p>hello</p></body></html>\n";
+            const std::string page =
+                "<html><head>" + meta + "<title>t</title></head><body><p>hello</p></body></html>\n";
             write("in.html", page);
             RunResult result = run({"in.html", "--save-as", "same.html"});
             ASSERT_EQ(result.status, 0) << result.err;
@@ -208,8 +218,9 @@ TEST_F(CliTest, TextTypedIntoAnUndeclaredAsciiPageGoesIntoUtf8DeclaredAlike) {
         write("in.html", page);
         RunResult result = run({"in.html", "--caret-after", "hello", "--type", "\xC3\xA9", "--save-as", "out.html"});
         ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_NE(result.out.find("Content-Type META: \"text/html; charset=UTF-8\" (added: the page declared no charset"),
-                  std::string::npos)
+        EXPECT_NE(
+            result.out.find("Content-Type META: \"text/html; charset=UTF-8\" (added: the page declared no charset"),
+            std::string::npos)
             << result.out;
         EXPECT_NE(result.out.find("written in UTF-8: the page declared no charset"), std::string::npos) << result.out;
         const std::string saved = read("out.html");
@@ -228,10 +239,11 @@ TEST_F(CliTest, TextTypedIntoAnUndeclaredAsciiPageGoesIntoUtf8DeclaredAlike) {
 TEST_F(CliTest, ASaveSaysWhetherItAddedOrReplacedTheMeta) {
     write("typed.html", "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html\"><title>t</title></head>"
                         "<body><p>hello</p></body></html>\n");
-    const RunResult result = run({"typed.html", "--caret-after", "hello", "--type", "\xC3\xA9", "--save-as", "out.html"});
+    const RunResult result =
+        run({"typed.html", "--caret-after", "hello", "--type", "\xC3\xA9", "--save-as", "out.html"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("Content-Type META: \"text/html; charset=UTF-8\" (replaced \"text/html\": the page declared "
-                              "no charset and now holds non-ASCII text)"),
+    EXPECT_NE(result.out.find("Content-Type META: \"text/html; charset=UTF-8\" (replaced \"text/html\": the page "
+                              "declared no charset and now holds non-ASCII text)"),
               std::string::npos)
         << result.out;
     EXPECT_EQ(result.out.find("(added"), std::string::npos) << result.out;
@@ -251,7 +263,8 @@ TEST_F(CliTest, AnUnmarkedUtf16PageDeclaredOnlyByAMetaGetsAMark) {
         write("in.html", page);
         RunResult result = run({"in.html", "--save-as", "out.html"});
         ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_NE(result.out.find("byte-order mark: written, since no browser reads UTF-16 without one"), std::string::npos)
+        EXPECT_NE(result.out.find("byte-order mark: written, since no browser reads UTF-16 without one"),
+                  std::string::npos)
             << result.out;
         EXPECT_EQ(read("out.html"), "\xFF\xFE" + page);
 

@@ -99,9 +99,9 @@ TEST_F(CliTest, IndentKeepsEachPlacesCodeInTheAttributesItCopies) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.charset);
         const auto page = [&](const std::string& tag) {
-            return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + std::string(c.charset) +
-                   "\"><title>t</title></head><body><" + tag + " title=\"" + c.twoCodes + "\">" + c.text + "</" + tag +
-                   "></body></html>\n";
+            return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" +
+                   std::string(c.charset) + "\"><title>t</title></head><body><" + tag + " title=\"" + c.twoCodes +
+                   "\">" + c.text + "</" + tag + "></body></html>\n";
         };
         write("in.html", page("p"));
         const RunResult result = run({"in.html", "--select", "本文", "--indent", "--save-as", "out.html"});

@@ -443,14 +443,17 @@ TEST(DeclaredCharset, TheFirstDeclarationIsFollowedWheneverItReadsTheBytes) {
     } rows[] = {
         {"EUC-KR reads Korean: EUC-JP after it is not followed", page(meta("EUC-KR"), contentType("EUC-JP"), korean),
          "EUC-KR"},
-        {"Big5 does not read Shift_JIS: the Shift_JIS after it is", page(meta("Big5"), contentType("Shift_JIS"), japanese),
-         "Shift_JIS"},
-        {"two Content-Type METAs, ISO-8859-7 not reading GB18030", page(contentType("ISO-8859-7"), contentType("GB18030"), chinese),
-         "GB18030"},
-        {"UTF-8 does not read Korean: the EUC-KR after it is", page(meta("UTF-8"), contentType("EUC-KR"), korean), "EUC-KR"},
+        {"Big5 does not read Shift_JIS: the Shift_JIS after it is",
+         page(meta("Big5"), contentType("Shift_JIS"), japanese), "Shift_JIS"},
+        {"two Content-Type METAs, ISO-8859-7 not reading GB18030",
+         page(contentType("ISO-8859-7"), contentType("GB18030"), chinese), "GB18030"},
+        {"UTF-8 does not read Korean: the EUC-KR after it is", page(meta("UTF-8"), contentType("EUC-KR"), korean),
+         "EUC-KR"},
         {"neither reads: the first", page(meta("UTF-8"), contentType("Big5"), japanese), "UTF-8"},
-        {"windows-1251 reads every byte", page(meta("windows-1251"), contentType("Shift_JIS"), japanese), "windows-1251"},
-        {"a label browsers do not know is passed over", page(meta("latin-1"), contentType("GB18030"), chinese), "GB18030"},
+        {"windows-1251 reads every byte", page(meta("windows-1251"), contentType("Shift_JIS"), japanese),
+         "windows-1251"},
+        {"a label browsers do not know is passed over", page(meta("latin-1"), contentType("GB18030"), chinese),
+         "GB18030"},
     };
     for (const Row& r : rows) {
         const ZynDeclaredCharset declarations = ZynDeclaredCharset::ofBytes(r.bytes.data(), r.bytes.size());
