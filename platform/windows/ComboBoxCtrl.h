@@ -111,8 +111,9 @@ private:
 int zynComboClosedHeight(CWnd* combo);
 
 // The list where it shows when open, in the box's window coordinates (the field's top-left
-// corner is 0,0): whole rows in a one-pixel border, as wide as the box or its dropped width;
-// above the field (negative) where the screen has no room below. Empty for no window.
+// corner is 0,0): whole rows in a one-pixel border, no more than it has items, as wide as
+// the box or its dropped width; above the field (negative) where the screen has no room
+// below. Empty for no window.
 CRect zynComboListRect(CWnd* combo);
 // The rows the list shows.
 int zynComboListRows(CWnd* combo);

@@ -23,9 +23,10 @@ CRect zynComboListRect(CWnd* combo) {
     // A simple combo box's list is the rest of its window, always shown.
     if ((w->style & 0x3) == CBS_SIMPLE) return CRect(0, closed, window.Width(), window.Height());
     // The box's height as made is the field and the list under it: the list shows whole
-    // rows within it inside a one-pixel border, one row at least.
+    // rows within it inside a one-pixel border, as many as it has items, one row at least.
     const int item = itemHeight(combo);
-    const int rows = std::max(1, (static_cast<int>(window.Height()) - closed - 2) / item);
+    const int fit = std::max(1, (static_cast<int>(window.Height()) - closed - 2) / item);
+    const int rows = std::clamp(itemCount(combo), 1, fit);
     const int height = rows * item + 2;
     const int width = std::max<int>(window.Width(), static_cast<int>(combo->SendMessage(CB_GETDROPPEDWIDTH)));
     // Below the field where the screen has room for it, above it where it has not and has
