@@ -162,13 +162,6 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m.top = shownTop();
         if (m.top != was) Invalidate();
     };
-    // The list scrolls so that the item shows: to its top from above, to its bottom from below.
-    auto showItem = [&](int i) {
-        const int top = shownTop(), rows = zynComboListRows(this);
-        if (i < 0) return;
-        if (i < top) scrollTo(i);
-        else if (i >= top + rows) scrollTo(i - rows + 1);
-    };
     auto toggleList = [&] {
         if (simple) return;
         if (m.dropped) closeList(false);
@@ -370,15 +363,8 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         const bool pageKey = homeOrEnd || wParam == VK_PRIOR || wParam == VK_NEXT;
         if (count == 0 || (wParam != VK_DOWN && wParam != VK_UP && !(pageKey && (fixed || m.dropped)))) return 0;
         const int top = shownTop(), rows = zynComboListRows(this);
-        int at = m.current;
-        if (wParam == VK_DOWN) at = at + 1;
-        else if (wParam == VK_UP) at = at - 1;
-        else if (wParam == VK_HOME) at = 0;
-        else if (wParam == VK_END) at = count - 1;
-        else if (wParam == VK_NEXT) at = at < top + rows - 1 ? top + rows - 1 : at + rows - 1;
-        else at = at > top ? top : at - (rows - 1);
-        at = std::clamp(at, 0, count - 1);
-        showItem(at);
+        const int at = zynItemForKey(static_cast<UINT>(wParam), m.current, top, rows, count);
+        scrollTo(zynTopShowing(at, top, rows));
         if (at != m.current) {
             select(at);
             zynNotify(CBN_SELCHANGE);
