@@ -211,6 +211,12 @@ ZynScriptBuilder& ZynScriptBuilder::mouseMove(const CPoint& p, UINT keys) { retu
 ZynScriptBuilder& ZynScriptBuilder::mouseMoveIn(UINT id, const CPoint& p, UINT keys) { return add(mouseStep(ZynStepKind::MouseMove, id, p, keys)); }
 ZynScriptBuilder& ZynScriptBuilder::press(const CPoint& p, UINT button, UINT keys) { return add(mouseStep(ZynStepKind::Press, 0, p, keys, button)); }
 ZynScriptBuilder& ZynScriptBuilder::release(const CPoint& p, UINT button, UINT keys) { return add(mouseStep(ZynStepKind::Release, 0, p, keys, button)); }
+ZynScriptBuilder& ZynScriptBuilder::pressIn(UINT id, const CPoint& p, UINT button, UINT keys) {
+    return add(mouseStep(ZynStepKind::Press, id, p, keys, button));
+}
+ZynScriptBuilder& ZynScriptBuilder::releaseIn(UINT id, const CPoint& p, UINT button, UINT keys) {
+    return add(mouseStep(ZynStepKind::Release, id, p, keys, button));
+}
 ZynScriptBuilder& ZynScriptBuilder::clickAt(const CPoint& p, UINT keys) { return add(mouseStep(ZynStepKind::Click, 0, p, keys)); }
 ZynScriptBuilder& ZynScriptBuilder::clickIn(UINT id, const CPoint& p, UINT keys) { return add(mouseStep(ZynStepKind::Click, id, p, keys)); }
 ZynScriptBuilder& ZynScriptBuilder::doubleClickAt(const CPoint& p, UINT keys) { return add(mouseStep(ZynStepKind::DoubleClick, 0, p, keys)); }

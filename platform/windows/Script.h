@@ -69,6 +69,8 @@ public:
     ZynScriptBuilder& mouseMoveIn(UINT id, const CPoint& client, UINT keys = 0);
     ZynScriptBuilder& press(const CPoint& screen, UINT button = MK_LBUTTON, UINT keys = 0);
     ZynScriptBuilder& release(const CPoint& screen, UINT button = MK_LBUTTON, UINT keys = 0);
+    ZynScriptBuilder& pressIn(UINT id, const CPoint& client, UINT button = MK_LBUTTON, UINT keys = 0);
+    ZynScriptBuilder& releaseIn(UINT id, const CPoint& client, UINT button = MK_LBUTTON, UINT keys = 0);
     ZynScriptBuilder& clickAt(const CPoint& screen, UINT keys = 0);
     ZynScriptBuilder& clickIn(UINT id, const CPoint& client, UINT keys = 0);
     ZynScriptBuilder& doubleClickAt(const CPoint& screen, UINT keys = 0);

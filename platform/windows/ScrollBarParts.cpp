@@ -117,11 +117,14 @@ void zynTrackScrollBarParts(CWnd* wnd, const ZynScrollBarParts& parts, const CPo
         int pos = si->nPos;
         const bool held = ::GetCapture() == self;
         if (!held) ::SetCapture(self);
+        // The script's steps name their controls in the window's dialog.
+        CWnd* top = wnd->GetTopLevelParent();
+        const HWND context = top ? top->m_hWnd : self;
         MSG ending;
         bool pending = false;
         for (;;) {
             MSG msg;
-            if (!ZynScript::nextMessage(wnd, msg) || !IsWindow(self)) break;
+            if (!ZynScript::nextMessage(CWnd::FromHandle(IsWindow(context) ? context : self), msg) || !IsWindow(self)) break;
             const bool move = msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE;
             const bool up = msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP;
             if (move || up) {

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,8 +56,11 @@ CString itemName(int i) {
 // Both combos hold kItems items; what they tell it is noted.
 class ListDialog : public CDialog {
 public:
+    static constexpr UINT kLook = 40001;
     ListDialog() : CDialog(kTemplate) {}
     std::vector<std::pair<UINT, UINT>> heard;  // (control, code)
+    std::function<void()> look;                // run at command kLook
+    int* chosen = nullptr;                     // the fixed field's choice, noted at OK
 
     CComboBox& combo(UINT id) { return *static_cast<CComboBox*>(GetDlgItem(static_cast<int>(id))); }
 
@@ -70,6 +74,8 @@ protected:
     }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         const UINT id = LOWORD(wParam), code = HIWORD(wParam);
+        if (id == kLook && look) look();
+        if (id == IDOK && chosen) *chosen = combo(kFixed).GetCurSel();
         if (lParam && (id == kFixed || id == kEdit) && code != CBN_SETFOCUS && code != CBN_KILLFOCUS && code != CBN_EDITUPDATE &&
             code != CBN_EDITCHANGE)
             heard.emplace_back(id, code);
@@ -161,6 +167,43 @@ TEST_F(ComboList, TheBarScrollsTheListAndTheLastItemIsChosenByMouse) {
     EXPECT_FALSE(c.GetDroppedState());
     using V = std::vector<std::pair<UINT, UINT>>;
     EXPECT_EQ(dlg.heard, (V{{kFixed, CBN_SELCHANGE}, {kFixed, CBN_CLOSEUP}, {kFixed, CBN_SELENDOK}}));
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+// In a modal dialog, whose loop takes the steps keyed to it, the thumb's drag takes its
+// moves from the same steps, and the last item is chosen and kept by OK.
+TEST_F(ComboList, TheThumbIsDraggedInAModalDialog) {
+    // The points, from the modeless dialog of the same template.
+    CComboBox& probe = dlg.combo(kFixed);
+    open(kFixed);
+    const ZynScrollBarParts bar = zynComboListBar(&probe);
+    const int rows = zynComboListRows(&probe);
+    CRect box;
+    probe.GetWindowRect(&box);
+    const CPoint arrow(box.Width() - 6, zynComboClosedHeight(&probe) / 2), grab = bar.thumb.CenterPoint();
+    const CPoint end(grab.x, bar.track.bottom + 20);
+    const CPoint last = rowPoint(probe, rows - 1);  // the last row shown, once scrolled to the end
+    probe.ShowDropDown(FALSE);
+    dlg.DestroyWindow();
+
+    ListDialog modal;
+    int chosen = -1, top = -1;
+    ZynScript::when(kTemplate)
+        .clickIn(kFixed, arrow)
+        .wait(2000)
+        .pressIn(kFixed, grab)
+        .mouseMoveIn(kFixed, CPoint(grab.x, grab.y + 30), MK_LBUTTON)
+        .mouseMoveIn(kFixed, end, MK_LBUTTON)
+        .releaseIn(kFixed, end)
+        .command(ListDialog::kLook)
+        .wait(2000)
+        .clickIn(kFixed, last)
+        .ok();
+    modal.look = [&] { top = modal.combo(kFixed).GetTopIndex(); };
+    modal.chosen = &chosen;
+    EXPECT_EQ(modal.DoModal(), IDOK);
+    EXPECT_EQ(top, kItems - rows) << "the thumb dragged to the end";
+    EXPECT_EQ(chosen, kItems - 1);
     EXPECT_EQ(::GetCapture(), nullptr);
 }
 
