@@ -41,6 +41,9 @@ struct ComboModel : ZynStringItemList<Item> {
     // The choice and field text when the list opened, which Escape puts back.
     int openedWith = -1;
     CString openedText;
+    // The item the open list marks: the choice, or the row the mouse last moved over, which
+    // Enter and Tab choose.
+    int marked = -1;
 };
 CString& windowText(const CWnd* w) {
     static CString none;
@@ -117,6 +120,13 @@ int zynComboClosedHeight(CWnd* combo) {
     if (item <= 0) item = static_cast<int>(combo->SendMessage(CB_GETITEMHEIGHT, 0));
     int closed = std::max(item, 14) + 6;
     return std::min<int>(closed, w->rect.Height());
+}
+
+int zynComboMarkedItem(CWnd* combo) {
+    auto* box = dynamic_cast<CComboBox*>(combo);
+    if (!box || !ZynWindows::find(combo->m_hWnd)) return -1;
+    const ComboModel& m = box->zynModel<ComboModel>();
+    return m.dropped && m.valid(m.marked) ? m.marked : m.current;
 }
 
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
@@ -214,6 +224,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             m.dropped = wParam != 0;
             if (m.dropped) {
                 m.openedWith = m.current;
+                m.marked = m.current;
                 m.openedText = windowText(this);
                 // The choice shows at the list's top when it lies outside the rows shown.
                 const int top = shownTop();
@@ -332,6 +343,11 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m.dropped && (wParam == VK_RETURN || wParam == VK_TAB)) {
             // Enter and Tab take the item marked; Tab then moves on as it does in the dialog.
             HWND self = m_hWnd;
+            if (m.valid(m.marked) && m.marked != m.current) {
+                select(m.marked);
+                zynNotify(CBN_SELCHANGE);
+                if (!IsWindow(self)) return 0;
+            }
             closeList(true);
             CWnd* parent = IsWindow(self) ? GetParent() : nullptr;
             if (wParam == VK_TAB && parent) parent->SendMessage(WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, 0);
@@ -362,9 +378,12 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // from there a page on; PgUp likewise upwards.
         const bool pageKey = homeOrEnd || wParam == VK_PRIOR || wParam == VK_NEXT;
         if (count == 0 || (wParam != VK_DOWN && wParam != VK_UP && !(pageKey && (fixed || m.dropped)))) return 0;
+        // An open list moves on from the item it marks.
         const int top = shownTop(), rows = zynComboListRows(this);
-        const int at = zynItemForKey(static_cast<UINT>(wParam), m.current, top, rows, count);
+        const int at = zynItemForKey(static_cast<UINT>(wParam), m.dropped && m.valid(m.marked) ? m.marked : m.current, top, rows, count);
         scrollTo(zynTopShowing(at, top, rows));
+        if (m.marked != at) Invalidate();
+        m.marked = at;
         if (at != m.current) {
             select(at);
             zynNotify(CBN_SELCHANGE);
@@ -458,6 +477,16 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         Invalidate();
         return 0;
     }
+    case WM_MOUSEMOVE:
+        if (m.dropped) {
+            // The row under the mouse is marked, the field left as it is until a choice.
+            const ComboHit hit = hitTest(this, m, windowPoint(this, lParam), true);
+            if (hit.part == ComboPart::Item && hit.item != m.marked) {
+                m.marked = hit.item;
+                Invalidate();
+            }
+        }
+        return CWnd::DefWindowProc(message, wParam, lParam);
     case WM_LBUTTONUP: {
         if (!m.dropped) return CWnd::DefWindowProc(message, wParam, lParam);
         const ComboHit hit = hitTest(this, m, windowPoint(this, lParam), true);

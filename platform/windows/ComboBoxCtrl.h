@@ -4,14 +4,15 @@
 // The mouse: a press in an edit field focuses it and places the caret there; a press on the
 // arrow (on a fixed field anywhere), F4 or Alt+Down opens the list, which holds the mouse
 // while it is open: a click on an item chooses it and closes the list, a click outside the
-// list closes it unchanged. Closed, the box takes the mouse only over its field, so the
-// controls below its list's place get their clicks.
+// list closes it unchanged; the row the mouse moves over is marked. Closed, the box takes the
+// mouse only over its field, so the controls below its list's place get their clicks.
 // The open list lies over the dialog as a pop-up: below the field where the screen has room,
 // above it where it has not. Holding more items than it shows, it has a scroll bar (arrows,
 // track, thumb) and the wheel scrolls it; the keys that move the choice keep it in view.
 // Keys: the arrows, Home, End, PgUp and PgDn move the choice in a fixed field open or closed
-// and in any open list; Enter and Tab close the list with the choice (Tab moves on), Escape
-// closes it with the choice and field text it had when it opened.
+// and in any open list, from the item it marks; Enter and Tab close the list choosing the
+// item marked (Tab moves on), Escape closes it with the choice and field text it had when it
+// opened.
 #pragma once
 
 #include "platform/windows/ScrollBarParts.h"
@@ -119,6 +120,9 @@ CRect zynComboListRect(CWnd* combo);
 int zynComboListRows(CWnd* combo);
 // The list's scroll bar in the same coordinates; its bar is empty while every item shows.
 ZynScrollBarParts zynComboListBar(CWnd* combo);
+// The item the list highlights: while it is open, the one it marks (the row the mouse moved
+// over, or where the keys moved the choice); closed, the choice. -1 for none.
+int zynComboMarkedItem(CWnd* combo);
 
 // Extended combo box items: text, image, selected image, overlay and indent.
 constexpr UINT CBEIF_TEXT = 0x1;

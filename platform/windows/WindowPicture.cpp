@@ -412,7 +412,7 @@ void drawComboList(CDC& dc, ZynWindow* w, CComboBox* combo) {
     const ZynScrollBarParts bar = zynComboListBar(combo);
     const LONG right = bar.bar.IsRectEmpty() ? list.right - 1 : bar.bar.left;
     const int height = std::max(1, combo->GetItemHeight(0));
-    const int current = combo->GetCurSel();
+    const int current = zynComboMarkedItem(combo);
     for (int i = std::max(0, combo->GetTopIndex()), y = list.top + 1; i < combo->GetCount() && y < list.bottom - 1; ++i, y += height) {
         CString item;
         combo->GetLBText(i, item);

@@ -308,6 +308,40 @@ TEST_F(ComboList, EscapePutsBackTheChoiceAndTabTakesIt) {
     EXPECT_EQ(next, u"") << "the Tab typed nothing";
 }
 
+// The row the mouse moves over is marked (drawn highlighted, the choice left as it is); Enter
+// chooses it, and the keys move on from it.
+TEST_F(ComboList, TheRowUnderTheMouseIsMarkedAndChosenByEnter) {
+    using V = std::vector<std::pair<UINT, UINT>>;
+    CComboBox& c = dlg.combo(kFixed);
+    open(kFixed);
+    dlg.heard.clear();
+    run(ZynScript::steps().mouseMoveIn(kFixed, rowPoint(c, 3)));
+    EXPECT_EQ(zynComboMarkedItem(&c), 3);
+    EXPECT_EQ(c.GetCurSel(), 0);
+    EXPECT_TRUE(dlg.heard.empty());
+    CRect box, dialog;
+    c.GetWindowRect(&box);
+    dlg.GetWindowRect(&dialog);
+    const ZynRaster picture = zynRenderWindowPicture(&dlg);
+    const CRect list = zynComboListRect(&c);
+    auto rowColour = [&](int i) {
+        const CPoint p = rowPoint(c, i);
+        return picture.pixel(box.left - dialog.left + list.left + 3, box.top - dialog.top + p.y);
+    };
+    EXPECT_EQ(rowColour(3), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(rowColour(0), GetSysColor(COLOR_WINDOW));
+    run(ZynScript::steps().key(VK_RETURN));
+    EXPECT_EQ(c.GetCurSel(), 3);
+    EXPECT_FALSE(c.GetDroppedState());
+    EXPECT_EQ(dlg.heard, (V{{kFixed, CBN_SELCHANGE}, {kFixed, CBN_CLOSEUP}, {kFixed, CBN_SELENDOK}}));
+
+    open(kFixed);
+    run(ZynScript::steps().mouseMoveIn(kFixed, rowPoint(c, 6)).key(VK_DOWN));
+    EXPECT_EQ(c.GetCurSel(), 7) << "Down from the row marked";
+    run(ZynScript::steps().mouseMoveIn(kFixed, rowPoint(c, 1)).key(VK_ESCAPE));
+    EXPECT_EQ(c.GetCurSel(), 3) << "Escape: the choice the list opened with";
+}
+
 TEST_F(ComboList, TheTopIndexIsAnsweredAndSet) {
     CComboBox& c = dlg.combo(kFixed);
     const int rows = zynComboListRows(&c);
