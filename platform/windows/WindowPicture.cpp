@@ -4,6 +4,8 @@
 // handler, the owner drawing (WM_DRAWITEM) and custom drawing (NM_CUSTOMDRAW) its parent
 // does for it. Everything is drawn into a fresh raster put in place of the top-level
 // window's for the while, so the live window's pixels and update areas stay as they were.
+// A combo box's open list is a pop-up over all of it, drawn last and whole: where it reaches
+// past the window, the picture grows to hold it, the screen's colour around the window.
 #include "platform/windows/PaintDC.h"
 
 #include "platform/windows/ButtonCtrl.h"
@@ -402,8 +404,8 @@ void selectionColours(CDC& dc, CRect row, bool selected, bool focused, bool enab
 bool hasFocus(const ZynWindow* w) { return ::GetFocus() == w->hwnd; }
 
 // A combo box's list where the box shows it (in its window coordinates): its rows from the
-// first shown, the choice highlighted, and its scroll bar while it holds more items than it
-// shows.
+// first shown, the item it marks highlighted, and its scroll bar while it holds more items
+// than it shows.
 void drawComboList(CDC& dc, ZynWindow* w, CComboBox* combo) {
     const CRect list = zynComboListRect(combo);
     if (list.IsRectEmpty()) return;
@@ -450,12 +452,12 @@ void drawComboBox(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r) {
         dc.DrawText(text, &inner, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
     }
     // A simple combo box's list is part of its window; a dropped list is a pop-up over the
-    // whole window (drawOpenLists).
+    // whole picture (zynRenderWindowPicture).
     if (combo && simple) drawComboList(dc, w, combo);
 }
 
-// The dropped lists of a window's combo boxes, drawn over the picture of the whole window:
-// each whole, where the box shows it, never cut by the dialog's edge.
+// The combo boxes of a window whose lists are dropped: their lists are drawn over the picture
+// of the whole window, each whole where the box shows it, never cut by the dialog's edge.
 void collectOpenLists(ZynWindow* w, std::vector<HWND>& out) {
     for (ZynWindow* child : w->children) {
         if (!child->visible()) continue;
