@@ -426,6 +426,21 @@ TEST_F(CliTest, OutdentAndReformat) {
     EXPECT_NE(result.out.find("format: source reformatted"), std::string::npos) << result.out;
 }
 
+// A DOCTYPE set on a page and the page formatted: the HTML start tag on the line after the
+// DOCTYPE, with the page's own line end.
+TEST_F(CliTest, DoctypeThenFormatPutsTheHtmlTagOnALineOfItsOwn) {
+    for (const std::string newline : {"\n", "\r\n"}) {
+        SCOPED_TRACE(newline.size() == 1 ? "LF" : "CRLF");
+        write("in.html", "<html>" + newline + "<head><title>t</title></head>" + newline + "<body>" + newline +
+                             "<p>a</p>" + newline + "</body>" + newline + "</html>" + newline);
+        const RunResult result = run({"in.html", "--doctype", "html5", "--format", "--save-as", "out.html"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string saved = read("out.html");
+        EXPECT_EQ(saved.rfind("<!DOCTYPE html>" + newline + "<html>" + newline + "<head>" + newline, 0), 0u) << saved;
+        if (newline == "\n") EXPECT_EQ(saved.find('\r'), std::string::npos) << saved;
+    }
+}
+
 TEST_F(CliTest, DressedCharsetIsWhatLaterSavesWrite) {
     write("in.html", page("UTF-8", kBody));
     const RunResult result = run({"in.html", "--dress-charset", "EUC-JP", "--save-as", "out.html"});
