@@ -437,7 +437,9 @@ TEST_F(CliTest, DoctypeThenFormatPutsTheHtmlTagOnALineOfItsOwn) {
         ASSERT_EQ(result.status, 0) << result.err;
         const std::string saved = read("out.html");
         EXPECT_EQ(saved.rfind("<!DOCTYPE html>" + newline + "<html>" + newline + "<head>" + newline, 0), 0u) << saved;
-        if (newline == "\n") EXPECT_EQ(saved.find('\r'), std::string::npos) << saved;
+        if (newline == "\n") {
+            EXPECT_EQ(saved.find('\r'), std::string::npos) << saved;
+        }
     }
 }
 
