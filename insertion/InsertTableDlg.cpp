@@ -12,6 +12,7 @@
 #include "platform/dom/ElementIDDef.h"
 #include "platform/dom/ZynHtmlData.h"
 #include "platform/domutil/DomUtBase.h"
+#include "platform/files/FileStatus.h"
 #include "platform/files/ZynTempFile.h"
 #include "platform/scriptdata/CZynTableXmlData.h"
 #include "platform/site/ZOZUtil.h"
@@ -76,7 +77,7 @@ CInsertTableDlg::~CInsertTableDlg() {
     if (!m_strOwnFolder.IsEmpty()) {
         // Only this user can write there: what is in it is the preview's.
         std::error_code ignored;
-        std::filesystem::remove_all(m_strOwnFolder.toUtf8(), ignored);
+        std::filesystem::remove_all(zynNativePath(m_strOwnFolder.GetString()), ignored);
     }
 }
 
