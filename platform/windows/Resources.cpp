@@ -92,10 +92,8 @@ void ZynResources::warnOfMissing(const CString& what, const CString& consequence
     if (!ZynUi::firstWarningOf(u"resource missing\n" + what.str())) return;
     const CString file = t.file.IsEmpty() ? CString(u"the resources loaded") : u"the resource file " + t.file;
     ZynUi::warning(file + u" has no " + what + u", so " + consequence +
-                   u" (a host loads the resource file installed with the library, share/zynedit/zynedit.xml)");
+                   u" (the resource file installed with the library, share/zynedit/zynedit.xml, holds them all)");
 }
-
-CString ZynResources::loadedFile() { return loadedTables().file; }
 
 void ZynResources::noteLoaded(const CString& path) {
     Tables& t = tables();

@@ -109,8 +109,6 @@ public:
     // Without a resource file, as warnIfNoneLoaded; nothing when the resources were only
     // added to by code (a host's or a test's own entries).
     static void warnOfMissing(const CString& what, const CString& consequence);
-    // The resource file loaded last, empty when none was.
-    static CString loadedFile();
     static bool loadXml(const std::string& xml, CString* error = nullptr, const CString& baseFolder = CString());
     static constexpr std::size_t kMaxFileSize = 4u * 1024u * 1024u;
 
