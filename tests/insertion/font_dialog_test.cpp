@@ -19,6 +19,7 @@
 #include "platform/windows/Script.h"
 #include "support/RecordingHost.h"
 
+#include "support/DialogPicture.h"
 #include "support/DialogProbe.h"
 #include "support/TestPrint.h"
 
@@ -304,7 +305,9 @@ TEST_F(FontDialog, ThePreviewDrawsMonospaceSuperscriptAndSubscript) {
     d.ShowWindow(SW_SHOW);
     CWnd* preview = d.GetDlgItem(CZynInsFontDialog::kPreviewWindowId);
     ASSERT_NE(preview, nullptr);
-    // The preview after a click as a person gives it, once the dialog has painted.
+    int pictures = 0;
+    // The preview after a click as a person gives it, once the dialog has painted (the dialog
+    // written as PNG into the test output folder, for people to look at).
     auto clickAndDraw = [&](UINT id) {
         if (id) {
             ZynStep step;
@@ -313,6 +316,8 @@ TEST_F(FontDialog, ThePreviewDrawsMonospaceSuperscriptAndSubscript) {
             EXPECT_TRUE(ZynScript::apply(step, &d)) << id;
         }
         d.UpdateWindow();
+        preview->UpdateWindow();
+        zyntest::writeDialogPng(&d, "font-1354-preview-" + std::to_string(++pictures));
         return zynRenderWindowPicture(preview);
     };
     // The rows the sample's ink (its dark pixels) spans.
