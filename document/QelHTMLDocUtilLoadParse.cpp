@@ -159,11 +159,11 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
             // A host that takes such a page reads it in the charset it declares, else in the
             // one that reads the most of it; binary data stays refused, and so does a page
             // declaring a charset the converter does not read, or declaring none and plainly
-            // in one (it is in none of ours).
+            // text in one (of ours, windows-1252, it is read in when the user asks for it).
             int charset = declarations.charset();
             if (charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE) charset = 0;
             if (!CodeConv::IsCharsetCode(charset) || ZynCharsetDetector::looksBinary(data, length))
-                charset = ZynCharsetDetector::foreignCharset(data, length).empty()
+                charset = ZynCharsetDetector::textCharsets(data, length).empty()
                               ? ZynCharsetDetector::fewestIllFormed(data, length)
                               : 0;
             if (charset) text = conv->Import(data, length, charset, true);

@@ -236,16 +236,19 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         // names it, since its links could not be followed.
         const auto read = host.takeReadText();
         const ZynDeclaredCharset& declared = host.docUtil().getLoadDeclarations();
-        std::string foreign;
+        std::vector<ZynTextCharset> named;
         if (!declared.unread() && read && read->GetCharset() == CodeConv::CHARSET_NONE) {
             MappedFile bytes;
             if (bytes.open(wide(file.path).GetString()) == 0)
-                foreign = ZynCharsetDetector::foreignCharset(bytes.getData(), bytes.getSize());
+                named = ZynCharsetDetector::textCharsets(bytes.getData(), bytes.getSize());
         }
+        std::string charsets;
+        for (const ZynTextCharset& charset : named) charsets += (charsets.empty() ? "" : " or in ") + charset.name;
         report_.unreadable.push_back(
             shown(file.path) + ": " +
             (declared.unread() ? "it declares " + zynUtf16ToUtf8(declared.name()) + ", a charset zynedit does not read"
-             : !foreign.empty() ? "its bytes are text in " + foreign + ", a charset zynedit does not read"
+             : named.size() == 1 && !named[0].read ? "its bytes are text in " + charsets + ", a charset zynedit does not read"
+             : !named.empty() ? "its bytes are text in " + charsets + ", and it declares no charset"
              : read && read->GetCharset() == CodeConv::CHARSET_NONE
                  ? std::string("no charset reads its bytes (binary data, or too many bytes valid in none)")
                  : std::string("it could not be read as a page")));

@@ -261,22 +261,32 @@ int candidateOfIcuName(const char* name) {
     return 0;
 }
 
-// Whether ICU's name is a charset zynedit does not read (EUC-KR, Big5, KOI8-R...): not one of
-// the candidates, nor UTF-8, UTF-16, ISO-2022-JP or windows-1252 and ISO-8859-1 (which read
-// every byte), nor UTF-32 or the right-to-left variants of EBCDIC, which no page is in.
-bool foreignIcuName(const char* name) {
-    for (const char* ours : {"Shift_JIS", "EUC-JP", "GB18030", "UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE",
-                             "ISO-2022-JP", "ISO-8859-1", "windows-1252"})
-        if (std::strcmp(name, ours) == 0) return false;
-    return std::strncmp(name, "IBM", 3) != 0;
+// ICU's name of a charset of text as iconv and --input-charset name it, the charset it
+// reads as: ISO-8859-1 as windows-1252 (which reads its bytes alike), Hebrew in logical order
+// as ISO-8859-8. Null for the candidates, UTF-8, UTF-16 and ISO-2022-JP, which detection
+// weighs by itself, and for UTF-32 and the right-to-left variants of EBCDIC, which no page
+// is in.
+const char* textCharsetOfIcuName(const char* name) {
+    for (const char* own : {"Shift_JIS", "EUC-JP", "GB18030", "UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE",
+                            "ISO-2022-JP"})
+        if (std::strcmp(name, own) == 0) return nullptr;
+    if (std::strncmp(name, "IBM", 3) == 0) return nullptr;
+    if (std::strcmp(name, "ISO-8859-1") == 0) return "windows-1252";
+    if (std::strcmp(name, "ISO-8859-8-I") == 0) return "ISO-8859-8";
+    return name;
 }
 
-// What ICU's detector makes of the bytes: its confidence in each candidate and the charset it
-// is most confident of among those zynedit does not read.
+// What ICU's detector makes of the bytes: its confidence in each candidate, and in each
+// other charset of text (windows-1252 among them), the most confident first.
 struct IcuView {
     std::array<int, 10> confidence{};  // by candidate code
-    std::string foreign;
-    int foreignConfidence = 0;
+    struct Other {
+        std::string name;
+        int confidence;
+    };
+    std::vector<Other> others;
+    // The confidence of the likeliest other charset; 0 when there is none.
+    int otherConfidence() const { return others.empty() ? 0 : others.front().confidence; }
 };
 
 IcuView askIcu(const char* bytes, std::size_t n) {
@@ -295,14 +305,19 @@ IcuView askIcu(const char* bytes, std::size_t n) {
             const char* name = icu->matchName(matches[i], &s);
             int confidence = icu->matchConfidence(matches[i], &s);
             if (U_FAILURE(s) || !name) continue;
-            if (const int code = candidateOfIcuName(name)) view.confidence[std::size_t(code)] = confidence;
-            else if (foreignIcuName(name) && confidence > view.foreignConfidence) {
-                view.foreign = name;
-                view.foreignConfidence = confidence;
+            if (const int code = candidateOfIcuName(name)) {
+                view.confidence[std::size_t(code)] = confidence;
+                continue;
             }
+            const char* other = textCharsetOfIcuName(name);
+            const bool named = other && std::none_of(view.others.begin(), view.others.end(),
+                                                     [&](const IcuView::Other& o) { return o.name == other; });
+            if (named) view.others.push_back({other, confidence});
         }
     }
     icu->detectorClose(csd);
+    std::stable_sort(view.others.begin(), view.others.end(),
+                     [](const IcuView::Other& a, const IcuView::Other& b) { return a.confidence > b.confidence; });
     return view;
 }
 
@@ -412,19 +427,30 @@ bool koreanText(const KoreanCount& k) {
 constexpr std::array<unsigned char, 20> kThaiCommon = {0xD2, 0xB9, 0xC3, 0xCD, 0xA1, 0xE0, 0xA7, 0xC1, 0xC2, 0xE8,
                                                        0xC5, 0xC7, 0xB4, 0xB7, 0xCA, 0xB5, 0xD1, 0xD5, 0xD4, 0xE9};
 
-// TIS-620 (and windows-874) Thai text: every byte beyond ASCII a Thai letter, most of them its
-// frequent ones, and a good share of them vowels and tone marks where Thai writes them: above
-// or below a consonant (a tone mark over a vowel mark too), after one (the vowels that follow
-// it) or before one (the leading vowels). Bytes of two-byte charsets read as Thai put far
-// fewer of them in place.
-bool thaiText(const unsigned char* p, std::size_t n) {
+// The punctuation windows-874 adds to TIS-620 (the euro sign, the ellipsis, curly quotes,
+// the bullet, dashes, the no-break space), which Thai pages written on Windows hold.
+constexpr bool windows874Punctuation(unsigned char c) {
+    return c == 0x80 || c == 0x85 || (c >= 0x91 && c <= 0x97) || c == 0xA0;
+}
+
+// Which Thai charset the bytes are text in, TIS-620 or windows-874: every byte beyond ASCII a
+// Thai letter (or windows-874's punctuation), most of them its frequent ones, and a good share
+// of them vowels and tone marks where Thai writes them: above or below a consonant (a tone mark
+// over a vowel mark too), after one (the vowels that follow it) or before one (the leading
+// vowels). Bytes of two-byte charsets read as Thai put far fewer of them in place. Null when
+// they are no Thai text.
+const char* thaiCharset(const unsigned char* p, std::size_t n) {
     const auto consonant = [](unsigned char c) { return c >= 0xA1 && c <= 0xCE; };
     const auto mark = [](unsigned char c) { return c == 0xD1 || (c >= 0xD4 && c <= 0xDA) || (c >= 0xE7 && c <= 0xEE); };
-    std::size_t letters = 0, common = 0, placed = 0, misplaced = 0;
+    std::size_t letters = 0, common = 0, placed = 0, misplaced = 0, punctuation = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char c = p[i];
         if (c < 0x80) continue;
-        if (c < 0xA1 || (c >= 0xDB && c <= 0xDE) || c >= 0xFC) return false;  // no Thai letter
+        if (windows874Punctuation(c)) {
+            ++punctuation;
+            continue;
+        }
+        if (c < 0xA1 || (c >= 0xDB && c <= 0xDE) || c >= 0xFC) return nullptr;  // no Thai letter
         ++letters;
         common += std::find(kThaiCommon.begin(), kThaiCommon.end(), c) != kThaiCommon.end();
         const unsigned char before = i ? p[i - 1] : 0;
@@ -437,31 +463,74 @@ bool thaiText(const unsigned char* p, std::size_t n) {
             ++(i + 1 < n && consonant(p[i + 1]) ? placed : misplaced);
         }
     }
-    return placed >= 4 && placed * 4 >= letters && misplaced * 20 <= placed + misplaced && common * 5 >= letters * 3;
+    const bool thai = placed >= 4 && placed * 4 >= letters && misplaced * 20 <= placed + misplaced &&
+                      common * 5 >= letters * 3 && punctuation <= letters;
+    return !thai ? nullptr : punctuation ? "windows-874" : "TIS-620";
 }
 
-// The charset zynedit does not read that the bytes (from their first byte beyond ASCII) are
-// plainly in, told by the structure of Korean or Thai text or by ICU's detector; empty when
-// none is.
-std::string foreignReading(const unsigned char* p, std::size_t n, const IcuView* icu) {
+// Greek text reads alike in windows-1253 and ISO-8859-7 but for a few bytes: capital alpha
+// with tonos (Ά) is A2 in the one and B6 in the other, where A2 is a closing quote; windows-1253
+// puts its curly quotes and dashes at 80-9F, which ISO-8859-7 leaves to control codes. What the
+// bytes hold of each, counted; a letter with tonos stands before a small letter.
+struct GreekSigns {
+    std::size_t windows1253 = 0, iso8859_7 = 0;
+};
+
+GreekSigns greekSigns(const unsigned char* p, std::size_t n) {
+    GreekSigns signs;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = p[i];
+        const bool beforeLetter = i + 1 < n && p[i + 1] >= 0xDC && p[i + 1] <= 0xFE;
+        if (c >= 0x80 && c <= 0x9F) ++signs.windows1253;
+        else if (c == 0xA2) ++(beforeLetter ? signs.windows1253 : signs.iso8859_7);
+        else if (c == 0xB6 && beforeLetter) ++signs.iso8859_7;
+        else if (c == 0xA1) ++signs.iso8859_7;
+    }
+    return signs;
+}
+
+// The confidence ICU must have in a charset of text for the bytes to be named as text in it:
+// below it, its statistics say nothing (a word or two).
+constexpr int kNamedConfidence = 30;
+// Two charsets whose confidences are this close are both named: the bytes may be either.
+constexpr int kCloseConfidence = 10;
+
+// The charsets the bytes (from their first byte beyond ASCII) are text in, told by the
+// structure of Korean or Thai text, else by ICU's detector, which weighs windows-1252 (that
+// zynedit reads) and the charsets it does not read on the same statistics of their languages:
+// the one it is most confident of, when that is enough and above every candidate of
+// detection, and a second one close to it. Empty when none is.
+std::vector<ZynTextCharset> textReadings(const unsigned char* p, std::size_t n, const IcuView* icu) {
     const KoreanCount korean = countKorean(p, n);
-    if (koreanText(korean)) return korean.added ? "CP949" : "EUC-KR";
-    if (thaiText(p, n)) return "TIS-620";
-    if (!icu) return std::string();
-    // ICU's guess at a charset of one byte a character is weak evidence (below 50 even for
-    // long pages); what it is most confident of, over any candidate, names the charset.
+    if (koreanText(korean)) return {{korean.added ? "CP949" : "EUC-KR", false}};
+    if (const char* thai = thaiCharset(p, n)) return {{thai, false}};
+    if (!icu) return {};
     int ours = 0;
     for (int c : icu->confidence) ours = std::max(ours, c);
-    if (!icu->foreign.empty() && icu->foreignConfidence >= 30 && icu->foreignConfidence > ours) {
-        // ICU's name of Hebrew in logical order is no name other tools know.
-        if (icu->foreign == "ISO-8859-8-I") return "ISO-8859-8";
-        return icu->foreign;
+    std::vector<ZynTextCharset> named;
+    const int first = icu->otherConfidence();
+    for (const IcuView::Other& other : icu->others) {
+        if (named.size() == 2 || other.confidence < kNamedConfidence || other.confidence <= ours ||
+            first - other.confidence > kCloseConfidence)
+            break;
+        if (other.name == "ISO-8859-7" || other.name == "windows-1253") {
+            // Which of the two Greek charsets is told by the bytes they read differently; where
+            // none of them stands, the two read the page alike.
+            const GreekSigns signs = greekSigns(p, n);
+            const ZynTextCharset windows{"windows-1253", false}, iso{"ISO-8859-7", false};
+            if (signs.windows1253 && signs.iso8859_7)
+                return signs.windows1253 >= signs.iso8859_7 ? std::vector{windows, iso} : std::vector{iso, windows};
+            named.push_back(signs.windows1253 ? windows : signs.iso8859_7 ? iso : ZynTextCharset{other.name, false});
+            continue;
+        }
+        named.push_back({other.name, other.name == "windows-1252"});
     }
-    return std::string();
+    return named;
 }
 
-// The confidence ICU must have in a charset zynedit does not read, over its confidence in the
-// reading, for the bytes to be taken for that charset.
+// The confidence ICU must have in another charset of text (windows-1252, or one zynedit does
+// not read), over its confidence in a reading that shows little of its language, for the bytes
+// to be taken for that charset rather than read.
 constexpr int kForeignConfidence = 50;
 // The characters a reading must have for ICU to be heard against it: on a few, its statistics
 // say nothing. Its Japanese statistics count kana, so that it names Big5 or EUC-KR surer than
@@ -607,10 +676,10 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
     // read that the bytes fit better: Korean or Thai text by its structure, or what ICU is
     // surer of than of the reading.
     if (evidenceOf(*best) == Evidence::Weak) {
-        if (!foreignReading(sample, n, nullptr).empty()) return kNone;
+        if (!textReadings(sample, n, nullptr).empty()) return kNone;
         const std::size_t fewest = best->charset == kGb18030 ? kFewestForIcu : kFewestKanjiForIcu;
-        if (best->kana + best->han >= fewest && icu.foreignConfidence >= kForeignConfidence &&
-            icu.foreignConfidence > icu.confidence[std::size_t(best->charset)])
+        if (best->kana + best->han >= fewest && icu.otherConfidence() >= kForeignConfidence &&
+            icu.otherConfidence() > icu.confidence[std::size_t(best->charset)])
             return kNone;
     }
     return best->charset;
@@ -639,17 +708,22 @@ int ZynCharsetDetector::fewestIllFormed(const char* bytes, std::size_t length) {
     return best;
 }
 
-std::string ZynCharsetDetector::foreignCharset(const char* bytes, std::size_t length) {
-    if (!bytes || length == 0 || bomCharset(bytes, length, nullptr)) return std::string();
+std::vector<ZynTextCharset> ZynCharsetDetector::textCharsets(const char* bytes, std::size_t length) {
+    if (!bytes || length == 0 || bomCharset(bytes, length, nullptr)) return {};
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     const ByteScan scan = scanBytes<true>(p, length, kSampleBytes);
-    if (scan.binary()) return std::string();
+    if (scan.binary()) return {};
     const std::size_t start = scan.firstHigh;
-    if (start == length) return std::string();
+    if (start == length) return {};
     const std::size_t n = std::min(length - start, kSampleBytes);
-    if (ZynCharsetCodec::isUtf8(bytes + start, n, start + n == length)) return std::string();
+    if (ZynCharsetCodec::isUtf8(bytes + start, n, start + n == length)) return {};
     const IcuView icu = askIcu(bytes + start, n);
-    return foreignReading(p + start, n, &icu);
+    return textReadings(p + start, n, &icu);
+}
+
+std::string ZynCharsetDetector::foreignCharset(const char* bytes, std::size_t length) {
+    const std::vector<ZynTextCharset> named = textCharsets(bytes, length);
+    return named.empty() || named.front().read ? std::string() : named.front().name;
 }
 
 bool ZynCharsetDetector::looksBinary(const char* bytes, std::size_t length) {
