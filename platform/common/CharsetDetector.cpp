@@ -26,8 +26,11 @@ namespace {
 constexpr int kShiftJis = 1, kIso2022Jp = 2, kEucJp = 3, kUtf8 = 4, kGb18030 = 5, kEmpty = 6,
               kNone = 7, kUtf16Le = 8, kUtf16Be = 9;
 
-// The most frequent kanji of Japanese and hanzi of Chinese text. A text decoded in the
-// right charset hits its list often; decoded in a wrong one it gives scattered characters.
+// The most frequent kanji of Japanese and hanzi of Chinese text, each list ending with the
+// characters of the words of web pages and of business (the Chinese list: some twelve hundred
+// hanzi that make up most of any modern text). A text
+// decoded in the right charset hits its list often; decoded in a wrong one it gives scattered
+// characters.
 constexpr char16_t kJapaneseCommon[] =
     u"日一国会人年大十二本中長出三同時政事自行社見月分議後前民生連五発間対上部東者党地合市業"
     u"内相方四定今回新場金員九入選立開手米力学問高代明実円関決子動京全目表戦経通外最言氏現理"
@@ -40,14 +43,43 @@ constexpr char16_t kJapaneseCommon[] =
     u"規術護展態導備宅害配算視条幹独警宮究育席訪楽起万着乗店述残想線率病州声質念待試族象域助"
     u"労例然早張映限親額監環験追審商葉義伝働形景落担好退準賞辺造英株頭技低毎医復仕去味負写評"
     u"課末守若極種美命含福量望松非撃核観察整段型白深字答夜製票況音申様財港識注呼達良帰針専推"
-    u"読書込記載登録詳細覧索頁画像検索更新情報掲示板紹介案内問合場所料金予約";
+    u"読書込記載登録詳細覧索頁画像検索更新情報掲示板紹介案内問合場所料金予約"
+    u"積依頼承請託預届払返迎贈販購貸借賃契券融損益値給債険健康診療薬歯科眼皮膚婦看祉宿泊旅館温"
+    u"泉光遊園植博劇歌舞踊奏器絵彫刻茶華陶芸織染布服装靴鞄帽飾宝輪鏡粧香髪爪磨洗濯掃除献菓飯麺"
+    u"酒飲乳卵肉魚貝菜汁油塩砂糖噌醤酢粉麦豆芋栗柿桃梨瓜葡萄蜜柑林檎杉梅桜菊蘭竹笹草花根枝苗畑"
+    u"庭池沼湖浜岸岳峰谷坂丘森雲雨雪風嵐雷霧晴曇暑寒暖涼冷熱乾湿季節春夏秋冬昼夕晩曜週旬暦祝祭"
+    u"休暇到便郵荷箱袋包梱封筒印鑑署捺押欄項号順序列階層級等類個倍較均範囲帯周隣遠距離路街郡駅"
+    u"橋停留鉄軌汽船舶航飛陸輸搬搭降座窓扉鍵錠壁床天屋廊玄洋室寝浴居庫倉棚机椅卓具枕毛灯照房扇"
+    u"換械材素測管完了継延修訂善削絡講授訓練習競督敗績杯旗募採接履歴免許適希遇勤障厚";
 constexpr char16_t kChineseCommon[] =
     u"的一是不了人我在有他这中大来上国个到说们为子和你地出道也时年得就那要下以生会自着去之过"
     u"家学对可她里后小么心多天而能好都然没日于起还发成事只作当想看文无开手十用主行方又如前所"
     u"本见经头面公同三已老从动两长知民样现分将外但身些与高意进把法此实回二理美点月明其种声全"
     u"工己话儿者向情部正名定女问力机给等几很业最间新什打便位因重被走电四第门相次东政海口使教"
     u"西再平真听世气信北少关并内加化由却代军产入先山五太水万市眼体别处总才场师书任认该您网站"
-    u"论坛帖子发表回复评论查看产品服务联系我们关于首页资讯";
+    u"论坛帖子发表回复评论查看产品服务联系我们关于首页资讯注册登录顶部底部返回购物车订单招聘荣誉"
+    u"它性物应战利或制果斯合特度常通原提立及比员解义各条题活尔更变神何数安报结反受目量感建做接"
+    u"必件计管期直德命金指克许统区保至队形社空决治展马科司基非则白界达光放强即像难且权思王象完"
+    u"设式色路记南住告类求据程边死张交规取拉格望觉术领共确传观清今切院让识候带导争运笑飞风步改"
+    u"收根干造言持组每济车亲极林快办议往元英士证近失转夫令准布始怎呢存未远叫台单影具罗字爱击流"
+    u"备兵连调深商算质团集百需价花党华城石级整府离况亚请技际约示病息究线似官火断精满支视消越器"
+    u"容照须九增研写称企八功吗包片史委乎轻易早曾除农找装广显吧阿李标谈吃图念六引历医局突专费号"
+    u"尽另周较注语仅考落青随选列武红响虽推势参希古众构房半节土投某案黑维革划敌致陈律足态护七兴"
+    u"派孩验责营星够章音跟志底严巴例防族供效续施留讲型料终答紧黄绝奇察母京段依批群项故按河米围"
+    u"江织害斗双境客纪采举杀攻父苏密低朝友诉止细愿千值仍男钱破热助倒育属坐帝限船脸职速刻乐否刚"
+    u"威毛状率甚独球般普怕弹校苦创假久错承印晚兰试股拿脑预谁益阳若哪微尼继送急血惊伤素药适波夜"
+    u"省初喜卫源食险待述陆习置居劳财环排福纳欢雷警获模充负云停木游龙树疑层冷洲冲射略范竟句室异"
+    u"激汉村哈策演简卡罪判担州静退既衣宗积余痛检差富灵协角占配征修皮挥胜降阶审沉坚善妈刘读啊超"
+    u"免压银买皇养伊怀执副乱抗犯追帮宣佛岁航优怪香著田铁控税左右份穿艺背阵草脚概恶块顿敢守酒岛"
+    u"托央户烈洋哥索胡款靠版宝座释景顾弟登货互付伯慢欧换闻危忙核暗姐介坏讨丽良序升监临亮露永呼"
+    u"味野架域沙掉括舰鱼杂误湾吉减编楚肯测败屋跑梦散温困剑渐封救贵枪缺楼县尚毫移娘朋画班智亦耳"
+    u"恩短掌恐遗固席松秘谢鲁遇康虑幸均销钟诗藏赶剧票损忽巨炮旧端探湖录叶春乡附吸予礼港雨呀板庭"
+    u"妇归睛饭额含顺输摇招婚脱补谓督毒油疗旅泽材灭逐莫笔亡鲜词圣择寻厂睡博勒烟授诺伦岸奥唐卖俄"
+    u"炸载洛健堂旁宫喝借君禁阴园谋宋避抓荣姑孙逃牙束跳顶玉镇雪午练迫爷篇肉嘴馆遍凡础洞卷坦牛宁"
+    u"纸诸训私庄祖丝翻暴森塔默握戏隐熟骨访弱蒙歌店鬼软典欲萨伙遭盘爸扩盖弄雄稳忘亿刺拥徒姆杨齐"
+    u"赛趣曲刀床迎冰虚玩析窗醒妻透购替塞努休虎扬途侵刑绿兄迅套贸毕唯谷轮库迹尤竞街促延震弃甲伟"
+    u"麻川申缓潜闪售灯针哲络抵朱埃抱鼓植纯夏忍杰筑折郑贝尊吴秀混臣雅振染盛怒舞圆搞狂措姓残秋培"
+    u"迷诚宽宇猛摆梅毁伸摩盟末乃悲拍丁赵";
 
 // The common lists above as sets of U+4E00..U+9FFF, a bit each, made by the compiler.
 struct CommonList {
@@ -75,15 +107,17 @@ constexpr int kMostWeight = 4;
 // decoded with: whole numbers, so that a text's weights add up exactly in an integer.
 int weight(char16_t c, bool chineseCandidate) {
     if (c == 0xFFFD) return -5;
-    if (c >= 0x3041 && c <= 0x309F) return 4;   // hiragana
-    if (c >= 0x30A0 && c <= 0x30FF) return 3;   // katakana
+    // Kana is Japanese: in a Chinese reading (GB2312 holds it) it tells little.
+    if (c >= 0x3041 && c <= 0x309F) return chineseCandidate ? 1 : 4;  // hiragana
+    if (c >= 0x30A0 && c <= 0x30FF) return chineseCandidate ? 1 : 3;  // katakana
     if (c >= 0x3000 && c <= 0x303F) return 2;   // CJK punctuation
     if (c >= 0x4E00 && c <= 0x9FFF) {
-        // Common characters of the language weigh most; characters outside the charset's
-        // core set (GBK additions, vendor and supplementary kanji) count against it.
+        // Common characters of the language weigh most, the rarer half of the charset's core
+        // set (JIS X 0208's and GB2312's level 2) nothing; characters outside it (GBK
+        // additions, vendor and supplementary kanji) count against it.
         if (chineseCandidate) {
             if (!ZynHanSets::inGb2312(c)) return -1;
-            return kChinese.has(c) ? 4 : 1;
+            return kChinese.has(c) ? 4 : ZynHanSets::inGb2312Level1(c) ? 1 : 0;
         }
         if (kJapanese.has(c)) return 4;
         if (ZynHanSets::inJisLevel1(c)) return 1;
@@ -325,15 +359,20 @@ void addIcuHints(const IcuView& icu, std::vector<ZynCharsetScore>& scores) {
     for (auto& sc : scores) sc.score += icu.confidence[std::size_t(sc.charset)] / 200.0;
 }
 
+// The share of common hanzi, in tenths, that a GB18030 reading of Chinese text shows: real text
+// three in four and more; Hangul or Big5 pairs read as hanzi hit the list one time in three.
+constexpr std::size_t kCommonHanziTenths = 6;
+
 // How much of its language a reading shows. Japanese text holds kana beside its kanji (real
-// pages one kana a kanji or more), Chinese text its frequent hanzi (more than half of them);
+// pages one kana a kanji or more), Chinese text its frequent hanzi (kCommonHanziTenths);
 // Korean Hangul read as kanji or hanzi gives neither, nor do Thai letters or Big5's hanzi read
 // in pairs as GB18030. A reading that shows too little is taken only where no other charset
 // reads the bytes better.
 enum class Evidence { Weak, Strong };
 
 Evidence evidenceOf(const ZynCharsetScore& sc) {
-    if (sc.charset == kGb18030) return sc.common * 10 >= sc.han * 4 && sc.common > 0 ? Evidence::Strong : Evidence::Weak;
+    if (sc.charset == kGb18030)
+        return sc.common * 10 >= sc.han * kCommonHanziTenths && sc.common > 0 ? Evidence::Strong : Evidence::Weak;
     return sc.kana * 4 >= sc.han && sc.kana > 0 ? Evidence::Strong : Evidence::Weak;
 }
 
@@ -654,8 +693,10 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
         }
         // A reading whose characters beyond ASCII weigh nothing for its language is no
         // evidence for it: Latin-1 letters read in Shift_JIS are half-width katakana and rare
-        // kanji ("\xA3" of "\xA3" "825" is "｣").
-        sc.excluded = static_cast<std::size_t>(sc.invalid) > nonAscii / 100 || total <= 0;
+        // kanji ("\xA3" of "\xA3" "825" is "｣"); a Chinese reading without one common hanzi
+        // (Greek letters or Big5 pairs read in pairs) shows nothing of Chinese.
+        sc.excluded = static_cast<std::size_t>(sc.invalid) > nonAscii / 100 || total <= 0 ||
+                      (cs == kGb18030 && sc.common == 0);
         sc.score = nonAscii ? static_cast<double>(total) / static_cast<double>(nonAscii) : 0;
         // Between equally good readings, the Japanese ones first.
         sc.score += preference;
