@@ -118,6 +118,7 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
         // (found from the content).
         const int asked = CodeConv::IsCharsetCode(charset) ? charset : CodeConv::GetImportCharset();
         job.charsetInBytes = false;
+        job.charsetGuessed = false;
         if (text && length > 0) {
             // Whether a byte is beyond ASCII or an ESC (ISO-2022-JP's shifts), looked for only
             // where the answer counts, eight bytes at a time.
@@ -137,8 +138,10 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
             };
             if (ZynCharsetDetector::bomCharset(data, length, nullptr) == conv->GetCharset())
                 job.charsetInBytes = true;
-            else if (!CodeConv::IsCharsetCode(asked))
+            else if (!CodeConv::IsCharsetCode(asked)) {
                 job.charsetInBytes = beyondAscii();
+                job.charsetGuessed = job.charsetInBytes && conv->CharsetGuessed();
+            }
             else if (asked == job.inputCharset)
                 job.charsetInBytes = beyondAscii() && ZynCharsetDetector::detect(data, length, CodeConv::CHARSET_NONE) == asked;
         }

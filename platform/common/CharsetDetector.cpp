@@ -571,8 +571,8 @@ std::vector<ZynTextCharset> textReadings(const unsigned char* p, std::size_t n, 
 // not read), over its confidence in a reading that shows little of its language, for the bytes
 // to be taken for that charset rather than read.
 constexpr int kForeignConfidence = 50;
-// The characters a reading must have for ICU to be heard against it: on a few, its statistics
-// say nothing. Its Japanese statistics count kana, so that it names Big5 or EUC-KR surer than
+// The characters a reading must have for ICU to be heard against it, and to be more than a
+// guess: on a few, its statistics say nothing. Its Japanese statistics count kana, so that it names Big5 or EUC-KR surer than
 // EUC-JP for a Japanese title of kanji alone ("会社概要", "代表取締役社長"): a Japanese reading
 // needs more.
 constexpr std::size_t kFewestForIcu = 8, kFewestKanjiForIcu = 24;
@@ -611,8 +611,9 @@ int ZynCharsetDetector::bomCharset(const char* bytes, std::size_t length, std::s
 }
 
 int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiCharset,
-                               std::vector<ZynCharsetScore>* scoresOut, std::size_t sampleBytes) {
+                               std::vector<ZynCharsetScore>* scoresOut, std::size_t sampleBytes, bool* guessed) {
     if (scoresOut) scoresOut->clear();
+    if (guessed) *guessed = false;
     if (!bytes || length == 0) return kEmpty;
     if (int bom = bomCharset(bytes, length, nullptr)) return bom;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
@@ -723,6 +724,9 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
             icu.otherConfidence() > icu.confidence[std::size_t(best->charset)])
             return kNone;
     }
+    // Read all the same, a reading that shows little of its language, or too few characters
+    // of it for any statistics (a heading), is a guess.
+    if (guessed) *guessed = evidenceOf(*best) == Evidence::Weak || best->kana + best->han < kFewestForIcu;
     return best->charset;
 }
 

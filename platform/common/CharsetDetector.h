@@ -41,10 +41,12 @@ public:
     // scores, when given, receives them.
     // A reading of Shift_JIS, EUC-JP or GB18030 that shows little of its language (Japanese
     // kanji without kana, rare hanzi) is no verdict when the bytes fit a charset zynedit does
-    // not read better (foreignCharset).
+    // not read better (foreignCharset); taken all the same, it is a guess, as is a reading of
+    // a few characters (a heading): `guessed`, when given, is told whether the charset
+    // returned is one.
     static int detect(const char* bytes, std::size_t length, int asciiCharset,
                       std::vector<ZynCharsetScore>* scores = nullptr,
-                      std::size_t sampleBytes = kSampleBytes);
+                      std::size_t sampleBytes = kSampleBytes, bool* guessed = nullptr);
 
     // The charsets the bytes beyond ASCII are text in, for the refusal of a page that declares
     // none and that detection does not read: EUC-KR or CP949 (Korean Hangul), TIS-620 or

@@ -109,7 +109,7 @@ TEST_F(CliTest, IcuI18nLibraryIsLoadedOnlyWhenAPageNeedsIt) {
     write("close.html", "<html><body><p>\xb1\xa2</p></body></html>");
     result = run({"close.html", "--save-as", "close-out.html"}, trace);
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("(detected)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("(a guess from a few characters"), std::string::npos) << result.out;
     EXPECT_NE(result.err.find("libicui18n"), std::string::npos) << result.err;
 }
 

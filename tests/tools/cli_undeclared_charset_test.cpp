@@ -125,7 +125,7 @@ TEST_F(CliTest, UndeclaredJapaneseAndChinesePagesAreStillDetected) {
     } cases[] = {
         {"Shift_JIS", "東京都の天気は晴れのち曇りです。", "charset: Shift_JIS (detected)", "天気"},
         {"EUC-JP", "新しい製品の情報は、ホームページでご確認いただけます。", "charset: EUC-JP (detected)", "製品"},
-        {"EUC-JP", "株式会社山田製作所", "charset: EUC-JP (detected)", "山田"},
+        {"EUC-JP", "株式会社山田製作所", "charset: EUC-JP (a guess from a few characters", "山田"},
         {"GB18030", "我们的网站提供最新的产品信息和服务，欢迎联系我们。", "charset: GB18030 (detected)", "产品"},
     };
     for (const Case& c : cases) {
@@ -370,7 +370,8 @@ TEST_F(CliTest, AnUndeclaredPageIsRefusedNamingTheFixThatGivesBackItsText) {
         const RunResult opened = run({"in.html"});
         if (row.reads) {
             EXPECT_EQ(opened.status, 0) << opened.err;
-            EXPECT_NE(opened.out.find(std::string("charset: ") + row.reads + " (detected"), std::string::npos)
+            EXPECT_NE(opened.out.find(std::string("charset: ") + row.reads + " (a guess from a few characters"),
+                      std::string::npos)
                 << opened.out;
             continue;
         }
@@ -439,4 +440,53 @@ TEST_F(CliTest, ACharsetZyneditDoesNotReadIsNamedSoOnTheCommandLine) {
     const RunResult unknown = run({"page.html", "--input-charset", "latin-1"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("unknown charset 'latin-1'"), std::string::npos) << unknown.err;
+}
+
+// A charset guessed from a heading's few characters is declared nowhere: the opening says it is
+// a guess, and neither the HEAD dressing nor a plain save nor a site run that rewrites the page's
+// links writes a META or an XML declaration naming it (an XML declaration without an encoding
+// would name UTF-8), so that the page is read as it was by every browser.
+TEST_F(CliTest, ACharsetGuessedFromAFewCharactersIsDeclaredNowhere) {
+    const std::string xhtml =
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+        "<head><title>t</title></head>\n<body><h1>";
+    const struct Case {
+        const char* what;
+        std::string page;
+        const char* charset;
+        const char* heading;
+    } cases[] = {
+        {"a Chinese heading in XHTML", xhtml + icuEncoded("GB18030", "公司简介") + "</h1><a href=\"a.html\">a</a></body></html>\n",
+         "GB18030", "公司简介"},
+        {"a Japanese heading of kanji in XHTML",
+         xhtml + icuEncoded("EUC-JP", "会社概要") + "</h1><a href=\"a.html\">a</a></body></html>\n", "EUC-JP", "会社概要"},
+        {"a Chinese heading in HTML",
+         "<html><head><title>t</title></head>\n<body><h1>" + icuEncoded("GB18030", "购物车") +
+             "</h1><a href=\"a.html\">a</a></body></html>\n",
+         "GB18030", "购物车"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("in.html", c.page);
+        RunResult result = run({"in.html", "--save"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find(std::string("charset: ") + c.charset + " (a guess from a few characters"),
+                  std::string::npos)
+            << result.out;
+        std::string saved = read("in.html");
+        EXPECT_EQ(saved.find("<?xml"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("charset"), std::string::npos) << saved;
+        EXPECT_NE(saved.find(icuEncoded(c.charset, c.heading)), std::string::npos) << saved;
+
+        std::filesystem::remove_all(dir / "site");
+        write("site/index.html", c.page);
+        write("site/a.html", "<html><body>a</body></html>\n");
+        result = run({"--site", "site", "--move", "a.html", "--to", "b.html"});
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        saved = read("site/index.html");
+        EXPECT_NE(saved.find("href=\"b.html\""), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("<?xml"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("charset"), std::string::npos) << saved;
+    }
 }

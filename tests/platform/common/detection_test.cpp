@@ -497,3 +497,107 @@ TEST(CharsetDetection, UndeclaredTextIsReadInItsOwnLanguageOrNamed) {
         EXPECT_EQ(ZynCharsetDetector::foreignCharset(bytes.data(), bytes.size()), row.named);
     }
 }
+
+namespace {
+
+// A page of one paragraph as the command line's tests write it (ICU's detector weighs the bytes
+// from the first beyond ASCII on, and the rows below stand at its thresholds with this end).
+std::string paragraphPage(const char* icuCharset, const std::u16string& text) {
+    return icuEncoded(icuCharset, u"<html><head><title>t</title></head>\n<body><p>" + text + u"</p></body></html>\n");
+}
+
+std::vector<std::string> namedCharsets(const std::string& bytes) {
+    std::vector<std::string> names;
+    for (const ZynTextCharset& charset : ZynCharsetDetector::textCharsets(bytes.data(), bytes.size()))
+        names.push_back(charset.name + (charset.read ? " (read)" : ""));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// The charsets a refusal names are weighed alike, windows-1252 among them: a charset is named
+// from ICU's confidence 30 on (the Czech words at 30 name windows-1250 and windows-1252 alike,
+// those at 29 nothing), and a second one with the first when its confidence is within 10 of it
+// (40 and 30 name both, 44 and 33 the first). Greek is told by the bytes its two charsets read
+// differently, Thai with windows-874's curly quotes is named windows-874.
+TEST(CharsetDetection, TextCharsetsAreNamedByTheSameEvidence) {
+    const std::string read = " (read)";
+    const struct Row {
+        const char* what;
+        const char* icuCharset;
+        std::u16string text;
+        std::vector<std::string> named;  // sorted
+    } rows[] = {
+        {"ICU's confidence 30", "windows-1250", u"muž město", {"windows-1250", "windows-1252" + read}},
+        {"ICU's confidence 29", "windows-1250", u"kůň škola republika", {}},
+        {"confidences 10 apart", "windows-1250", u"Evropě muž ceník práce", {"windows-1250", "windows-1252" + read}},
+        {"confidences 11 apart", "windows-1250", u"muž služby práce", {"windows-1250"}},
+        {"French", "windows-1252", u"Les élèves très motivés préparent leur exposé sur la forêt française.",
+         {"windows-1252" + read}},
+        {"Greek with capital alpha with tonos in windows-1253", "windows-1253",
+         u"Άνοιξη στην Αθήνα. Η Ελλάδα είναι χώρα της νοτιοανατολικής Ευρώπης.", {"windows-1253"}},
+        {"the same in ISO-8859-7", "ISO-8859-7", u"Άνοιξη στην Αθήνα. Η Ελλάδα είναι χώρα της νοτιοανατολικής Ευρώπης.",
+         {"ISO-8859-7"}},
+        {"Thai with curly quotes", "windows-874", u"“ประเทศไทย” มีประชากรประมาณหกสิบหกล้านคน กรุงเทพมหานครเป็นเมืองหลวง",
+         {"windows-874"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string bytes = paragraphPage(row.icuCharset, row.text);
+        EXPECT_EQ(ZynCharsetDetector::detect(bytes.data(), bytes.size(), CodeConv::CHARSET_SHIFT_JIS),
+                  CodeConv::CHARSET_NONE);
+        EXPECT_EQ(namedCharsets(bytes), row.named);
+        // windows-1252 is no charset zynedit does not read.
+        EXPECT_NE(ZynCharsetDetector::foreignCharset(bytes.data(), bytes.size()), "windows-1252");
+    }
+}
+
+// Few characters beyond ASCII are read by each language's own statistics, and what they tell is
+// a guess: a GB18030 reading is no guess from 8 characters on (7 common hanzi are one) and with
+// 6 in 10 of them common hanzi (5 in 10 are one); one without any common hanzi shows nothing of
+// Chinese. A reading that shows little of its language gives way to a charset ICU's detector is
+// 50 sure of (Big5), not to one it is 48 sure of. Simplified Chinese headings whose EUC-JP
+// reading is of rarer kanji are Chinese; Japanese ones, kanji alone too, stay Japanese.
+TEST(CharsetDetection, FewCharactersAreReadByTheirLanguageAndAreAGuess) {
+    const struct Row {
+        const char* icuCharset;
+        std::u16string text;
+        int found;
+        bool guessed;
+    } rows[] = {
+        {"GB18030", u"我们的网站提供产", CodeConv::CHARSET_GB18030, false},
+        {"GB18030", u"我们的网站提供", CodeConv::CHARSET_GB18030, true},
+        {"GB18030", u"我们的网站提碍隘鞍氨", CodeConv::CHARSET_GB18030, false},
+        {"GB18030", u"的网站提供鞍氨敖熬翱", CodeConv::CHARSET_GB18030, true},
+        {"GB18030", u"公司简介", CodeConv::CHARSET_GB18030, true},
+        {"GB18030", u"购物车", CodeConv::CHARSET_GB18030, true},
+        {"GB18030", u"返回顶部", CodeConv::CHARSET_GB18030, true},
+        {"GB18030", u"碍隘鞍氨", CodeConv::CHARSET_EUC_JP, true},
+        {"Big5", u"問題臺灣網頁學校文化議會的醫療運輸藝術", CodeConv::CHARSET_NONE, false},
+        {"Big5", u"學校關係市區我們議會登錄購買運輸系統選舉", CodeConv::CHARSET_GB18030, true},
+        {"Big5", u"公司簡介", CodeConv::CHARSET_NONE, false},
+        {"windows-1253", u"Αρχική σελίδα", CodeConv::CHARSET_NONE, false},
+        {"windows-1252", u"Educação e Formação", CodeConv::CHARSET_NONE, false},
+        {"EUC-JP", u"会社概要", CodeConv::CHARSET_EUC_JP, true},
+        {"EUC-JP", u"見積依頼", CodeConv::CHARSET_EUC_JP, true},
+        {"EUC-JP", u"代表取締役社長", CodeConv::CHARSET_EUC_JP, true},
+        {"EUC-JP", u"会社概要のご案内", CodeConv::CHARSET_EUC_JP, false},
+        {"Shift_JIS", u"会社概要", CodeConv::CHARSET_SHIFT_JIS, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(CString(row.text).toUtf8());
+        const std::string bytes = paragraphPage(row.icuCharset, row.text);
+        bool guessed = !row.guessed;
+        EXPECT_EQ(ZynCharsetDetector::detect(bytes.data(), bytes.size(), CodeConv::CHARSET_SHIFT_JIS, nullptr,
+                                             ZynCharsetDetector::kSampleBytes, &guessed),
+                  row.found);
+        EXPECT_EQ(guessed, row.guessed);
+        std::vector<ZynCharsetScore> scores;
+        guessed = !row.guessed;
+        EXPECT_EQ(ZynCharsetDetector::detect(bytes.data(), bytes.size(), CodeConv::CHARSET_SHIFT_JIS, &scores,
+                                             ZynCharsetDetector::kSampleBytes, &guessed),
+                  row.found);
+        EXPECT_EQ(guessed, row.guessed);
+    }
+}
