@@ -601,3 +601,36 @@ TEST(CharsetDetection, FewCharactersAreReadByTheirLanguageAndAreAGuess) {
         EXPECT_EQ(guessed, row.guessed);
     }
 }
+
+// The headings of Japanese and Chinese business and shop pages, alone on an undeclared page:
+// each is read in its own charset, Japanese kanji-only ones too.
+TEST(CharsetDetection, ShortHeadingsAreReadInTheirOwnLanguage) {
+    const std::u16string japanese[] = {
+        u"会社概要", u"代表取締役社長", u"株式会社山田製作所", u"事業内容", u"採用情報", u"お問い合わせ", u"会社案内",
+        u"新着情報", u"製品紹介", u"サイトマップ", u"個人情報保護方針", u"アクセス", u"よくある質問", u"商品一覧",
+        u"企業理念", u"沿革", u"組織図", u"店舗案内", u"営業時間", u"ご利用案内", u"会員登録", u"ログイン",
+        u"カートを見る", u"特定商取引法に基づく表記", u"利用規約", u"お知らせ", u"施工事例", u"料金表", u"診療案内",
+        u"院長挨拶", u"交通案内", u"教室紹介", u"講師紹介", u"入会案内", u"活動報告", u"東京本社", u"大阪支店",
+        u"技術情報", u"品質方針", u"環境方針", u"社長挨拶", u"経営理念", u"求人情報", u"資料請求", u"見積依頼",
+        u"日本語", u"写真館", u"業務案内"};
+    const std::u16string chinese[] = {
+        u"公司简介", u"购物车", u"产品中心", u"联系我们", u"新闻中心", u"关于我们", u"首页", u"网站地图", u"登录",
+        u"注册", u"在线留言", u"客户服务", u"人才招聘", u"企业文化", u"荣誉资质", u"解决方案", u"技术支持",
+        u"下载中心", u"常见问题", u"售后服务", u"产品展示", u"工程案例", u"合作伙伴", u"公司新闻", u"行业动态",
+        u"会员中心", u"我的订单", u"帮助中心", u"隐私政策", u"返回顶部"};
+    for (const std::u16string& heading : japanese) {
+        SCOPED_TRACE(CString(heading).toUtf8());
+        for (const auto& [icuCharset, code] : {std::pair{"EUC-JP", int(CodeConv::CHARSET_EUC_JP)},
+                                               std::pair{"Shift_JIS", int(CodeConv::CHARSET_SHIFT_JIS)}}) {
+            const std::string bytes = paragraphPage(icuCharset, heading);
+            EXPECT_EQ(ZynCharsetDetector::detect(bytes.data(), bytes.size(), CodeConv::CHARSET_SHIFT_JIS), code)
+                << icuCharset;
+        }
+    }
+    for (const std::u16string& heading : chinese) {
+        SCOPED_TRACE(CString(heading).toUtf8());
+        const std::string bytes = paragraphPage("GB18030", heading);
+        EXPECT_EQ(ZynCharsetDetector::detect(bytes.data(), bytes.size(), CodeConv::CHARSET_SHIFT_JIS),
+                  CodeConv::CHARSET_GB18030);
+    }
+}
