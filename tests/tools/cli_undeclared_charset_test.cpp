@@ -249,7 +249,7 @@ TEST_F(CliTest, ALabelBrowsersDoNotKnowIsIgnoredAsTheyIgnoreIt) {
 }
 
 // A site run copies such a page byte for byte and names its charset among the pages it could
-// not read.
+// not read, in the words its opening alone gives.
 TEST_F(CliTest, ASiteRunNamesTheCharsetOfAPageItCannotRead) {
     const std::string korean = icuEncoded("EUC-KR", undeclaredPage("기상청은 내일 전국에 비가 내릴 것으로 예보했습니다."));
     write("site/ko.html", korean);
@@ -257,12 +257,15 @@ TEST_F(CliTest, ASiteRunNamesTheCharsetOfAPageItCannotRead) {
     // Western European text is named for what it is, not for the binary data it is not.
     const std::string french = icuEncoded("windows-1252", undeclaredPage(kFrenchParagraph));
     write("site/fr.html", french);
+    const RunResult alone = run({"site/ko.html"});
+    const std::string opening = "zynedit: cannot open 'site/ko.html': ";
+    ASSERT_EQ(alone.err.rfind(opening, 0), 0u) << alone.err;
+    const std::string reason = alone.err.substr(opening.size(), alone.err.size() - opening.size() - 1);
+    EXPECT_NE(reason.find("its bytes are text in EUC-KR, a charset zynedit does not read"), std::string::npos) << reason;
     const RunResult result = run({"--site", "site", "--copy-site", "copy"});
     EXPECT_EQ(result.status, 3) << result.err;
-    EXPECT_NE(result.out.find("unreadable: ko.html: its bytes are text in EUC-KR, a charset zynedit does not read"),
-              std::string::npos)
-        << result.out;
-    EXPECT_NE(result.out.find("unreadable: fr.html: its bytes are text in windows-1252, and it declares no charset"),
+    EXPECT_NE(result.out.find("unreadable: ko.html: " + reason + "\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("unreadable: fr.html: it declares no charset, and its bytes are text in windows-1252"),
               std::string::npos)
         << result.out;
     EXPECT_EQ(read("copy/ko.html"), korean);
