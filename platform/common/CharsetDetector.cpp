@@ -28,9 +28,8 @@ constexpr int kShiftJis = 1, kIso2022Jp = 2, kEucJp = 3, kUtf8 = 4, kGb18030 = 5
 
 // The most frequent kanji of Japanese and hanzi of Chinese text, each list ending with the
 // characters of the words of web pages and of business (the Chinese list: some twelve hundred
-// hanzi that make up most of any modern text). A text
-// decoded in the right charset hits its list often; decoded in a wrong one it gives scattered
-// characters.
+// hanzi that make up most of any modern text). A text decoded in the right charset hits its
+// list often; decoded in a wrong one it gives scattered characters.
 constexpr char16_t kJapaneseCommon[] =
     u"日一国会人年大十二本中長出三同時政事自行社見月分議後前民生連五発間対上部東者党地合市業"
     u"内相方四定今回新場金員九入選立開手米力学問高代明実円関決子動京全目表戦経通外最言氏現理"
@@ -510,7 +509,7 @@ const char* thaiCharset(const unsigned char* p, std::size_t n) {
 // Greek text reads alike in windows-1253 and ISO-8859-7 but for a few bytes: capital alpha
 // with tonos (Ά) is A2 in the one and B6 in the other, where A2 is a closing quote; windows-1253
 // puts its curly quotes and dashes at 80-9F, which ISO-8859-7 leaves to control codes. What the
-// bytes hold of each, counted; a letter with tonos stands before a small letter.
+// bytes hold of each, counted; a capital with tonos stands before a letter, a quote does not.
 struct GreekSigns {
     std::size_t windows1253 = 0, iso8859_7 = 0;
 };
@@ -519,7 +518,7 @@ GreekSigns greekSigns(const unsigned char* p, std::size_t n) {
     GreekSigns signs;
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char c = p[i];
-        const bool beforeLetter = i + 1 < n && p[i + 1] >= 0xDC && p[i + 1] <= 0xFE;
+        const bool beforeLetter = i + 1 < n && p[i + 1] >= 0xC1 && p[i + 1] <= 0xFE;
         if (c >= 0x80 && c <= 0x9F) ++signs.windows1253;
         else if (c == 0xA2) ++(beforeLetter ? signs.windows1253 : signs.iso8859_7);
         else if (c == 0xB6 && beforeLetter) ++signs.iso8859_7;
