@@ -358,6 +358,12 @@ void addIcuHints(const IcuView& icu, std::vector<ZynCharsetScore>& scores) {
     for (auto& sc : scores) sc.score += icu.confidence[std::size_t(sc.charset)] / 200.0;
 }
 
+// The characters a reading must have for ICU to be heard against it, and to be more than a
+// guess: on a few, its statistics say nothing. Its Japanese statistics count kana, so that it names Big5 or EUC-KR surer than
+// EUC-JP for a Japanese title of kanji alone ("会社概要", "代表取締役社長"): a Japanese reading
+// needs more.
+constexpr std::size_t kFewestForIcu = 8, kFewestKanjiForIcu = 24;
+
 // The share of common hanzi, in tenths, that a GB18030 reading of Chinese text shows: real text
 // three in four and more; Hangul or Big5 pairs read as hanzi hit the list one time in three.
 constexpr std::size_t kCommonHanziTenths = 6;
@@ -373,6 +379,16 @@ Evidence evidenceOf(const ZynCharsetScore& sc) {
     if (sc.charset == kGb18030)
         return sc.common * 10 >= sc.han * kCommonHanziTenths && sc.common > 0 ? Evidence::Strong : Evidence::Weak;
     return sc.kana * 4 >= sc.han && sc.kana > 0 ? Evidence::Strong : Evidence::Weak;
+}
+
+// Whether a reading shows nothing of its language: a Chinese one without a common hanzi, a
+// Japanese one without kana or a common kanji (Greek or Cyrillic letters, Big5 or Hangul pairs
+// read in pairs); and of a few characters (a heading), where one common character is chance, a
+// Chinese one with fewer than half of its hanzi common.
+bool showsNothingOfItsLanguage(const ZynCharsetScore& sc) {
+    if (sc.charset == kGb18030)
+        return sc.common == 0 || (sc.kana + sc.han < kFewestForIcu && sc.common * 2 < sc.han);
+    return sc.kana == 0 && sc.common == 0;
 }
 
 // The most frequent Hangul syllables of Korean text: more than half of a Korean text's
@@ -450,8 +466,8 @@ KoreanCount countKorean(const unsigned char* p, std::size_t n) {
 }
 
 // Korean text: nearly every character a Hangul syllable, most of them KS X 1001's, a good
-// share of them the common ones, and at least a few of them.
-constexpr std::size_t kFewestSyllables = 4;
+// share of them the common ones, and at least a few of them (a word: "로그인").
+constexpr std::size_t kFewestSyllables = 3;
 
 bool koreanText(const KoreanCount& k) {
     const std::size_t syllables = k.hangul + k.added;
@@ -570,11 +586,6 @@ std::vector<ZynTextCharset> textReadings(const unsigned char* p, std::size_t n, 
 // not read), over its confidence in a reading that shows little of its language, for the bytes
 // to be taken for that charset rather than read.
 constexpr int kForeignConfidence = 50;
-// The characters a reading must have for ICU to be heard against it, and to be more than a
-// guess: on a few, its statistics say nothing. Its Japanese statistics count kana, so that it names Big5 or EUC-KR surer than
-// EUC-JP for a Japanese title of kanji alone ("会社概要", "代表取締役社長"): a Japanese reading
-// needs more.
-constexpr std::size_t kFewestForIcu = 8, kFewestKanjiForIcu = 24;
 
 // Whether ICU's hints cannot change the verdict on these scores: each adds at most 0.5 to a
 // candidate's score (a confidence of 100, over 200), so a leader with a positive score and
@@ -696,7 +707,7 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
         // kanji ("\xA3" of "\xA3" "825" is "｣"); a Chinese reading without one common hanzi
         // (Greek letters or Big5 pairs read in pairs) shows nothing of Chinese.
         sc.excluded = static_cast<std::size_t>(sc.invalid) > nonAscii / 100 || total <= 0 ||
-                      (cs == kGb18030 && sc.common == 0);
+                      showsNothingOfItsLanguage(sc);
         sc.score = nonAscii ? static_cast<double>(total) / static_cast<double>(nonAscii) : 0;
         // Between equally good readings, the Japanese ones first.
         sc.score += preference;
@@ -716,8 +727,12 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
     // A reading that shows little of its language gives way to a charset zynedit does not
     // read that the bytes fit better: Korean or Thai text by its structure, or what ICU is
     // surer of than of the reading.
-    if (evidenceOf(*best) == Evidence::Weak) {
-        if (!textReadings(sample, n, nullptr).empty()) return kNone;
+    // A reading of a few characters is a guess however common they are: the structure of
+    // Korean or Thai text outweighs it too.
+    const bool weak = evidenceOf(*best) == Evidence::Weak;
+    const bool guess = weak || best->kana + best->han < kFewestForIcu;
+    if (guess && !textReadings(sample, n, nullptr).empty()) return kNone;
+    if (weak) {
         const std::size_t fewest = best->charset == kGb18030 ? kFewestForIcu : kFewestKanjiForIcu;
         if (best->kana + best->han >= fewest && icu.otherConfidence() >= kForeignConfidence &&
             icu.otherConfidence() > icu.confidence[std::size_t(best->charset)])
@@ -725,7 +740,7 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
     }
     // Read all the same, a reading that shows little of its language, or too few characters
     // of it for any statistics (a heading), is a guess.
-    if (guessed) *guessed = evidenceOf(*best) == Evidence::Weak || best->kana + best->han < kFewestForIcu;
+    if (guessed) *guessed = guess;
     return best->charset;
 }
 

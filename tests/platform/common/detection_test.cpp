@@ -556,8 +556,11 @@ TEST(CharsetDetection, TextCharsetsAreNamedByTheSameEvidence) {
 // Few characters beyond ASCII are read by each language's own statistics, and what they tell is
 // a guess: a GB18030 reading is no guess from 8 characters on (7 common hanzi are one) and with
 // 6 in 10 of them common hanzi (5 in 10 are one); one without any common hanzi shows nothing of
-// Chinese. A reading that shows little of its language gives way to a charset ICU's detector is
-// 50 sure of (Big5), not to one it is 48 sure of. Simplified Chinese headings whose EUC-JP
+// Chinese, nor does one of fewer than 8 hanzi with fewer than half of them common (3 in 6 are
+// enough, 2 in 5 not), nor a Japanese one without kana or a common kanji (Greek, Cyrillic).
+// The structure of Korean text outweighs a guess from 3 syllables on (4 common hanzi in GB18030),
+// not from 2. A reading that shows little of its language gives way to a charset ICU's detector
+// is 50 sure of (Big5), not to one it is 48 sure of. Simplified Chinese headings whose EUC-JP
 // reading is of rarer kanji are Chinese; Japanese ones, kanji alone too, stay Japanese.
 TEST(CharsetDetection, FewCharactersAreReadByTheirLanguageAndAreAGuess) {
     const struct Row {
@@ -573,12 +576,19 @@ TEST(CharsetDetection, FewCharactersAreReadByTheirLanguageAndAreAGuess) {
         {"GB18030", u"公司简介", CodeConv::CHARSET_GB18030, true},
         {"GB18030", u"购物车", CodeConv::CHARSET_GB18030, true},
         {"GB18030", u"返回顶部", CodeConv::CHARSET_GB18030, true},
-        {"GB18030", u"碍隘鞍氨", CodeConv::CHARSET_EUC_JP, true},
+        {"GB18030", u"碍隘鞍氨", CodeConv::CHARSET_NONE, false},
         {"Big5", u"問題臺灣網頁學校文化議會的醫療運輸藝術", CodeConv::CHARSET_NONE, false},
         {"Big5", u"學校關係市區我們議會登錄購買運輸系統選舉", CodeConv::CHARSET_GB18030, true},
         {"Big5", u"公司簡介", CodeConv::CHARSET_NONE, false},
         {"windows-1253", u"Αρχική σελίδα", CodeConv::CHARSET_NONE, false},
         {"windows-1252", u"Educação e Formação", CodeConv::CHARSET_NONE, false},
+        {"GB18030", u"网站提鞍氨敖", CodeConv::CHARSET_GB18030, true},
+        {"GB18030", u"网站鞍氨敖", CodeConv::CHARSET_EUC_JP, true},
+        {"EUC-KR", u"로그인", CodeConv::CHARSET_NONE, false},
+        {"EUC-KR", u"뉴스", CodeConv::CHARSET_GB18030, true},
+        {"EUC-KR", u"제품안내", CodeConv::CHARSET_NONE, false},
+        {"windows-1253", u"Καλάθι", CodeConv::CHARSET_NONE, false},
+        {"windows-1251", u"Услуги", CodeConv::CHARSET_NONE, false},
         {"EUC-JP", u"会社概要", CodeConv::CHARSET_EUC_JP, true},
         {"EUC-JP", u"見積依頼", CodeConv::CHARSET_EUC_JP, true},
         {"EUC-JP", u"代表取締役社長", CodeConv::CHARSET_EUC_JP, true},
