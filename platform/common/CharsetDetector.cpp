@@ -491,8 +491,8 @@ constexpr bool windows874Punctuation(unsigned char c) {
 // Thai letter (or windows-874's punctuation), most of them its frequent ones, and a good share
 // of them vowels and tone marks where Thai writes them: above or below a consonant (a tone mark
 // over a vowel mark too), after one (the vowels that follow it) or before one (the leading
-// vowels). Bytes of two-byte charsets read as Thai put far fewer of them in place. Null when
-// they are no Thai text.
+// vowels), three at least (a word: "สินค้า"). Bytes of two-byte charsets read as Thai put far
+// fewer of them in place. Null when they are no Thai text.
 const char* thaiCharset(const unsigned char* p, std::size_t n) {
     const auto consonant = [](unsigned char c) { return c >= 0xA1 && c <= 0xCE; };
     const auto mark = [](unsigned char c) { return c == 0xD1 || (c >= 0xD4 && c <= 0xDA) || (c >= 0xE7 && c <= 0xEE); };
@@ -517,7 +517,7 @@ const char* thaiCharset(const unsigned char* p, std::size_t n) {
             ++(i + 1 < n && consonant(p[i + 1]) ? placed : misplaced);
         }
     }
-    const bool thai = placed >= 4 && placed * 4 >= letters && misplaced * 20 <= placed + misplaced &&
+    const bool thai = placed >= 3 && placed * 4 >= letters && misplaced * 20 <= placed + misplaced &&
                       common * 5 >= letters * 3 && punctuation <= letters;
     return !thai ? nullptr : punctuation ? "windows-874" : "TIS-620";
 }

@@ -340,7 +340,7 @@ std::vector<NamedRow> namedRows() {
         {"Thai in windows-874 with curly quotes", "windows-874",
          "“ประเทศไทย” มีประชากรประมาณหกสิบหกล้านคน กรุงเทพมหานครเป็นเมืองหลวง", {"windows-874"}},
         {"a Korean heading", "EUC-KR", "회사 소개", {"EUC-KR"}},
-        {"a Thai heading", "TIS-620", "หน้าแรก", {}},
+        {"a Thai heading", "TIS-620", "หน้าแรก", {"TIS-620"}},
         {"a Greek heading", "windows-1253", "Αρχική σελίδα", {}},
         {"a Big5 heading", "Big5", "公司簡介", {}},
         {"a Chinese heading", "GB18030", "公司简介", {}, "GB18030"},

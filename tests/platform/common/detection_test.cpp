@@ -520,7 +520,8 @@ std::vector<std::string> namedCharsets(const std::string& bytes) {
 // from ICU's confidence 30 on (the Czech words at 30 name windows-1250 and windows-1252 alike,
 // those at 29 nothing), and a second one with the first when its confidence is within 10 of it
 // (40 and 30 name both, 44 and 33 the first). Greek is told by the bytes its two charsets read
-// differently, Thai with windows-874's curly quotes is named windows-874.
+// differently; Thai from three vowels and tone marks in place on (two are no word's
+// evidence), with windows-874's curly quotes named windows-874.
 TEST(CharsetDetection, TextCharsetsAreNamedByTheSameEvidence) {
     const std::string read = " (read)";
     const struct Row {
@@ -539,6 +540,8 @@ TEST(CharsetDetection, TextCharsetsAreNamedByTheSameEvidence) {
          u"Άνοιξη στην Αθήνα. Η Ελλάδα είναι χώρα της νοτιοανατολικής Ευρώπης.", {"windows-1253"}},
         {"the same in ISO-8859-7", "ISO-8859-7", u"Άνοιξη στην Αθήνα. Η Ελλάδα είναι χώρα της νοτιοανατολικής Ευρώπης.",
          {"ISO-8859-7"}},
+        {"Thai of three marks in place", "TIS-620", u"สินค้า", {"TIS-620"}},
+        {"Thai of two", "TIS-620", u"ข่าว", {}},
         {"Thai with curly quotes", "windows-874", u"“ประเทศไทย” มีประชากรประมาณหกสิบหกล้านคน กรุงเทพมหานครเป็นเมืองหลวง",
          {"windows-874"}},
     };
