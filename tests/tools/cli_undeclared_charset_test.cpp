@@ -493,3 +493,15 @@ TEST_F(CliTest, ACharsetGuessedFromAFewCharactersIsDeclaredNowhere) {
         EXPECT_EQ(saved.find("charset"), std::string::npos) << saved;
     }
 }
+
+// --replace-invalid reads a page that no charset reads cleanly in the one that reads the most
+// of it, but not text that detection names: Western European text is not made Shift_JIS's
+// katakana and kanji, and the refusal names what reads it.
+TEST_F(CliTest, ReplacingInvalidBytesDoesNotReadNamedTextInAnotherCharset) {
+    const std::string page = icuEncoded("windows-1252", undeclaredPage(kFrenchParagraph));
+    write("fr.html", page);
+    const RunResult result = run({"fr.html", "--replace-invalid", "--save"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.err.find("--input-charset windows-1252 reads it"), std::string::npos) << result.err;
+    EXPECT_EQ(read("fr.html"), page);
+}
