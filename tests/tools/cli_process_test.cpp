@@ -104,12 +104,12 @@ TEST_F(CliTest, IcuI18nLibraryIsLoadedOnlyWhenAPageNeedsIt) {
     EXPECT_EQ(read("legacy-out.html"), bytes);
     EXPECT_EQ(result.err.find("libicui18n"), std::string::npos) << result.err;
 
-    // Two bytes that read as two kana in Shift_JIS and as one kanji in EUC-JP: the scores are
-    // too close for anything but ICU's hints to settle.
-    write("close.html", "<html><body><p>\xb1\xa2</p></body></html>");
+    // Two bytes that read as two half-width katakana in Shift_JIS and as one common kanji in
+    // EUC-JP: a reading of kanji alone shows too little of Japanese to go without ICU's hints.
+    write("close.html", "<html><body><p>\xcb\xdc</p></body></html>");
     result = run({"close.html", "--save-as", "close-out.html"}, trace);
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("(detected)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("(a guess from a few characters"), std::string::npos) << result.out;
     EXPECT_NE(result.err.find("libicui18n"), std::string::npos) << result.err;
 }
 
