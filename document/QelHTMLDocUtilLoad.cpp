@@ -361,6 +361,8 @@ bool CQelHTMLDocUtil::_runLoad(LoadJob& job) {
     loadCharsetInBytes = job.charsetInBytes && !job.undecodable;
     loadCharsetGuessed = !job.undecodable && !job.wideText && !job.skeleton && !job.charsetInBytes &&
                          !loadDeclarations.any() && !CodeConv::IsCharsetCode(job.inputCharset);
+    loadCharsetGuessedFromText = !job.undecodable && !job.wideText && !job.skeleton && job.charsetGuessed &&
+                                 !loadDeclarations.any() && !CodeConv::IsCharsetCode(job.inputCharset);
 
     if (job.makeFrameset && !job.undecodable) {
         DomUtil toolbox(document);

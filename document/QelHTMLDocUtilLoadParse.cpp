@@ -118,6 +118,7 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
         // (found from the content).
         const int asked = CodeConv::IsCharsetCode(charset) ? charset : CodeConv::GetImportCharset();
         job.charsetInBytes = false;
+        job.charsetGuessed = false;
         if (text && length > 0) {
             // Whether a byte is beyond ASCII or an ESC (ISO-2022-JP's shifts), looked for only
             // where the answer counts, eight bytes at a time.
@@ -137,8 +138,10 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
             };
             if (ZynCharsetDetector::bomCharset(data, length, nullptr) == conv->GetCharset())
                 job.charsetInBytes = true;
-            else if (!CodeConv::IsCharsetCode(asked))
+            else if (!CodeConv::IsCharsetCode(asked)) {
                 job.charsetInBytes = beyondAscii();
+                job.charsetGuessed = job.charsetInBytes && conv->CharsetGuessed();
+            }
             else if (asked == job.inputCharset)
                 job.charsetInBytes = beyondAscii() && ZynCharsetDetector::detect(data, length, CodeConv::CHARSET_NONE) == asked;
         }
@@ -159,11 +162,11 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
             // A host that takes such a page reads it in the charset it declares, else in the
             // one that reads the most of it; binary data stays refused, and so does a page
             // declaring a charset the converter does not read, or declaring none and plainly
-            // in one (it is in none of ours).
+            // text in one (of ours, windows-1252, it is read in when the user asks for it).
             int charset = declarations.charset();
             if (charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE) charset = 0;
             if (!CodeConv::IsCharsetCode(charset) || ZynCharsetDetector::looksBinary(data, length))
-                charset = ZynCharsetDetector::foreignCharset(data, length).empty()
+                charset = ZynCharsetDetector::textCharsets(data, length).empty()
                               ? ZynCharsetDetector::fewestIllFormed(data, length)
                               : 0;
             if (charset) text = conv->Import(data, length, charset, true);

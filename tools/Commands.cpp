@@ -504,6 +504,8 @@ std::string Runner::howRead(int charset) const {
     if (std::find(codes.begin(), codes.end(), charset) != codes.end())
         return " (declared; it also declares " + toUtf8(declared.name()) + ", which does not read it)";
     if (declared.any()) return " (detected; it declares " + toUtf8(declared.name()) + ")";
+    if (host_->docUtil().getLoadCharsetGuessedFromText())
+        return " (a guess from a few characters, left undeclared; --input-charset names another)";
     return " (detected)";
 }
 

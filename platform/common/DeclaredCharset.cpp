@@ -43,69 +43,85 @@ char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c +
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
 
 // The Encoding Standard's labels of the charsets the converter does not read (those it
-// reads are CodeConv's names), in lower case, each group with the ICU converter that reads
-// its bytes as browsers read them (EUC-KR is windows-949, Big5 takes HKSCS, TIS-620 is
-// windows-874, ISO-8859-9 is windows-1254); null where ICU has none, or where browsers read
-// nothing of the page (the "replacement" labels) or every byte (x-user-defined).
+// reads are CodeConv's names), in lower case and apart by a space, after the name iconv
+// knows the charset by and the ICU converter that reads its bytes as browsers read them
+// (EUC-KR is windows-949, Big5 takes HKSCS, TIS-620 is windows-874, ISO-8859-9 is
+// windows-1254); null where ICU has none, or where browsers read nothing of the page (the
+// "replacement" charsets) or every byte (x-user-defined).
 struct OtherCharset {
+    const char* name;
     const char* icuName;
-    std::u16string_view labels;  // separated by single spaces
-};
-constexpr OtherCharset kOtherCharsets[] = {
-    {"ibm-866", u"866 cp866 csibm866 ibm866"},
-    {"ISO-8859-2", u"csisolatin2 iso-8859-2 iso-ir-101 iso8859-2 iso88592 iso_8859-2 iso_8859-2:1987 l2 latin2"},
-    {"ISO-8859-3", u"csisolatin3 iso-8859-3 iso-ir-109 iso8859-3 iso88593 iso_8859-3 iso_8859-3:1988 l3 latin3"},
-    {"ISO-8859-4", u"csisolatin4 iso-8859-4 iso-ir-110 iso8859-4 iso88594 iso_8859-4 iso_8859-4:1988 l4 latin4"},
-    {"ISO-8859-5",
-     u"csisolatincyrillic cyrillic iso-8859-5 iso-ir-144 iso8859-5 iso88595 iso_8859-5 iso_8859-5:1988"},
-    {"ISO-8859-6", u"arabic asmo-708 csiso88596e csiso88596i csisolatinarabic ecma-114 iso-8859-6 iso-8859-6-e "
-                   u"iso-8859-6-i iso-ir-127 iso8859-6 iso88596 iso_8859-6 iso_8859-6:1987"},
-    {"ISO-8859-7", u"csisolatingreek ecma-118 elot_928 greek greek8 iso-8859-7 iso-ir-126 iso8859-7 iso88597 "
-                   u"iso_8859-7 iso_8859-7:1987 sun_eu_greek"},
-    {"ISO-8859-8", u"csiso88598e csisolatinhebrew hebrew iso-8859-8 iso-8859-8-e iso-ir-138 iso8859-8 iso88598 "
-                   u"iso_8859-8 iso_8859-8:1988 visual csiso88598i iso-8859-8-i logical"},
-    {"ISO-8859-10", u"csisolatin6 iso-8859-10 iso-ir-157 iso8859-10 iso885910 l6 latin6"},
-    {"ISO-8859-13", u"iso-8859-13 iso8859-13 iso885913"},
-    {"ISO-8859-14", u"iso-8859-14 iso8859-14 iso885914"},
-    {"ISO-8859-15", u"csisolatin9 iso-8859-15 iso8859-15 iso885915 iso_8859-15 l9"},
-    {nullptr, u"iso-8859-16"},
-    {"KOI8-R", u"cskoi8r koi koi8 koi8-r koi8_r"},
-    {"KOI8-U", u"koi8-ru koi8-u"},
-    {"macintosh", u"csmacintosh mac macintosh x-mac-roman"},
-    {"x-mac-cyrillic", u"x-mac-cyrillic x-mac-ukrainian"},
-    {"windows-874", u"dos-874 iso-8859-11 iso8859-11 iso885911 tis-620 windows-874"},
-    {"windows-1250", u"cp1250 windows-1250 x-cp1250"},
-    {"windows-1251", u"cp1251 windows-1251 x-cp1251"},
-    {"windows-1253", u"cp1253 windows-1253 x-cp1253"},
-    {"windows-1254", u"cp1254 csisolatin5 iso-8859-9 iso-ir-148 iso8859-9 iso88599 iso_8859-9 iso_8859-9:1989 l5 "
-                     u"latin5 windows-1254 x-cp1254"},
-    {"windows-1255", u"cp1255 windows-1255 x-cp1255"},
-    {"windows-1256", u"cp1256 windows-1256 x-cp1256"},
-    {"windows-1257", u"cp1257 windows-1257 x-cp1257"},
-    {"windows-1258", u"cp1258 windows-1258 x-cp1258"},
-    {"Big5-HKSCS", u"big5 big5-hkscs cn-big5 csbig5 x-x-big5"},
-    {"windows-949", u"cseuckr csksc56011987 euc-kr iso-ir-149 korean ks_c_5601-1987 ks_c_5601-1989 ksc5601 "
-                    u"ksc_5601 windows-949"},
-    {nullptr, u"csiso2022kr hz-gb-2312 iso-2022-cn iso-2022-cn-ext iso-2022-kr replacement"},
-    {nullptr, u"x-user-defined"},
+    std::u16string_view labels;
 };
 
-// The group of a label of a charset the converter does not read; null for any other.
-const OtherCharset* otherCharsetOf(std::u16string_view name) {
+constexpr OtherCharset kOtherCharsets[] = {
+    {"IBM866", "ibm-866", u"866 cp866 csibm866 ibm866"},
+    {"ISO-8859-2", "ISO-8859-2", u"csisolatin2 iso-8859-2 iso-ir-101 iso8859-2 iso88592 iso_8859-2 iso_8859-2:1987 "
+                                 u"l2 latin2"},
+    {"ISO-8859-3", "ISO-8859-3", u"csisolatin3 iso-8859-3 iso-ir-109 iso8859-3 iso88593 iso_8859-3 iso_8859-3:1988 "
+                                 u"l3 latin3"},
+    {"ISO-8859-4", "ISO-8859-4", u"csisolatin4 iso-8859-4 iso-ir-110 iso8859-4 iso88594 iso_8859-4 iso_8859-4:1988 "
+                                 u"l4 latin4"},
+    {"ISO-8859-5", "ISO-8859-5", u"csisolatincyrillic cyrillic iso-8859-5 iso-ir-144 iso8859-5 iso88595 iso_8859-5 "
+                                 u"iso_8859-5:1988"},
+    {"ISO-8859-6", "ISO-8859-6", u"arabic asmo-708 csiso88596e csiso88596i csisolatinarabic ecma-114 iso-8859-6 "
+                                 u"iso-8859-6-e iso-8859-6-i iso-ir-127 iso8859-6 iso88596 iso_8859-6 "
+                                 u"iso_8859-6:1987"},
+    {"ISO-8859-7", "ISO-8859-7", u"csisolatingreek ecma-118 elot_928 greek greek8 iso-8859-7 iso-ir-126 iso8859-7 "
+                                 u"iso88597 iso_8859-7 iso_8859-7:1987 sun_eu_greek"},
+    {"ISO-8859-8", "ISO-8859-8", u"csiso88598e csisolatinhebrew hebrew iso-8859-8 iso-8859-8-e iso-ir-138 iso8859-8 "
+                                 u"iso88598 iso_8859-8 iso_8859-8:1988 visual csiso88598i iso-8859-8-i logical"},
+    {"ISO-8859-10", "ISO-8859-10", u"csisolatin6 iso-8859-10 iso-ir-157 iso8859-10 iso885910 l6 latin6"},
+    {"ISO-8859-13", "ISO-8859-13", u"iso-8859-13 iso8859-13 iso885913"},
+    {"ISO-8859-14", "ISO-8859-14", u"iso-8859-14 iso8859-14 iso885914"},
+    {"ISO-8859-15", "ISO-8859-15", u"csisolatin9 iso-8859-15 iso8859-15 iso885915 iso_8859-15 l9"},
+    {"ISO-8859-16", nullptr, u"iso-8859-16"},
+    {"KOI8-R", "KOI8-R", u"cskoi8r koi koi8 koi8-r koi8_r"},
+    {"KOI8-U", "KOI8-U", u"koi8-ru koi8-u"},
+    {"MACINTOSH", "macintosh", u"csmacintosh mac macintosh x-mac-roman"},
+    {"MAC-CYRILLIC", "x-mac-cyrillic", u"x-mac-cyrillic x-mac-ukrainian"},
+    {"windows-874", "windows-874", u"dos-874 iso-8859-11 iso8859-11 iso885911 tis-620 windows-874"},
+    {"windows-1250", "windows-1250", u"cp1250 windows-1250 x-cp1250"},
+    {"windows-1251", "windows-1251", u"cp1251 windows-1251 x-cp1251"},
+    {"windows-1253", "windows-1253", u"cp1253 windows-1253 x-cp1253"},
+    {"windows-1254", "windows-1254", u"cp1254 csisolatin5 iso-8859-9 iso-ir-148 iso8859-9 iso88599 iso_8859-9 "
+                                     u"iso_8859-9:1989 l5 latin5 windows-1254 x-cp1254"},
+    {"windows-1255", "windows-1255", u"cp1255 windows-1255 x-cp1255"},
+    {"windows-1256", "windows-1256", u"cp1256 windows-1256 x-cp1256"},
+    {"windows-1257", "windows-1257", u"cp1257 windows-1257 x-cp1257"},
+    {"windows-1258", "windows-1258", u"cp1258 windows-1258 x-cp1258"},
+    {"Big5", "Big5-HKSCS", u"big5 big5-hkscs cn-big5 csbig5 x-x-big5"},
+    {"EUC-KR", "windows-949", u"cseuckr csksc56011987 euc-kr iso-ir-149 korean ks_c_5601-1987 ks_c_5601-1989 ksc5601 "
+                              u"ksc_5601 windows-949"},
+    {"ISO-2022-KR", nullptr, u"csiso2022kr iso-2022-kr"},
+    {"ISO-2022-CN", nullptr, u"iso-2022-cn iso-2022-cn-ext"},
+    {"HZ-GB-2312", nullptr, u"hz-gb-2312"},
+    {"replacement", nullptr, u"replacement"},
+    {"x-user-defined", nullptr, u"x-user-defined"},
+};
+
+// The charset of the converter's others that a label (in lower case) names; null for none.
+const OtherCharset* otherCharsetOf(std::u16string_view lower) {
+    if (lower.empty() || lower.find(u' ') != std::u16string_view::npos) return nullptr;
+    for (const OtherCharset& other : kOtherCharsets)
+        for (std::size_t at = other.labels.find(lower); at != std::u16string_view::npos;
+             at = other.labels.find(lower, at + 1)) {
+            const std::size_t end = at + lower.size();
+            if ((at == 0 || other.labels[at - 1] == u' ') && (end == other.labels.size() || other.labels[end] == u' '))
+                return &other;
+        }
+    return nullptr;
+}
+
+// A label as browsers compare it: without the white space around it, in lower case; empty
+// for one no charset has (nor any longer one).
+std::u16string labelKey(std::u16string_view name) {
     while (!name.empty() && isBlank(name.front())) name.remove_prefix(1);
     while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
-    if (name.empty() || name.size() > 32) return nullptr;
+    if (name.size() > 32) return std::u16string();
     std::u16string lower(name);
     for (char16_t& c : lower) c = lowerAscii(c);
-    for (const OtherCharset& charset : kOtherCharsets) {
-        for (std::size_t at = 0; at < charset.labels.size();) {
-            std::size_t end = charset.labels.find(u' ', at);
-            if (end == std::u16string_view::npos) end = charset.labels.size();
-            if (charset.labels.substr(at, end - at) == lower) return &charset;
-            at = end + 1;
-        }
-    }
-    return nullptr;
+    return lower;
 }
 
 // Counts the ill-formed and unmapped sequences ICU's converter meets (read as U+FFFD).
@@ -124,14 +140,23 @@ bool isUtf16(int code) { return code == CodeConv::CHARSET_UTF16LE || code == Cod
 
 bool ZynDeclaredCharset::knownLabel(std::u16string_view name) {
     // Browsers take the label without the white space around it, in any case.
-    while (!name.empty() && isBlank(name.front())) name.remove_prefix(1);
-    while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
-    if (name.empty() || name.size() > 32) return false;
-    return CodeConv::CharsetName(std::u16string(name).c_str()) != 0 || otherCharsetOf(name) != nullptr;
+    const std::u16string lower = labelKey(name);
+    if (lower.empty()) return false;
+    if (CodeConv::CharsetName(lower.c_str()) != 0) return true;
+    return otherCharsetOf(lower) != nullptr;
+}
+
+std::string ZynDeclaredCharset::unreadCharsetName(std::u16string_view name) {
+    const std::u16string lower = labelKey(name);
+    if (lower.empty() || CodeConv::CharsetName(lower.c_str()) != 0) return std::string();
+    const OtherCharset* other = otherCharsetOf(lower);
+    return other ? other->name : std::string();
 }
 
 bool ZynDeclaredCharset::otherCharsetReads(std::u16string_view name, const char* bytes, std::size_t length) {
-    const OtherCharset* charset = otherCharsetOf(name);
+    const std::u16string lower = labelKey(name);
+    if (lower.empty() || CodeConv::CharsetName(lower.c_str()) != 0) return false;
+    const OtherCharset* charset = otherCharsetOf(lower);
     if (!charset) return false;
     // Without a converter nothing tells otherwise: the page stays the declaration's.
     if (!charset->icuName || !bytes || length == 0 || !zynIcuDataReady()) return true;

@@ -22,6 +22,10 @@ struct ZynDeclaredCharset {
     // page is as undeclared as it is for them; it stays in the record (and the page) as
     // written. False for an empty name.
     static bool knownLabel(std::u16string_view name);
+    // The name iconv knows a charset by that a label browsers know names, for a charset the
+    // converter does not read ("koi8" KOI8-R, "latin2" ISO-8859-2, "korean" EUC-KR); empty for
+    // a label of a charset it reads, or one browsers do not know.
+    static std::string unreadCharsetName(std::u16string_view name);
 
     // Where the declaration that counts comes from.
     enum Source {

@@ -57,23 +57,32 @@ inline std::u16string icuDecoded(const char* name, const std::string& bytes, boo
     return out;
 }
 
-// UTF-8 text as bytes of a charset of ICU's, by its ICU name (one zynedit may not read).
+// Text as bytes of a charset of ICU's, by its ICU name (one zynedit may not read).
+inline std::string icuEncoded(const char* charset, const std::u16string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* conv = ucnv_open(charset, &status);
+    EXPECT_TRUE(U_SUCCESS(status)) << charset;
+    if (U_FAILURE(status)) return std::string();
+    std::string out(text.size() * 4 + 16, '\0');
+    const int32_t length = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
+                                           reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                                           &status);
+    ucnv_close(conv);
+    EXPECT_TRUE(U_SUCCESS(status)) << charset;
+    out.resize(U_SUCCESS(status) ? std::size_t(length) : 0);
+    return out;
+}
+
+// The same of UTF-8 text.
 inline std::string icuEncoded(const char* charset, const std::string& utf8) {
     UErrorCode status = U_ZERO_ERROR;
     std::u16string text(utf8.size() + 1, u'\0');
     int32_t units = 0;
     u_strFromUTF8(reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()), &units, utf8.data(),
                   static_cast<int32_t>(utf8.size()), &status);
-    UConverter* conv = U_SUCCESS(status) ? ucnv_open(charset, &status) : nullptr;
-    std::string out(std::size_t(units) * 4 + 16, '\0');
-    const int32_t length =
-        U_SUCCESS(status) ? ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
-                                            reinterpret_cast<const UChar*>(text.data()), units, &status)
-                          : 0;
-    if (conv) ucnv_close(conv);
-    EXPECT_TRUE(U_SUCCESS(status)) << charset;
-    out.resize(U_SUCCESS(status) ? std::size_t(length) : 0);
-    return out;
+    EXPECT_TRUE(U_SUCCESS(status)) << utf8;
+    text.resize(U_SUCCESS(status) ? std::size_t(units) : 0);
+    return icuEncoded(charset, text);
 }
 
 }  // namespace zyntest
