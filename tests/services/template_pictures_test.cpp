@@ -486,23 +486,30 @@ protected:
     // Every template of the file opened through its class and pictured into shots; a
     // template without a class in the table fails.
     void openEveryTemplate() {
+        for (const auto& [id, opener] : templateOpeners()) {
+            const std::size_t before = shots.size();
+            opener();
+            EXPECT_EQ(shots.size(), before + 1) << "template " << id << " was pictured";
+        }
+        for (const Shot& s : shots) ASSERT_FALSE(s.png.empty()) << "template " << s.id;
+    }
+
+    // Every template of the file (38 or more) with what opens it, in the file's order; a
+    // template without a class in the table fails and is left out.
+    std::vector<std::pair<UINT, std::function<void()>>> templateOpeners() {
         const auto table = openers();
-        int templates = 0;
-        for (pugi::xml_node d : xml.child("resources").children("dialog")) {
-            const UINT id = d.attribute("id").as_uint();
-            if (id == zyntest::kTemplateHostId) continue;
-            ++templates;
+        const std::vector<UINT> ids = templateIds();
+        std::vector<std::pair<UINT, std::function<void()>>> out;
+        for (UINT id : ids) {
             const auto opener = table.find(id);
             if (opener == table.end()) {
                 ADD_FAILURE() << "template " << id << " has no class in the table that opens it";
                 continue;
             }
-            const std::size_t before = shots.size();
-            opener->second();
-            EXPECT_EQ(shots.size(), before + 1) << "template " << id << " was pictured";
+            out.emplace_back(id, opener->second);
         }
-        EXPECT_GE(templates, 38);
-        for (const Shot& s : shots) ASSERT_FALSE(s.png.empty()) << "template " << s.id;
+        EXPECT_GE(ids.size(), 38u);
+        return out;
     }
 
     // A template opened: pictured into shots, or given to visit when a test sets one.
@@ -746,18 +753,13 @@ protected:
     // change what the others show): check(window, control) runs with the control's
     // dialog open. The controls checked are counted.
     int forEveryControl(const std::function<void(CWnd*, CWnd*, const std::string&)>& check) {
-        const auto table = openers();
-        int controls = 0, templates = 0;
-        for (UINT id : templateIds()) {
-            const auto opener = table.find(id);
-            if (opener == table.end()) {
-                ADD_FAILURE() << "template " << id << " has no class in the table that opens it";
-                continue;
-            }
-            ++templates;
+        int controls = 0;
+        for (const auto& entry : templateOpeners()) {
+            const UINT id = entry.first;
+            const std::function<void()>& opener = entry.second;
             std::size_t count = 0;
             visit = [&](CWnd* window) { count = clickableControls(window).size(); };
-            opener->second();
+            opener();
             EXPECT_GT(count, 0u) << "template " << id << " has a control to click";
             for (std::size_t k = 0; k < count; ++k) {
                 // Each opening on the page as it was: a click on OK may have changed it.
@@ -774,13 +776,12 @@ protected:
                     ++controls;
                     ZynPlatform::advanceTickCount(2000);  // the next press is a click of its own
                 };
-                opener->second();
+                opener();
                 ZynScript::clear();
                 ZynScript::ui().clear();
             }
         }
         visit = nullptr;
-        EXPECT_GE(templates, 38);
         return controls;
     }
 
@@ -945,24 +946,15 @@ class EveryCombo : public EveryControl {
 protected:
     // Each template opened once: check(window) runs with it open.
     void forEveryTemplate(const std::function<void(CWnd*, UINT)>& check) {
-        const auto table = openers();
-        int templates = 0;
-        for (UINT id : templateIds()) {
-            const auto opener = table.find(id);
-            if (opener == table.end()) {
-                ADD_FAILURE() << "template " << id << " has no class in the table that opens it";
-                continue;
-            }
-            ++templates;
+        for (const auto& [id, opener] : templateOpeners()) {
             zyntest::releasePage(doc, domUtil, docUtil);
             hostShopPage();
-            visit = [&](CWnd* window) { check(window, id); };
-            opener->second();
+            visit = [&check, id = id](CWnd* window) { check(window, id); };
+            opener();
             ZynScript::clear();
             ZynScript::ui().clear();
         }
         visit = nullptr;
-        EXPECT_GE(templates, 38);
     }
 
     // The combo boxes a person opens in a window, by the order of its children.
