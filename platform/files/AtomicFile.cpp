@@ -349,7 +349,8 @@ bool CZynAtomicFile::commit(bool replace) {
         return false;
     }
     // A full disk may show only here: written blocks are given space when they are flushed.
-    bool ok = ::fsync(fd_) == 0;
+    // A run that flushes in one step flushes the file with all the others before it lands.
+    bool ok = (run_ && run_->flushesInOneStep()) || ::fsync(fd_) == 0;
     if (!ok) error_ = errno;
     // Written in place, the file is read back from the temporary file.
     const bool inPlace = ok && !run_ && replace && inPlace_ && ::access(target_.c_str(), F_OK) == 0;

@@ -20,6 +20,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
+
+class ZynHeldFolders;
 
 class ZynFileRun {
 public:
@@ -71,6 +74,18 @@ public:
     // The file whose step failed while commit() put the files in place; else empty. error()
     // tells why.
     const CString& failedAt() const { return failedAt_; }
+    // The folder commit() found swapped for a symbolic link or for another folder (its steps
+    // are taken in folders opened from the roots without following a link, one at a time, and
+    // each is looked at again before a step in it): the run stopped, what had landed was put
+    // back in the folders as they were opened, and nothing a link leads to was touched. Else
+    // empty.
+    const CString& swappedFolder() const { return swapped_; }
+
+    // For a run that replaces nothing (a copy into a new folder): its files are not flushed
+    // one by one as they are written; commit() flushes the roots' file systems in one step
+    // before any file is put in place, and once more after, before it answers.
+    void flushInOneStep() { flushInOneStep_ = true; }
+    bool flushesInOneStep() const { return flushInOneStep_; }
 
     // The run of this thread, or null.
     static ZynFileRun* current();
@@ -176,11 +191,31 @@ private:
     // admit() for a name that is itself changed (a link removed or made): its folder is
     // resolved, the name itself is not followed.
     std::string admitName(const std::string& path);
-    bool unchanged(const Entry& e) const;
+    // The folders the steps are taken in, opened as commit() meets them.
+    ZynHeldFolders& held();
+    // Whether a folder was found swapped (swappedFolder() then names it).
+    bool noteSwapped();
+    // Whether the file at target, reached through the folders held, is as the run met it.
+    bool unchanged(const Entry& e);
+    // Whether st (the status of name in folder) is the file of e as first met; its change
+    // time compared too when compareChange.
+    bool sameAsMet(const Entry& e, int folder, const std::string& name, const struct stat& st, bool compareChange) const;
+    // Whether the file a step took aside (name in folder) is the file as first met; its change
+    // time moved by the step itself.
+    bool keptAsMet(const Entry& e, int folder, const std::string& name) const;
+    // Keeps the file at target (name in folder) under a second name while the run lands,
+    // so that it can be put back; byRename, or where no second name may be made: the file
+    // itself steps aside.
+    bool keepAside(Entry& e, int folder, const std::string& name, bool byRename);
+    // The kept file back at its name (over the run's new one).
+    bool putBackKept(Entry& e, int folder, const std::string& name);
     // Counts the file of e among those the run gave a second name (their change time moved).
     void markLinkedByRun(const Entry& e);
-    bool keepOld(Entry& e);
-    bool foldersUnchanged();
+    // Whether every folder watched holds the names it held (landed: with the run's own
+    // steps); else changed_ names the folder.
+    bool foldersUnchanged(bool landed);
+    // Flushes the file system of each root; false, errno set, when one failed.
+    bool flushRoots();
     bool land(Entry& e);
     void restore();
     void dropTemps();
@@ -228,7 +263,9 @@ private:
     std::unordered_set<std::pair<dev_t, ino_t>, FileIdHash> linkedByRun_;
     std::unordered_set<std::string> foldersWatched_;
     mutable std::unordered_map<std::string, std::string> canonicalFolders_;  // as given -> canonical
-    CString changed_, failedAt_;
+    std::unique_ptr<ZynHeldFolders> held_;
+    CString changed_, failedAt_, swapped_;
+    bool flushInOneStep_ = false;
     bool failed_ = false;
     bool committed_ = false;
     int error_ = 0;
