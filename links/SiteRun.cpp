@@ -196,9 +196,11 @@ void noteFoldersToGo(const SiteRun& plan, const std::string& source) {
     ZynRunJournal::noteFolderToGo(source);
 }
 
-// Runs the writes of a planned run and lands them; the report says what went where.
-bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& report) {
+// Runs the writes of a planned run and lands them; the report says what went where. A run
+// that replaces nothing (a copy into a new folder) flushes its files in one step.
+bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& report, bool replacesNothing = false) {
     ZynFileRun run(roots);
+    if (replacesNothing) run.flushInOneStep();
     try {
         plan.checkTargets();
         {
@@ -206,6 +208,11 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& re
             plan.write(run);
         }
         if (!run.commit()) {
+            if (!run.swappedFolder().IsEmpty())
+                throw RunFailure{"the folder '" + plan.shown(run.swappedFolder().toUtf8()) +
+                                 "' was swapped for a symbolic link or another folder while the files were put in "
+                                 "place; every file the run had put in place was taken back, and nothing outside "
+                                 "the site was touched"};
             if (!run.changedMeanwhile().IsEmpty())
                 throw RunFailure{"'" + plan.shown(run.changedMeanwhile().toUtf8()) +
                                  "' changed while the run worked on it (saved, replaced, or a file added or "
@@ -376,7 +383,7 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
         std::optional<ZynRunJournal> journal;
         journal.emplace(target);
         const std::vector<CString> roots = {wide(target)};
-        const bool ok = land(plan, roots, report);
+        const bool ok = land(plan, roots, report, !made.empty());
         journal.reset();
         if (!ok)
             unmake();

@@ -21,6 +21,7 @@
 #include "platform/files/FileOps.h"
 #include "platform/files/FileRun.h"
 #include "platform/files/FileRunCarry.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/MappedFile.h"
 #include "platform/files/RunJournal.h"
@@ -112,11 +113,13 @@ void SiteRun::finishMadeFolders() {
     std::map<std::string, const Folder*> sources;
     for (const Folder& folder : folders_)
         if (folder.place != folder.path) sources.emplace(folder.place, &folder);
-    // Deepest first: a folder's mode may take away the right to write in it.
+    // Deepest first: a folder's mode may take away the right to write in it. Reached from the
+    // top folder without following a link, as the files were put in place.
+    const ZynRootedFolder top("/");
     for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) {
         auto found = sources.find(*it);
         if (found == sources.end()) continue;
-        const ZynStatusGiven given = zynGiveStatusOf(*it, found->second->status, !keepsSource_);
+        const ZynStatusGiven given = zynGiveStatusOf(top, *it, found->second->status, !keepsSource_);
         if (given.ownerError != 0 && !given.groupKept)
             report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the " +
                                     (found->second->status.st_uid == ::geteuid() ? "group" : "owner and group") +
@@ -134,8 +137,11 @@ void SiteRun::finishMadeFolders() {
     }
 }
 
+// The folders made and emptied are taken away from the top folder down without following a
+// link: a folder swapped for one meanwhile has nothing taken away where it leads.
 void SiteRun::removeMadeFolders() {
-    for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) ::rmdir(it->c_str());
+    const ZynRootedFolder top("/");
+    for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) top.remove(*it, true);
     madeFolders_.clear();
 }
 
@@ -144,8 +150,9 @@ void SiteRun::removeEmptyFolders(const std::string& folder) {
     for (const Folder& f : folders_)
         if (isUnder(f.path, folder)) folders.push_back(f.path);
     std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a > b; });
-    for (const std::string& f : folders) ::rmdir(f.c_str());
-    ::rmdir(folder.c_str());
+    const ZynRootedFolder top("/");
+    for (const std::string& f : folders) top.remove(f, true);
+    top.remove(folder, true);
 }
 
 // A file that travels as it is: a move gives the same file its new name (any kind of file,

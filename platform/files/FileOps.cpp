@@ -3,11 +3,13 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/FileStatusCache.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/files/MappedFile.h"
 
 #include "platform/files/FileRun.h"
 #include "platform/files/TempRegistry.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,14 +122,44 @@ BOOL zynMakeFolderLike(const char16_t* folder, const char16_t* like) {
     return TRUE;
 }
 
-ZynStatusGiven zynGiveStatusOf(const std::string& native, const struct stat& like, bool owner) {
+namespace {
+
+// The owner and mode given to name in folder (AT_FDCWD and a whole path, or a folder's
+// handle); flags: AT_SYMLINK_NOFOLLOW for a name that must not be followed.
+ZynStatusGiven giveStatusAt(int folder, const char* name, const struct stat& like, bool owner, int flags) {
     ZynStatusGiven given;
     if (owner && (like.st_uid != ::geteuid() || like.st_gid != ::getegid()) &&
-        ::chown(native.c_str(), like.st_uid, like.st_gid) != 0) {
+        ::fchownat(folder, name, like.st_uid, like.st_gid, flags) != 0) {
         given.ownerError = errno;
-        given.groupKept = like.st_gid == ::getegid() || ::chown(native.c_str(), uid_t(-1), like.st_gid) == 0;
+        given.groupKept = like.st_gid == ::getegid() || ::fchownat(folder, name, uid_t(-1), like.st_gid, flags) == 0;
     }
     // After the owner, which clears the set-user and set-group bits.
-    if (::chmod(native.c_str(), like.st_mode & 07777) != 0) given.modeError = errno;
+    if (::fchmodat(folder, name, like.st_mode & 07777, flags) != 0) {
+        given.modeError = errno;
+        // A system that cannot change a mode without following: the name is looked at first.
+        struct stat st {};
+        if ((errno == ENOTSUP || errno == EOPNOTSUPP) && flags != 0 &&
+            ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode))
+            given.modeError = ::fchmodat(folder, name, like.st_mode & 07777, 0) == 0 ? 0 : errno;
+    }
     return given;
+}
+
+}  // namespace
+
+ZynStatusGiven zynGiveStatusOf(const std::string& native, const struct stat& like, bool owner) {
+    return giveStatusAt(AT_FDCWD, native.c_str(), like, owner, 0);
+}
+
+ZynStatusGiven zynGiveStatusOf(const ZynRootedFolder& root, const std::string& native, const struct stat& like, bool owner) {
+    std::string name;
+    const ZynFd folder = root.holderOf(native, name);
+    if (folder.get() < 0) {
+        ZynStatusGiven failed;
+        failed.ownerError = owner && (like.st_uid != ::geteuid() || like.st_gid != ::getegid()) ? errno : 0;
+        failed.groupKept = failed.ownerError == 0 || like.st_gid == ::getegid();
+        failed.modeError = errno;
+        return failed;
+    }
+    return giveStatusAt(folder.get(), name.c_str(), like, owner, AT_SYMLINK_NOFOLLOW);
 }
