@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -411,7 +412,9 @@ TEST(FileRun, AFileRenamedAtTheEndLandsWithTheOthers) {
 // A file older than any clock tick, whose bytes the run does not read again, edited in place
 // with as many bytes and its modification time put back (a restore, rsync --inplace -t): its
 // change time tells, and the commit stops. A file the run carries to a new name itself, whose
-// change time that second name moves, is not taken for changed.
+// change time that second name moves, is not taken for changed. Both of the file's times are
+// older than the few seconds in which the run reads a file's bytes (a change in the same clock
+// tick shows in neither time), so that only the change time can tell.
 TEST(FileRun, TheChangeTimeTellsAnEditThatPutItsTimeBack) {
     for (const bool edited : {true, false}) {
         SCOPED_TRACE(edited ? "edited in place" : "carried");
@@ -421,6 +424,11 @@ TEST(FileRun, TheChangeTimeTellsAnEditThatPutItsTimeBack) {
         ::clock_gettime(CLOCK_REALTIME, &old[1]);
         old[1].tv_sec -= 3600;
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+        // Setting the time moved the change time: it is let grow old as well.
+        struct stat set {};
+        ASSERT_EQ(::stat(path.c_str(), &set), 0);
+        for (timespec now{}; ::clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec <= set.st_ctim.tv_sec + 2;)
+            ::usleep(100000);
         ZynFileRun run({f.site});
         run.watch(f.dir / "site/old.html");
         if (edited) {
