@@ -96,14 +96,17 @@ void SiteRun::makeFolder(const std::string& folder, const std::string& forWhat) 
         if (run && !run->allows(wide(*it)))
             throw RunFailure{"cannot write '" + shown(forWhat) + "': outside the site and the destination"};
         needWritableFolder(parentOf(*it), *it);
-        {
-            // Made and told to the run as one step: the run marks it for removal should a
-            // signal end the program, and removes it (when empty) if it does not commit.
+        if (run) {
+            // Made in its parent as the run holds it and told to the run as one step: the run
+            // marks it for removal should a signal end the program, and removes it (when
+            // empty) if it does not commit.
+            if (const int error = run->makeFolder(*it, 0777))
+                throw RunFailure{"cannot make the folder '" + shown(*it) + "': " + zynFileErrorText(error)};
+        } else {
             ZynSignalHold hold;
             if (::mkdir(it->c_str(), 0777) != 0)
                 throw RunFailure{"cannot make the folder '" + shown(*it) + "': " + zynFileErrorText(errno)};
-            if (run) run->noteFolderMade(*it);
-            else ZynRunJournal::noteFolder(*it);
+            ZynRunJournal::noteFolder(*it);
         }
         madeFolders_.push_back(*it);
     }

@@ -214,10 +214,23 @@ bool CZynAtomicFile::open() {
         }
         return false;
     }
+    // In a run, in its folder as the run holds it (opened from the run's roots without
+    // following a link).
+    int held = AT_FDCWD;
+    if (run_) {
+        std::string unused;
+        held = run_->heldFolderOf(target_, unused);
+        if (held < 0) {
+            error_ = errno;
+            if (!run_->swappedFolder().IsEmpty())
+                why_ = "the folder '" + folder + "' was swapped for a symbolic link or another folder";
+            return false;
+        }
+    }
     // Made exclusively (O_EXCL), so never through a link, and owner-only until it has the
     // replaced file's permissions.
-    const std::string made = zynMakeBeside(target_, "tmp", [this](const std::string& path) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const std::string made = zynMakeBeside(target_, "tmp", [&](const std::string& path) {
+        fd_ = ::openat(held, held == AT_FDCWD ? path.c_str() : nameOf(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         return fd_ < 0 ? errno : 0;
     }, mark_);
     if (made.empty()) {

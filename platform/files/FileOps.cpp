@@ -85,12 +85,22 @@ bool makeFolders(const std::string& path, mode_t mode, int lastMode) {
     ZynFileRun* run = ZynFileRun::current();
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
         const bool last = it + 1 == missing.rend();
-        ZynSignalHold hold;  // made and noted as one step
-        if (::mkdir(it->c_str(), last && lastMode >= 0 ? mode_t(lastMode & 0777) : mode) != 0) {
+        const mode_t made = last && lastMode >= 0 ? mode_t(lastMode & 0777) : mode;
+        if (run) {
+            // In its parent as the run holds it, made and noted as one step.
+            const int error = run->makeFolder(*it, made);
+            if (error == EEXIST) continue;
+            if (error != 0) {
+                errno = error;
+                return false;
+            }
+            continue;
+        }
+        ZynSignalHold hold;
+        if (::mkdir(it->c_str(), made) != 0) {
             if (errno == EEXIST) continue;
             return false;
         }
-        if (run) run->noteFolderMade(*it);
     }
     return true;
 }

@@ -248,9 +248,8 @@ void ZynFileRun::watch(const CString& path) {
     if (!key.empty()) meet(key);
 }
 
-void ZynFileRun::linkedByRun(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) linkedByRun_.emplace(st.st_dev, st.st_ino);
+void ZynFileRun::linkedByRun(const struct stat& st) {
+    linkedByRun_.emplace(st.st_dev, st.st_ino);
 }
 
 void ZynFileRun::markLinkedByRun(const Entry& e) {
@@ -315,8 +314,14 @@ bool ZynFileRun::linkAtEnd(const CString& path, const std::string& linkText) {
     if (canonical.empty()) return false;
     // Named as the writers name their temporary files, so that a name chooser skips it.
     ZynTempMark mark;
-    const std::string temp = zynMakeBeside(canonical, "tmp", [&linkText](const std::string& name) {
-        return ::symlink(linkText.c_str(), name.c_str()) == 0 ? 0 : errno;
+    std::string unused;
+    const int folder = heldFolderOf(canonical, unused);
+    if (folder < 0) {
+        failed_ = true;
+        return false;
+    }
+    const std::string temp = zynMakeBeside(canonical, "tmp", [&](const std::string& name) {
+        return ::symlinkat(linkText.c_str(), folder, zynNameOfPath(name).c_str()) == 0 ? 0 : errno;
     }, mark);
     if (temp.empty()) {
         failed_ = true;
@@ -817,6 +822,32 @@ bool ZynFileRun::flushRoots() {
         }
     }
     return true;
+}
+
+int ZynFileRun::heldFolderOf(const std::string& target, std::string& name) {
+    // The folder as the run resolved it when it first met it, the name itself not followed.
+    const std::string key = watchKeyOf(target);
+    if (key.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    const int folder = held().reachedHolder(key, name);
+    if (folder >= 0) return folder;
+    const int error = errno;
+    if (noteSwapped()) fail(ELOOP);
+    errno = error;
+    return -1;
+}
+
+int ZynFileRun::makeFolder(const std::string& path, mode_t mode) {
+    std::string name;
+    const int folder = heldFolderOf(path, name);
+    if (folder < 0) return errno;
+    // Made and noted as one step: a signal in between would leave it unmarked.
+    ZynSignalHold hold;
+    if (::mkdirat(folder, name.c_str(), mode) != 0) return errno;
+    noteFolderMade(path);
+    return 0;
 }
 
 void ZynFileRun::noteFolderMade(const std::string& folder) {

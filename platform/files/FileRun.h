@@ -66,9 +66,9 @@ public:
     // The same with the names the caller listed (sorted): a name added since then stops the
     // run too, though it came before this call.
     void watchFolder(const CString& folder, std::vector<std::string> names);
-    // The file at path (not followed) was given a second name by the caller for the run (a
-    // file carried, FileRunCarry.h): its change time is not compared any more.
-    void linkedByRun(const std::string& path);
+    // The file of status st was given a second name by the caller for the run (a file
+    // carried, FileRunCarry.h): its change time is not compared any more.
+    void linkedByRun(const struct stat& st);
     // The file or folder commit() found changed since the run first met it; else empty.
     const CString& changedMeanwhile() const { return changed_; }
     // The file whose step failed while commit() put the files in place; else empty. error()
@@ -127,6 +127,18 @@ public:
     // run is current, outermost first): removed, when it is empty, if the run does not
     // commit or a signal stops the program; kept once the run committed.
     void noteFolderMade(const std::string& folder);
+
+    // The folder of target (its folder resolved as the run first resolved it, the name not
+    // followed) as the run holds it:
+    // opened from the roots one folder at a time without following a link, and looked at
+    // again from the roots now; the writers make their temporary files in it, so that a
+    // folder swapped for a link gets nothing made where the link leads. The name in it goes to
+    // name. -1 and errno when it cannot be opened; a folder found swapped fails the run
+    // (swappedFolder() names it, errno is ELOOP).
+    int heldFolderOf(const std::string& target, std::string& name);
+    // Makes the folder at path (its parent held as above) with mode and notes it as made
+    // for the run (noteFolderMade). 0, or the system's error number.
+    int makeFolder(const std::string& path, mode_t mode);
 
     // Puts every written file in place and removes the files to remove. False, and nothing
     // changed, when the run failed, a target changed since the run first met it, or a step
