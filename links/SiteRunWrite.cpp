@@ -194,7 +194,10 @@ void SiteRun::placeBytes(ZynFileRun& run, const File& file) {
 void SiteRun::keepModeOf(const File& file) {
     const CString pending = ZynFileRun::pendingFileOf(wide(file.place));
     if (pending.IsEmpty()) return;
-    const ZynStatusGiven given = zynGiveStatusOf(zynNativePath(pending.GetString()), file.status, !keepsSource_);
+    // Reached from the top folder without following a link: a folder swapped meanwhile gets
+    // nothing given where it leads.
+    const ZynStatusGiven given =
+        zynGiveStatusOf(ZynRootedFolder("/"), zynNativePath(pending.GetString()), file.status, !keepsSource_);
     if (given.ownerError == 0) return;
     // A page of this user's own that only its group could not follow stays this user's.
     if (file.status.st_uid == ::geteuid()) {

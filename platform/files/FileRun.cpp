@@ -284,7 +284,7 @@ ZynFileRun::Adoption ZynFileRun::adopt(const std::string& target, const std::str
             return Adoption::TargetExists;
     }
     Entry& e = meet(target);
-    if (!e.temp.empty()) ::unlink(e.temp.c_str());
+    dropPending(e);
     e.temp = temp;
     e.tempMark = ZynTempMark(temp);
     e.remove = false;
@@ -329,7 +329,7 @@ bool ZynFileRun::linkAtEnd(const CString& path, const std::string& linkText) {
     }
     zynFileStatusChanged();
     Entry& e = meet(canonical);
-    if (!e.temp.empty()) ::unlink(e.temp.c_str());
+    dropPending(e);
     e.temp = temp;
     e.tempMark = std::move(mark);
     e.remove = false;
@@ -356,11 +356,9 @@ bool ZynFileRun::removeAtEnd(const CString& path) {
     std::string canonical = admitName(zynNativePath(path.GetString()));
     if (canonical.empty()) return false;
     Entry& e = meet(canonical);
-    if (!e.temp.empty()) {
-        ::unlink(e.temp.c_str());
-        e.temp.clear();
-        e.tempMark.forget();
-    }
+    dropPending(e);
+    e.temp.clear();
+    e.tempMark.forget();
     e.remove = true;
     return true;
 }
@@ -822,6 +820,13 @@ bool ZynFileRun::flushRoots() {
         }
     }
     return true;
+}
+
+void ZynFileRun::dropPending(const Entry& e) {
+    if (e.temp.empty()) return;
+    std::string name;
+    const int folder = held().holder(e.target, name);
+    if (folder >= 0) ::unlinkat(folder, zynNameOfPath(e.temp).c_str(), 0);
 }
 
 int ZynFileRun::heldFolderOf(const std::string& target, std::string& name) {

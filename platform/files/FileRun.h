@@ -221,6 +221,8 @@ private:
     bool keepAside(Entry& e, int folder, const std::string& name, bool byRename);
     // The kept file back at its name (over the run's new one).
     bool putBackKept(Entry& e, int folder, const std::string& name);
+    // Takes away the temporary file pending for e (a write or link made over again).
+    void dropPending(const Entry& e);
     // Counts the file of e among those the run gave a second name (their change time moved).
     void markLinkedByRun(const Entry& e);
     // Whether every folder watched holds the names it held (landed: with the run's own
