@@ -194,10 +194,14 @@ void SiteRun::placeBytes(ZynFileRun& run, const File& file) {
 void SiteRun::keepModeOf(const File& file) {
     const CString pending = ZynFileRun::pendingFileOf(wide(file.place));
     if (pending.IsEmpty()) return;
-    // Reached from the top folder without following a link: a folder swapped meanwhile gets
-    // nothing given where it leads.
-    const ZynStatusGiven given =
-        zynGiveStatusOf(ZynRootedFolder("/"), zynNativePath(pending.GetString()), file.status, !keepsSource_);
+    // In its folder as the run holds it: a folder swapped meanwhile gets nothing given where
+    // it leads.
+    const std::string native = zynNativePath(pending.GetString());
+    std::string name;
+    ZynFileRun* run = ZynFileRun::current();
+    const int folder = run ? run->heldFolderOf(native, name) : -1;
+    const ZynStatusGiven given = folder >= 0 ? zynGiveStatusAt(folder, name, file.status, !keepsSource_)
+                                             : zynGiveStatusOf(ZynRootedFolder("/"), native, file.status, !keepsSource_);
     if (given.ownerError == 0) return;
     // A page of this user's own that only its group could not follow stays this user's.
     if (file.status.st_uid == ::geteuid()) {

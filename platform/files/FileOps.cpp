@@ -171,5 +171,9 @@ ZynStatusGiven zynGiveStatusOf(const ZynRootedFolder& root, const std::string& n
         failed.modeError = errno;
         return failed;
     }
-    return giveStatusAt(folder.get(), name.c_str(), like, owner, AT_SYMLINK_NOFOLLOW);
+    return zynGiveStatusAt(folder.get(), name, like, owner);
+}
+
+ZynStatusGiven zynGiveStatusAt(int folder, const std::string& name, const struct stat& like, bool owner) {
+    return giveStatusAt(folder, name.c_str(), like, owner, AT_SYMLINK_NOFOLLOW);
 }

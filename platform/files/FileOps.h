@@ -50,3 +50,6 @@ ZynStatusGiven zynGiveStatusOf(const std::string& native, const struct stat& lik
 // folder of a site swapped for a link meanwhile gets nothing given where it leads (the
 // error is then ELOOP, or ENOENT when a name on the way is gone).
 ZynStatusGiven zynGiveStatusOf(const ZynRootedFolder& root, const std::string& native, const struct stat& like, bool owner);
+// The same for the name in the folder open as folder (a write run's folder as it holds it),
+// the name not followed.
+ZynStatusGiven zynGiveStatusAt(int folder, const std::string& name, const struct stat& like, bool owner);

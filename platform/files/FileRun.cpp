@@ -418,7 +418,7 @@ bool ZynFileRun::sameAsMet(const Entry& e, int folder, const std::string& name, 
 
 bool ZynFileRun::unchanged(const Entry& e) {
     std::string name;
-    const int folder = held().reachedHolder(e.target, name);
+    const int folder = held().holder(e.target, name);
     struct stat st {};
     if (folder < 0 || ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (noteSwapped()) return false;
@@ -489,7 +489,7 @@ bool ZynFileRun::land(Entry& e) {
         return false;
     }
     std::string name;
-    const int folder = held().reachedHolder(e.target, name);
+    const int folder = held().holder(e.target, name);
     if (folder < 0) {
         noteSwapped();
         return false;
@@ -557,7 +557,7 @@ bool ZynFileRun::land(Entry& e) {
     }
     if (!e.renameFrom.empty()) {
         std::string fromName;
-        const int from = held().reachedHolder(e.renameFrom, fromName);
+        const int from = held().holder(e.renameFrom, fromName);
         if (from < 0) {
             noteSwapped();
             return false;
@@ -664,6 +664,13 @@ bool ZynFileRun::commit() {
             discard();
             return false;
         }
+    }
+    // (Each step is taken in the folders as held, wherever they are: a folder swapped from
+    // now on stops the run when every step is taken, and the steps are undone.)
+    if (!held().allReached()) {
+        noteSwapped();
+        discard();
+        return false;
     }
     if (!foldersUnchanged(false)) {
         refused_.push_back(changed_);
@@ -836,7 +843,7 @@ int ZynFileRun::heldFolderOf(const std::string& target, std::string& name) {
         errno = ENOENT;
         return -1;
     }
-    const int folder = held().reachedHolder(key, name);
+    const int folder = held().holder(key, name);
     if (folder >= 0) return folder;
     const int error = errno;
     if (noteSwapped()) fail(ELOOP);

@@ -129,12 +129,12 @@ public:
     void noteFolderMade(const std::string& folder);
 
     // The folder of target (its folder resolved as the run first resolved it, the name not
-    // followed) as the run holds it:
-    // opened from the roots one folder at a time without following a link, and looked at
-    // again from the roots now; the writers make their temporary files in it, so that a
-    // folder swapped for a link gets nothing made where the link leads. The name in it goes to
-    // name. -1 and errno when it cannot be opened; a folder found swapped fails the run
-    // (swappedFolder() names it, errno is ELOOP).
+    // followed) as the run holds it: opened from the roots one folder at a time without
+    // following a link when first asked for, and held; the writers make their temporary files
+    // in it, so that a folder swapped for a link gets nothing made where the link leads. The
+    // name in it goes to name. -1 and errno when it cannot be opened; a folder found to be a
+    // link fails the run (swappedFolder() names it, errno is ELOOP). Valid until the next
+    // call (a run holds a bounded number of folders).
     int heldFolderOf(const std::string& target, std::string& name);
     // Makes the folder at path (its parent held as above) with mode and notes it as made
     // for the run (noteFolderMade). 0, or the system's error number.

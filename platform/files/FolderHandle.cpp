@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -152,7 +153,10 @@ int ZynHeldFolders::open(const std::string& folder) {
     }
     if (folder == root->path()) return root->fd();
     const auto found = held_.find(folder);
-    if (found != held_.end() && found->second.fd.get() >= 0) return found->second.fd.get();
+    if (found != held_.end() && found->second.fd.get() >= 0) {
+        found->second.used = ++uses_;
+        return found->second.fd.get();
+    }
     const int parent = open(zynFolderOfPath(folder));
     if (parent < 0) return -1;
     ZynFd fd(::openat(parent, zynNameOfPath(folder).c_str(), kFolderFlags));
@@ -170,18 +174,21 @@ int ZynHeldFolders::open(const std::string& folder) {
         }
     }
     if (open_ >= most_) {
-        // Too many held: one other is let go (its identity stays, to be checked when reopened).
-        for (auto& [path, other] : held_) {
-            if (other.fd.get() < 0 || folder.compare(0, path.size(), path) == 0) continue;
-            other.fd = ZynFd();
+        // Too many held: the one unused longest is let go (its identity stays, to be checked
+        // when it is opened again); the folders on the way here were just used.
+        Held* oldest = nullptr;
+        for (auto& [path, other] : held_)
+            if (other.fd.get() >= 0 && (!oldest || other.used < oldest->used)) oldest = &other;
+        if (oldest) {
+            oldest->fd = ZynFd();
             --open_;
-            break;
         }
     }
     Held& held = held_[folder];
     held.device = st.st_dev;
     held.inode = st.st_ino;
     held.fd = std::move(fd);
+    held.used = ++uses_;
     ++open_;
     return held.fd.get();
 }
@@ -192,11 +199,10 @@ int ZynHeldFolders::holder(const std::string& path, std::string& name) {
 }
 
 bool ZynHeldFolders::stillReached(const std::string& folder) {
-    const ZynRootedFolder* root = rootOf(folder);
-    if (!root || folder == root->path()) return root != nullptr;
     const auto found = held_.find(folder);
-    if (found == held_.end()) return true;  // not held: opened (checked) when asked for
-    if (!stillReached(zynFolderOfPath(folder))) return false;
+    if (found == held_.end()) return true;
+    // Its parent is held too (a folder is opened from its parent): each folder found where it
+    // was in its parent makes every path from the roots lead where it led.
     const int parent = open(zynFolderOfPath(folder));
     struct stat st {};
     if (parent < 0 || ::fstatat(parent, zynNameOfPath(folder).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -207,19 +213,13 @@ bool ZynHeldFolders::stillReached(const std::string& folder) {
     return true;
 }
 
-int ZynHeldFolders::reachedHolder(const std::string& path, std::string& name) {
-    const std::string folder = zynFolderOfPath(path);
-    const int fd = holder(path, name);
-    if (fd < 0) return -1;
-    if (!stillReached(folder)) {
-        errno = ELOOP;
-        return -1;
-    }
-    return fd;
-}
-
 bool ZynHeldFolders::allReached() {
-    for (const auto& [folder, held] : held_)
+    std::vector<std::string> folders;
+    folders.reserve(held_.size());
+    for (const auto& entry : held_) folders.push_back(entry.first);
+    // Outermost first: the first one found swapped is named.
+    std::sort(folders.begin(), folders.end());
+    for (const std::string& folder : folders)
         if (!stillReached(folder)) return false;
     return true;
 }

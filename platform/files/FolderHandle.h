@@ -69,8 +69,8 @@ private:
 
 // The folders a write run puts its files in, held while it lands: each is opened from its
 // root when first asked for and its identity (device, inode) noted, and a step is taken on the
-// folder so held, so that no swap of a folder for a link makes it act outside the roots. Before
-// a step, reached() walks the path again from the root through the folders held: a folder
+// folder so held, so that no swap of a folder for a link makes it act outside the roots.
+// allReached() looks whether each folder held is still at its name in its parent: a folder
 // found to be another (a link, another folder, gone) is named by swapped(), and the run stops;
 // what it had put in place is put back through the folders held, wherever they are now.
 class ZynHeldFolders {
@@ -82,11 +82,9 @@ public:
 
     // The folder holding path as first opened, and the name in it; -1 and errno when it
     // cannot be opened (a folder on the way that is a link or no folder: ELOOP, and swapped()
-    // names it). The handle stays the run's: never closed by the caller.
+    // names it). The handle stays the run's: never closed by the caller, and valid until
+    // more folders than the run may hold were asked for since (a few, at the least).
     int holder(const std::string& path, std::string& name);
-    // The same, once the folder is found still reached from its root through the folders
-    // held; -1 with errno ELOOP and swapped() naming the folder otherwise.
-    int reachedHolder(const std::string& path, std::string& name);
     // Whether every folder held is still reached from its root as it was first: the last look
     // before a landing is declared done.
     bool allReached();
@@ -98,15 +96,18 @@ private:
         ZynFd fd;  // invalid when let go (too many held): reopened from the root on demand
         dev_t device = 0;
         ino_t inode = 0;
+        unsigned long used = 0;  // when last asked for: the longest unused is let go first
     };
     const ZynRootedFolder* rootOf(const std::string& folder) const;
     // The folder itself, opened and held (the root's own handle for a root).
     int open(const std::string& folder);
+    // Whether the folder held is still the one at its name in its parent (held as well).
     bool stillReached(const std::string& folder);
     void noteSwapped(const std::string& folder);
 
     std::vector<ZynRootedFolder> roots_;
     std::unordered_map<std::string, Held> held_;
     std::size_t open_ = 0, most_ = 0;  // handles held now; the most the run holds at once
+    unsigned long uses_ = 0;
     std::string swapped_;
 };
