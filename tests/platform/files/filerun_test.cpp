@@ -453,3 +453,34 @@ TEST(FileRun, TheChangeTimeTellsAnEditThatPutItsTimeBack) {
         }
     }
 }
+
+// A folder of the run swapped for a symbolic link to a folder outside the roots after the run
+// wrote into it, before it lands: the run acts only in the folder it opened, finds the swap,
+// names the folder and puts nothing in place; the file of the same name where the link leads,
+// and the run's own files, are as they were.
+TEST(FileRun, AFolderSwappedForALinkStopsTheCommitAndTouchesNothingItLeadsTo) {
+    RunFixture f;
+    f.dir.write("site/sub/page.html", "PAGE");
+    f.dir.write("site/sub/gone.html", "GONE");
+    f.dir.write("outside/page.html", "SECRET PAGE");
+    f.dir.write("outside/gone.html", "SECRET GONE");
+    ZynFileRun run({f.site});
+    {
+        ZynFileRunScope scope(run);
+        run.watch(f.dir / "site/sub/page.html");
+        ASSERT_TRUE(writeText(f.dir / "site/sub/page.html", "REWRITTEN"));
+        ASSERT_TRUE(run.removeAtEnd(f.dir / "site/sub/gone.html"));
+    }
+    namespace fs = std::filesystem;
+    fs::rename(f.dir.native("site/sub"), f.dir.native("site/sub.aside"));
+    fs::create_directory_symlink(f.dir.native("outside"), f.dir.native("site/sub"));
+    EXPECT_FALSE(run.commit());
+    EXPECT_EQ(run.swappedFolder(), f.dir / "site/sub");
+    EXPECT_EQ(f.dir.read("outside/page.html"), "SECRET PAGE");
+    EXPECT_EQ(f.dir.read("outside/gone.html"), "SECRET GONE");
+    fs::remove(f.dir.native("site/sub"));
+    fs::rename(f.dir.native("site/sub.aside"), f.dir.native("site/sub"));
+    EXPECT_EQ(f.dir.read("site/sub/page.html"), "PAGE");
+    EXPECT_EQ(f.dir.read("site/sub/gone.html"), "GONE");
+    for (const auto& [path, bytes] : snapshot(f.dir)) EXPECT_EQ(path.find("/."), std::string::npos) << path;
+}
