@@ -39,7 +39,7 @@ std::string missingFolder(const std::string& target, const CString& folder) {
         part.erase(slash);
         while (!part.empty() && part.back() == '/') part.pop_back();
         if (part.empty()) break;
-        const CString path = CString::fromUtf8(part);
+        const CString path = zynFromNativePath(part);
         if (zynIsFolder(path.GetString())) break;
         ZynFileStatus status;
         if (zyn_stat(path.GetString(), &status))
@@ -97,7 +97,7 @@ bool zynDeclarePageCharset(CZynPageHost& host, int charset, unsigned long occasi
 
 bool zynSavePageFile(CZynPageHost& host, const ZynPageFileSave& request, bool readWithBom, ZynPageFileSaved& result) {
     result = ZynPageFileSaved();
-    const std::string target = request.path.toUtf8();
+    const std::string target = zynNativePath(request.path.GetString());
     zyndoc::PageSaveRequest save;
     save.document = host.getDocument();
     save.toolbox = host.getDomUtil();

@@ -76,12 +76,11 @@ void checkSheet(const std::u16string& text) {
     int n = 0;
     std::vector<std::u16string> expected;
     rewritten->rewriteUrls([&](CRule*, const std::u16string&, bool isImport, std::u16string& out) {
-        out = u"z";
-        out += zynUtf8ToUtf16(std::to_string(n++));
-        out += u".png";
-        std::u16string listed = isImport ? u"@" : u"";
-        listed += out;
-        expected.push_back(std::move(listed));
+        std::u16string name(u"z");
+        name += zynUtf8ToUtf16(std::to_string(n++));
+        name += u".png";
+        expected.push_back(isImport ? std::u16string(u"@") + name : name);
+        out = std::move(name);
         return true;
     });
     auto reread = CCSSStyleSheet::Parse(rewritten->text());

@@ -10,6 +10,7 @@
 #include "platform/dom/ElementIDDef.h"
 #include "platform/dom/ZynHtmlData.h"
 #include "platform/domutil/DomUtBase.h"
+#include "platform/files/FileStatus.h"
 #include "platform/files/ZynTempFile.h"
 #include "platform/scriptdata/CZynTableXmlData.h"
 #include "platform/site/ZOZUtil.h"
@@ -75,7 +76,7 @@ CInsertTableDlg::~CInsertTableDlg() {
     if (!m_strOwnFolder.IsEmpty()) {
         // Only this user can write there: what is in it is the preview's.
         std::error_code ignored;
-        std::filesystem::remove_all(m_strOwnFolder.toUtf8(), ignored);
+        std::filesystem::remove_all(zynNativePath(m_strOwnFolder.GetString()), ignored);
     }
 }
 
@@ -159,7 +160,8 @@ BOOL CInsertTableDlg::OnInitDialog() {
         // The catalogue names the styles; the sheet beside it draws them.
         const CString sheet = productFolder + ZynResources::getString(kStyleSheetName);
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(std::filesystem::path(sheet.toUtf8()), ec) || ::access(sheet.toUtf8().c_str(), R_OK) != 0)
+        const std::string native = zynNativePath(sheet.GetString());
+        if (!std::filesystem::is_regular_file(std::filesystem::path(native), ec) || ::access(native.c_str(), R_OK) != 0)
             CVykCommon::reportMissingProductData(sheet, u"the table dialog's preview shows its table styles unstyled");
     }
     if (m_pStyleData->IsOK()) {

@@ -14,6 +14,7 @@
 #include "platform/dom/Element.h"
 #include "platform/dom/ElementIDDef.h"
 #include "platform/domutil/DomUtBaseCore.h"
+#include "platform/files/FileStatus.h"
 #include "platform/host/CZynCoreAdapterIF.h"
 #include "platform/host/ViewHints.h"
 #include "platform/site/FileProperty.h"
@@ -65,7 +66,7 @@ CString programmeTitle(const CString& url) {
         if (!isProgramme(cached, url)) return CString();
         // The cache file is named by the hash of the URL inside the cache folder: only ever
         // a cache file is removed here.
-        std::remove(cached.toUtf8().c_str());
+        std::remove(zynNativePath(cached.GetString()).c_str());
         std::string data;
         long status = 0;
         unsigned long size = 0;

@@ -170,17 +170,20 @@ bool leavePlacesAsWritten(CUrlRec* r, CHtmlUrlManipulator& rewriter, const Style
     const CString rootUrl = Url::fromLocalPath(newRoot);
     const CString wanted = Url(place).get_url_woparams();
     int left = 0;
-    for (int i = 0; i < r->nodeRecs.GetSize();) {
-        CNodeRec* node = r->nodeRecs[i];
+    // The places kept are gathered at the front in one pass: a page of many links to one
+    // file takes each out in constant time.
+    std::vector<CNodeRec*>& nodes = r->nodeRecs.vector();
+    std::size_t kept = 0;
+    for (CNodeRec* node : nodes) {
         if (sheets.inSheetFile(node)) {
-            ++i;
+            nodes[kept++] = node;
             continue;
         }
         const CString written = writtenAt(node, rewriter, sheets);
         const CString reached = written.IsEmpty() ? CString() : ZOZUtil::getAbsUrl(written, destUrl, baseHref, rootUrl);
         if (reached.IsEmpty() || ZOZUtil::CompareURLs(Url(reached).get_url_woparams(), wanted) != 0) {
             ++left;
-            ++i;
+            nodes[kept++] = node;
             continue;
         }
         if (CCSSUrlObject* object = pageStyleObject(node, rewriter, sheets)) {
@@ -188,9 +191,9 @@ bool leavePlacesAsWritten(CUrlRec* r, CHtmlUrlManipulator& rewriter, const Style
             object->newRelUrl = object->writtenUrl;
             object->action = CCSSControl::action_change;
         }
-        r->nodeRecs.RemoveAt(i);
         delete node;
     }
+    nodes.resize(kept);
     return left == 0;
 }
 

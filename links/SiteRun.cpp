@@ -9,6 +9,7 @@
 #include "platform/files/FileError.h"
 #include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
+#include "platform/files/FolderListing.h"
 #include "platform/files/RunJournal.h"
 #include "platform/files/TempRegistry.h"
 
@@ -100,7 +101,7 @@ private:
 std::string canonicalFolder(const CString& folder, const std::string& what) {
     std::error_code ec;
     const fs::path path = fs::canonical(fs::path(zynNativePath(folder.GetString())), ec);
-    if (ec || !fs::is_directory(path)) throw RunFailure{"the " + what + " '" + folder.toUtf8() + "' is no folder"};
+    if (ec || !fs::is_directory(path)) throw RunFailure{"the " + what + " '" + zynNativePath(folder.GetString()) + "' is no folder"};
     return normal(path);
 }
 
@@ -130,51 +131,61 @@ std::string nameInSite(const std::string& site, const CString& given) {
     return normal(folder / name);
 }
 
+// "1 step", "3 steps".
+std::string steps(std::size_t count) { return std::to_string(count) + (count == 1 ? " step" : " steps"); }
+
 // What runs killed outright left in the folder `top` (the site, or a copy's destination) and,
 // given the site's `tree`, in every folder of it: each journal is read, and what it names
 // cleared when this user's run on that very folder wrote it; any other is left alone and
-// named. A journal that could not be cleared whole stops the run. Before the plan, so that
-// nothing a killed run left is carried into a copy or a move: the tree is listed once the
-// site's own folder is cleared, and listed again when a folder in it held a journal.
-void clearKilledRuns(const std::string& site, const std::string& top, SiteRun* tree, ZynSiteRunReport& report) {
-    const auto shown = [&site](const std::string& path) { return isUnder(path, site) ? path.substr(site.size() + 1) : path; };
+// named, and what it names is left where it is (the plan leaves it out). A journal that could
+// not be cleared whole stops the run. Before the plan, so that nothing a killed run left is
+// carried into a copy or a move: the tree is listed once the site's own folder is cleared,
+// and listed again when a folder in it held a journal. The files are named from `top`; in a
+// copy's destination (`copyInto`: the destination as given) the killed run is named as a copy
+// into it. Answers whether it finished a run killed after its files were in place.
+bool clearKilledRuns(const std::string& top, SiteRun* tree, ZynSiteRunReport& report,
+                     const std::string& copyInto = std::string()) {
+    const auto shown = [&top](const std::string& path) { return isUnder(path, top) ? path.substr(top.size() + 1) : path; };
     const auto where = [&](const std::string& journal) {
+        if (!copyInto.empty()) return "a copy into '" + copyInto + "'";
         const std::string folder = parentOf(journal);
-        return folder == site ? std::string("on this site") : "on '" + shown(folder) + "'";
+        return folder == top ? std::string("a run on this site") : "a run on '" + shown(folder) + "'";
     };
+    bool finished = false;
     std::string stuck;
     const auto clear = [&](const std::string& folder) {
+        const std::string run = where(folder + "/journal");
         for (const ZynRunJournal::Cleared& c : ZynRunJournal::clearLeftovers(folder)) {
             switch (c.what) {
             case ZynRunJournal::Cleared::RemovedFile:
-                report.cleared.push_back("removed '" + shown(c.path) + "', left by a run on this site that was killed");
+                report.cleared.push_back("removed '" + shown(c.path) + "', left by " + run + " that was killed");
                 break;
             case ZynRunJournal::Cleared::RemovedFolder:
-                report.cleared.push_back("removed the empty folder '" + shown(c.path) +
-                                         "', made by a run on this site that was killed");
+                report.cleared.push_back("removed the empty folder '" + shown(c.path) + "', made by " + run +
+                                         " that was killed");
                 break;
             case ZynRunJournal::Cleared::PutBack:
-                report.cleared.push_back("put '" + shown(c.target) + "' back from '" + shown(c.path) +
-                                         "', where a run on this site that was killed had kept it");
+                report.cleared.push_back("put '" + shown(c.target) + "' back from '" + shown(c.path) + "', where " + run +
+                                         " that was killed had kept it");
                 break;
             case ZynRunJournal::Cleared::Undone:
-                report.cleared.push_back("undid a run " + where(c.path) +
+                report.cleared.push_back("undid " + where(c.path) +
                                          " that was killed while it put its files in place: every file is as it "
-                                         "was before that run (" + std::to_string(c.count) + " steps taken back)");
+                                         "was before that run (" + steps(c.count) + " taken back)");
                 break;
             case ZynRunJournal::Cleared::Finished:
-                report.cleared.push_back("finished a run " + where(c.path) +
-                                         " that was killed after it had put every file in place (" +
-                                         std::to_string(c.count) + " steps), taking away the old names it had kept");
+                report.cleared.push_back("finished " + where(c.path) + " that was killed after it had put every file in "
+                                         "place (" + steps(c.count) + "), taking away the old names it had kept");
+                finished = true;
                 break;
             case ZynRunJournal::Cleared::LeftAlone:
                 report.notes.push_back("the run journal '" + shown(c.path) + "' was left alone, and nothing it names " +
                                        "was touched: " + c.target);
+                if (tree) tree->leaveOutNamedBy(c.path);
                 break;
             case ZynRunJournal::Cleared::Stuck:
                 if (stuck.empty())
-                    stuck = "a run on this site that was killed left '" + shown(c.path) +
-                            "', which cannot be put right: " + c.target;
+                    stuck = run + " that was killed left '" + shown(c.path) + "', which cannot be put right: " + c.target;
                 break;
             }
         }
@@ -187,6 +198,28 @@ void clearKilledRuns(const std::string& site, const std::string& top, SiteRun* t
         if (!folders.empty()) tree->list();
     }
     if (!stuck.empty()) throw RunFailure{stuck};
+    return finished;
+}
+
+// What runs killed outright left in the site that a copy reads: the copy writes nothing in the
+// site, so each journal is only read, and what it names left out of the copy; a landing that
+// was cut is copied as its undoing leaves the site (SiteRun::leaveOutNamedBy).
+void leaveOutKilledRuns(const std::string& site, SiteRun& tree, ZynSiteRunReport& report) {
+    std::vector<std::string> folders = tree.list();
+    folders.insert(folders.begin(), site);
+    for (const std::string& folder : folders) {
+        std::vector<std::string> names;
+        zynFolderNames(folder, names);
+        for (const std::string& name : names) {
+            if (!ZynRunJournal::isJournalName(name)) continue;
+            const std::string journal = folder + "/" + name;
+            const std::string shown = journal.substr(site.size() + 1);
+            const std::string whyNot = tree.leaveOutNamedBy(journal);
+            if (!whyNot.empty())
+                report.notes.push_back("the run journal '" + shown + "' was left alone, and nothing it names was touched: " +
+                                       whyNot);
+        }
+    }
 }
 
 // The folders a move empties go once its files are in place: named in its journal, so that
@@ -196,13 +229,19 @@ void noteFoldersToGo(const SiteRun& plan, const std::string& source) {
     ZynRunJournal::noteFolderToGo(source);
 }
 
-// Runs the writes of a planned run and lands them; the report says what went where. A run
-// that replaces nothing (a copy into a new folder) flushes its files in one step.
-bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& report, bool replacesNothing = false) {
+// Runs the writes of a planned run and lands them; the report says what went where.
+// `whole`: what a file already at its place means (a copy that is whole already), said first.
+// A run that replaces nothing (a copy into a new folder) flushes its files in one step.
+bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& report,
+          const std::string& whole = std::string(), bool replacesNothing = false) {
     ZynFileRun run(roots);
     if (replacesNothing) run.flushInOneStep();
     try {
-        plan.checkTargets();
+        try {
+            plan.checkTargets();
+        } catch (const RunFailure& failure) {
+            throw RunFailure{whole + failure.reason, failure.signal};
+        }
         {
             ZynFileRunScope scope(run);
             plan.write(run);
@@ -214,14 +253,14 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& re
                                  "place; every file the run had put in place was taken back, and nothing outside "
                                  "the site was touched"};
             if (!run.changedMeanwhile().IsEmpty())
-                throw RunFailure{"'" + plan.shown(run.changedMeanwhile().toUtf8()) +
+                throw RunFailure{"'" + plan.shown(zynNativePath(run.changedMeanwhile().GetString())) +
                                  "' changed while the run worked on it (saved, replaced, or a file added or "
                                  "taken away); run it again to include the change"};
             if (!run.failedAt().IsEmpty())
-                throw RunFailure{"cannot put '" + plan.shown(run.failedAt().toUtf8()) + "' in place: " +
+                throw RunFailure{"cannot put '" + plan.shown(zynNativePath(run.failedAt().GetString())) + "' in place: " +
                                  zynFileErrorText(run.error() ? run.error() : EIO)};
             std::string why = "the files could not be put in place";
-            if (!run.refused().empty()) why = "'" + plan.shown(run.refused().back().toUtf8()) + "' could not be written";
+            if (!run.refused().empty()) why = "'" + plan.shown(zynNativePath(run.refused().back().GetString())) + "' could not be written";
             throw RunFailure{why};
         }
         plan.finishMadeFolders();
@@ -229,13 +268,13 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& re
         for (const auto& [path, what] : run.notKept()) {
             // Built by appending: gcc 12's optimiser warns falsely of overlap on "'" + a temporary.
             std::string note = "'";
-            note += plan.shown(path.toUtf8());
+            note += plan.shown(zynNativePath(path.GetString()));
             note += "' was replaced without ";
             note += what.toUtf8();
             report.notes.push_back(std::move(note));
         }
         // What the library declined to write for the run (a linked file it may not replace).
-        for (const CString& path : run.refused()) report.refused.push_back(plan.shown(path.toUtf8()) + ": not written");
+        for (const CString& path : run.refused()) report.refused.push_back(plan.shown(zynNativePath(path.GetString())) + ": not written");
     } catch (const RunFailure& failure) {
         run.discard();
         plan.removeMadeFolders();
@@ -259,7 +298,7 @@ bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CSt
         const std::string site = canonicalFolder(siteFolder, "site folder");
         const SiteLock lock(site);
         SiteRun plan(site, report, false, host);
-        clearKilledRuns(site, site, &plan, report);
+        clearKilledRuns(site, &plan, report);
         const std::string source = nameInSite(site, from);
         const std::string target = folderInSite(site, to);
         if (!isUnder(source, site)) throw RunFailure{"'" + source + "' is not inside the site"};
@@ -327,7 +366,8 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
         const std::string site = canonicalFolder(siteFolder, "site folder");
         const SiteLock lock(site);
         SiteRun plan(site, report, true, host);
-        clearKilledRuns(site, site, &plan, report);
+        // A copy writes nothing in the site: what killed runs left there is only left out.
+        leaveOutKilledRuns(site, plan, report);
         const std::string native = zynNativePath(dest.GetString());
         if (native.empty()) throw RunFailure{"no destination folder given"};
         std::error_code ec;
@@ -342,10 +382,11 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
         // The destination is locked as a site is, and what a killed copy left in it cleared:
         // a copy keeps its journal there, since it may not write in the site.
         std::optional<SiteLock> destLock;
+        bool finishedCopy = false;
         if (S_ISDIR(st.st_mode)) {
             destLock.emplace(target);
             // (Only its own folder: a copy into a folder is no run on what that folder holds.)
-            clearKilledRuns(site, target, nullptr, report);
+            finishedCopy = clearKilledRuns(target, nullptr, report, native);
             if (!fs::is_empty(target, ec) && !ec)
                 report.notes.push_back("the folder '" + native + "' holds files already: the copy joins them, and none "
                                        "of them is replaced");
@@ -383,7 +424,12 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
         std::optional<ZynRunJournal> journal;
         journal.emplace(target);
         const std::vector<CString> roots = {wide(target)};
-        const bool ok = land(plan, roots, report, !made.empty());
+        // The same copy again after one killed once its files were in place, which the
+        // clearing has just finished: the copy is whole, and nothing needs writing.
+        const std::string whole = finishedCopy ? "the copy in '" + native + "' is whole: the copy into it that was killed "
+                                                 "after it had put every file in place was finished just now; "
+                                               : std::string();
+        const bool ok = land(plan, roots, report, whole, !made.empty());
         journal.reset();
         if (!ok)
             unmake();

@@ -70,6 +70,11 @@ struct ZynSiteRunHost {
     // one that came meanwhile; the run then takes away what it made and answers false with
     // report.signal set, and the host lets the signal through. Empty: nothing stops a run.
     std::function<int()> stopSignal;
+    // The charset (a CodeConv code) a page is read in when it declares none and no charset
+    // reads its bytes (an undeclared page of Latin-1 letters): the user's word for such pages.
+    // Every other page is read in its own charset and keeps it. 0: such a page is listed as
+    // unreadable and travels byte for byte.
+    int undeclaredCharset = 0;
 };
 
 // Moves the folder `from` of the site at `siteFolder` to `to` (both inside the site; a

@@ -126,9 +126,95 @@ std::vector<std::string> SiteRun::foldersUnder(const std::string& folder) const 
     return under;
 }
 
+std::string SiteRun::leaveOutNamedBy(const std::string& journal) {
+    const ZynRunJournal::Contents contents = ZynRunJournal::contentsOf(parentOf(journal), fs::path(journal).filename().string());
+    const bool believed = contents.whyNot.empty();
+    const auto there = [](const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; };
+    const auto sameFile = [&there](const std::string& a, const std::string& b) {
+        struct stat x {}, y {};
+        return there(a, x) && there(b, y) && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+    };
+    struct stat st {};
+    LeftOutBy by{journal, believed, contents.landed, {}};
+    const auto leave = [&](const std::string& path) {
+        if (isUnder(path, site_) && leftOut_.insert(path).second) by.paths.push_back(path);
+    };
+    if (believed && contents.landing && !contents.landed) {
+        // A landing that was cut: each step taken is read backwards, as the next run on the
+        // folder will undo it. A replaced or removed file is its kept old name (the last one
+        // made for it) until that name is the file at its place again.
+        const auto keptFor = [&contents](const std::string& target) -> const std::string* {
+            for (auto it = contents.files.rbegin(); it != contents.files.rend(); ++it)
+                if (it->target == target && fs::path(it->path).filename().string().rfind(".old-", 0) == 0) return &it->path;
+            return nullptr;
+        };
+        for (const ZynRunJournal::Contents::Step& step : contents.steps) {
+            if (step.kind == 'W' || step.kind == 'X') {
+                const std::string* kept = keptFor(step.target);
+                if (!kept || !there(*kept, st) || sameFile(*kept, step.target)) continue;
+                standsFor_[*kept] = step.target;
+                if (there(step.target, st)) leave(step.target);
+            } else if (step.kind == 'N') {
+                if (there(step.target, st) && (!there(step.other, st) || sameFile(step.target, step.other)))
+                    leave(step.target);
+            } else if (step.kind == 'R') {
+                if (there(step.target, st) && !there(step.other, st)) standsFor_[step.target] = step.other;
+            }
+        }
+    }
+    for (const ZynRunJournal::Contents::Made& made : contents.files)
+        if (!standsFor_.count(made.path)) leave(made.path);
+    for (const std::string& folder : contents.landed ? contents.foldersToGo : contents.folders)
+        if (isUnder(folder, site_)) leftOutFolders_.insert(folder);
+    leftOutBy_.push_back(std::move(by));
+    return contents.whyNot;
+}
+
+void SiteRun::dropLeftOut() {
+    // Innermost first: a folder that held only an emptied folder is empty too.
+    std::vector<std::string> folders(leftOutFolders_.begin(), leftOutFolders_.end());
+    std::sort(folders.begin(), folders.end(), std::greater<>());
+    for (const std::string& folder : folders) {
+        const auto holds = [&folder](const auto& items) {
+            return std::any_of(items.begin(), items.end(), [&folder](const auto& item) { return isUnder(item.path, folder); });
+        };
+        if (holds(files_) || holds(links_) || holds(folders_)) continue;
+        std::erase_if(folders_, [&folder](const Folder& f) { return f.path == folder; });
+    }
+    // The folders that travel, looked up for each folder above a file left where it is.
+    std::unordered_set<std::string> travelling;
+    if (!keepsSource_ && !leftOutBy_.empty())
+        for (const Folder& folder : folders_)
+            if (folder.place != folder.path) travelling.insert(folder.path);
+    for (const LeftOutBy& by : leftOutBy_) {
+        if (by.paths.empty()) continue;
+        const std::string files = std::to_string(by.paths.size()) + (by.paths.size() == 1 ? " file" : " files");
+        if (keepsSource_) {
+            const std::string folder = parentOf(by.journal);
+            report_.notes.push_back(
+                by.believed ? "what a run on " + (folder == site_ ? std::string("this site") : "'" + shown(folder) + "'") +
+                                  " that was killed left (" + files + " its journal '" + shown(by.journal) +
+                                  "' names) is left out of the copy, which holds the site as it was " +
+                                  (by.landed ? "after" : "before") + " that run; the site is left as it is"
+                            : files + " that the run journal '" + shown(by.journal) + "' names, left alone, " +
+                                  (by.paths.size() == 1 ? "is" : "are") + " left out of the copy");
+            continue;
+        }
+        // A folder that would travel, holding what such a journal names, stays with it.
+        std::set<std::string> staying;
+        for (const std::string& path : by.paths)
+            for (std::string folder = parentOf(path); isUnder(folder, site_); folder = parentOf(folder))
+                if (travelling.count(folder)) staying.insert(folder);
+        for (const std::string& folder : staying)
+            report_.notes.push_back("the folder '" + shown(folder) + "' stays where it was, holding what the run " +
+                                    "journal '" + shown(by.journal) + "' names, which does not move");
+    }
+}
+
 void SiteRun::plan(const PlaceOfPath& placeOf) {
     if (!haveListing_) list();
     walk(placeOf);
+    dropLeftOut();
     sortByPath(files_);
     sortByPath(links_);
     sortByPath(folders_);
@@ -176,8 +262,13 @@ void SiteRun::walk(const PlaceOfPath& placeOf) {
             lastFolder = parent;
         }
         lastNames->push_back(name);
+        // What a killed run, or a journal left alone, names stays where it is.
+        if (leftOut_.count(path)) continue;
+        // A kept old name of a cut landing goes where the file it stands for goes.
+        const auto stands = standsFor_.find(path);
+        const std::string& as = stands == standsFor_.end() ? path : stands->second;
         const struct stat& st = entry.status;
-        const std::string place = normal(fs::path(placeOf(path)));
+        const std::string place = normal(fs::path(placeOf(as)));
         if (S_ISLNK(st.st_mode)) {
             std::string text(PATH_MAX, '\0');
             const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
@@ -193,8 +284,9 @@ void SiteRun::walk(const PlaceOfPath& placeOf) {
             listed_.try_emplace(path);
             folders_.push_back({path, place, st});
         } else {
-            const FileKind kind = S_ISREG(st.st_mode) ? kindOf(path) : FileKind::Special;
+            const FileKind kind = S_ISREG(st.st_mode) ? kindOf(as) : FileKind::Special;
             if (place != path) places_.emplace(path, place);
+            if (&as != &path) places_.emplace(as, place);
             files_.push_back({path, place, kind, st});
         }
     }

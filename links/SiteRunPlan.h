@@ -66,6 +66,13 @@ public:
     // met. Answers the folders below the site's own that hold a run's journal (in order),
     // which a run clears before it plans; after that it lists the tree again.
     std::vector<std::string> list();
+    // What the run journal at `journal` names is left where it is: the plan takes none of it,
+    // and a folder of it that would move stays (said in a note). A journal this user's run on
+    // that folder wrote (only a copy meets one: a move clears it first) is read as that run's
+    // undoing: a copy takes each file as it was before a landing that was cut, and none of the
+    // run's own files. Call it after the listing, before the plan. Answers why the journal is
+    // not believed, empty when it is.
+    std::string leaveOutNamedBy(const std::string& journal);
     // The folders the listing met under `folder`, each before the folders in it.
     std::vector<std::string> foldersUnder(const std::string& folder) const;
     // Lists the site's files, folders and links (from the listing, made now when there is
@@ -161,6 +168,24 @@ private:
     ZynSiteRunReport& report_;
     bool keepsSource_;
     const ZynSiteRunHost& host_;
+    // Drops the folders a killed run made (or emptied) that hold nothing the plan takes, and
+    // says what was left where it is.
+    void dropLeftOut();
+
+    // What journals of killed runs, or journals not believed, name (leaveOutNamedBy): paths
+    // the plan leaves where they are, folders it makes no copy of when nothing else is in
+    // them, the kept old names that stand for the file a cut landing replaced, and each
+    // journal with what it left out.
+    std::unordered_set<std::string> leftOut_;
+    std::unordered_set<std::string> leftOutFolders_;
+    std::unordered_map<std::string, std::string> standsFor_;
+    struct LeftOutBy {
+        std::string journal;
+        bool believed;
+        bool landed;  // the killed run had put every file in place
+        std::vector<std::string> paths;
+    };
+    std::vector<LeftOutBy> leftOutBy_;
     // What list() met, until the plan takes it, and the folders among it (all kept).
     std::vector<ZynWalkEntry> listing_;
     std::vector<ZynWalkFailure> listingFailures_;

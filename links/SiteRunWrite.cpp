@@ -8,8 +8,10 @@
 #include "editing/DomUtil.h"
 #include "links/LinkedXmlRewrite.h"
 #include "links/PageLinks.h"
+#include "links/SiteRunSettings.h"
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
+#include "platform/common/UnreadablePage.h"
 #include "platform/common/Url.h"
 #include "platform/css/CCSSStyleSheet.h"
 #include "platform/css/CssFileIO.h"
@@ -33,7 +35,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
+#include <memory>
+#include <optional>
 #include <system_error>
 
 namespace zynlinks {
@@ -247,25 +250,48 @@ CString SiteRun::placeOfTarget(const CString& target) {
 void SiteRun::writePage(ZynFileRun& run, const File& file) {
     const bool pageMoves = file.place != file.path;
     if (tookUnreadable(run, file, "page")) return;
-    CZynPageHost host(wide(file.path), wide(site_));
-    if (!host.load() || !host.getDocument() || !host.getDomUtil()) {
+    // UTF-32 text reads as a page of a few characters in another charset: refused, as its
+    // opening alone refuses it, before it is read.
+    std::string head;
+    if (zynReadFileHead(wide(file.path).GetString(), 4096, head) == 0 &&
+        ZynCharsetDetector::looksUtf32(head.data(), head.size())) {
+        report_.unreadable.push_back(shown(file.path) + ": " + zynUtf32Reason());
+        if (pageMoves) placeBytes(run, file);
+        return;
+    }
+    std::optional<CZynPageHost> page;
+    const auto load = [&] {
+        page.emplace(wide(file.path), wide(site_));
+        return page->load() && page->getDocument() && page->getDomUtil();
+    };
+    bool loaded = load();
+    std::unique_ptr<CodeConv> read = page->takeReadText();
+    if (!loaded && !page->docUtil().getLoadDeclarations().unread() && read &&
+        read->GetCharset() == CodeConv::CHARSET_NONE && host_.undeclaredCharset) {
+        // A page that declares no charset and that no charset reads is read in the one the
+        // user named for such pages; every other page is read in its own.
+        MappedFile bytes;
+        if (bytes.open(wide(file.path).GetString()) == 0 && zynUndeclaredText(bytes.getData(), bytes.getSize())) {
+            const UndeclaredCharset given(host_.undeclaredCharset);
+            loaded = load();
+            read = page->takeReadText();
+        }
+    }
+    CZynPageHost& host = *page;
+    if (!loaded) {
         // One page that is no text stops nothing: it travels byte for byte, and the report
-        // names it, since its links could not be followed.
-        const auto read = host.takeReadText();
+        // names it, since its links could not be followed. The reason is the one the page
+        // opened alone is refused with.
         const ZynDeclaredCharset& declared = host.docUtil().getLoadDeclarations();
-        std::string foreign;
-        if (!declared.unread() && read && read->GetCharset() == CodeConv::CHARSET_NONE) {
+        std::string why = "it could not be read as a page";
+        if (declared.unread()) {
+            why = zynUnreadDeclarationReason(zynUtf16ToUtf8(declared.name()));
+        } else if (read && read->GetCharset() == CodeConv::CHARSET_NONE) {
             MappedFile bytes;
             if (bytes.open(wide(file.path).GetString()) == 0)
-                foreign = ZynCharsetDetector::foreignCharset(bytes.getData(), bytes.getSize());
+                why = zynUndecodableReason(bytes.getData(), bytes.getSize(), ZynReadingHints::SiteRun);
         }
-        report_.unreadable.push_back(
-            shown(file.path) + ": " +
-            (declared.unread() ? "it declares " + zynUtf16ToUtf8(declared.name()) + ", a charset zynedit does not read"
-             : !foreign.empty() ? "its bytes are text in " + foreign + ", a charset zynedit does not read"
-             : read && read->GetCharset() == CodeConv::CHARSET_NONE
-                 ? std::string("no charset reads its bytes (binary data, or too many bytes valid in none)")
-                 : std::string("it could not be read as a page")));
+        report_.unreadable.push_back(shown(file.path) + ": " + why);
         if (pageMoves) placeBytes(run, file);
         return;
     }
@@ -293,17 +319,24 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         if (pageMoves) placeBytes(run, file);
         return;
     }
+    // What the opening changed (errors corrected, the HEAD dressed, an XHTML page formatted)
+    // is written with the links: the page's source as opened, against its bytes as read.
+    bool changedOnOpening = false;
+    if (host.foundCharset() != CodeConv::CHARSET_EMPTY) {
+        MappedFile bytes;
+        CodeConv again;
+        // Read as the load read it: the places of a character at two codes marked as the
+        // tree writes them.
+        again.SetMarkCodePlaces(true);
+        if (bytes.open(wide(file.path).GetString()) == 0 &&
+            again.Import(bytes.getData(), static_cast<unsigned long>(bytes.getSize()), host.foundCharset(), false))
+            changedOnOpening = std::u16string_view(again.GetText(), again.GetLength()) !=
+                               std::u16string_view(before.GetString(), std::size_t(before.GetLength()));
+    }
     needFoldersFor(file.path, file.place);
     ZynPageFileSave request;
     request.path = wide(file.place);
     ZynPageFileSaved result;
-    std::string head;
-    {
-        std::ifstream in(file.path, std::ios::binary);
-        char bytes[3] = {};
-        in.read(bytes, 3);
-        head.assign(bytes, size_t(in.gcount()));
-    }
     // UTF-8's byte-order mark or UTF-16's in either order: the page keeps it.
     const bool marked = head == "\xEF\xBB\xBF" || head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0;
     if (!zynSavePageFile(host, request, marked, result)) {
@@ -318,13 +351,17 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         throw RunFailure{why};
     }
     if (pageMoves) keepModeOf(file);
+    // What the save rewrote in the HEAD (a charset declared for text it could not tell
+    // otherwise), in the words of a page's own save.
+    for (const std::string& note : result.notes) report_.notes.push_back("'" + shown(file.place) + "' " + note);
     // Written anew at its place, the page leaves its other names with the old bytes.
     if (pageMoves && !keepsSource_ && file.status.st_nlink > 1)
         report_.notes.push_back("'" + shown(file.path) + "' was moved without its other hard links (written anew for "
                                 "its new place, the file they name keeps the page as it was)");
     report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(pointed) +
                                 (pointed == 1 ? " link to a moved file" : " links to moved files") +
-                                (pageMoves ? ", written for its new place)" : ")"));
+                                (pageMoves ? ", written for its new place" : "") +
+                                (changedOnOpening ? "; also changed on opening: error correction, HEAD dressing)" : ")"));
 }
 
 // A style sheet: its url() and @import references are pointed at the new places, and written
@@ -497,7 +534,7 @@ void SiteRun::write(ZynFileRun& run) {
             break;
         }
         if (run.failed()) {
-            const std::string where = shown(run.refused().empty() ? file.place : run.refused().back().toUtf8());
+            const std::string where = shown(run.refused().empty() ? file.place : zynNativePath(run.refused().back().GetString()));
             throw RunFailure{"cannot write '" + where + "': outside the site and the destination"};
         }
         stopWhenAsked();

@@ -44,7 +44,11 @@ void CliFileOutput::flush() {
     while (left > 0) {
         const ssize_t n = ::write(fd_, p, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // a closed or full output: what is left is dropped, as a stream would
+        if (n <= 0) {
+            // A closed or full output: what is left is dropped, and the first error kept.
+            if (error_ == 0) error_ = n < 0 ? errno : ENOSPC;
+            break;
+        }
         p += n;
         left -= static_cast<std::size_t>(n);
     }

@@ -36,6 +36,9 @@ public:
 
     // Hands what is held on to where it goes.
     virtual void flush() {}
+    // The system's error number of the first write that could not be done (a full disk, a
+    // closed file), after a flush; 0 when every byte went out.
+    virtual int writeError() const { return 0; }
 
 protected:
     virtual void write(const char* bytes, std::size_t length) = 0;
@@ -56,6 +59,7 @@ public:
     CliFileOutput& operator=(const CliFileOutput&) = delete;
 
     void flush() override;
+    int writeError() const override { return error_; }
 
 protected:
     void write(const char* bytes, std::size_t length) override;
@@ -64,6 +68,7 @@ private:
     int fd_;
     CliOutput* before_;
     std::string held_;
+    int error_ = 0;
 };
 
 // Output into a std::ostream.
@@ -71,6 +76,7 @@ class CliStreamOutput : public CliOutput {
 public:
     explicit CliStreamOutput(std::ostream& stream) : stream_(stream) {}
     void flush() override;
+    int writeError() const override;
 
 protected:
     void write(const char* bytes, std::size_t length) override;

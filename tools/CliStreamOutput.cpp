@@ -3,6 +3,7 @@
 #include "tools/CliOutput.h"
 #include "tools/Commands.h"
 
+#include <cerrno>
 #include <ostream>
 
 namespace zynedit {
@@ -12,6 +13,8 @@ void CliStreamOutput::write(const char* bytes, std::size_t length) {
 }
 
 void CliStreamOutput::flush() { stream_.flush(); }
+
+int CliStreamOutput::writeError() const { return stream_.fail() ? EIO : 0; }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool exiting) {
     CliStreamOutput printed(out), errors(err);

@@ -3,6 +3,8 @@
 // command prints of what it changed in the page's source.
 #pragma once
 
+#include "platform/common/UnreadablePage.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +22,7 @@ int charsetFromName(std::string_view name);
 // A charset's name as a line names it, and a place in a text: platform/common/ReportText.h.
 // The charsets zynedit reads and writes, for the lines that tell a page's charset is none
 // of them.
-inline constexpr const char* kCharsetsRead =
-    "UTF-8, UTF-16, Shift_JIS, EUC-JP, ISO-2022-JP, GB18030 and windows-1252 (ISO-8859-1, US-ASCII)";
+inline constexpr const char* kCharsetsRead = kZynCharsetsRead;
 
 // The English text of a parse error (a DOMError code and the tag or attribute it names):
 // the command line speaks English, the library's own texts are for its dialogs.

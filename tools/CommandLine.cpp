@@ -67,7 +67,8 @@ const char* const kHelpAfterCommands =
     "Settings (anywhere on the line):\n"
     "  --site DIR                 the site's folder (default: PAGE's folder)\n"
     "  --input-charset NAME       read PAGE in NAME instead of detecting its charset (or\n"
-    "                             the one it declares)\n"
+    "                             the one it declares); in a site run, only the pages\n"
+    "                             that declare no charset and whose bytes tell none\n"
     "  --charset-meta             a page without a Content-Type META gets one when saved\n"
     "  --answer WORD              answer the next message box: yes, no, ok, cancel, retry,\n"
     "                             ignore or abort (repeatable; default: its default button)\n"
@@ -254,6 +255,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
     SaveRequest defaults;
     std::size_t lastSaveIndex = 0;
     bool anySave = false;
+    // The first save setting given (a site-wide run takes none).
+    std::string saveSetting;
 
     bool optionsEnded = false;  // after "--" every word is the page
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -305,6 +308,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         std::string v, w;
         Step step;
         step.name = name;
+        if (saveSetting.empty() && (name == "charset" || name == "newline" || name == "bom" || name == "no-bom" ||
+                                    name == "replace-invalid" || name == "charset-meta" || name == "copy-files"))
+            saveSetting = arg;
 
         if (const CommandRow* command = findCommand(name)) {
             step.command = command;
@@ -420,6 +426,11 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         }
         if (!line.page.empty() || !line.steps.empty()) {
             error = "a site-wide run takes no page and no page commands";
+            return false;
+        }
+        if (!saveSetting.empty()) {
+            error = "a site-wide run takes no " + saveSetting +
+                    ": each page it rewrites keeps its own charset, line ends, byte-order mark and declarations";
             return false;
         }
         return true;

@@ -13,6 +13,7 @@
 #include "platform/dom/Serializer.h"
 #include "platform/dom/UndoLog.h"
 #include "platform/common/PathFunctions.h"
+#include "platform/common/UnreadablePage.h"
 #include "platform/common/Url.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileRun.h"
@@ -65,75 +66,20 @@ constexpr std::size_t kIllFormedListed = 20;
 // NUL bytes of one page listed when it is opened; the rest are counted.
 constexpr std::size_t kNulsListed = 20;
 
-// What --replace-invalid does to the reading, for the lines that suggest it.
-constexpr const char* kReplaceHint = "--replace-invalid reads each ill-formed sequence as U+FFFD";
-
-// The count with " byte sequence is" or " byte sequences are" after it.
-std::string sequencesAre(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " byte sequence is" : " byte sequences are");
-}
-
 // The charset a page's bytes declare (its XML declaration or a META), as written; empty
 // when they declare none.
 std::string declaredName(const char* bytes, std::size_t length) {
     return toUtf8(ZynDeclaredCharset::ofBytes(bytes, length).name());
 }
 
-// The refusal of UTF-32 text, which is no binary data.
-std::string utf32Reason() {
-    return std::string("it is UTF-32 text, which zynedit does not read (it reads ") + kCharsetsRead +
-           "); convert it to UTF-8 first";
-}
-
-// The refusal of a page that declares a charset zynedit does not read.
-std::string unreadDeclarationReason(const std::string& declared) {
-    return "it declares " + declared + ", a charset zynedit does not read (it reads " + kCharsetsRead +
-           "); convert it to UTF-8 first";
-}
-
-// Why no charset reads the page at path, in the words of a refusal: binary data or text in a
-// charset zynedit does not read, or what the page declares and how far its bytes are from
-// it, and what reads it. `replacing`: --replace-invalid was given, and is not suggested again.
+// Why no charset reads the page at path, in the words of a refusal (platform/common/
+// UnreadablePage.h). `replacing`: --replace-invalid was given, and is not suggested again.
 std::string undecodableReason(const std::string& path, bool replacing) {
     MappedFile file;
     if (file.open(zynFromNativePath(path).GetString()) != 0)
         return "no charset could be found for its bytes; --input-charset can name one";
-    const char* bytes = file.getData();
-    const std::size_t size = file.getSize();
-    if (ZynCharsetDetector::looksUtf32(bytes, size)) return utf32Reason();
-    if (ZynCharsetDetector::looksBinary(bytes, size)) return "it holds binary data, not a page";
-    const ZynDeclaredCharset declarations = ZynDeclaredCharset::ofBytes(bytes, size);
-    const std::string declared = toUtf8(declarations.name());
-    // windows-1252 gives every byte a character: whether the page is in it only its reader knows.
-    const std::string latin = "; --input-charset windows-1252 reads it if it is Latin-1 (Western European) text";
-    if (declared.empty()) {
-        const std::string foreign = ZynCharsetDetector::foreignCharset(bytes, size);
-        if (!foreign.empty())
-            return "it declares no charset, and its bytes are text in " + foreign +
-                   ", a charset zynedit does not read (it reads " + kCharsetsRead + "); convert it to UTF-8 first (iconv -f " +
-                   foreign + " -t UTF-8)";
-        // Bytes A1-DF alone are Shift_JIS's half-width katakana as much as Latin-1 letters.
-        const bool halfWidthKana = std::all_of(bytes, bytes + size, [](char c) {
-            const auto b = static_cast<unsigned char>(c);
-            return b < 0x80 || (b >= 0xA1 && b <= 0xDF);
-        });
-        return "its charset cannot be told from its bytes, and it declares none" +
-               (halfWidthKana ? std::string("; --input-charset Shift_JIS reads it if it is Japanese (half-width katakana)")
-                              : std::string()) +
-               latin +
-               "; a page in a charset zynedit does not read (windows-1251, ISO-8859-7, KOI8-R...) is to be converted "
-               "to UTF-8 first";
-    }
-    if (declarations.unread()) return unreadDeclarationReason(declared);
-    const int code = charsetFromName(declared);
-    std::u16string text;
-    int invalid = 0;
-    std::size_t bom = 0;
-    if (ZynCharsetDetector::bomCharset(bytes, size, &bom) != code) bom = 0;
-    ZynCharsetCodec::decode(code, bytes + bom, size - bom, text, &invalid);
-    return "it declares " + declared + ", but " + sequencesAre(std::size_t(invalid)) + " not valid " +
-           zynCharsetLabel(code) + " and no other charset could be told from its content" + latin +
-           (replacing ? std::string() : std::string("; ") + kReplaceHint);
+    return zynUndecodableReason(file.getData(), file.getSize(),
+                                replacing ? ZynReadingHints::PageReplacing : ZynReadingHints::Page);
 }
 
 using Failure = CommandFailure;
@@ -355,7 +301,7 @@ void Runner::readPage() {
     readWithBom_ = head.compare(0, 3, "\xEF\xBB\xBF") == 0 || head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0;
     // UTF-32 starts like UTF-16, or reads as text with a NUL in every other character.
     if (ZynCharsetDetector::looksUtf32(head.data(), head.size()))
-        throw Failure{name + utf32Reason()};
+        throw Failure{name + zynUtf32Reason()};
     // The page's strings and buffers take a little more than twice its size from the heap,
     // which a page of a megabyte or more grows through thousands of faults: that much is
     // made ready at once. A smaller page's few hundred are not worth the memory a guess
@@ -386,7 +332,7 @@ void Runner::openPage() {
     if (!loaded) {
         // A page declaring a charset zynedit does not read is never read as another one.
         const ZynDeclaredCharset& declarations = host_->docUtil().getLoadDeclarations();
-        if (declarations.unread()) throw Failure{name + unreadDeclarationReason(toUtf8(declarations.name()))};
+        if (declarations.unread()) throw Failure{name + zynUnreadDeclarationReason(toUtf8(declarations.name()))};
         // A page is text in some charset; bytes that are none are refused by the load.
         if (readConverter_ && readConverter_->GetCharset() == CodeConv::CHARSET_NONE)
             throw Failure{name + undecodableReason(line_.page, line_.settings.replaceInvalid)};
@@ -578,20 +524,20 @@ void Runner::finishOpening(bool asRead) {
     if (replacedOnReading) keptPlaces = replacedPlaces(charset, kept);
     else if (invalid > 0) keptPlaces = illFormedPlaces(readText_, kIllFormedListed, kept);
     if (invalid > 0 && !replacedOnReading && (kept == 0 || !CodeConv::FewIllFormed(invalid, readLength_))) {
-        const std::string what = sequencesAre(std::size_t(invalid)) + " not valid " + zynCharsetLabel(charset);
+        const std::string what = zynSequencesAre(std::size_t(invalid)) + " not valid " + zynCharsetLabel(charset);
         if (line_.settings.inputCharset)
-            throw Failure{name + what + ": the page is not in " + zynCharsetLabel(charset) + " (" + kReplaceHint + ")"};
+            throw Failure{name + what + ": the page is not in " + zynCharsetLabel(charset) + " (" + kZynReplaceHint + ")"};
         const std::string declared = declaredInPage();
         std::string says;
         if (!declared.empty())
             says = charsetFromName(declared) == charset ? ", the charset it declares" : "; it declares " + declared;
-        throw Failure{name + what + says + " (--input-charset can name another; " + kReplaceHint + ")"};
+        throw Failure{name + what + says + " (--input-charset can name another; " + kZynReplaceHint + ")"};
     }
 
     out_ << "  charset: " << zynCharsetLabel(charset) << howRead(charset)
          << ", newline: " << newlineLabel(host_->foundNewline()) << "\n";
     if (replacedOnReading) {
-        out_ << "  ill-formed: " << sequencesAre(std::size_t(invalid)) << " not valid " << zynCharsetLabel(charset)
+        out_ << "  ill-formed: " << zynSequencesAre(std::size_t(invalid)) << " not valid " << zynCharsetLabel(charset)
              << ", each read as U+FFFD (--replace-invalid)\n";
         for (const std::string& place : keptPlaces) out_ << "    " << place << "\n";
         if (kept > keptPlaces.size()) out_ << "    ... (" << kept - keptPlaces.size() << " more bytes)\n";
@@ -1027,6 +973,7 @@ int Runner::runSite() {
     holdEndingSignals();
     ZynSiteRunHost host;
     host.stopSignal = heldEndingSignal;
+    host.undeclaredCharset = line_.settings.inputCharset;
     if (!line_.moveFrom.empty()) {
         out_ << "move: " << line_.moveFrom << " to " << line_.moveTo << " in " << line_.site << "\n";
         done = zynMoveSiteFolder(site, zynFromNativePath(line_.moveFrom), zynFromNativePath(line_.moveTo), report, host);
@@ -1067,6 +1014,15 @@ int run(const std::vector<std::string>& args, CliOutput& out, CliOutput& err, bo
         };
         try {
             const int status = runner.run();
+            // What was done is only done for the user who can read it: a report that could not
+            // be written whole (a full disk under a redirection) fails the run's status.
+            out.flush();
+            if (const int error = out.writeError()) {
+                err << "zynedit: the report could not be written to the standard output (" << zynFileErrorText(error)
+                    << "); what it reports was done\n";
+                endHeldSignal();
+                return kExitFailed;
+            }
             endHeldSignal();
             return status;
         } catch (const Failure& failure) {

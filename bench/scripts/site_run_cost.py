@@ -11,9 +11,11 @@ before the runs, none deleted before the benchmark ends):
               zynedit --site SITE --move docs --to archive/docs
               zynedit --site SITE --copy-site DEST
   links     a page holding N links to one picture, in the site's top folder; it is moved into
-            a subfolder (every link is rewritten), saved under a name in that subfolder, and
-            saved as it is (the plain save the others are held against):
+            a subfolder (every link is rewritten), the site is copied (every link is left as
+            written), and the page is saved under a name in that subfolder and saved as it is
+            (the plain save the others are held against):
               zynedit --site SITE --move index.html --to sub/index.html
+              zynedit --site SITE --copy-site DEST
               zynedit SITE/index.html --save-as SITE/sub/i.html
               zynedit SITE/index.html --save
 
@@ -159,6 +161,8 @@ def main():
             cpu, links_met = measure_sizes("links", links, make_links_site, lambda n: [
                 ("move", f"move a page of {n} links into sub/",
                  lambda s, d: [zynedit, "--site", s, "--move", "index.html", "--to", "sub/index.html"]),
+                ("copy", f"copy the site of a page of {n} links",
+                 lambda s, d: [zynedit, "--site", s, "--copy-site", d]),
                 ("save-as", "save it as sub/i.html",
                  lambda s, d: [zynedit, os.path.join(s, "index.html"), "--save-as", os.path.join(s, "sub", "i.html")]),
                 ("save", "save it as it is", lambda s, d: [zynedit, os.path.join(s, "index.html"), "--save"]),

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <spawn.h>
@@ -45,9 +46,11 @@ bool ZynChildProcess::start(const CString& program, const std::vector<CString>& 
     args.reserve(arguments.size() + 1);
     args.push_back(path);
     for (const CString& a : arguments) {
-        std::string bytes = a.toUtf8();
         // An argument cannot hold a null byte: it would silently cut the argument short.
-        if (bytes.find('\0') != std::string::npos) return false;
+        if (std::u16string_view(a.GetString(), std::size_t(a.GetLength())).find(u'\0') != std::u16string_view::npos)
+            return false;
+        // A file name given as an argument is handed over as its own bytes, as the program's is.
+        std::string bytes = zynNativePath(a.GetString());
         args.push_back(std::move(bytes));
     }
     std::vector<char*> argv;

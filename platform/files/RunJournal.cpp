@@ -389,3 +389,46 @@ std::vector<ZynRunJournal::Cleared> ZynRunJournal::clearLeftovers(const std::str
     }
     return cleared;
 }
+
+bool ZynRunJournal::isRunMadeName(const std::string& name) { return isTemporaryName(name) || isMadeName(name, "old"); }
+
+ZynRunJournal::Contents ZynRunJournal::contentsOf(const std::string& folder, const std::string& name) {
+    Contents contents;
+    const Root root(folder);
+    Journal journal;
+    contents.whyNot = root.open() ? read(root, name, journal)
+                                  : "its folder cannot be opened (" + zynFileErrorText(errno) + ")";
+    if (contents.whyNot.empty()) {
+        for (const Journal::Made& made : journal.files) contents.files.push_back({made.path, made.target});
+        for (const Journal::Step& step : journal.steps) contents.steps.push_back({step.kind, step.target, step.other});
+        for (const Journal::Folder& made : journal.folders) contents.folders.push_back(made.path);
+        for (const Journal::Folder& emptied : journal.foldersToGo) contents.foldersToGo.push_back(emptied.path);
+        contents.landing = journal.landing;
+        contents.landed = journal.landed;
+        return contents;
+    }
+    // Not believed: only the run's own names it holds are told, to be left where they are.
+    const Fd fd(::open((folder + "/" + name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestJournal)
+        return contents;
+    std::string text(std::size_t(st.st_size), '\0');
+    std::size_t got = 0;
+    for (ssize_t n; got < text.size() && ((n = ::read(fd.get(), text.data() + got, text.size() - got)) > 0 ||
+                                          (n < 0 && errno == EINTR));)
+        if (n > 0) got += std::size_t(n);
+    text.resize(got);
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::vector<std::string> fields = fieldsOf(text.substr(start, end - start));
+        start = end + 1;
+        const std::string& kind = fields[0];
+        if (fields.size() != 3) continue;
+        // A file line names the made file, then its target; a step its target, then the made file.
+        if (kind == "F" && isRunMadeName(nameOf(fields[1]))) contents.files.push_back({fields[1], fields[2]});
+        else if ((kind == "W" || kind == "N") && isRunMadeName(nameOf(fields[2])))
+            contents.files.push_back({fields[2], fields[1]});
+    }
+    return contents;
+}

@@ -79,6 +79,29 @@ public:
     // Whether name is a journal's ("." + "zyn-run-" and six letters).
     static bool isJournalName(const std::string& name);
 
+    // What the journal `name` in `folder` says, read without acting on it: a copy of the site
+    // takes none of what a killed run left, and a run leaves where it is what a journal it
+    // does not believe names. A journal not believed (whyNot says why) tells only the run's
+    // own names it holds (files), never a step to take.
+    struct Contents {
+        std::string whyNot;  // empty: this user's run on that folder wrote it
+        struct Made {
+            std::string path, target;  // a temporary file or a kept old name, and its file
+        };
+        std::vector<Made> files;
+        struct Step {
+            char kind;  // Step's letters: W, N, R, X
+            std::string target, other;
+        };
+        std::vector<Step> steps;
+        std::vector<std::string> folders, foldersToGo;  // made; emptied, to go once landed
+        bool landing = false, landed = false;
+    };
+    static Contents contentsOf(const std::string& folder, const std::string& name);
+    // Whether name is one a run makes for its own files (".tmp-", ".carry-", ".old-" and six
+    // letters).
+    static bool isRunMadeName(const std::string& name);
+
 private:
     void note(const std::string& line);
     static void noteLine(char kind, const std::vector<std::string>& fields);

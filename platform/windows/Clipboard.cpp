@@ -1,5 +1,7 @@
 #include "platform/windows/Clipboard.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "platform/windows/ProcessState.h"
@@ -87,3 +89,36 @@ HWND GetClipboardOwner() { return board().owner; }
 HWND GetOpenClipboardWindow() { return board().open ? board().opener : nullptr; }
 
 UINT RegisterClipboardFormat(LPCTSTR name) { return RegisterWindowMessage(name); }
+
+bool zynPutClipboardText(HWND owner, const CString& text) {
+    if (!OpenClipboard(owner)) return false;
+    bool put = false;
+    if (EmptyClipboard()) {
+        const SIZE_T bytes = (static_cast<SIZE_T>(text.GetLength()) + 1) * sizeof(char16_t);
+        if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+            if (void* data = GlobalLock(block)) {
+                std::memcpy(data, text.GetString(), bytes - sizeof(char16_t));
+                GlobalUnlock(block);
+                put = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+            }
+            if (!put) GlobalFree(block);
+        }
+    }
+    CloseClipboard();
+    return put;
+}
+
+std::optional<CString> zynClipboardText(HWND reader) {
+    if (!OpenClipboard(reader)) return std::nullopt;
+    std::optional<CString> text;
+    HGLOBAL block = GetClipboardData(CF_UNICODETEXT);
+    if (const auto* units = block ? static_cast<const char16_t*>(GlobalLock(block)) : nullptr) {
+        // Another program's block need not end in a NUL: it is read no further than its size.
+        const SIZE_T count = GlobalSize(block) / sizeof(char16_t);
+        const char16_t* end = std::find(units, units + count, u'\0');
+        text = CString(units, static_cast<int>(end - units));
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return text;
+}

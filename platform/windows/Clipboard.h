@@ -2,8 +2,11 @@
 // memory blocks under format ids and closes it; any reader opens it to take copies out.
 #pragma once
 
+#include "platform/windows/CString.h"
 #include "platform/windows/GlobalMemory.h"
 #include "platform/windows/Handles.h"
+
+#include <optional>
 
 using CLIPFORMAT = WORD;
 
@@ -33,3 +36,11 @@ HWND GetOpenClipboardWindow();
 // The id of a named format, at or above 0xC000, the same for the same name (case ignored);
 // 0 for an empty name. Formats and window messages share one table of names.
 UINT RegisterClipboardFormat(LPCTSTR name);
+
+// Text as CF_UNICODETEXT, the form every text field copies and pastes.
+// Puts text on the clipboard in place of everything on it, `owner` (null allowed) becoming
+// its owner; false when another window holds the clipboard open or memory runs out.
+bool zynPutClipboardText(HWND owner, const CString& text);
+// The clipboard's CF_UNICODETEXT up to its first NUL (or the block's end, for a block that
+// lacks one); nothing when the clipboard holds no text or another window holds it open.
+std::optional<CString> zynClipboardText(HWND reader);

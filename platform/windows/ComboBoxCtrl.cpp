@@ -1,10 +1,12 @@
 #include "platform/windows/ComboBoxCtrl.h"
 
+#include "platform/windows/EditCtrl.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/PaintDC.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/Services.h"
 #include "platform/windows/StringItemList.h"
+#include "platform/windows/TextFieldEditing.h"
 #include "platform/windows/WindowRecord.h"
 
 #include <algorithm>
@@ -30,9 +32,8 @@ struct ComboModel : ZynStringItemList<Item> {
     int droppedWidth = 0;
     bool extendedUi = false;
     CImageList* images = nullptr;
-    // The edit field's selection (the caret at selEnd).
-    int selStart = 0;
-    int selEnd = 0;
+    // The edit field: its selection, the keys, the clipboard and undo.
+    ZynTextField field;
 };
 CString& windowText(const CWnd* w) {
     static CString none;
@@ -78,20 +79,14 @@ ComboHit hitTest(CWnd* w, const ComboModel& m, const CPoint& p, bool listShown) 
     return hit;
 }
 
-// The edit field's character nearest to x (in the window's coordinates), measured in the
-// box's own font as the field is drawn: its text starts four pixels in.
+// The edit field's place between whole characters nearest to x (in the window's
+// coordinates), measured in the box's own font as the field is drawn: its text starts four
+// pixels in.
 int charAt(CWnd* w, const CString& text, int x) {
     CClientDC dc(w);
     zynSelectWindowFont(dc, w);
-    int best = 0, bestDistance = std::abs(x - 4);
-    for (int i = 1; i <= text.GetLength(); ++i) {
-        const int distance = std::abs(x - 4 - static_cast<int>(dc.GetTextExtent(text.Left(i)).cx));
-        if (distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    return zynNearestCharBoundary(text, 0, text.GetLength(), x,
+                                  [&](int at) { return 4 + static_cast<int>(dc.GetTextExtent(text.Left(at)).cx); });
 }
 }  // namespace
 
@@ -125,8 +120,8 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m.current = m.valid(i) ? i : -1;
         // The field shows the selected item's text.
         windowText(this) = m.current >= 0 ? m.items[static_cast<size_t>(m.current)].text : CString();
-        m.selStart = 0;
-        m.selEnd = windowText(this).GetLength();
+        m.field.textReplaced(windowText(this));
+        m.field.selectAll(windowText(this));
         Invalidate();
     };
     const bool simple = (GetStyle() & 0x3) == CBS_SIMPLE;
@@ -142,21 +137,17 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m.dropped) closeList(false);
         else SendMessage(CB_SHOWDROPDOWN, TRUE);
     };
-    // Replaces the edit field's selection as typing does; the parent hears of the change.
-    auto replaceSelection = [&](const CString& with) {
-        CString& t = windowText(this);
-        const int a = std::clamp(std::min(m.selStart, m.selEnd), 0, t.GetLength());
-        const int b = std::clamp(std::max(m.selStart, m.selEnd), 0, t.GetLength());
-        CString insert = with;
-        if (m.limit > 0) insert = insert.Left(std::max(0, m.limit - (t.GetLength() - (b - a))));
-        if (insert.IsEmpty() && a == b) return;
-        t = t.Left(a) + insert + t.Mid(b);
-        m.selStart = m.selEnd = a + insert.GetLength();
-        Invalidate();
+    // What the edit field did: the parent hears of a change of its text.
+    auto told = [&](const ZynFieldChange& c) {
+        if (c.refused) MessageBeep(0);
+        if (c.textChanged || c.selectionMoved) Invalidate();
+        if (!c.textChanged) return;
         HWND self = m_hWnd;
         zynNotify(CBN_EDITUPDATE);
         if (IsWindow(self)) zynNotify(CBN_EDITCHANGE);
     };
+    ZynFieldRules fieldRules;
+    fieldRules.limit = m.limit;
     bool removedCurrent = false;
     if (const std::optional<LRESULT> answered = m.answer(kMessages, message, wParam, lParam, (GetStyle() & CBS_SORT) != 0, hasStrings, removedCurrent)) {
         // The field shows no item once its item is gone (and is emptied with the list).
@@ -209,7 +200,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return m.extendedUi;
     case CB_GETEDITSEL: {
         if (fixed) return CB_ERR;
-        const int a = std::min(m.selStart, m.selEnd), b = std::max(m.selStart, m.selEnd);
+        const int a = m.field.selectionStart(), b = m.field.selectionEnd();
         if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(a);
         if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(b);
         return MAKELRESULT(static_cast<WORD>(a), static_cast<WORD>(b));
@@ -220,12 +211,9 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         const int a = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam)));
         const int b = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lParam)));
         // A start of -1 takes the selection away; an end of -1 runs to the text's end.
-        if (a < 0) {
-            m.selStart = m.selEnd = std::clamp(m.selEnd, 0, length);
-            return TRUE;
-        }
-        m.selStart = std::clamp(a, 0, length);
-        m.selEnd = b < 0 ? length : std::clamp(b, 0, length);
+        if (a < 0) m.field.select(windowText(this), m.field.caret(), m.field.caret());
+        else m.field.select(windowText(this), a, b < 0 ? length : b);
+        Invalidate();
         return TRUE;
     }
     case WM_SETTEXT: {
@@ -236,31 +224,30 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return found >= 0;
         }
         CString t = text(lParam);
-        if (m.limit > 0) t = t.Left(m.limit);
+        if (m.limit > 0) t = t.Left(zynWholeCharsWithin(t, m.limit));
         windowText(this) = t;
-        m.selStart = 0;
-        m.selEnd = t.GetLength();
+        m.field.textReplaced(t);
+        m.field.selectAll(t);
         Invalidate();
         return TRUE;
     }
-    case WM_CHAR: {
-        if (fixed) return 0;
-        const char16_t ch = static_cast<char16_t>(wParam);
-        if (ch == 0x01) {
-            // Ctrl+A: the whole field, so that what is typed next replaces it.
-            m.selStart = 0;
-            m.selEnd = windowText(this).GetLength();
-            Invalidate();
-            return 0;
-        }
-        if (ch == 0x08) {
-            if (m.selStart == m.selEnd && m.selEnd > 0) m.selStart = m.selEnd - 1;
-            replaceSelection(CString());
-            return 0;
-        }
-        if (ch < 0x20) return 0;
-        replaceSelection(CString(ch));
+    case WM_CHAR:
+        if (!fixed) told(m.field.character(windowText(this), fieldRules, static_cast<char16_t>(wParam), m_hWnd));
         return 0;
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO: {
+        if (fixed) return 0;
+        CString& t = windowText(this);
+        const bool couldUndo = m.field.canUndo();
+        told(message == WM_CUT    ? m.field.cut(t, fieldRules, m_hWnd)
+             : message == WM_COPY ? m.field.copy(t, fieldRules, m_hWnd)
+             : message == WM_PASTE ? m.field.paste(t, fieldRules, m_hWnd)
+             : message == WM_CLEAR ? m.field.clear(t, fieldRules)
+                                   : m.field.undo(t, fieldRules));
+        return message == WM_UNDO && couldUndo ? TRUE : FALSE;
     }
     case WM_SYSKEYDOWN:
         // Alt+Down or Alt+Up opens or closes the list.
@@ -283,18 +270,10 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             SendMessage(CB_SHOWDROPDOWN, TRUE);
             return 0;
         }
-        if (!fixed && (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_HOME || wParam == VK_END || wParam == VK_DELETE)) {
-            // The edit field's caret.
-            const int length = windowText(this).GetLength();
-            int caret = std::clamp(m.selEnd, 0, length);
-            if (wParam == VK_DELETE) {
-                if (m.selStart == m.selEnd && caret < length) m.selEnd = caret + 1;
-                replaceSelection(CString());
-                return 0;
-            }
-            caret = wParam == VK_LEFT ? std::max(0, caret - 1) : wParam == VK_RIGHT ? std::min(length, caret + 1) : wParam == VK_HOME ? 0 : length;
-            if (GetKeyState(VK_SHIFT) >= 0) m.selStart = caret;
-            m.selEnd = caret;
+        if (!fixed && ZynTextField::takesKey(static_cast<UINT>(wParam))) {
+            // The edit field's caret, Delete and the clipboard keys.
+            told(m.field.key(windowText(this), fieldRules, static_cast<UINT>(wParam), GetKeyState(VK_SHIFT) < 0,
+                             GetKeyState(VK_CONTROL) < 0, m_hWnd));
             return 0;
         }
         if (count == 0 || (wParam != VK_DOWN && wParam != VK_UP)) return 0;
@@ -343,7 +322,8 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             SendMessage(CB_SHOWDROPDOWN, TRUE);
             return 0;
         }
-        m.selStart = m.selEnd = charAt(this, windowText(this), p.x);
+        const int at = charAt(this, windowText(this), p.x);
+        m.field.select(windowText(this), at, at);
         Invalidate();
         return 0;
     }
@@ -358,8 +338,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m.dropped && reinterpret_cast<HWND>(lParam) != m_hWnd) closeList(false);
         return CWnd::DefWindowProc(message, wParam, lParam);
     case WM_SETFOCUS:
-        m.selStart = 0;
-        m.selEnd = windowText(this).GetLength();
+        m.field.selectAll(windowText(this));
         zynNotify(CBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS: {
@@ -390,7 +369,8 @@ bool CComboBox::zynApplyStep(const ZynStep& s) {
         ZynDispatchScope scope;
         windowText(this) = s.text;
         ComboModel& m = zynModel<ComboModel>();
-        m.selStart = m.selEnd = s.text.GetLength();
+        m.field.textReplaced(s.text);
+        m.field.select(s.text, s.text.GetLength(), s.text.GetLength());
         zynNotify(CBN_EDITUPDATE);
         zynNotify(CBN_EDITCHANGE);
         return true;

@@ -6,6 +6,7 @@
 #include "platform/windows/CDC.h"
 #include "platform/windows/ScrollBarParts.h"
 #include "platform/windows/Services.h"
+#include "platform/windows/TextFieldEditing.h"
 
 #include <algorithm>
 #include <vector>
@@ -175,7 +176,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         auto* buffer = reinterpret_cast<char16_t*>(lParam);
         int room = static_cast<int>(wParam);
         if (!buffer || room <= 0) return 0;
-        int n = std::min(room - 1, w->text.GetLength());
+        // A buffer too small ends before a pair rather than inside it.
+        int n = zynWholeCharsWithin(w->text, room - 1);
         std::copy_n(w->text.GetString(), n, buffer);
         buffer[n] = 0;
         return n;

@@ -2,6 +2,7 @@
 
 #include "platform/windows/Script.h"
 #include "platform/windows/Services.h"
+#include "platform/windows/TextFieldEditing.h"
 #include "platform/windows/WindowRecord.h"
 
 #include <algorithm>
@@ -11,13 +12,10 @@ IMPLEMENT_DYNAMIC(CEdit, CWnd)
 namespace {
 
 struct EditModel {
-    int selStart = 0;
-    int selEnd = 0;
+    ZynTextField field;  // the selection, typing, the keys, the clipboard and undo
     int limit = 30000;
     bool modified = false;
     char16_t passwordChar = 0;
-    CString undoText;
-    bool canUndo = false;
 };
 
 CString& textOf(const CWnd* w) {
@@ -71,50 +69,41 @@ int CEdit::GetLine(int index, LPTSTR buffer, int maxLength) const {
 
 LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     EditModel& m = zynModel<EditModel>();
+    ZynTextField& field = m.field;
     CString& text = textOf(this);
     int length = text.GetLength();
-    auto clampSel = [&] {
-        m.selStart = std::clamp(m.selStart, 0, text.GetLength());
-        m.selEnd = std::clamp(m.selEnd, 0, text.GetLength());
-    };
     auto notify = [&](UINT code) {
         if (CWnd* p = GetParent())
             p->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), static_cast<WORD>(code)), reinterpret_cast<LPARAM>(m_hWnd));
     };
-    // Replaces the selection as typing would; false when nothing could change.
-    auto replace = [&](const CString& with, bool byUser) {
-        if (byUser && (GetStyle() & ES_READONLY)) {
-            MessageBeep(0);
-            return false;
-        }
-        int a = std::min(m.selStart, m.selEnd), b = std::max(m.selStart, m.selEnd);
-        CString insert = with;
-        int room = m.limit - (text.GetLength() - (b - a));
-        if (insert.GetLength() > room) {
-            insert = insert.Left(std::max(room, 0));
-            notify(EN_MAXTEXT);
-            if (insert.IsEmpty() && a == b) return false;
-        }
-        if (GetStyle() & ES_UPPERCASE) insert.MakeUpper();
-        if (GetStyle() & ES_LOWERCASE) insert.MakeLower();
-        m.undoText = text;
-        m.canUndo = true;
-        text = text.Left(a) + insert + text.Mid(b);
-        m.selStart = m.selEnd = a + insert.GetLength();
-        m.modified = true;
-        Invalidate();
+    const DWORD style = GetStyle();
+    ZynFieldRules rules;
+    rules.limit = m.limit;
+    rules.readOnly = (style & ES_READONLY) != 0;
+    rules.password = (style & ES_PASSWORD) || m.passwordChar;
+    rules.digitsOnly = (style & ES_NUMBER) != 0;
+    rules.multiline = (style & ES_MULTILINE) != 0;
+    rules.upperCase = (style & ES_UPPERCASE) != 0;
+    rules.lowerCase = (style & ES_LOWERCASE) != 0;
+    // What the field did, told as the platform's edit tells it.
+    auto told = [&](const ZynFieldChange& c) {
         HWND self = m_hWnd;
+        if (c.refused) MessageBeep(0);
+        if (c.full) notify(EN_MAXTEXT);
+        if (!IsWindow(self)) return;
+        if (c.textChanged || c.selectionMoved) Invalidate();
+        if (!c.textChanged) return;
+        m.modified = true;
         notify(EN_UPDATE);
         if (IsWindow(self)) notify(EN_CHANGE);
-        return true;
     };
     switch (message) {
     case WM_SETTEXT: {
         CString now = reinterpret_cast<LPCTSTR>(lParam) ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
-        text = now.Left(std::max(m.limit, now.GetLength()));
-        m.selStart = m.selEnd = 0;
+        text = now;
+        field.select(text, 0, 0);
+        field.textReplaced(text);
         m.modified = false;
-        m.canUndo = false;
         Invalidate();
         HWND self = m_hWnd;
         notify(EN_UPDATE);
@@ -125,25 +114,21 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         int a = static_cast<int>(static_cast<std::intptr_t>(wParam));
         int b = static_cast<int>(lParam);
         if (a == -1) {
-            m.selStart = m.selEnd = std::max(m.selStart, m.selEnd);
+            field.select(text, field.selectionEnd(), field.selectionEnd());
             return 0;
         }
         if (a < 0 || b < 0) b = length;
         if (a < -1) a = 0;
-        m.selStart = a;
-        m.selEnd = b;
-        if (m.selStart > m.selEnd) std::swap(m.selStart, m.selEnd);
-        clampSel();
+        field.select(text, std::min(a, b), std::max(a, b));
+        Invalidate();
         return 0;
     }
     case EM_GETSEL:
-        clampSel();
-        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(m.selStart);
-        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(m.selEnd);
-        return MAKELRESULT(static_cast<WORD>(m.selStart), static_cast<WORD>(m.selEnd));
+        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(field.selectionStart());
+        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(field.selectionEnd());
+        return MAKELRESULT(static_cast<WORD>(field.selectionStart()), static_cast<WORD>(field.selectionEnd()));
     case EM_REPLACESEL:
-        clampSel();
-        replace(reinterpret_cast<LPCTSTR>(lParam) ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString(), false);
+        told(field.replaceSelection(text, rules, reinterpret_cast<LPCTSTR>(lParam) ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString()));
         return 0;
     case EM_LIMITTEXT:
         m.limit = wParam == 0 ? 0x7FFFFFFE : static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE));
@@ -164,36 +149,43 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_GETPASSWORDCHAR:
         return m.passwordChar;
     case EM_CANUNDO:
-        return m.canUndo;
+        return field.canUndo();
     case EM_UNDO:
     case WM_UNDO: {
-        if (!m.canUndo) return FALSE;
-        CString previous = m.undoText;
-        m.undoText = text;
-        text = previous;
-        m.selStart = m.selEnd = text.GetLength();
-        notify(EN_CHANGE);
+        if (!field.canUndo()) return FALSE;
+        // A program's undo goes through in a read-only field too.
+        ZynFieldRules any = rules;
+        any.readOnly = false;
+        told(field.undo(text, any));
         return TRUE;
     }
     case EM_EMPTYUNDOBUFFER:
-        m.canUndo = false;
+        field.forgetUndo();
         return 0;
     case WM_CLEAR:
-        clampSel();
-        if (m.selStart != m.selEnd) replace(CString(), true);
+        told(field.clear(text, rules));
+        return 0;
+    case WM_CUT:
+        told(field.cut(text, rules, m_hWnd));
+        return 0;
+    case WM_COPY:
+        told(field.copy(text, rules, m_hWnd));
+        return 0;
+    case WM_PASTE:
+        told(field.paste(text, rules, m_hWnd));
         return 0;
     case EM_GETLINECOUNT:
         return (GetStyle() & ES_MULTILINE) ? static_cast<LRESULT>(lineStarts(text).size()) : 1;
     case EM_LINEFROMCHAR: {
         if (!(GetStyle() & ES_MULTILINE)) return 0;
         int pos = static_cast<int>(static_cast<std::intptr_t>(wParam));
-        if (pos < 0) pos = std::min(m.selStart, m.selEnd);
+        if (pos < 0) pos = field.selectionStart();
         return lineOf(lineStarts(text), std::clamp(pos, 0, length));
     }
     case EM_LINEINDEX: {
         auto starts = lineStarts(text);
         int line = static_cast<int>(static_cast<std::intptr_t>(wParam));
-        if (line < 0) line = lineOf(starts, std::min(m.selStart, m.selEnd));
+        if (line < 0) line = lineOf(starts, field.selectionStart());
         if (!(GetStyle() & ES_MULTILINE)) return line == 0 ? 0 : -1;
         return line < static_cast<int>(starts.size()) ? starts[static_cast<size_t>(line)] : -1;
     }
@@ -212,8 +204,11 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         int line = static_cast<int>(wParam);
         if (!(GetStyle() & ES_MULTILINE)) line = 0;
         if (line < 0 || line >= static_cast<int>(starts.size())) return 0;
-        int n = std::min(room, lineLength(text, starts, line));
-        std::copy_n(text.GetString() + starts[static_cast<size_t>(line)], n, buffer);
+        const int start = starts[static_cast<size_t>(line)];
+        // A buffer too small ends before a pair rather than inside it.
+        const CString whole = text.Mid(start, lineLength(text, starts, line));
+        const int n = zynWholeCharsWithin(whole, room);
+        std::copy_n(whole.GetString(), n, buffer);
         return n;
     }
     case EM_POSFROMCHAR: {
@@ -230,8 +225,10 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         CPoint p = zynPointFromLParam(lParam);
         auto starts = lineStarts(text);
         int line = std::clamp(p.y / ZYN_EDIT_LINE_HEIGHT, 0, static_cast<int>(starts.size()) - 1);
-        int column = std::clamp((p.x - 1 + ZYN_EDIT_CHAR_WIDTH / 2) / ZYN_EDIT_CHAR_WIDTH, 0, lineLength(text, starts, line));
-        int pos = starts[static_cast<size_t>(line)] + column;
+        // The nearest place between whole characters: a pair is one glyph, two units wide.
+        const int start = starts[static_cast<size_t>(line)];
+        const int pos = zynNearestCharBoundary(text, start, start + lineLength(text, starts, line), p.x,
+                                               [&](int at) { return 1 + (at - start) * ZYN_EDIT_CHAR_WIDTH; });
         return MAKELRESULT(static_cast<WORD>(pos), static_cast<WORD>(line));
     }
     case WM_GETDLGCODE: {
@@ -241,46 +238,13 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             code |= DLGC_WANTALLKEYS;
         return code;
     }
-    case WM_CHAR: {
-        clampSel();
-        char16_t ch = static_cast<char16_t>(wParam);
-        if (ch == 0x08) {
-            if (m.selStart == m.selEnd && m.selStart > 0) --m.selStart;
-            if (m.selStart != m.selEnd) replace(CString(), true);
-            return 0;
-        }
-        if (ch == u'\r') {
-            if (GetStyle() & ES_MULTILINE) replace(CString(u"\r\n"), true);
-            return 0;
-        }
-        if (ch < 0x20 && ch != u'\t') return 0;
-        if ((GetStyle() & ES_NUMBER) && (ch < u'0' || ch > u'9')) {
-            MessageBeep(0);
-            return 0;
-        }
-        replace(CString(ch), true);
+    case WM_CHAR:
+        told(field.character(text, rules, static_cast<char16_t>(wParam), m_hWnd));
         return 0;
-    }
-    case WM_KEYDOWN: {
-        clampSel();
-        bool shift = GetKeyState(VK_SHIFT) < 0;
-        int caret = m.selEnd;
-        switch (wParam) {
-        case VK_LEFT: caret = std::max(0, caret - 1); break;
-        case VK_RIGHT: caret = std::min(length, caret + 1); break;
-        case VK_HOME: caret = 0; break;
-        case VK_END: caret = length; break;
-        case VK_DELETE:
-            if (m.selStart == m.selEnd && m.selEnd < length) ++m.selEnd;
-            if (m.selStart != m.selEnd) replace(CString(), true);
-            return 0;
-        default:
-            return 0;
-        }
-        if (!shift) m.selStart = caret;
-        m.selEnd = caret;
+    case WM_KEYDOWN:
+        if (!ZynTextField::takesKey(static_cast<UINT>(wParam))) return 0;
+        told(field.key(text, rules, static_cast<UINT>(wParam), GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, m_hWnd));
         return 0;
-    }
     case WM_SETFOCUS:
         notify(EN_SETFOCUS);
         return 0;
@@ -290,7 +254,9 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: {
         SetFocus();
         LRESULT at = SendMessage(EM_CHARFROMPOS, 0, lParam);
-        m.selStart = m.selEnd = LOWORD(static_cast<std::uintptr_t>(at));
+        const int pos = LOWORD(static_cast<std::uintptr_t>(at));
+        field.select(text, pos, pos);
+        Invalidate();
         return 0;
     }
     default:

@@ -1,7 +1,7 @@
-// CEdit: a text box as a data model: text, selection, limit, read-only, modified flag,
-// typing and the caret keys, lines of a multi-line edit and character positions with the
-// dialog font's fixed metrics (6 pixels a character, 13 a line). Every change of the text
-// sends EN_CHANGE to the parent, SetWindowText's too.
+// CEdit: a text box as a data model: text, limit, read-only, modified flag; its selection,
+// keys, clipboard and undo are a ZynTextField's (a surrogate pair one character to them all);
+// lines of a multi-line edit and positions with the dialog font's fixed metrics (6 pixels a
+// UTF-16 unit, 13 a line). Every change of the text sends EN_CHANGE, SetWindowText's too.
 #pragma once
 
 #include "platform/windows/Wnd.h"

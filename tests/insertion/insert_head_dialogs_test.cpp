@@ -8,6 +8,7 @@
 #include "insertion/ZynInsertTitleDialog.h"
 
 #include "platform/common/VykCommon.h"
+#include "platform/windows/Clipboard.h"
 #include "platform/windows/EditCtrl.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
@@ -234,6 +235,52 @@ TEST_F(HeadDialogs, BaseWithoutFramesOffersTheFourLabels) {
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(count, 4u);
     EXPECT_TRUE(dlg.m_strTarget.IsEmpty());
+}
+
+// An address pasted as a person pastes it, by the keys of the field: what OK returns.
+TEST_F(HeadDialogs, BaseTakesAnAddressAndATargetPastedByTheKeys) {
+    const UINT address = CZynInsertBaseDialog::kAddressId, target = CZynInsertBaseDialog::kTargetListId;
+    struct Case {
+        const char* label;
+        const char16_t* board;  // the clipboard's text before the dialog opens
+        std::function<void(ZynScriptBuilder&)> steps;
+        CString href, target;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl+V in the address, the copied line end dropped", u"http://example.com/base/\r\n",
+         [&](ZynScriptBuilder& s) { s.clickIn(address, CPoint(4, 4)).key('V', ZYN_CONTROL); }, u"http://example.com/base/", u""},
+        {"Shift+Insert over a typed address", u"https://例え.jp/🍣/",
+         [&](ZynScriptBuilder& s) {
+             s.clickIn(address, CPoint(4, 4)).chars(u"http://old/").key('A', ZYN_CONTROL).key(VK_INSERT, ZYN_SHIFT);
+         },
+         u"https://例え.jp/🍣/", u""},
+        {"a target pasted into the target's field", u"content",
+         [&](ZynScriptBuilder& s) { s.clickIn(target, CPoint(12, 8)).key('V', ZYN_CONTROL); }, u"", u"content"},
+        {"an address cut from the target's field and pasted into the address", nullptr,
+         [&](ZynScriptBuilder& s) {
+             s.clickIn(target, CPoint(12, 8)).chars(u"http://example.com/").key('A', ZYN_CONTROL).key('X', ZYN_CONTROL);
+             s.wait(2000).clickIn(address, CPoint(4, 4)).key('V', ZYN_CONTROL);
+         },
+         u"http://example.com/", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ZynProcessState::resetAll();
+        CString error;
+        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error));
+        if (c.board) {
+            ASSERT_TRUE(zynPutClipboardText(nullptr, c.board));
+        }
+        CZynInsertBaseDialog dlg(nullptr);
+        ZynScriptBuilder steps = ZynScript::when(CZynInsertBaseDialog::IDD);
+        c.steps(steps);
+        steps.ok();
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(ZynScript::unapplied().IsEmpty()) << ZynScript::unapplied()[0].toUtf8();
+        EXPECT_EQ(dlg.m_strHref.toUtf8(), c.href.toUtf8());
+        EXPECT_EQ(dlg.m_strTarget.toUtf8(), c.target.toUtf8());
+        ZynScript::clear();
+    }
 }
 
 // ---- Comment -------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/dom/ElementIDDef.h"
 #include "platform/domutil/VozAdoUtHead.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/Clipboard.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
@@ -155,6 +156,17 @@ TEST_F(KeywordsDialog, ATypedCommaSplitsTheKeywordInTheListAsInThePage) {
         .ok();
     ASSERT_TRUE(runPage());
     EXPECT_EQ(keywords(), (Words{u"alpha", u"緑茶", u"番茶", u"ほうじ茶", u"玉露", u"煎茶"}));
+    EXPECT_TRUE(ZynScript::unapplied().IsEmpty());
+}
+
+// A keyword list copied elsewhere and pasted by Ctrl+V over the keyword field's text (the
+// selected keyword), as a person pastes it: OK adds its keywords, a second OK writes them.
+TEST_F(KeywordsDialog, AKeywordListPastedByTheKeysIsAdded) {
+    load(u"<html><head><meta name=\"keywords\" content=\"alpha\"></head><body><p>x</p></body></html>");
+    ASSERT_TRUE(zynPutClipboardText(nullptr, u"ほうじ茶、玉露,🍣"));
+    ZynScript::when(Dlg::IDD_PAGE).clickIn(Dlg::kKeywordId, CPoint(4, 4)).key('A', ZYN_CONTROL).key('V', ZYN_CONTROL).ok().ok();
+    ASSERT_TRUE(runPage());
+    EXPECT_EQ(keywords(), (Words{u"alpha", u"ほうじ茶", u"玉露", u"🍣"}));
     EXPECT_TRUE(ZynScript::unapplied().IsEmpty());
 }
 

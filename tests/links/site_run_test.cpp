@@ -4,6 +4,10 @@
 // was and name the file.
 #include "links/SiteRun.h"
 
+#include "platform/common/CodeConv.h"
+#include "platform/css/CCSSBaseEngineer.h"
+#include "platform/toolkit/Engineers.h"
+
 #include "support/SmallSite.h"
 #include "support/TreeSnapshot.h"
 #include "support/UnattendedHost.h"
@@ -111,6 +115,34 @@ TEST_F(SiteRunTest, ACopyOfTheSiteIsTheSiteEntryForEntry) {
     EXPECT_EQ(joinedLines(zynSiteRunLines(report, true)), expected);
     EXPECT_EQ(zyntest::treeSnapshot(site()), before);
     EXPECT_EQ(zyntest::treeSnapshot(dir / "copy"), before);
+}
+
+// What a run sets for itself while it works (ill-formed bytes kept, a CSS engineer to read the
+// pages' style data, pages read in their own charsets) is the host's again after it, whether the
+// host had an engineer of its own or none, and whether the run landed or failed.
+TEST_F(SiteRunTest, TheHostsOwnSettingsAreAsTheyWereAfterARun) {
+    CZynAppEngineer* app = CZynAppEngineer::getInstance();
+    ASSERT_NE(app, nullptr);
+    for (const bool hostEngineer : {false, true}) {
+        for (const bool lands : {true, false}) {
+            SCOPED_TRACE(std::string(hostEngineer ? "the host's engineer" : "no engineer") + (lands ? ", landed" : ", failed"));
+            fs::remove_all(dir / "copy");
+            CodeConv::SetKeepIllFormedBytes(false);
+            if (hostEngineer) CCSSBaseEngineer::getInstance(true);
+            else CCSSBaseEngineer::destroyInstance();
+            CCSSBaseEngineer* const engineer = CCSSBaseEngineer::getInstance(false);
+            app->inputCharset = CodeConv::CHARSET_WINDOWS1252;
+            ZynSiteRunReport report;
+            // Copied into the site itself, the run fails after it has set itself up.
+            EXPECT_EQ(zynCopySite(wide(site()), wide(lands ? dir / "copy" : site() / "copy"), report), lands)
+                << report.error;
+            EXPECT_FALSE(CodeConv::GetKeepIllFormedBytes());
+            EXPECT_EQ(CCSSBaseEngineer::getInstance(false), engineer);
+            EXPECT_EQ(app->inputCharset, CodeConv::CHARSET_WINDOWS1252);
+        }
+    }
+    CCSSBaseEngineer::destroyInstance();
+    app->inputCharset = 0;
 }
 
 // A run that fails part of the way, after it read and wrote some of the files: the site is as

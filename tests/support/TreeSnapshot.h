@@ -48,6 +48,22 @@ inline std::map<std::string, std::string> treeSnapshot(const std::filesystem::pa
     return tree;
 }
 
+// Takes a scratch tree away whatever a test left in it: folders it made read-only or
+// unreadable (which a user other than root cannot empty) get their owner's permissions back
+// first, links are never followed. False when something stays.
+inline bool removeTree(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    struct stat st {};
+    if (::lstat(root.c_str(), &st) != 0) return true;
+    if (S_ISDIR(st.st_mode)) {
+        ::chmod(root.c_str(), (st.st_mode & 07777) | S_IRWXU);
+        for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) removeTree(it->path());
+    }
+    fs::remove_all(root, ec);
+    return !ec && ::lstat(root.c_str(), &st) != 0;
+}
+
 // Lines as one text, each ended by a newline: a run's report as printed.
 inline std::string joinedLines(const std::vector<std::string>& lines) {
     std::string all;

@@ -4,6 +4,7 @@
 
 #include "platform/common/CodeConv.h"
 #include "platform/windows/CString.h"
+#include "support/TreeSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -75,11 +76,11 @@ protected:
         dir = fs::temp_directory_path() /
               ("zynedit_cli_" + std::to_string(::getpid()) + "_" +
                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        zyntest::removeTree(dir);
         fs::create_directories(dir);
     }
     void TearDown() override {
-        fs::remove_all(dir);
+        EXPECT_TRUE(zyntest::removeTree(dir)) << "the scratch folder " << dir << " could not be taken away";
         // Run against the shipped program, these tests are counted as tests of the program.
         const char* shipped = std::getenv("ZYNEDIT_UNDER_TEST");
         if (shipped && *shipped && !IsSkipped()) {

@@ -91,6 +91,8 @@ TEST_F(CliTest, WhyAFileCannotBeWrittenIsTold) {
     const std::string page = "<html><head><title>t</title></head><body><p>x</p></body></html>\n";
     write("in.html", page);
     write("afile", "not a folder");
+    // A name whose bytes are not UTF-8 is looked at as itself.
+    write("old\xE9", "not a folder");
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -101,6 +103,8 @@ TEST_F(CliTest, WhyAFileCannotBeWrittenIsTold) {
          "cannot write 'afile/out.html': 'afile' is a file, not a folder"},
         {"deeper under a file", {"in.html", "--save-as", "afile/sub/out.html"}, {},
          "'afile' is a file, not a folder"},
+        {"a file of a Latin-1 name", {"in.html", "--save-as", "old\xE9/out.html"}, {},
+         "cannot write 'old\xE9/out.html': 'old\xE9' is a file, not a folder"},
         {"a missing folder", {"in.html", "--save-as", "none/out.html"}, {}, "the folder "},
         {"a full disk", {"in.html", "--save-as", "out.html"},
          {"LD_PRELOAD=" ZYN_FULL_DISK, "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"},

@@ -337,8 +337,8 @@ TEST_F(CliSiteTest, SymbolicLinksTravelAsLinksAndKeepReachingTheirFiles) {
 }
 
 // A page that cannot be read (binary bytes) stops no run: it travels byte for byte, is named
-// with the reason, and the run's status (3) and last line say its links were not checked.
-// The readable pages come out as they do without it.
+// with the reason its opening alone gives, and the run's status (3) and last line say its links
+// were not checked. The readable pages come out as they do without it.
 TEST_F(CliSiteTest, AnUnreadablePageTravelsUnchangedAndIsNamed) {
     std::string binary;
     unsigned state = 12345;
@@ -346,6 +346,12 @@ TEST_F(CliSiteTest, AnUnreadablePageTravelsUnchangedAndIsNamed) {
         state = state * 1103515245u + 12345u;
         binary += char((state >> 16) & 0xFF);
     }
+    write("alone.html", binary);
+    const RunResult alone = run({"alone.html"});
+    const std::string opening = "zynedit: cannot open 'alone.html': ";
+    ASSERT_EQ(alone.err.rfind(opening, 0), 0u) << alone.err;
+    const std::string reason = alone.err.substr(opening.size(), alone.err.size() - opening.size() - 1);
+    EXPECT_EQ(reason, "it holds binary data, not a page");
     for (bool copying : {false, true}) {
         SCOPED_TRACE(copying ? "copy" : "move");
         fs::remove_all(site());
@@ -368,8 +374,7 @@ TEST_F(CliSiteTest, AnUnreadablePageTravelsUnchangedAndIsNamed) {
         EXPECT_EQ(read(fs::relative(root / (copying ? "news/old.html" : "archive/2024/old.html"), dir).string()), binary);
         EXPECT_EQ(read(fs::relative(root / "about/bin.html", dir).string()), binary);
         for (const char* name : {"news/old.html", "about/bin.html"})
-            EXPECT_NE(result.out.find(std::string("unreadable: ") + name + ": no charset reads its bytes"),
-                      std::string::npos)
+            EXPECT_NE(result.out.find(std::string("unreadable: ") + name + ": " + reason + "\n"), std::string::npos)
                 << name << "\n" << result.out;
         const std::string last = result.out.substr(result.out.rfind('\n', result.out.size() - 2) + 1);
         EXPECT_NE(last.find("links in 2 pages that could not be read were not checked"), std::string::npos) << last;

@@ -33,7 +33,9 @@ constexpr uid_t kUnprivileged = 65534;
 // Every entry under a folder (hidden ones too, links not followed) with its bytes, or its kind.
 std::map<std::string, std::string> snapshot(const fs::path& root) {
     std::map<std::string, std::string> entries;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    // A folder this user may not read is named with what it is; only root sees inside it.
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied);
+         it != fs::recursive_directory_iterator(); ++it) {
         const std::string name = fs::relative(it->path(), root).string();
         const fs::file_status status = it->symlink_status();
         if (fs::is_symlink(status)) {
@@ -108,10 +110,14 @@ protected:
     }
 
     void TearDown() override {
-        // Folders and files made unreadable for the test are given back first.
+        unlockAll();
+        CliTest::TearDown();
+    }
+    // Folders and files made unreadable for the test are given back.
+    void unlockAll() {
         std::error_code ec;
         for (const fs::path& path : locked_) fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        CliTest::TearDown();
+        locked_.clear();
     }
     void lock(const std::string& name, mode_t mode) {
         locked_.push_back(site() / name);
@@ -148,6 +154,7 @@ TEST_F(CliSiteWalkTest, AFolderThatCannotBeReadStopsTheRunOrIsListed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        unlockAll();
         fs::remove_all(site());
         fs::remove_all(dir / "copy");
         asUser = 0;

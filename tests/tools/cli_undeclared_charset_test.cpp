@@ -235,15 +235,18 @@ TEST_F(CliTest, ALabelBrowsersDoNotKnowIsIgnoredAsTheyIgnoreIt) {
 }
 
 // A site run copies such a page byte for byte and names its charset among the pages it could
-// not read.
+// not read, in the words its opening alone gives.
 TEST_F(CliTest, ASiteRunNamesTheCharsetOfAPageItCannotRead) {
     const std::string korean = icuEncoded("EUC-KR", undeclaredPage("기상청은 내일 전국에 비가 내릴 것으로 예보했습니다."));
     write("site/ko.html", korean);
     write("site/index.html", "<html><body><a href=\"ko.html\">k</a></body></html>\n");
+    const RunResult alone = run({"site/ko.html"});
+    const std::string opening = "zynedit: cannot open 'site/ko.html': ";
+    ASSERT_EQ(alone.err.rfind(opening, 0), 0u) << alone.err;
+    const std::string reason = alone.err.substr(opening.size(), alone.err.size() - opening.size() - 1);
+    EXPECT_NE(reason.find("its bytes are text in EUC-KR, a charset zynedit does not read"), std::string::npos) << reason;
     const RunResult result = run({"--site", "site", "--copy-site", "copy"});
     EXPECT_EQ(result.status, 3) << result.err;
-    EXPECT_NE(result.out.find("unreadable: ko.html: its bytes are text in EUC-KR, a charset zynedit does not read"),
-              std::string::npos)
-        << result.out;
+    EXPECT_NE(result.out.find("unreadable: ko.html: " + reason + "\n"), std::string::npos) << result.out;
     EXPECT_EQ(read("copy/ko.html"), korean);
 }

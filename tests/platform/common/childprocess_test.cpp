@@ -2,6 +2,7 @@
 // arrive as given, and a child that runs too long is ended. The program is the tests' own
 // stand-in (tests/checking/standin).
 #include "platform/common/ChildProcess.h"
+#include "platform/files/FileStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,14 @@ TEST_F(ChildProcessTest, ArgumentsArriveApart) {
     EXPECT_FALSE(child.isRunning());
     EXPECT_EQ(args(), "3\n3:a b\n0:\n6:\"q\" \\x\n");
     EXPECT_EQ(child.wait(0), ZynChildProcess::NOT_STARTED);
+}
+
+// A file name whose bytes are not UTF-8 (an old Latin-1 name) is handed over as those bytes.
+TEST_F(ChildProcessTest, AFileNameArrivesAsItsOwnBytes) {
+    ZynChildProcess child;
+    ASSERT_TRUE(child.start(standin(), {zynFromNativePath("/tmp/caf\xE9.html")}));
+    EXPECT_EQ(child.wait(20000), ZynChildProcess::EXITED);
+    EXPECT_EQ(args(), "1\n14:/tmp/caf\xE9.html\n");
 }
 
 TEST_F(ChildProcessTest, OnlyAnExecutableByFullPathStarts) {
