@@ -188,7 +188,8 @@ void SiteRun::placeBytes(ZynFileRun& run, const File& file) {
     errno = 0;
     if (!ZynCopyFile(wide(file.path).GetString(), wide(file.place).GetString(), 1, 0))
         throw RunFailure{"cannot write '" + shown(file.place) + "': " + zynFileErrorText(errno ? errno : EIO)};
-    keepModeOf(file);
+    // The copy has the mode already; a moved file its owner too.
+    if (!keepsSource_) keepModeOf(file);
 }
 
 // A file written anew for its place (a page or sheet rewritten, a copy) gets the mode of the

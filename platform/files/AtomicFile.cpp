@@ -285,10 +285,13 @@ bool CZynAtomicFile::write(const void* data, std::size_t size) {
 }
 
 bool CZynAtomicFile::keepAttributesOf(const std::string& source, unsigned what) {
-    if (fd_ < 0 || failed_) return false;
     struct stat st {};
-    if (::stat(source.c_str(), &st) != 0) return false;
-    return keepFrom(fd_, source, st, what) == 0;
+    return ::stat(source.c_str(), &st) == 0 && keepAttributesOf(source, st, what);
+}
+
+bool CZynAtomicFile::keepAttributesOf(const std::string& source, const struct stat& status, unsigned what) {
+    if (fd_ < 0 || failed_) return false;
+    return keepFrom(fd_, source, status, what) == 0;
 }
 
 bool CZynAtomicFile::setPermissions(unsigned mode) {

@@ -33,9 +33,12 @@ BOOL ZynCopyFile(const char16_t* from, const char16_t* to, int failIfExists, int
     std::string src = zynNativePath(from);
     std::string dst = zynNativePath(to);
     if (src.empty() || dst.empty()) return FALSE;
-    if (sameFile(src, dst)) return failIfExists ? FALSE : TRUE;
-    ZynFileStatus status;
-    if (!zyn_stat(from, &status) || !status.isRegular) return FALSE;
+    // The source's status read once (a site's copy copies thousands of files).
+    struct stat st {}, at {};
+    if (::stat(src.c_str(), &st) != 0) return FALSE;
+    if (::stat(dst.c_str(), &at) == 0 && at.st_dev == st.st_dev && at.st_ino == st.st_ino)
+        return failIfExists ? FALSE : TRUE;
+    if (!S_ISREG(st.st_mode)) return FALSE;
     MappedFile source;
     if (source.open(from, 0) != 0) return FALSE;
     CZynAtomicFile target{CString(to)};
@@ -44,7 +47,7 @@ BOOL ZynCopyFile(const char16_t* from, const char16_t* to, int failIfExists, int
     // where the target appears only at the run's commit).
     unsigned keep = CZynAtomicFile::KeepMode | CZynAtomicFile::KeepTimes;
     if (flags & ZYN_COPY_KEEP_OWNER) keep |= CZynAtomicFile::KeepOwner;
-    target.keepAttributesOf(src, keep);
+    target.keepAttributesOf(src, st, keep);
     return target.commit(!failIfExists) ? TRUE : FALSE;
 }
 
