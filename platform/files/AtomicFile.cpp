@@ -230,7 +230,8 @@ bool CZynAtomicFile::open() {
     // Made exclusively (O_EXCL), so never through a link, and owner-only until it has the
     // replaced file's permissions.
     const std::string made = zynMakeBeside(target_, "tmp", [&](const std::string& path) {
-        fd_ = ::openat(held, held == AT_FDCWD ? path.c_str() : nameOf(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        constexpr int kFlags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC;
+        fd_ = held == AT_FDCWD ? ::open(path.c_str(), kFlags, 0600) : ::openat(held, nameOf(path).c_str(), kFlags, 0600);
         return fd_ < 0 ? errno : 0;
     }, mark_);
     if (made.empty()) {

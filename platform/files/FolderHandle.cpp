@@ -135,9 +135,15 @@ ZynHeldFolders::ZynHeldFolders(const std::vector<std::string>& roots) {
 }
 
 const ZynRootedFolder* ZynHeldFolders::rootOf(const std::string& folder) const {
-    // The first root that holds it (the roots given come before the top folder).
-    for (const ZynRootedFolder& root : roots_)
-        if (root.open() && (folder == root.path() || root.holds(folder))) return &root;
+    // The first root that holds it (the roots given come before the top folder); each name
+    // on the way is looked at as it is opened.
+    for (const ZynRootedFolder& root : roots_) {
+        if (!root.open()) continue;
+        const std::string& top = root.path();
+        if (folder == top) return &root;
+        const std::size_t head = top == "/" ? 0 : top.size();
+        if (folder.size() > head + 1 && folder.compare(0, head, top, 0, head) == 0 && folder[head] == '/') return &root;
+    }
     return nullptr;
 }
 
@@ -157,9 +163,15 @@ int ZynHeldFolders::open(const std::string& folder) {
         found->second.used = ++uses_;
         return found->second.fd.get();
     }
+    // A plain name only: ".." would lead out of the root.
+    const std::string name = zynNameOfPath(folder);
+    if (name.empty() || name == "." || name == "..") {
+        errno = EINVAL;
+        return -1;
+    }
     const int parent = open(zynFolderOfPath(folder));
     if (parent < 0) return -1;
-    ZynFd fd(::openat(parent, zynNameOfPath(folder).c_str(), kFolderFlags));
+    ZynFd fd(::openat(parent, name.c_str(), kFolderFlags));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
         if (errno == ELOOP || errno == ENOTDIR) noteSwapped(folder);
