@@ -85,8 +85,8 @@ public:
     // names it). The handle stays the run's: never closed by the caller, and valid until
     // more folders than the run may hold were asked for since (a few, at the least).
     int holder(const std::string& path, std::string& name);
-    // Whether every folder held is still reached from its root as it was first: the last look
-    // before a landing is declared done.
+    // Whether every folder held is still at its name in its parent (so still reached from its
+    // root as it was first): the look before a landing begins and before it is declared done.
     bool allReached();
     // The first folder found swapped; else empty.
     const std::string& swapped() const { return swapped_; }
