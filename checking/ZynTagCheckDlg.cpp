@@ -268,6 +268,8 @@ void CZynTagCheckDlg::updateSelectionButtons() {
     const int mode = view ? view->getViewMode() : 0;
     m_btnShowPosition.EnableWindow(mode != 3 && mode != 7 && selected);
     m_btnFixSelected.EnableWindow(selected);
+    // Fix all mends every row: with none there is nothing for it to do.
+    m_btnFixAll.EnableWindow(m_lcFindings.GetItemCount() > 0);
 }
 
 void CZynTagCheckDlg::OnDefinitionChange() {
@@ -290,6 +292,7 @@ void CZynTagCheckDlg::fix(bool all) {
         m_lcFindings.DeleteItem(row);
         structureChanged = structureChanged || toolbox.isStructureChanged();
     }
+    if (!m_bAutoFix) updateSelectionButtons();
     if (m_pRefresher) {
         m_pRefresher->refreshCss();
         m_pRefresher->redraw(structureChanged);

@@ -43,6 +43,27 @@ bool charsetMetaComesFirst(Document* document) {
     return false;
 }
 
+// The charset each META of the page names (a META CHARSET, a Content-Type META's charset), as
+// written, in page order; labels browsers do not know are passed over, as they pass them.
+std::vector<std::u16string> metaCharsets(Document* document) {
+    std::vector<std::u16string> found;
+    NodeList metas = document->getFamilyElementsByID(EID_META);
+    for (int i = 0; i < metas.getLength(); ++i) {
+        auto* meta = static_cast<Element*>(metas.item(i));
+        if (!meta) continue;
+        std::u16string name;
+        if (meta->hasAttribute(u"charset")) {
+            name = trim(meta->getAttribute(u"charset"));
+        } else {
+            std::u16string equiv = trim(meta->getAttribute(u"http-equiv"));
+            for (char16_t& c : equiv) c = lower(c);
+            if (equiv == u"content-type") name = trim(declaredValue(meta->getAttribute(u"content"), u"charset"));
+        }
+        if (ZynDeclaredCharset::knownLabel(name)) found.push_back(std::move(name));
+    }
+    return found;
+}
+
 Element* firstCharsetMetaUnder(const Node* root) {
     if (!root) return nullptr;
     NodeList metas = root->getFamilyElementsByID(EID_META);
@@ -96,6 +117,7 @@ ZynDeclaredCharset pageDeclarations(Document* document, DomUtil& toolbox, int bo
     found.contentType = trim(declaredValue(toolbox.getMeta(u"HTTP-EQUIV", u"Content-Type", nullptr), u"charset"));
     if (Element* meta = findCharsetMeta(document)) found.charsetMeta = trim(meta->getAttribute(u"charset"));
     if (!found.contentType.empty() && !found.charsetMeta.empty()) found.charsetMetaFirst = charsetMetaComesFirst(document);
+    found.metas = metaCharsets(document);
     // Only a well-formed page is read as XML, whose declaration names its encoding.
     if (document->isWellFormed()) {
         if (ProcessingInstruction* declaration = CQelDocUtilCoreUtil::findXmlDeclaration(document)) {

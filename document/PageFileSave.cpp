@@ -60,14 +60,18 @@ std::string inQuotes(std::u16string_view text) {
 void describeRewrites(const std::vector<zyndoc::DeclarationRewrite>& rewrites, std::vector<std::string>& notes) {
     using R = zyndoc::DeclarationRewrite;
     for (const R& r : rewrites) {
-        const std::string added = r.undeclared ? " (added: the page declared no charset and now holds non-ASCII text)" : " (added)";
+        const std::string why = ": the page declared no charset and now holds non-ASCII text";
+        const std::string added = r.undeclared ? " (added" + why + ")" : " (added)";
+        // A META that named no charset, or one browsers do not know, replaced by one that does.
+        const auto was = [&](const std::string& before) {
+            return r.undeclared ? " (replaced " + before + why + ")" : " (was " + before + ")";
+        };
         switch (r.kind) {
         case R::CONTENT_TYPE_META:
-            notes.push_back("Content-Type META: " + inQuotes(r.after) +
-                            (r.added ? added : " (was " + inQuotes(r.before) + ")"));
+            notes.push_back("Content-Type META: " + inQuotes(r.after) + (r.added ? added : was(inQuotes(r.before))));
             break;
         case R::CHARSET_META:
-            notes.push_back("META charset: " + inQuotes(r.after) + (r.added ? added : " (was " + inQuotes(r.before) + ")"));
+            notes.push_back("META charset: " + inQuotes(r.after) + (r.added ? added : was(inQuotes(r.before))));
             break;
         case R::XML_DECLARATION:
             notes.push_back("XML declaration: " + zynUtf16ToUtf8(r.after) + (r.added ? added : " (was " + zynUtf16ToUtf8(r.before) + ")"));
@@ -173,7 +177,10 @@ bool zynSavePageFile(CZynPageHost& host, const ZynPageFileSave& request, bool re
     if (request.bom == 1 && charset != CodeConv::CHARSET_UTF8 && charset != CodeConv::CHARSET_UTF16LE &&
         charset != CodeConv::CHARSET_UTF16BE)
         result.notes.push_back("byte-order mark: none written, since " + zynCharsetLabel(charset) + " has none");
-    if (saved.utf16BomAdded)
+    if (saved.utf16BomForMeta)
+        result.notes.push_back("byte-order mark: written, since no browser reads UTF-16 without one: its META is not "
+                               "found among UTF-16 bytes");
+    else if (saved.utf16BomAdded)
         result.notes.push_back("byte-order mark: written, since the page no longer declares its charset and no browser "
                                "reads UTF-16 without one");
     if (saved.unchosenCharset) {

@@ -86,6 +86,9 @@ struct CQelHTMLDocUtil::LoadJob {
     // The bytes tell the charset of the last reading by themselves (see
     // CQelHTMLDocUtil::getLoadCharsetInBytes).
     bool charsetInBytes = false;
+    // Detection found the charset of the last reading from a few characters, or characters
+    // that show little of their language (CodeConv::CharsetGuessed).
+    bool charsetGuessed = false;
     int parses = 0;
     // The bytes already decoded in the charset of the next reading (when the declared
     // charset was tried on them): that reading takes this text instead of decoding again.

@@ -68,16 +68,17 @@ bool charsetUnchosen(const PageSaveRequest& request, int charset) {
     return !request.charset && !request.charsetInBytes && !CodeConv::IsCharsetCode(CodeConv::GetImportCharset()) &&
            charset != CodeConv::CHARSET_UTF8 && charset != CodeConv::CHARSET_UTF16LE &&
            charset != CodeConv::CHARSET_UTF16BE && charset != CodeConv::CHARSET_ASCII &&
-           !pageDeclarations(request.document, *request.toolbox).any();
+           !pageDeclarations(request.document, *request.toolbox).namesCharset();
 }
 
-// A page that declares no charset and now holds non-ASCII text written in a charset nobody
+// A page that declared no charset before the save (`undeclared`; an XML declaration without
+// an encoding tells browsers none) and now holds non-ASCII text written in a charset nobody
 // could tell from its bytes is made to declare it: a Content-Type META, and for a
 // well-formed page (read as XML too) an XML declaration, whose default is UTF-8 only.
-void declareUndeclared(Document* document, DomUtil& toolbox, int charset, const std::u16string* held,
+void declareUndeclared(Document* document, DomUtil& toolbox, int charset, bool undeclared, const std::u16string* held,
                        std::vector<DeclarationRewrite>& rewrites) {
     const std::u16string name = declaredCharsetName(charset);
-    if (name.empty() || pageDeclarations(document, toolbox).any() || !holdsNonAscii(document, held)) return;
+    if (name.empty() || !undeclared || !holdsNonAscii(document, held)) return;
     if (document->isWellFormed() && charset != CodeConv::CHARSET_UTF8 &&
         !CQelDocUtilCoreUtil::findXmlDeclaration(document)) {
         ProcessingInstruction* declaration = document->createProcessingInstruction(CQelDocUtilCore::kXmlTarget, u"");
@@ -95,8 +96,8 @@ void declareUndeclared(Document* document, DomUtil& toolbox, int charset, const 
     std::vector<MetaRewrite> metas;
     declareMetaCharset(document, toolbox, name, charset, true, &metas);
     for (const MetaRewrite& r : metas)
-        rewrites.push_back({r.contentType ? DeclarationRewrite::CONTENT_TYPE_META : DeclarationRewrite::CHARSET_META, true,
-                            true, r.before, r.after});
+        rewrites.push_back({r.contentType ? DeclarationRewrite::CONTENT_TYPE_META : DeclarationRewrite::CHARSET_META,
+                            r.added, true, r.before, r.after});
 }
 
 // Checks the target before anything is made: false (and the failure) for a path that
@@ -193,7 +194,8 @@ bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
     // Text the default charset cannot hold, typed into a page whose charset nobody chose, is
     // written in UTF-8 (and the page declares it below) rather than refused in a charset the
     // user never named.
-    if (charsetUnchosen(request, charset) && !charsetHolds(document, charset, heldMarkup(request))) {
+    const bool unchosen = charsetUnchosen(request, charset);
+    if (unchosen && !charsetHolds(document, charset, heldMarkup(request))) {
         result.unchosenCharset = charset;
         charset = CodeConv::CHARSET_UTF8;
     }
@@ -209,17 +211,29 @@ bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
     result.bom = bom;
     bool utf16Bom = utf16 && (request.bom == 1 || (request.bom == -1 && !(ownCharset && request.readUnmarkedUtf16)));
     const unsigned long changesBefore = document->getChangeCount();
+    // Whether the page declared its charset before the save's declarations (which may give
+    // an XML declaration an encoding that browsers never read). An XML declaration without an
+    // encoding names none to a browser: in a page whose charset nobody chose (an ASCII page,
+    // XHTML whose opening gave it one) it declares nothing.
+    const ZynDeclaredCharset before = pageDeclarations(document, *request.toolbox);
+    const bool undeclared = unchosen ? !before.namesCharset() : !before.any();
     declareCharset(document, *request.toolbox, charset, request.addMeta, result.declarations);
-    // UTF-16 without a mark is read right only through a declaration (an XML reader's): a page
-    // left declaring nothing (a DOCTYPE change took its XML declaration) gets the mark.
-    if (utf16 && !utf16Bom && request.bom == -1 && !pageDeclarations(document, *request.toolbox).any()) {
-        utf16Bom = true;
-        result.utf16BomAdded = true;
+    // UTF-16 without a mark is read right only through an XML declaration (an XML reader's):
+    // no browser finds a META among bytes that are not ASCII-compatible. A page declaring its
+    // charset only by METAs, or left declaring nothing (a DOCTYPE change took its XML
+    // declaration), gets the mark.
+    if (utf16 && !utf16Bom && request.bom == -1) {
+        const ZynDeclaredCharset declarations = pageDeclarations(document, *request.toolbox);
+        if (!declarations.xmlDeclaration) {
+            utf16Bom = true;
+            result.utf16BomAdded = true;
+            result.utf16BomForMeta = declarations.any();
+        }
     }
     // A byte-order mark tells the charset by itself.
     const bool marked = bom || utf16Bom;
     if (!marked && (!request.charsetInBytes || !ownCharset) && charset != CodeConv::CHARSET_ASCII)
-        declareUndeclared(document, *request.toolbox, charset, heldMarkup(request), result.declarations);
+        declareUndeclared(document, *request.toolbox, charset, undeclared, heldMarkup(request), result.declarations);
     if (request.declared && document->getChangeCount() != changesBefore) request.declared();
 
     // The page is written, encoded and put in the file a piece at a time: neither its whole

@@ -32,7 +32,8 @@ struct DeclarationRewrite {
     enum Kind { CONTENT_TYPE_META, CHARSET_META, XML_DECLARATION };
     Kind kind = CONTENT_TYPE_META;
     bool added = false;      // it was not there (the caller asked for it, or see undeclared)
-    // Added because the page declared no charset and the save wrote non-ASCII text into it.
+    // Added, or made to name the charset (a META naming none, or a label browsers do not
+    // know), because the page declared no charset and the save wrote non-ASCII text into it.
     bool undeclared = false;
     std::u16string before;   // the META's content or charset, the XML declaration's source
     std::u16string after;
@@ -118,8 +119,10 @@ struct PageSaveResult {
     unsigned long bytes = 0;   // bytes written
     bool bom = false;          // a UTF-8 byte-order mark was written first (counted in bytes)
     // A UTF-16 page read without a byte-order mark was written with one: it declares nothing
-    // else that tells its charset.
+    // else that tells its charset (utf16BomForMeta: nothing but METAs, which no browser
+    // finds in UTF-16 bytes).
     bool utf16BomAdded = false;
+    bool utf16BomForMeta = false;
     std::vector<DeclarationRewrite> declarations;  // what the save rewrote or added
     std::size_t replaced = 0;  // ill-formed bytes written as `replacement`
     char16_t replacement = 0;

@@ -80,11 +80,19 @@ void CQelDocUtilCore::dressUp(unsigned long occasions, int pageCharset) {
     // XML default, UTF-8).
     CQelHTMLDocUtil* loader = host_ ? host_->getDocUtil() : nullptr;
     // Nor does a page read as ASCII because it declares a charset the converter does not read.
-    if (((occasions & kOccasionLoad) && loader && loader->getLoadCharsetGuessed()) ||
-        pageCharset == CodeConv::CHARSET_ASCII)
+    // A charset guessed from a few characters of text is named nowhere: the page keeps the
+    // declarations it has (none), as any browser then guesses for itself; an XML declaration
+    // without an encoding would name UTF-8.
+    const bool textGuess = (occasions & kOccasionLoad) && loader && loader->getLoadCharsetGuessedFromText();
+    if (textGuess) {
+        // Nothing to write.
+    } else if (((occasions & kOccasionLoad) && loader && loader->getLoadCharsetGuessed()) ||
+               pageCharset == CodeConv::CHARSET_ASCII) {
         setXmlDeclarationWithoutEncoding();
-    else setXmlDeclaration(pageCharset, -1);
-    setEncode(occasions, pageCharset, -1, false);
+    } else {
+        setXmlDeclaration(pageCharset, -1);
+    }
+    if (!textGuess) setEncode(occasions, pageCharset, -1, false);
     setX_UA_Compatible(occasions);
     setRobots();
     setLang(occasions, false, true, false);

@@ -243,6 +243,11 @@ public:
     // Whether the charset of the last load was a guess: the page declared none, its bytes
     // told none (all ASCII) and the user gave none; it was read in the default charset.
     bool getLoadCharsetGuessed() const { return loadCharsetGuessed; }
+    // Whether the charset of the last load was guessed from text beyond ASCII that shows
+    // little of its language, or too little of it (a heading): the page declared none and
+    // the user gave none. Nothing declares such a charset in the page: the page keeps what it
+    // declares (nothing) through the HEAD dressing and a save in the same charset.
+    bool getLoadCharsetGuessedFromText() const { return loadCharsetGuessedFromText; }
     Document* _createDocument(SiteIF* site) const;
     // Loads the tag-check document type of the page's device.
     void initPvcDtd();
@@ -488,5 +493,6 @@ private:
     ZynDeclaredCharset loadDeclarations;  // what the page last loaded declares
     bool loadCharsetInBytes = false;      // see getLoadCharsetInBytes
     bool loadCharsetGuessed = false;      // see getLoadCharsetGuessed
+    bool loadCharsetGuessedFromText = false;  // see getLoadCharsetGuessedFromText
     CZynPrqFileIF* prqFileIF = nullptr;  // owned
 };

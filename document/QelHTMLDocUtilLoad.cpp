@@ -339,9 +339,14 @@ bool CQelHTMLDocUtil::_runLoad(LoadJob& job) {
         loadDeclarations = zyndoc::pageDeclarations(document, toolbox, job.bomCharset);
     };
     readDeclarations();
-    // Read as ASCII for a declaration of a charset the converter does not read.
+    // Read as ASCII for a declaration of a charset the converter does not read, as UTF-8 for
+    // one of UTF-16 (the bytes read were not UTF-16: ZynDeclaredCharset::namedIn).
+    const int treeDeclared = loadDeclarations.charset();
+    const bool treeUtf16 = !loadDeclarations.bom && (treeDeclared == CodeConv::CHARSET_UTF16LE ||
+                                                     treeDeclared == CodeConv::CHARSET_UTF16BE);
     const bool treeAgrees = declared == CodeConv::CHARSET_ASCII ? loadDeclarations.unread()
-                                                                 : loadDeclarations.charset() == declared;
+                            : declared == CodeConv::CHARSET_UTF8 && treeUtf16 ? true
+                                                                               : treeDeclared == declared;
     if (declared && !treeAgrees && _pageBytesAgain(job)) {
         // The tree declares otherwise than the bytes seemed to: read as any page.
         _convertAndParse(job, job.inputCharset);
@@ -356,6 +361,8 @@ bool CQelHTMLDocUtil::_runLoad(LoadJob& job) {
     loadCharsetInBytes = job.charsetInBytes && !job.undecodable;
     loadCharsetGuessed = !job.undecodable && !job.wideText && !job.skeleton && !job.charsetInBytes &&
                          !loadDeclarations.any() && !CodeConv::IsCharsetCode(job.inputCharset);
+    loadCharsetGuessedFromText = !job.undecodable && !job.wideText && !job.skeleton && job.charsetGuessed &&
+                                 !loadDeclarations.any() && !CodeConv::IsCharsetCode(job.inputCharset);
 
     if (job.makeFrameset && !job.undecodable) {
         DomUtil toolbox(document);

@@ -118,6 +118,7 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
         // (found from the content).
         const int asked = CodeConv::IsCharsetCode(charset) ? charset : CodeConv::GetImportCharset();
         job.charsetInBytes = false;
+        job.charsetGuessed = false;
         if (text && length > 0) {
             // Whether a byte is beyond ASCII or an ESC (ISO-2022-JP's shifts), looked for only
             // where the answer counts, eight bytes at a time.
@@ -137,8 +138,10 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
             };
             if (ZynCharsetDetector::bomCharset(data, length, nullptr) == conv->GetCharset())
                 job.charsetInBytes = true;
-            else if (!CodeConv::IsCharsetCode(asked))
+            else if (!CodeConv::IsCharsetCode(asked)) {
                 job.charsetInBytes = beyondAscii();
+                job.charsetGuessed = job.charsetInBytes && conv->CharsetGuessed();
+            }
             else if (asked == job.inputCharset)
                 job.charsetInBytes = beyondAscii() && ZynCharsetDetector::detect(data, length, CodeConv::CHARSET_NONE) == asked;
         }
@@ -159,11 +162,11 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
             // A host that takes such a page reads it in the charset it declares, else in the
             // one that reads the most of it; binary data stays refused, and so does a page
             // declaring a charset the converter does not read, or declaring none and plainly
-            // in one (it is in none of ours).
+            // text in one (of ours, windows-1252, it is read in when the user asks for it).
             int charset = declarations.charset();
             if (charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE) charset = 0;
             if (!CodeConv::IsCharsetCode(charset) || ZynCharsetDetector::looksBinary(data, length))
-                charset = ZynCharsetDetector::foreignCharset(data, length).empty()
+                charset = ZynCharsetDetector::textCharsets(data, length).empty()
                               ? ZynCharsetDetector::fewestIllFormed(data, length)
                               : 0;
             if (charset) text = conv->Import(data, length, charset, true);
@@ -304,7 +307,8 @@ int CQelHTMLDocUtil::_readAsDeclared(LoadJob& job) {
         job.decoded = declaredReading(data, length, CodeConv::CHARSET_ASCII);
         return job.decoded ? CodeConv::CHARSET_ASCII : 0;
     }
-    const int declared = declarations.charset();
+    // UTF-16 named in bytes without its byte-order mark is UTF-8, as browsers read it.
+    const int declared = ZynDeclaredCharset::namedIn(declarations.charset(), data, length);
     if (!CodeConv::IsCharsetCode(declared) || declared == CodeConv::CHARSET_UTF16LE ||
         declared == CodeConv::CHARSET_UTF16BE)
         return 0;
@@ -325,14 +329,32 @@ void CQelHTMLDocUtil::_redetectCharset(LoadJob& job) {
     // The charset the page declares, by ZynDeclaredCharset's order: its byte-order mark, the
     // first of its METAs that names one, its XML declaration. A declaration that the bytes
     // do not fit is not followed (reading them in it would turn the page's text into
-    // replacement characters or escape codes): the next one the page makes is weighed.
-    for (const int result : loadDeclarations.codes()) {
-        if (!CodeConv::IsCharsetCode(result) || result == current()) return;
-        if (!job.wideText) {
+    // replacement characters or escape codes): the next one the page makes is weighed. One
+    // naming a charset the converter does not read is followed as any other when it reads
+    // the bytes: the page is refused for it.
+    const bool readAsUtf16 = current() == CodeConv::CHARSET_UTF16LE || current() == CodeConv::CHARSET_UTF16BE;
+    for (const std::u16string& name : loadDeclarations.declarationNames()) {
+        int result = CodeConv::CharsetName(name.c_str());
+        // UTF-16 named by a page whose bytes are not UTF-16 is UTF-8, as browsers read it.
+        if ((result == CodeConv::CHARSET_UTF16LE || result == CodeConv::CHARSET_UTF16BE) && !readAsUtf16)
+            result = CodeConv::CHARSET_UTF8;
+        if (result == current()) return;
+        if (job.wideText) {
+            if (!CodeConv::IsCharsetCode(result)) return;
+        } else {
             if (!_pageBytesAgain(job)) return;
             const char* data = nullptr;
             unsigned long length = 0;
             pageBytes(job.bytes, job.length, data, length);
+            if (result == 0) {
+                if (!ZynDeclaredCharset::otherCharsetReads(name, data, length)) continue;
+                // The content beyond doubt in another charset outweighs it, as any name.
+                if (ZynDeclaredCharset::settleUnread(data, length, current) == current()) return;
+                loadDeclarations.followedOther = name;
+                job.undecodable = true;
+                return;
+            }
+            if (!CodeConv::IsCharsetCode(result)) return;
             // The one rule of a declared charset (ZynDeclaredCharset::settle): the content's
             // plain evidence for the charset found outweighs the declaration, and only that.
             if (ZynDeclaredCharset::givesWay(data, length, result, current())) return;
@@ -355,11 +377,6 @@ void CQelHTMLDocUtil::_settleUnreadDeclaration(LoadJob& job) {
     pageBytes(job.bytes, job.length, data, length);
     const int settled = ZynDeclaredCharset::settleUnread(data, length, current);
     if (settled == current()) return;
-    // Declarations that disagree: another of them that reads the page whole is followed.
-    const std::vector<int> declared = loadDeclarations.codes();
-    if (std::find(declared.begin(), declared.end(), current()) != declared.end() &&
-        ZynDeclaredCharset::settle(data, length, current(), CodeConv::CHARSET_NONE) == current())
-        return;
     if (settled == CodeConv::CHARSET_ASCII && (job.decoded = declaredReading(data, length, settled))) {
         _convertAndParse(job, settled);
         setInputCharset(settled);
@@ -367,7 +384,21 @@ void CQelHTMLDocUtil::_settleUnreadDeclaration(LoadJob& job) {
         if (coreAdapter) coreAdapter->setCharset(settled);
         return;
     }
+    // The first declaration is followed whenever its charset reads the bytes, as browsers
+    // follow it, whatever the later ones say: the page is refused naming it. Only when it
+    // does not is a later one that reads them followed.
+    const std::u16string followed = loadDeclarations.followed(data, length);
+    const int later = ZynDeclaredCharset::namedIn(CodeConv::CharsetName(followed.c_str()), data, length);
+    if (CodeConv::IsCharsetCode(later) &&
+        (later == current() || (job.decoded = declaredReading(data, length, later)))) {
+        if (later != current()) _convertAndParse(job, later);
+        setInputCharset(later);
+        setOutCharset(later);
+        if (coreAdapter) coreAdapter->setCharset(later);
+        return;
+    }
     // Read in a charset it does not declare only because its bytes fit it: refused (the
-    // host names the charset the page declares).
+    // host names the charset the page declares, or the later one it follows).
+    if (later == 0 && followed != loadDeclarations.name()) loadDeclarations.followedOther = followed;
     job.undecodable = true;
 }

@@ -1,5 +1,7 @@
 #include "insertion/InsertTableDlg.h"
 
+#include "insertion/TableStyleSheetCheck.h"
+
 #include "editing/DomUtil.h"
 #include "platform/common/AutoCodeConv.h"
 #include "platform/common/PathFunctions.h"
@@ -21,7 +23,6 @@
 #include "platform/windows/PaintDC.h"
 #include "platform/windows/Resources.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -157,12 +158,15 @@ BOOL CInsertTableDlg::OnInitDialog() {
     m_pStyleData = new CZynTableXmlData(catalogue);
     if (!m_pStyleData->IsOK()) CVykCommon::reportMissingProductData(catalogue, u"the table dialog lists no table styles");
     if (m_pStyleData->IsOK() && !m_bNoDefaultCss) {
-        // The catalogue names the styles; the sheet beside it draws them.
+        // The catalogue names the styles; the sheet beside it draws them. The preview shows
+        // what a damaged sheet still draws.
         const CString sheet = productFolder + ZynResources::getString(kStyleSheetName);
-        std::error_code ec;
-        const std::string native = zynNativePath(sheet.GetString());
-        if (!std::filesystem::is_regular_file(std::filesystem::path(native), ec) || ::access(native.c_str(), R_OK) != 0)
+        CString fault;
+        if (!zynCheckTableStyleSheet(sheet, *m_pStyleData, fault))
             CVykCommon::reportMissingProductData(sheet, u"the table dialog's preview shows its table styles unstyled");
+        else if (!fault.IsEmpty())
+            CVykCommon::reportDamagedProductData(sheet, fault,
+                                                 u"the table dialog's preview shows table styles without their colours and borders");
     }
     if (m_pStyleData->IsOK()) {
         if (auto* list = dynamic_cast<CListBox*>(GetDlgItem(kStyleListId))) {

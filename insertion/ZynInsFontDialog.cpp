@@ -15,6 +15,7 @@
 #include "platform/windows/PaintDC.h"
 #include "platform/windows/Resources.h"
 
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -234,7 +235,8 @@ void CZynInsFontDialog::updatePreview() {
     if (!preview || !m_pPreviewFont) return;
     DomUtBase util(preview);
     const int states[] = {m_bBold, m_bUnderline, m_bItalic, m_bTeletype, m_bBlink, m_bStrike};
-    for (int i = 0; i < 6; ++i) {
+    static_assert(std::size(states) == std::size(kPreviewOrder));
+    for (std::size_t i = 0; i < std::size(kPreviewOrder); ++i) {
         const int kind = kPreviewOrder[i];
         if (states[i]) {
             // Once around the FONT, however often the preview is painted.
@@ -242,6 +244,18 @@ void CZynInsFontDialog::updatePreview() {
         } else {
             util.deleteElement(m_pPreviewFont, kind, true);
         }
+    }
+    // The position chosen goes inside the FONT, round the sample: the sample is raised or
+    // lowered from the FONT's size and drawn smaller, as the page draws it.
+    const struct {
+        int kind;
+        bool on;
+    } positions[] = {{EID_SUP, IsDlgButtonChecked(kSupId) == BST_CHECKED}, {EID_SUB, IsDlgButtonChecked(kSubId) == BST_CHECKED}};
+    for (const auto& position : positions)
+        if (!position.on) util.deleteElement(m_pPreviewFont, position.kind, true);
+    for (const auto& position : positions) {
+        const auto* inside = dynamic_cast<const Element*>(m_pPreviewFont->getFirstChild());
+        if (position.on && !(inside && inside->getElementID() == position.kind)) util.insertUnder(m_pPreviewFont, position.kind);
     }
     DomUtBaseCore::setOrRemoveAttr(m_pPreviewFont, u"SIZE", m_strSize.str());
     DomUtBaseCore::setOrRemoveAttr(m_pPreviewFont, u"COLOR", isStandard(m_strColor) ? std::u16string() : m_strColor.str());

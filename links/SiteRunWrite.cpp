@@ -11,6 +11,7 @@
 #include "links/SiteRunSettings.h"
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
+#include "platform/common/DeclaredCharset.h"
 #include "platform/common/UnreadablePage.h"
 #include "platform/common/Url.h"
 #include "platform/css/CCSSStyleSheet.h"
@@ -267,7 +268,7 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
     };
     bool loaded = load();
     std::unique_ptr<CodeConv> read = page->takeReadText();
-    if (!loaded && !page->docUtil().getLoadDeclarations().unread() && read &&
+    if (!loaded && page->docUtil().getLoadDeclarations().unreadFollowed().empty() && read &&
         read->GetCharset() == CodeConv::CHARSET_NONE && host_.undeclaredCharset) {
         // A page that declares no charset and that no charset reads is read in the one the
         // user named for such pages; every other page is read in its own.
@@ -285,8 +286,9 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         // opened alone is refused with.
         const ZynDeclaredCharset& declared = host.docUtil().getLoadDeclarations();
         std::string why = "it could not be read as a page";
-        if (declared.unread()) {
-            why = zynUnreadDeclarationReason(zynUtf16ToUtf8(declared.name()));
+        const std::u16string unread = declared.unreadFollowed();
+        if (!unread.empty()) {
+            why = zynUnreadDeclarationReason(zynUtf16ToUtf8(unread));
         } else if (read && read->GetCharset() == CodeConv::CHARSET_NONE) {
             MappedFile bytes;
             if (bytes.open(wide(file.path).GetString()) == 0)

@@ -1,6 +1,7 @@
 #include "tables_layers/VfxEffectPage.h"
 
 #include "platform/common/VykCommon.h"
+#include "platform/files/FileStatus.h"
 #include "platform/scriptdata/CZynScrSvsData.h"
 #include "platform/scriptdata/CZynScrVfxDbData.h"
 #include "platform/scriptdata/ScriptDir.h"
@@ -23,13 +24,29 @@ char16_t code(const CString& text) { return text.IsEmpty() ? u'\0' : text[0]; }
 
 // ---- the effect list ---------------------------------------------------------------------------
 
+namespace {
+
+// The icon of a file of the script folder; null, with the host told (once for each file),
+// when the file is missing or is no icon.
+HICON loadIconFile(const CString& path, const CString& consequence) {
+    if (HICON icon = ExtractIconW(nullptr, path.GetString(), 0)) return icon;
+    if (zynIsRegularFile(path.GetString()))
+        CVykCommon::reportDamagedProductData(path, u"is damaged: it holds no icon that can be read", consequence);
+    else
+        CVykCommon::reportMissingProductData(path, consequence);
+    return nullptr;
+}
+
+}  // namespace
+
 HICON CZynOdListBox::loadEffectIcon(const CZynScrVfxDbData& database, int effect) {
     const CString dir = zynscript::getScriptDir();
     if (dir.IsEmpty()) return nullptr;
     HICON icon = nullptr;
     const CString file = database.zynSvdGetEffectIconFile(effect);
-    if (!file.IsEmpty()) icon = ExtractIconW(nullptr, (dir + file).GetString(), 0);
-    if (!icon) icon = ExtractIconW(nullptr, (dir + kFallbackIcon).GetString(), 0);
+    if (!file.IsEmpty() && file != kFallbackIcon)
+        icon = loadIconFile(dir + file, u"the layer sheet's effect list shows that effect with the icon of no effect");
+    if (!icon) icon = loadIconFile(dir + kFallbackIcon, u"the layer sheet's effect list shows effects without an icon");
     return icon;
 }
 

@@ -30,7 +30,8 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
 
     // The icon of an effect: its icon file of the script folder, else "zyn_vfx.ico" there;
-    // null when neither is an icon. The caller destroys it.
+    // null when neither is an icon. A file missing or damaged is told to the host once
+    // (CVykCommon). The caller destroys it.
     static HICON loadEffectIcon(const CZynScrVfxDbData& database, int effect);
 
 private:

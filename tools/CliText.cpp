@@ -2,12 +2,14 @@
 #include "tools/CliText.h"
 
 #include "platform/common/CodeConv.h"
+#include "platform/common/DeclaredCharset.h"
 #include "platform/common/ReportText.h"
 #include "platform/dom/DOMError.h"
 #include "platform/dom/Entities.h"
 #include "platform/windows/CString.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +60,20 @@ int charsetFromName(std::string_view name) {
     const std::u16string wide = fromUtf8(name);
     const int code = CodeConv::CharsetName(wide.c_str());
     return CodeConv::IsCharsetCode(code) ? code : 0;
+}
+
+std::string charsetNameError(std::string_view name, bool writing) {
+    const std::string asked(name);
+    const std::string charset = ZynDeclaredCharset::unreadCharsetName(fromUtf8(name));
+    if (charset.empty()) return "unknown charset '" + asked + "'";
+    const bool same = std::equal(asked.begin(), asked.end(), charset.begin(), charset.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+    const std::string what = "'" + asked + "' is " + (same ? "" : charset + ", ") +
+                             "a charset zynedit does not read (it reads " + kCharsetsRead + "); ";
+    if (writing)
+        return what + "save the page as UTF-8 (--charset UTF-8) and convert it after (iconv -f UTF-8 -t " + charset + ")";
+    return what + "convert the page to UTF-8 first (iconv -f " + charset + " -t UTF-8) and open that";
 }
 
 

@@ -19,6 +19,10 @@ std::string toUtf8(std::u16string_view text);
 // "sjis", "euc-jp", "iso-2022-jp", "gb18030", "utf-16le", "windows-1252", "iso-8859-1", ...);
 // 0 for anything else.
 int charsetFromName(std::string_view name);
+// The error of a charset name that charsetFromName does not take: a charset zynedit does not
+// read (Big5, EUC-KR, KOI8-R...) is said to be one, with the iconv command that converts the
+// page from it (`writing`: for --charset, into it); other names are unknown.
+std::string charsetNameError(std::string_view name, bool writing);
 // A charset's name as a line names it, and a place in a text: platform/common/ReportText.h.
 // The charsets zynedit reads and writes, for the lines that tell a page's charset is none
 // of them.

@@ -203,7 +203,7 @@ bool readArgument(const CommandRow& command, const std::string& arg, const std::
         if (!value("a charset name", v)) return false;
         step.number = charsetFromName(v);
         if (!step.number) {
-            error = "unknown charset '" + v + "'";
+            error = charsetNameError(v, true);
             return false;
         }
         return true;
@@ -337,7 +337,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             if (!value("a charset name", v)) return false;
             line.settings.inputCharset = charsetFromName(v);
             if (!line.settings.inputCharset) {
-                error = "unknown charset '" + v + "'";
+                error = charsetNameError(v, false);
                 return false;
             }
         } else if (name == "charset-meta") {
@@ -386,7 +386,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
                 request.charset = charsetFromName(v);
                 request.charsetAsked = v;
                 if (!request.charset) {
-                    error = "unknown charset '" + v + "'";
+                    error = charsetNameError(v, true);
                     return false;
                 }
             } else if (name == "newline") {

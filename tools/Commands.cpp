@@ -332,7 +332,8 @@ void Runner::openPage() {
     if (!loaded) {
         // A page declaring a charset zynedit does not read is never read as another one.
         const ZynDeclaredCharset& declarations = host_->docUtil().getLoadDeclarations();
-        if (declarations.unread()) throw Failure{name + zynUnreadDeclarationReason(toUtf8(declarations.name()))};
+        const std::u16string unread = declarations.unreadFollowed();
+        if (!unread.empty()) throw Failure{name + zynUnreadDeclarationReason(toUtf8(unread))};
         // A page is text in some charset; bytes that are none are refused by the load.
         if (readConverter_ && readConverter_->GetCharset() == CodeConv::CHARSET_NONE)
             throw Failure{name + undecodableReason(line_.page, line_.settings.replaceInvalid)};
@@ -484,6 +485,12 @@ std::string Runner::howRead(int charset) const {
     const ZynDeclaredCharset& declared = host_->docUtil().getLoadDeclarations();
     if (charset == CodeConv::CHARSET_ASCII && declared.unread())
         return " (it declares " + toUtf8(declared.name()) + ", which zynedit does not read; its bytes are all ASCII)";
+    // UTF-16 named by a page whose bytes are not UTF-16 is UTF-8, as browsers read it.
+    const int named = declared.charset();
+    if (!declared.bom && charset == CodeConv::CHARSET_UTF8 &&
+        (named == CodeConv::CHARSET_UTF16LE || named == CodeConv::CHARSET_UTF16BE))
+        return " (it declares " + toUtf8(declared.name()) +
+               ", read as UTF-8 as browsers read it in bytes that are not UTF-16)";
     if (declared.charset() == charset) {
         if (declared.source() != ZynDeclaredCharset::BYTE_ORDER_MARK) return " (declared)";
         // A mark that the page's own declaration names as well ("UTF-16" names either order).
@@ -497,6 +504,8 @@ std::string Runner::howRead(int charset) const {
     if (std::find(codes.begin(), codes.end(), charset) != codes.end())
         return " (declared; it also declares " + toUtf8(declared.name()) + ", which does not read it)";
     if (declared.any()) return " (detected; it declares " + toUtf8(declared.name()) + ")";
+    if (host_->docUtil().getLoadCharsetGuessedFromText())
+        return " (a guess from a few characters, left undeclared; --input-charset names another)";
     return " (detected)";
 }
 

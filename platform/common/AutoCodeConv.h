@@ -14,7 +14,9 @@ public:
     CAutoCodeConv() = default;
     // The charset declared in the bytes, when they decode in it but for a few stray bytes
     // and are not binary data (ZynCharsetDetector::looksBinary): the one that counts, else
-    // the first other declaration that reads them; 0 when none does.
+    // the first other declaration that reads them (not when the one that counts names a
+    // charset the converter does not read and reads them: ZynDeclaredCharset::followed); 0
+    // when none does.
     static int validDeclaredCharset(const char* bytes, std::size_t length);
 
 protected:

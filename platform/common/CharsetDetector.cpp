@@ -26,8 +26,10 @@ namespace {
 constexpr int kShiftJis = 1, kIso2022Jp = 2, kEucJp = 3, kUtf8 = 4, kGb18030 = 5, kEmpty = 6,
               kNone = 7, kUtf16Le = 8, kUtf16Be = 9;
 
-// The most frequent kanji of Japanese and hanzi of Chinese text. A text decoded in the
-// right charset hits its list often; decoded in a wrong one it gives scattered characters.
+// The most frequent kanji of Japanese and hanzi of Chinese text, each list ending with the
+// characters of the words of web pages and of business (the Chinese list: some twelve hundred
+// hanzi that make up most of any modern text). A text decoded in the right charset hits its
+// list often; decoded in a wrong one it gives scattered characters.
 constexpr char16_t kJapaneseCommon[] =
     u"日一国会人年大十二本中長出三同時政事自行社見月分議後前民生連五発間対上部東者党地合市業"
     u"内相方四定今回新場金員九入選立開手米力学問高代明実円関決子動京全目表戦経通外最言氏現理"
@@ -40,14 +42,43 @@ constexpr char16_t kJapaneseCommon[] =
     u"規術護展態導備宅害配算視条幹独警宮究育席訪楽起万着乗店述残想線率病州声質念待試族象域助"
     u"労例然早張映限親額監環験追審商葉義伝働形景落担好退準賞辺造英株頭技低毎医復仕去味負写評"
     u"課末守若極種美命含福量望松非撃核観察整段型白深字答夜製票況音申様財港識注呼達良帰針専推"
-    u"読書込記載登録詳細覧索頁画像検索更新情報掲示板紹介案内問合場所料金予約";
+    u"読書込記載登録詳細覧索頁画像検索更新情報掲示板紹介案内問合場所料金予約"
+    u"積依頼承請託預届払返迎贈販購貸借賃契券融損益値給債険健康診療薬歯科眼皮膚婦看祉宿泊旅館温"
+    u"泉光遊園植博劇歌舞踊奏器絵彫刻茶華陶芸織染布服装靴鞄帽飾宝輪鏡粧香髪爪磨洗濯掃除献菓飯麺"
+    u"酒飲乳卵肉魚貝菜汁油塩砂糖噌醤酢粉麦豆芋栗柿桃梨瓜葡萄蜜柑林檎杉梅桜菊蘭竹笹草花根枝苗畑"
+    u"庭池沼湖浜岸岳峰谷坂丘森雲雨雪風嵐雷霧晴曇暑寒暖涼冷熱乾湿季節春夏秋冬昼夕晩曜週旬暦祝祭"
+    u"休暇到便郵荷箱袋包梱封筒印鑑署捺押欄項号順序列階層級等類個倍較均範囲帯周隣遠距離路街郡駅"
+    u"橋停留鉄軌汽船舶航飛陸輸搬搭降座窓扉鍵錠壁床天屋廊玄洋室寝浴居庫倉棚机椅卓具枕毛灯照房扇"
+    u"換械材素測管完了継延修訂善削絡講授訓練習競督敗績杯旗募採接履歴免許適希遇勤障厚";
 constexpr char16_t kChineseCommon[] =
     u"的一是不了人我在有他这中大来上国个到说们为子和你地出道也时年得就那要下以生会自着去之过"
     u"家学对可她里后小么心多天而能好都然没日于起还发成事只作当想看文无开手十用主行方又如前所"
     u"本见经头面公同三已老从动两长知民样现分将外但身些与高意进把法此实回二理美点月明其种声全"
     u"工己话儿者向情部正名定女问力机给等几很业最间新什打便位因重被走电四第门相次东政海口使教"
     u"西再平真听世气信北少关并内加化由却代军产入先山五太水万市眼体别处总才场师书任认该您网站"
-    u"论坛帖子发表回复评论查看产品服务联系我们关于首页资讯";
+    u"论坛帖子发表回复评论查看产品服务联系我们关于首页资讯注册登录顶部底部返回购物车订单招聘荣誉"
+    u"它性物应战利或制果斯合特度常通原提立及比员解义各条题活尔更变神何数安报结反受目量感建做接"
+    u"必件计管期直德命金指克许统区保至队形社空决治展马科司基非则白界达光放强即像难且权思王象完"
+    u"设式色路记南住告类求据程边死张交规取拉格望觉术领共确传观清今切院让识候带导争运笑飞风步改"
+    u"收根干造言持组每济车亲极林快办议往元英士证近失转夫令准布始怎呢存未远叫台单影具罗字爱击流"
+    u"备兵连调深商算质团集百需价花党华城石级整府离况亚请技际约示病息究线似官火断精满支视消越器"
+    u"容照须九增研写称企八功吗包片史委乎轻易早曾除农找装广显吧阿李标谈吃图念六引历医局突专费号"
+    u"尽另周较注语仅考落青随选列武红响虽推势参希古众构房半节土投某案黑维革划敌致陈律足态护七兴"
+    u"派孩验责营星够章音跟志底严巴例防族供效续施留讲型料终答紧黄绝奇察母京段依批群项故按河米围"
+    u"江织害斗双境客纪采举杀攻父苏密低朝友诉止细愿千值仍男钱破热助倒育属坐帝限船脸职速刻乐否刚"
+    u"威毛状率甚独球般普怕弹校苦创假久错承印晚兰试股拿脑预谁益阳若哪微尼继送急血惊伤素药适波夜"
+    u"省初喜卫源食险待述陆习置居劳财环排福纳欢雷警获模充负云停木游龙树疑层冷洲冲射略范竟句室异"
+    u"激汉村哈策演简卡罪判担州静退既衣宗积余痛检差富灵协角占配征修皮挥胜降阶审沉坚善妈刘读啊超"
+    u"免压银买皇养伊怀执副乱抗犯追帮宣佛岁航优怪香著田铁控税左右份穿艺背阵草脚概恶块顿敢守酒岛"
+    u"托央户烈洋哥索胡款靠版宝座释景顾弟登货互付伯慢欧换闻危忙核暗姐介坏讨丽良序升监临亮露永呼"
+    u"味野架域沙掉括舰鱼杂误湾吉减编楚肯测败屋跑梦散温困剑渐封救贵枪缺楼县尚毫移娘朋画班智亦耳"
+    u"恩短掌恐遗固席松秘谢鲁遇康虑幸均销钟诗藏赶剧票损忽巨炮旧端探湖录叶春乡附吸予礼港雨呀板庭"
+    u"妇归睛饭额含顺输摇招婚脱补谓督毒油疗旅泽材灭逐莫笔亡鲜词圣择寻厂睡博勒烟授诺伦岸奥唐卖俄"
+    u"炸载洛健堂旁宫喝借君禁阴园谋宋避抓荣姑孙逃牙束跳顶玉镇雪午练迫爷篇肉嘴馆遍凡础洞卷坦牛宁"
+    u"纸诸训私庄祖丝翻暴森塔默握戏隐熟骨访弱蒙歌店鬼软典欲萨伙遭盘爸扩盖弄雄稳忘亿刺拥徒姆杨齐"
+    u"赛趣曲刀床迎冰虚玩析窗醒妻透购替塞努休虎扬途侵刑绿兄迅套贸毕唯谷轮库迹尤竞街促延震弃甲伟"
+    u"麻川申缓潜闪售灯针哲络抵朱埃抱鼓植纯夏忍杰筑折郑贝尊吴秀混臣雅振染盛怒舞圆搞狂措姓残秋培"
+    u"迷诚宽宇猛摆梅毁伸摩盟末乃悲拍丁赵";
 
 // The common lists above as sets of U+4E00..U+9FFF, a bit each, made by the compiler.
 struct CommonList {
@@ -75,15 +106,17 @@ constexpr int kMostWeight = 4;
 // decoded with: whole numbers, so that a text's weights add up exactly in an integer.
 int weight(char16_t c, bool chineseCandidate) {
     if (c == 0xFFFD) return -5;
-    if (c >= 0x3041 && c <= 0x309F) return 4;   // hiragana
-    if (c >= 0x30A0 && c <= 0x30FF) return 3;   // katakana
+    // Kana is Japanese: in a Chinese reading (GB2312 holds it) it tells little.
+    if (c >= 0x3041 && c <= 0x309F) return chineseCandidate ? 1 : 4;  // hiragana
+    if (c >= 0x30A0 && c <= 0x30FF) return chineseCandidate ? 1 : 3;  // katakana
     if (c >= 0x3000 && c <= 0x303F) return 2;   // CJK punctuation
     if (c >= 0x4E00 && c <= 0x9FFF) {
-        // Common characters of the language weigh most; characters outside the charset's
-        // core set (GBK additions, vendor and supplementary kanji) count against it.
+        // Common characters of the language weigh most, the rarer half of the charset's core
+        // set (JIS X 0208's and GB2312's level 2) nothing; characters outside it (GBK
+        // additions, vendor and supplementary kanji) count against it.
         if (chineseCandidate) {
             if (!ZynHanSets::inGb2312(c)) return -1;
-            return kChinese.has(c) ? 4 : 1;
+            return kChinese.has(c) ? 4 : ZynHanSets::inGb2312Level1(c) ? 1 : 0;
         }
         if (kJapanese.has(c)) return 4;
         if (ZynHanSets::inJisLevel1(c)) return 1;
@@ -261,22 +294,32 @@ int candidateOfIcuName(const char* name) {
     return 0;
 }
 
-// Whether ICU's name is a charset zynedit does not read (EUC-KR, Big5, KOI8-R...): not one of
-// the candidates, nor UTF-8, UTF-16, ISO-2022-JP or windows-1252 and ISO-8859-1 (which read
-// every byte), nor UTF-32 or the right-to-left variants of EBCDIC, which no page is in.
-bool foreignIcuName(const char* name) {
-    for (const char* ours : {"Shift_JIS", "EUC-JP", "GB18030", "UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE",
-                             "ISO-2022-JP", "ISO-8859-1", "windows-1252"})
-        if (std::strcmp(name, ours) == 0) return false;
-    return std::strncmp(name, "IBM", 3) != 0;
+// ICU's name of a charset of text as iconv and --input-charset name it, the charset it
+// reads as: ISO-8859-1 as windows-1252 (which reads its bytes alike), Hebrew in logical order
+// as ISO-8859-8. Null for the candidates, UTF-8, UTF-16 and ISO-2022-JP, which detection
+// weighs by itself, and for UTF-32 and the right-to-left variants of EBCDIC, which no page
+// is in.
+const char* textCharsetOfIcuName(const char* name) {
+    for (const char* own : {"Shift_JIS", "EUC-JP", "GB18030", "UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE",
+                            "ISO-2022-JP"})
+        if (std::strcmp(name, own) == 0) return nullptr;
+    if (std::strncmp(name, "IBM", 3) == 0) return nullptr;
+    if (std::strcmp(name, "ISO-8859-1") == 0) return "windows-1252";
+    if (std::strcmp(name, "ISO-8859-8-I") == 0) return "ISO-8859-8";
+    return name;
 }
 
-// What ICU's detector makes of the bytes: its confidence in each candidate and the charset it
-// is most confident of among those zynedit does not read.
+// What ICU's detector makes of the bytes: its confidence in each candidate, and in each
+// other charset of text (windows-1252 among them), the most confident first.
 struct IcuView {
     std::array<int, 10> confidence{};  // by candidate code
-    std::string foreign;
-    int foreignConfidence = 0;
+    struct Other {
+        std::string name;
+        int confidence;
+    };
+    std::vector<Other> others;
+    // The confidence of the likeliest other charset; 0 when there is none.
+    int otherConfidence() const { return others.empty() ? 0 : others.front().confidence; }
 };
 
 IcuView askIcu(const char* bytes, std::size_t n) {
@@ -295,14 +338,19 @@ IcuView askIcu(const char* bytes, std::size_t n) {
             const char* name = icu->matchName(matches[i], &s);
             int confidence = icu->matchConfidence(matches[i], &s);
             if (U_FAILURE(s) || !name) continue;
-            if (const int code = candidateOfIcuName(name)) view.confidence[std::size_t(code)] = confidence;
-            else if (foreignIcuName(name) && confidence > view.foreignConfidence) {
-                view.foreign = name;
-                view.foreignConfidence = confidence;
+            if (const int code = candidateOfIcuName(name)) {
+                view.confidence[std::size_t(code)] = confidence;
+                continue;
             }
+            const char* other = textCharsetOfIcuName(name);
+            const bool named = other && std::none_of(view.others.begin(), view.others.end(),
+                                                     [&](const IcuView::Other& o) { return o.name == other; });
+            if (named) view.others.push_back({other, confidence});
         }
     }
     icu->detectorClose(csd);
+    std::stable_sort(view.others.begin(), view.others.end(),
+                     [](const IcuView::Other& a, const IcuView::Other& b) { return a.confidence > b.confidence; });
     return view;
 }
 
@@ -310,16 +358,37 @@ void addIcuHints(const IcuView& icu, std::vector<ZynCharsetScore>& scores) {
     for (auto& sc : scores) sc.score += icu.confidence[std::size_t(sc.charset)] / 200.0;
 }
 
+// The characters a reading must have for ICU to be heard against it, and to be more than a
+// guess: on a few, its statistics say nothing. Its Japanese statistics count kana, so that it names Big5 or EUC-KR surer than
+// EUC-JP for a Japanese title of kanji alone ("会社概要", "代表取締役社長"): a Japanese reading
+// needs more.
+constexpr std::size_t kFewestForIcu = 8, kFewestKanjiForIcu = 24;
+
+// The share of common hanzi, in tenths, that a GB18030 reading of Chinese text shows: real text
+// three in four and more; Hangul or Big5 pairs read as hanzi hit the list one time in three.
+constexpr std::size_t kCommonHanziTenths = 6;
+
 // How much of its language a reading shows. Japanese text holds kana beside its kanji (real
-// pages one kana a kanji or more), Chinese text its frequent hanzi (more than half of them);
+// pages one kana a kanji or more), Chinese text its frequent hanzi (kCommonHanziTenths);
 // Korean Hangul read as kanji or hanzi gives neither, nor do Thai letters or Big5's hanzi read
 // in pairs as GB18030. A reading that shows too little is taken only where no other charset
 // reads the bytes better.
 enum class Evidence { Weak, Strong };
 
 Evidence evidenceOf(const ZynCharsetScore& sc) {
-    if (sc.charset == kGb18030) return sc.common * 10 >= sc.han * 4 && sc.common > 0 ? Evidence::Strong : Evidence::Weak;
+    if (sc.charset == kGb18030)
+        return sc.common * 10 >= sc.han * kCommonHanziTenths && sc.common > 0 ? Evidence::Strong : Evidence::Weak;
     return sc.kana * 4 >= sc.han && sc.kana > 0 ? Evidence::Strong : Evidence::Weak;
+}
+
+// Whether a reading shows nothing of its language: a Chinese one without a common hanzi, a
+// Japanese one without kana or a common kanji (Greek or Cyrillic letters, Big5 or Hangul pairs
+// read in pairs); and of a few characters (a heading), where one common character is chance, a
+// Chinese one with fewer than half of its hanzi common.
+bool showsNothingOfItsLanguage(const ZynCharsetScore& sc) {
+    if (sc.charset == kGb18030)
+        return sc.common == 0 || (sc.kana + sc.han < kFewestForIcu && sc.common * 2 < sc.han);
+    return sc.kana == 0 && sc.common == 0;
 }
 
 // The most frequent Hangul syllables of Korean text: more than half of a Korean text's
@@ -397,8 +466,8 @@ KoreanCount countKorean(const unsigned char* p, std::size_t n) {
 }
 
 // Korean text: nearly every character a Hangul syllable, most of them KS X 1001's, a good
-// share of them the common ones, and at least a few of them.
-constexpr std::size_t kFewestSyllables = 4;
+// share of them the common ones, and at least a few of them (a word: "로그인").
+constexpr std::size_t kFewestSyllables = 3;
 
 bool koreanText(const KoreanCount& k) {
     const std::size_t syllables = k.hangul + k.added;
@@ -412,19 +481,30 @@ bool koreanText(const KoreanCount& k) {
 constexpr std::array<unsigned char, 20> kThaiCommon = {0xD2, 0xB9, 0xC3, 0xCD, 0xA1, 0xE0, 0xA7, 0xC1, 0xC2, 0xE8,
                                                        0xC5, 0xC7, 0xB4, 0xB7, 0xCA, 0xB5, 0xD1, 0xD5, 0xD4, 0xE9};
 
-// TIS-620 (and windows-874) Thai text: every byte beyond ASCII a Thai letter, most of them its
-// frequent ones, and a good share of them vowels and tone marks where Thai writes them: above
-// or below a consonant (a tone mark over a vowel mark too), after one (the vowels that follow
-// it) or before one (the leading vowels). Bytes of two-byte charsets read as Thai put far
-// fewer of them in place.
-bool thaiText(const unsigned char* p, std::size_t n) {
+// The punctuation windows-874 adds to TIS-620 (the euro sign, the ellipsis, curly quotes,
+// the bullet, dashes, the no-break space), which Thai pages written on Windows hold.
+constexpr bool windows874Punctuation(unsigned char c) {
+    return c == 0x80 || c == 0x85 || (c >= 0x91 && c <= 0x97) || c == 0xA0;
+}
+
+// Which Thai charset the bytes are text in, TIS-620 or windows-874: every byte beyond ASCII a
+// Thai letter (or windows-874's punctuation), most of them its frequent ones, and a good share
+// of them vowels and tone marks where Thai writes them: above or below a consonant (a tone mark
+// over a vowel mark too), after one (the vowels that follow it) or before one (the leading
+// vowels), three at least (a word: "สินค้า"). Bytes of two-byte charsets read as Thai put far
+// fewer of them in place. Null when they are no Thai text.
+const char* thaiCharset(const unsigned char* p, std::size_t n) {
     const auto consonant = [](unsigned char c) { return c >= 0xA1 && c <= 0xCE; };
     const auto mark = [](unsigned char c) { return c == 0xD1 || (c >= 0xD4 && c <= 0xDA) || (c >= 0xE7 && c <= 0xEE); };
-    std::size_t letters = 0, common = 0, placed = 0, misplaced = 0;
+    std::size_t letters = 0, common = 0, placed = 0, misplaced = 0, punctuation = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char c = p[i];
         if (c < 0x80) continue;
-        if (c < 0xA1 || (c >= 0xDB && c <= 0xDE) || c >= 0xFC) return false;  // no Thai letter
+        if (windows874Punctuation(c)) {
+            ++punctuation;
+            continue;
+        }
+        if (c < 0xA1 || (c >= 0xDB && c <= 0xDE) || c >= 0xFC) return nullptr;  // no Thai letter
         ++letters;
         common += std::find(kThaiCommon.begin(), kThaiCommon.end(), c) != kThaiCommon.end();
         const unsigned char before = i ? p[i - 1] : 0;
@@ -437,37 +517,75 @@ bool thaiText(const unsigned char* p, std::size_t n) {
             ++(i + 1 < n && consonant(p[i + 1]) ? placed : misplaced);
         }
     }
-    return placed >= 4 && placed * 4 >= letters && misplaced * 20 <= placed + misplaced && common * 5 >= letters * 3;
+    const bool thai = placed >= 3 && placed * 4 >= letters && misplaced * 20 <= placed + misplaced &&
+                      common * 5 >= letters * 3 && punctuation <= letters;
+    return !thai ? nullptr : punctuation ? "windows-874" : "TIS-620";
 }
 
-// The charset zynedit does not read that the bytes (from their first byte beyond ASCII) are
-// plainly in, told by the structure of Korean or Thai text or by ICU's detector; empty when
-// none is.
-std::string foreignReading(const unsigned char* p, std::size_t n, const IcuView* icu) {
+// Greek text reads alike in windows-1253 and ISO-8859-7 but for a few bytes: capital alpha
+// with tonos (Ά) is A2 in the one and B6 in the other, where A2 is a closing quote; windows-1253
+// puts its curly quotes and dashes at 80-9F, which ISO-8859-7 leaves to control codes. What the
+// bytes hold of each, counted; a capital with tonos stands before a letter, a quote does not.
+struct GreekSigns {
+    std::size_t windows1253 = 0, iso8859_7 = 0;
+};
+
+GreekSigns greekSigns(const unsigned char* p, std::size_t n) {
+    GreekSigns signs;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = p[i];
+        const bool beforeLetter = i + 1 < n && p[i + 1] >= 0xC1 && p[i + 1] <= 0xFE;
+        if (c >= 0x80 && c <= 0x9F) ++signs.windows1253;
+        else if (c == 0xA2) ++(beforeLetter ? signs.windows1253 : signs.iso8859_7);
+        else if (c == 0xB6 && beforeLetter) ++signs.iso8859_7;
+        else if (c == 0xA1) ++signs.iso8859_7;
+    }
+    return signs;
+}
+
+// The confidence ICU must have in a charset of text for the bytes to be named as text in it:
+// below it, its statistics say nothing (a word or two).
+constexpr int kNamedConfidence = 30;
+// Two charsets whose confidences are this close are both named: the bytes may be either.
+constexpr int kCloseConfidence = 10;
+
+// The charsets the bytes (from their first byte beyond ASCII) are text in, told by the
+// structure of Korean or Thai text, else by ICU's detector, which weighs windows-1252 (that
+// zynedit reads) and the charsets it does not read on the same statistics of their languages:
+// the one it is most confident of, when that is enough and above every candidate of
+// detection, and a second one close to it. Empty when none is.
+std::vector<ZynTextCharset> textReadings(const unsigned char* p, std::size_t n, const IcuView* icu) {
     const KoreanCount korean = countKorean(p, n);
-    if (koreanText(korean)) return korean.added ? "CP949" : "EUC-KR";
-    if (thaiText(p, n)) return "TIS-620";
-    if (!icu) return std::string();
-    // ICU's guess at a charset of one byte a character is weak evidence (below 50 even for
-    // long pages); what it is most confident of, over any candidate, names the charset.
+    if (koreanText(korean)) return {{korean.added ? "CP949" : "EUC-KR", false}};
+    if (const char* thai = thaiCharset(p, n)) return {{thai, false}};
+    if (!icu) return {};
     int ours = 0;
     for (int c : icu->confidence) ours = std::max(ours, c);
-    if (!icu->foreign.empty() && icu->foreignConfidence >= 30 && icu->foreignConfidence > ours) {
-        // ICU's name of Hebrew in logical order is no name other tools know.
-        if (icu->foreign == "ISO-8859-8-I") return "ISO-8859-8";
-        return icu->foreign;
+    std::vector<ZynTextCharset> named;
+    const int first = icu->otherConfidence();
+    for (const IcuView::Other& other : icu->others) {
+        if (named.size() == 2 || other.confidence < kNamedConfidence || other.confidence <= ours ||
+            first - other.confidence > kCloseConfidence)
+            break;
+        if (other.name == "ISO-8859-7" || other.name == "windows-1253") {
+            // Which of the two Greek charsets is told by the bytes they read differently; where
+            // none of them stands, the two read the page alike.
+            const GreekSigns signs = greekSigns(p, n);
+            const ZynTextCharset windows{"windows-1253", false}, iso{"ISO-8859-7", false};
+            if (signs.windows1253 && signs.iso8859_7)
+                return signs.windows1253 >= signs.iso8859_7 ? std::vector{windows, iso} : std::vector{iso, windows};
+            named.push_back(signs.windows1253 ? windows : signs.iso8859_7 ? iso : ZynTextCharset{other.name, false});
+            continue;
+        }
+        named.push_back({other.name, other.name == "windows-1252"});
     }
-    return std::string();
+    return named;
 }
 
-// The confidence ICU must have in a charset zynedit does not read, over its confidence in the
-// reading, for the bytes to be taken for that charset.
+// The confidence ICU must have in another charset of text (windows-1252, or one zynedit does
+// not read), over its confidence in a reading that shows little of its language, for the bytes
+// to be taken for that charset rather than read.
 constexpr int kForeignConfidence = 50;
-// The characters a reading must have for ICU to be heard against it: on a few, its statistics
-// say nothing. Its Japanese statistics count kana, so that it names Big5 or EUC-KR surer than
-// EUC-JP for a Japanese title of kanji alone ("会社概要", "代表取締役社長"): a Japanese reading
-// needs more.
-constexpr std::size_t kFewestForIcu = 8, kFewestKanjiForIcu = 24;
 
 // Whether ICU's hints cannot change the verdict on these scores: each adds at most 0.5 to a
 // candidate's score (a confidence of 100, over 200), so a leader with a positive score and
@@ -503,8 +621,9 @@ int ZynCharsetDetector::bomCharset(const char* bytes, std::size_t length, std::s
 }
 
 int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiCharset,
-                               std::vector<ZynCharsetScore>* scoresOut, std::size_t sampleBytes) {
+                               std::vector<ZynCharsetScore>* scoresOut, std::size_t sampleBytes, bool* guessed) {
     if (scoresOut) scoresOut->clear();
+    if (guessed) *guessed = false;
     if (!bytes || length == 0) return kEmpty;
     if (int bom = bomCharset(bytes, length, nullptr)) return bom;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
@@ -585,8 +704,10 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
         }
         // A reading whose characters beyond ASCII weigh nothing for its language is no
         // evidence for it: Latin-1 letters read in Shift_JIS are half-width katakana and rare
-        // kanji ("\xA3" of "\xA3" "825" is "｣").
-        sc.excluded = static_cast<std::size_t>(sc.invalid) > nonAscii / 100 || total <= 0;
+        // kanji ("\xA3" of "\xA3" "825" is "｣"); a Chinese reading without one common hanzi
+        // (Greek letters or Big5 pairs read in pairs) shows nothing of Chinese.
+        sc.excluded = static_cast<std::size_t>(sc.invalid) > nonAscii / 100 || total <= 0 ||
+                      showsNothingOfItsLanguage(sc);
         sc.score = nonAscii ? static_cast<double>(total) / static_cast<double>(nonAscii) : 0;
         // Between equally good readings, the Japanese ones first.
         sc.score += preference;
@@ -606,13 +727,20 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
     // A reading that shows little of its language gives way to a charset zynedit does not
     // read that the bytes fit better: Korean or Thai text by its structure, or what ICU is
     // surer of than of the reading.
-    if (evidenceOf(*best) == Evidence::Weak) {
-        if (!foreignReading(sample, n, nullptr).empty()) return kNone;
+    // A reading of a few characters is a guess however common they are: the structure of
+    // Korean or Thai text outweighs it too.
+    const bool weak = evidenceOf(*best) == Evidence::Weak;
+    const bool guess = weak || best->kana + best->han < kFewestForIcu;
+    if (guess && !textReadings(sample, n, nullptr).empty()) return kNone;
+    if (weak) {
         const std::size_t fewest = best->charset == kGb18030 ? kFewestForIcu : kFewestKanjiForIcu;
-        if (best->kana + best->han >= fewest && icu.foreignConfidence >= kForeignConfidence &&
-            icu.foreignConfidence > icu.confidence[std::size_t(best->charset)])
+        if (best->kana + best->han >= fewest && icu.otherConfidence() >= kForeignConfidence &&
+            icu.otherConfidence() > icu.confidence[std::size_t(best->charset)])
             return kNone;
     }
+    // Read all the same, a reading that shows little of its language, or too few characters
+    // of it for any statistics (a heading), is a guess.
+    if (guessed) *guessed = guess;
     return best->charset;
 }
 
@@ -639,17 +767,22 @@ int ZynCharsetDetector::fewestIllFormed(const char* bytes, std::size_t length) {
     return best;
 }
 
-std::string ZynCharsetDetector::foreignCharset(const char* bytes, std::size_t length) {
-    if (!bytes || length == 0 || bomCharset(bytes, length, nullptr)) return std::string();
+std::vector<ZynTextCharset> ZynCharsetDetector::textCharsets(const char* bytes, std::size_t length) {
+    if (!bytes || length == 0 || bomCharset(bytes, length, nullptr)) return {};
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     const ByteScan scan = scanBytes<true>(p, length, kSampleBytes);
-    if (scan.binary()) return std::string();
+    if (scan.binary()) return {};
     const std::size_t start = scan.firstHigh;
-    if (start == length) return std::string();
+    if (start == length) return {};
     const std::size_t n = std::min(length - start, kSampleBytes);
-    if (ZynCharsetCodec::isUtf8(bytes + start, n, start + n == length)) return std::string();
+    if (ZynCharsetCodec::isUtf8(bytes + start, n, start + n == length)) return {};
     const IcuView icu = askIcu(bytes + start, n);
-    return foreignReading(p + start, n, &icu);
+    return textReadings(p + start, n, &icu);
+}
+
+std::string ZynCharsetDetector::foreignCharset(const char* bytes, std::size_t length) {
+    const std::vector<ZynTextCharset> named = textCharsets(bytes, length);
+    return named.empty() || named.front().read ? std::string() : named.front().name;
 }
 
 bool ZynCharsetDetector::looksBinary(const char* bytes, std::size_t length) {

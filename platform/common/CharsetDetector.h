@@ -18,6 +18,12 @@ struct ZynCharsetScore {
     std::size_t kana = 0, han = 0, common = 0;
 };
 
+// A charset that text is in, as the refusal of a page names it.
+struct ZynTextCharset {
+    std::string name;   // as iconv and --input-charset name it
+    bool read = false;  // zynedit reads it (windows-1252): --input-charset reads the page
+};
+
 class ZynCharsetDetector {
 public:
     // Bytes looked at; longer data are judged by their beginning.
@@ -35,16 +41,25 @@ public:
     // scores, when given, receives them.
     // A reading of Shift_JIS, EUC-JP or GB18030 that shows little of its language (Japanese
     // kanji without kana, rare hanzi) is no verdict when the bytes fit a charset zynedit does
-    // not read better (foreignCharset).
+    // not read better (foreignCharset); taken all the same, it is a guess, as is a reading of
+    // a few characters (a heading): `guessed`, when given, is told whether the charset
+    // returned is one.
     static int detect(const char* bytes, std::size_t length, int asciiCharset,
                       std::vector<ZynCharsetScore>* scores = nullptr,
-                      std::size_t sampleBytes = kSampleBytes);
+                      std::size_t sampleBytes = kSampleBytes, bool* guessed = nullptr);
 
-    // The charset zynedit does not read that the bytes beyond ASCII are plainly in: EUC-KR or
-    // CP949 (Korean Hangul), TIS-620 (Thai) by the structure of their text, else the one ICU's
-    // detector names with some confidence and over every charset zynedit reads (Big5,
-    // windows-1251, KOI8-R, ISO-8859-7...). Empty when none is, or for ASCII bytes. For the
-    // refusal of a page that no charset of zynedit reads.
+    // The charsets the bytes beyond ASCII are text in, for the refusal of a page that declares
+    // none and that detection does not read: EUC-KR or CP949 (Korean Hangul), TIS-620 or
+    // windows-874 (Thai) by the structure of their text, else those ICU's detector names by the
+    // statistics of their languages, windows-1252 (which zynedit reads) and the charsets zynedit
+    // does not read (windows-1250, ISO-8859-2, windows-1251, KOI8-R, Big5...) weighed alike: the
+    // one it is most confident of, with some confidence and more than in Shift_JIS, EUC-JP or
+    // GB18030, and a second one whose confidence is close to it. Greek is named windows-1253 or
+    // ISO-8859-7 by the bytes the two read differently. Empty when none is named, or for ASCII
+    // and UTF-8 bytes.
+    static std::vector<ZynTextCharset> textCharsets(const char* bytes, std::size_t length);
+    // The charset zynedit does not read that textCharsets names first; empty when there is
+    // none, or when it is windows-1252.
     static std::string foreignCharset(const char* bytes, std::size_t length);
 
     // The charset whose reading of the whole bytes has the fewest ill-formed sequences, of

@@ -196,7 +196,8 @@ std::u16string CodeConv::ConvertNewlines(const std::u16string& text, int newline
 }
 
 int CodeConv::detectCharset(const char* bytes, std::size_t length) {
-    return ZynCharsetDetector::detect(bytes, length, GetDefaultCharset());
+    return ZynCharsetDetector::detect(bytes, length, GetDefaultCharset(), nullptr, ZynCharsetDetector::kSampleBytes,
+                                      &charsetGuessed_);
 }
 
 const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int charset,
@@ -215,6 +216,7 @@ const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int ch
     if (use == CHARSET_AUTO && IsCharsetCode(GetImportCharset())) use = GetImportCharset();
     const bool detected = !IsCharsetCode(use);
     declaredCharsetFound_ = false;
+    charsetGuessed_ = false;
     if (detected) use = detectCharset(data, length);
     charset_ = use;
     if (!IsCharsetCode(use)) return nullptr;
@@ -237,12 +239,14 @@ const char16_t* CodeConv::Import(const void* bytes, unsigned long length, int ch
     if (detected && invalid_ > 0 && !declaredCharsetFound_) {
         // Detection judged a sample; a charset that fails further on is chosen again from
         // the whole page, and the better reading kept.
-        const int again = ZynCharsetDetector::detect(data, length, GetDefaultCharset(), nullptr, 0);
+        bool guessed = false;
+        const int again = ZynCharsetDetector::detect(data, length, GetDefaultCharset(), nullptr, 0, &guessed);
         std::u16string text;
         int invalid = 0;
         bool bom = false;
         if (IsCharsetCode(again) && again != use && decodeIn(again, text, invalid, bom) && invalid < invalid_) {
             charset_ = use = again;
+            charsetGuessed_ = guessed;
             text_.swap(text);
             invalid_ = invalid;
             bom_ = bom;

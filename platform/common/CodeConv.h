@@ -113,6 +113,9 @@ public:
     void SetNewline(int newline) { newline_ = newline; }
     bool HasBom() const { return bom_; }
     void SetBom(bool bom) { bom_ = bom; }
+    // Whether the last Import found its charset from content that shows little of the text's
+    // language, or too few characters of it (a heading): a guess (ZynCharsetDetector::detect).
+    bool CharsetGuessed() const { return charsetGuessed_; }
     // Whether a UTF-16 export starts with a byte-order mark (on unless set: a page read without
     // one, or written without one as asked, is written so).
     void SetUtf16Bom(bool on) { utf16Bom_ = on; }
@@ -194,6 +197,9 @@ protected:
     // Set by detectCharset when the charset found is the one the text declares: Import
     // then keeps it even where a few bytes are ill-formed in it.
     bool declaredCharsetFound_ = false;
+    // Set by detectCharset when the charset found from the content is a guess
+    // (ZynCharsetDetector::detect).
+    bool charsetGuessed_ = false;
 
 private:
     struct ExportRun;

@@ -3,10 +3,15 @@
 #include "platform/common/CharsetCodec.h"
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
+#include "platform/common/IcuData.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -38,53 +43,143 @@ char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c +
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
 
 // The Encoding Standard's labels of the charsets the converter does not read (those it
-// reads are CodeConv's names), in lower case.
-constexpr std::u16string_view kOtherLabels[] = {
-    u"866", u"cp866", u"csibm866", u"ibm866",
-    u"csisolatin2", u"iso-8859-2", u"iso-ir-101", u"iso8859-2", u"iso88592", u"iso_8859-2", u"iso_8859-2:1987", u"l2",
-    u"latin2",
-    u"csisolatin3", u"iso-8859-3", u"iso-ir-109", u"iso8859-3", u"iso88593", u"iso_8859-3", u"iso_8859-3:1988", u"l3",
-    u"latin3",
-    u"csisolatin4", u"iso-8859-4", u"iso-ir-110", u"iso8859-4", u"iso88594", u"iso_8859-4", u"iso_8859-4:1988", u"l4",
-    u"latin4",
-    u"csisolatincyrillic", u"cyrillic", u"iso-8859-5", u"iso-ir-144", u"iso8859-5", u"iso88595", u"iso_8859-5",
-    u"iso_8859-5:1988",
-    u"arabic", u"asmo-708", u"csiso88596e", u"csiso88596i", u"csisolatinarabic", u"ecma-114", u"iso-8859-6",
-    u"iso-8859-6-e", u"iso-8859-6-i", u"iso-ir-127", u"iso8859-6", u"iso88596", u"iso_8859-6", u"iso_8859-6:1987",
-    u"csisolatingreek", u"ecma-118", u"elot_928", u"greek", u"greek8", u"iso-8859-7", u"iso-ir-126", u"iso8859-7",
-    u"iso88597", u"iso_8859-7", u"iso_8859-7:1987", u"sun_eu_greek",
-    u"csiso88598e", u"csisolatinhebrew", u"hebrew", u"iso-8859-8", u"iso-8859-8-e", u"iso-ir-138", u"iso8859-8",
-    u"iso88598", u"iso_8859-8", u"iso_8859-8:1988", u"visual", u"csiso88598i", u"iso-8859-8-i", u"logical",
-    u"csisolatin6", u"iso-8859-10", u"iso-ir-157", u"iso8859-10", u"iso885910", u"l6", u"latin6",
-    u"iso-8859-13", u"iso8859-13", u"iso885913", u"iso-8859-14", u"iso8859-14", u"iso885914",
-    u"csisolatin9", u"iso-8859-15", u"iso8859-15", u"iso885915", u"iso_8859-15", u"l9", u"iso-8859-16",
-    u"cskoi8r", u"koi", u"koi8", u"koi8-r", u"koi8_r", u"koi8-ru", u"koi8-u",
-    u"csmacintosh", u"mac", u"macintosh", u"x-mac-roman", u"x-mac-cyrillic", u"x-mac-ukrainian",
-    u"dos-874", u"iso-8859-11", u"iso8859-11", u"iso885911", u"tis-620", u"windows-874",
-    u"cp1250", u"windows-1250", u"x-cp1250", u"cp1251", u"windows-1251", u"x-cp1251",
-    u"cp1253", u"windows-1253", u"x-cp1253",
-    u"cp1254", u"csisolatin5", u"iso-8859-9", u"iso-ir-148", u"iso8859-9", u"iso88599", u"iso_8859-9",
-    u"iso_8859-9:1989", u"l5", u"latin5", u"windows-1254", u"x-cp1254",
-    u"cp1255", u"windows-1255", u"x-cp1255", u"cp1256", u"windows-1256", u"x-cp1256",
-    u"cp1257", u"windows-1257", u"x-cp1257", u"cp1258", u"windows-1258", u"x-cp1258",
-    u"big5", u"big5-hkscs", u"cn-big5", u"csbig5", u"x-x-big5",
-    u"cseuckr", u"csksc56011987", u"euc-kr", u"iso-ir-149", u"korean", u"ks_c_5601-1987", u"ks_c_5601-1989",
-    u"ksc5601", u"ksc_5601", u"windows-949",
-    u"csiso2022kr", u"hz-gb-2312", u"iso-2022-cn", u"iso-2022-cn-ext", u"iso-2022-kr", u"replacement",
-    u"x-user-defined",
+// reads are CodeConv's names), in lower case and apart by a space, after the name iconv
+// knows the charset by and the ICU converter that reads its bytes as browsers read them
+// (EUC-KR is windows-949, Big5 takes HKSCS, TIS-620 is windows-874, ISO-8859-9 is
+// windows-1254); null where ICU has none, or where browsers read nothing of the page (the
+// "replacement" charsets) or every byte (x-user-defined).
+struct OtherCharset {
+    const char* name;
+    const char* icuName;
+    std::u16string_view labels;
 };
+
+constexpr OtherCharset kOtherCharsets[] = {
+    {"IBM866", "ibm-866", u"866 cp866 csibm866 ibm866"},
+    {"ISO-8859-2", "ISO-8859-2", u"csisolatin2 iso-8859-2 iso-ir-101 iso8859-2 iso88592 iso_8859-2 iso_8859-2:1987 "
+                                 u"l2 latin2"},
+    {"ISO-8859-3", "ISO-8859-3", u"csisolatin3 iso-8859-3 iso-ir-109 iso8859-3 iso88593 iso_8859-3 iso_8859-3:1988 "
+                                 u"l3 latin3"},
+    {"ISO-8859-4", "ISO-8859-4", u"csisolatin4 iso-8859-4 iso-ir-110 iso8859-4 iso88594 iso_8859-4 iso_8859-4:1988 "
+                                 u"l4 latin4"},
+    {"ISO-8859-5", "ISO-8859-5", u"csisolatincyrillic cyrillic iso-8859-5 iso-ir-144 iso8859-5 iso88595 iso_8859-5 "
+                                 u"iso_8859-5:1988"},
+    {"ISO-8859-6", "ISO-8859-6", u"arabic asmo-708 csiso88596e csiso88596i csisolatinarabic ecma-114 iso-8859-6 "
+                                 u"iso-8859-6-e iso-8859-6-i iso-ir-127 iso8859-6 iso88596 iso_8859-6 "
+                                 u"iso_8859-6:1987"},
+    {"ISO-8859-7", "ISO-8859-7", u"csisolatingreek ecma-118 elot_928 greek greek8 iso-8859-7 iso-ir-126 iso8859-7 "
+                                 u"iso88597 iso_8859-7 iso_8859-7:1987 sun_eu_greek"},
+    {"ISO-8859-8", "ISO-8859-8", u"csiso88598e csisolatinhebrew hebrew iso-8859-8 iso-8859-8-e iso-ir-138 iso8859-8 "
+                                 u"iso88598 iso_8859-8 iso_8859-8:1988 visual csiso88598i iso-8859-8-i logical"},
+    {"ISO-8859-10", "ISO-8859-10", u"csisolatin6 iso-8859-10 iso-ir-157 iso8859-10 iso885910 l6 latin6"},
+    {"ISO-8859-13", "ISO-8859-13", u"iso-8859-13 iso8859-13 iso885913"},
+    {"ISO-8859-14", "ISO-8859-14", u"iso-8859-14 iso8859-14 iso885914"},
+    {"ISO-8859-15", "ISO-8859-15", u"csisolatin9 iso-8859-15 iso8859-15 iso885915 iso_8859-15 l9"},
+    {"ISO-8859-16", nullptr, u"iso-8859-16"},
+    {"KOI8-R", "KOI8-R", u"cskoi8r koi koi8 koi8-r koi8_r"},
+    {"KOI8-U", "KOI8-U", u"koi8-ru koi8-u"},
+    {"MACINTOSH", "macintosh", u"csmacintosh mac macintosh x-mac-roman"},
+    {"MAC-CYRILLIC", "x-mac-cyrillic", u"x-mac-cyrillic x-mac-ukrainian"},
+    {"windows-874", "windows-874", u"dos-874 iso-8859-11 iso8859-11 iso885911 tis-620 windows-874"},
+    {"windows-1250", "windows-1250", u"cp1250 windows-1250 x-cp1250"},
+    {"windows-1251", "windows-1251", u"cp1251 windows-1251 x-cp1251"},
+    {"windows-1253", "windows-1253", u"cp1253 windows-1253 x-cp1253"},
+    {"windows-1254", "windows-1254", u"cp1254 csisolatin5 iso-8859-9 iso-ir-148 iso8859-9 iso88599 iso_8859-9 "
+                                     u"iso_8859-9:1989 l5 latin5 windows-1254 x-cp1254"},
+    {"windows-1255", "windows-1255", u"cp1255 windows-1255 x-cp1255"},
+    {"windows-1256", "windows-1256", u"cp1256 windows-1256 x-cp1256"},
+    {"windows-1257", "windows-1257", u"cp1257 windows-1257 x-cp1257"},
+    {"windows-1258", "windows-1258", u"cp1258 windows-1258 x-cp1258"},
+    {"Big5", "Big5-HKSCS", u"big5 big5-hkscs cn-big5 csbig5 x-x-big5"},
+    {"EUC-KR", "windows-949", u"cseuckr csksc56011987 euc-kr iso-ir-149 korean ks_c_5601-1987 ks_c_5601-1989 ksc5601 "
+                              u"ksc_5601 windows-949"},
+    {"ISO-2022-KR", nullptr, u"csiso2022kr iso-2022-kr"},
+    {"ISO-2022-CN", nullptr, u"iso-2022-cn iso-2022-cn-ext"},
+    {"HZ-GB-2312", nullptr, u"hz-gb-2312"},
+    {"replacement", nullptr, u"replacement"},
+    {"x-user-defined", nullptr, u"x-user-defined"},
+};
+
+// The charset of the converter's others that a label (in lower case) names; null for none.
+const OtherCharset* otherCharsetOf(std::u16string_view lower) {
+    if (lower.empty() || lower.find(u' ') != std::u16string_view::npos) return nullptr;
+    for (const OtherCharset& other : kOtherCharsets)
+        for (std::size_t at = other.labels.find(lower); at != std::u16string_view::npos;
+             at = other.labels.find(lower, at + 1)) {
+            const std::size_t end = at + lower.size();
+            if ((at == 0 || other.labels[at - 1] == u' ') && (end == other.labels.size() || other.labels[end] == u' '))
+                return &other;
+        }
+    return nullptr;
+}
+
+// A label as browsers compare it: without the white space around it, in lower case; empty
+// for one no charset has (nor any longer one).
+std::u16string labelKey(std::u16string_view name) {
+    while (!name.empty() && isBlank(name.front())) name.remove_prefix(1);
+    while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
+    if (name.size() > 32) return std::u16string();
+    std::u16string lower(name);
+    for (char16_t& c : lower) c = lowerAscii(c);
+    return lower;
+}
+
+// Counts the ill-formed and unmapped sequences ICU's converter meets (read as U+FFFD).
+void countIllFormed(const void* context, UConverterToUnicodeArgs* args, const char*, int32_t,
+                    UConverterCallbackReason reason, UErrorCode* err) {
+    if (reason > UCNV_IRREGULAR) return;
+    ++*static_cast<int*>(const_cast<void*>(context));
+    *err = U_ZERO_ERROR;
+    const UChar replacement = 0xFFFD;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
+}
+
+bool isUtf16(int code) { return code == CodeConv::CHARSET_UTF16LE || code == CodeConv::CHARSET_UTF16BE; }
 
 }  // namespace
 
 bool ZynDeclaredCharset::knownLabel(std::u16string_view name) {
     // Browsers take the label without the white space around it, in any case.
-    while (!name.empty() && isBlank(name.front())) name.remove_prefix(1);
-    while (!name.empty() && isBlank(name.back())) name.remove_suffix(1);
-    if (name.empty() || name.size() > 32) return false;
-    if (CodeConv::CharsetName(std::u16string(name).c_str()) != 0) return true;
-    std::u16string lower(name);
-    for (char16_t& c : lower) c = lowerAscii(c);
-    return std::find(std::begin(kOtherLabels), std::end(kOtherLabels), lower) != std::end(kOtherLabels);
+    const std::u16string lower = labelKey(name);
+    if (lower.empty()) return false;
+    if (CodeConv::CharsetName(lower.c_str()) != 0) return true;
+    return otherCharsetOf(lower) != nullptr;
+}
+
+std::string ZynDeclaredCharset::unreadCharsetName(std::u16string_view name) {
+    const std::u16string lower = labelKey(name);
+    if (lower.empty() || CodeConv::CharsetName(lower.c_str()) != 0) return std::string();
+    const OtherCharset* other = otherCharsetOf(lower);
+    return other ? other->name : std::string();
+}
+
+bool ZynDeclaredCharset::otherCharsetReads(std::u16string_view name, const char* bytes, std::size_t length) {
+    const std::u16string lower = labelKey(name);
+    if (lower.empty() || CodeConv::CharsetName(lower.c_str()) != 0) return false;
+    const OtherCharset* charset = otherCharsetOf(lower);
+    if (!charset) return false;
+    // Without a converter nothing tells otherwise: the page stays the declaration's.
+    if (!charset->icuName || !bytes || length == 0 || !zynIcuDataReady()) return true;
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(charset->icuName, &status);
+    if (U_FAILURE(status)) {
+        if (converter) ucnv_close(converter);
+        return true;
+    }
+    int invalid = 0;
+    ucnv_setToUCallBack(converter, countIllFormed, &invalid, nullptr, nullptr, &status);
+    // Read a piece at a time into one small block: only the count is wanted.
+    UChar block[4096];
+    const char* source = bytes;
+    const char* const end = bytes + length;
+    while (U_SUCCESS(status)) {
+        UChar* target = block;
+        ucnv_toUnicode(converter, &target, block + std::size(block), &source, end, nullptr, true, &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) status = U_ZERO_ERROR;
+        else break;
+    }
+    ucnv_close(converter);
+    return U_SUCCESS(status) && CodeConv::FewIllFormed(invalid, static_cast<unsigned long>(length));
 }
 
 bool ZynDeclaredCharset::findValue(std::u16string_view text, std::u16string_view key, std::size_t& at,
@@ -138,18 +233,62 @@ int ZynDeclaredCharset::charset() const {
     return named.empty() ? 0 : CodeConv::CharsetName(named.c_str());
 }
 
+std::vector<std::u16string> ZynDeclaredCharset::declarationNames() const {
+    std::vector<std::u16string> found;
+    if (bom) found.push_back(CodeConv::CharsetName(bom).str());
+    if (!metas.empty()) {
+        found.insert(found.end(), metas.begin(), metas.end());
+    } else {
+        // A record filled without the list: the first META of each form.
+        const std::u16string* order[] = {&contentType, &charsetMeta};
+        if (charsetMetaFirst) std::swap(order[0], order[1]);
+        for (const std::u16string* named : order)
+            if (knownLabel(*named)) found.push_back(*named);
+    }
+    if (xmlDeclaration && (xmlEncoding.empty() || knownLabel(xmlEncoding)))
+        found.push_back(xmlEncoding.empty() ? std::u16string(u"UTF-8") : xmlEncoding);
+    return found;
+}
+
 std::vector<int> ZynDeclaredCharset::codes() const {
     std::vector<int> found;
     const auto add = [&found](int code) {
         if (code != 0 && std::find(found.begin(), found.end(), code) == found.end()) found.push_back(code);
     };
-    const auto named = [](const std::u16string& name) { return name.empty() ? 0 : CodeConv::CharsetName(name.c_str()); };
     add(charset());
-    add(bom);
-    add(named(charsetMetaFirst ? charsetMeta : contentType));
-    add(named(charsetMetaFirst ? contentType : charsetMeta));
-    if (xmlDeclaration) add(xmlEncoding.empty() ? int(CodeConv::CHARSET_UTF8) : named(xmlEncoding));
+    for (const std::u16string& named : declarationNames()) add(CodeConv::CharsetName(named.c_str()));
     return found;
+}
+
+int ZynDeclaredCharset::namedIn(int code, const char* bytes, std::size_t length) {
+    if (!isUtf16(code)) return code;
+    return bytes && ZynCharsetDetector::bomCharset(bytes, length, nullptr) == code ? code : int(CodeConv::CHARSET_UTF8);
+}
+
+bool ZynDeclaredCharset::reads(std::u16string_view name, const char* bytes, std::size_t length) {
+    if (!bytes || length == 0) return true;
+    const int named = CodeConv::CharsetName(std::u16string(name).c_str());
+    if (named == 0) return otherCharsetReads(name, bytes, length);
+    const int code = namedIn(named, bytes, length);
+    std::size_t bomLength = 0;
+    if (ZynCharsetDetector::bomCharset(bytes, length, &bomLength) != code) bomLength = 0;
+    int invalid = 0;
+    return ZynCharsetCodec::decodeInPieces(code, bytes + bomLength, length - bomLength, true,
+                                           [](std::u16string_view) { return true; }, &invalid) &&
+           CodeConv::FewIllFormed(invalid, static_cast<unsigned long>(length));
+}
+
+std::u16string ZynDeclaredCharset::followed(const char* bytes, std::size_t length) const {
+    const std::vector<std::u16string> named = declarationNames();
+    if (named.empty()) return std::u16string();
+    for (const std::u16string& one : named)
+        if (reads(one, bytes, length)) return one;
+    return named.front();
+}
+
+std::u16string ZynDeclaredCharset::unreadFollowed() const {
+    if (!followedOther.empty()) return followedOther;
+    return unread() ? name() : std::u16string();
 }
 
 int ZynDeclaredCharset::agreed() const {
@@ -196,6 +335,7 @@ ZynDeclaredCharset ZynDeclaredCharset::ofBytes(const char* bytes, std::size_t le
             std::u16string& into = httpEquiv ? found.contentType : found.charsetMeta;
             if (!name.empty() && found.contentType.empty() && found.charsetMeta.empty()) found.charsetMetaFirst = !httpEquiv;
             if (into.empty()) into = name;
+            if (!name.empty()) found.metas.push_back(name);
         }
         pos = end;
     }
@@ -236,6 +376,7 @@ int ZynDeclaredCharset::settle(const char* bytes, std::size_t length, int declar
 
 int ZynDeclaredCharset::settle(const char* bytes, std::size_t length, int declared, const std::function<int()>& find) {
     if (!CodeConv::IsCharsetCode(declared) || !bytes) return find();
+    declared = namedIn(declared, bytes, length);
     if (givesWay(bytes, length, declared, find)) return find();
     std::size_t bomLength = 0;
     if (ZynCharsetDetector::bomCharset(bytes, length, &bomLength) != declared) bomLength = 0;

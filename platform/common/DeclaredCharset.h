@@ -22,6 +22,10 @@ struct ZynDeclaredCharset {
     // page is as undeclared as it is for them; it stays in the record (and the page) as
     // written. False for an empty name.
     static bool knownLabel(std::u16string_view name);
+    // The name iconv knows a charset by that a label browsers know names, for a charset the
+    // converter does not read ("koi8" KOI8-R, "latin2" ISO-8859-2, "korean" EUC-KR); empty for
+    // a label of a charset it reads, or one browsers do not know.
+    static std::string unreadCharsetName(std::u16string_view name);
 
     // Where the declaration that counts comes from.
     enum Source {
@@ -39,6 +43,14 @@ struct ZynDeclaredCharset {
     std::u16string xmlEncoding;  // its encoding, as written (empty: none given)
     // The META CHARSET comes before the Content-Type META in the page (when it has both).
     bool charsetMetaFirst = false;
+    // Every META that names a charset browsers know, its name as written, in page order (the
+    // first of each form among them). Empty in a record filled without it: the first of
+    // each form then stand for them.
+    std::vector<std::u16string> metas;
+    // Set by a load that weighed the declarations against the page's bytes: the later
+    // declaration it followed, naming a charset the converter does not read, because the
+    // first did not read the bytes (the page was refused for it). Empty otherwise.
+    std::u16string followedOther;
 
     // The declaration that counts, in this order: a byte-order mark, the first META in the
     // page that names a charset (a Content-Type META or a META CHARSET, as browsers take
@@ -51,18 +63,52 @@ struct ZynDeclaredCharset {
     int charset() const;
     // Whether anything names a charset at all.
     bool any() const { return source() != NONE; }
+    // Whether a declaration names a charset by name or mark: an XML declaration without an
+    // encoding alone only says that an XML reader takes the bytes as UTF-8 (which an ASCII
+    // page is in any charset), and tells browsers nothing.
+    bool namesCharset() const { return any() && !(source() == XML_DECLARATION && xmlEncoding.empty()); }
     // Whether the declaration that counts names a charset the converter does not read
     // (EUC-KR, KOI8-R, Big5...): such a page is never read as another legacy charset its
     // bytes happen to fit (settleUnread).
     bool unread() const { return any() && source() != BYTE_ORDER_MARK && charset() == 0; }
+    // The name each declaration gives as written, in the order they count in: the
+    // byte-order mark's, every META's as the page has them, the XML declaration's ("UTF-8"
+    // for one without an encoding); labels browsers do not know are left out.
+    std::vector<std::u16string> declarationNames() const;
     // Every code the declarations name, the one that counts first, then the others in the
-    // order they count in (the METAs as the page has them, the XML declaration last); each
-    // once. A page whose declarations disagree is read in the first of them that reads it.
+    // order they count in; each once. A page whose declarations disagree is read in the
+    // first of them that reads it.
     std::vector<int> codes() const;
+    // The declaration browsers follow in these bytes, its name as written: the first one
+    // whenever its charset reads them (reads), a later one that reads them only when the
+    // first does not; the first when none does, empty when nothing is declared. A first
+    // declaration naming a charset the converter does not read that reads the bytes is
+    // followed, whatever the later ones say: such a page is refused naming it.
+    std::u16string followed(const char* bytes, std::size_t length) const;
+    // The name of a charset the converter does not read that the page is refused for: the
+    // later declaration the load followed (followedOther), else the first when it names
+    // such a charset (unread); empty otherwise.
+    std::u16string unreadFollowed() const;
     // The code that every declaration names (a byte-order mark, each META, an XML declaration
     // that gives an encoding); 0 when none does, -1 when one names a charset without a code
     // or two name different charsets.
     int agreed() const;
+
+    // Whether a declaration's name reads the bytes whole but for a few stray ill-formed
+    // sequences (CodeConv::FewIllFormed): in the converter's charset of that name (namedIn),
+    // or, for a charset the converter does not read, in ICU's converter of the charset
+    // browsers read for the label (otherCharsetReads).
+    static bool reads(std::u16string_view name, const char* bytes, std::size_t length);
+    // Whether a label of a charset the converter does not read (EUC-KR, Big5, windows-1251,
+    // TIS-620...) reads the bytes whole but for a few stray ill-formed sequences, as ICU
+    // reads them in the charset browsers take the label for (EUC-KR as windows-949, Big5
+    // with HKSCS, TIS-620 as windows-874). True where ICU cannot tell (no converter for it,
+    // the labels browsers read as nothing); false for any other label.
+    static bool otherCharsetReads(std::u16string_view name, const char* bytes, std::size_t length);
+    // The charset a declaration naming `code` declares for these bytes: UTF-16 named in bytes
+    // that do not start with its byte-order mark (an ASCII-compatible page) is UTF-8, as
+    // browsers read it; any other code is itself.
+    static int namedIn(int code, const char* bytes, std::size_t length);
 
     // Scans the start of a page's bytes (4 KB after a byte-order mark; a UTF-16 page is
     // known by its mark alone).

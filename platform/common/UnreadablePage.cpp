@@ -9,6 +9,7 @@
 #include "platform/windows/CString.h"
 
 #include <algorithm>
+#include <vector>
 
 std::string zynSequencesAre(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " byte sequence is" : " byte sequences are");
@@ -24,6 +25,22 @@ std::string zynUnreadDeclarationReason(const std::string& declared) {
            "); convert it to UTF-8 first";
 }
 
+namespace {
+
+// A charset detection named, as a refusal names it: windows-1252 with the languages it holds.
+std::string textCharsetName(const ZynTextCharset& charset) {
+    return charset.read ? charset.name + " (Western European)" : charset.name;
+}
+
+// What reads a page in a charset detection named: --input-charset for one zynedit reads, else
+// the conversion to UTF-8, which gives back its text.
+std::string textCharsetFix(const ZynTextCharset& charset) {
+    if (charset.read) return "--input-charset " + charset.name + " reads it";
+    return "convert it to UTF-8 first (iconv -f " + charset.name + " -t UTF-8)";
+}
+
+}  // namespace
+
 std::string zynUndecodableReason(const char* bytes, std::size_t size, ZynReadingHints hints) {
     if (ZynCharsetDetector::looksUtf32(bytes, size)) return zynUtf32Reason();
     if (ZynCharsetDetector::looksBinary(bytes, size)) return "it holds binary data, not a page";
@@ -32,32 +49,44 @@ std::string zynUndecodableReason(const char* bytes, std::size_t size, ZynReading
     // windows-1252 gives every byte a character: whether the page is in it only its reader knows.
     const std::string latin = "; --input-charset windows-1252 reads it if it is Latin-1 (Western European) text";
     if (declared.empty()) {
-        const std::string foreign = ZynCharsetDetector::foreignCharset(bytes, size);
-        if (!foreign.empty())
-            return "it declares no charset, and its bytes are text in " + foreign +
-                   ", a charset zynedit does not read (it reads " + kZynCharsetsRead +
-                   "); convert it to UTF-8 first (iconv -f " + foreign + " -t UTF-8)";
         // Bytes A1-DF alone are Shift_JIS's half-width katakana as much as Latin-1 letters.
         const bool halfWidthKana = std::all_of(bytes, bytes + size, [](char c) {
             const auto b = static_cast<unsigned char>(c);
             return b < 0x80 || (b >= 0xA1 && b <= 0xDF);
         });
-        return "its charset cannot be told from its bytes, and it declares none" +
-               (halfWidthKana ? std::string("; --input-charset Shift_JIS reads it if it is Japanese (half-width katakana)")
-                              : std::string()) +
-               latin +
+        const std::string kana =
+            halfWidthKana ? "; --input-charset Shift_JIS reads it if it is Japanese (half-width katakana)" : "";
+        const std::vector<ZynTextCharset> named = ZynCharsetDetector::textCharsets(bytes, size);
+        if (named.size() == 1 && !named[0].read)
+            return "it declares no charset, and its bytes are text in " + named[0].name +
+                   ", a charset zynedit does not read (it reads " + kZynCharsetsRead + "); " + textCharsetFix(named[0]);
+        if (named.size() == 1)
+            return "it declares no charset, and its bytes are text in " + textCharsetName(named[0]) +
+                   ", which zynedit reads only when told; " + textCharsetFix(named[0]) + kana;
+        if (named.size() == 2)
+            return "it declares no charset, and its bytes are text in " + named[0].name + " or in " + named[1].name +
+                   ": if " + textCharsetName(named[0]) + ", " + textCharsetFix(named[0]) + "; if " +
+                   textCharsetName(named[1]) + ", " + textCharsetFix(named[1]) + kana;
+        return "its charset cannot be told from its bytes, and it declares none" + kana + latin +
                "; a page in a charset zynedit does not read (windows-1251, ISO-8859-7, KOI8-R...) is to be converted "
                "to UTF-8 first";
     }
-    if (declarations.unread()) return zynUnreadDeclarationReason(declared);
+    // The declaration browsers follow: the first, or a later one where the first does not
+    // read the bytes; one naming a charset zynedit does not read is the reason.
+    const std::u16string followed = declarations.followed(bytes, size);
+    if (CodeConv::CharsetName(followed.c_str()) == 0) return zynUnreadDeclarationReason(zynUtf16ToUtf8(followed));
     const int named = CodeConv::CharsetName(declarations.name().c_str());
-    const int code = CodeConv::IsCharsetCode(named) ? named : 0;
+    // UTF-16 named in bytes that are not UTF-16 is read as UTF-8, as browsers read it.
+    const int code = CodeConv::IsCharsetCode(named) ? ZynDeclaredCharset::namedIn(named, bytes, size) : 0;
+    const std::string readAs = code != named ? " (read as " + zynCharsetLabel(code) +
+                                                   ", as browsers read a page whose bytes are not UTF-16)"
+                                             : std::string();
     std::u16string text;
     int invalid = 0;
     std::size_t bom = 0;
     if (ZynCharsetDetector::bomCharset(bytes, size, &bom) != code) bom = 0;
     ZynCharsetCodec::decode(code, bytes + bom, size - bom, text, &invalid);
-    return "it declares " + declared + ", but " + zynSequencesAre(std::size_t(invalid)) + " not valid " +
+    return "it declares " + declared + readAs + ", but " + zynSequencesAre(std::size_t(invalid)) + " not valid " +
            zynCharsetLabel(code) + " and no other charset could be told from its content" +
            (hints == ZynReadingHints::SiteRun ? std::string() : latin) +
            (hints == ZynReadingHints::Page ? std::string("; ") + kZynReplaceHint : std::string());

@@ -154,6 +154,12 @@ void CVykCommon::reportMissingProductData(const CString& path, const CString& co
                    u"; a host sets it with CVykCommon::setProductRoot or ZYNEDIT_PRODUCT_ROOT)");
 }
 
+void CVykCommon::reportDamagedProductData(const CString& path, const CString& fault, const CString& consequence) {
+    if (!ZynUi::firstWarningOf(u"damaged product data\n" + path.str() + u"\n" + consequence.str())) return;
+    ZynUi::warning(u"the product data " + path + u" " + fault + u", so " + consequence +
+                   u" (installing the product data again puts it right)");
+}
+
 CString CVykCommon::getGeneratorString(bool variant) {
     CString text;
     text.Format(variant ? u"Zyn Dedazor Variant %s" : u"Zyn Dedazor %s",

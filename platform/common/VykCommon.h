@@ -47,6 +47,9 @@ public:
     // user meets without it (consequence, e.g. "the table dialog lists no table styles") and
     // the product root it was looked for under. An empty path: no product root is known.
     static void reportMissingProductData(const CString& path, const CString& consequence);
+    // The same for a file that is there but damaged: `fault` says what is wrong with it
+    // ("is empty", "is cut short: ..."), as a sentence goes on from the file's name.
+    static void reportDamagedProductData(const CString& path, const CString& fault, const CString& consequence);
 
     // The text written as the GENERATOR of pages; variant: the product variant's name.
     static CString getGeneratorString(bool variant);

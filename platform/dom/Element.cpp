@@ -275,6 +275,29 @@ void Element::setAttribute(const std::u16string& name, const std::u16string& val
         raw = zynEncodeAttribute(value, quote);
         hasRefs = raw.find(u'&') != std::u16string::npos;
     }
+    storeAttribute(name, std::move(raw), quote, noValue, hasRefs);
+}
+
+void Element::setAttributeAsWritten(const Attr& from) {
+    Document* doc = ZynTreeOps::docOf(this);
+    const Element* owner = from.getOwnerElement();
+    // Marks of code places and references mean the same only in the same page; a value
+    // without quotes is no XHTML.
+    if (!owner || owner == this || ZynTreeOps::docOf(owner) != doc || !from.hasValue() ||
+        (from.quote_ == 0 && doc && doc->isWellFormed())) {
+        setAttribute(from.getName(), from.getValue());
+        return;
+    }
+    const bool hasRefs = from.raw_.find(u'&') != std::u16string::npos ||
+                         std::any_of(from.raw_.begin(), from.raw_.end(), ZynCharsetCodec::isCodePlaceMark);
+    storeAttribute(from.getName(), from.raw_, from.quote_, false, hasRefs);
+}
+
+void Element::storeAttribute(const std::u16string& name, std::u16string raw, char16_t quote, bool noValue,
+                             bool hasRefs) {
+    Document* doc = ZynTreeOps::docOf(this);
+    const int at = findAttr(name);
+    const Attr* current = at >= 0 ? attrs_[size_t(at)].get() : nullptr;
     // Set as it stands: nothing to write, record or tell (a page of many links rewrites
     // most of them to what they hold already).
     if (current && current->raw_ == raw && current->noValue_ == noValue && current->quote_ == quote) return;

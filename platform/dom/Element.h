@@ -37,6 +37,12 @@ public:
     // Sets or adds the attribute. An empty value of a boolean attribute (CHECKED, NOWRAP,
     // ...) is written as the bare name in HTML and as name="name" in XHTML.
     void setAttribute(const std::u16string& name, const std::u16string& value);
+    // Sets or adds an attribute as another element of the same document writes it: its
+    // character references and quote, and each place's code of a character its charset holds
+    // at two (the marks the page's text keeps), so that a copy is written as the original
+    // is. An attribute of another document, or one whose quote this document does not write,
+    // is set by its value.
+    void setAttributeAsWritten(const Attr& from);
     void removeAttribute(const std::u16string& name);
     void removeAllAttributes();
     Attr* getAttributeNode(const std::u16string& name) const;
@@ -156,6 +162,9 @@ private:
     void changeTagFlags(uint16_t after);
     void updateStyleFlags();
     // Sets an attribute without recording (undo and parser use).
+    // Sets the attribute to its written form, recorded for undo and told to the document
+    // (nothing when it is written so already).
+    void storeAttribute(const std::u16string& name, std::u16string raw, char16_t quote, bool noValue, bool hasRefs);
     void putAttribute(std::u16string name, std::u16string raw, char16_t quote, bool noValue, bool hasRefs,
                       int position);
 

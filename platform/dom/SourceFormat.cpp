@@ -58,8 +58,9 @@ Node* firstNonBlank(Node* parent, bool fromStart) {
 }
 
 // The markup that a sibling shows at a gap on the side `fromStart` (its start when it
-// follows the gap) is a block-level tag.
+// follows the gap) is a block-level tag. A DOCTYPE stands on a line of its own as a block does.
 bool edgeIsBlock(Node* node, bool fromStart) {
+    if (node && node->getNodeType() == Node::DOCUMENT_TYPE_NODE) return true;
     while (isElement(node)) {
         auto* e = static_cast<Element*>(node);
         if (!isTransparent(e)) return isBlockLevel(e);

@@ -5,10 +5,10 @@
 //     upper case; "as written" leaves them alone), so that they keep it when the option is
 //     switched back. Unknown, XML and server-side (<% %>) tags keep their names.
 //   - Line breaks: between two block-level elements, and between the start or end tag of a
-//     block-level element and a block-level child, the white space becomes a line break
-//     (one is inserted where there was none). Text with content is never touched, nor
-//     white space that already holds a line break, nor anything inside preformatted,
-//     raw-text and server-side elements; empty elements stay empty.
+//     block-level element and a block-level child, and after a DOCTYPE, the white space
+//     becomes a line break (one is inserted where there was none). Text with content is
+//     never touched, nor white space that already holds a line break, nor anything inside
+//     preformatted, raw-text and server-side elements; empty elements stay empty.
 // The line break is the page's own (pageNewline).
 // Plain-markup (non-HTML) documents are left alone. Inserted line breaks are ordinary edits
 // (recorded for undo while the document records).

@@ -325,19 +325,17 @@ bool DomUtBaseCore::isSameAttribute(const Element* a, const Element* b) {
 bool DomUtBaseCore::copyAttribute(const Element* from, Element* to, bool clearFirst, bool overwrite) {
     if (!from || !to || from == to) return false;
     bool changed = false;
-    // Read everything first: `to` may share nothing with `from`, but clearing must not lose
-    // what is still to be copied.
-    std::vector<std::pair<std::u16string, std::u16string>> values;
-    for (Attr* attr : from->getAttrNodes()) values.emplace_back(attr->getName(), attr->getValue());
     if (clearFirst && to->hasAttributes()) {
         to->removeAllAttributes();
         changed = true;
     }
-    for (const auto& [name, value] : values) {
-        if (to->hasAttribute(name)) {
-            if (!overwrite || to->getAttribute(name) == value) continue;
+    // Each copied as it is written (its references, and each place's code of a character
+    // the page's charset holds at two), so that the copy is saved as the original is.
+    for (const Attr* attr : from->getAttrNodes()) {
+        if (to->hasAttribute(attr->getName())) {
+            if (!overwrite || to->getAttribute(attr->getName()) == attr->getValue()) continue;
         }
-        to->setAttribute(name, value);
+        to->setAttributeAsWritten(*attr);
         changed = true;
     }
     return changed;

@@ -20,6 +20,9 @@ struct Style {
     bool italic = false;
     bool underline = false;
     bool strike = false;
+    bool fixedPitch = false;  // TT and its kin: the fixed-pitch face unless a FACE names another
+    int rise = 0;             // page pixels above the line's baseline (SUP), below when negative (SUB)
+    int risenFromPx = 0;      // the size of the text a raised or lowered run stands beside
     COLORREF color = RGB(0, 0, 0);
     double scale = 1.0;
 
@@ -31,11 +34,13 @@ struct Style {
         f.lfUnderline = underline;
         f.lfStrikeOut = strike;
         f.lfCharSet = SHIFTJIS_CHARSET;
+        if (fixedPitch) f.lfPitchAndFamily = FIXED_PITCH;
         const std::size_t n = std::min<std::size_t>(face.size(), 31);
         std::copy_n(face.begin(), n, f.lfFaceName);
         f.lfFaceName[n] = 0;
         return f;
     }
+    int risePixels() const { return static_cast<int>(rise * scale + (rise < 0 ? -0.5 : 0.5)); }
 };
 
 std::u16string upper(std::u16string s) {
@@ -138,8 +143,20 @@ private:
 
     void place(const std::u16string& text, const Style& style, const LOGFONT& font, int width) {
         const TEXTMETRIC tm = ZynGdi::textMetrics(font);
-        ascent_ = std::max<int>(ascent_, tm.tmAscent);
-        descent_ = std::max<int>(descent_, tm.tmDescent);
+        // A raised or lowered run makes its line taller, as in a browser, where the line keeps
+        // the height of the text it is raised from too: a superscript alone on its line still
+        // stands above that text's baseline, a subscript below it.
+        const int rise = style.risePixels();
+        ascent_ = std::max<int>(ascent_, tm.tmAscent + rise);
+        descent_ = std::max<int>(descent_, tm.tmDescent - rise);
+        if (rise != 0) {
+            Style base = style;
+            base.px = style.risenFromPx;
+            base.rise = 0;
+            const TEXTMETRIC strut = ZynGdi::textMetrics(base.font());
+            ascent_ = std::max<int>(ascent_, strut.tmAscent);
+            descent_ = std::max<int>(descent_, strut.tmDescent);
+        }
         line_.push_back({text, style, x_});
         x_ += width;
     }
@@ -156,7 +173,8 @@ private:
             CFont* old = dc_.SelectObject(&font);
             dc_.SetTextColor(run.style.color);
             const TEXTMETRIC tm = ZynGdi::textMetrics(lf);
-            dc_.TextOut(run.x, baseline - tm.tmAscent, run.text.c_str(), static_cast<int>(run.text.size()));
+            dc_.TextOut(run.x, baseline - run.style.risePixels() - tm.tmAscent, run.text.c_str(),
+                        static_cast<int>(run.text.size()));
             dc_.SelectObject(old);
         }
         y_ += ascent_ + descent_;
@@ -200,7 +218,16 @@ void walk(Node* node, Style style, Flow& flow) {
         else if (isOneOf(tag, {u"I", u"EM", u"CITE", u"VAR", u"ADDRESS"})) inner.italic = true;
         else if (isOneOf(tag, {u"U", u"INS"})) inner.underline = true;
         else if (isOneOf(tag, {u"S", u"STRIKE", u"DEL"})) inner.strike = true;
-        else if (isOneOf(tag, {u"TT", u"CODE", u"KBD", u"SAMP", u"PRE"})) inner.face = u"Monospace";
+        else if (isOneOf(tag, {u"TT", u"CODE", u"KBD", u"SAMP", u"PRE"})) {
+            inner.face.clear();
+            inner.fixedPitch = true;
+        } else if (tag == u"SUP" || tag == u"SUB") {
+            // Raised by a third of the text's size or lowered by a fifth, in a smaller size, as
+            // browsers draw them.
+            if (style.rise == 0) inner.risenFromPx = style.px;
+            inner.rise += tag == u"SUP" ? style.px / 3 : -style.px / 5;
+            inner.px = std::max(1, style.px * 5 / 6);
+        }
         else if (tag == u"BIG") inner.px = sizeInPixels(u"+1", inner.px);
         else if (tag == u"SMALL") inner.px = sizeInPixels(u"-1", inner.px);
         else if (tag.size() == 2 && tag[0] == u'H' && tag[1] >= u'1' && tag[1] <= u'6') {

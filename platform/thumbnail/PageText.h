@@ -1,7 +1,7 @@
 // The text of a page's BODY drawn as running lines, for previews: each text in the font its
-// inline elements give it (FONT's FACE, SIZE and COLOR; B, I, U, S, TT and their kin), the
-// BODY's TEXT colour otherwise, lines broken at blanks (or between characters where a word
-// is wider than the area) and at block elements and BR. No boxes, tables or pictures are
+// inline elements give it (FONT's FACE, SIZE and COLOR; B, I, U, S, TT and their kin; SUP and
+// SUB smaller, raised and lowered), the BODY's TEXT colour otherwise, lines broken at blanks
+// (or between characters where a word is wider than the area) and at block elements and BR. No boxes, tables or pictures are
 // laid out: this is the page as words, which is what a preview of inline formatting shows.
 #pragma once
 

@@ -34,6 +34,17 @@ struct ComboModel : ZynStringItemList<Item> {
     CImageList* images = nullptr;
     // The edit field: its selection, the keys, the clipboard and undo.
     ZynTextField field;
+    // The list's first item shown (kept within the items when read), the wheel's turn not yet
+    // a whole line, and the bar's state as the thumb's drag reads it.
+    int top = 0;
+    int wheel = 0;
+    SCROLLINFO bar;
+    // The choice and field text when the list opened, which Escape puts back.
+    int openedWith = -1;
+    CString openedText;
+    // The item the open list marks: the choice, or the row the mouse last moved over, which
+    // Enter and Tab choose.
+    int marked = -1;
 };
 CString& windowText(const CWnd* w) {
     static CString none;
@@ -42,8 +53,9 @@ CString& windowText(const CWnd* w) {
 }
 
 // Where a point of a combo box lies: its field, the arrow at the field's right, an item of the
-// list below the field (while the list shows), or elsewhere.
-enum class ComboPart { Field, Arrow, Item, Outside };
+// list (while the list shows), the list's scroll bar or the rest of the list (its border, the
+// room below its last item), or elsewhere.
+enum class ComboPart { Field, Arrow, Item, Bar, List, Outside };
 struct ComboHit {
     ComboPart part = ComboPart::Outside;
     int item = -1;
@@ -63,19 +75,24 @@ ComboHit hitTest(CWnd* w, const ComboModel& m, const CPoint& p, bool listShown) 
     w->GetWindowRect(&r);
     const int closed = zynComboClosedHeight(w);
     ComboHit hit;
-    if (p.x < 0 || p.x >= r.Width() || p.y < 0 || p.y >= r.Height()) return hit;
-    if (p.y < closed) {
-        const bool simple = (w->GetStyle() & 0x3) == CBS_SIMPLE;
-        hit.part = !simple && p.x >= r.Width() - 2 - GetSystemMetrics(SM_CXVSCROLL) ? ComboPart::Arrow : ComboPart::Field;
-        return hit;
+    if (listShown) {
+        const CRect list = zynComboListRect(w);
+        if (list.PtInRect(p)) {
+            hit.part = zynComboListBar(w).bar.PtInRect(p) ? ComboPart::Bar : ComboPart::List;
+            if (hit.part == ComboPart::Bar || p.y <= list.top || p.y >= list.bottom - 1) return hit;
+            // The rows as they are drawn: one item high each from the first shown, inside the
+            // list's one-pixel border.
+            const int row = static_cast<int>(w->SendMessage(CB_GETTOPINDEX)) + (p.y - list.top - 1) / std::max(1, m.itemHeight);
+            if (m.valid(row)) {
+                hit.part = ComboPart::Item;
+                hit.item = row;
+            }
+            return hit;
+        }
     }
-    if (!listShown) return hit;
-    // The rows as they are drawn: one item high each, inside the list's one-pixel border.
-    const int row = (p.y - closed - 1) / std::max(1, m.itemHeight);
-    if (p.y > closed && p.y < r.Height() - 1 && m.valid(row)) {
-        hit.part = ComboPart::Item;
-        hit.item = row;
-    }
+    if (p.x < 0 || p.x >= r.Width() || p.y < 0 || p.y >= std::min<int>(closed, r.Height())) return hit;
+    const bool simple = (w->GetStyle() & 0x3) == CBS_SIMPLE;
+    hit.part = !simple && p.x >= r.Width() - 2 - GetSystemMetrics(SM_CXVSCROLL) ? ComboPart::Arrow : ComboPart::Field;
     return hit;
 }
 
@@ -98,6 +115,13 @@ int zynComboClosedHeight(CWnd* combo) {
     if (item <= 0) item = static_cast<int>(combo->SendMessage(CB_GETITEMHEIGHT, 0));
     int closed = std::max(item, 14) + 6;
     return std::min<int>(closed, w->rect.Height());
+}
+
+int zynComboMarkedItem(CWnd* combo) {
+    auto* box = dynamic_cast<CComboBox*>(combo);
+    if (!box || !ZynWindows::find(combo->m_hWnd)) return -1;
+    const ComboModel& m = box->zynModel<ComboModel>();
+    return m.dropped && m.valid(m.marked) ? m.marked : m.current;
 }
 
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
@@ -132,6 +156,17 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         SendMessage(CB_SHOWDROPDOWN, FALSE);
         if (IsWindow(self)) zynNotify(chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
     };
+    // The list's first item shown, within the items; scrolling keeps it there.
+    auto shownTop = [&] {
+        const int rows = zynComboListRows(this);
+        return std::clamp(m.top, 0, std::max(0, static_cast<int>(m.items.size()) - rows));
+    };
+    auto scrollTo = [&](int top) {
+        const int was = shownTop();
+        m.top = top;
+        m.top = shownTop();
+        if (m.top != was) Invalidate();
+    };
     auto toggleList = [&] {
         if (simple) return;
         if (m.dropped) closeList(false);
@@ -152,6 +187,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (const std::optional<LRESULT> answered = m.answer(kMessages, message, wParam, lParam, (GetStyle() & CBS_SORT) != 0, hasStrings, removedCurrent)) {
         // The field shows no item once its item is gone (and is emptied with the list).
         if (removedCurrent || message == CB_RESETCONTENT) select(-1);
+        if (message == CB_RESETCONTENT) m.top = 0;
         return *answered;
     }
     switch (message) {
@@ -168,9 +204,23 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_LIMITTEXT:
         m.limit = index;
         return TRUE;
+    case CB_GETTOPINDEX:
+        return shownTop();
+    case CB_SETTOPINDEX:
+        if (!m.valid(index)) return CB_ERR;
+        scrollTo(index);
+        return CB_OKAY;
     case CB_SHOWDROPDOWN:
         if (m.dropped != (wParam != 0)) {
             m.dropped = wParam != 0;
+            if (m.dropped) {
+                m.openedWith = m.current;
+                m.marked = m.current;
+                m.openedText = windowText(this);
+                // The choice shows at the list's top when it lies outside the rows shown.
+                const int top = shownTop();
+                if (m.current >= 0 && (m.current < top || m.current >= top + zynComboListRows(this))) scrollTo(m.current);
+            }
             // The open list holds the mouse, so that a click anywhere else closes it.
             if (m.dropped && !simple && IsWindowVisible()) SetCapture();
             else if (!m.dropped && ::GetCapture() == m_hWnd) ReleaseCapture();
@@ -262,22 +312,58 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             toggleList();
             return 0;
         }
-        if (m.dropped && (wParam == VK_ESCAPE || wParam == VK_RETURN)) {
-            closeList(wParam == VK_RETURN);
+        if (m.dropped && wParam == VK_ESCAPE) {
+            // The list closes with the choice and the field text it had when it opened; the
+            // parent hears of the choice put back before the list closes.
+            HWND self = m_hWnd;
+            const bool changed = m.current != m.openedWith;
+            if (changed) select(m.openedWith);
+            if (!fixed) {
+                windowText(this) = m.openedText;
+                m.field.textReplaced(windowText(this));
+                m.field.selectAll(windowText(this));
+                Invalidate();
+            }
+            if (changed) zynNotify(CBN_SELCHANGE);
+            if (IsWindow(self)) closeList(false);
+            return 0;
+        }
+        if (m.dropped && (wParam == VK_RETURN || wParam == VK_TAB)) {
+            // Enter and Tab take the item marked; Tab then moves on as it does in the dialog.
+            HWND self = m_hWnd;
+            if (m.valid(m.marked) && m.marked != m.current) {
+                select(m.marked);
+                zynNotify(CBN_SELCHANGE);
+                if (!IsWindow(self)) return 0;
+            }
+            closeList(true);
+            CWnd* parent = IsWindow(self) ? GetParent() : nullptr;
+            if (wParam == VK_TAB && parent) parent->SendMessage(WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, 0);
             return 0;
         }
         if (wParam == VK_DOWN && m.extendedUi && !m.dropped && !simple) {
             SendMessage(CB_SHOWDROPDOWN, TRUE);
             return 0;
         }
-        if (!fixed && ZynTextField::takesKey(static_cast<UINT>(wParam))) {
+        // Home and End are the edit field's while its list is closed, the list's while it is open.
+        const bool homeOrEnd = wParam == VK_HOME || wParam == VK_END;
+        if (!fixed && ZynTextField::takesKey(static_cast<UINT>(wParam)) && !(homeOrEnd && m.dropped)) {
             // The edit field's caret, Delete and the clipboard keys.
             told(m.field.key(windowText(this), fieldRules, static_cast<UINT>(wParam), GetKeyState(VK_SHIFT) < 0,
                              GetKeyState(VK_CONTROL) < 0, m_hWnd));
             return 0;
         }
-        if (count == 0 || (wParam != VK_DOWN && wParam != VK_UP)) return 0;
-        int at = std::clamp(m.current + (wParam == VK_DOWN ? 1 : -1), 0, count - 1);
+        // The arrows move the choice in any list; Home, End, PgUp and PgDn in a fixed field's
+        // list, open or closed, and in any open list. PgDn goes to the last item shown, or
+        // from there a page on; PgUp likewise upwards.
+        const bool pageKey = homeOrEnd || wParam == VK_PRIOR || wParam == VK_NEXT;
+        if (count == 0 || (wParam != VK_DOWN && wParam != VK_UP && !(pageKey && (fixed || m.dropped)))) return 0;
+        // An open list moves on from the item it marks.
+        const int top = shownTop(), rows = zynComboListRows(this);
+        const int at = zynItemForKey(static_cast<UINT>(wParam), m.dropped && m.valid(m.marked) ? m.marked : m.current, top, rows, count);
+        scrollTo(zynTopShowing(at, top, rows));
+        if (m.marked != at) Invalidate();
+        m.marked = at;
         if (at != m.current) {
             select(at);
             zynNotify(CBN_SELCHANGE);
@@ -296,14 +382,59 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!simple && !m.dropped && p.y >= r.top + zynComboClosedHeight(this)) return HTTRANSPARENT;
         return HTCLIENT;
     }
+    case WM_MOUSEWHEEL: {
+        // The wheel scrolls a list that shows, three lines a notch; a closed box's is its
+        // parent's.
+        if (!m.dropped && !simple) return CWnd::DefWindowProc(message, wParam, lParam);
+        m.wheel += static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(wParam)));
+        const int lines = m.wheel / (WHEEL_DELTA / 3);
+        m.wheel -= lines * (WHEEL_DELTA / 3);
+        if (lines) scrollTo(shownTop() - lines);
+        return 0;
+    }
+    case WM_VSCROLL: {
+        // The list's own bar (a bar control of its own would name itself).
+        if (lParam) return CWnd::DefWindowProc(message, wParam, lParam);
+        const int top = shownTop(), rows = zynComboListRows(this);
+        switch (LOWORD(static_cast<std::uintptr_t>(wParam))) {
+        case SB_LINEUP: scrollTo(top - 1); break;
+        case SB_LINEDOWN: scrollTo(top + 1); break;
+        case SB_PAGEUP: scrollTo(top - rows); break;
+        case SB_PAGEDOWN: scrollTo(top + rows); break;
+        case SB_TOP: scrollTo(0); break;
+        case SB_BOTTOM: scrollTo(static_cast<int>(m.items.size())); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: scrollTo(HIWORD(static_cast<std::uintptr_t>(wParam))); break;
+        default: break;
+        }
+        return 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         const CPoint p = windowPoint(this, lParam);
         const ComboHit hit = hitTest(this, m, p, m.dropped || simple);
+        if (hit.part == ComboPart::Bar) {
+            // The list's bar scrolls it as a window's own bar scrolls the window; the list
+            // stays open and keeps the mouse.
+            HWND self = m_hWnd;
+            zynTrackScrollBarParts(this, zynComboListBar(this), p,
+                                   [this, self]() -> SCROLLINFO* {
+                                       if (!IsWindow(self)) return nullptr;
+                                       ComboModel& now = zynModel<ComboModel>();
+                                       now.bar.nMin = 0;
+                                       now.bar.nMax = std::max(0, static_cast<int>(now.items.size()) - 1);
+                                       now.bar.nPage = static_cast<UINT>(zynComboListRows(this));
+                                       now.bar.nPos = static_cast<int>(SendMessage(CB_GETTOPINDEX));
+                                       return &now.bar;
+                                   },
+                                   WM_VSCROLL);
+            return 0;
+        }
         if (m.dropped) {
-            // An item is chosen when the button is let go over it; a press anywhere else closes
-            // the list unchanged.
-            if (hit.part != ComboPart::Item) closeList(false);
+            // An item is chosen when the button is let go over it; a press in the list's
+            // border or below its last item does nothing, a press outside the list closes it
+            // unchanged.
+            if (hit.part != ComboPart::Item && hit.part != ComboPart::List) closeList(false);
             return 0;
         }
         HWND self = m_hWnd;
@@ -327,6 +458,16 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         Invalidate();
         return 0;
     }
+    case WM_MOUSEMOVE:
+        if (m.dropped) {
+            // The row under the mouse is marked, the field left as it is until a choice.
+            const ComboHit hit = hitTest(this, m, windowPoint(this, lParam), true);
+            if (hit.part == ComboPart::Item && hit.item != m.marked) {
+                m.marked = hit.item;
+                Invalidate();
+            }
+        }
+        return CWnd::DefWindowProc(message, wParam, lParam);
     case WM_LBUTTONUP: {
         if (!m.dropped) return CWnd::DefWindowProc(message, wParam, lParam);
         const ComboHit hit = hitTest(this, m, windowPoint(this, lParam), true);

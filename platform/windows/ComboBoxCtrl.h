@@ -3,11 +3,19 @@
 // CB_* messages act on the same model. CComboBoxEx adds an image and an indent per item.
 // The mouse: a press in an edit field focuses it and places the caret there; a press on the
 // arrow (on a fixed field anywhere), F4 or Alt+Down opens the list, which holds the mouse
-// while it is open: a click on an item chooses it and closes the list, a click anywhere else
-// or Escape closes it unchanged. Closed, the box takes the mouse only over its field, so
-// the controls below its list's place get their clicks.
+// while it is open: a click on an item chooses it and closes the list, a click outside the
+// list closes it unchanged; the row the mouse moves over is marked. Closed, the box takes the
+// mouse only over its field, so the controls below its list's place get their clicks.
+// The open list lies over the dialog as a pop-up: below the field where the screen has room,
+// above it where it has not. Holding more items than it shows, it has a scroll bar (arrows,
+// track, thumb) and the wheel scrolls it; the keys that move the choice keep it in view.
+// Keys: the arrows, Home, End, PgUp and PgDn move the choice in a fixed field open or closed
+// and in any open list, from the item it marks; Enter and Tab close the list choosing the
+// item marked (Tab moves on), Escape closes it with the choice and field text it had when it
+// opened.
 #pragma once
 
+#include "platform/windows/ScrollBarParts.h"
 #include "platform/windows/Wnd.h"
 
 class CImageList;
@@ -34,6 +42,8 @@ constexpr UINT CB_RESETCONTENT = 0x014B;
 constexpr UINT CB_FINDSTRING = 0x014C;
 constexpr UINT CB_SELECTSTRING = 0x014D;
 constexpr UINT CB_SETCURSEL = 0x014E;
+constexpr UINT CB_GETTOPINDEX = 0x015B;
+constexpr UINT CB_SETTOPINDEX = 0x015C;
 constexpr UINT CB_SHOWDROPDOWN = 0x014F;
 constexpr UINT CB_GETITEMDATA = 0x0150;
 constexpr UINT CB_SETITEMDATA = 0x0151;
@@ -77,6 +87,8 @@ public:
     int GetDroppedWidth() const { return static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH)); }
     int SetItemHeight(int nIndex, UINT cyItemHeight) { return static_cast<int>(SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(nIndex), cyItemHeight)); }
     int GetItemHeight(int nIndex) const { return static_cast<int>(SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(nIndex))); }
+    int GetTopIndex() const { return static_cast<int>(SendMessage(CB_GETTOPINDEX)); }
+    int SetTopIndex(int nIndex) { return static_cast<int>(SendMessage(CB_SETTOPINDEX, static_cast<WPARAM>(nIndex))); }
     // The extended user interface: Down opens a closed list instead of picking the next item.
     int SetExtendedUI(BOOL bExtended = TRUE) { return static_cast<int>(SendMessage(CB_SETEXTENDEDUI, bExtended)); }
     BOOL GetExtendedUI() const { return static_cast<BOOL>(SendMessage(CB_GETEXTENDEDUI)); }
@@ -98,6 +110,19 @@ private:
 // The height a closed combo box shows: its selection field, one item high with its border;
 // the list below it shows only while it is dropped. 0 for no window.
 int zynComboClosedHeight(CWnd* combo);
+
+// The list where it shows when open, in the box's window coordinates (the field's top-left
+// corner is 0,0): whole rows in a one-pixel border, no more than it has items, as wide as
+// the box or its dropped width; above the field (negative) where the screen has no room
+// below. Empty for no window.
+CRect zynComboListRect(CWnd* combo);
+// The rows the list shows.
+int zynComboListRows(CWnd* combo);
+// The list's scroll bar in the same coordinates; its bar is empty while every item shows.
+ZynScrollBarParts zynComboListBar(CWnd* combo);
+// The item the list highlights: while it is open, the one it marks (the row the mouse moved
+// over, or where the keys moved the choice); closed, the choice. -1 for none.
+int zynComboMarkedItem(CWnd* combo);
 
 // Extended combo box items: text, image, selected image, overlay and indent.
 constexpr UINT CBEIF_TEXT = 0x1;

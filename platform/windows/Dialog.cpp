@@ -72,10 +72,15 @@ CDialog::~CDialog() {
 const ZynDialogTemplate* CDialog::zynFindTemplate() const {
     const ZynDialogTemplate* t = !m_templateName.IsEmpty() ? ZynResources::findDialog(m_templateName) : ZynResources::findDialog(m_nIDTemplate);
     if (!t) {
-        CString consequence;
-        if (!m_templateName.IsEmpty()) consequence = u"dialog " + m_templateName + u" cannot open";
-        else consequence.Format(u"dialog %u cannot open", m_nIDTemplate);
-        ZynResources::warnIfNoneLoaded(consequence);
+        CString what, consequence;
+        if (!m_templateName.IsEmpty()) {
+            what = u"dialog template " + m_templateName;
+            consequence = u"dialog " + m_templateName + u" cannot open";
+        } else {
+            what.Format(u"dialog template %u", m_nIDTemplate);
+            consequence.Format(u"dialog %u cannot open", m_nIDTemplate);
+        }
+        ZynResources::warnOfMissing(what, consequence);
     }
     return t;
 }

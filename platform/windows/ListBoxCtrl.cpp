@@ -337,20 +337,11 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: {
         int count = static_cast<int>(m.items.size());
         if (count == 0 || multiple) return 0;
-        // PgDn goes to the last item shown, or from there a page on; PgUp likewise upwards.
         const int page = zynPageItems();
-        int at = m.current;
-        if (wParam == VK_DOWN) at = std::min(count - 1, at + 1);
-        else if (wParam == VK_UP) at = std::max(0, at - 1);
-        else if (wParam == VK_HOME) at = 0;
-        else if (wParam == VK_END) at = count - 1;
-        else if (wParam == VK_NEXT) at = std::min(count - 1, at < m.top + page - 1 ? m.top + page - 1 : at + page - 1);
-        else if (wParam == VK_PRIOR) at = std::max(0, at > m.top ? m.top : at - (page - 1));
-        else return 0;
-        at = std::max(at, 0);
+        const int at = zynItemForKey(static_cast<UINT>(wParam), m.current, m.top, page, count);
+        if (at < 0) return 0;
         // The item the keys move to is scrolled into view.
-        if (at < m.top) zynScrollTo(at);
-        else if (at >= m.top + page) zynScrollTo(at - page + 1);
+        zynScrollTo(zynTopShowing(at, m.top, page));
         if (at != zynModel<ListBoxModel>().current) {
             DefWindowProc(LB_SETCURSEL, static_cast<WPARAM>(at), 0);
             zynNotify(LBN_SELCHANGE);

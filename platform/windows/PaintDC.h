@@ -36,8 +36,10 @@ ZynRaster* zynWindowRaster(CWnd* pWnd);
 // the part of the raster it may draw.
 bool zynWindowSurface(CWnd* pWnd, bool whole, CPoint& origin, CRect& visible);
 // A fresh picture of a window and its visible descendants: each draws its standard look,
-// then paints itself (WM_PAINT, owner and custom drawing by its parent). The window's own
-// pixels and pending update areas are left as they were.
+// then paints itself (WM_PAINT, owner and custom drawing by its parent); an open combo list
+// lies over it whole, the picture grown where the list reaches past the top-level window
+// (above it, the picture starts at the list's top). The window's own pixels and pending
+// update areas are left as they were.
 ZynRaster zynRenderWindowPicture(CWnd* pWnd);
 
 // Selects the font a window draws its text with into dc: its own (WM_SETFONT), else the

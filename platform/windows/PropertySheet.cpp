@@ -58,7 +58,8 @@ CPropertySheet::CPropertySheet() = default;
 
 CPropertySheet::CPropertySheet(UINT nIDCaption, CWnd* parent, UINT selectPage) {
     m_pParentWnd = parent;
-    m_psh.caption = ZynResources::getString(nIDCaption);
+    // 0 names no string: the sheet has no caption of its own.
+    if (nIDCaption) m_psh.caption = ZynResources::getString(nIDCaption);
     m_psh.nStartPage = selectPage;
 }
 

@@ -379,6 +379,7 @@ bool ZynResources::loadXml(const std::string& xml, CString* error, const CString
     for (auto& m : r.menus) addMenu(m);
     for (auto& i : r.images) addImage(i);
     for (auto& [section, key, value] : r.profile) setProfileInt(section, key, value);
+    noteLoaded(CString());
     return true;
 }
 
@@ -390,5 +391,7 @@ bool ZynResources::loadFile(const CString& path, CString* error) {
         return false;
     }
     int slash = path.ReverseFind(u'/');
-    return loadXml(data, error, slash > 0 ? path.Left(slash) : CString());
+    if (!loadXml(data, error, slash > 0 ? path.Left(slash) : CString())) return false;
+    noteLoaded(path);
+    return true;
 }

@@ -14,6 +14,8 @@ struct Tables {
     std::map<UINT, ZynMenuTemplate> menus;
     std::map<std::pair<int, UINT>, ZynImageResource> images;  // by kind and id
     std::map<CString, std::map<CString, int>> profile;  // section, then key
+    bool fileLoaded = false;  // a resource file (or its XML text) was read
+    CString file;             // the file read last
 };
 
 Tables& tables() {
@@ -66,8 +68,10 @@ const CString* ZynResources::findString(UINT id) {
 
 CString ZynResources::getString(UINT id) {
     if (const CString* s = findString(id)) return *s;
-    CString placeholder;
+    CString placeholder, what;
     placeholder.Format(u"#%u", id);
+    what.Format(u"string %u", id);
+    warnOfMissing(what, u"a text shows as " + placeholder);
     return placeholder;
 }
 
@@ -77,6 +81,24 @@ void ZynResources::warnIfNoneLoaded(const CString& consequence) {
     if (!ZynUi::firstWarningOf(u"no resource file")) return;
     ZynUi::warning(u"no resource file is loaded, so " + consequence +
                    u" (a host loads the installed share/zynedit/zynedit.xml with ZynResources::loadFile)");
+}
+
+void ZynResources::warnOfMissing(const CString& what, const CString& consequence) {
+    const Tables& t = loadedTables();
+    if (!t.fileLoaded) {
+        warnIfNoneLoaded(consequence);
+        return;
+    }
+    if (!ZynUi::firstWarningOf(u"resource missing\n" + what.str())) return;
+    const CString file = t.file.IsEmpty() ? CString(u"the resources loaded") : u"the resource file " + t.file;
+    ZynUi::warning(file + u" has no " + what + u", so " + consequence +
+                   u" (the resource file installed with the library, share/zynedit/zynedit.xml, holds them all)");
+}
+
+void ZynResources::noteLoaded(const CString& path) {
+    Tables& t = tables();
+    t.fileLoaded = true;
+    if (!path.IsEmpty()) t.file = path;
 }
 
 void ZynResources::setString(UINT id, const CString& text) { loadedTables().strings[id] = text; }

@@ -68,7 +68,8 @@ class ZynResources {
 public:
     // The text of a string id, or null when the host has none.
     static const CString* findString(UINT id);
-    // The text of a string id, or a recognisable placeholder "#<id>" when the host has none.
+    // The text of a string id, or a recognisable placeholder "#<id>" when the host has none
+    // (told to the host through warnOfMissing).
     static CString getString(UINT id);
     static void setString(UINT id, const CString& text);
 
@@ -102,6 +103,12 @@ public:
     // of one is held) when something it holds was asked for: `consequence` says what the
     // user sees for it ("dialog 1463 cannot open"). Nothing when a file is loaded.
     static void warnIfNoneLoaded(const CString& consequence);
+    // Tells the host once for each `what`, through ZynUi::warning, that the resource file
+    // loaded lacks something asked of it: `what` names it ("string 2121", "dialog template
+    // 1463") and `consequence` says what the user sees for it ("a text shows as #2121").
+    // Without a resource file, as warnIfNoneLoaded; nothing when the resources were only
+    // added to by code (a host's or a test's own entries).
+    static void warnOfMissing(const CString& what, const CString& consequence);
     static bool loadXml(const std::string& xml, CString* error = nullptr, const CString& baseFolder = CString());
     static constexpr std::size_t kMaxFileSize = 4u * 1024u * 1024u;
 
@@ -110,6 +117,10 @@ public:
     static void setProfileInt(const CString& section, const CString& key, int value);
 
     static void clear();
+
+private:
+    // A resource file (`path`, empty for XML text) was read and its entries added.
+    static void noteLoaded(const CString& path);
 };
 
 // The profile settings: GetProfileInt("windows", "oleinplaceborderwidth", 4) is the

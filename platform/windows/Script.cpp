@@ -100,6 +100,7 @@ const char16_t* stepName(ZynStepKind k) {
     case ZynStepKind::Chars: return u"type";
     case ZynStepKind::Close: return u"close";
     case ZynStepKind::Wait: return u"wait";
+    case ZynStepKind::Wheel: return u"wheel";
     case ZynStepKind::SetText: return u"set";
     case ZynStepKind::Pick: return u"pick";
     case ZynStepKind::PickText: return u"pick text";
@@ -210,12 +211,28 @@ ZynScriptBuilder& ZynScriptBuilder::mouseMove(const CPoint& p, UINT keys) { retu
 ZynScriptBuilder& ZynScriptBuilder::mouseMoveIn(UINT id, const CPoint& p, UINT keys) { return add(mouseStep(ZynStepKind::MouseMove, id, p, keys)); }
 ZynScriptBuilder& ZynScriptBuilder::press(const CPoint& p, UINT button, UINT keys) { return add(mouseStep(ZynStepKind::Press, 0, p, keys, button)); }
 ZynScriptBuilder& ZynScriptBuilder::release(const CPoint& p, UINT button, UINT keys) { return add(mouseStep(ZynStepKind::Release, 0, p, keys, button)); }
+ZynScriptBuilder& ZynScriptBuilder::pressIn(UINT id, const CPoint& p, UINT button, UINT keys) {
+    return add(mouseStep(ZynStepKind::Press, id, p, keys, button));
+}
+ZynScriptBuilder& ZynScriptBuilder::releaseIn(UINT id, const CPoint& p, UINT button, UINT keys) {
+    return add(mouseStep(ZynStepKind::Release, id, p, keys, button));
+}
 ZynScriptBuilder& ZynScriptBuilder::clickAt(const CPoint& p, UINT keys) { return add(mouseStep(ZynStepKind::Click, 0, p, keys)); }
 ZynScriptBuilder& ZynScriptBuilder::clickIn(UINT id, const CPoint& p, UINT keys) { return add(mouseStep(ZynStepKind::Click, id, p, keys)); }
 ZynScriptBuilder& ZynScriptBuilder::doubleClickAt(const CPoint& p, UINT keys) { return add(mouseStep(ZynStepKind::DoubleClick, 0, p, keys)); }
 ZynScriptBuilder& ZynScriptBuilder::doubleClickIn(UINT id, const CPoint& p, UINT keys) { return add(mouseStep(ZynStepKind::DoubleClick, id, p, keys)); }
 ZynScriptBuilder& ZynScriptBuilder::rightClickAt(const CPoint& p, UINT keys) { return add(mouseStep(ZynStepKind::RightClick, 0, p, keys, MK_RBUTTON)); }
 ZynScriptBuilder& ZynScriptBuilder::rightClickIn(UINT id, const CPoint& p, UINT keys) { return add(mouseStep(ZynStepKind::RightClick, id, p, keys, MK_RBUTTON)); }
+ZynScriptBuilder& ZynScriptBuilder::wheelAt(const CPoint& p, int delta, UINT keys) {
+    ZynStep s = mouseStep(ZynStepKind::Wheel, 0, p, keys);
+    s.index = delta;
+    return add(s);
+}
+ZynScriptBuilder& ZynScriptBuilder::wheelIn(UINT id, const CPoint& p, int delta, UINT keys) {
+    ZynStep s = mouseStep(ZynStepKind::Wheel, id, p, keys);
+    s.index = delta;
+    return add(s);
+}
 ZynScriptBuilder& ZynScriptBuilder::key(UINT vk, UINT modifiers) {
     ZynStep s;
     s.kind = ZynStepKind::Key;
@@ -339,6 +356,19 @@ bool ZynScript::apply(const ZynStep& s, CWnd* context) {
         if (alt) postKey(target, VK_MENU, false, true);
         if (s.keys & ZYN_CONTROL) postKey(target, VK_CONTROL, false, alt);
         if (s.keys & ZYN_SHIFT) postKey(target, VK_SHIFT, false, alt);
+        return true;
+    }
+    case ZynStepKind::Wheel: {
+        bool found = true;
+        const CPoint p = stepScreenPoint(s, context, &found);
+        HWND target = keyTarget(context);
+        if (!found || !target) {
+            noteUnapplied(s, found ? u"no window has the focus" : u"missing");
+            return false;
+        }
+        SetCursorPos(p.x, p.y);
+        ZynWindows::postRaw(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(s.keys), static_cast<WORD>(static_cast<SHORT>(s.index))),
+                            zynPointToLParam(p));
         return true;
     }
     case ZynStepKind::Chars: {

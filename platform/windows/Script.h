@@ -17,6 +17,7 @@
 enum class ZynStepKind {
     // Input.
     MouseMove, Press, Release, Click, DoubleClick, RightClick, Key, Chars, Close, Wait,
+    Wheel,
     // Steps on controls by id.
     SetText, Pick, PickText, Tick, ClickControl, PickTab, Notify, Command, Expand, Collapse,
     // Menus being tracked.
@@ -32,7 +33,7 @@ struct ZynStep {
     ZynStepKind kind = ZynStepKind::Wait;
     UINT control = 0;       // control id; for mouse steps the point is in its client area
     CString text;
-    int index = -1;         // row, item or tab; check state for Tick
+    int index = -1;         // row, item or tab; check state for Tick; the wheel's turn
     UINT code = 0;          // notification code, command id, virtual key, menu command
     UINT keys = 0;          // MK_* flags of mouse steps, ZYN_* modifiers of key steps
     UINT button = MK_LBUTTON;
@@ -68,6 +69,8 @@ public:
     ZynScriptBuilder& mouseMoveIn(UINT id, const CPoint& client, UINT keys = 0);
     ZynScriptBuilder& press(const CPoint& screen, UINT button = MK_LBUTTON, UINT keys = 0);
     ZynScriptBuilder& release(const CPoint& screen, UINT button = MK_LBUTTON, UINT keys = 0);
+    ZynScriptBuilder& pressIn(UINT id, const CPoint& client, UINT button = MK_LBUTTON, UINT keys = 0);
+    ZynScriptBuilder& releaseIn(UINT id, const CPoint& client, UINT button = MK_LBUTTON, UINT keys = 0);
     ZynScriptBuilder& clickAt(const CPoint& screen, UINT keys = 0);
     ZynScriptBuilder& clickIn(UINT id, const CPoint& client, UINT keys = 0);
     ZynScriptBuilder& doubleClickAt(const CPoint& screen, UINT keys = 0);
@@ -75,6 +78,10 @@ public:
     ZynScriptBuilder& rightClickAt(const CPoint& screen, UINT keys = 0);
     ZynScriptBuilder& rightClickIn(UINT id, const CPoint& client, UINT keys = 0);
     ZynScriptBuilder& key(UINT vk, UINT modifiers = 0);
+    // The wheel turned with the mouse at a point (delta: WHEEL_DELTA a notch, away from the
+    // user positive); the focus window hears it, as on the platform.
+    ZynScriptBuilder& wheelAt(const CPoint& screen, int delta, UINT keys = 0);
+    ZynScriptBuilder& wheelIn(UINT id, const CPoint& client, int delta, UINT keys = 0);
     ZynScriptBuilder& shiftF10() { return key(VK_F10, ZYN_SHIFT); }
     ZynScriptBuilder& chars(const CString& text);
     ZynScriptBuilder& close();

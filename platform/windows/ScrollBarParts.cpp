@@ -45,22 +45,29 @@ CPoint inWindow(const ZynWindow& w, const CPoint& screen) {
 }  // namespace
 
 ZynScrollBarParts zynScrollBarParts(const ZynWindow& w, int bar) {
-    ZynScrollBarParts parts;
-    parts.vertical = bar == SB_VERT;
-    const DWORD bit = parts.vertical ? WS_VSCROLL : WS_HSCROLL;
-    if (!(w.style & bit)) return parts;
+    const bool vertical = bar == SB_VERT;
+    const DWORD bit = vertical ? WS_VSCROLL : WS_HSCROLL;
+    if (!(w.style & bit)) {
+        ZynScrollBarParts none;
+        none.vertical = vertical;
+        return none;
+    }
     const CRect inset = ZynWindows::clientInset(w);
     const CSize size = ZynWindows::screenRect(w).Size();
     const int border = inset.left;
-    if (parts.vertical) {
+    if (vertical) {
         const int cx = GetSystemMetrics(SM_CXVSCROLL);
-        parts.bar = CRect(size.cx - border - cx, inset.top, size.cx - border, size.cy - inset.bottom);
-    } else {
-        const int cy = GetSystemMetrics(SM_CYHSCROLL);
-        parts.bar = CRect(border, size.cy - border - cy, size.cx - inset.right, size.cy - border);
+        return zynScrollBarLayout(CRect(size.cx - border - cx, inset.top, size.cx - border, size.cy - inset.bottom), w.scroll[bar], true);
     }
-    const CRect& b = parts.bar;
-    if (parts.vertical) {
+    const int cy = GetSystemMetrics(SM_CYHSCROLL);
+    return zynScrollBarLayout(CRect(border, size.cy - border - cy, size.cx - inset.right, size.cy - border), w.scroll[bar], false);
+}
+
+ZynScrollBarParts zynScrollBarLayout(const CRect& b, const SCROLLINFO& si, bool vertical) {
+    ZynScrollBarParts parts;
+    parts.vertical = vertical;
+    parts.bar = b;
+    if (vertical) {
         const int side = std::min<int>(b.Width(), b.Height() / 2);
         parts.lineUp = CRect(b.left, b.top, b.right, b.top + side);
         parts.lineDown = CRect(b.left, b.bottom - side, b.right, b.bottom);
@@ -71,7 +78,7 @@ ZynScrollBarParts zynScrollBarParts(const ZynWindow& w, int bar) {
         parts.lineDown = CRect(b.right - side, b.top, b.right, b.bottom);
         parts.track = CRect(parts.lineUp.right, b.top, parts.lineDown.left, b.bottom);
     }
-    parts.thumb = thumbIn(w.scroll[bar], parts.track, parts.vertical);
+    parts.thumb = thumbIn(si, parts.track, vertical);
     return parts;
 }
 
@@ -86,36 +93,52 @@ void zynTrackScrollBar(CWnd* wnd, int bar, const CPoint& screen) {
     ZynWindow* w = wnd ? ZynWindows::find(wnd->m_hWnd) : nullptr;
     if (!w) return;
     const HWND self = w->hwnd;
-    const UINT message = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+    zynTrackScrollBarParts(wnd, zynScrollBarParts(*w, bar), inWindow(*w, screen),
+                           [self, bar]() -> SCROLLINFO* {
+                               ZynWindow* now = ZynWindows::find(self);
+                               return now ? &now->scroll[bar] : nullptr;
+                           },
+                           bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL);
+}
+
+void zynTrackScrollBarParts(CWnd* wnd, const ZynScrollBarParts& parts, const CPoint& p, const std::function<SCROLLINFO*()>& info,
+                            UINT message) {
+    ZynWindow* w = wnd ? ZynWindows::find(wnd->m_hWnd) : nullptr;
+    SCROLLINFO* si = info();
+    if (!w || !si) return;
+    const HWND self = w->hwnd;
     auto send = [&](UINT code, int pos) { ::SendMessage(self, message, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos)), 0); };
-    const ZynScrollBarParts parts = zynScrollBarParts(*w, bar);
-    const CPoint p = inWindow(*w, screen);
     const auto along = [&](const CPoint& at) { return parts.vertical ? at.y : at.x; };
     if (!parts.bar.PtInRect(p)) return;
     if (!parts.thumb.IsRectEmpty() && parts.thumb.PtInRect(p)) {
         // The thumb follows the mouse, kept where it was grabbed, until the button is let go.
         const int grab = along(p) - along(parts.thumb.TopLeft());
         const int trackStart = along(parts.track.TopLeft());
-        int pos = w->scroll[bar].nPos;
-        ::SetCapture(self);
+        int pos = si->nPos;
+        const bool held = ::GetCapture() == self;
+        if (!held) ::SetCapture(self);
+        // The script's steps name their controls in the window's dialog.
+        CWnd* top = wnd->GetTopLevelParent();
+        const HWND context = top ? top->m_hWnd : self;
         MSG ending;
         bool pending = false;
         for (;;) {
             MSG msg;
-            if (!ZynScript::nextMessage(wnd, msg) || !IsWindow(self)) break;
+            if (!ZynScript::nextMessage(CWnd::FromHandle(IsWindow(context) ? context : self), msg) || !IsWindow(self)) break;
             const bool move = msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE;
             const bool up = msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP;
             if (move || up) {
                 CPoint at = zynPointFromLParam(msg.lParam);
                 // Client messages come in the window's client coordinates, the others on the screen.
                 ZynWindow* now = ZynWindows::find(self);
-                if (!now) break;
+                SCROLLINFO* live = now ? info() : nullptr;
+                if (!live) break;
                 if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
                     const CPoint origin = ZynWindows::clientOrigin(*now);
                     at.Offset(origin.x, origin.y);
                 }
-                pos = positionForThumb(now->scroll[bar], parts, along(inWindow(*now, at)) - grab - trackStart);
-                now->scroll[bar].nTrackPos = pos;
+                pos = positionForThumb(*live, parts, along(inWindow(*now, at)) - grab - trackStart);
+                live->nTrackPos = pos;
                 send(SB_THUMBTRACK, pos);
                 if (up) break;
             } else if ((msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MBUTTONDBLCLK) || msg.message == WM_NCLBUTTONDOWN ||
@@ -130,7 +153,7 @@ void zynTrackScrollBar(CWnd* wnd, int bar, const CPoint& screen) {
             }
             if (!IsWindow(self) || ::GetCapture() != self) break;
         }
-        if (::GetCapture() == self) ::ReleaseCapture();
+        if (!held && ::GetCapture() == self) ::ReleaseCapture();
         if (IsWindow(self)) send(SB_THUMBPOSITION, pos);
         if (IsWindow(self)) send(SB_ENDSCROLL, 0);
         if (pending && IsWindow(ending.hwnd)) DispatchMessage(&ending);

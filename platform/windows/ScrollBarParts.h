@@ -4,9 +4,13 @@
 // messages it would hear from the platform (WM_VSCROLL or WM_HSCROLL to itself): a line at
 // an arrow, a page in the track before or after the thumb, and SB_THUMBTRACK while the thumb
 // is dragged, SB_THUMBPOSITION where it is let go; SB_ENDSCROLL ends each.
+// A control's own bar that is no window bar (the list of an open combo box) is laid and
+// tracked by the same parts, from a rectangle and a SCROLLINFO of the control's own.
 #pragma once
 
 #include "platform/windows/Wnd.h"
+
+#include <functional>
 
 struct ZynWindow;
 
@@ -23,6 +27,9 @@ struct ZynScrollBarParts {
 // corner is 0,0).
 ZynScrollBarParts zynScrollBarParts(const ZynWindow& w, int bar);
 
+// The parts of a bar laid in `bar` for the range, page and position of si.
+ZynScrollBarParts zynScrollBarLayout(const CRect& bar, const SCROLLINFO& si, bool vertical);
+
 // The hit-test code of a screen point on one of the window's bars (HTVSCROLL, HTHSCROLL),
 // HTNOWHERE elsewhere.
 int zynScrollBarHit(const ZynWindow& w, const CPoint& screen);
@@ -30,3 +37,10 @@ int zynScrollBarHit(const ZynWindow& w, const CPoint& screen);
 // The mouse pressed on a bar at a screen point: scrolls as the part under it asks; on the
 // thumb, follows the mouse until the button is let go (the script's steps feed the drag).
 void zynTrackScrollBar(CWnd* wnd, int bar, const CPoint& screen);
+
+// The same for a bar of the window's own drawing: parts in its window coordinates, p the
+// press there, info its SCROLLINFO as it is now (null once it is gone; the thumb's track
+// position is written into it), message WM_VSCROLL or WM_HSCROLL, sent to the window. A
+// window that holds the mouse when the press comes keeps it after the drag.
+void zynTrackScrollBarParts(CWnd* wnd, const ZynScrollBarParts& parts, const CPoint& p, const std::function<SCROLLINFO*()>& info,
+                            UINT message);

@@ -45,6 +45,32 @@ inline void zynFetchItemText(const CWnd& wnd, UINT lengthMessage, UINT textMessa
     out = CString(std::move(buffer));
 }
 
+// The item a key moves a list's choice to, for a list of `count` items showing `page` rows
+// from `top`: the arrows a row, Home and End to the ends, PgDn to the last item shown or from
+// there a page on, PgUp likewise upwards; -1 for another key (or an empty list).
+inline int zynItemForKey(UINT vk, int current, int top, int page, int count) {
+    if (count <= 0) return -1;
+    page = std::max(page, 1);
+    int at = current;
+    if (vk == VK_DOWN) at = current + 1;
+    else if (vk == VK_UP) at = current - 1;
+    else if (vk == VK_HOME) at = 0;
+    else if (vk == VK_END) at = count - 1;
+    else if (vk == VK_NEXT) at = current < top + page - 1 ? top + page - 1 : current + page - 1;
+    else if (vk == VK_PRIOR) at = current > top ? top : current - (page - 1);
+    else return -1;
+    return std::clamp(at, 0, count - 1);
+}
+
+// The first item a list shows once it scrolls the item into view: to its top from above, to
+// its bottom from below, unmoved while it shows.
+inline int zynTopShowing(int item, int top, int page) {
+    page = std::max(page, 1);
+    if (item < top) return item;
+    if (item >= top + page) return item - page + 1;
+    return top;
+}
+
 struct ZynStringItem {
     CString text;
     std::uintptr_t data = 0;

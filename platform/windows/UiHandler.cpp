@@ -91,9 +91,10 @@ int AfxMessageBox(const char16_t* text, UINT type, UINT helpId) {
 int AfxMessageBox(UINT id, UINT type, UINT helpId) {
     ZynMessageBoxRequest r;
     if (!ZynResources::findString(id)) {
-        CString consequence;
+        CString what, consequence;
+        what.Format(u"string %u", id);
         consequence.Format(u"message %u shows as #%u", id, id);
-        ZynResources::warnIfNoneLoaded(consequence);
+        ZynResources::warnOfMissing(what, consequence);
     }
     r.id = id;
     r.text = ZynResources::getString(id);

@@ -4,6 +4,8 @@
 // handler, the owner drawing (WM_DRAWITEM) and custom drawing (NM_CUSTOMDRAW) its parent
 // does for it. Everything is drawn into a fresh raster put in place of the top-level
 // window's for the while, so the live window's pixels and update areas stay as they were.
+// A combo box's open list is a pop-up over all of it, drawn last and whole: where it reaches
+// past the window, the picture grows to hold it, the screen's colour around the window.
 #include "platform/windows/PaintDC.h"
 
 #include "platform/windows/ButtonCtrl.h"
@@ -126,24 +128,25 @@ void sideArrow(CDC& dc, const CRect& r, bool left, COLORREF color) {
     }
 }
 
-// The scroll bars a window shows outside its client area: the arrows at the ends and the
-// thumb in the track, where the mouse finds them.
-void drawScrollBars(CDC& dc, ZynWindow* w) {
+// A scroll bar: the arrows at the ends and the thumb in the track, where the mouse finds them.
+void drawScrollBar(CDC& dc, const ZynScrollBarParts& parts) {
+    if (parts.bar.IsRectEmpty()) return;
     auto button = [&](const CRect& b) {
         dc.FillSolidRect(&b, GetSysColor(COLOR_3DFACE));
         raised(dc, b, false);
     };
-    for (int which : {SB_VERT, SB_HORZ}) {
-        const ZynScrollBarParts parts = zynScrollBarParts(*w, which);
-        if (parts.bar.IsRectEmpty()) continue;
-        dc.FillSolidRect(&parts.bar, RGB(224, 224, 224));
-        button(parts.lineUp);
-        button(parts.lineDown);
-        const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
-        if (parts.vertical) arrow(dc, parts.lineUp, true, ink), arrow(dc, parts.lineDown, false, ink);
-        else sideArrow(dc, parts.lineUp, true, ink), sideArrow(dc, parts.lineDown, false, ink);
-        if (!parts.thumb.IsRectEmpty()) button(parts.thumb);
-    }
+    dc.FillSolidRect(&parts.bar, RGB(224, 224, 224));
+    button(parts.lineUp);
+    button(parts.lineDown);
+    const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+    if (parts.vertical) arrow(dc, parts.lineUp, true, ink), arrow(dc, parts.lineDown, false, ink);
+    else sideArrow(dc, parts.lineUp, true, ink), sideArrow(dc, parts.lineDown, false, ink);
+    if (!parts.thumb.IsRectEmpty()) button(parts.thumb);
+}
+
+// The scroll bars a window shows outside its client area.
+void drawScrollBars(CDC& dc, ZynWindow* w) {
+    for (int which : {SB_VERT, SB_HORZ}) drawScrollBar(dc, zynScrollBarParts(*w, which));
 }
 
 // The size of an icon's picture (the system's icon size for one without pixels).
@@ -400,6 +403,30 @@ void selectionColours(CDC& dc, CRect row, bool selected, bool focused, bool enab
 
 bool hasFocus(const ZynWindow* w) { return ::GetFocus() == w->hwnd; }
 
+// A combo box's list where the box shows it (in its window coordinates): its rows from the
+// first shown, the item it marks highlighted, and its scroll bar while it holds more items
+// than it shows.
+void drawComboList(CDC& dc, ZynWindow* w, CComboBox* combo) {
+    const CRect list = zynComboListRect(combo);
+    if (list.IsRectEmpty()) return;
+    dc.FillSolidRect(&list, listBackground(w));
+    dc.Draw3dRect(&list, RGB(0, 0, 0), RGB(0, 0, 0));
+    const ZynScrollBarParts bar = zynComboListBar(combo);
+    const LONG right = bar.bar.IsRectEmpty() ? list.right - 1 : bar.bar.left;
+    const int height = std::max(1, combo->GetItemHeight(0));
+    const int current = zynComboMarkedItem(combo);
+    for (int i = std::max(0, combo->GetTopIndex()), y = list.top + 1; i < combo->GetCount() && y < list.bottom - 1; ++i, y += height) {
+        CString item;
+        combo->GetLBText(i, item);
+        CRect row(list.left + 1, y, right, std::min<LONG>(y + height, list.bottom - 1));
+        selectionColours(dc, row, i == current, true, w->enabled());
+        CRect it = row;
+        it.left += 2;
+        dc.DrawText(item, &it, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+    }
+    drawScrollBar(dc, bar);
+}
+
 void drawComboBox(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r) {
     auto* combo = dynamic_cast<CComboBox*>(wnd);
     int closed = zynComboClosedHeight(wnd);
@@ -424,21 +451,20 @@ void drawComboBox(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r) {
         inner.left += 1;
         dc.DrawText(text, &inner, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
     }
-    // The list, below the field, while it is dropped (always, for a simple combo box).
-    if (!combo || !(simple || combo->GetDroppedState())) return;
-    CRect list(r.left, box.bottom, r.right, r.bottom);
-    if (list.IsRectEmpty()) return;
-    dc.FillSolidRect(&list, listBackground(w));
-    dc.Draw3dRect(&list, RGB(0, 0, 0), RGB(0, 0, 0));
-    int height = std::max(1, combo->GetItemHeight(0));
-    for (int i = 0, y = list.top + 1; i < combo->GetCount() && y < list.bottom - 1; ++i, y += height) {
-        CString item;
-        combo->GetLBText(i, item);
-        CRect row(list.left + 1, y, list.right - 1, std::min<LONG>(y + height, list.bottom - 1));
-        selectionColours(dc, row, i == current, true, w->enabled());
-        CRect it = row;
-        it.left += 2;
-        dc.DrawText(item, &it, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+    // A simple combo box's list is part of its window; a dropped list is a pop-up over the
+    // whole picture (zynRenderWindowPicture).
+    if (combo && simple) drawComboList(dc, w, combo);
+}
+
+// The combo boxes of a window whose lists are dropped: their lists are drawn over the picture
+// of the whole window, each whole where the box shows it, never cut by the dialog's edge.
+void collectOpenLists(ZynWindow* w, std::vector<HWND>& out) {
+    for (ZynWindow* child : w->children) {
+        if (!child->visible()) continue;
+        if ((isClass(child, u"ComboBox") || isClass(child, u"ComboBoxEx32")) && (child->style & 0x3) != CBS_SIMPLE &&
+            ::SendMessage(child->hwnd, CB_GETDROPPEDSTATE, 0, 0))
+            out.push_back(child->hwnd);
+        collectOpenLists(child, out);
     }
 }
 
@@ -963,8 +989,45 @@ ZynRaster zynRenderWindowPicture(CWnd* wnd) {
     if (!top) return ZynRaster();
     picture = std::move(top->raster);
     top->raster = std::move(live);
+    if (!picture) return ZynRaster();
+    // The open lists over it, the picture grown to hold each whole where it reaches past the
+    // window (the screen's colour around the window there).
+    std::vector<HWND> lists;
+    collectOpenLists(top, lists);
+    CRect whole = topRect;
+    for (HWND h : lists) {
+        CWnd* combo = CWnd::FromHandle(h);
+        ZynWindow* c = ZynWindows::find(h);
+        if (!combo || !c) continue;
+        CRect list = zynComboListRect(combo);
+        const CRect box = ZynWindows::screenRect(*c);
+        list.OffsetRect(box.left, box.top);
+        whole.UnionRect(whole, list);
+    }
+    if (whole != topRect) {
+        auto grown = std::make_unique<ZynRaster>(whole.Width(), whole.Height(), GetSysColor(COLOR_DESKTOP));
+        const int dx = topRect.left - whole.left, dy = topRect.top - whole.top;
+        for (int y = 0; y < picture->height(); ++y)
+            for (int x = 0; x < picture->width(); ++x) grown->setPixel(x + dx, y + dy, picture->pixel(x, y));
+        for (const ZynDrawCall& call : picture->calls()) grown->record(call);
+        picture = std::move(grown);
+    }
+    for (HWND h : lists) {
+        auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(h));
+        ZynWindow* c = ZynWindows::find(h);
+        if (!combo || !c) continue;
+        const CRect box = ZynWindows::screenRect(*c);
+        CRect list = zynComboListRect(combo);
+        list.OffsetRect(box.left - whole.left, box.top - whole.top);
+        CDC dc;
+        if (!dc.CreateOverRaster(picture.get(), CPoint(box.left - whole.left, box.top - whole.top), &list)) continue;
+        prepare(dc, c);
+        drawComboList(dc, c, combo);
+    }
+    topRect = whole;
     w = ZynWindows::find(self);
-    if (!w || w == top) return picture ? std::move(*picture) : ZynRaster();
+    top = ZynWindows::find(topHandle);
+    if (!w || w == top) return std::move(*picture);
     // A child's picture: its part of the whole.
     CRect part = ZynWindows::screenRect(*w);
     part.OffsetRect(-topRect.left, -topRect.top);

@@ -174,6 +174,43 @@ TEST_F(TagCheckDialog, CloseWhenCleanAndFixAll) {
     EXPECT_EQ(doc->getFamilyElementsByID(EID_U).getLength(), 0u);
 }
 
+// Fix all is there to press only while the list holds something to mend: off on a page with
+// no finding, on while there are findings, off again once the last row is mended or another
+// definition empties the list.
+TEST_F(TagCheckDialog, FixAllIsOffWhileTheListIsEmpty) {
+    load(kCleanPage);
+    {
+        CZynTagCheckDlg dialog(&host, &view, nullptr);
+        open(dialog);
+        ASSERT_EQ(dialog.m_lcFindings.GetItemCount(), 0);
+        EXPECT_FALSE(dialog.m_btnFixAll.IsWindowEnabled());
+        // A click on it as a person gives one does nothing.
+        ZynScript::clear();
+        EXPECT_FALSE(apply(dialog, ZynStepKind::ClickControl, CZynTagCheckDlg::kFixAllId));
+        EXPECT_TRUE(dialog.GetSafeHwnd());
+        dialog.DestroyWindow();
+    }
+    load(kPage);
+    CZynTagCheckDlg dialog(&host, &view, nullptr);
+    open(dialog);
+    ASSERT_EQ(rows(dialog), (Rows{"U/", "FONT/color", "THEAD/"}));
+    EXPECT_TRUE(dialog.m_btnFixAll.IsWindowEnabled());
+    // No definition: nothing listed, nothing to mend.
+    ASSERT_TRUE(apply(dialog, ZynStepKind::Pick, CZynTagCheckDlg::kDefinitionId, dialog.m_nNoneItem));
+    EXPECT_FALSE(dialog.m_btnFixAll.IsWindowEnabled());
+    ASSERT_TRUE(apply(dialog, ZynStepKind::Pick, CZynTagCheckDlg::kDefinitionId, 0));
+    ASSERT_EQ(dialog.m_lcFindings.GetItemCount(), 3);
+    EXPECT_TRUE(dialog.m_btnFixAll.IsWindowEnabled());
+    // Each row mended by itself: on while one is left.
+    for (int left = 2; left >= 0; --left) {
+        ASSERT_TRUE(apply(dialog, ZynStepKind::Pick, CZynTagCheckDlg::kFindingsId, 0));
+        ASSERT_TRUE(apply(dialog, ZynStepKind::ClickControl, CZynTagCheckDlg::kFixSelectedId));
+        ASSERT_EQ(dialog.m_lcFindings.GetItemCount(), left);
+        EXPECT_EQ(dialog.m_btnFixAll.IsWindowEnabled() != FALSE, left > 0) << left << " rows left";
+    }
+    dialog.DestroyWindow();
+}
+
 TEST_F(TagCheckDialog, DefinitionsOfTheComboBox) {
     load(kPage);
     const CString early = write("product/phone.eal", kPhone);

@@ -37,8 +37,9 @@ TEST_F(Charsets, Utf8ByteOrderMarkIsDroppedOnlyWithTheOption) {
     EXPECT_EQ(host.charset, CodeConv::CHARSET_SHIFT_JIS);
     EXPECT_EQ(source().rfind("<html>", 0), 0u) << source();
 
-    // Shorter data than a mark are read as they are.
-    ASSERT_TRUE(loadBytes("\xEF\xBB"));
+    // Shorter data than a mark are no mark, and are judged as they are: two bytes that read
+    // as one rare hanzi show nothing of any language, and no charset is guessed for them.
+    EXPECT_FALSE(loadBytes("\xEF\xBB"));
 }
 
 TEST_F(Charsets, EmptyPageBecomesTheSkeletonOfTheDocumentsKindAndKeepsItsFlag) {

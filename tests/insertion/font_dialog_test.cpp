@@ -13,11 +13,13 @@
 #include "platform/dom/NodeList.h"
 #include "platform/guicontrols/ZynFontListComboBox.h"
 #include "platform/toolkit/Engineers.h"
+#include "platform/windows/PaintDC.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
 #include "support/RecordingHost.h"
 
+#include "support/DialogPicture.h"
 #include "support/DialogProbe.h"
 #include "support/TestPrint.h"
 
@@ -290,6 +292,67 @@ TEST_F(FontDialog, ThePreviewShowsTheSampleWithItsStyles) {
         EXPECT_EQ(color, u"Red");
         EXPECT_EQ(wrappers, (std::vector<std::u16string>{u"I", u"B"})) << "bold first, italic inside, underline gone";
     }
+}
+
+// The preview as drawn: monospace changes the sample's letters, superscript raises it and
+// subscript lowers it on the preview's line (smaller, as the page shows them), and taking each
+// back draws the sample as before.
+TEST_F(FontDialog, ThePreviewDrawsMonospaceSuperscriptAndSubscript) {
+    load(u"<body><p id=q>q</p></body>");
+    doc->setLayoutCursor(textIn(u"q"), 0);
+    CZynInsFontDialog d(nullptr, byId(u"q"), nullptr, doc, &docUtil, nullptr, domUtil.get(), CString(), nullptr, false);
+    ASSERT_TRUE(d.Create(CZynInsFontDialog::IDD));
+    d.ShowWindow(SW_SHOW);
+    CWnd* preview = d.GetDlgItem(CZynInsFontDialog::kPreviewWindowId);
+    ASSERT_NE(preview, nullptr);
+    int pictures = 0;
+    // The preview after a click as a person gives it, once the dialog has painted (the dialog
+    // written as PNG into the test output folder, for people to look at).
+    auto clickAndDraw = [&](UINT id) {
+        if (id) {
+            ZynStep step;
+            step.kind = ZynStepKind::ClickControl;
+            step.control = id;
+            EXPECT_TRUE(ZynScript::apply(step, &d)) << id;
+        }
+        d.UpdateWindow();
+        preview->UpdateWindow();
+        zyntest::writeDialogPng(&d, "font-1354-preview-" + std::to_string(++pictures));
+        return zynRenderWindowPicture(preview);
+    };
+    // The rows the sample's ink (its dark pixels) spans.
+    struct Ink {
+        int top = -1, bottom = -1;
+    };
+    auto inkOf = [](const ZynRaster& picture) {
+        Ink ink;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const COLORREF c = picture.at(x, y);
+                if (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11 >= 100 * 100) continue;
+                if (ink.top < 0) ink.top = y;
+                ink.bottom = y;
+                break;
+            }
+        return ink;
+    };
+    const ZynRaster plain = clickAndDraw(0);
+    ASSERT_FALSE(plain.isEmpty());
+    const Ink plainInk = inkOf(plain);
+    ASSERT_GE(plainInk.top, 0) << "the sample is drawn";
+
+    const ZynRaster mono = clickAndDraw(CZynInsFontDialog::kTeletypeId);
+    EXPECT_NE(mono.pixels(), plain.pixels()) << "monospace changes the letters";
+    EXPECT_EQ(clickAndDraw(CZynInsFontDialog::kTeletypeId).pixels(), plain.pixels());
+
+    const Ink sup = inkOf(clickAndDraw(CZynInsFontDialog::kSupId));
+    EXPECT_LT(sup.bottom, plainInk.bottom) << "superscript stands above the line's baseline";
+    EXPECT_LT(sup.bottom - sup.top, plainInk.bottom - plainInk.top) << "and is smaller";
+    const Ink sub = inkOf(clickAndDraw(CZynInsFontDialog::kSubId));
+    EXPECT_GT(sub.top, plainInk.top) << "subscript hangs below it";
+    EXPECT_GT(sub.bottom, plainInk.bottom);
+    EXPECT_EQ(clickAndDraw(CZynInsFontDialog::kNormalId).pixels(), plain.pixels());
+    d.DestroyWindow();
 }
 
 TEST_F(FontDialog, TheShippedResourcesGiveThePreviewItsTexts) {

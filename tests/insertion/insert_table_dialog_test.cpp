@@ -15,6 +15,7 @@
 #include "platform/thumbnail/CZynPreviewWnd2.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/ListBoxCtrl.h"
+#include "platform/windows/PaintDC.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
@@ -31,7 +32,9 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -477,5 +480,80 @@ TEST(TableDialogStock, TheShippedStylesAreListedAndTheirClassesAttached) {
     EXPECT_EQ(CString(previewClass), second[0]);
     EXPECT_EQ(dlg.m_strTableId, shipped.GetTableID(1));
     EXPECT_EQ(toVector(dlg.m_tableClasses), toVector(second));
+    ZynProcessState::resetAll();
+}
+
+// The shipped style sheet damaged in an install of the product data: empty, cut short inside a
+// rule or between two styles, not text, or a folder in its place. The host hears of it once
+// (the dialog opened twice), naming the file and what is wrong with it, and the dialog still
+// lists every style; a sheet cut between two styles still draws the styles before the cut.
+TEST(TableDialogStock, ADamagedStyleSheetIsToldOnceAndThePreviewDrawsWhatItCan) {
+    std::string shipped;
+    {
+        std::ifstream in(ZYN_SOURCE_DIR "/insertion/data/tablestyles.css", std::ios::binary);
+        shipped.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t second = shipped.find("table.zyn_tbl_green_table");
+    ASSERT_NE(second, std::string::npos);
+    struct Case {
+        const char* name;
+        std::string bytes;  // what the sheet holds; "/" for a folder in its place
+        const char* told;
+        bool firstStyleDrawn;
+    };
+    const Case cases[] = {
+        {"empty", "", "is empty", false},
+        {"a comment only", "/* The rules of the table styles. */\n", "is empty", false},
+        {"cut inside a rule", shipped.substr(0, second + 60), "is cut short: it ends inside a rule", true},
+        {"cut between two styles", shipped.substr(0, second), "is cut short: it has no rules for some classes of the table styles", true},
+        {"not text", "\xEF\xBB\xBF.zyn\xC3\x28 { \xFF\xFE\x80 }", "is damaged", false},
+        {"a folder", "/", "is missing or cannot be read", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZynProcessState::resetAll();
+        ZynScript::ui();
+        TempFolder root;
+        const std::string install = "'" ZYN_SOURCE_DIR "/scripts/install-product-data' '" + root.path().toUtf8() + "' >/dev/null";
+        ASSERT_EQ(std::system(install.c_str()), 0);
+        CVykCommon::setProductRoot(root.path());
+        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml")));
+        CParamEngineer::install().tempDirectory = root / "tmp/";
+        std::filesystem::create_directories(root.native("tmp"));
+        const std::filesystem::path sheet = root.native("folder44/tablestyles.css");
+        std::filesystem::remove(sheet);
+        if (c.bytes == "/") std::filesystem::create_directory(sheet);
+        else std::ofstream(sheet, std::ios::binary) << c.bytes;
+
+        for (int round = 0; round < 2; ++round) {
+            CInsertTableDlg dlg;
+            ASSERT_TRUE(dlg.Create(CInsertTableDlg::IDD));
+            dlg.ShowWindow(SW_SHOW);
+            auto* styles = dynamic_cast<CListBox*>(dlg.GetDlgItem(CInsertTableDlg::kStyleListId));
+            ASSERT_NE(styles, nullptr);
+            EXPECT_EQ(styles->GetCount(), 4) << "every style of the catalogue is listed";
+            if (round == 0) {
+                // The first style (blue) as the preview draws it: its header row in its colour
+                // where the sheet still holds its rules.
+                dlg.SetDlgItemText(CInsertTableDlg::kRowsId, u"3");
+                dlg.SetDlgItemText(CInsertTableDlg::kColsId, u"4");
+                dlg.CheckDlgButton(CInsertTableDlg::kUseStyleId, BST_CHECKED);
+                styles->SetCurSel(0);
+                dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CInsertTableDlg::kStyleListId, LBN_SELCHANGE),
+                                reinterpret_cast<LPARAM>(styles->m_hWnd));
+                ASSERT_NE(dlg.previewWindow(), nullptr);
+                const ZynRaster preview = zynRenderWindowPicture(dlg.previewWindow());
+                ASSERT_FALSE(preview.isEmpty());
+                const int area = preview.width() * preview.height();
+                EXPECT_EQ(preview.countPixels(RGB(0x1f, 0x4e, 0x8c)) > area / 20, c.firstStyleDrawn);
+            }
+            dlg.DestroyWindow();
+        }
+        const CStringArray& warnings = ZynScript::ui().warnings();
+        ASSERT_EQ(warnings.GetSize(), 1);
+        EXPECT_NE(warnings[0].Find(CString::fromUtf8(sheet.string())), -1) << warnings[0].toUtf8();
+        EXPECT_NE(warnings[0].Find(CString::fromUtf8(c.told)), -1) << warnings[0].toUtf8();
+        EXPECT_NE(warnings[0].Find(u"table dialog's preview"), -1) << warnings[0].toUtf8();
+    }
     ZynProcessState::resetAll();
 }

@@ -48,6 +48,7 @@
 #include "platform/windows/EditCtrl.h"
 #include "platform/windows/Input.h"
 #include "platform/windows/ListBoxCtrl.h"
+#include "platform/windows/PaintDC.h"
 #include "platform/windows/ListCtrl.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/PropertySheet.h"
@@ -61,6 +62,7 @@
 #include "support/DialogProbe.h"
 #include "support/HostedPage.h"
 #include "support/RecordingHost.h"
+#include "support/ScriptSteps.h"
 #include "support/ShippedResources.h"
 #include "support/TestData.h"
 
@@ -74,6 +76,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -850,6 +853,320 @@ TEST_F(EveryControl, TypingAfterAClickGoesIntoTheControlClicked) {
                 << where << ": typing went into control " << other << " (\"" << text.toUtf8() << "\")";
         }
     });
+}
+
+// ---- Every item of every combo box by the mouse ---------------------------------------------
+
+bool isCombo(CWnd* c) { return isClass(c, u"ComboBox") || isClass(c, u"ComboBoxEx32"); }
+
+// A person's click at a point of a control (in its client coordinates, which for a combo box
+// are its window's), given through the script; the next click is a click of its own.
+void clickOn(CWnd* window, CWnd* c, CPoint p) {
+    c->ClientToScreen(&p);
+    ZynScript::steps().clickAt(p);
+    zyntest::runSteps(window);
+    ZynPlatform::advanceTickCount(2000);
+}
+
+// A combo box's arrow, which opens its list.
+CPoint arrowPoint(CWnd* c) {
+    CRect r;
+    c->GetWindowRect(&r);
+    return CPoint(r.Width() - 6, zynComboClosedHeight(c) / 2);
+}
+
+// The middle of an item's row as the open list now shows it, clear of the bar.
+CPoint rowPoint(CComboBox* c, int index) {
+    const CRect list = zynComboListRect(c);
+    const ZynScrollBarParts bar = zynComboListBar(c);
+    const int right = bar.bar.IsRectEmpty() ? list.right - 1 : bar.bar.left;
+    const int h = c->GetItemHeight(0);
+    return CPoint((list.left + right) / 2, list.top + 1 + (index - c->GetTopIndex()) * h + h / 2);
+}
+
+// Scrolls the open list by its bar until the item shows: a click in the track below the thumb
+// for a page on (the arrow below it where the thumb reaches there), the arrow above for a row
+// back. False when it cannot.
+bool scrollToItem(CWnd* window, CComboBox* c, int index) {
+    for (int n = 0; n < 400; ++n) {
+        const int top = c->GetTopIndex(), rows = zynComboListRows(c);
+        if (index >= top && index < top + rows) return true;
+        const ZynScrollBarParts bar = zynComboListBar(c);
+        if (bar.bar.IsRectEmpty()) return false;
+        CPoint at(bar.track.CenterPoint().x, bar.track.bottom - 2);
+        if (index < top) at = bar.lineUp.CenterPoint();
+        else if (bar.thumb.PtInRect(at)) at = bar.lineDown.CenterPoint();
+        clickOn(window, c, at);
+        if (!c->GetDroppedState()) return false;
+    }
+    return false;
+}
+
+// The part of a picture of the top-level window where a point of the screen lies.
+CPoint onPicture(CWnd* top, const ZynRaster& picture, CComboBox* c, const CPoint& screen) {
+    // The picture holds the window and each open list whole: it grows up and left only as far
+    // as the list reaches.
+    CRect window, box;
+    top->GetWindowRect(&window);
+    c->GetWindowRect(&box);
+    CRect list = zynComboListRect(c);
+    list.OffsetRect(box.left, box.top);
+    CRect whole;
+    whole.UnionRect(window, list);
+    EXPECT_EQ(picture.width(), whole.Width());
+    EXPECT_EQ(picture.height(), whole.Height());
+    return screen - whole.TopLeft();
+}
+
+// Whether an item's row shows on the picture: the list's colour (the choice's highlight) at its
+// right end, and ink of its text at its left.
+bool rowDrawn(CWnd* top, CComboBox* c, int index, std::string* why) {
+    const ZynRaster picture = zynRenderWindowPicture(top);
+    CPoint mid = rowPoint(c, index);
+    c->ClientToScreen(&mid);
+    const CPoint at = onPicture(top, picture, c, mid);
+    const CRect list = zynComboListRect(c);
+    const ZynScrollBarParts bar = zynComboListBar(c);
+    const int width = (bar.bar.IsRectEmpty() ? list.right - 1 : bar.bar.left) - list.left;
+    const COLORREF ground = GetSysColor(index == c->GetCurSel() ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+    const COLORREF end = picture.pixel(at.x + width / 2 - 3, at.y);
+    int ink = 0;
+    const int h = c->GetItemHeight(0);
+    for (int y = at.y - h / 2 + 1; y < at.y + h / 2; ++y)
+        for (int x = at.x - width / 2 + 2; x < at.x + width / 2 - 2; ++x)
+            if (picture.pixel(x, y) != ground && picture.pixel(x, y) != CLR_INVALID) ++ink;
+    *why = "right end " + std::to_string(end) + ", " + std::to_string(ink) + " pixels of ink";
+    CString text;
+    c->GetLBText(index, text);
+    return end == ground && (ink > 3 || text.Trim().IsEmpty());
+}
+
+class EveryCombo : public EveryControl {
+protected:
+    // Each template opened once: check(window) runs with it open.
+    void forEveryTemplate(const std::function<void(CWnd*, UINT)>& check) {
+        const auto table = openers();
+        int templates = 0;
+        for (UINT id : templateIds()) {
+            const auto opener = table.find(id);
+            if (opener == table.end()) {
+                ADD_FAILURE() << "template " << id << " has no class in the table that opens it";
+                continue;
+            }
+            ++templates;
+            zyntest::releasePage(doc, domUtil, docUtil);
+            hostShopPage();
+            visit = [&](CWnd* window) { check(window, id); };
+            opener->second();
+            ZynScript::clear();
+            ZynScript::ui().clear();
+        }
+        visit = nullptr;
+        EXPECT_GE(templates, 38);
+    }
+
+    // The combo boxes a person opens in a window, by the order of its children.
+    static std::vector<HWND> combos(CWnd* window) {
+        std::vector<HWND> out;
+        for (CWnd* c : clickableControls(window))
+            if (isCombo(c) && (c->GetStyle() & 0x3) != CBS_SIMPLE) out.push_back(c->m_hWnd);
+        return out;
+    }
+
+    // Opens a box's list by a click on its arrow, as a person does.
+    static bool openByMouse(CWnd* window, CComboBox* c) {
+        clickOn(window, c, arrowPoint(c));
+        return c->GetDroppedState() != FALSE;
+    }
+
+    // The template's combo box that holds the item.
+    static CComboBox* comboHolding(CWnd* window, const CString& item) {
+        for (HWND h : combos(window)) {
+            auto* c = dynamic_cast<CComboBox*>(CWnd::FromHandle(h));
+            if (c && c->FindStringExact(-1, item) >= 0) return c;
+        }
+        return nullptr;
+    }
+};
+
+// Every combo box of every template opens by a click on its arrow and shows its list whole;
+// each of its items, to the last, is then scrolled into view by the list's bar and chosen by
+// a click at its row, which closes the list with that choice.
+TEST_F(EveryCombo, EveryItemOfEveryComboIsChosenByMouse) {
+    int boxes = 0, items = 0, offered = 0;
+    forEveryTemplate([&](CWnd* window, UINT id) {
+        CWnd* top = window->GetTopLevelParent() ? window->GetTopLevelParent() : window;
+        std::set<HWND> visited;
+        auto visitCombo = [&](CComboBox* c) {
+            const HWND h = c->m_hWnd;
+            visited.insert(h);
+            const std::string where = "template " + std::to_string(id) + ", combo " + std::to_string(c->GetDlgCtrlID());
+            ++boxes;
+            std::cout << "[ combo    ] " << where << ": " << c->GetCount() << " items, " << zynComboListRows(c) << " rows shown\n";
+            bool drawn = false;
+            for (int i = 0; i < c->GetCount(); ++i) {
+                ++offered;
+                if (!::IsWindow(h) || !c->IsWindowVisible() || !c->IsWindowEnabled()) {
+                    ADD_FAILURE() << where << " went away after item " << i - 1;
+                    return;
+                }
+                ASSERT_TRUE(openByMouse(window, c)) << where << " opens by its arrow";
+                if (!drawn) {
+                    // Opened, its list is drawn whole: every row it shows.
+                    drawn = true;
+                    for (int k = c->GetTopIndex(); k < std::min(c->GetCount(), c->GetTopIndex() + zynComboListRows(c)); ++k) {
+                        std::string why;
+                        EXPECT_TRUE(rowDrawn(top, c, k, &why)) << where << ": row " << k << " is not drawn (" << why << ")";
+                    }
+                }
+                ASSERT_TRUE(scrollToItem(window, c, i)) << where << ": item " << i << " of " << c->GetCount() << " is scrolled to";
+                clickOn(window, c, rowPoint(c, i));
+                EXPECT_FALSE(c->GetDroppedState()) << where << ": the click at item " << i << " closed the list";
+                CString item, text;
+                c->GetLBText(i, item);
+                c->GetWindowText(text);
+                EXPECT_EQ(c->GetCurSel(), i) << where << ": item " << i << " is the choice";
+                EXPECT_EQ(text, item) << where << ": the field shows item " << i;
+                if (c->GetCurSel() == i && text == item) ++items;
+                if (c->GetDroppedState()) c->ShowDropDown(FALSE);
+            }
+        };
+        auto visitNew = [&] {
+            for (HWND h : combos(window))
+                if (!visited.count(h))
+                    if (auto* c = dynamic_cast<CComboBox*>(CWnd::FromHandle(h))) visitCombo(c);
+        };
+        visitNew();
+        // A box that a choice of the dialog's enables: each choice a radio button offers made
+        // by a click, as a person tries them.
+        for (CWnd* b : clickableControls(window)) {
+            const DWORD kind = b->GetStyle() & BS_TYPEMASK;
+            if (!isClass(b, u"Button") || kind != BS_AUTORADIOBUTTON || b->SendMessage(BM_GETCHECK) == BST_CHECKED) continue;
+            CRect r;
+            b->GetWindowRect(&r);
+            clickOn(window, b, CPoint(r.Width() / 2, r.Height() / 2));
+            if (!::IsWindow(window->m_hWnd) || !window->IsWindowVisible()) return;
+            visitNew();
+        }
+    });
+    std::cout << "[ combos   ] " << boxes << " combo boxes, " << items << " of " << offered << " items chosen by mouse\n";
+    EXPECT_GE(boxes, 14);
+    EXPECT_EQ(items, offered);
+}
+
+// 1354's face list (the machine's faces: 33 on a developer's), longer than it shows, is scrolled by its bar, by the wheel and by End,
+// and its last face is chosen by a click at its row.
+TEST_F(EveryCombo, TheFaceListScrollsByBarWheelAndEndAndItsLastFaceIsChosen) {
+    bool seen = false, fewFaces = false;
+    forEveryTemplate([&](CWnd* window, UINT id) {
+        if (id != 1354) return;
+        seen = true;
+        auto* faces = dynamic_cast<CComboBox*>(window->GetDlgItem(static_cast<int>(CZynInsFontDialog::kFaceListId)));
+        ASSERT_NE(faces, nullptr);
+        // The faces installed on the machine, more than the list shows.
+        const int count = faces->GetCount(), rows = zynComboListRows(faces);
+        std::cout << "[ faces    ] " << count << " faces, " << rows << " rows shown\n";
+        if (rows >= count) {
+            fewFaces = true;
+            return;
+        }
+        ASSERT_TRUE(openByMouse(window, faces));
+        const int chosen = faces->GetCurSel();
+        const int top = faces->GetTopIndex();
+        ZynScrollBarParts bar = zynComboListBar(faces);
+        ASSERT_FALSE(bar.bar.IsRectEmpty());
+        clickOn(window, faces, bar.lineDown.CenterPoint());
+        EXPECT_EQ(faces->GetTopIndex(), std::min(top + 1, count - rows)) << "the bar's arrow";
+        EXPECT_TRUE(faces->GetDroppedState());
+        EXPECT_EQ(faces->GetCurSel(), chosen) << "a click on the bar chooses nothing";
+        clickOn(window, faces, bar.lineUp.CenterPoint());
+        EXPECT_EQ(faces->GetTopIndex(), top);
+        // The wheel, a notch toward the user: three rows on.
+        CPoint over = rowPoint(faces, top + 1);
+        faces->ClientToScreen(&over);
+        ZynScript::steps().wheelAt(over, -WHEEL_DELTA);
+        zyntest::runSteps(window);
+        EXPECT_EQ(faces->GetTopIndex(), std::min(top + 3, count - rows)) << "the wheel";
+        // End: the last face chosen and shown.
+        ZynScript::steps().key(VK_END);
+        zyntest::runSteps(window);
+        EXPECT_EQ(faces->GetCurSel(), count - 1);
+        EXPECT_EQ(faces->GetTopIndex(), count - rows) << "End shows the last face";
+        ZynScript::steps().key(VK_ESCAPE);
+        zyntest::runSteps(window);
+        EXPECT_EQ(faces->GetCurSel(), chosen) << "Escape puts the choice back";
+        // By the mouse: the list opened again, scrolled to its end by the bar, the last row
+        // clicked.
+        ASSERT_TRUE(openByMouse(window, faces));
+        ASSERT_TRUE(scrollToItem(window, faces, count - 1));
+        std::string why;
+        EXPECT_TRUE(rowDrawn(window, faces, count - 1, &why)) << why;
+        EXPECT_FALSE(zyntest::writeDialogPng(window, "template-1354-faces-at-end").empty());
+        clickOn(window, faces, rowPoint(faces, count - 1));
+        CString last, text;
+        faces->GetLBText(count - 1, last);
+        faces->GetWindowText(text);
+        EXPECT_EQ(faces->GetCurSel(), count - 1);
+        EXPECT_EQ(text, last);
+        EXPECT_FALSE(faces->GetDroppedState());
+    });
+    EXPECT_TRUE(seen);
+    if (fewFaces) GTEST_SKIP() << "the machine has no more faces than the list shows";
+}
+
+// 1464's fourth target, below the dialog's edge, is drawn and chosen by a click at its row.
+TEST_F(EveryCombo, TheFourthTargetOfTheBaseDialogIsDrawnAndChosen) {
+    bool seen = false;
+    forEveryTemplate([&](CWnd* window, UINT id) {
+        if (id != 1464) return;
+        seen = true;
+        CComboBox* targets = comboHolding(window, u"ウィンドウ全体");
+        ASSERT_NE(targets, nullptr);
+        const int fourth = targets->FindStringExact(-1, u"ウィンドウ全体");
+        EXPECT_EQ(fourth, 3);
+        ASSERT_TRUE(openByMouse(window, targets));
+        CPoint row = rowPoint(targets, fourth);
+        targets->ClientToScreen(&row);
+        CRect dialog;
+        window->GetWindowRect(&dialog);
+        EXPECT_GT(row.y, dialog.bottom) << "the row lies past the dialog's edge";
+        std::string why;
+        EXPECT_TRUE(rowDrawn(window, targets, fourth, &why)) << why;
+        // Kept for people to look at.
+        EXPECT_FALSE(zyntest::writeDialogPng(window, "template-1464-targets-open").empty());
+        clickOn(window, targets, rowPoint(targets, fourth));
+        CString text;
+        targets->GetWindowText(text);
+        EXPECT_EQ(text, u"ウィンドウ全体");
+        EXPECT_EQ(targets->GetCurSel(), fourth);
+        EXPECT_FALSE(targets->GetDroppedState());
+    });
+    EXPECT_TRUE(seen);
+}
+
+// F4, Down and Escape in 1611's ID field leave it as it was.
+TEST_F(EveryCombo, EscapeAfterDownKeepsTheSharedPartsId) {
+    bool seen = false;
+    forEveryTemplate([&](CWnd* window, UINT id) {
+        if (id != 1611) return;
+        seen = true;
+        CComboBox* ids = comboHolding(window, u"footer");
+        ASSERT_NE(ids, nullptr);
+        CString before;
+        ids->GetWindowText(before);
+        EXPECT_EQ(before, u"header");
+        const int chosen = ids->GetCurSel();
+        clickOn(window, ids, CPoint(10, zynComboClosedHeight(ids) / 2));
+        ZynScript::steps().key(VK_F4).key(VK_DOWN).key(VK_ESCAPE);
+        zyntest::runSteps(window);
+        CString after;
+        ids->GetWindowText(after);
+        EXPECT_EQ(after, u"header");
+        EXPECT_EQ(ids->GetCurSel(), chosen);
+        EXPECT_FALSE(ids->GetDroppedState());
+        EXPECT_TRUE(window->IsWindowVisible()) << "Escape closed the list, not the dialog";
+    });
+    EXPECT_TRUE(seen);
 }
 
 // The table has no entry a template of the file does not have: each entry is a template.

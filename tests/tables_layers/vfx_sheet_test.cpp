@@ -15,6 +15,7 @@
 #include "platform/scriptdata/CZynScrSvsData.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/PaintDC.h"
+#include "platform/windows/ProcessState.h"
 #include "platform/windows/Services.h"
 #include "editing/DomUtil.h"
 #include "platform/windows/Resources.h"
@@ -580,6 +581,67 @@ TEST_F(VfxSheet, ThePreviewPlaysTheEffectsAnimationAndTheListDrawsIcons) {
     page.effectList.Invalidate();
     page.effectList.UpdateWindow();
     EXPECT_EQ(int(raster->callsNamed("DrawIcon").size()), page.effectList.GetCount() - 2);
+}
+
+// The icons the effect database names, missing or damaged in the installed product data: the
+// host hears of each file once (the list drawn twice), naming it and what is wrong, and the
+// list shows what it can: the icon of no effect for an effect whose own icon is lost, and,
+// without that one either, the effects' names alone.
+TEST_F(VfxSheet, MissingOrDamagedEffectIconsAreToldOnceAndTheListShowsWhatItCan) {
+    // Warnings are told once a process: this test starts from none told.
+    ZynProcessState::resetAll();
+    ZynScriptedUiHandler& ui = ZynScript::ui();
+    CString error;
+    ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error));
+    CVykCommon::setProductRoot(CString::fromUtf8(root.string()));
+    fs::remove(scripts() / "zyn_vfx_blink.ico");
+    std::ofstream(scripts() / "zyn_vfx_slide.ico", std::ios::binary) << "not an icon";
+    auto iconWarnings = [&] {
+        std::vector<std::string> told;
+        for (int i = 0; i < ui.warnings().GetSize(); ++i)
+            if (ui.warnings()[i].Find(u".ico") >= 0) told.push_back(ui.warnings()[i].toUtf8());
+        return told;
+    };
+    auto told = [&](const std::string& file, const char* fault) {
+        int times = 0;
+        for (const std::string& warning : iconWarnings())
+            if (warning.find((scripts() / file).string()) != std::string::npos) {
+                ++times;
+                EXPECT_NE(warning.find(fault), std::string::npos) << warning;
+                EXPECT_NE(warning.find("effect list"), std::string::npos) << warning;
+            }
+        return times;
+    };
+
+    load(kTwoLayers);
+    CZynVfxPropSheet& sheet = open(byId(u"Layer1"));
+    sheet.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(sheet.SetActivePage(sheet.effectPage()));
+    CZynVfxEffectPage& page = *sheet.effectPage();
+    ASSERT_EQ(page.effectList.GetCount(), 4);
+    ZynRaster* raster = zynWindowRaster(&page.effectList);
+    ASSERT_NE(raster, nullptr);
+    auto iconsDrawn = [&] {
+        raster->clearCalls();
+        page.effectList.Invalidate();
+        page.effectList.UpdateWindow();
+        return int(raster->callsNamed("DrawIcon").size());
+    };
+    EXPECT_EQ(iconsDrawn(), 4) << "the lost icons give way to the icon of no effect";
+    EXPECT_EQ(iconsDrawn(), 4);
+    EXPECT_EQ(iconWarnings().size(), 2u);
+    EXPECT_EQ(told("zyn_vfx_blink.ico", "is missing"), 1);
+    EXPECT_EQ(told("zyn_vfx_slide.ico", "is damaged"), 1);
+
+    fs::remove(scripts() / "zyn_vfx.ico");
+    EXPECT_EQ(iconsDrawn(), 1) << "only the fade effect's own icon is left";
+    EXPECT_EQ(iconsDrawn(), 1);
+    EXPECT_EQ(iconWarnings().size(), 3u);
+    EXPECT_EQ(told("zyn_vfx.ico", "is missing"), 1);
+    // Every effect is still listed by its name.
+    CString name;
+    page.effectList.GetText(3, name);
+    EXPECT_FALSE(name.IsEmpty());
 }
 
 TEST_F(VfxSheet, TheLegendDrawsItsBoxArrowsAndLabels) {

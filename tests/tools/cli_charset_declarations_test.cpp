@@ -320,20 +320,3 @@ TEST_F(CliTest, WhatCannotBeDoneAsAskedIsSaid) {
         EXPECT_NE(saved.front(), '\n') << saved;
     }
 }
-
-// A GB18030 page whose first META says Big5, which zynedit does not read, and whose second
-// says GB18030: the declaration that reads it whole is followed, and a save makes the first
-// META, which browsers follow, name it too.
-TEST_F(CliTest, OfDisagreeingDeclarationsTheOneThatReadsThePageIsFollowed) {
-    const std::string page =
-        "<html><head><meta charset=\"Big5\">\n"
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=GB18030\">\n<title>t</title></head>\n<body><p>" +
-        cli_test::encode("中文网页的内容，今天天气很好。", CodeConv::CHARSET_GB18030) + "</p></body></html>\n";
-    write("in.html", page);
-    const RunResult result = run({"in.html", "--select", "今天天气", "--save-as", "same.html"});
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("charset: GB18030 (declared; it also declares Big5"), std::string::npos) << result.out;
-    std::string saved = page;
-    saved.replace(saved.find("Big5"), 4, "GB18030");
-    EXPECT_EQ(read("same.html"), saved);
-}

@@ -83,6 +83,33 @@ TEST_F(CliTest, CharactersWithTwoCodesKeepTheCodeThePageUsed) {
     }
 }
 
+// --indent, like every command that copies a paragraph's attributes, writes the copy as the
+// paragraph wrote them: each place of a character with two codes at its own code (the
+// bytes are the charsets' own codes for 纊 and ≒, as their tables give them).
+TEST_F(CliTest, IndentKeepsEachPlacesCodeInTheAttributesItCopies) {
+    const struct Case {
+        const char* charset;
+        const char* twoCodes;  // one character at both its codes
+        const char* text;      // 本文 and the same two
+    } cases[] = {
+        {"Shift_JIS", "\xFA\x5C\xED\x40", "\x96\x7B\x95\xB6\xFA\x5C\xED\x40"},
+        {"EUC-JP", "\xA2\xE2\xAD\xF0", "\xCB\xDC\xCA\xB8\xA2\xE2\xAD\xF0"},
+        {"ISO-2022-JP", "\x1B$B\"b-p\x1B(B", "\x1B$BK\\J8\"b-p\x1B(B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charset);
+        const auto page = [&](const std::string& tag) {
+            return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" +
+                   std::string(c.charset) + "\"><title>t</title></head><body><" + tag + " title=\"" + c.twoCodes +
+                   "\">" + c.text + "</" + tag + "></body></html>\n";
+        };
+        write("in.html", page("p"));
+        const RunResult result = run({"in.html", "--select", "本文", "--indent", "--save-as", "out.html"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(read("out.html"), page("blockquote"));
+    }
+}
+
 // GB18030 reads the nineteen codes browsers read as real characters (vertical forms,
 // ideographs, the ideographic space) as those characters, finds them, and writes them back.
 TEST_F(CliTest, Gb18030ReadsTheCodesBrowsersReadAsRealCharacters) {
@@ -150,9 +177,10 @@ std::string utf16(const std::string& ascii, bool bigEndian) {
 
 }  // namespace
 
-// UTF-16 pages keep their mark and label as written: a page without a mark is saved without
-// one, a big-endian page labelled "UTF-16" says so still and is reported as declared, and
-// --no-bom leaves the mark out of a page saved as UTF-16 on request.
+// UTF-16 pages keep their label as written: a page without a mark declared only by a META
+// (which no browser finds among UTF-16 bytes) is saved with one, and says so, every other
+// byte as it was; a big-endian page labelled "UTF-16" says so still and is reported as
+// declared, and --no-bom leaves the mark out of a page saved as UTF-16 on request.
 TEST_F(CliTest, Utf16PagesKeepTheirMarkAndLabelAsWritten) {
     const std::string html = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-16\">"
                              "<title>T</title></head>\n<body><p>word</p><p>more</p></body></html>\n";
@@ -162,7 +190,8 @@ TEST_F(CliTest, Utf16PagesKeepTheirMarkAndLabelAsWritten) {
         write("in.html", page);
         const RunResult result = run({"in.html", "--select", "more", "--bold", "--save"});
         ASSERT_EQ(result.status, 0) << result.err;
-        expectSameOutside(page, read("in.html"), utf16("more", false));
+        EXPECT_NE(result.out.find("byte-order mark: written"), std::string::npos) << result.out;
+        expectSameOutside("\xFF\xFE" + page, read("in.html"), utf16("more", false));
     }
     {
         SCOPED_TRACE("big-endian with a mark, declared UTF-16");

@@ -104,12 +104,12 @@ TEST_F(CliTest, IcuI18nLibraryIsLoadedOnlyWhenAPageNeedsIt) {
     EXPECT_EQ(read("legacy-out.html"), bytes);
     EXPECT_EQ(result.err.find("libicui18n"), std::string::npos) << result.err;
 
-    // Two bytes that read as two kana in Shift_JIS and as one kanji in EUC-JP: the scores are
-    // too close for anything but ICU's hints to settle.
-    write("close.html", "<html><body><p>\xb1\xa2</p></body></html>");
+    // Two bytes that read as two half-width katakana in Shift_JIS and as one common kanji in
+    // EUC-JP: a reading of kanji alone shows too little of Japanese to go without ICU's hints.
+    write("close.html", "<html><body><p>\xcb\xdc</p></body></html>");
     result = run({"close.html", "--save-as", "close-out.html"}, trace);
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("(detected)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("(a guess from a few characters"), std::string::npos) << result.out;
     EXPECT_NE(result.err.find("libicui18n"), std::string::npos) << result.err;
 }
 
@@ -424,6 +424,23 @@ TEST_F(CliTest, OutdentAndReformat) {
     EXPECT_EQ(saved.find("blockquote"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<p>x</p>\r\n<p>a</p>\r\n<p>b</p>\r\n"), std::string::npos) << saved;
     EXPECT_NE(result.out.find("format: source reformatted"), std::string::npos) << result.out;
+}
+
+// A DOCTYPE set on a page and the page formatted: the HTML start tag on the line after the
+// DOCTYPE, with the page's own line end.
+TEST_F(CliTest, DoctypeThenFormatPutsTheHtmlTagOnALineOfItsOwn) {
+    for (const std::string newline : {"\n", "\r\n"}) {
+        SCOPED_TRACE(newline.size() == 1 ? "LF" : "CRLF");
+        write("in.html", "<html>" + newline + "<head><title>t</title></head>" + newline + "<body>" + newline +
+                             "<p>a</p>" + newline + "</body>" + newline + "</html>" + newline);
+        const RunResult result = run({"in.html", "--doctype", "html5", "--format", "--save-as", "out.html"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string saved = read("out.html");
+        EXPECT_EQ(saved.rfind("<!DOCTYPE html>" + newline + "<html>" + newline + "<head>" + newline, 0), 0u) << saved;
+        if (newline == "\n") {
+            EXPECT_EQ(saved.find('\r'), std::string::npos) << saved;
+        }
+    }
 }
 
 TEST_F(CliTest, DressedCharsetIsWhatLaterSavesWrite) {

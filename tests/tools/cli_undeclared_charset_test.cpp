@@ -3,33 +3,31 @@
 // given a charset nobody chose, a label browsers ignore is ignored, and every refusal of a
 // save names the option that writes the page.
 #include "cli_fixture.h"
-
-#include <unicode/ucnv.h>
+#include "platform/common/IcuReference.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using cli_test::CliTest;
 using cli_test::RunResult;
+using zyntest::icuEncoded;
 
 namespace {
 
-// UTF-8 text in a charset of ICU's, one zynedit may not read.
-std::string icuEncoded(const char* charset, const std::string& utf8) {
-    const CString text = CString::fromUtf8(utf8);
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* conv = ucnv_open(charset, &status);
-    std::string out(std::size_t(text.GetLength()) * 4 + 16, '\0');
-    const int32_t length =
-        U_SUCCESS(status) ? ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
-                                            reinterpret_cast<const UChar*>(text.GetString()), text.GetLength(), &status)
-                          : 0;
-    if (conv) ucnv_close(conv);
-    EXPECT_TRUE(U_SUCCESS(status)) << charset;
-    out.resize(U_SUCCESS(status) ? std::size_t(length) : 0);
-    return out;
-}
+constexpr const char* kFrenchParagraph =
+    "Les élèves très motivés préparent leur exposé sur la forêt française et ses châteaux.";
+constexpr const char* kSpanishParagraph = "El niño pequeño comió una manzana en el jardín de la señora García.";
+constexpr const char* kPortugueseParagraph =
+    "A educação é fundamental para o desenvolvimento da nação e das populações.";
+constexpr const char* kGermanParagraph = "Die Größe der Häuser überrascht viele Besucher aus südlichen Ländern.";
+constexpr const char* kDutchParagraph =
+    "Het café is geopend op zaterdag en zondag; ook één drankje ’s avonds is mogelijk.";
+constexpr const char* kRussian = "Правительство объявило о новых мерах поддержки малого бизнеса в этом году.";
+constexpr const char* kGreek = "Άνοιξη στην Αθήνα. Η Ελλάδα είναι χώρα της νοτιοανατολικής Ευρώπης. "
+                               "Άλλες πόλεις είναι η Θεσσαλονίκη και η Πάτρα.";
 
 std::string undeclaredPage(const std::string& body) {
     return "<html><head><title>t</title></head>\n<body><p>" + body + "</p></body></html>\n";
@@ -111,7 +109,7 @@ TEST_F(CliTest, UndeclaredJapaneseAndChinesePagesAreStillDetected) {
     } cases[] = {
         {"Shift_JIS", "東京都の天気は晴れのち曇りです。", "charset: Shift_JIS (detected)", "天気"},
         {"EUC-JP", "新しい製品の情報は、ホームページでご確認いただけます。", "charset: EUC-JP (detected)", "製品"},
-        {"EUC-JP", "株式会社山田製作所", "charset: EUC-JP (detected)", "山田"},
+        {"EUC-JP", "株式会社山田製作所", "charset: EUC-JP (a guess from a few characters", "山田"},
         {"GB18030", "我们的网站提供最新的产品信息和服务，欢迎联系我们。", "charset: GB18030 (detected)", "产品"},
     };
     for (const Case& c : cases) {
@@ -240,6 +238,9 @@ TEST_F(CliTest, ASiteRunNamesTheCharsetOfAPageItCannotRead) {
     const std::string korean = icuEncoded("EUC-KR", undeclaredPage("기상청은 내일 전국에 비가 내릴 것으로 예보했습니다."));
     write("site/ko.html", korean);
     write("site/index.html", "<html><body><a href=\"ko.html\">k</a></body></html>\n");
+    // Western European text is named for what it is, not for the binary data it is not.
+    const std::string french = icuEncoded("windows-1252", undeclaredPage(kFrenchParagraph));
+    write("site/fr.html", french);
     const RunResult alone = run({"site/ko.html"});
     const std::string opening = "zynedit: cannot open 'site/ko.html': ";
     ASSERT_EQ(alone.err.rfind(opening, 0), 0u) << alone.err;
@@ -248,5 +249,243 @@ TEST_F(CliTest, ASiteRunNamesTheCharsetOfAPageItCannotRead) {
     const RunResult result = run({"--site", "site", "--copy-site", "copy"});
     EXPECT_EQ(result.status, 3) << result.err;
     EXPECT_NE(result.out.find("unreadable: ko.html: " + reason + "\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("unreadable: fr.html: it declares no charset, and its bytes are text in windows-1252"),
+              std::string::npos)
+        << result.out;
     EXPECT_EQ(read("copy/ko.html"), korean);
+    EXPECT_EQ(read("copy/fr.html"), french);
+}
+
+
+namespace {
+
+// An undeclared page, the charsets its refusal names (none: the refusal that cannot tell, and
+// names --input-charset windows-1252 only for Latin-1 text) or the charset it is read in.
+struct NamedRow {
+    std::string what;
+    const char* icuCharset;
+    std::string text;
+    std::vector<std::string> named;  // the page's own charset first
+    const char* reads = nullptr;     // read, not refused: the charset the opening says
+};
+
+std::vector<NamedRow> namedRows() {
+    const std::string french = std::string(kFrenchParagraph) +
+                               " L'été dernier, nous avons visité une région où la cuisine régionale est réputée. Le café "
+                               "du marché propose des spécialités à déguster près de la fenêtre; c'est déjà une tradition.";
+    const std::string spanish = std::string(kSpanishParagraph) +
+                                " La información sobre la región está disponible en la página principal. También hay una "
+                                "sección de preguntas frecuentes y un catálogo de productos españoles.";
+    const std::string portuguese = std::string(kPortugueseParagraph) +
+                                   " As informações sobre a região estão disponíveis na página principal. Também há uma "
+                                   "seção de perguntas frequentes e um catálogo de produtos.";
+    const std::string german = std::string(kGermanParagraph) +
+                               " Für weitere Informationen über unsere Öffnungszeiten wenden Sie sich bitte an die "
+                               "Geschäftsstelle. Wir freuen uns über Ihren Besuch in München.";
+    const std::string dutch = std::string(kDutchParagraph) +
+                              " Voor meer informatie over de geschiedenis van het gebouw en de ruïnes kunt u terecht bij "
+                              "het bezoekerscentrum. Onze medewerkers beantwoorden graag uw vragen.";
+    const std::vector<std::string> latin{"windows-1252"};
+    return {
+        {"a French heading", "windows-1252", "À propos de nous", latin},
+        {"a French paragraph", "windows-1252", kFrenchParagraph, latin},
+        {"a French page", "windows-1252", french, latin},
+        {"a Spanish heading", "windows-1252", "Información útil", {}},
+        {"a Spanish paragraph", "windows-1252", kSpanishParagraph, latin},
+        {"a Spanish page", "windows-1252", spanish, latin},
+        {"a Spanish heading that reads as Czech as well", "windows-1252", "Página principal",
+         {"windows-1252", "ISO-8859-2"}},
+        {"a Portuguese heading", "windows-1252", "Educação e Formação", latin},
+        {"a Portuguese paragraph", "windows-1252", kPortugueseParagraph, latin},
+        {"a Portuguese page", "windows-1252", portuguese, latin},
+        {"a German heading", "windows-1252", "Über uns", latin},
+        {"a German paragraph", "windows-1252", kGermanParagraph, latin},
+        {"a German page", "windows-1252", german, latin},
+        {"a Dutch heading", "windows-1252", "Één café", {}},
+        {"a Dutch paragraph", "windows-1252", kDutchParagraph, latin},
+        {"a Dutch page", "windows-1252", dutch, latin},
+        {"an Italian paragraph", "windows-1252", "La città è bella e più grande di quanto pensassi, perché è antica.",
+         latin},
+        {"a Swedish paragraph", "windows-1252", "Företaget har sina kontor i Göteborg och Malmö, nära havet.", latin},
+        {"Czech in windows-1250", "windows-1250",
+         "Příliš žluťoučký kůň úpěl ďábelské ódy. Česká republika je stát ve střední Evropě. Šťastné dítě si hraje "
+         "se žlutým míčem a všichni se smějí.",
+         {"windows-1250"}},
+        {"Polish in ISO-8859-2", "ISO-8859-2",
+         "Zażółć gęślą jaźń. Polska jest państwem w Europie Środkowej, nad Morzem Bałtyckim. Stolicą i największym "
+         "miastem jest Warszawa.",
+         {"ISO-8859-2"}},
+        {"Greek in windows-1253", "windows-1253", kGreek, {"windows-1253"}},
+        {"Greek in ISO-8859-7", "ISO-8859-7", kGreek, {"ISO-8859-7"}},
+        {"Russian in windows-1251", "windows-1251", kRussian, {"windows-1251"}},
+        {"Russian in KOI8-R", "KOI8-R", kRussian, {"KOI8-R"}},
+        {"Russian in ISO-8859-5", "ISO-8859-5", kRussian, {"ISO-8859-5"}},
+        {"a Russian heading", "windows-1251", "О компании", {"windows-1251"}},
+        {"Thai in windows-874 with curly quotes", "windows-874",
+         "“ประเทศไทย” มีประชากรประมาณหกสิบหกล้านคน กรุงเทพมหานครเป็นเมืองหลวง", {"windows-874"}},
+        {"a Korean heading", "EUC-KR", "회사 소개", {"EUC-KR"}},
+        {"a Thai heading", "TIS-620", "หน้าแรก", {"TIS-620"}},
+        {"a Greek heading", "windows-1253", "Αρχική σελίδα", {}},
+        {"a Big5 heading", "Big5", "公司簡介", {}},
+        {"a Chinese heading", "GB18030", "公司简介", {}, "GB18030"},
+        {"a Chinese heading of a shop", "GB18030", "购物车", {}, "GB18030"},
+        {"a Chinese heading of a site", "GB18030", "返回顶部", {}, "GB18030"},
+    };
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace
+
+// Undeclared pages in the charsets of European, Cyrillic, Greek and Thai text, a heading, a
+// paragraph or a page of it, and short Chinese, Thai and Korean headings: each is read in its
+// charset or refused naming what reads it, windows-1252 (which zynedit reads when told) and the
+// charsets it does not read weighed alike, so that Western European text is never sent through
+// a Central European or Turkish conversion. The fix of the page's own charset, run, gives back
+// its text.
+TEST_F(CliTest, AnUndeclaredPageIsRefusedNamingTheFixThatGivesBackItsText) {
+    if (std::system("iconv --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no iconv";
+    for (const NamedRow& row : namedRows()) {
+        SCOPED_TRACE(row.what);
+        const std::string page = undeclaredPage(row.text);
+        const std::string bytes = icuEncoded(row.icuCharset, page);
+        write("in.html", bytes);
+        const RunResult opened = run({"in.html"});
+        if (row.reads) {
+            EXPECT_EQ(opened.status, 0) << opened.err;
+            EXPECT_NE(opened.out.find(std::string("charset: ") + row.reads + " (a guess from a few characters"),
+                      std::string::npos)
+                << opened.out;
+            continue;
+        }
+        EXPECT_EQ(opened.status, 1) << opened.out;
+        EXPECT_EQ(read("in.html"), bytes) << "the page is left as it was";
+        if (!row.named.empty()) {
+            EXPECT_NE(opened.err.find("its bytes are text in " + row.named.front()), std::string::npos) << opened.err;
+        }
+        std::size_t conversions = 0;
+        for (const std::string& charset : row.named) {
+            if (charset == "windows-1252") {
+                EXPECT_NE(opened.err.find("--input-charset windows-1252 reads it"), std::string::npos) << opened.err;
+            } else {
+                EXPECT_NE(opened.err.find("iconv -f " + charset + " -t UTF-8"), std::string::npos) << opened.err;
+                ++conversions;
+            }
+        }
+        // No other conversion is offered, and none at all where nothing is named.
+        EXPECT_EQ(occurrences(opened.err, "iconv -f "), conversions) << opened.err;
+        if (row.named.empty()) {
+            EXPECT_NE(opened.err.find("its charset cannot be told from its bytes"), std::string::npos) << opened.err;
+            if (std::string(row.icuCharset) != "windows-1252") continue;
+        }
+
+        const std::string own = row.named.empty() ? "windows-1252" : row.named.front();
+        if (own == "windows-1252") {
+            const RunResult fixed =
+                run({"in.html", "--input-charset", "windows-1252", "--save-as", "out.html", "--charset", "UTF-8"});
+            ASSERT_EQ(fixed.status, 0) << fixed.err;
+            EXPECT_NE(read("out.html").find("<p>" + row.text + "</p>"), std::string::npos) << read("out.html");
+        } else {
+            const std::string convert = "iconv -f " + own + " -t UTF-8 '" + (dir / "in.html").string() + "' > '" +
+                                        (dir / "out.html").string() + "'";
+            ASSERT_EQ(std::system(convert.c_str()), 0) << convert;
+            EXPECT_EQ(read("out.html"), page);
+            const RunResult fixed = run({"out.html"});
+            EXPECT_EQ(fixed.status, 0) << fixed.err;
+        }
+    }
+}
+
+// --input-charset and --charset with a charset zynedit knows of but does not read say so, as
+// the opening of a page declaring it does, with the conversion to use; a name no browser knows
+// is unknown.
+TEST_F(CliTest, ACharsetZyneditDoesNotReadIsNamedSoOnTheCommandLine) {
+    write("page.html", undeclaredPage("text"));
+    const struct Case {
+        const char* given;
+        const char* iconvName;
+    } cases[] = {{"Big5", "Big5"}, {"EUC-KR", "EUC-KR"}, {"koi8-r", "KOI8-R"}, {"TIS-620", "windows-874"},
+                 {"ISO-8859-15", "ISO-8859-15"}, {"latin2", "ISO-8859-2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        RunResult result = run({"page.html", "--input-charset", c.given});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find("a charset zynedit does not read"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(std::string("iconv -f ") + c.iconvName + " -t UTF-8"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("unknown charset"), std::string::npos) << result.err;
+
+        result = run({"page.html", "--save", "--charset", c.given});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find("a charset zynedit does not read"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(std::string("iconv -f UTF-8 -t ") + c.iconvName), std::string::npos) << result.err;
+        EXPECT_EQ(read("page.html"), undeclaredPage("text"));
+    }
+    const RunResult unknown = run({"page.html", "--input-charset", "latin-1"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("unknown charset 'latin-1'"), std::string::npos) << unknown.err;
+}
+
+// A charset guessed from a heading's few characters is declared nowhere: the opening says it is
+// a guess, and neither the HEAD dressing nor a plain save nor a site run that rewrites the page's
+// links writes a META or an XML declaration naming it (an XML declaration without an encoding
+// would name UTF-8), so that the page is read as it was by every browser.
+TEST_F(CliTest, ACharsetGuessedFromAFewCharactersIsDeclaredNowhere) {
+    const std::string xhtml =
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+        "<head><title>t</title></head>\n<body><h1>";
+    const struct Case {
+        const char* what;
+        std::string page;
+        const char* charset;
+        const char* heading;
+    } cases[] = {
+        {"a Chinese heading in XHTML", xhtml + icuEncoded("GB18030", "公司简介") + "</h1><a href=\"a.html\">a</a></body></html>\n",
+         "GB18030", "公司简介"},
+        {"a Japanese heading of kanji in XHTML",
+         xhtml + icuEncoded("EUC-JP", "会社概要") + "</h1><a href=\"a.html\">a</a></body></html>\n", "EUC-JP", "会社概要"},
+        {"a Chinese heading in HTML",
+         "<html><head><title>t</title></head>\n<body><h1>" + icuEncoded("GB18030", "购物车") +
+             "</h1><a href=\"a.html\">a</a></body></html>\n",
+         "GB18030", "购物车"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("in.html", c.page);
+        RunResult result = run({"in.html", "--save"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find(std::string("charset: ") + c.charset + " (a guess from a few characters"),
+                  std::string::npos)
+            << result.out;
+        std::string saved = read("in.html");
+        EXPECT_EQ(saved.find("<?xml"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("charset"), std::string::npos) << saved;
+        EXPECT_NE(saved.find(icuEncoded(c.charset, c.heading)), std::string::npos) << saved;
+
+        std::filesystem::remove_all(dir / "site");
+        write("site/index.html", c.page);
+        write("site/a.html", "<html><body>a</body></html>\n");
+        result = run({"--site", "site", "--move", "a.html", "--to", "b.html"});
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        saved = read("site/index.html");
+        EXPECT_NE(saved.find("href=\"b.html\""), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("<?xml"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("charset"), std::string::npos) << saved;
+    }
+}
+
+// --replace-invalid reads a page that no charset reads cleanly in the one that reads the most
+// of it, but not text that detection names: Western European text is not made Shift_JIS's
+// katakana and kanji, and the refusal names what reads it.
+TEST_F(CliTest, ReplacingInvalidBytesDoesNotReadNamedTextInAnotherCharset) {
+    const std::string page = icuEncoded("windows-1252", undeclaredPage(kFrenchParagraph));
+    write("fr.html", page);
+    const RunResult result = run({"fr.html", "--replace-invalid", "--save"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.err.find("--input-charset windows-1252 reads it"), std::string::npos) << result.err;
+    EXPECT_EQ(read("fr.html"), page);
 }

@@ -1,6 +1,7 @@
 // What ICU's converter alone makes of bytes, with the rules the library's callback follows
 // (an ill-formed sequence counted, and read as U+FFFD or, keeping bytes, as the units that
-// stand for them): the reference the library's own readers are compared with.
+// stand for them): the reference the library's own readers are compared with; and text made
+// bytes by ICU alone, for test pages made without the converter under test.
 #pragma once
 
 #include "platform/common/CharsetCodec.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
+#include <unicode/ustring.h>
 
 #include <string>
 
@@ -53,6 +55,34 @@ inline std::u16string icuDecoded(const char* name, const std::string& bytes, boo
     ucnv_close(conv);
     invalid = ref.invalid;
     return out;
+}
+
+// Text as bytes of a charset of ICU's, by its ICU name (one zynedit may not read).
+inline std::string icuEncoded(const char* charset, const std::u16string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* conv = ucnv_open(charset, &status);
+    EXPECT_TRUE(U_SUCCESS(status)) << charset;
+    if (U_FAILURE(status)) return std::string();
+    std::string out(text.size() * 4 + 16, '\0');
+    const int32_t length = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
+                                           reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                                           &status);
+    ucnv_close(conv);
+    EXPECT_TRUE(U_SUCCESS(status)) << charset;
+    out.resize(U_SUCCESS(status) ? std::size_t(length) : 0);
+    return out;
+}
+
+// The same of UTF-8 text.
+inline std::string icuEncoded(const char* charset, const std::string& utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::u16string text(utf8.size() + 1, u'\0');
+    int32_t units = 0;
+    u_strFromUTF8(reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()), &units, utf8.data(),
+                  static_cast<int32_t>(utf8.size()), &status);
+    EXPECT_TRUE(U_SUCCESS(status)) << utf8;
+    text.resize(U_SUCCESS(status) ? std::size_t(units) : 0);
+    return icuEncoded(charset, text);
 }
 
 }  // namespace zyntest

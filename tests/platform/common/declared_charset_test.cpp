@@ -5,6 +5,7 @@
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/DeclaredCharset.h"
+#include "IcuReference.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +285,8 @@ TEST(DeclaredCharset, TheDeclaredCharsetHoldsUnlessTheContentPlainlySaysOtherwis
         {"UTF-8 content declared Shift_JIS", encode(kJapanese, CodeConv::CHARSET_UTF8), CodeConv::CHARSET_SHIFT_JIS,
          CodeConv::CHARSET_UTF8},
         {"Latin-1 bytes declared UTF-8 do not read in it", latin, CodeConv::CHARSET_UTF8, kFound},
-        {"ASCII bytes declared UTF-16", "<p>plain</p>", CodeConv::CHARSET_UTF16LE, CodeConv::CHARSET_SHIFT_JIS},
+        {"ASCII bytes declared UTF-16 are UTF-8, as browsers read them", "<p>plain</p>", CodeConv::CHARSET_UTF16LE,
+         CodeConv::CHARSET_UTF8},
         {"pure ASCII declared windows-1252", "<p>plain</p>", CodeConv::CHARSET_WINDOWS1252, CodeConv::CHARSET_WINDOWS1252},
     };
     for (const Row& r : rows) {
@@ -418,4 +420,49 @@ TEST(DeclaredCharset, OneSurveyFindsEachKindOfByteAnywhere) {
             }
         }
     }
+}
+
+// Of declarations that disagree, browsers follow the first whenever its charset reads the
+// bytes (one zynedit does not read, as ICU reads it in the charset browsers take the label
+// for), a later one only when the first does not, and the first again when none reads them.
+TEST(DeclaredCharset, TheFirstDeclarationIsFollowedWheneverItReadsTheBytes) {
+    const auto page = [](const std::string& first, const std::string& second, const std::string& body) {
+        return "<html><head>" + first + second + "<title>t</title></head><body><p>" + body + "</p></body></html>\n";
+    };
+    const auto meta = [](const std::string& name) { return "<meta charset=\"" + name + "\">"; };
+    const auto contentType = [](const std::string& name) {
+        return "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + name + "\">";
+    };
+    const std::string korean = zyntest::icuEncoded("windows-949", "안녕하세요 한국어 페이지입니다. 오늘은 날씨가 좋습니다.");
+    const std::string japanese = zyntest::icuEncoded("Shift_JIS", "今日は東京で会議があります。新しい製品の紹介です。");
+    const std::string chinese = zyntest::icuEncoded("GB18030", "这是简体中文网页，欢迎访问我们的网站。");
+    const struct Row {
+        const char* name;
+        std::string bytes;
+        const char* followed;
+    } rows[] = {
+        {"EUC-KR reads Korean: EUC-JP after it is not followed", page(meta("EUC-KR"), contentType("EUC-JP"), korean),
+         "EUC-KR"},
+        {"Big5 does not read Shift_JIS: the Shift_JIS after it is",
+         page(meta("Big5"), contentType("Shift_JIS"), japanese), "Shift_JIS"},
+        {"two Content-Type METAs, ISO-8859-7 not reading GB18030",
+         page(contentType("ISO-8859-7"), contentType("GB18030"), chinese), "GB18030"},
+        {"UTF-8 does not read Korean: the EUC-KR after it is", page(meta("UTF-8"), contentType("EUC-KR"), korean),
+         "EUC-KR"},
+        {"neither reads: the first", page(meta("UTF-8"), contentType("Big5"), japanese), "UTF-8"},
+        {"windows-1251 reads every byte", page(meta("windows-1251"), contentType("Shift_JIS"), japanese),
+         "windows-1251"},
+        {"a label browsers do not know is passed over", page(meta("latin-1"), contentType("GB18030"), chinese),
+         "GB18030"},
+    };
+    for (const Row& r : rows) {
+        const ZynDeclaredCharset declarations = ZynDeclaredCharset::ofBytes(r.bytes.data(), r.bytes.size());
+        EXPECT_EQ(CString(declarations.followed(r.bytes.data(), r.bytes.size())).toUtf8(), r.followed) << r.name;
+    }
+    // A stray ill-formed sequence does not make a charset's bytes another's.
+    const std::string stray = korean + "\xFF";
+    EXPECT_TRUE(ZynDeclaredCharset::otherCharsetReads(u"EUC-KR", stray.data(), stray.size()));
+    EXPECT_FALSE(ZynDeclaredCharset::otherCharsetReads(u"Big5", japanese.data(), japanese.size()));
+    EXPECT_FALSE(ZynDeclaredCharset::otherCharsetReads(u"Shift_JIS", japanese.data(), japanese.size()))
+        << "a charset zynedit reads is none of these";
 }

@@ -3,6 +3,7 @@
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/DeclaredCharset.h"
+#include "IcuReference.h"
 
 #include "support/TestData.h"
 
@@ -427,21 +428,7 @@ TEST(CharsetDetection, AFewLatin1BytesAreNoJapaneseText) {
 
 namespace {
 
-// Text in a charset of ICU's (one zynedit may not read), for fixtures in those charsets.
-std::string icuEncoded(const char* charset, const std::u16string& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* conv = ucnv_open(charset, &status);
-    EXPECT_TRUE(U_SUCCESS(status)) << charset;
-    if (U_FAILURE(status)) return std::string();
-    std::string out(text.size() * 4 + 16, '\0');
-    const int32_t length = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
-                                           reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                                           &status);
-    ucnv_close(conv);
-    EXPECT_TRUE(U_SUCCESS(status)) << charset;
-    out.resize(U_SUCCESS(status) ? std::size_t(length) : 0);
-    return out;
-}
+using zyntest::icuEncoded;
 
 std::u16string pageOf(const std::u16string& text) {
     return u"<html><head><title>t</title></head><body>\n<p>" + text + u"</p>\n</body></html>\n";
@@ -495,5 +482,155 @@ TEST(CharsetDetection, UndeclaredTextIsReadInItsOwnLanguageOrNamed) {
         EXPECT_EQ(detected(bytes), row.found);
         EXPECT_EQ(ZynCharsetDetector::detect(bytes.data(), bytes.size(), CodeConv::CHARSET_SHIFT_JIS), row.found);
         EXPECT_EQ(ZynCharsetDetector::foreignCharset(bytes.data(), bytes.size()), row.named);
+    }
+}
+
+namespace {
+
+// A page of one paragraph as the command line's tests write it (ICU's detector weighs the bytes
+// from the first beyond ASCII on, and the rows below stand at its thresholds with this end).
+std::string paragraphPage(const char* icuCharset, const std::u16string& text) {
+    return icuEncoded(icuCharset, u"<html><head><title>t</title></head>\n<body><p>" + text + u"</p></body></html>\n");
+}
+
+std::vector<std::string> namedCharsets(const std::string& bytes) {
+    std::vector<std::string> names;
+    for (const ZynTextCharset& charset : ZynCharsetDetector::textCharsets(bytes.data(), bytes.size()))
+        names.push_back(charset.name + (charset.read ? " (read)" : ""));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// The charsets a refusal names are weighed alike, windows-1252 among them: a charset is named
+// from ICU's confidence 30 on (the Czech words at 30 name windows-1250 and windows-1252 alike,
+// those at 29 nothing), and a second one with the first when its confidence is within 10 of it
+// (40 and 30 name both, 44 and 33 the first). Greek is told by the bytes its two charsets read
+// differently; Thai from three vowels and tone marks in place on (two are no word's
+// evidence), with windows-874's curly quotes named windows-874.
+TEST(CharsetDetection, TextCharsetsAreNamedByTheSameEvidence) {
+    const std::string read = " (read)";
+    const struct Row {
+        const char* what;
+        const char* icuCharset;
+        std::u16string text;
+        std::vector<std::string> named;  // sorted
+    } rows[] = {
+        {"ICU's confidence 30", "windows-1250", u"muž město", {"windows-1250", "windows-1252" + read}},
+        {"ICU's confidence 29", "windows-1250", u"kůň škola republika", {}},
+        {"confidences 10 apart", "windows-1250", u"Evropě muž ceník práce", {"windows-1250", "windows-1252" + read}},
+        {"confidences 11 apart", "windows-1250", u"muž služby práce", {"windows-1250"}},
+        {"French", "windows-1252", u"Les élèves très motivés préparent leur exposé sur la forêt française.",
+         {"windows-1252" + read}},
+        {"Greek with capital alpha with tonos in windows-1253", "windows-1253",
+         u"Άνοιξη στην Αθήνα. Η Ελλάδα είναι χώρα της νοτιοανατολικής Ευρώπης.", {"windows-1253"}},
+        {"the same in ISO-8859-7", "ISO-8859-7", u"Άνοιξη στην Αθήνα. Η Ελλάδα είναι χώρα της νοτιοανατολικής Ευρώπης.",
+         {"ISO-8859-7"}},
+        {"Thai of three marks in place", "TIS-620", u"สินค้า", {"TIS-620"}},
+        {"Thai of two", "TIS-620", u"ข่าว", {}},
+        {"Thai with curly quotes", "windows-874", u"“ประเทศไทย” มีประชากรประมาณหกสิบหกล้านคน กรุงเทพมหานครเป็นเมืองหลวง",
+         {"windows-874"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string bytes = paragraphPage(row.icuCharset, row.text);
+        EXPECT_EQ(ZynCharsetDetector::detect(bytes.data(), bytes.size(), CodeConv::CHARSET_SHIFT_JIS),
+                  CodeConv::CHARSET_NONE);
+        EXPECT_EQ(namedCharsets(bytes), row.named);
+        // windows-1252 is no charset zynedit does not read.
+        EXPECT_NE(ZynCharsetDetector::foreignCharset(bytes.data(), bytes.size()), "windows-1252");
+    }
+}
+
+// Few characters beyond ASCII are read by each language's own statistics, and what they tell is
+// a guess: a GB18030 reading is no guess from 8 characters on (7 common hanzi are one) and with
+// 6 in 10 of them common hanzi (5 in 10 are one); one without any common hanzi shows nothing of
+// Chinese, nor does one of fewer than 8 hanzi with fewer than half of them common (3 in 6 are
+// enough, 2 in 5 not), nor a Japanese one without kana or a common kanji (Greek, Cyrillic).
+// The structure of Korean text outweighs a guess from 3 syllables on (4 common hanzi in GB18030),
+// not from 2. A reading that shows little of its language gives way to a charset ICU's detector
+// is 50 sure of (Big5), not to one it is 48 sure of. Simplified Chinese headings whose EUC-JP
+// reading is of rarer kanji are Chinese; Japanese ones, kanji alone too, stay Japanese.
+TEST(CharsetDetection, FewCharactersAreReadByTheirLanguageAndAreAGuess) {
+    const struct Row {
+        const char* icuCharset;
+        std::u16string text;
+        int found;
+        bool guessed;
+    } rows[] = {
+        {"GB18030", u"我们的网站提供产", CodeConv::CHARSET_GB18030, false},
+        {"GB18030", u"我们的网站提供", CodeConv::CHARSET_GB18030, true},
+        {"GB18030", u"我们的网站提碍隘鞍氨", CodeConv::CHARSET_GB18030, false},
+        {"GB18030", u"的网站提供鞍氨敖熬翱", CodeConv::CHARSET_GB18030, true},
+        {"GB18030", u"公司简介", CodeConv::CHARSET_GB18030, true},
+        {"GB18030", u"购物车", CodeConv::CHARSET_GB18030, true},
+        {"GB18030", u"返回顶部", CodeConv::CHARSET_GB18030, true},
+        {"GB18030", u"碍隘鞍氨", CodeConv::CHARSET_NONE, false},
+        {"Big5", u"問題臺灣網頁學校文化議會的醫療運輸藝術", CodeConv::CHARSET_NONE, false},
+        {"Big5", u"學校關係市區我們議會登錄購買運輸系統選舉", CodeConv::CHARSET_GB18030, true},
+        {"Big5", u"公司簡介", CodeConv::CHARSET_NONE, false},
+        {"windows-1253", u"Αρχική σελίδα", CodeConv::CHARSET_NONE, false},
+        {"windows-1252", u"Educação e Formação", CodeConv::CHARSET_NONE, false},
+        {"GB18030", u"网站提鞍氨敖", CodeConv::CHARSET_GB18030, true},
+        {"GB18030", u"网站鞍氨敖", CodeConv::CHARSET_EUC_JP, true},
+        {"EUC-KR", u"로그인", CodeConv::CHARSET_NONE, false},
+        {"EUC-KR", u"뉴스", CodeConv::CHARSET_GB18030, true},
+        {"EUC-KR", u"제품안내", CodeConv::CHARSET_NONE, false},
+        {"windows-1253", u"Καλάθι", CodeConv::CHARSET_NONE, false},
+        {"windows-1251", u"Услуги", CodeConv::CHARSET_NONE, false},
+        {"EUC-JP", u"会社概要", CodeConv::CHARSET_EUC_JP, true},
+        {"EUC-JP", u"見積依頼", CodeConv::CHARSET_EUC_JP, true},
+        {"EUC-JP", u"代表取締役社長", CodeConv::CHARSET_EUC_JP, true},
+        {"EUC-JP", u"会社概要のご案内", CodeConv::CHARSET_EUC_JP, false},
+        {"Shift_JIS", u"会社概要", CodeConv::CHARSET_SHIFT_JIS, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(CString(row.text).toUtf8());
+        const std::string bytes = paragraphPage(row.icuCharset, row.text);
+        bool guessed = !row.guessed;
+        EXPECT_EQ(ZynCharsetDetector::detect(bytes.data(), bytes.size(), CodeConv::CHARSET_SHIFT_JIS, nullptr,
+                                             ZynCharsetDetector::kSampleBytes, &guessed),
+                  row.found);
+        EXPECT_EQ(guessed, row.guessed);
+        std::vector<ZynCharsetScore> scores;
+        guessed = !row.guessed;
+        EXPECT_EQ(ZynCharsetDetector::detect(bytes.data(), bytes.size(), CodeConv::CHARSET_SHIFT_JIS, &scores,
+                                             ZynCharsetDetector::kSampleBytes, &guessed),
+                  row.found);
+        EXPECT_EQ(guessed, row.guessed);
+    }
+}
+
+// The headings of Japanese and Chinese business and shop pages, alone on an undeclared page:
+// each is read in its own charset, Japanese kanji-only ones too.
+TEST(CharsetDetection, ShortHeadingsAreReadInTheirOwnLanguage) {
+    const std::u16string japanese[] = {
+        u"会社概要", u"代表取締役社長", u"株式会社山田製作所", u"事業内容", u"採用情報", u"お問い合わせ", u"会社案内",
+        u"新着情報", u"製品紹介", u"サイトマップ", u"個人情報保護方針", u"アクセス", u"よくある質問", u"商品一覧",
+        u"企業理念", u"沿革", u"組織図", u"店舗案内", u"営業時間", u"ご利用案内", u"会員登録", u"ログイン",
+        u"カートを見る", u"特定商取引法に基づく表記", u"利用規約", u"お知らせ", u"施工事例", u"料金表", u"診療案内",
+        u"院長挨拶", u"交通案内", u"教室紹介", u"講師紹介", u"入会案内", u"活動報告", u"東京本社", u"大阪支店",
+        u"技術情報", u"品質方針", u"環境方針", u"社長挨拶", u"経営理念", u"求人情報", u"資料請求", u"見積依頼",
+        u"日本語", u"写真館", u"業務案内"};
+    const std::u16string chinese[] = {
+        u"公司简介", u"购物车", u"产品中心", u"联系我们", u"新闻中心", u"关于我们", u"首页", u"网站地图", u"登录",
+        u"注册", u"在线留言", u"客户服务", u"人才招聘", u"企业文化", u"荣誉资质", u"解决方案", u"技术支持",
+        u"下载中心", u"常见问题", u"售后服务", u"产品展示", u"工程案例", u"合作伙伴", u"公司新闻", u"行业动态",
+        u"会员中心", u"我的订单", u"帮助中心", u"隐私政策", u"返回顶部"};
+    for (const std::u16string& heading : japanese) {
+        SCOPED_TRACE(CString(heading).toUtf8());
+        for (const auto& [icuCharset, code] : {std::pair{"EUC-JP", int(CodeConv::CHARSET_EUC_JP)},
+                                               std::pair{"Shift_JIS", int(CodeConv::CHARSET_SHIFT_JIS)}}) {
+            const std::string bytes = paragraphPage(icuCharset, heading);
+            EXPECT_EQ(ZynCharsetDetector::detect(bytes.data(), bytes.size(), CodeConv::CHARSET_SHIFT_JIS), code)
+                << icuCharset;
+        }
+    }
+    for (const std::u16string& heading : chinese) {
+        SCOPED_TRACE(CString(heading).toUtf8());
+        const std::string bytes = paragraphPage("GB18030", heading);
+        EXPECT_EQ(ZynCharsetDetector::detect(bytes.data(), bytes.size(), CodeConv::CHARSET_SHIFT_JIS),
+                  CodeConv::CHARSET_GB18030);
     }
 }

@@ -55,6 +55,27 @@ TEST(SourceFormat, HeadChildrenGetLinesOfTheirOwn) {
         << narrow(out);
 }
 
+// A DOCTYPE written on the line of the HTML start tag (as a new DOCTYPE is) gets the page's
+// own line end after it; one already followed by a line end keeps it as written.
+TEST(SourceFormat, TheHtmlStartTagGoesOnALineAfterTheDoctype) {
+    struct Case {
+        const char16_t* in;
+        const char16_t* start;  // how the formatted page begins
+    };
+    const Case cases[] = {
+        {u"<!DOCTYPE html><html><head><title>t</title></head><body></body></html>", u"<!DOCTYPE html>\r\n<html>\r\n<head>"},
+        {u"<!DOCTYPE html><html>\n<head><title>t</title></head><body></body></html>", u"<!DOCTYPE html>\n<html>\n<head>"},
+        {u"<!DOCTYPE html> <html>\r<head><title>t</title></head></html>", u"<!DOCTYPE html>\r<html>\r<head>"},
+        {u"<!DOCTYPE html>\n  <html><head></head></html>", u"<!DOCTYPE html>\n  <html>"},
+        {u"<!DOCTYPE html><p>a</p>", u"<!DOCTYPE html>\r\n<p>a</p>"},  // HTML, HEAD and BODY implied
+    };
+    for (const Case& c : cases) {
+        const std::u16string out = formatted(c.in);
+        EXPECT_EQ(out.rfind(c.start, 0), 0u) << narrow(c.in) << " => " << narrow(out);
+        EXPECT_EQ(formatted(out), out) << narrow(c.in);
+    }
+}
+
 TEST(SourceFormat, TagNamesKeepTheCaseOfTheFormat) {
     const std::u16string page = u"<DIV Class=\"x\"><Table><TR><td>A</td></TR></Table><my:tag>b</my:tag><%= x %></DIV>";
     std::u16string lower = formatted(page, FormatOption::TAGCASE_LOWER);

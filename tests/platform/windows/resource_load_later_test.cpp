@@ -7,6 +7,7 @@
 #include "platform/windows/UiHandler.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -99,7 +100,7 @@ TEST_F(ResourceLoadLater, ClearingForgetsTheFileNotYetLoaded) {
 }
 
 // With no resource file loaded, a dialog cannot open and a message shows its number: the host
-// hears it once, naming the file it loads; with a file loaded, a missing entry says nothing.
+// hears it once, naming the file it loads.
 TEST_F(ResourceLoadLater, NoResourceFileLoadedIsToldOnce) {
     for (int round = 0; round < 2; ++round) {
         CDialog dialog(1463);
@@ -111,14 +112,56 @@ TEST_F(ResourceLoadLater, NoResourceFileLoadedIsToldOnce) {
     EXPECT_NE(ui.warnings()[0].Find(u"zynedit.xml"), -1);
     ASSERT_EQ(ui.boxes().GetSize(), 2);
     EXPECT_EQ(ui.boxes()[0].text, CString(u"#2121"));
+}
 
-    ZynProcessState::resetAll();
-    ZynUi::setHandler(&ui);
-    ui.clear();
-    ASSERT_TRUE(ZynResources::loadFile(path()));
-    CDialog other(1463);
-    EXPECT_EQ(other.DoModal(), -1);
-    EXPECT_EQ(ui.warnings().GetSize(), 0);
+// The shipped resource file without one dialog template and one string, as a damaged or old
+// copy would be: it loads, the dialog does not open and the message shows the string's number,
+// and the host hears of each once, naming the file and the id; what the file holds is used as
+// before and told of by nothing.
+TEST_F(ResourceLoadLater, AResourceFileLackingATemplateOrAStringIsToldOnceForEach) {
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_file(ZYN_SOURCE_DIR "/resources/zynedit.xml"));
+    pugi::xml_node resources = xml.child("resources");
+    ASSERT_TRUE(resources.remove_child(resources.find_child_by_attribute("dialog", "id", "1463")));
+    ASSERT_TRUE(resources.remove_child(resources.find_child_by_attribute("string", "id", "2121")));
+    // Beside the pictures it names, as installed.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zyn_lacking_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(ZYN_SOURCE_DIR "/resources/bitmaps", folder / "bitmaps");
+    const std::filesystem::path copy = folder / "zynedit.xml";
+    ASSERT_TRUE(xml.save_file(copy.c_str()));
+    const CString copyPath = CString::fromUtf8(copy.string());
+    CString error;
+    ASSERT_TRUE(ZynResources::loadFile(copyPath, &error)) << error.toUtf8();
+    std::filesystem::remove_all(folder);
+    ASSERT_NE(ZynResources::findString(2128), nullptr);
+
+    for (int round = 0; round < 2; ++round) {
+        CDialog lacking(1463);
+        EXPECT_EQ(lacking.DoModal(), -1);
+        AfxMessageBox(2121u, MB_OK);
+        EXPECT_EQ(ZynResources::getString(2121), CString(u"#2121"));
+        // Held entries: a dialog that opens (and is cancelled by the empty script), a message.
+        CDialog held(1340);
+        EXPECT_EQ(held.DoModal(), IDCANCEL);
+        AfxMessageBox(2128u, MB_OK);
+    }
+    ASSERT_EQ(ui.warnings().GetSize(), 2);
+    for (const char16_t* told : {u"has no dialog template 1463, so dialog 1463 cannot open",
+                                 u"has no string 2121, so message 2121 shows as #2121"}) {
+        bool found = false;
+        for (int i = 0; i < ui.warnings().GetSize(); ++i) {
+            const CString& warning = ui.warnings()[i];
+            if (warning.Find(told) < 0) continue;
+            found = true;
+            EXPECT_NE(warning.Find(copyPath), -1) << warning.toUtf8();
+        }
+        EXPECT_TRUE(found) << CString(told).toUtf8();
+    }
+    ASSERT_EQ(ui.boxes().GetSize(), 4);
+    EXPECT_EQ(ui.boxes()[0].text, CString(u"#2121"));
+    EXPECT_EQ(ui.boxes()[1].text, *ZynResources::findString(2128));
 }
 
 }  // namespace

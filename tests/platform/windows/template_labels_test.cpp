@@ -164,11 +164,19 @@ TEST_F(TemplateLabels, FieldsHaveTheirLabelsJustBeforeThem) {
         {1356, 21056, u"形式"},
         {1356, 21061, u"マップ名"},
         {1356, 21075, u"代替テキスト"},
+        {1302, 21307, u"動き:"},  // the effect page's patterns: 表示する/表示しない, フェードイン...
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dialog) + "/" + std::to_string(c.field));
-        CDialog dlg;
-        ASSERT_TRUE(dlg.Create(c.dialog));
+        // A page of a sheet opens inside a window of its own.
+        const ZynDialogTemplate* shipped = ZynResources::findDialog(c.dialog);
+        ASSERT_NE(shipped, nullptr);
+        CDialog host, dlg;
+        const bool child = (shipped->style & WS_CHILD) != 0;
+        if (child) {
+            ASSERT_TRUE(host.Create(zyntest::kTemplateHostId));
+        }
+        ASSERT_TRUE(dlg.Create(c.dialog, child ? &host : nullptr));
         CWnd* field = dlg.GetDlgItem(static_cast<int>(c.field));
         ASSERT_NE(field, nullptr);
         CWnd* label = field->GetWindow(GW_HWNDPREV);
@@ -184,6 +192,7 @@ TEST_F(TemplateLabels, FieldsHaveTheirLabelsJustBeforeThem) {
         const bool above = l.bottom <= f.top && l.left < f.right && l.right > f.left;
         EXPECT_TRUE(before || above) << "the label lies beside or above its field";
         dlg.DestroyWindow();
+        if (child) host.DestroyWindow();
     }
 }
 
