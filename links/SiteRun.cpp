@@ -231,9 +231,11 @@ void noteFoldersToGo(const SiteRun& plan, const std::string& source) {
 
 // Runs the writes of a planned run and lands them; the report says what went where.
 // `whole`: what a file already at its place means (a copy that is whole already), said first.
+// A run that replaces nothing (a copy into a new folder) flushes its files in one step.
 bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& report,
-          const std::string& whole = std::string()) {
+          const std::string& whole = std::string(), bool replacesNothing = false) {
     ZynFileRun run(roots);
+    if (replacesNothing) run.flushInOneStep();
     try {
         try {
             plan.checkTargets();
@@ -245,6 +247,11 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& re
             plan.write(run);
         }
         if (!run.commit()) {
+            if (!run.swappedFolder().IsEmpty())
+                throw RunFailure{"the folder '" + plan.shown(run.swappedFolder().toUtf8()) +
+                                 "' was swapped for a symbolic link or another folder while the files were put in "
+                                 "place; every file the run had put in place was taken back, and nothing outside "
+                                 "the site was touched"};
             if (!run.changedMeanwhile().IsEmpty())
                 throw RunFailure{"'" + plan.shown(zynNativePath(run.changedMeanwhile().GetString())) +
                                  "' changed while the run worked on it (saved, replaced, or a file added or "
@@ -422,7 +429,7 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
         const std::string whole = finishedCopy ? "the copy in '" + native + "' is whole: the copy into it that was killed "
                                                  "after it had put every file in place was finished just now; "
                                                : std::string();
-        const bool ok = land(plan, roots, report, whole);
+        const bool ok = land(plan, roots, report, whole, !made.empty());
         journal.reset();
         if (!ok)
             unmake();

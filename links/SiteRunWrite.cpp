@@ -24,6 +24,7 @@
 #include "platform/files/FileOps.h"
 #include "platform/files/FileRun.h"
 #include "platform/files/FileRunCarry.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/MappedFile.h"
 #include "platform/files/RunJournal.h"
@@ -99,14 +100,17 @@ void SiteRun::makeFolder(const std::string& folder, const std::string& forWhat) 
         if (run && !run->allows(wide(*it)))
             throw RunFailure{"cannot write '" + shown(forWhat) + "': outside the site and the destination"};
         needWritableFolder(parentOf(*it), *it);
-        {
-            // Made and told to the run as one step: the run marks it for removal should a
-            // signal end the program, and removes it (when empty) if it does not commit.
+        if (run) {
+            // Made in its parent as the run holds it and told to the run as one step: the run
+            // marks it for removal should a signal end the program, and removes it (when
+            // empty) if it does not commit.
+            if (const int error = run->makeFolder(*it, 0777))
+                throw RunFailure{"cannot make the folder '" + shown(*it) + "': " + zynFileErrorText(error)};
+        } else {
             ZynSignalHold hold;
             if (::mkdir(it->c_str(), 0777) != 0)
                 throw RunFailure{"cannot make the folder '" + shown(*it) + "': " + zynFileErrorText(errno)};
-            if (run) run->noteFolderMade(*it);
-            else ZynRunJournal::noteFolder(*it);
+            ZynRunJournal::noteFolder(*it);
         }
         madeFolders_.push_back(*it);
     }
@@ -116,11 +120,13 @@ void SiteRun::finishMadeFolders() {
     std::map<std::string, const Folder*> sources;
     for (const Folder& folder : folders_)
         if (folder.place != folder.path) sources.emplace(folder.place, &folder);
-    // Deepest first: a folder's mode may take away the right to write in it.
+    // Deepest first: a folder's mode may take away the right to write in it. Reached from the
+    // top folder without following a link, as the files were put in place.
+    const ZynRootedFolder top("/");
     for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) {
         auto found = sources.find(*it);
         if (found == sources.end()) continue;
-        const ZynStatusGiven given = zynGiveStatusOf(*it, found->second->status, !keepsSource_);
+        const ZynStatusGiven given = zynGiveStatusOf(top, *it, found->second->status, !keepsSource_);
         if (given.ownerError != 0 && !given.groupKept)
             report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the " +
                                     (found->second->status.st_uid == ::geteuid() ? "group" : "owner and group") +
@@ -138,8 +144,11 @@ void SiteRun::finishMadeFolders() {
     }
 }
 
+// The folders made and emptied are taken away from the top folder down without following a
+// link: a folder swapped for one meanwhile has nothing taken away where it leads.
 void SiteRun::removeMadeFolders() {
-    for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) ::rmdir(it->c_str());
+    const ZynRootedFolder top("/");
+    for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) top.remove(*it, true);
     madeFolders_.clear();
 }
 
@@ -148,8 +157,9 @@ void SiteRun::removeEmptyFolders(const std::string& folder) {
     for (const Folder& f : folders_)
         if (isUnder(f.path, folder)) folders.push_back(f.path);
     std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a > b; });
-    for (const std::string& f : folders) ::rmdir(f.c_str());
-    ::rmdir(folder.c_str());
+    const ZynRootedFolder top("/");
+    for (const std::string& f : folders) top.remove(f, true);
+    top.remove(folder, true);
 }
 
 // A file that travels as it is: a move gives the same file its new name (any kind of file,
@@ -179,7 +189,8 @@ void SiteRun::placeBytes(ZynFileRun& run, const File& file) {
     errno = 0;
     if (!ZynCopyFile(wide(file.path).GetString(), wide(file.place).GetString(), 1, 0))
         throw RunFailure{"cannot write '" + shown(file.place) + "': " + zynFileErrorText(errno ? errno : EIO)};
-    keepModeOf(file);
+    // The copy has the mode already; a moved file its owner too.
+    if (!keepsSource_) keepModeOf(file);
 }
 
 // A file written anew for its place (a page or sheet rewritten, a copy) gets the mode of the
@@ -188,7 +199,14 @@ void SiteRun::placeBytes(ZynFileRun& run, const File& file) {
 void SiteRun::keepModeOf(const File& file) {
     const CString pending = ZynFileRun::pendingFileOf(wide(file.place));
     if (pending.IsEmpty()) return;
-    const ZynStatusGiven given = zynGiveStatusOf(zynNativePath(pending.GetString()), file.status, !keepsSource_);
+    // In its folder as the run holds it: a folder swapped meanwhile gets nothing given where
+    // it leads.
+    const std::string native = zynNativePath(pending.GetString());
+    std::string name;
+    ZynFileRun* run = ZynFileRun::current();
+    const int folder = run ? run->heldFolderOf(native, name) : -1;
+    const ZynStatusGiven given = folder >= 0 ? zynGiveStatusAt(folder, name, file.status, !keepsSource_)
+                                             : zynGiveStatusOf(ZynRootedFolder("/"), native, file.status, !keepsSource_);
     if (given.ownerError == 0) return;
     // A page of this user's own that only its group could not follow stays this user's.
     if (file.status.st_uid == ::geteuid()) {

@@ -214,10 +214,24 @@ bool CZynAtomicFile::open() {
         }
         return false;
     }
+    // In a run, in its folder as the run holds it (opened from the run's roots without
+    // following a link).
+    int held = AT_FDCWD;
+    if (run_) {
+        std::string unused;
+        held = run_->heldFolderOf(target_, unused);
+        if (held < 0) {
+            error_ = errno;
+            if (!run_->swappedFolder().IsEmpty())
+                why_ = "the folder '" + folder + "' was swapped for a symbolic link or another folder";
+            return false;
+        }
+    }
     // Made exclusively (O_EXCL), so never through a link, and owner-only until it has the
     // replaced file's permissions.
-    const std::string made = zynMakeBeside(target_, "tmp", [this](const std::string& path) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const std::string made = zynMakeBeside(target_, "tmp", [&](const std::string& path) {
+        constexpr int kFlags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC;
+        fd_ = held == AT_FDCWD ? ::open(path.c_str(), kFlags, 0600) : ::openat(held, nameOf(path).c_str(), kFlags, 0600);
         return fd_ < 0 ? errno : 0;
     }, mark_);
     if (made.empty()) {
@@ -272,10 +286,13 @@ bool CZynAtomicFile::write(const void* data, std::size_t size) {
 }
 
 bool CZynAtomicFile::keepAttributesOf(const std::string& source, unsigned what) {
-    if (fd_ < 0 || failed_) return false;
     struct stat st {};
-    if (::stat(source.c_str(), &st) != 0) return false;
-    return keepFrom(fd_, source, st, what) == 0;
+    return ::stat(source.c_str(), &st) == 0 && keepAttributesOf(source, st, what);
+}
+
+bool CZynAtomicFile::keepAttributesOf(const std::string& source, const struct stat& status, unsigned what) {
+    if (fd_ < 0 || failed_) return false;
+    return keepFrom(fd_, source, status, what) == 0;
 }
 
 bool CZynAtomicFile::setPermissions(unsigned mode) {
@@ -349,7 +366,8 @@ bool CZynAtomicFile::commit(bool replace) {
         return false;
     }
     // A full disk may show only here: written blocks are given space when they are flushed.
-    bool ok = ::fsync(fd_) == 0;
+    // A run that flushes in one step flushes the file with all the others before it lands.
+    bool ok = (run_ && run_->flushesInOneStep()) || ::fsync(fd_) == 0;
     if (!ok) error_ = errno;
     // Written in place, the file is read back from the temporary file.
     const bool inPlace = ok && !run_ && replace && inPlace_ && ::access(target_.c_str(), F_OK) == 0;

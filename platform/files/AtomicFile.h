@@ -78,6 +78,8 @@ public:
     // Gives the file these attributes of source (a copy keeps its mode and times; a moved
     // page rewritten for its new place its mode and owner). False when any was not kept.
     bool keepAttributesOf(const std::string& source, unsigned what = KeepMode | KeepTimes);
+    // The same from source's status as the caller read it (links followed).
+    bool keepAttributesOf(const std::string& source, const struct stat& status, unsigned what);
     // Gives the file these permissions (0600 for a file only its owner may read) before it
     // appears at its path, so it is never readable by others even for a moment.
     bool setPermissions(unsigned mode);

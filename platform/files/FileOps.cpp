@@ -3,11 +3,13 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/FileStatusCache.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/files/MappedFile.h"
 
 #include "platform/files/FileRun.h"
 #include "platform/files/TempRegistry.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,9 +33,12 @@ BOOL ZynCopyFile(const char16_t* from, const char16_t* to, int failIfExists, int
     std::string src = zynNativePath(from);
     std::string dst = zynNativePath(to);
     if (src.empty() || dst.empty()) return FALSE;
-    if (sameFile(src, dst)) return failIfExists ? FALSE : TRUE;
-    ZynFileStatus status;
-    if (!zyn_stat(from, &status) || !status.isRegular) return FALSE;
+    // The source's status read once (a site's copy copies thousands of files).
+    struct stat st {}, at {};
+    if (::stat(src.c_str(), &st) != 0) return FALSE;
+    if (::stat(dst.c_str(), &at) == 0 && at.st_dev == st.st_dev && at.st_ino == st.st_ino)
+        return failIfExists ? FALSE : TRUE;
+    if (!S_ISREG(st.st_mode)) return FALSE;
     MappedFile source;
     if (source.open(from, 0) != 0) return FALSE;
     CZynAtomicFile target{CString(to)};
@@ -42,7 +47,7 @@ BOOL ZynCopyFile(const char16_t* from, const char16_t* to, int failIfExists, int
     // where the target appears only at the run's commit).
     unsigned keep = CZynAtomicFile::KeepMode | CZynAtomicFile::KeepTimes;
     if (flags & ZYN_COPY_KEEP_OWNER) keep |= CZynAtomicFile::KeepOwner;
-    target.keepAttributesOf(src, keep);
+    target.keepAttributesOf(src, st, keep);
     return target.commit(!failIfExists) ? TRUE : FALSE;
 }
 
@@ -83,12 +88,22 @@ bool makeFolders(const std::string& path, mode_t mode, int lastMode) {
     ZynFileRun* run = ZynFileRun::current();
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
         const bool last = it + 1 == missing.rend();
-        ZynSignalHold hold;  // made and noted as one step
-        if (::mkdir(it->c_str(), last && lastMode >= 0 ? mode_t(lastMode & 0777) : mode) != 0) {
+        const mode_t made = last && lastMode >= 0 ? mode_t(lastMode & 0777) : mode;
+        if (run) {
+            // In its parent as the run holds it, made and noted as one step.
+            const int error = run->makeFolder(*it, made);
+            if (error == EEXIST) continue;
+            if (error != 0) {
+                errno = error;
+                return false;
+            }
+            continue;
+        }
+        ZynSignalHold hold;
+        if (::mkdir(it->c_str(), made) != 0) {
             if (errno == EEXIST) continue;
             return false;
         }
-        if (run) run->noteFolderMade(*it);
     }
     return true;
 }
@@ -120,14 +135,48 @@ BOOL zynMakeFolderLike(const char16_t* folder, const char16_t* like) {
     return TRUE;
 }
 
-ZynStatusGiven zynGiveStatusOf(const std::string& native, const struct stat& like, bool owner) {
+namespace {
+
+// The owner and mode given to name in folder (AT_FDCWD and a whole path, or a folder's
+// handle); flags: AT_SYMLINK_NOFOLLOW for a name that must not be followed.
+ZynStatusGiven giveStatusAt(int folder, const char* name, const struct stat& like, bool owner, int flags) {
     ZynStatusGiven given;
     if (owner && (like.st_uid != ::geteuid() || like.st_gid != ::getegid()) &&
-        ::chown(native.c_str(), like.st_uid, like.st_gid) != 0) {
+        ::fchownat(folder, name, like.st_uid, like.st_gid, flags) != 0) {
         given.ownerError = errno;
-        given.groupKept = like.st_gid == ::getegid() || ::chown(native.c_str(), uid_t(-1), like.st_gid) == 0;
+        given.groupKept = like.st_gid == ::getegid() || ::fchownat(folder, name, uid_t(-1), like.st_gid, flags) == 0;
     }
     // After the owner, which clears the set-user and set-group bits.
-    if (::chmod(native.c_str(), like.st_mode & 07777) != 0) given.modeError = errno;
+    if (::fchmodat(folder, name, like.st_mode & 07777, flags) != 0) {
+        given.modeError = errno;
+        // A system that cannot change a mode without following: the name is looked at first.
+        struct stat st {};
+        if ((errno == ENOTSUP || errno == EOPNOTSUPP) && flags != 0 &&
+            ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode))
+            given.modeError = ::fchmodat(folder, name, like.st_mode & 07777, 0) == 0 ? 0 : errno;
+    }
     return given;
+}
+
+}  // namespace
+
+ZynStatusGiven zynGiveStatusOf(const std::string& native, const struct stat& like, bool owner) {
+    return giveStatusAt(AT_FDCWD, native.c_str(), like, owner, 0);
+}
+
+ZynStatusGiven zynGiveStatusOf(const ZynRootedFolder& root, const std::string& native, const struct stat& like, bool owner) {
+    std::string name;
+    const ZynFd folder = root.holderOf(native, name);
+    if (folder.get() < 0) {
+        ZynStatusGiven failed;
+        failed.ownerError = owner && (like.st_uid != ::geteuid() || like.st_gid != ::getegid()) ? errno : 0;
+        failed.groupKept = failed.ownerError == 0 || like.st_gid == ::getegid();
+        failed.modeError = errno;
+        return failed;
+    }
+    return zynGiveStatusAt(folder.get(), name, like, owner);
+}
+
+ZynStatusGiven zynGiveStatusAt(int folder, const std::string& name, const struct stat& like, bool owner) {
+    return giveStatusAt(folder, name.c_str(), like, owner, AT_SYMLINK_NOFOLLOW);
 }

@@ -3,6 +3,8 @@
 
 #include "platform/windows/ZynTypes.h"
 
+class ZynRootedFolder;
+
 #include <sys/stat.h>
 
 #include <string>
@@ -43,3 +45,11 @@ struct ZynStatusGiven {
 // group of `like` (when `owner`; the group alone where the owner cannot be given) and then
 // its mode, set-user, set-group and sticky bits included, as far as this user may.
 ZynStatusGiven zynGiveStatusOf(const std::string& native, const struct stat& like, bool owner);
+// The same for a folder or file inside root (an absolute path without links), reached from it
+// one folder at a time without following a link, the name itself not followed either: a
+// folder of a site swapped for a link meanwhile gets nothing given where it leads (the
+// error is then ELOOP, or ENOENT when a name on the way is gone).
+ZynStatusGiven zynGiveStatusOf(const ZynRootedFolder& root, const std::string& native, const struct stat& like, bool owner);
+// The same for the name in the folder open as folder (a write run's folder as it holds it),
+// the name not followed.
+ZynStatusGiven zynGiveStatusAt(int folder, const std::string& name, const struct stat& like, bool owner);

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileStatus.h"
 #include "platform/files/FileStatusCache.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/files/FolderListing.h"
 #include "platform/files/RunJournal.h"
 #include "platform/files/TempRegistry.h"
@@ -45,22 +46,14 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// A second name for the file at target, kept while the commit runs so that a replaced or
-// removed file can be put back; marked, so that a signal does not leave it behind.
-std::string keepLinkOf(const std::string& target, ZynTempMark& mark) {
-    return zynMakeBeside(target, "old", [&target](const std::string& keep) {
-        return ::link(target.c_str(), keep.c_str()) == 0 ? 0 : errno;
-    }, mark);
-}
-
-// Puts temp at target only when nothing is there.
-bool renameNoReplace(const std::string& temp, const std::string& target) {
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
+// Puts the file named from in folder fd at the name to of the same folder only when nothing
+// is there.
+bool renameNoReplaceAt(int fd, const std::string& from, const std::string& to) {
+    if (::renameat2(fd, from.c_str(), fd, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the flag: link() refuses an existing target as well.
-    if (::link(temp.c_str(), target.c_str()) != 0) return false;
-    ::unlink(temp.c_str());
+    // A file system without the flag: a second name is refused on an existing one as well.
+    if (::linkat(fd, from.c_str(), fd, to.c_str(), 0) != 0) return false;
+    ::unlinkat(fd, from.c_str(), 0);
     return true;
 }
 
@@ -79,8 +72,8 @@ bool recent(const timespec& modified) {
 // bijection, so that any one changed word changes it): enough to tell an edit from none, and
 // quick over a page of megabytes, which a run digests as it meets it and twice as it lands.
 // Only compared within the run. False when the file cannot be read.
-bool digestOf(const std::string& path, std::uint64_t& digest) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+bool digestOf(int folder, const std::string& name, std::uint64_t& digest) {
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
     constexpr std::uint64_t kPrime = 1099511628211ull;
     std::uint64_t h = 1469598103934665603ull;
@@ -112,8 +105,9 @@ bool digestOf(const std::string& path, std::uint64_t& digest) {
     return true;
 }
 
-void syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+// The folder held as fd flushed: its names are on the disk.
+void syncFolder(int folder) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -228,7 +222,7 @@ ZynFileRun::Entry& ZynFileRun::meet(const std::string& target) {
         e.device = st.st_dev;
         e.inode = st.st_ino;
         // A change in the same clock tick as the last one shows in neither time.
-        if (S_ISREG(st.st_mode) && (recent(st.st_mtim) || recent(st.st_ctim))) e.hasDigest = digestOf(target, e.digest);
+        if (S_ISREG(st.st_mode) && (recent(st.st_mtim) || recent(st.st_ctim))) e.hasDigest = digestOf(AT_FDCWD, target, e.digest);
     }
     entries_.push_back(std::move(e));
     entryAt_.insert(entries_.size() - 1);
@@ -254,9 +248,8 @@ void ZynFileRun::watch(const CString& path) {
     if (!key.empty()) meet(key);
 }
 
-void ZynFileRun::linkedByRun(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) linkedByRun_.emplace(st.st_dev, st.st_ino);
+void ZynFileRun::linkedByRun(const struct stat& st) {
+    linkedByRun_.emplace(st.st_dev, st.st_ino);
 }
 
 void ZynFileRun::markLinkedByRun(const Entry& e) {
@@ -291,7 +284,7 @@ ZynFileRun::Adoption ZynFileRun::adopt(const std::string& target, const std::str
             return Adoption::TargetExists;
     }
     Entry& e = meet(target);
-    if (!e.temp.empty()) ::unlink(e.temp.c_str());
+    dropPending(e);
     e.temp = temp;
     e.tempMark = ZynTempMark(temp);
     e.remove = false;
@@ -321,8 +314,14 @@ bool ZynFileRun::linkAtEnd(const CString& path, const std::string& linkText) {
     if (canonical.empty()) return false;
     // Named as the writers name their temporary files, so that a name chooser skips it.
     ZynTempMark mark;
-    const std::string temp = zynMakeBeside(canonical, "tmp", [&linkText](const std::string& name) {
-        return ::symlink(linkText.c_str(), name.c_str()) == 0 ? 0 : errno;
+    std::string unused;
+    const int folder = heldFolderOf(canonical, unused);
+    if (folder < 0) {
+        failed_ = true;
+        return false;
+    }
+    const std::string temp = zynMakeBeside(canonical, "tmp", [&](const std::string& name) {
+        return ::symlinkat(linkText.c_str(), folder, zynNameOfPath(name).c_str()) == 0 ? 0 : errno;
     }, mark);
     if (temp.empty()) {
         failed_ = true;
@@ -330,7 +329,7 @@ bool ZynFileRun::linkAtEnd(const CString& path, const std::string& linkText) {
     }
     zynFileStatusChanged();
     Entry& e = meet(canonical);
-    if (!e.temp.empty()) ::unlink(e.temp.c_str());
+    dropPending(e);
     e.temp = temp;
     e.tempMark = std::move(mark);
     e.remove = false;
@@ -357,11 +356,9 @@ bool ZynFileRun::removeAtEnd(const CString& path) {
     std::string canonical = admitName(zynNativePath(path.GetString()));
     if (canonical.empty()) return false;
     Entry& e = meet(canonical);
-    if (!e.temp.empty()) {
-        ::unlink(e.temp.c_str());
-        e.temp.clear();
-        e.tempMark.forget();
-    }
+    dropPending(e);
+    e.temp.clear();
+    e.tempMark.forget();
     e.remove = true;
     return true;
 }
@@ -396,38 +393,84 @@ CString ZynFileRun::pendingFileOf(const CString& target) {
     return e && !e->temp.empty() ? zynFromNativePath(e->temp) : CString();
 }
 
-bool ZynFileRun::unchanged(const Entry& e) const {
-    struct stat st {};
-    if (::lstat(e.target.c_str(), &st) != 0) return !e.existed && errno == ENOENT;
+ZynHeldFolders& ZynFileRun::held() {
+    if (!held_) held_ = std::make_unique<ZynHeldFolders>(roots_);
+    return *held_;
+}
+
+bool ZynFileRun::noteSwapped() {
+    if (!held_ || held_->swapped().empty()) return false;
+    if (swapped_.IsEmpty()) swapped_ = zynFromNativePath(held_->swapped());
+    return true;
+}
+
+bool ZynFileRun::sameAsMet(const Entry& e, int folder, const std::string& name, const struct stat& st,
+                           bool compareChange) const {
     if (!e.existed || st.st_size != e.size || st.st_mtim.tv_sec != e.modified.tv_sec ||
         st.st_mtim.tv_nsec != e.modified.tv_nsec || st.st_dev != e.device || st.st_ino != e.inode)
         return false;
-    if ((st.st_ctim.tv_sec != e.changedAt.tv_sec || st.st_ctim.tv_nsec != e.changedAt.tv_nsec) &&
+    if (compareChange && (st.st_ctim.tv_sec != e.changedAt.tv_sec || st.st_ctim.tv_nsec != e.changedAt.tv_nsec) &&
         !linkedByRun_.count({e.device, e.inode}))
         return false;
     std::uint64_t digest = 0;
-    return !e.hasDigest || (digestOf(e.target, digest) && digest == e.digest);
+    return !e.hasDigest || (digestOf(folder, name, digest) && digest == e.digest);
 }
 
-bool ZynFileRun::keepOld(Entry& e) {
-    e.keep = keepLinkOf(e.target, e.keepMark);
-    if (!e.keep.empty()) return true;
-    const int error = errno;
-    // No second name allowed (another user's file under the kernel's protected hard links, a
-    // file system without hard links, a file with the most links it may have): the file
-    // itself steps aside under the keep name, in its own folder, so on its own file system.
-    // Not marked: as the only name of the file, a signal must never remove it.
-    if (error != EPERM && error != EMLINK && error != ENOTSUP && error != EOPNOTSUPP) {
-        errno = error;
-        return false;
+bool ZynFileRun::unchanged(const Entry& e) {
+    std::string name;
+    const int folder = held().holder(e.target, name);
+    struct stat st {};
+    if (folder < 0 || ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (noteSwapped()) return false;
+        return !e.existed && errno == ENOENT;
     }
+    return sameAsMet(e, folder, name, st, true);
+}
+
+bool ZynFileRun::keptAsMet(const Entry& e, int folder, const std::string& name) const {
+    struct stat st {};
+    // The run's own steps moved its change time: the times, size and bytes tell an edit.
+    return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameAsMet(e, folder, name, st, false);
+}
+
+bool ZynFileRun::keepAside(Entry& e, int folder, const std::string& name, bool byRename) {
+    const std::string target = e.target;
+    if (!byRename) {
+        // A second name, marked so that a signal does not leave it behind.
+        e.keep = zynMakeBeside(target, "old", [&](const std::string& keep) {
+            return ::linkat(folder, name.c_str(), folder, zynNameOfPath(keep).c_str(), 0) == 0 ? 0 : errno;
+        }, e.keepMark);
+        if (!e.keep.empty()) return true;
+        const int error = errno;
+        // No second name allowed (another user's file under the kernel's protected hard
+        // links, a file system without hard links, a file with the most links it may have):
+        // the file itself steps aside.
+        if (error != EPERM && error != EMLINK && error != ENOTSUP && error != EOPNOTSUPP) {
+            errno = error;
+            return false;
+        }
+    }
+    // Renamed aside under the keep name, in its own folder, so on its own file system. Not
+    // marked: as the only name of the file, a signal must never remove it.
     ZynTempMark unused;
-    e.keep = zynMakeBeside(e.target, "old", [&e](const std::string& keep) {
-        return ::renameat2(AT_FDCWD, e.target.c_str(), AT_FDCWD, keep.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    e.keep = zynMakeBeside(target, "old", [&](const std::string& keep) {
+        return ::renameat2(folder, name.c_str(), folder, zynNameOfPath(keep).c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
     }, unused);
     unused.forget();
     if (e.keep.empty()) return false;
     e.keptByRename = true;
+    return true;
+}
+
+bool ZynFileRun::putBackKept(Entry& e, int folder, const std::string& name) {
+    const std::string keep = zynNameOfPath(e.keep);
+    // Over what the run put there; a file that appeared meanwhile at a name the run emptied
+    // is left, and the kept one with it.
+    if (::renameat2(folder, keep.c_str(), folder, name.c_str(), e.remove ? RENAME_NOREPLACE : 0) != 0) return false;
+    e.keep.clear();
+    e.keptByRename = false;
+    e.keepMark.forget();
+    e.landed = false;
     return true;
 }
 
@@ -437,8 +480,18 @@ bool ZynFileRun::land(Entry& e) {
     // Looked at once more just before it goes: an edit saved while the files land stops the
     // run, and what landed is put back.
     if (e.existed && !unchanged(e)) {
+        if (noteSwapped()) {
+            errno = ELOOP;
+            return false;
+        }
         changed_ = zynFromNativePath(e.target);
         errno = ESTALE;
+        return false;
+    }
+    std::string name;
+    const int folder = held().holder(e.target, name);
+    if (folder < 0) {
+        noteSwapped();
         return false;
     }
     using Step = ZynRunJournal::Step;
@@ -446,26 +499,75 @@ bool ZynFileRun::land(Entry& e) {
     else if (!e.temp.empty()) ZynRunJournal::noteStep(e.existed ? Step::Replace : Step::Create, e.target, e.temp);
     else ZynRunJournal::noteStep(Step::Rename, e.target, e.renameFrom);
     if (e.existed) markLinkedByRun(e);
+    // The last moment: what a step takes away is looked at once it is aside, and a file
+    // edited between the look above and the step is put back, the run stopped.
+    const auto editedMeanwhile = [&] {
+        changed_ = zynFromNativePath(e.target);
+        errno = ESTALE;
+        return false;
+    };
     if (e.remove) {
-        if (e.existed) {
-            if (!keepOld(e)) return false;
-            e.landed = true;  // restore() puts the kept file back should a later step fail
-            if (!e.keptByRename && ::unlink(e.target.c_str()) != 0) return false;
+        if (!e.existed) {
+            e.landed = true;
+            return true;
         }
-    } else if (e.existed) {
-        if (!keepOld(e)) return false;
+        // Renamed aside in one step: whatever is at the name then is what is kept, and
+        // restore() puts it back should a later step fail.
+        if (!keepAside(e, folder, name, true)) return false;
         e.landed = true;
-        if (::rename(e.temp.c_str(), e.target.c_str()) != 0) return false;
+        if (keptAsMet(e, folder, zynNameOfPath(e.keep))) return true;
+        putBackKept(e, folder, name);
+        return editedMeanwhile();
+    }
+    if (e.existed) {
+        if (!keepAside(e, folder, name, false)) return false;
+        e.landed = true;
+        const std::string temp = zynNameOfPath(e.temp);
+        if (e.keptByRename) {
+            // The name is empty: the new file goes there only while nothing else came.
+            if (!renameNoReplaceAt(folder, temp, name)) return false;
+            e.temp.clear();
+            e.tempMark.forget();
+            if (keptAsMet(e, folder, zynNameOfPath(e.keep))) return true;
+            putBackKept(e, folder, name);
+            return editedMeanwhile();
+        }
+        // The new file and the one there change places in one step: what was replaced is
+        // then under the temporary name, whatever came there after the look above.
+        if (::renameat2(folder, temp.c_str(), folder, name.c_str(), RENAME_EXCHANGE) == 0) {
+            if (keptAsMet(e, folder, temp)) {
+                ::unlinkat(folder, temp.c_str(), 0);
+                e.temp.clear();
+                e.tempMark.forget();
+                return true;
+            }
+            // Back in place as it was left; the run's second name goes with its temporaries.
+            ::renameat2(folder, temp.c_str(), folder, name.c_str(), RENAME_EXCHANGE);
+            e.landed = false;
+            return editedMeanwhile();
+        }
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // A file system without the exchange: renamed over, and the second name looked at.
+        if (::renameat(folder, temp.c_str(), folder, name.c_str()) != 0) return false;
         e.temp.clear();
         e.tempMark.forget();
-    } else if (!e.renameFrom.empty()) {
-        // The file renamed has its change time moved, as one given a second name.
-        if (const Entry* from = find(e.renameFrom)) markLinkedByRun(*from);
-        if (::renameat2(AT_FDCWD, e.renameFrom.c_str(), AT_FDCWD, e.target.c_str(), RENAME_NOREPLACE) != 0)
+        if (keptAsMet(e, folder, zynNameOfPath(e.keep))) return true;
+        putBackKept(e, folder, name);
+        return editedMeanwhile();
+    }
+    if (!e.renameFrom.empty()) {
+        std::string fromName;
+        const int from = held().holder(e.renameFrom, fromName);
+        if (from < 0) {
+            noteSwapped();
             return false;
+        }
+        // The file renamed has its change time moved, as one given a second name.
+        if (const Entry* source = find(e.renameFrom)) markLinkedByRun(*source);
+        if (::renameat2(from, fromName.c_str(), folder, name.c_str(), RENAME_NOREPLACE) != 0) return false;
     } else {
         // A file that appeared since the run met the target is never overwritten.
-        if (!renameNoReplace(e.temp, e.target)) return false;
+        if (!renameNoReplaceAt(folder, zynNameOfPath(e.temp), name)) return false;
         e.temp.clear();
         e.tempMark.forget();
     }
@@ -475,19 +577,38 @@ bool ZynFileRun::land(Entry& e) {
 
 void ZynFileRun::restore() {
     zynFileStatusChanged();
+    // Through the folders as they were held, wherever they are now: a folder swapped for a
+    // link meanwhile gets its files back, and nothing the link leads to is touched.
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         Entry& e = *it;
         if (!e.landed) continue;
+        std::string name;
+        const int folder = held().holder(e.target, name);
+        if (folder < 0) continue;
         if (e.existed) {
-            if (!e.keep.empty() && ::rename(e.keep.c_str(), e.target.c_str()) == 0) {
-                e.keep.clear();
-                e.keptByRename = false;
-                e.keepMark.forget();
+            if (!e.keep.empty()) {
+                // A second name of the very file there (the step had not replaced it yet)
+                // only goes; else the kept file comes back over the new one.
+                struct stat kept {}, there {};
+                const std::string keep = zynNameOfPath(e.keep);
+                if (::fstatat(folder, keep.c_str(), &kept, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && kept.st_dev == there.st_dev &&
+                    kept.st_ino == there.st_ino) {
+                    if (::unlinkat(folder, keep.c_str(), 0) == 0) {
+                        e.keep.clear();
+                        e.keptByRename = false;
+                        e.keepMark.forget();
+                    }
+                } else {
+                    putBackKept(e, folder, name);
+                }
             }
         } else if (!e.renameFrom.empty()) {
-            ::renameat2(AT_FDCWD, e.target.c_str(), AT_FDCWD, e.renameFrom.c_str(), RENAME_NOREPLACE);
+            std::string fromName;
+            const int from = held().holder(e.renameFrom, fromName);
+            if (from >= 0) ::renameat2(folder, name.c_str(), from, fromName.c_str(), RENAME_NOREPLACE);
         } else if (!e.remove) {
-            ::unlink(e.target.c_str());
+            ::unlinkat(folder, name.c_str(), 0);
         }
         e.landed = false;
     }
@@ -495,17 +616,27 @@ void ZynFileRun::restore() {
 
 void ZynFileRun::dropTemps() {
     zynFileStatusChanged();
+    std::string name;
     for (Entry& e : entries_) {
-        if (!e.temp.empty()) ::unlink(e.temp.c_str());
+        if (!e.temp.empty() || (!e.keep.empty() && !e.keptByRename)) {
+            // Beside the target, in the folder held for it.
+            const int folder = held().holder(e.target, name);
+            if (folder >= 0) {
+                if (!e.temp.empty()) ::unlinkat(folder, zynNameOfPath(e.temp).c_str(), 0);
+                // A file renamed aside and not put back is the only name of its bytes: left.
+                if (!e.keep.empty() && !e.keptByRename) ::unlinkat(folder, zynNameOfPath(e.keep).c_str(), 0);
+            }
+        }
         e.temp.clear();
         e.tempMark.forget();
-        // A file renamed aside and not put back is the only name of its bytes: left.
-        if (!e.keep.empty() && !e.keptByRename) ::unlink(e.keep.c_str());
         e.keep.clear();
         e.keepMark.forget();
     }
     // The folders the run made for its files, innermost first, where nothing else came in.
-    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) ::rmdir(it->first.c_str());
+    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
+        const int folder = held().holder(it->first, name);
+        if (folder >= 0) ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+    }
     folders_.clear();
 }
 
@@ -522,15 +653,26 @@ bool ZynFileRun::commit() {
         discard();
         return false;
     }
+    // Every folder a step acts in is opened now from its root, not following a link, and
+    // held until the run ends.
     for (const Entry& e : entries_) {
         if (!unchanged(e)) {
-            changed_ = zynFromNativePath(e.target);
-            refused_.push_back(changed_);
+            if (!noteSwapped()) {
+                changed_ = zynFromNativePath(e.target);
+                refused_.push_back(changed_);
+            }
             discard();
             return false;
         }
     }
-    if (!foldersUnchanged()) {
+    // (Each step is taken in the folders as held, wherever they are: a folder swapped from
+    // now on stops the run when every step is taken, and the steps are undone.)
+    if (!held().allReached()) {
+        noteSwapped();
+        discard();
+        return false;
+    }
+    if (!foldersUnchanged(false)) {
         refused_.push_back(changed_);
         discard();
         return false;
@@ -539,31 +681,54 @@ bool ZynFileRun::commit() {
     // kill cannot wait: the journal names each step before it is taken, so that the next
     // run undoes a landing cut short (or finishes one whose every step was taken).
     ZynSignalHold hold;
+    // The bytes of every file on the disk before any name leads to them, as a flush of each
+    // file before its rename would have them.
+    if (flushInOneStep_ && !flushRoots()) {
+        if (!error_) error_ = errno;
+        discard();
+        return false;
+    }
     ZynRunJournal::noteLanding();
+    const auto undo = [this] {
+        if (!error_) error_ = errno;
+        if (!noteSwapped()) {
+            if (!changed_.IsEmpty()) refused_.push_back(changed_);
+        }
+        restore();
+        discard();
+        return false;
+    };
     // Writes first; a file is removed only after every write has landed.
     for (bool removals : {false, true}) {
         for (Entry& e : entries_) {
             if (e.remove != removals) continue;
             if (!land(e)) {
-                if (!error_) error_ = errno;
-                if (changed_.IsEmpty()) failedAt_ = zynFromNativePath(e.target);
-                else refused_.push_back(changed_);
-                restore();
-                discard();
-                return false;
+                if (changed_.IsEmpty() && !noteSwapped()) failedAt_ = zynFromNativePath(e.target);
+                return undo();
             }
         }
     }
+    // Every step taken: the folders are still the ones the steps were taken in, and each
+    // holds the names it held with the run's own changes, so that a page added meanwhile
+    // (whose links the run did not see) stops the run rather than keep the old places.
+    if (!held().allReached() || !foldersUnchanged(true)) {
+        errno = noteSwapped() ? ELOOP : ESTALE;
+        return undo();
+    }
+    // Flushed in one step: the names now, as the bytes were before the landing.
+    if (flushInOneStep_ && !flushRoots()) return undo();
     ZynRunJournal::noteLanded();
-    std::unordered_set<std::string> seen;
-    std::vector<std::string> folders;
+    std::unordered_set<std::string> synced;
+    std::string name;
     for (Entry& e : entries_) {
         if (!e.landed) continue;  // only watched
-        if (!e.keep.empty()) ::unlink(e.keep.c_str());
+        const int folder = held().holder(e.target, name);
+        if (folder >= 0) {
+            if (!e.keep.empty()) ::unlinkat(folder, zynNameOfPath(e.keep).c_str(), 0);
+            if (!flushInOneStep_ && synced.insert(folderOf(e.target)).second) syncFolder(folder);
+        }
         e.keep.clear();
         e.keepMark.forget();
-        std::string folder = folderOf(e.target);
-        if (seen.insert(folder).second) folders.push_back(std::move(folder));
         CString path = zynFromNativePath(e.target);
         if (e.remove) {
             if (e.existed) removed_.push_back(path);
@@ -571,27 +736,50 @@ bool ZynFileRun::commit() {
             (e.existed ? replaced_ : created_).push_back(path);
         }
     }
-    std::sort(folders.begin(), folders.end());
-    for (const std::string& folder : folders) syncFolder(folder);
     folders_.clear();  // they stay, with the files in them
     committed_ = true;
     return true;
 }
 
-bool ZynFileRun::foldersUnchanged() {
+bool ZynFileRun::foldersUnchanged(bool landed) {
     // The run's own names, made only when a folder's names changed at all (a folder the
     // run wrote into): a site of many files keeps most of its folders as they were.
     std::unordered_set<std::string_view> own;
     bool ownMade = false;
     std::string path;
-    for (const auto& [folder, before] : folderNames_) {
+    // Once the files landed, the names each folder gained and lost by the run's steps.
+    std::unordered_map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> steps;
+    if (landed) {
+        for (const Entry& e : entries_) {
+            if (!e.landed) continue;
+            if (e.remove) {
+                if (e.existed) steps[folderOf(e.target)].second.push_back(zynNameOfPath(e.target));
+            } else if (!e.existed) {
+                steps[folderOf(e.target)].first.push_back(zynNameOfPath(e.target));
+                if (!e.renameFrom.empty()) steps[folderOf(e.renameFrom)].second.push_back(zynNameOfPath(e.renameFrom));
+            }
+        }
+    }
+    std::vector<std::string> expected;
+    for (const auto& [folder, first] : folderNames_) {
+        const std::vector<std::string>* before = &first;
+        const auto changes = steps.find(folder);
+        if (changes != steps.end()) {
+            expected = first;
+            for (const std::string& gone : changes->second.second) std::erase(expected, gone);
+            expected.insert(expected.end(), changes->second.first.begin(), changes->second.first.end());
+            std::sort(expected.begin(), expected.end());
+            before = &expected;
+        }
         std::vector<std::string> now;
         const bool listed = zynFolderNames(folder, now) == 0;
-        if (listed && now == before) continue;
+        if (listed && now == *before) continue;
         if (!ownMade) {
-            own.reserve(entries_.size() + folders_.size());
-            for (const Entry& e : entries_)
+            own.reserve(2 * entries_.size() + folders_.size());
+            for (const Entry& e : entries_) {
                 if (!e.temp.empty()) own.insert(e.temp);
+                if (!e.keep.empty()) own.insert(e.keep);
+            }
             for (const auto& made : folders_) own.insert(made.first);
             ownMade = true;
         }
@@ -607,13 +795,13 @@ bool ZynFileRun::foldersUnchanged() {
         };
         // Both lists are sorted: compared name by name, the run's own passed over.
         auto a = now.begin();
-        auto b = before.begin();
+        auto b = before->begin();
         bool same = listed;
         while (same) {
             while (a != now.end() && ours(*a)) ++a;
-            while (b != before.end() && ours(*b)) ++b;
-            if (a == now.end() || b == before.end()) {
-                same = a == now.end() && b == before.end();
+            while (b != before->end() && ours(*b)) ++b;
+            if (a == now.end() || b == before->end()) {
+                same = a == now.end() && b == before->end();
                 break;
             }
             same = *a++ == *b++;
@@ -624,6 +812,54 @@ bool ZynFileRun::foldersUnchanged() {
         }
     }
     return true;
+}
+
+bool ZynFileRun::flushRoots() {
+    for (const std::string& root : roots_) {
+        const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const bool ok = ::syncfs(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        if (!ok) {
+            errno = error;
+            return false;
+        }
+    }
+    return true;
+}
+
+void ZynFileRun::dropPending(const Entry& e) {
+    if (e.temp.empty()) return;
+    std::string name;
+    const int folder = held().holder(e.target, name);
+    if (folder >= 0) ::unlinkat(folder, zynNameOfPath(e.temp).c_str(), 0);
+}
+
+int ZynFileRun::heldFolderOf(const std::string& target, std::string& name) {
+    // The folder as the run resolved it when it first met it, the name itself not followed.
+    const std::string key = watchKeyOf(target);
+    if (key.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    const int folder = held().holder(key, name);
+    if (folder >= 0) return folder;
+    const int error = errno;
+    if (noteSwapped()) fail(ELOOP);
+    errno = error;
+    return -1;
+}
+
+int ZynFileRun::makeFolder(const std::string& path, mode_t mode) {
+    std::string name;
+    const int folder = heldFolderOf(path, name);
+    if (folder < 0) return errno;
+    // Made and noted as one step: a signal in between would leave it unmarked.
+    ZynSignalHold hold;
+    if (::mkdirat(folder, name.c_str(), mode) != 0) return errno;
+    noteFolderMade(path);
+    return 0;
 }
 
 void ZynFileRun::noteFolderMade(const std::string& folder) {

@@ -20,6 +20,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
+
+class ZynHeldFolders;
 
 class ZynFileRun {
 public:
@@ -63,14 +66,26 @@ public:
     // The same with the names the caller listed (sorted): a name added since then stops the
     // run too, though it came before this call.
     void watchFolder(const CString& folder, std::vector<std::string> names);
-    // The file at path (not followed) was given a second name by the caller for the run (a
-    // file carried, FileRunCarry.h): its change time is not compared any more.
-    void linkedByRun(const std::string& path);
+    // The file of status st was given a second name by the caller for the run (a file
+    // carried, FileRunCarry.h): its change time is not compared any more.
+    void linkedByRun(const struct stat& st);
     // The file or folder commit() found changed since the run first met it; else empty.
     const CString& changedMeanwhile() const { return changed_; }
     // The file whose step failed while commit() put the files in place; else empty. error()
     // tells why.
     const CString& failedAt() const { return failedAt_; }
+    // The folder commit() found swapped for a symbolic link or for another folder (its steps
+    // are taken in folders opened from the roots without following a link, one at a time, and
+    // each is looked at again before a step in it): the run stopped, what had landed was put
+    // back in the folders as they were opened, and nothing a link leads to was touched. Else
+    // empty.
+    const CString& swappedFolder() const { return swapped_; }
+
+    // For a run that replaces nothing (a copy into a new folder): its files are not flushed
+    // one by one as they are written; commit() flushes the roots' file systems in one step
+    // before any file is put in place, and once more after, before it answers.
+    void flushInOneStep() { flushInOneStep_ = true; }
+    bool flushesInOneStep() const { return flushInOneStep_; }
 
     // The run of this thread, or null.
     static ZynFileRun* current();
@@ -112,6 +127,18 @@ public:
     // run is current, outermost first): removed, when it is empty, if the run does not
     // commit or a signal stops the program; kept once the run committed.
     void noteFolderMade(const std::string& folder);
+
+    // The folder of target (its folder resolved as the run first resolved it, the name not
+    // followed) as the run holds it: opened from the roots one folder at a time without
+    // following a link when first asked for, and held; the writers make their temporary files
+    // in it, so that a folder swapped for a link gets nothing made where the link leads. The
+    // name in it goes to name. -1 and errno when it cannot be opened; a folder found to be a
+    // link fails the run (swappedFolder() names it, errno is ELOOP). Valid until the next
+    // call (a run holds a bounded number of folders).
+    int heldFolderOf(const std::string& target, std::string& name);
+    // Makes the folder at path (its parent held as above) with mode and notes it as made
+    // for the run (noteFolderMade). 0, or the system's error number.
+    int makeFolder(const std::string& path, mode_t mode);
 
     // Puts every written file in place and removes the files to remove. False, and nothing
     // changed, when the run failed, a target changed since the run first met it, or a step
@@ -176,11 +203,33 @@ private:
     // admit() for a name that is itself changed (a link removed or made): its folder is
     // resolved, the name itself is not followed.
     std::string admitName(const std::string& path);
-    bool unchanged(const Entry& e) const;
+    // The folders the steps are taken in, opened as commit() meets them.
+    ZynHeldFolders& held();
+    // Whether a folder was found swapped (swappedFolder() then names it).
+    bool noteSwapped();
+    // Whether the file at target, reached through the folders held, is as the run met it.
+    bool unchanged(const Entry& e);
+    // Whether st (the status of name in folder) is the file of e as first met; its change
+    // time compared too when compareChange.
+    bool sameAsMet(const Entry& e, int folder, const std::string& name, const struct stat& st, bool compareChange) const;
+    // Whether the file a step took aside (name in folder) is the file as first met; its change
+    // time moved by the step itself.
+    bool keptAsMet(const Entry& e, int folder, const std::string& name) const;
+    // Keeps the file at target (name in folder) under a second name while the run lands,
+    // so that it can be put back; byRename, or where no second name may be made: the file
+    // itself steps aside.
+    bool keepAside(Entry& e, int folder, const std::string& name, bool byRename);
+    // The kept file back at its name (over the run's new one).
+    bool putBackKept(Entry& e, int folder, const std::string& name);
+    // Takes away the temporary file pending for e (a write or link made over again).
+    void dropPending(const Entry& e);
     // Counts the file of e among those the run gave a second name (their change time moved).
     void markLinkedByRun(const Entry& e);
-    bool keepOld(Entry& e);
-    bool foldersUnchanged();
+    // Whether every folder watched holds the names it held (landed: with the run's own
+    // steps); else changed_ names the folder.
+    bool foldersUnchanged(bool landed);
+    // Flushes the file system of each root; false, errno set, when one failed.
+    bool flushRoots();
     bool land(Entry& e);
     void restore();
     void dropTemps();
@@ -228,7 +277,9 @@ private:
     std::unordered_set<std::pair<dev_t, ino_t>, FileIdHash> linkedByRun_;
     std::unordered_set<std::string> foldersWatched_;
     mutable std::unordered_map<std::string, std::string> canonicalFolders_;  // as given -> canonical
-    CString changed_, failedAt_;
+    std::unique_ptr<ZynHeldFolders> held_;
+    CString changed_, failedAt_, swapped_;
+    bool flushInOneStep_ = false;
     bool failed_ = false;
     bool committed_ = false;
     int error_ = 0;

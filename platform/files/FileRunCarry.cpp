@@ -3,16 +3,18 @@
 #include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/FileStatusCache.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/files/TempRegistry.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
-int zynCarryIntoRun(ZynFileRun& run, const CString& from, const CString& to) {
-    const std::string source = zynNativePath(from.GetString());
+int zynCarryIntoRun(ZynFileRun& run, const CString& fromPath, const CString& to) {
+    const std::string source = zynNativePath(fromPath.GetString());
     if (source.empty()) return ENOENT;
     if (run.failed()) return ECANCELED;
     const std::string target = run.admit(zynNativePath(to.GetString()));
@@ -20,19 +22,30 @@ int zynCarryIntoRun(ZynFileRun& run, const CString& from, const CString& to) {
     // A short name beside the target, marked for removal should a signal end the program
     // before the run puts it in place.
     ZynTempMark mark;
+    // Both folders as the run holds them, opened from its roots without following a link; a
+    // source outside them is reached as the caller named it.
+    std::string targetName, sourceName = source;
+    const int into = run.heldFolderOf(target, targetName);
+    if (into < 0) return errno;
+    int from = AT_FDCWD;
+    if (run.allows(zynFromNativePath(zynFolderOfPath(source)))) {
+        from = run.heldFolderOf(source, sourceName);
+        if (from < 0) return errno;
+    }
     // No flag: a symbolic link at source is given the second name itself.
     const std::string temp = zynMakeBeside(
         target, "carry",
         [&](const std::string& path) {
-            return ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, path.c_str(), 0) == 0 ? 0 : errno;
+            return ::linkat(from, sourceName.c_str(), into, zynNameOfPath(path).c_str(), 0) == 0 ? 0 : errno;
         },
         mark);
     if (temp.empty()) return errno;
     zynFileStatusChanged();
     // The second name moved the file's change time: the run must not take that for an edit.
-    run.linkedByRun(temp);
+    struct stat st {};
+    if (::fstatat(into, zynNameOfPath(temp).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) run.linkedByRun(st);
     // The run marks the name itself from here on.
     if (run.adopt(target, temp, false) == ZynFileRun::Adoption::Taken) return 0;
-    ::unlink(temp.c_str());
+    ::unlinkat(into, zynNameOfPath(temp).c_str(), 0);
     return EEXIST;
 }

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -244,7 +245,11 @@ bool CZynFolderWalk::enter(const CString& folder) { return enterNative(zynNative
 
 bool CZynFolderWalk::enterNative(const std::string& path) {
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && enterStatus(st);
+}
+
+bool CZynFolderWalk::enterStatus(const struct stat& st) {
+    if (!S_ISDIR(st.st_mode)) return false;
     const std::pair<std::uint64_t, std::uint64_t> id{static_cast<std::uint64_t>(st.st_dev),
                                                       static_cast<std::uint64_t>(st.st_ino)};
     return entered_.insert(id).second;
@@ -252,8 +257,26 @@ bool CZynFolderWalk::enterNative(const std::string& path) {
 
 int zynFolderNames(const std::string& folder, std::vector<std::string>& names) {
     names.clear();
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return errno;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = zynFolderNamesAt(fd, names);
+    ::close(fd);
+    return error;
+}
+
+int zynFolderNamesAt(int fd, std::vector<std::string>& names) {
+    names.clear();
+    // The listing takes a handle of its own: the caller's stays open.
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) return errno;
+    DIR* dir = ::fdopendir(own);
+    if (!dir) {
+        const int error = errno;
+        ::close(own);
+        return error;
+    }
+    // (A duplicate shares the offset: listed from the start, whoever read it before.)
+    ::rewinddir(dir);
     int error = 0;
     for (;;) {
         errno = 0;

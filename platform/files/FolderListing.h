@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <sys/stat.h>
+
 #include <set>
 #include <string>
 #include <utility>
@@ -100,6 +102,8 @@ std::vector<CString> zynListFolder(const char16_t* folder, const char16_t* patte
 // "." and "..". 0 when the folder was listed to its end; else the system's error number
 // of the step that failed (names then holds what was read before it).
 int zynFolderNames(const std::string& folder, std::vector<std::string>& names);
+// The same for the folder open as fd (a handle that may be read; it stays open).
+int zynFolderNamesAt(int fd, std::vector<std::string>& names);
 
 // The folders a walk down a tree has entered, each known by its device and inode (links
 // followed): a folder reached again, through a link back up or a second link to it, is not
@@ -111,6 +115,8 @@ public:
     bool enter(const CString& folder);
     // The same for a folder given by its native path.
     bool enterNative(const std::string& folder);
+    // The same for a folder by its status (a handle's).
+    bool enterStatus(const struct stat& status);
 
 private:
     std::set<std::pair<std::uint64_t, std::uint64_t>> entered_;  // device, inode

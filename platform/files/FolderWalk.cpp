@@ -2,7 +2,11 @@
 
 #include "platform/files/FileError.h"
 #include "platform/files/FileStatus.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/files/FolderListing.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,10 +19,13 @@ std::string joined(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-// The entries of one folder, in the order they are to be visited, and the next to visit.
+// The entries of one folder, in the order they are to be visited, and the next to visit; the
+// folder held open, so that each folder below it is opened from it by name, not by a path a
+// folder swapped for a link meanwhile would lead elsewhere.
 struct Frame {
     std::vector<ZynWalkEntry> entries;
     std::size_t next = 0;
+    ZynFd folder;
 };
 
 class Walk {
@@ -26,10 +33,15 @@ public:
     Walk(const ZynWalkVisitor& visit, const ZynWalkOptions& options) : visit_(visit), options_(options) {}
 
     ZynWalkResult run(const std::string& folder) {
-        // (A top folder that is not there is reported by its listing, with the same error.)
-        entered_.enterNative(folder);
         std::vector<Frame> frames;
-        frames.push_back(read(folder, 0));
+        // (A link given as the top folder is followed.)
+        ZynFd top(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (top.get() < 0) {
+            result_.failures.push_back({folder, errno, false});
+            return std::move(result_);
+        }
+        enterOnce(top.get());
+        frames.push_back(read(folder, 0, std::move(top)));
         while (!frames.empty()) {
             Frame& frame = frames.back();
             if (frame.next == frame.entries.size()) {
@@ -42,47 +54,55 @@ public:
                 result_.stopped = true;
                 break;
             }
-            if (answer == ZynWalkAnswer::SkipFolder || !entry.isFolder() || !enterOnce(entry)) continue;
+            if (answer == ZynWalkAnswer::SkipFolder || !entry.isFolder()) continue;
+            // A folder met as a folder is opened only as one: swapped for a link since, it
+            // cannot be read (ELOOP), and the walk says so.
+            ZynFd sub(::openat(frame.folder.get(), std::string(entry.name()).c_str(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC | (entry.linkedFolder ? 0 : O_NOFOLLOW)));
+            if (sub.get() < 0) {
+                result_.failures.push_back({entry.path, errno, false});
+                continue;
+            }
+            if (!enterOnce(sub.get())) continue;
             // (Copied first: the new frame may move the one entry lies in.)
             const std::string path = entry.path;
             const int depth = entry.depth + 1;
-            frames.push_back(read(path, depth));
+            frames.push_back(read(path, depth, std::move(sub)));
         }
         return std::move(result_);
     }
 
 private:
     // Marks the folder entered; false when it was before (a link or a mount back up the
-    // tree, a second link to one folder). One that cannot be looked at any more (gone since
-    // it was met) is still read, so that its listing's failure is reported.
-    bool enterOnce(const ZynWalkEntry& entry) {
-        if (entered_.enterNative(entry.path)) return true;
-        struct stat now {};
-        return ::stat(entry.path.c_str(), &now) != 0;
+    // tree, a second link to one folder).
+    bool enterOnce(int folder) {
+        struct stat st {};
+        return ::fstat(folder, &st) != 0 || entered_.enterStatus(st);
     }
 
-    Frame read(const std::string& folder, int depth) {
+    Frame read(const std::string& path, int depth, ZynFd folder) {
         Frame frame;
         std::vector<std::string> names;
-        if (const int error = zynFolderNames(folder, names)) result_.failures.push_back({folder, error, false});
+        if (const int error = zynFolderNamesAt(folder.get(), names)) result_.failures.push_back({path, error, false});
         frame.entries.reserve(names.size());
         for (const std::string& name : names) {
             ZynWalkEntry entry;
-            entry.path = joined(folder, name);
+            entry.path = joined(path, name);
             entry.depth = depth;
-            if (::lstat(entry.path.c_str(), &entry.status) != 0) {
+            if (::fstatat(folder.get(), name.c_str(), &entry.status, AT_SYMLINK_NOFOLLOW) != 0) {
                 result_.failures.push_back({entry.path, errno, true});
                 continue;
             }
             if (options_.followLinks && entry.isLink()) {
                 struct stat target {};
-                entry.linkedFolder = ::stat(entry.path.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+                entry.linkedFolder = ::fstatat(folder.get(), name.c_str(), &target, 0) == 0 && S_ISDIR(target.st_mode);
             }
             frame.entries.push_back(std::move(entry));
         }
         if (options_.order == ZynWalkOrder::FilesFirst)
             std::stable_partition(frame.entries.begin(), frame.entries.end(),
                                   [](const ZynWalkEntry& e) { return !e.isFolder(); });
+        frame.folder = std::move(folder);
         return frame;
     }
 

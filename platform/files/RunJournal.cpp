@@ -1,6 +1,7 @@
 #include "platform/files/RunJournal.h"
 
 #include "platform/files/FileError.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/files/FolderListing.h"
 #include "platform/files/TempRegistry.h"
 
@@ -92,31 +93,6 @@ bool numberOf(const std::string& text, unsigned long long& value) {
     return true;
 }
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Fd& operator=(Fd&& other) noexcept {
-        if (this != &other) {
-            const int error = errno;  // (what failed before is still asked after)
-            if (fd_ >= 0) ::close(fd_);
-            errno = error;
-            fd_ = other.fd_;
-            other.fd_ = -1;
-        }
-        return *this;
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // What a killed run's journal says.
 struct Journal {
     struct Made {
@@ -139,96 +115,8 @@ struct Journal {
 
 // The folder a journal lies in, open: every path of the journal is reached from it, one
 // folder at a time, never through a symbolic link.
-class Root {
-public:
-    explicit Root(const std::string& path) : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
-        if (fd_.get() >= 0 && ::fstat(fd_.get(), &status_) != 0) fd_ = Fd();
-    }
-    bool open() const { return fd_.get() >= 0; }
-    int fd() const { return fd_.get(); }
-    const struct stat& status() const { return status_; }
-
-    // The names from the root to path; false unless path lies inside the root, absolute and
-    // plain (no "." or ".." or empty name).
-    bool partsOf(const std::string& path, std::vector<std::string>& parts) const {
-        parts.clear();
-        if (path.size() <= path_.size() + 1 || path.compare(0, path_.size(), path_) != 0 || path[path_.size()] != '/')
-            return false;
-        std::size_t start = path_.size() + 1;
-        for (;;) {
-            const std::size_t slash = path.find('/', start);
-            const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-            if (part.empty() || part == "." || part == "..") return false;
-            parts.push_back(part);
-            if (slash == std::string::npos) return true;
-            start = slash + 1;
-        }
-    }
-
-    // The folder holding path, opened from the root one name at a time without following a
-    // link; an invalid Fd (errno set) when a name on the way is missing, a link or no folder.
-    Fd holderOf(const std::string& path, std::string& name) const {
-        std::vector<std::string> parts;
-        if (!partsOf(path, parts)) {
-            errno = EINVAL;
-            return Fd();
-        }
-        name = parts.back();
-        Fd folder(::dup(fd_.get()));
-        for (std::size_t i = 0; i + 1 < parts.size() && folder.get() >= 0; ++i)
-            folder = Fd(::openat(folder.get(), parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        return folder;
-    }
-
-    // Why path may not be acted on, or empty: it must lie inside the root, and every folder on
-    // its way that is there must be a folder, not a link.
-    std::string whyNot(const std::string& path) const {
-        std::vector<std::string> parts;
-        if (!partsOf(path, parts)) return "'" + path + "' lies outside the folder";
-        Fd folder(::dup(fd_.get()));
-        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-            folder = Fd(::openat(folder.get(), parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (folder.get() >= 0) continue;
-            if (errno == ENOENT) return {};
-            return "'" + path + "' is reached through a symbolic link or a file";
-        }
-        return {};
-    }
-
-    bool stat(const std::string& path, struct stat& st) const {
-        std::string name;
-        const Fd folder = holderOf(path, name);
-        return folder.get() >= 0 && ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    }
-    bool exists(const std::string& path) const {
-        struct stat st {};
-        return stat(path, st);
-    }
-    // 0, or the error number; a name already gone counts as taken away.
-    int remove(const std::string& path, bool folder = false) const {
-        std::string name;
-        const Fd holder = holderOf(path, name);
-        if (holder.get() < 0) return errno == ENOENT ? 0 : errno;
-        if (::unlinkat(holder.get(), name.c_str(), folder ? AT_REMOVEDIR : 0) == 0 || errno == ENOENT) return 0;
-        return errno;
-    }
-    int rename(const std::string& from, const std::string& to, bool noReplace) const {
-        std::string fromName, toName;
-        const Fd fromFolder = holderOf(from, fromName);
-        if (fromFolder.get() < 0) return errno;
-        const Fd toFolder = holderOf(to, toName);
-        if (toFolder.get() < 0) return errno;
-        if (::renameat2(fromFolder.get(), fromName.c_str(), toFolder.get(), toName.c_str(),
-                        noReplace ? RENAME_NOREPLACE : 0) == 0)
-            return 0;
-        return errno;
-    }
-
-private:
-    std::string path_;
-    Fd fd_;
-    struct stat status_ {};
-};
+using Root = ZynRootedFolder;
+using Fd = ZynFd;
 
 std::vector<std::string> fieldsOf(const std::string& line) {
     std::vector<std::string> fields;

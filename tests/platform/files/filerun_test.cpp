@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -411,7 +412,9 @@ TEST(FileRun, AFileRenamedAtTheEndLandsWithTheOthers) {
 // A file older than any clock tick, whose bytes the run does not read again, edited in place
 // with as many bytes and its modification time put back (a restore, rsync --inplace -t): its
 // change time tells, and the commit stops. A file the run carries to a new name itself, whose
-// change time that second name moves, is not taken for changed.
+// change time that second name moves, is not taken for changed. Both of the file's times are
+// older than the few seconds in which the run reads a file's bytes (a change in the same clock
+// tick shows in neither time), so that only the change time can tell.
 TEST(FileRun, TheChangeTimeTellsAnEditThatPutItsTimeBack) {
     for (const bool edited : {true, false}) {
         SCOPED_TRACE(edited ? "edited in place" : "carried");
@@ -421,6 +424,11 @@ TEST(FileRun, TheChangeTimeTellsAnEditThatPutItsTimeBack) {
         ::clock_gettime(CLOCK_REALTIME, &old[1]);
         old[1].tv_sec -= 3600;
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+        // Setting the time moved the change time: it is let grow old as well.
+        struct stat set {};
+        ASSERT_EQ(::stat(path.c_str(), &set), 0);
+        for (timespec now{}; ::clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec <= set.st_ctim.tv_sec + 2;)
+            ::usleep(100000);
         ZynFileRun run({f.site});
         run.watch(f.dir / "site/old.html");
         if (edited) {
@@ -444,4 +452,35 @@ TEST(FileRun, TheChangeTimeTellsAnEditThatPutItsTimeBack) {
             EXPECT_FALSE(std::filesystem::exists(path));
         }
     }
+}
+
+// A folder of the run swapped for a symbolic link to a folder outside the roots after the run
+// wrote into it, before it lands: the run acts only in the folder it opened, finds the swap,
+// names the folder and puts nothing in place; the file of the same name where the link leads,
+// and the run's own files, are as they were.
+TEST(FileRun, AFolderSwappedForALinkStopsTheCommitAndTouchesNothingItLeadsTo) {
+    RunFixture f;
+    f.dir.write("site/sub/page.html", "PAGE");
+    f.dir.write("site/sub/gone.html", "GONE");
+    f.dir.write("outside/page.html", "SECRET PAGE");
+    f.dir.write("outside/gone.html", "SECRET GONE");
+    ZynFileRun run({f.site});
+    {
+        ZynFileRunScope scope(run);
+        run.watch(f.dir / "site/sub/page.html");
+        ASSERT_TRUE(writeText(f.dir / "site/sub/page.html", "REWRITTEN"));
+        ASSERT_TRUE(run.removeAtEnd(f.dir / "site/sub/gone.html"));
+    }
+    namespace fs = std::filesystem;
+    fs::rename(f.dir.native("site/sub"), f.dir.native("site/sub.aside"));
+    fs::create_directory_symlink(f.dir.native("outside"), f.dir.native("site/sub"));
+    EXPECT_FALSE(run.commit());
+    EXPECT_EQ(run.swappedFolder(), f.dir / "site/sub");
+    EXPECT_EQ(f.dir.read("outside/page.html"), "SECRET PAGE");
+    EXPECT_EQ(f.dir.read("outside/gone.html"), "SECRET GONE");
+    fs::remove(f.dir.native("site/sub"));
+    fs::rename(f.dir.native("site/sub.aside"), f.dir.native("site/sub"));
+    EXPECT_EQ(f.dir.read("site/sub/page.html"), "PAGE");
+    EXPECT_EQ(f.dir.read("site/sub/gone.html"), "GONE");
+    for (const auto& [path, bytes] : snapshot(f.dir)) EXPECT_EQ(path.find("/."), std::string::npos) << path;
 }
