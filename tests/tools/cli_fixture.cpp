@@ -97,4 +97,17 @@ std::string zyneditProgramForOtherUsers() {
     return program.empty() ? zyneditProgram() : program;
 }
 
+std::string preloadForOtherUsers(const std::string& library) {
+    static CopiedProgram copied;
+    if (copied.folder.empty()) {
+        std::string made = (fs::temp_directory_path() / "zynedit_preload_XXXXXX").string();
+        if (!::mkdtemp(made.data())) return library;
+        copied.folder = made;
+    }
+    const fs::path copy = copied.folder / fs::path(library).filename();
+    std::error_code ec;
+    if (!fs::exists(copy, ec) && (!copyInto({library}, copied.folder) || !openToAll(copied.folder))) return library;
+    return copy.string();
+}
+
 }  // namespace cli_test

@@ -70,6 +70,11 @@ inline std::string zyneditProgram() {
 // program itself where the copy could not be made.
 std::string zyneditProgramForOtherUsers();
 
+// A file the program preloads (a stand-in of the tests), for a program run as another user:
+// a copy beside that program's, for the same reason. The file itself when the copy could not be
+// made.
+std::string preloadForOtherUsers(const std::string& library);
+
 class CliTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -110,13 +115,18 @@ protected:
         started_ = true;
         const fs::path outFile = dir / ".stdout", errFile = dir / ".stderr";
         std::string program = user != 0 ? zyneditProgramForOtherUsers() : zyneditProgram();
+        std::vector<std::string> settings(env);
+        if (user != 0)
+            for (std::string& setting : settings)
+                if (setting.rfind("LD_PRELOAD=", 0) == 0)
+                    setting = "LD_PRELOAD=" + preloadForOtherUsers(setting.substr(std::string("LD_PRELOAD=").size()));
         const pid_t child = ::fork();
         if (child == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(126);
             const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (out < 0 || err < 0) ::_exit(126);
-            for (const std::string& setting : env) {
+            for (const std::string& setting : settings) {
                 const std::size_t equals = setting.find('=');
                 ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
             }
