@@ -2,8 +2,7 @@
 // (a stand-in preloaded into the program kills it at a chosen step), then the next run and the
 // retry; what a killed run left in a folder inside the site, and in a copy's destination; a
 // run journal this user's run did not write.
-#include "cli_fixture.h"
-#include "cli_pages.h"
+#include "cli_landing_site.h"
 #include "support/OtherUser.h"
 #include "support/TreeSnapshot.h"
 
@@ -15,34 +14,18 @@
 #include <string>
 #include <vector>
 
-using cli_test::CliTest;
 using cli_test::RunResult;
 using cli_test::sitePage;
 namespace fs = std::filesystem;
 
 namespace {
 
-class CliSiteKilledTest : public CliTest {
+class CliSiteKilledTest : public cli_test::CliLandingSiteTest {
 protected:
-    fs::path site() const { return dir / "site"; }
-    void put(const std::string& name, const std::string& bytes) const { write("site/" + name, bytes); }
-
-    // Pages rewritten in place and for their new place, a page and a picture carried as they
-    // are: every kind of step of a landing.
-    void writeSite() const {
-        fs::remove_all(site());
-        put("index.html", sitePage("<a href=\"a/p1.html\">one</a>\n"));
-        put("a/p1.html", sitePage("<a href=\"../index.html\">top</a>\n"));
-        put("a/p2.html", sitePage("<a href=\"p1.html\">one</a>\n"));
-        put("a/pic.gif", "GIF89a");
-    }
-
     // zynedit killed at the step-th file operation of its landing (run as `user`, when not 0);
     // the status it ended with.
     RunResult runKilledAt(long step, const std::vector<std::string>& args, uid_t user = 0) const {
-        return run(args, {std::string("LD_PRELOAD=") + ZYN_KILLED_LANDING, "ZYN_KILL_AT_LANDING_STEP=" + std::to_string(step),
-                          "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"},
-                   user);
+        return runWithLandingStandIn(args, {"ZYN_KILL_AT_LANDING_STEP=" + std::to_string(step)}, user);
     }
 };
 
@@ -121,9 +104,8 @@ TEST_F(CliSiteKilledTest, APageSavedWhileTheFilesLandStopsTheRun) {
         writeSite();
         const auto before = zyntest::treeSnapshot(site());
         const RunResult result =
-            run({"--site", site().string(), "--move", "a", "--to", "b/c"},
-                {std::string("LD_PRELOAD=") + ZYN_KILLED_LANDING, "ZYN_EDIT_AT_LANDING_STEP=1",
-                 "ZYN_EDITED_FILE=" + (site() / page).string(), "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
+            runWithLandingStandIn({"--site", site().string(), "--move", "a", "--to", "b/c"},
+                                  {"ZYN_EDIT_AT_LANDING_STEP=1", "ZYN_EDITED_FILE=" + (site() / page).string()});
         EXPECT_EQ(result.status, 1) << result.out;
         EXPECT_NE(result.err.find("'" + page + "' changed while the run worked on it"), std::string::npos) << result.err;
         const auto after = zyntest::treeSnapshot(site());

@@ -2,8 +2,7 @@
 // the program that act at a chosen file operation of the landing: a folder swapped for a
 // symbolic link to a folder outside the site, a page edited or added, and the flushes of a
 // copy counted.
-#include "cli_fixture.h"
-#include "cli_pages.h"
+#include "cli_landing_site.h"
 #include "support/TreeSnapshot.h"
 
 #include <gtest/gtest.h>
@@ -13,36 +12,15 @@
 #include <string>
 #include <vector>
 
-using cli_test::CliTest;
 using cli_test::RunResult;
 using cli_test::sitePage;
 namespace fs = std::filesystem;
 
 namespace {
 
-class CliSiteLandingTest : public CliTest {
+class CliSiteLandingTest : public cli_test::CliLandingSiteTest {
 protected:
-    fs::path site() const { return dir / "site"; }
-    void put(const std::string& name, const std::string& bytes) const { write("site/" + name, bytes); }
-
-    // A page replaced in place, pages rewritten for their new place, a picture carried as it
-    // is: every kind of step of a landing.
-    void writeSite() const {
-        fs::remove_all(site());
-        put("index.html", sitePage("<a href=\"a/p1.html\">one</a>\n"));
-        put("a/p1.html", sitePage("<a href=\"../index.html\">top</a>\n"));
-        put("a/p2.html", sitePage("<a href=\"p1.html\">one</a>\n"));
-        put("a/pic.gif", "GIF89a");
-    }
-
     std::vector<std::string> move() const { return {"--site", site().string(), "--move", "a", "--to", "b/c"}; }
-
-    // zynedit with the landing stand-in acting as env says.
-    RunResult runActing(const std::vector<std::string>& args, std::vector<std::string> env) const {
-        env.push_back(std::string("LD_PRELOAD=") + ZYN_KILLED_LANDING);
-        env.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
-        return run(args, env);
-    }
 };
 
 // The files of a tree (folders left out) with their modes and bytes.
@@ -79,7 +57,7 @@ TEST_F(CliSiteLandingTest, AFolderSwappedForALinkAtAnyStepTouchesNothingOutsideT
             const auto before = filesOf(site());
             const auto victim = zyntest::treeSnapshot(dir / "victim");
             fs::remove(dir / "swapped");
-            const RunResult result = runActing(move(), {"ZYN_SWAP_AT_LANDING_STEP=" + std::to_string(step),
+            const RunResult result = runWithLandingStandIn(move(), {"ZYN_SWAP_AT_LANDING_STEP=" + std::to_string(step),
                                                         "ZYN_SWAPPED_FOLDER=" + (site() / swapped).string(),
                                                         "ZYN_SWAP_LINK_TO=" + (dir / "victim").string(),
                                                         "ZYN_SWAP_DONE=" + (dir / "swapped").string()});
@@ -122,7 +100,7 @@ TEST_F(CliSiteLandingTest, APageEditedInTheLastMomentIsKeptAndStopsTheRun) {
                 writeSite();
                 const auto before = zyntest::treeSnapshot(site());
                 fs::remove(dir / "edited");
-                const RunResult result = runActing(move(), {"ZYN_EDIT_AT_LANDING_STEP=" + std::to_string(step),
+                const RunResult result = runWithLandingStandIn(move(), {"ZYN_EDIT_AT_LANDING_STEP=" + std::to_string(step),
                                                             "ZYN_EDITED_FILE=" + (site() / page).string(),
                                                             "ZYN_EDIT_KIND=" + kind, "ZYN_EDIT_DONE=" + (dir / "edited").string()});
                 if (!fs::exists(dir / "edited")) {
@@ -163,7 +141,7 @@ TEST_F(CliSiteLandingTest, APageAddedWhileTheFilesLandIsSeenOrTheRunIsUndone) {
         writeSite();
         const auto before = zyntest::treeSnapshot(site());
         fs::remove(dir / "edited");
-        const RunResult result = runActing(move(), {"ZYN_EDIT_AT_LANDING_STEP=" + std::to_string(step),
+        const RunResult result = runWithLandingStandIn(move(), {"ZYN_EDIT_AT_LANDING_STEP=" + std::to_string(step),
                                                     "ZYN_EDITED_FILE=" + (site() / "new.html").string(), "ZYN_EDIT_KIND=add",
                                                     "ZYN_EDIT_DONE=" + (dir / "edited").string()});
         if (!fs::exists(dir / "edited")) break;
