@@ -34,16 +34,6 @@ bool isMadeName(const std::string& name, const std::string& tag) {
 
 bool isTemporaryName(const std::string& name) { return isMadeName(name, "tmp") || isMadeName(name, "carry"); }
 
-std::string nameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // A path on one line of the journal: a path may hold any byte but NUL. Appends path to out
 // with its backslashes, line ends and tabs escaped; a path holding none (most) is appended
 // whole.
@@ -177,10 +167,10 @@ std::string read(const Root& root, const std::string& name, Journal& journal) {
         if (kind == "F" && fields.size() == 3) {
             const std::string& path = fields[1];
             const std::string& target = fields[2];
-            const std::string made = nameOf(path);
+            const std::string made = zynNameOfPath(path);
             if (!isTemporaryName(made) && !isMadeName(made, "old"))
                 return "it names '" + path + "', which is not a name a run makes";
-            if (folderOf(path) != folderOf(target)) return strange;
+            if (zynFolderOfPath(path) != zynFolderOfPath(target)) return strange;
             journal.files.push_back({path, target});
             paths = {path, target};
         } else if ((kind == "D" || kind == "E") && fields.size() == 4) {
@@ -194,7 +184,7 @@ std::string read(const Root& root, const std::string& name, Journal& journal) {
             journal.landed = true;
         } else if ((kind == "W" || kind == "N") && fields.size() == 3) {
             // The temporary file lies beside its target, and is one the run made.
-            if (!isTemporaryName(nameOf(fields[2])) || folderOf(fields[2]) != folderOf(fields[1]))
+            if (!isTemporaryName(zynNameOfPath(fields[2])) || zynFolderOfPath(fields[2]) != zynFolderOfPath(fields[1]))
                 return "it names '" + fields[2] + "', which is not a name a run makes";
             journal.steps.push_back({kind[0], fields[1], fields[2]});
             paths = {fields[1], fields[2]};
@@ -232,7 +222,7 @@ bool clear(const Root& root, const Journal& journal, std::vector<Cleared>& clear
     // The second name kept for a file at target (the last one made).
     const auto keepOf = [&journal](const std::string& target) -> const std::string* {
         for (auto it = journal.files.rbegin(); it != journal.files.rend(); ++it)
-            if (it->target == target && isMadeName(nameOf(it->path), "old")) return &it->path;
+            if (it->target == target && isMadeName(zynNameOfPath(it->path), "old")) return &it->path;
         return nullptr;
     };
 
@@ -267,7 +257,7 @@ bool clear(const Root& root, const Journal& journal, std::vector<Cleared>& clear
     for (const Journal::Made& made : journal.files) {
         struct stat st {};
         if (!root.stat(made.path, st)) continue;
-        if (isTemporaryName(nameOf(made.path)) || journal.landed) {
+        if (isTemporaryName(zynNameOfPath(made.path)) || journal.landed) {
             if (const int error = root.remove(made.path)) stuck(made.path, error);
             else if (each) cleared.push_back({Cleared::RemovedFile, made.path, {}});
             continue;
@@ -426,8 +416,8 @@ ZynRunJournal::Contents ZynRunJournal::contentsOf(const std::string& folder, con
         const std::string& kind = fields[0];
         if (fields.size() != 3) continue;
         // A file line names the made file, then its target; a step its target, then the made file.
-        if (kind == "F" && isRunMadeName(nameOf(fields[1]))) contents.files.push_back({fields[1], fields[2]});
-        else if ((kind == "W" || kind == "N") && isRunMadeName(nameOf(fields[2])))
+        if (kind == "F" && isRunMadeName(zynNameOfPath(fields[1]))) contents.files.push_back({fields[1], fields[2]});
+        else if ((kind == "W" || kind == "N") && isRunMadeName(zynNameOfPath(fields[2])))
             contents.files.push_back({fields[2], fields[1]});
     }
     return contents;
