@@ -1,9 +1,13 @@
 // CEdit: a text box as a data model: text, limit, read-only, modified flag; its selection,
-// keys, clipboard and undo are a ZynTextField's (a surrogate pair one character to them all);
-// lines of a multi-line edit and positions with the dialog font's fixed metrics (6 pixels a
-// UTF-16 unit, 13 a line). Every change of the text sends EN_CHANGE, SetWindowText's too.
+// keys, clipboard and undo are a ZynTextField's (a surrogate pair one character to them all,
+// and a line end of CR and LF); its lines and positions are those of its text as drawn
+// (EditLayout.h). It scrolls to keep the caret in view: a one-line edit sideways, a
+// multi-line edit by lines (with its scroll bar and the wheel), and sideways too where it
+// does not break its lines at the edge. Every change of the text sends EN_CHANGE,
+// SetWindowText's too.
 #pragma once
 
+#include "platform/windows/TextFieldEditing.h"
 #include "platform/windows/Wnd.h"
 
 constexpr DWORD ES_LEFT = 0x0;
@@ -21,6 +25,8 @@ constexpr DWORD ES_NUMBER = 0x2000;
 
 constexpr UINT EM_GETSEL = 0x00B0;
 constexpr UINT EM_GETRECT = 0x00B2;
+constexpr UINT EM_SCROLL = 0x00B5;
+constexpr UINT EM_LINESCROLL = 0x00B6;
 constexpr UINT EM_SCROLLCARET = 0x00B7;
 constexpr UINT EM_GETMODIFY = 0x00B8;
 constexpr UINT EM_SETMODIFY = 0x00B9;
@@ -47,7 +53,7 @@ constexpr UINT WM_COPY = 0x0301;
 constexpr UINT WM_PASTE = 0x0302;
 constexpr UINT WM_CLEAR = 0x0303;
 constexpr UINT WM_UNDO = 0x0304;
-// The fixed metrics of the dialog font the edit measures with.
+// The fixed metrics a rich edit measures with.
 constexpr int ZYN_EDIT_CHAR_WIDTH = 6;
 constexpr int ZYN_EDIT_LINE_HEIGHT = 13;
 
@@ -55,7 +61,10 @@ class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
-    void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE) { SendMessage(EM_SETSEL, static_cast<WPARAM>(nStartChar), nEndChar); (void)bNoScroll; }
+    void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE) {
+        SendMessage(EM_SETSEL, static_cast<WPARAM>(nStartChar), nEndChar);
+        if (!bNoScroll) SendMessage(EM_SCROLLCARET);
+    }
     void GetSel(int& nStartChar, int& nEndChar) const;
     DWORD GetSel() const { return static_cast<DWORD>(SendMessage(EM_GETSEL)); }
     void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE) { SendMessage(EM_REPLACESEL, bCanUndo, reinterpret_cast<LPARAM>(lpszNewText)); }
@@ -78,7 +87,17 @@ public:
     BOOL Undo() { return static_cast<BOOL>(SendMessage(EM_UNDO)); }
     void EmptyUndoBuffer() { SendMessage(EM_EMPTYUNDOBUFFER); }
     void Clear() { SendMessage(WM_CLEAR); }
+    int GetFirstVisibleLine() const { return static_cast<int>(SendMessage(EM_GETFIRSTVISIBLELINE)); }
+    void LineScroll(int nLines, int nChars = 0) { SendMessage(EM_LINESCROLL, static_cast<WPARAM>(nChars), nLines); }
 
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool zynApplyStep(const ZynStep& step) override;
+    // Where the text is scrolled to, for its picture: x the pixels scrolled sideways, y the
+    // first line shown.
+    CPoint zynScrollPosition() const;
+
+private:
+    // The caret moved by a multi-line edit's Up, Down, PgUp, PgDn, Home or End (with Shift,
+    // extending the selection).
+    ZynFieldChange moveByLines(UINT vk, bool extend);
 };

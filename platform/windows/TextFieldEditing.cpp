@@ -11,16 +11,20 @@ bool zynIsCharBoundary(const CString& text, int at) {
     return !(zynIsHighSurrogate(text[at - 1]) && zynIsLowSurrogate(text[at]));
 }
 
+bool zynIsLineEndMiddle(const CString& text, int at) {
+    return at > 0 && at < text.GetLength() && text[at - 1] == u'\r' && text[at] == u'\n';
+}
+
 int zynPreviousChar(const CString& text, int at) {
     at = std::clamp(at, 0, text.GetLength());
     if (at == 0) return 0;
-    return zynIsCharBoundary(text, at - 1) ? at - 1 : at - 2;
+    return zynIsCharBoundary(text, at - 1) && !zynIsLineEndMiddle(text, at - 1) ? at - 1 : at - 2;
 }
 
 int zynNextChar(const CString& text, int at) {
     at = std::clamp(at, 0, text.GetLength());
     if (at == text.GetLength()) return at;
-    return zynIsCharBoundary(text, at + 1) ? at + 1 : at + 2;
+    return zynIsCharBoundary(text, at + 1) && !zynIsLineEndMiddle(text, at + 1) ? at + 1 : at + 2;
 }
 
 int zynWholeCharsWithin(const CString& text, int n) {
@@ -83,12 +87,13 @@ void ZynTextField::place(const CString& text, int anchor, int caret) {
     const int length = text.GetLength();
     anchor = std::clamp(anchor, 0, length);
     caret = std::clamp(caret, 0, length);
+    auto whole = [&](int at) { return zynIsCharBoundary(text, at) && !zynIsLineEndMiddle(text, at); };
     if (anchor == caret) {
-        anchor_ = caret_ = zynIsCharBoundary(text, caret) ? caret : caret - 1;
+        anchor_ = caret_ = whole(caret) ? caret : caret - 1;
         return;
     }
     // The selection grows to whole characters at both ends.
-    auto outward = [&](int at, bool isStart) { return zynIsCharBoundary(text, at) ? at : isStart ? at - 1 : at + 1; };
+    auto outward = [&](int at, bool isStart) { return whole(at) ? at : isStart ? at - 1 : at + 1; };
     anchor_ = outward(anchor, anchor < caret);
     caret_ = outward(caret, caret < anchor);
 }

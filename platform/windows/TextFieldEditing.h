@@ -2,8 +2,9 @@
 // selection (an anchor and a caret), typing, Backspace and Delete, the caret keys with and
 // without Shift, select-all, copy, cut and paste through the clipboard, and undo of the last
 // change. A surrogate pair is one character to every key, to a caret a click places and to
-// a selection set by a program; typing keeps the first half of a pair until the second
-// comes, so the text never holds half a character through the field.
+// a selection set by a program, and so is a line end of CR and LF; typing keeps the first
+// half of a pair until the second comes, so the text never holds half a character through
+// the field.
 //
 // The control keeps the text (its window's) and its own state; the field changes the text
 // it is given and answers what happened, and the control repaints, notifies and beeps.
@@ -58,6 +59,9 @@ public:
     // extends the selection), Delete, Shift+Delete (cut), Ctrl+Insert (copy), Shift+Insert
     // (paste).
     ZynFieldChange key(CString& text, const ZynFieldRules& rules, UINT vk, bool shift, bool control, HWND owner);
+    // The caret moved to `to` by a key the control lays out itself (a multi-line edit's Up,
+    // Down, PgUp, PgDn, Home and End); with extend the anchor stays, as with Shift.
+    ZynFieldChange moveCaret(const CString& text, int to, bool extend);
 
     // The selection replaced by a program (EM_REPLACESEL): the limit holds, read-only does not.
     ZynFieldChange replaceSelection(CString& text, const ZynFieldRules& rules, const CString& with);
@@ -77,7 +81,6 @@ private:
     // of undo unless it continues a run of the same kind at the caret.
     ZynFieldChange replace(CString& text, const ZynFieldRules& rules, const CString& with, Edit kind);
     ZynFieldChange remove(CString& text, const ZynFieldRules& rules, int from, int to, Edit kind);
-    ZynFieldChange moveCaret(const CString& text, int to, bool extend);
     // The selection clamped to the text and taken out of pairs as select() takes it, the run
     // of typing and a waiting half pair kept: the text may have been set behind the field.
     void place(const CString& text, int anchor, int caret);
@@ -97,7 +100,10 @@ inline bool zynIsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; 
 inline bool zynIsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // Whether position `at` (0 to the length) lies between whole characters, not inside a pair.
 bool zynIsCharBoundary(const CString& text, int at);
-// The position of the character before `at`, and after it; a pair is one character.
+// Whether `at` lies between the CR and the LF of a line end, where no caret stops.
+bool zynIsLineEndMiddle(const CString& text, int at);
+// The position of the character before `at`, and after it; a pair is one character, and so
+// is a line end of CR and LF.
 int zynPreviousChar(const CString& text, int at);
 int zynNextChar(const CString& text, int at);
 // The most units of text, at most n, that end between whole characters.

@@ -12,6 +12,7 @@
 #include "platform/windows/ComboBoxCtrl.h"
 #include "platform/windows/CommonControls.h"
 #include "platform/windows/EditCtrl.h"
+#include "platform/windows/EditLayout.h"
 #include "platform/windows/ImageList.h"
 #include "platform/windows/ListBoxCtrl.h"
 #include "platform/windows/ListCtrl.h"
@@ -293,6 +294,39 @@ void field(CDC& dc, ZynWindow* w, const CRect& r, bool white) {
         sunken(dc, r);
 }
 
+// An edit's text from where it is scrolled to, laid out as the edit lays it out (in window
+// coordinates, within clip): the lines it shows, the selection highlighted while it has the
+// focus.
+void drawEditText(CDC& dc, ZynWindow* w, const CString& text, const CRect& clip) {
+    auto* edit = dynamic_cast<CEdit*>(w->wnd ? w->wnd : CWnd::FromHandle(w->hwnd));
+    const ZynEditLayout layout(w->hwnd, text);
+    const CPoint scrolled = edit ? edit->zynScrollPosition() : CPoint();
+    const CRect inset = ZynWindows::clientInset(*w);
+    CRect area = layout.area();
+    area.OffsetRect(inset.left, inset.top);
+    CRect shown;
+    if (!shown.IntersectRect(area, clip)) return;
+    int start = 0, end = 0;
+    if (edit && ::GetFocus() == w->hwnd) edit->GetSel(start, end);
+    const COLORREF ink = dc.GetTextColor();
+    for (int i = scrolled.y; i < layout.lineCount(); ++i) {
+        const int y = static_cast<int>(area.top) + (i - scrolled.y) * layout.lineHeight();
+        if (y >= shown.bottom) break;
+        const ZynEditLine& line = layout.lines()[static_cast<size_t>(i)];
+        const int x = static_cast<int>(area.left) - scrolled.x;
+        dc.SetTextColor(ink);
+        dc.ExtTextOut(x, y, ETO_CLIPPED, &shown, text.Mid(line.start, line.end - line.start), nullptr);
+        const int a = std::max(start, line.start), b = std::min(end, line.end);
+        if (a >= b) continue;
+        CRect marked(x + layout.xOf(i, a), y, x + layout.xOf(i, b), y + layout.lineHeight());
+        marked.IntersectRect(CRect(marked), shown);
+        dc.FillSolidRect(&marked, GetSysColor(COLOR_HIGHLIGHT));
+        dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+        dc.ExtTextOut(x + layout.xOf(i, a), y, ETO_CLIPPED, &marked, text.Mid(a, b - a), nullptr);
+    }
+    dc.SetTextColor(ink);
+}
+
 void drawEdit(CDC& dc, ZynWindow* w, const CRect& r) {
     bool readOnly = (w->style & ES_READONLY) || !w->enabled();
     field(dc, w, r, !readOnly);
@@ -301,8 +335,7 @@ void drawEdit(CDC& dc, ZynWindow* w, const CRect& r) {
     CRect t = r;
     t.DeflateRect(3, 2);
     dc.SetTextColor(w->enabled() ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
-    if (w->style & ES_MULTILINE) dc.DrawText(text, &t, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-    else dc.DrawText(text, &t, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+    drawEditText(dc, w, text, t);
 }
 
 // A rich edit's text in its character formats: the default one, then each format given, in
