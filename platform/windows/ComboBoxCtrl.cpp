@@ -39,6 +39,8 @@ struct ComboModel : ZynStringItemList<Item> {
     int top = 0;
     int wheel = 0;
     SCROLLINFO bar;
+    // How far the edit field's text is scrolled sideways (pixels, at a character's edge).
+    int fieldLeft = 0;
     // The choice and field text when the list opened, which Escape puts back.
     int openedWith = -1;
     CString openedText;
@@ -105,7 +107,39 @@ int charAt(CWnd* w, const CString& text, int x) {
     return zynNearestCharBoundary(text, 0, text.GetLength(), x,
                                   [&](int at) { return 4 + static_cast<int>(dc.GetTextExtent(text.Left(at)).cx); });
 }
+
+// The width the edit field shows its text in: from four pixels in to the arrow (a simple
+// box's border).
+int fieldWidth(CWnd* w, bool simple) {
+    CRect r;
+    w->GetWindowRect(&r);
+    const int right = simple ? r.Width() - 2 : r.Width() - 3 - GetSystemMetrics(SM_CXVSCROLL);
+    return std::max(1, right - 4);
+}
+
+// The field's text scrolled sideways so that its caret shows, as the platform's edit field
+// scrolls: a quarter of the field's width beyond the caret, from a character's edge.
+void followFieldCaret(CWnd* w, ComboModel& m, bool simple) {
+    const CString& text = windowText(w);
+    CClientDC dc(w);
+    zynSelectWindowFont(dc, w);
+    auto xOf = [&](int at) { return static_cast<int>(dc.GetTextExtent(text.Left(at)).cx); };
+    const int width = fieldWidth(w, simple);
+    const int x = xOf(m.field.caret());
+    int left = m.fieldLeft;
+    if (x < left) left = std::max(0, x - width / 4);
+    else if (x >= left + width) left = x - width + width / 4;
+    int at = 0;
+    while (at < text.GetLength() && xOf(at) < left) at = zynNextChar(text, at);
+    m.fieldLeft = xOf(at);
+}
 }  // namespace
+
+int zynComboFieldScrolled(CWnd* combo) {
+    auto* box = dynamic_cast<CComboBox*>(combo);
+    if (!box || !ZynWindows::find(combo->m_hWnd)) return 0;
+    return box->zynModel<ComboModel>().fieldLeft;
+}
 
 int zynComboClosedHeight(CWnd* combo) {
     ZynWindow* w = combo ? ZynWindows::find(combo->m_hWnd) : nullptr;
@@ -144,6 +178,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m.current = m.valid(i) ? i : -1;
         // The field shows the selected item's text.
         windowText(this) = m.current >= 0 ? m.items[static_cast<size_t>(m.current)].text : CString();
+        m.fieldLeft = 0;
         m.field.textReplaced(windowText(this));
         m.field.selectAll(windowText(this));
         Invalidate();
@@ -175,7 +210,10 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // What the edit field did: the parent hears of a change of its text.
     auto told = [&](const ZynFieldChange& c) {
         if (c.refused) MessageBeep(0);
-        if (c.textChanged || c.selectionMoved) Invalidate();
+        if (c.textChanged || c.selectionMoved) {
+            followFieldCaret(this, m, simple);
+            Invalidate();
+        }
         if (!c.textChanged) return;
         HWND self = m_hWnd;
         zynNotify(CBN_EDITUPDATE);
@@ -276,6 +314,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         CString t = text(lParam);
         if (m.limit > 0) t = t.Left(zynWholeCharsWithin(t, m.limit));
         windowText(this) = t;
+        m.fieldLeft = 0;
         m.field.textReplaced(t);
         m.field.selectAll(t);
         Invalidate();
@@ -453,8 +492,9 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             SendMessage(CB_SHOWDROPDOWN, TRUE);
             return 0;
         }
-        const int at = charAt(this, windowText(this), p.x);
+        const int at = charAt(this, windowText(this), p.x + m.fieldLeft);
         m.field.select(windowText(this), at, at);
+        followFieldCaret(this, m, simple);
         Invalidate();
         return 0;
     }
@@ -512,6 +552,7 @@ bool CComboBox::zynApplyStep(const ZynStep& s) {
         ComboModel& m = zynModel<ComboModel>();
         m.field.textReplaced(s.text);
         m.field.select(s.text, s.text.GetLength(), s.text.GetLength());
+        followFieldCaret(this, m, (GetStyle() & 0x3) == CBS_SIMPLE);
         zynNotify(CBN_EDITUPDATE);
         zynNotify(CBN_EDITCHANGE);
         return true;

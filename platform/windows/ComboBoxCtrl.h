@@ -123,6 +123,9 @@ ZynScrollBarParts zynComboListBar(CWnd* combo);
 // The item the list highlights: while it is open, the one it marks (the row the mouse moved
 // over, or where the keys moved the choice); closed, the choice. -1 for none.
 int zynComboMarkedItem(CWnd* combo);
+// How far the edit field's text is scrolled sideways to keep its caret in view (pixels); 0
+// for no window.
+int zynComboFieldScrolled(CWnd* combo);
 
 // Extended combo box items: text, image, selected image, overlay and indent.
 constexpr UINT CBEIF_TEXT = 0x1;

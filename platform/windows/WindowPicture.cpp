@@ -480,9 +480,13 @@ void drawComboBox(CDC& dc, ZynWindow* w, CWnd* wnd, const CRect& r) {
     if (!ownerDrawn) {
         if ((w->style & 0x3) == CBS_DROPDOWNLIST && hasFocus(w) && w->enabled()) selectionColours(dc, t, true, true);
         else dc.SetTextColor(w->enabled() ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
+        // The field's text from where it is scrolled to, within the field.
         CRect inner = t;
-        inner.left += 1;
-        dc.DrawText(text, &inner, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+        inner.left += 1 - zynComboFieldScrolled(wnd);
+        const int saved = dc.SaveDC();
+        dc.IntersectClipRect(&t);
+        dc.DrawText(text, &inner, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);
+        dc.RestoreDC(saved);
     }
     // A simple combo box's list is part of its window; a dropped list is a pop-up over the
     // whole picture (zynRenderWindowPicture).

@@ -107,6 +107,10 @@ protected:
         CClientDC dc(combo);
         zynSelectWindowFont(dc, combo);
         comboPairWidth = static_cast<int>(dc.GetTextExtent(kTyped.Left(2)).cx);
+        auto* edit = static_cast<CEdit*>(probe.GetDlgItem(kEdit));
+        edit->SetWindowText(kTyped);
+        editLeft = edit->PosFromChar(0).x;
+        editPairWidth = edit->PosFromChar(2).x - editLeft;
         probe.DestroyWindow();
     }
     void TearDown() override { ZynProcessState::resetAll(); }
@@ -130,6 +134,8 @@ protected:
 
     CPoint comboField;
     int comboPairWidth = 0;
+    int editLeft = 0;
+    int editPairWidth = 0;
 };
 
 const char* fieldName(UINT id) { return id == kEdit ? "edit" : "combo field"; }
@@ -174,11 +180,11 @@ TEST_F(FieldKeys, APairIsOneCharacterToTypingAndEveryKey) {
 }
 
 TEST_F(FieldKeys, APressInsideAPairsGlyphPlacesTheCaretAtItsNearerSide) {
-    // The edit measures 6 pixels a unit from x = 1, so 𠮷 spans 1 to 13; the combo field
-    // draws its text from x = 4 in its font.
+    // Each field measures its text in its font as it draws it: the edit from where
+    // EM_POSFROMCHAR places the first character, the combo field from x = 4.
     for (UINT id : {kEdit, kCombo}) {
-        const int left = id == kEdit ? 1 : 4;
-        const int width = id == kEdit ? 2 * ZYN_EDIT_CHAR_WIDTH : comboPairWidth;
+        const int left = id == kEdit ? editLeft : 4;
+        const int width = id == kEdit ? editPairWidth : comboPairWidth;
         ASSERT_GE(width, 3);
         const int y = fieldPoint(id).y;
         struct {
