@@ -406,6 +406,11 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         }
         if (isStep) line.steps.push_back(step);
     }
+    // Given after a save it is that save's alone: the reading keeps ill-formed bytes for the
+    // saves that write them back. A refusal of the page's bytes says where it goes.
+    if (anySave && !line.settings.replaceInvalid)
+        for (const Step& step : line.steps)
+            if (step.isSave() && step.save.replaceInvalid) line.settings.replaceInvalidLater = true;
     if (line.version && args.size() > 1) {
         error = "--version takes nothing else";
         return false;
