@@ -21,7 +21,8 @@ TEST_F(CliTest, ALaterMetaOfACharsetZyneditDoesNotReadIsKeptBySaves) {
         const char* text;
     } cases[] = {
         {"KOI8-R", "KOI8-R", "Москва является столицей России."},
-        {"windows-1251", "windows-1251", "Доставка по всей России"},
+        {"Big5", "Big5", "中文網頁新聞中心"},
+        {"TIS-620", "TIS-620", "คำถามที่พบบ่อย"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
