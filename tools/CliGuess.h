@@ -38,8 +38,9 @@ private:
     static std::u16string readingIn(int charset, const std::string& bytes);
 
     int charset_ = 0;
-    // The other charsets the page's text may be in, as iconv and --input-charset name them;
-    // `read`: zynedit reads it (--input-charset names it), else iconv converts it.
+    // The other charsets the page's text may be in, likeliest first, as iconv and
+    // --input-charset name them: one zynedit reads is named with --input-charset, another
+    // with the iconv that converts the page.
     struct Reading {
         std::string name;
         int code = 0;  // its CodeConv code, when zynedit reads it
