@@ -144,7 +144,8 @@ bool editsInPlace(const CommandRow& command) {
 
 class Runner {
 public:
-    Runner(const CommandLine& line, CliOutput& out, bool exiting) : line_(line), out_(out), exiting_(exiting) {}
+    Runner(const CommandLine& line, CliOutput& out, bool exiting)
+        : line_(line), settings_(line.settings), out_(out), exiting_(exiting) {}
     ~Runner() {
         if (exiting_) static_cast<void>(host_.release());
     }
@@ -198,10 +199,6 @@ private:
     std::vector<std::string> replacedPlaces(int charset, std::size_t& count) const;
     // The charset name the page's file declares, as written; empty when none.
     std::string declaredInPage() const;
-    // What a refusal of ill-formed bytes says of --replace-invalid: where it goes, when it
-    // was given to a later save only.
-    std::string replaceHint() const;
-    std::string replaceLater() const;
     // Refuses a save that would act on a guessed charset (guess_): declare it, or convert
     // the text read in it.
     void refuseGuessedSave(const Step& step) const;
@@ -234,6 +231,13 @@ private:
     DomUtil& toolbox() const { return *host_->getDomUtil(); }
 
     const CommandLine& line_;
+    // The line's settings, as the page is read: --replace-invalid given after a save only
+    // becomes the reading's when the page cannot be read keeping its ill-formed bytes.
+    CliSettings settings_;
+    // The opening refused the page for its ill-formed bytes, which reading them as U+FFFD
+    // would not have.
+    bool refusedIllFormed_ = false;
+    bool openLinePrinted_ = false;
     HeldOutput out_;
     const bool exiting_;
     std::unique_ptr<CodeConv> readConverter_;  // how the page was read (and readText_ when read again)
@@ -329,15 +333,16 @@ void Runner::readPage() {
 }
 
 void Runner::openPage() {
-    environment_ = std::make_unique<CliEnvironment>(line_.settings, out_);
+    environment_ = std::make_unique<CliEnvironment>(settings_, out_);
     if (!environment_->resourceProblem().empty())
         throw Failure{"cannot load the resource file " + environment_->resourceProblem()};
     for (int answer : line_.answers) environment_->ui().queueAnswer(answer);
     host_ = std::make_unique<CliHost>(zynFromNativePath(line_.page), zynFromNativePath(line_.site));
-    host_->setReadsIllFormedPages(line_.settings.replaceInvalid);
+    host_->setReadsIllFormedPages(settings_.replaceInvalid);
 
     // Messages the load shows come under this line.
-    out_ << "open: " << line_.page << "\n";
+    if (!openLinePrinted_) out_ << "open: " << line_.page << "\n";
+    openLinePrinted_ = true;
     const std::string name = "cannot open '" + line_.page + "': ";
     const int messagesBefore = environment_->ui().messageCount();
     const bool loaded = host_->load() && document();
@@ -348,8 +353,10 @@ void Runner::openPage() {
         const std::u16string unread = declarations.unreadFollowed();
         if (!unread.empty()) throw Failure{name + zynUnreadDeclarationReason(toUtf8(unread))};
         // A page is text in some charset; bytes that are none are refused by the load.
-        if (readConverter_ && readConverter_->GetCharset() == CodeConv::CHARSET_NONE)
-            throw Failure{name + undecodableReason(line_.page, line_.settings.replaceInvalid) + replaceLater()};
+        if (readConverter_ && readConverter_->GetCharset() == CodeConv::CHARSET_NONE) {
+            refusedIllFormed_ = !settings_.replaceInvalid;
+            throw Failure{name + undecodableReason(line_.page, settings_.replaceInvalid)};
+        }
         std::string why = "the library loaded nothing";
         if (environment_->ui().messageCount() > messagesBefore) why = environment_->ui().lastMessage();
         throw Failure{name + why};
@@ -556,20 +563,21 @@ void Runner::finishOpening(bool asRead) {
     // reported; a page with more is in another charset, or the reading kept none. Asked to,
     // the reading made each of any number of them U+FFFD.
     const int invalid = readConverter_ ? readConverter_->GetInvalidCount() : 0;
-    const bool replacedOnReading = invalid > 0 && line_.settings.replaceInvalid;
+    const bool replacedOnReading = invalid > 0 && settings_.replaceInvalid;
     std::size_t kept = 0;
     std::vector<std::string> keptPlaces;
     if (replacedOnReading) keptPlaces = replacedPlaces(charset, kept);
     else if (invalid > 0) keptPlaces = illFormedPlaces(readText_, kIllFormedListed, kept);
     if (invalid > 0 && !replacedOnReading && (kept == 0 || !CodeConv::FewIllFormed(invalid, readLength_))) {
         const std::string what = zynSequencesAre(std::size_t(invalid)) + " not valid " + zynCharsetLabel(charset);
+        refusedIllFormed_ = true;
         if (line_.settings.inputCharset)
-            throw Failure{name + what + ": the page is not in " + zynCharsetLabel(charset) + " (" + replaceHint() + ")"};
+            throw Failure{name + what + ": the page is not in " + zynCharsetLabel(charset) + " (" + kZynReplaceHint + ")"};
         const std::string declared = declaredInPage();
         std::string says;
         if (!declared.empty())
             says = charsetFromName(declared) == charset ? ", the charset it declares" : "; it declares " + declared;
-        throw Failure{name + what + says + " (--input-charset can name another; " + replaceHint() + ")"};
+        throw Failure{name + what + says + " (--input-charset can name another; " + kZynReplaceHint + ")"};
     }
 
     out_ << "  charset: " << zynCharsetLabel(charset) << howRead(charset)
@@ -630,17 +638,6 @@ std::vector<std::string> Runner::replacedPlaces(int charset, std::size_t& count)
     int invalid = 0;
     if (!ZynCharsetCodec::decode(charset, bytes, size, text, &invalid, true, true)) return {};
     return illFormedPlaces(text, kIllFormedListed, count);
-}
-
-std::string Runner::replaceHint() const {
-    if (!line_.settings.replaceInvalidLater) return kZynReplaceHint;
-    return "--replace-invalid was given after a save, whose own it is; given before any save, it reads each "
-           "ill-formed sequence as U+FFFD";
-}
-
-std::string Runner::replaceLater() const {
-    if (!line_.settings.replaceInvalidLater) return std::string();
-    return " (--replace-invalid was given after a save, whose own it is; the reading takes it before any save)";
 }
 
 std::string Runner::declaredInPage() const {
@@ -1031,7 +1028,22 @@ int Runner::run() {
     if (line_.siteCommand()) return runSite();
     bool saved = false;
     readPage();
-    openPage();
+    try {
+        openPage();
+    } catch (const Failure&) {
+        // Given after a save only, --replace-invalid is that save's, and the reading keeps the
+        // page's ill-formed bytes for the saves that write them back. A page with more of them
+        // than a few is not read keeping them, and no save could write them back: it is read
+        // with each as U+FFFD, as with the option before the saves.
+        if (!refusedIllFormed_ || !settings_.replaceInvalidLater) throw;
+        refusedIllFormed_ = false;
+        settings_.replaceInvalid = true;
+        readConverter_.reset();
+        readText_ = std::u16string_view();
+        host_.reset();
+        environment_.reset();
+        openPage();
+    }
     try {
         for (const Step& step : line_.steps) {
             if (checkFile_ && !step.isSave() && !leavesCheckToSave(step)) settleReadBack();

@@ -12,8 +12,7 @@ inline constexpr const char* kZynCharsetsRead =
 
 // What the option that reads each ill-formed sequence as U+FFFD does, for the lines that
 // suggest it.
-inline constexpr const char* kZynReplaceHint =
-    "--replace-invalid, given before any save, reads each ill-formed sequence as U+FFFD";
+inline constexpr const char* kZynReplaceHint = "--replace-invalid reads each ill-formed sequence as U+FFFD";
 
 // The count with " byte sequence is" or " byte sequences are" after it.
 std::string zynSequencesAre(std::size_t count);

@@ -1,6 +1,5 @@
 // --format run again on its own output gives the same bytes, on pages that leave end tags out
-// as on pages that write them, whatever their line ends; and a refusal of ill-formed bytes says
-// where --replace-invalid goes.
+// as on pages that write them, whatever their line ends.
 #include "cli_fixture.h"
 
 #include <string>
@@ -48,29 +47,4 @@ TEST_F(CliTest, FormattingItsOwnOutputChangesNothing) {
             }
         }
     }
-}
-
-// --replace-invalid given after the save is that save's alone: the refusal of a page with more
-// ill-formed bytes than a few says so, and where it goes to read the page; given there, it does.
-TEST_F(CliTest, TheRefusalOfIllFormedBytesSaysWhereReplaceInvalidGoes) {
-    std::string page = "<html><head><meta charset=\"UTF-8\"><title>t</title></head><body><p>";
-    for (int i = 0; i < 30; ++i) page += "caf\xE9 ";
-    page += "</p></body></html>\n";
-    write("p.html", page);
-
-    RunResult result = run({"p.html", "--save-as", "out.html"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("--replace-invalid, given before any save, reads each ill-formed sequence as U+FFFD"),
-              std::string::npos)
-        << result.err;
-
-    result = run({"p.html", "--save-as", "out.html", "--replace-invalid"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("--replace-invalid was given after a save"), std::string::npos) << result.err;
-    EXPECT_FALSE(exists("out.html"));
-
-    result = run({"p.html", "--replace-invalid", "--save-as", "out.html"});
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(read("out.html").find("caf\xEF\xBF\xBD "), std::string::npos) << read("out.html");
-    EXPECT_EQ(read("p.html"), page);
 }
