@@ -9,6 +9,8 @@
 #include "platform/dom/NodeList.h"
 #include "platform/dom/ProcessingInstruction.h"
 
+#include <algorithm>
+
 namespace zyndoc {
 
 namespace {
@@ -43,6 +45,20 @@ bool charsetMetaComesFirst(Document* document) {
     return false;
 }
 
+bool isContentTypeMeta(const Element* meta) {
+    std::u16string equiv = trim(meta->getAttribute(u"http-equiv"));
+    for (char16_t& c : equiv) c = lower(c);
+    return equiv == u"content-type";
+}
+
+// The charset a META names (its CHARSET, a Content-Type META's charset), as written; empty
+// for none.
+std::u16string metaLabel(const Element* meta) {
+    if (meta->hasAttribute(u"charset")) return trim(meta->getAttribute(u"charset"));
+    if (isContentTypeMeta(meta)) return trim(declaredValue(meta->getAttribute(u"content"), u"charset"));
+    return std::u16string();
+}
+
 // The charset each META of the page names (a META CHARSET, a Content-Type META's charset), as
 // written, in page order; labels browsers do not know are passed over, as they pass them.
 std::vector<std::u16string> metaCharsets(Document* document) {
@@ -51,17 +67,38 @@ std::vector<std::u16string> metaCharsets(Document* document) {
     for (int i = 0; i < metas.getLength(); ++i) {
         auto* meta = static_cast<Element*>(metas.item(i));
         if (!meta) continue;
-        std::u16string name;
-        if (meta->hasAttribute(u"charset")) {
-            name = trim(meta->getAttribute(u"charset"));
-        } else {
-            std::u16string equiv = trim(meta->getAttribute(u"http-equiv"));
-            for (char16_t& c : equiv) c = lower(c);
-            if (equiv == u"content-type") name = trim(declaredValue(meta->getAttribute(u"content"), u"charset"));
-        }
+        std::u16string name = metaLabel(meta);
         if (ZynDeclaredCharset::knownLabel(name)) found.push_back(std::move(name));
     }
     return found;
+}
+
+// The METAs after the first one naming a charset that name a charset the converter does not
+// read: browsers follow the first, and a later one is the page's own word on its bytes, which
+// a save in the charset it was read in keeps as written.
+std::vector<const Element*> laterUnreadMetas(Document* document) {
+    std::vector<const Element*> found;
+    bool first = true;
+    NodeList metas = document->getFamilyElementsByID(EID_META);
+    for (int i = 0; i < metas.getLength(); ++i) {
+        auto* meta = static_cast<Element*>(metas.item(i));
+        if (!meta) continue;
+        const std::u16string name = metaLabel(meta);
+        if (!ZynDeclaredCharset::knownLabel(name)) continue;
+        if (!first && !CodeConv::IsCharsetCode(CodeConv::CharsetName(name.c_str()))) found.push_back(meta);
+        first = false;
+    }
+    return found;
+}
+
+// The first Content-Type META of the page, the one the toolbox reads and writes.
+const Element* firstContentTypeMeta(Document* document) {
+    NodeList metas = document->getFamilyElementsByID(EID_META);
+    for (int i = 0; i < metas.getLength(); ++i) {
+        auto* meta = static_cast<Element*>(metas.item(i));
+        if (meta && isContentTypeMeta(meta)) return meta;
+    }
+    return nullptr;
 }
 
 Element* firstCharsetMetaUnder(const Node* root) {
@@ -129,13 +166,19 @@ ZynDeclaredCharset pageDeclarations(Document* document, DomUtil& toolbox, int bo
 }
 
 bool declareMetaCharset(Document* document, DomUtil& toolbox, const std::u16string& name, int charset,
-                        bool add, std::vector<MetaRewrite>* rewrites) {
+                        bool add, std::vector<MetaRewrite>* rewrites, bool keepLaterUnread) {
     if (!document || name.empty()) return false;
     bool declared = false;
+    std::vector<const Element*> kept;
+    if (keepLaterUnread) kept = laterUnreadMetas(document);
+    const auto keeps = [&](const Element* meta) { return std::find(kept.begin(), kept.end(), meta) != kept.end(); };
 
     // The Content-Type META: its charset is rewritten and its media type kept.
     const std::u16string content = toolbox.getMeta(u"HTTP-EQUIV", u"Content-Type", nullptr);
-    if (!content.empty()) {
+    if (!content.empty() && !kept.empty() && keeps(firstContentTypeMeta(document))) {
+        // Kept as written, after the META that declares the page's charset.
+        declared = true;
+    } else if (!content.empty()) {
         std::size_t at = 0, length = 0;
         const bool hasCharset = ZynDeclaredCharset::findValue(content, u"charset", at, length);
         // One that names no charset, or a label browsers do not know, declares nothing: it
@@ -161,7 +204,7 @@ bool declareMetaCharset(Document* document, DomUtil& toolbox, const std::u16stri
     NodeList metas = document->getFamilyElementsByID(EID_META);
     for (int i = 0; i < metas.getLength(); ++i) {
         auto* meta = static_cast<Element*>(metas.item(i));
-        if (!meta || !meta->hasAttribute(u"charset")) continue;
+        if (!meta || !meta->hasAttribute(u"charset") || keeps(meta)) continue;
         const std::u16string before = meta->getAttribute(u"charset");
         if (!add && !ZynDeclaredCharset::knownLabel(before)) continue;
         html5 = true;

@@ -51,8 +51,11 @@ struct MetaRewrite {
 // the Content-Type META's charset is rewritten (its media type kept) and the CHARSET of an
 // HTML5 META replaced; a META that names the charset already is left as written. A page with
 // neither gets a Content-Type META when `add` is set. `rewrites`, when given, receives what
-// changed. False when nothing names the charset afterwards.
+// changed. False when nothing names the charset afterwards. With `keepLaterUnread` a META
+// that follows the page's first charset META and names a charset the converter does not read
+// is kept as written (a save in the charset the page was read in): browsers follow the first,
+// and the later one may be the page's only right word on its bytes.
 bool declareMetaCharset(Document* document, DomUtil& toolbox, const std::u16string& name, int charset,
-                        bool add, std::vector<MetaRewrite>* rewrites = nullptr);
+                        bool add, std::vector<MetaRewrite>* rewrites = nullptr, bool keepLaterUnread = false);
 
 }  // namespace zyndoc

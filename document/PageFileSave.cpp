@@ -152,18 +152,18 @@ bool zynSavePageFile(CZynPageHost& host, const ZynPageFileSave& request, bool re
         if (charset == CodeConv::CHARSET_ASCII) {
             // Read as ASCII because it declares a charset zynedit does not write.
             const std::string declared = zynUtf16ToUtf8(host.docUtil().getLoadDeclarations().name());
-            result.error = "cannot write '" + target + "': it declares " + declared +
-                           ", a charset zynedit does not write, and " + std::to_string(saved.unmappable.size()) +
-                           (saved.unmappable.size() == 1 ? " character is" : " characters are") +
-                           " not ASCII (first: " + describePlace(saved.text, saved.unmappable.front()) +
-                           "); --charset UTF-8 writes the page in UTF-8, declaring it";
-            return false;
+            result.problem = "cannot write '" + target + "': it declares " + declared +
+                             ", a charset zynedit does not write, and " + std::to_string(saved.unmappable.size()) +
+                             (saved.unmappable.size() == 1 ? " character is" : " characters are") +
+                             " not ASCII (first: " + describePlace(saved.text, saved.unmappable.front()) + ")";
+        } else {
+            result.problem = "cannot write '" + target + "' in " + zynCharsetLabel(charset) + ": " +
+                             std::to_string(saved.unmappable.size()) +
+                             (saved.unmappable.size() == 1 ? " character has" : " characters have") + " no " +
+                             zynCharsetLabel(charset) + " form (first: " +
+                             describePlace(saved.text, saved.unmappable.front()) + ")";
         }
-        result.error = "cannot write '" + target + "' in " + zynCharsetLabel(charset) + ": " +
-                       std::to_string(saved.unmappable.size()) +
-                       (saved.unmappable.size() == 1 ? " character has" : " characters have") + " no " +
-                       zynCharsetLabel(charset) + " form (first: " + describePlace(saved.text, saved.unmappable.front()) +
-                       "); --charset UTF-8 writes the page in UTF-8, declaring it";
+        result.error = result.problem + "; --charset UTF-8 writes the page in UTF-8, declaring it";
         return false;
     case zyndoc::PageSaveResult::CANNOT_ENCODE:
         result.error = "cannot write '" + target + "' in " + zynCharsetLabel(charset) + ": the converter cannot write this charset";

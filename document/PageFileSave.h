@@ -55,6 +55,9 @@ struct ZynPageFileSaved {
     bool bom = false;                // written with a UTF-8 byte-order mark
     std::vector<std::string> notes;  // what was rewritten in the HEAD
     std::string error;               // one line, when the save failed
+    // For text the charset cannot hold (UNMAPPABLE): the error without the setting that
+    // writes the page all the same (--charset UTF-8), for a caller that has another to name.
+    std::string problem;
     zyndoc::PageSaveResult::Failure failure = zyndoc::PageSaveResult::SAVED;
 };
 

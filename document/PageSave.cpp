@@ -149,7 +149,7 @@ std::u16string declaredCharsetName(int charset) {
 }
 
 bool declareCharset(Document* document, DomUtil& toolbox, int charset, bool addMeta,
-                    std::vector<DeclarationRewrite>& rewrites) {
+                    std::vector<DeclarationRewrite>& rewrites, bool keepLaterUnread) {
     if (!document) return false;
     // Whatever the page declares is true of bytes that are all ASCII: its declarations stay
     // as written.
@@ -159,7 +159,7 @@ bool declareCharset(Document* document, DomUtil& toolbox, int charset, bool addM
 
     // Every charset META in its own form (Content-Type, HTML5 charset).
     std::vector<MetaRewrite> metas;
-    declareMetaCharset(document, toolbox, name, charset, addMeta, &metas);
+    declareMetaCharset(document, toolbox, name, charset, addMeta, &metas, keepLaterUnread);
     for (const MetaRewrite& r : metas)
         rewrites.push_back({r.contentType ? DeclarationRewrite::CONTENT_TYPE_META : DeclarationRewrite::CHARSET_META,
                             r.added, false, r.before, r.after});
@@ -217,7 +217,7 @@ bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
     // XHTML whose opening gave it one) it declares nothing.
     const ZynDeclaredCharset before = pageDeclarations(document, *request.toolbox);
     const bool undeclared = unchosen ? !before.namesCharset() : !before.any();
-    declareCharset(document, *request.toolbox, charset, request.addMeta, result.declarations);
+    declareCharset(document, *request.toolbox, charset, request.addMeta, result.declarations, ownCharset);
     // UTF-16 without a mark is read right only through an XML declaration (an XML reader's):
     // no browser finds a META among bytes that are not ASCII-compatible. A page declaring its
     // charset only by METAs, or left declaring nothing (a DOCTYPE change took its XML

@@ -46,9 +46,11 @@ std::u16string declaredCharsetName(int charset);
 // Makes the page declare `charset` (a CodeConv code): every charset META in its own form and
 // the XML declaration's encoding. A page with no Content-Type META or META CHARSET gets a
 // Content-Type META when `addMeta` is set. `rewrites` receives what changed. False without a
-// page or for a code without a name.
+// page or for a code without a name. `keepLaterUnread`: the page is written in the charset
+// it was read in, and keeps a later META naming a charset zynedit does not read
+// (declareMetaCharset).
 bool declareCharset(Document* document, DomUtil& toolbox, int charset, bool addMeta,
-                    std::vector<DeclarationRewrite>& rewrites);
+                    std::vector<DeclarationRewrite>& rewrites, bool keepLaterUnread = false);
 
 struct PageSaveRequest {
     Document* document = nullptr;

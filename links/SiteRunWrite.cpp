@@ -12,6 +12,7 @@
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/DeclaredCharset.h"
+#include "platform/common/ReportText.h"
 #include "platform/common/UnreadablePage.h"
 #include "platform/common/Url.h"
 #include "platform/css/CCSSStyleSheet.h"
@@ -277,6 +278,17 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
             const UndeclaredCharset given(host_.undeclaredCharset);
             loaded = load();
             read = page->takeReadText();
+            // Read so only where the page opened alone with that charset is: bytes it does
+            // not read but for a few stray ones are text in another charset, which a page
+            // written in the one named would declare falsely.
+            const int invalid = read ? read->GetInvalidCount() : 0;
+            if (loaded && invalid > 0 && !CodeConv::FewIllFormed(invalid, static_cast<unsigned long>(bytes.getSize()))) {
+                const std::string charset = zynCharsetLabel(host_.undeclaredCharset);
+                report_.unreadable.push_back(shown(file.path) + ": " + zynSequencesAre(std::size_t(invalid)) +
+                                             " not valid " + charset + ": the page is not in " + charset);
+                if (pageMoves) placeBytes(run, file);
+                return;
+            }
         }
     }
     CZynPageHost& host = *page;
@@ -345,7 +357,12 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
     if (!zynSavePageFile(host, request, marked, result)) {
         // The save names the file and its folder by their whole paths; the run's lines name
         // them from the site (or the copy).
+        // A run takes no --charset: text the page's charset cannot hold is converted by a
+        // run over the page alone first.
         std::string why = result.error;
+        if (result.failure == zyndoc::PageSaveResult::UNMAPPABLE)
+            why = result.problem + "; the run writes each page in its own charset: zynedit PAGE --save --charset UTF-8 "
+                                   "writes it in UTF-8 first";
         for (const std::string& path : {file.place, parentOf(file.place)}) {
             const std::string whole = "'" + path + "'", named = "'" + shown(path) + "'";
             for (std::size_t at = 0; (at = why.find(whole, at)) != std::string::npos; at += named.size())

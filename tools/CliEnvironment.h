@@ -14,6 +14,9 @@ namespace zynedit {
 struct CliSettings {
     int inputCharset = 0;      // 0: detect the page's charset
     bool replaceInvalid = false;  // ill-formed sequences of the page are read as U+FFFD, any number
+    // --replace-invalid was given after a save only, where it is that save's: the reading
+    // keeps the ill-formed bytes, unless the page has too many of them to be read so.
+    bool replaceInvalidLater = false;
     bool charsetMeta = false;  // a page without a Content-Type META gets one when saved
 };
 

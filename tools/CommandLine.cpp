@@ -51,7 +51,8 @@ const char* const kHelpAfterCommands =
     "                             These five belong to the save before them; given before\n"
     "                             any save they apply to every save, and --replace-invalid\n"
     "                             to the reading too: PAGE opens with each ill-formed\n"
-    "                             sequence read as U+FFFD, however many there are\n"
+    "                             sequence read as U+FFFD, however many there are (given\n"
+    "                             after a save, so does a page with too many to keep)\n"
     "\n"
     "The site (whole runs: everything is written together at the end, or nothing changes):\n"
     "  --move PATH --to PATH      move the site's folder (its pages and files) or one file to\n"
@@ -406,6 +407,11 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         }
         if (isStep) line.steps.push_back(step);
     }
+    // Given after a save it is that save's: the reading keeps ill-formed bytes for the saves
+    // that write them back, unless the page has too many of them to be read so.
+    if (anySave && !line.settings.replaceInvalid)
+        for (const Step& step : line.steps)
+            if (step.isSave() && step.save.replaceInvalid) line.settings.replaceInvalidLater = true;
     if (line.version && args.size() > 1) {
         error = "--version takes nothing else";
         return false;

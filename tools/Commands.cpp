@@ -1,6 +1,7 @@
 // zynedit's run: the page is opened, the commands run in order, each prints what it did.
 #include "tools/Commands.h"
 
+#include "document/CharsetDeclaration.h"
 #include "editing/DomUtil.h"
 #include "links/PageLinks.h"
 #include "links/SiteRun.h"
@@ -25,6 +26,7 @@
 #include "platform/windows/LargeText.h"
 #include "tools/CliChangedBlock.h"
 #include "tools/CliEnvironment.h"
+#include "tools/CliGuess.h"
 #include "tools/CliHeldEdits.h"
 #include "tools/CliHost.h"
 #include "tools/CliReadBack.h"
@@ -142,7 +144,8 @@ bool editsInPlace(const CommandRow& command) {
 
 class Runner {
 public:
-    Runner(const CommandLine& line, CliOutput& out, bool exiting) : line_(line), out_(out), exiting_(exiting) {}
+    Runner(const CommandLine& line, CliOutput& out, bool exiting)
+        : line_(line), settings_(line.settings), out_(out), exiting_(exiting) {}
     ~Runner() {
         if (exiting_) static_cast<void>(host_.release());
     }
@@ -196,6 +199,11 @@ private:
     std::vector<std::string> replacedPlaces(int charset, std::size_t& count) const;
     // The charset name the page's file declares, as written; empty when none.
     std::string declaredInPage() const;
+    // Refuses a save that would act on a guessed charset (guess_): declare it, or convert
+    // the text read in it.
+    void refuseGuessedSave(const Step& step) const;
+    // The failure of a save, as the run reports it.
+    Failure saveFailure(const Step& step, const SaveResult& result) const;
     void runStep(const Step& step);
     // Runs an edit of the page and prints what it changed under `header`.
     template <typename Edit>
@@ -223,6 +231,13 @@ private:
     DomUtil& toolbox() const { return *host_->getDomUtil(); }
 
     const CommandLine& line_;
+    // The line's settings, as the page is read: --replace-invalid given after a save only
+    // becomes the reading's when the page cannot be read keeping its ill-formed bytes.
+    CliSettings settings_;
+    // The opening refused the page for its ill-formed bytes, which reading them as U+FFFD
+    // would not have.
+    bool refusedIllFormed_ = false;
+    bool openLinePrinted_ = false;
     HeldOutput out_;
     const bool exiting_;
     std::unique_ptr<CodeConv> readConverter_;  // how the page was read (and readText_ when read again)
@@ -257,6 +272,8 @@ private:
     }
     std::unique_ptr<CliEnvironment> environment_;
     std::unique_ptr<CliHost> host_;
+    // The page's charset when it is only a guess from a few characters.
+    CharsetGuess guess_;
 };
 
 std::u16string Runner::source() const {
@@ -316,15 +333,16 @@ void Runner::readPage() {
 }
 
 void Runner::openPage() {
-    environment_ = std::make_unique<CliEnvironment>(line_.settings, out_);
+    environment_ = std::make_unique<CliEnvironment>(settings_, out_);
     if (!environment_->resourceProblem().empty())
         throw Failure{"cannot load the resource file " + environment_->resourceProblem()};
     for (int answer : line_.answers) environment_->ui().queueAnswer(answer);
     host_ = std::make_unique<CliHost>(zynFromNativePath(line_.page), zynFromNativePath(line_.site));
-    host_->setReadsIllFormedPages(line_.settings.replaceInvalid);
+    host_->setReadsIllFormedPages(settings_.replaceInvalid);
 
     // Messages the load shows come under this line.
-    out_ << "open: " << line_.page << "\n";
+    if (!openLinePrinted_) out_ << "open: " << line_.page << "\n";
+    openLinePrinted_ = true;
     const std::string name = "cannot open '" + line_.page + "': ";
     const int messagesBefore = environment_->ui().messageCount();
     const bool loaded = host_->load() && document();
@@ -335,13 +353,20 @@ void Runner::openPage() {
         const std::u16string unread = declarations.unreadFollowed();
         if (!unread.empty()) throw Failure{name + zynUnreadDeclarationReason(toUtf8(unread))};
         // A page is text in some charset; bytes that are none are refused by the load.
-        if (readConverter_ && readConverter_->GetCharset() == CodeConv::CHARSET_NONE)
-            throw Failure{name + undecodableReason(line_.page, line_.settings.replaceInvalid)};
+        if (readConverter_ && readConverter_->GetCharset() == CodeConv::CHARSET_NONE) {
+            refusedIllFormed_ = !settings_.replaceInvalid;
+            throw Failure{name + undecodableReason(line_.page, settings_.replaceInvalid)};
+        }
         std::string why = "the library loaded nothing";
         if (environment_->ui().messageCount() > messagesBefore) why = environment_->ui().lastMessage();
         throw Failure{name + why};
     }
 
+    if (host_->docUtil().getLoadCharsetGuessedFromText() && !line_.settings.inputCharset) {
+        MappedFile file;
+        if (file.open(zynFromNativePath(line_.page).GetString()) == 0)
+            guess_ = CharsetGuess(host_->foundCharset(), true, file.getData(), file.getSize());
+    }
     // The bytes must read cleanly in the charset the load settled on: characters that came
     // out as U+FFFD would be written back as that character, the page's bytes lost. The
     // load's text went into the tree as it was made; the page is read as text once more
@@ -478,6 +503,18 @@ void Runner::endHeldEdit() {
     document()->closeUndoStep();
 }
 
+// A later META naming a charset zynedit does not read, which the reading did not follow (browsers
+// follow the first) and saves keep as written: "; a later META declares Big5, ...".
+std::string laterUnread(const ZynDeclaredCharset& declared) {
+    for (std::size_t i = 1; i < declared.metas.size(); ++i) {
+        const std::u16string& name = declared.metas[i];
+        if (CodeConv::IsCharsetCode(CodeConv::CharsetName(name.c_str()))) continue;
+        return "; a later META declares " + toUtf8(name) +
+               ", which zynedit does not read and browsers do not follow after the first; it is kept as written";
+    }
+    return std::string();
+}
+
 std::string Runner::howRead(int charset) const {
     if (charset == CodeConv::CHARSET_EMPTY) return std::string();
     if (line_.settings.inputCharset) return " (as given)";
@@ -492,7 +529,7 @@ std::string Runner::howRead(int charset) const {
         return " (it declares " + toUtf8(declared.name()) +
                ", read as UTF-8 as browsers read it in bytes that are not UTF-16)";
     if (declared.charset() == charset) {
-        if (declared.source() != ZynDeclaredCharset::BYTE_ORDER_MARK) return " (declared)";
+        if (declared.source() != ZynDeclaredCharset::BYTE_ORDER_MARK) return " (declared" + laterUnread(declared) + ")";
         // A mark that the page's own declaration names as well ("UTF-16" names either order).
         ZynDeclaredCharset written = declared;
         written.bom = 0;
@@ -504,8 +541,7 @@ std::string Runner::howRead(int charset) const {
     if (std::find(codes.begin(), codes.end(), charset) != codes.end())
         return " (declared; it also declares " + toUtf8(declared.name()) + ", which does not read it)";
     if (declared.any()) return " (detected; it declares " + toUtf8(declared.name()) + ")";
-    if (host_->docUtil().getLoadCharsetGuessedFromText())
-        return " (a guess from a few characters, left undeclared; --input-charset names another)";
+    if (guess_.active()) return guess_.openingNote();
     return " (detected)";
 }
 
@@ -527,13 +563,14 @@ void Runner::finishOpening(bool asRead) {
     // reported; a page with more is in another charset, or the reading kept none. Asked to,
     // the reading made each of any number of them U+FFFD.
     const int invalid = readConverter_ ? readConverter_->GetInvalidCount() : 0;
-    const bool replacedOnReading = invalid > 0 && line_.settings.replaceInvalid;
+    const bool replacedOnReading = invalid > 0 && settings_.replaceInvalid;
     std::size_t kept = 0;
     std::vector<std::string> keptPlaces;
     if (replacedOnReading) keptPlaces = replacedPlaces(charset, kept);
     else if (invalid > 0) keptPlaces = illFormedPlaces(readText_, kIllFormedListed, kept);
     if (invalid > 0 && !replacedOnReading && (kept == 0 || !CodeConv::FewIllFormed(invalid, readLength_))) {
         const std::string what = zynSequencesAre(std::size_t(invalid)) + " not valid " + zynCharsetLabel(charset);
+        refusedIllFormed_ = true;
         if (line_.settings.inputCharset)
             throw Failure{name + what + ": the page is not in " + zynCharsetLabel(charset) + " (" + kZynReplaceHint + ")"};
         const std::string declared = declaredInPage();
@@ -800,7 +837,27 @@ void Runner::keepWritten(bool whole, unsigned long changes, std::u16string& page
     if (text) writtenText_ = std::move(*text);
 }
 
+void Runner::refuseGuessedSave(const Step& step) const {
+    const int charset = step.save.charset;
+    if (charset && charset != guess_.charset())
+        throw Failure{step.name + ": writing the page in " + zynCharsetLabel(charset) +
+                      " would convert the text read in " + zynCharsetLabel(guess_.charset()) + ", but " +
+                      guess_.refusal()};
+    if (line_.settings.charsetMeta)
+        throw Failure{step.name + ": --charset-meta would declare " + zynCharsetLabel(guess_.charset()) +
+                      " in a Content-Type META, but " + guess_.refusal()};
+}
+
+Failure Runner::saveFailure(const Step& step, const SaveResult& result) const {
+    // Text the guessed charset cannot hold is written in no other: that would convert the
+    // rest of the page's text, read in the guess.
+    if (guess_.active() && result.failure == zyndoc::PageSaveResult::UNMAPPABLE)
+        return Failure{step.name + ": " + result.problem + ", and " + guess_.refusal()};
+    return Failure{step.name + ": " + result.error};
+}
+
 void Runner::save(const Step& step) {
+    if (guess_.active()) refuseGuessedSave(step);
     // The save's memory is the run's largest: the gathered text is not held through it.
     index_.drop();
     SaveResult result;
@@ -842,7 +899,7 @@ void Runner::save(const Step& step) {
             return;
         }
         // The check stopped the save at a U+0000 the page's text does not hold: saved as any.
-        if (!check.holdsNul) throw Failure{step.name + ": " + result.error};
+        if (!check.holdsNul) throw saveFailure(step, result);
         result = SaveResult();
     }
     const bool moves = !target.IsEmpty() && !zynIsFolder(target.GetString()) &&
@@ -860,7 +917,7 @@ void Runner::save(const Step& step) {
         }
         if (!saved) {
             run.discard();
-            throw Failure{step.name + ": " + result.error};
+            throw saveFailure(step, result);
         }
         if (!run.commit()) {
             std::string why = "the files could not be put in place";
@@ -894,7 +951,7 @@ void Runner::save(const Step& step) {
         }
         SaveRequest request = step.save;
         lendWritten(request);
-        if (!savePage(*host_, request, readWithBom_, result)) throw Failure{step.name + ": " + result.error};
+        if (!savePage(*host_, request, readWithBom_, result)) throw saveFailure(step, result);
     }
     printSaved(step, result, moves, links);
 }
@@ -944,14 +1001,49 @@ void Runner::runStep(const Step& step) {
         host_->updateAllViews(nullptr, VIEWHINT_CONTENT, nullptr);
         return;
     }
-    edit(step, [&] { return command.call(call); });
+    if (!guess_.active()) {
+        edit(step, [&] { return command.call(call); });
+        return;
+    }
+    // Declaring the page in a charset, or writing it in one, acts on the guess.
+    if (step.name == "dress-charset")
+        throw Failure{step.name + ": it would declare " + zynCharsetLabel(step.number) +
+                      " and write the page's text in it, but " + guess_.refusal()};
+    edit(step, [&] {
+        const std::u16string textBefore = textOf(document());
+        const bool declaredBefore = zyndoc::pageDeclarations(document(), toolbox()).namesCharset();
+        std::string what = command.call(call);
+        const std::string lost = guess_.lostCharacters(textBefore, textOf(document()));
+        if (!lost.empty()) throw Failure{step.name + ": " + lost};
+        const ZynDeclaredCharset now = zyndoc::pageDeclarations(document(), toolbox());
+        if (!declaredBefore && now.namesCharset())
+            throw Failure{step.name + ": it would declare " + toUtf8(now.name()) + " in the page (" +
+                          (now.source() == ZynDeclaredCharset::XML_DECLARATION ? "its XML declaration" : "a META") +
+                          "), but " + guess_.refusal()};
+        return what;
+    });
 }
 
 int Runner::run() {
     if (line_.siteCommand()) return runSite();
     bool saved = false;
     readPage();
-    openPage();
+    try {
+        openPage();
+    } catch (const Failure&) {
+        // Given after a save only, --replace-invalid is that save's, and the reading keeps the
+        // page's ill-formed bytes for the saves that write them back. A page with more of them
+        // than a few is not read keeping them, and no save could write them back: it is read
+        // with each as U+FFFD, as with the option before the saves.
+        if (!refusedIllFormed_ || !settings_.replaceInvalidLater) throw;
+        refusedIllFormed_ = false;
+        settings_.replaceInvalid = true;
+        readConverter_.reset();
+        readText_ = std::u16string_view();
+        host_.reset();
+        environment_.reset();
+        openPage();
+    }
     try {
         for (const Step& step : line_.steps) {
             if (checkFile_ && !step.isSave() && !leavesCheckToSave(step)) settleReadBack();

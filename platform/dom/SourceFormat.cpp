@@ -72,14 +72,30 @@ bool edgeIsBlock(Node* node, bool fromStart) {
 // Written without a tag on that side: its content reaches the gap.
 bool openAt(const Element* e, bool fromStart) { return fromStart ? !e->hasStartTag() : !e->hasEndTag(); }
 
+bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
+
+bool holdsLineBreak(const std::u16string& text) { return text.find_first_of(u"\r\n") != std::u16string::npos; }
+
+// Whether the white space a text begins (ends) with holds a line break.
+bool textEdgeHasBreak(const std::u16string& text, bool fromStart) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[fromStart ? i : text.size() - 1 - i];
+        if (isLineBreak(c)) return true;
+        if (c != u' ' && c != u'\t' && c != u'\f') return false;
+    }
+    return false;
+}
+
 // White space holding a line break already stands at that edge of the sibling, inside the
-// elements it begins (ends) with that have no tag there (a P without its end tag ends with
-// the line break written after its content).
+// elements it begins (ends) with that have no tag there: a P or LI without its end tag ends
+// with the line break written after its content, in a text of its own or at the end of its
+// last text ("one\n"), in any line ends of the page.
 bool edgeHasBreak(Node* node, bool fromStart) {
     while (isElement(node) && openAt(static_cast<Element*>(node), fromStart)) {
         Node* c = fromStart ? node->getFirstChild() : node->getLastChild();
         for (; c && isBlankText(c); c = fromStart ? c->getNextSibling() : c->getPreviousSibling())
-            if (static_cast<Text*>(c)->data().find(u'\n') != std::u16string::npos) return true;
+            if (holdsLineBreak(static_cast<Text*>(c)->data())) return true;
+        if (c && c->getNodeType() == Node::TEXT_NODE) return textEdgeHasBreak(static_cast<Text*>(c)->data(), fromStart);
         node = c;
     }
     return false;
@@ -113,7 +129,7 @@ bool layoutChildren(Node* container, const std::u16string& newline, Scratch& scr
                        Node* before) {
         if (!leftBlock || !rightBlock) return;
         for (Text* t : blanks)
-            if (t->data().find(u'\n') != std::u16string::npos) return;
+            if (holdsLineBreak(t->data())) return;
         if ((after && edgeHasBreak(after, false)) || (before && edgeHasBreak(before, true))) return;
         if (!blanks.empty()) {
             blanks.front()->setData(newline);
