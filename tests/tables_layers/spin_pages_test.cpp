@@ -1,0 +1,145 @@
+// The spins of the cell-count dialog and of the layer sheet's layout page driven as a person
+// drives them: a click on an arrow or Up and Down in the number's field step the number shown
+// beside the spin, from the number as typed; OK hands on, or writes into the layer's style,
+// the number shown.
+#include "tables_layers/CZynTblFreeDlg.h"
+#include "tables_layers/VfxLayoutPage.h"
+#include "tables_layers/VfxPropSheet.h"
+
+#include "platform/common/VykCommon.h"
+#include "platform/css/CCSSDataManager.h"
+#include "platform/dom/DomTestUtil.h"
+#include "platform/windows/ProcessState.h"
+#include "platform/windows/Resources.h"
+#include "platform/windows/Script.h"
+
+#include "support/PersonSteps.h"
+#include "support/TestPrint.h"
+#include "support/ScriptSteps.h"
+#include "support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How a number is stepped: clicks on the spin's arrow, or the arrow key in its field, after
+// a number is typed there when one is given.
+struct Stepping {
+    const char* name;
+    UINT spin, field;
+    bool byKey, up;
+    int times;
+    const char16_t* typed;
+};
+
+void addSteps(ZynScriptBuilder& steps, CWnd& parent, const Stepping& s) {
+    if (s.typed || s.byKey) steps.clickIn(s.field, CPoint(4, 4));
+    if (s.typed) steps.key('A', ZYN_CONTROL).chars(s.typed);
+    for (int i = 0; i < s.times; ++i) {
+        if (s.byKey) steps.key(s.up ? VK_UP : VK_DOWN);
+        else zyntest::clickSpin(steps, parent, s.spin, s.up);
+    }
+}
+
+class SpinPages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZynProcessState::resetAll();
+        CString error;
+        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
+            << error.toUtf8();
+        ZynScript::ui();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(ZynScript::unapplied().IsEmpty()) << ZynScript::unapplied()[0].toUtf8();
+        ZynProcessState::resetAll();
+        if (!root.empty()) fs::remove_all(root);
+    }
+    fs::path root;
+};
+
+TEST_F(SpinPages, TheCellCountIsTheNumberStepped) {
+    using D = CZynTblFreeDlg;
+    struct Case {
+        Stepping step;
+        int count;
+    };
+    // The dialog opens on 5 cells; its spin takes the count field before it by itself.
+    const Case cases[] = {
+        {{"click up", D::kSpinId, D::kCountId, false, true, 2, nullptr}, 7},
+        {{"key down", D::kSpinId, D::kCountId, true, false, 3, nullptr}, 2},
+        {{"key down at the bottom", D::kSpinId, D::kCountId, true, false, 6, nullptr}, 1},
+        {{"typed, then click down", D::kSpinId, D::kCountId, false, false, 1, u"40"}, 39},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step.name);
+        ZynScript::clear();
+        ZynScript::ui().clear();
+        zyntest::Opened<D> dlg(false, true, false, 5);
+        dlg.opened = [&](D& d) {
+            auto steps = ZynScript::when(D::IDD);
+            addSteps(steps, d, c.step);
+            steps.ok();
+        };
+        CString shown;
+        dlg.beforeOk = [&](D& d) { d.GetDlgItemText(D::kCountId, shown); };
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_nCount, c.count);
+        EXPECT_EQ(shown.toUtf8(), std::to_string(c.count));
+    }
+}
+
+TEST_F(SpinPages, TheLayersPlaceAndSizeAreTheNumbersStepped) {
+    using P = CZynVfxLayoutPage;
+    root = fs::temp_directory_path() / ("zyn_spin_pages_" + std::to_string(::getpid()));
+    ASSERT_TRUE(zyntest::installProductData(root));
+    CVykCommon::setProductRoot(CString::fromUtf8(root.string()));
+    struct Case {
+        Stepping step;
+        const char* written;  // in the style, blanks left out
+    };
+    // The layer stands at 10, 20 and is 100 by 50.
+    const Case cases[] = {
+        {{"left by click up", P::kLeftSpin, P::kLeft, false, true, 2, nullptr}, "left:12px"},
+        {{"left by key down below zero", P::kLeftSpin, P::kLeft, true, false, 12, nullptr}, "left:-2px"},
+        {{"top by key down", P::kTopSpin, P::kTop, true, false, 1, nullptr}, "top:19px"},
+        {{"top typed, then click up", P::kTopSpin, P::kTop, false, true, 1, u"300"}, "top:301px"},
+        {{"width by click down", P::kWidthSpin, P::kWidth, false, false, 1, nullptr}, "width:99px"},
+        {{"width typed, then key up", P::kWidthSpin, P::kWidth, true, true, 2, u"150"}, "width:152px"},
+        {{"height by key up", P::kHeightSpin, P::kHeight, true, true, 1, nullptr}, "height:51px"},
+        {{"height by click down", P::kHeightSpin, P::kHeight, false, false, 3, nullptr}, "height:47px"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step.name);
+        ZynScript::clear();
+        auto doc = zyntest::parseDoc(
+            "<html><body><div id=\"Layer1\" style=\"position:absolute; left:10px; top:20px; width:100px; height:50px\">a</div>"
+            "</body></html>");
+        Element* layer = doc->getElementByID(u"Layer1");
+        CCSSDataManager css(doc.get(), u"/site/a.html");
+        CZynVfxPropSheet sheet(0, nullptr, doc.get(), layer, &css, nullptr, 0, nullptr, 0);
+        ASSERT_TRUE(sheet.Create(nullptr));
+        sheet.ShowWindow(SW_SHOW);
+        ASSERT_EQ(sheet.GetActivePage(), sheet.layoutPage());
+        auto steps = ZynScript::steps();
+        addSteps(steps, *sheet.layoutPage(), c.step);
+        zyntest::runSteps(&sheet);
+        sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, 0));
+        ASSERT_EQ(sheet.GetModalResult(), IDOK);
+        std::string style;
+        for (char ch : layer->getAttribute(u"style"))
+            if (ch != u' ') style += static_cast<char>(ch);
+        EXPECT_NE(style.find(c.written), std::string::npos) << style;
+        if (::IsWindow(sheet.m_hWnd)) sheet.DestroyWindow();
+    }
+}
+
+}  // namespace
