@@ -1,10 +1,15 @@
 // The spins of the table and rule dialogs driven as a person drives them: a click on an arrow
 // or Up and Down in the number's field step the number shown beside the spin, from the number
-// as typed and within the spin's range, and OK hands on the number shown.
+// as typed and within the spin's range, and OK hands on the number shown. The keyword
+// dialog's arrows move the selected keyword, and OK writes the keywords in that order.
 #include "insertion/InsertTableDlg.h"
 #include "insertion/ZynInsertHRDlg.h"
+#include "insertion/ZynInsertKeywordsDialog.h"
 
 #include "platform/common/VykCommon.h"
+#include "platform/dom/DOMImpl.h"
+#include "platform/dom/Document.h"
+#include "platform/domutil/VozAdoUtHead.h"
 #include "platform/toolkit/Engineers.h"
 #include "platform/windows/ProcessState.h"
 #include "platform/windows/Resources.h"
@@ -19,6 +24,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +132,38 @@ TEST_F(SpinDialogs, RuleWidthAndHeightAreTheNumbersStepped) {
         ASSERT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(dlg.GetWidth(), c.width);
         EXPECT_EQ(dlg.GetHeight(), c.height);
+    }
+}
+
+TEST_F(SpinDialogs, TheKeywordArrowsMoveTheSelectedKeyword) {
+    using D = CZynInsertKeywordsDialog;
+    struct Case {
+        const char* name;
+        int row;
+        bool up;
+        int times;
+        std::vector<std::u16string> written;
+    };
+    const Case cases[] = {
+        {"the last to the top", 2, true, 2, {u"c", u"a", u"b"}},
+        {"the first down, past the end", 0, false, 3, {u"b", u"c", u"a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZynScript::clear();
+        const std::u16string html = u"<html><head><meta name=\"keywords\" content=\"a,b,c\"></head><body></body></html>";
+        Document* doc = DOMImpl::createDocument(u"HTML");
+        doc->parse(html.c_str(), static_cast<int>(html.size()));
+        Opened<D> dlg(D::IDD_PAGE, doc);
+        dlg.opened = [&](D& d) {
+            auto steps = ZynScript::when(D::IDD_PAGE);
+            steps.pick(D::kListId, c.row);
+            for (int i = 0; i < c.times; ++i) zyntest::clickSpin(steps, d, D::kArrowsId, c.up);
+            steps.ok();
+        };
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(CVozAdoUtHead(doc).getMetaKeyWords(), c.written);
+        DOMImpl::deleteDocument(doc);
     }
 }
 

@@ -1,7 +1,7 @@
 // The spins of the cell-count dialog and of the layer sheet's layout page driven as a person
 // drives them: a click on an arrow or Up and Down in the number's field step the number shown
 // beside the spin, from the number as typed; OK hands on, or writes into the layer's style,
-// the number shown.
+// the number shown. The z-order spin's arrows move the layer in the stack OK renumbers.
 #include "tables_layers/CZynTblFreeDlg.h"
 #include "tables_layers/VfxLayoutPage.h"
 #include "tables_layers/VfxPropSheet.h"
@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -63,6 +64,37 @@ protected:
         ZynProcessState::resetAll();
         if (!root.empty()) fs::remove_all(root);
     }
+    // The layer sheet over the layer target of a page of body, its layout page stepped,
+    // then OK: the styles of the layers named, blanks left out.
+    std::vector<std::string> sheetOk(const std::string& body, const char16_t* target, const Stepping& step,
+                                     const std::vector<const char16_t*>& layers) {
+        if (root.empty()) {
+            root = fs::temp_directory_path() / ("zyn_spin_pages_" + std::to_string(::getpid()));
+            EXPECT_TRUE(zyntest::installProductData(root));
+            CVykCommon::setProductRoot(CString::fromUtf8(root.string()));
+        }
+        ZynScript::clear();
+        auto doc = zyntest::parseDoc("<html><body>" + body + "</body></html>");
+        CCSSDataManager css(doc.get(), u"/site/a.html");
+        CZynVfxPropSheet sheet(0, nullptr, doc.get(), doc->getElementByID(target), &css, nullptr, 0, nullptr, 0);
+        EXPECT_TRUE(sheet.Create(nullptr));
+        sheet.ShowWindow(SW_SHOW);
+        EXPECT_EQ(sheet.GetActivePage(), sheet.layoutPage());
+        auto steps = ZynScript::steps();
+        addSteps(steps, *sheet.layoutPage(), step);
+        zyntest::runSteps(&sheet);
+        sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, 0));
+        EXPECT_EQ(sheet.GetModalResult(), IDOK);
+        std::vector<std::string> styles;
+        for (const char16_t* id : layers) {
+            std::string style;
+            for (char16_t ch : doc->getElementByID(id)->getAttribute(u"style"))
+                if (ch != u' ') style += static_cast<char>(ch);
+            styles.push_back(style);
+        }
+        if (::IsWindow(sheet.m_hWnd)) sheet.DestroyWindow();
+        return styles;
+    }
     fs::path root;
 };
 
@@ -99,9 +131,6 @@ TEST_F(SpinPages, TheCellCountIsTheNumberStepped) {
 
 TEST_F(SpinPages, TheLayersPlaceAndSizeAreTheNumbersStepped) {
     using P = CZynVfxLayoutPage;
-    root = fs::temp_directory_path() / ("zyn_spin_pages_" + std::to_string(::getpid()));
-    ASSERT_TRUE(zyntest::installProductData(root));
-    CVykCommon::setProductRoot(CString::fromUtf8(root.string()));
     struct Case {
         Stepping step;
         const char* written;  // in the style, blanks left out
@@ -119,26 +148,32 @@ TEST_F(SpinPages, TheLayersPlaceAndSizeAreTheNumbersStepped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step.name);
-        ZynScript::clear();
-        auto doc = zyntest::parseDoc(
-            "<html><body><div id=\"Layer1\" style=\"position:absolute; left:10px; top:20px; width:100px; height:50px\">a</div>"
-            "</body></html>");
-        Element* layer = doc->getElementByID(u"Layer1");
-        CCSSDataManager css(doc.get(), u"/site/a.html");
-        CZynVfxPropSheet sheet(0, nullptr, doc.get(), layer, &css, nullptr, 0, nullptr, 0);
-        ASSERT_TRUE(sheet.Create(nullptr));
-        sheet.ShowWindow(SW_SHOW);
-        ASSERT_EQ(sheet.GetActivePage(), sheet.layoutPage());
-        auto steps = ZynScript::steps();
-        addSteps(steps, *sheet.layoutPage(), c.step);
-        zyntest::runSteps(&sheet);
-        sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, 0));
-        ASSERT_EQ(sheet.GetModalResult(), IDOK);
-        std::string style;
-        for (char ch : layer->getAttribute(u"style"))
-            if (ch != u' ') style += static_cast<char>(ch);
-        EXPECT_NE(style.find(c.written), std::string::npos) << style;
-        if (::IsWindow(sheet.m_hWnd)) sheet.DestroyWindow();
+        const auto styles = sheetOk("<div id=\"Layer1\" style=\"position:absolute; left:10px; top:20px; width:100px; height:50px\">a</div>",
+                                    u"Layer1", c.step, {u"Layer1"});
+        EXPECT_NE(styles[0].find(c.written), std::string::npos) << styles[0];
+    }
+}
+
+// The z-order spin moves the layer in the list from front to back, ▲ to the front; OK
+// renumbers the layers in that order.
+TEST_F(SpinPages, TheZOrderSpinMovesTheLayerInTheStack) {
+    using P = CZynVfxLayoutPage;
+    const char* layers = "<div id=\"A\" style=\"position:absolute; z-index:3\">a</div>"
+                         "<div id=\"T\" style=\"position:absolute; z-index:2; width:5px; height:5px\">t</div>"
+                         "<div id=\"B\" style=\"position:absolute; z-index:1\">b</div>";
+    struct Case {
+        const char* name;
+        bool up;
+        std::vector<const char*> written;  // A's, T's and B's
+    };
+    const Case cases[] = {
+        {"to the front", true, {"z-index:2", "z-index:3", "z-index:1"}},
+        {"to the back", false, {"z-index:3", "z-index:1", "z-index:2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto styles = sheetOk(layers, u"T", {c.name, P::kZOrderSpin, P::kZOrder, false, c.up, 1, nullptr}, {u"A", u"T", u"B"});
+        for (std::size_t i = 0; i < styles.size(); ++i) EXPECT_NE(styles[i].find(c.written[i]), std::string::npos) << styles[i];
     }
 }
 
