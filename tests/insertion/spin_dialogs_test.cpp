@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -165,6 +167,27 @@ TEST_F(SpinDialogs, TheKeywordArrowsMoveTheSelectedKeyword) {
         EXPECT_EQ(CVozAdoUtHead(doc).getMetaKeyWords(), c.written);
         DOMImpl::deleteDocument(doc);
     }
+}
+
+// In file mode the keywords are those of a page read from its file, and OK saves the page
+// with them in the order the arrows left.
+TEST_F(SpinDialogs, TheKeywordArrowsReorderAPagesKeywordsInItsFile) {
+    using D = CZynInsertKeywordsDialog;
+    const CString page = folder.write("page.html", "<html><head><meta name=\"keywords\" content=\"a,b,c\"><title>t</title></head>"
+                                                   "<body><p>x</p></body></html>");
+    ZynScript::clear();
+    ZynScript::ui().queueDialog(IDOK, {{u"path", page}});
+    Opened<D> dlg(D::IDD_FILE, nullptr);
+    dlg.opened = [&](D& d) {
+        auto steps = ZynScript::when(D::IDD_FILE);
+        steps.click(D::kOpenId).pick(D::kListId, 2);
+        for (int i = 0; i < 2; ++i) zyntest::clickSpin(steps, d, D::kArrowsId, true);
+        steps.answerBox(IDYES).ok();
+    };
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    std::ifstream in(page.toUtf8(), std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("content=\"c,a,b\""), std::string::npos) << saved;
 }
 
 }  // namespace
