@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <optional>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
@@ -39,8 +39,9 @@ struct SpinModel {
 
 // The position as the buddy shows it: "-1234", or "-1,234" unless UDS_NOTHOUSANDS.
 CString buddyText(int pos, bool thousands) {
+    const long long magnitude = pos < 0 ? -static_cast<long long>(pos) : pos;
     CString digits;
-    digits.Format(u"%lld", static_cast<long long>(pos < 0 ? -static_cast<long long>(pos) : pos));
+    digits.Format(u"%lld", magnitude);
     CString out;
     for (int i = 0; i < digits.GetLength(); ++i) {
         if (thousands && i > 0 && (digits.GetLength() - i) % 3 == 0) out += u',';

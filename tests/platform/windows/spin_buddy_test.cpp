@@ -55,7 +55,8 @@ protected:
         addSpinDialog();
         ASSERT_TRUE(dlg.Create(kTemplate));
         dlg.ShowWindow(SW_SHOW);
-        for (UINT id : {kAutoSpin, kGivenSpin, kQuietSpin}) spin(id).SetRange32(0, 2000);
+        spin(kAutoSpin).SetRange32(-2000, 2000);
+        for (UINT id : {kGivenSpin, kQuietSpin}) spin(id).SetRange32(0, 2000);
         spin(kGivenSpin).zynSetNumberBuddy(dlg.GetDlgItem(kGivenField));
     }
     void TearDown() override {
@@ -106,7 +107,8 @@ TEST_F(SpinBuddy, ClicksAndArrowKeysStepTheNumberTheFieldShows) {
         {"click up past a thousand", kAutoField, kAutoSpin, u"998", false, true, 3, u"1,001", 1001},
         {"key down", kAutoField, kAutoSpin, u"1,001", true, false, 2, u"999", 999},
         {"key up at the range's top", kAutoField, kAutoSpin, u"1999", true, true, 3, u"2,000", 2000},
-        {"click down at the range's bottom", kAutoField, kAutoSpin, u"1", false, false, 2, u"0", 0},
+        {"click down at the range's bottom", kAutoField, kAutoSpin, u"-1,999", false, false, 2, u"-2,000", -2000},
+        {"given buddy, click down at the range's bottom", kGivenField, kGivenSpin, u"1", false, false, 2, u"0", 0},
         {"given buddy, click up", kGivenField, kGivenSpin, u"1500", false, true, 1, u"1501", 1501},
         {"given buddy, key down", kGivenField, kGivenSpin, u"3", true, false, 1, u"2", 2},
         {"no arrow keys: the field keeps its number", kQuietField, kQuietSpin, u"7", true, true, 2, u"7", 0},
@@ -129,7 +131,7 @@ TEST_F(SpinBuddy, ClicksAndArrowKeysStepTheNumberTheFieldShows) {
 // the position as it was; the next step starts from there.
 TEST_F(SpinBuddy, AFieldThatIsNoNumberKeepsThePosition) {
     spin(kAutoSpin).SetPos32(40);
-    for (const char16_t* typed : {u"abc", u" ", u"2001", u"1,,0x"}) {
+    for (const char16_t* typed : {u"abc", u" ", u"2001", u"-2,001", u"1,,0x"}) {
         SCOPED_TRACE(CString(typed).toUtf8());
         spin(kAutoSpin).SetPos32(40);
         typeThen(kAutoField, typed, [](ZynScriptBuilder&) {});
