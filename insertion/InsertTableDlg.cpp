@@ -110,6 +110,9 @@ BOOL CInsertTableDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_rowsSpin.SetRange32(1, 1000);
     m_colsSpin.SetRange32(1, 1000);
+    // The template gives the spins no buddy: each steps the number beside it.
+    m_rowsSpin.zynSetNumberBuddy(&m_rowsEdit);
+    m_colsSpin.zynSetNumberBuddy(&m_colsEdit);
 
     if (COptionEngineer* options = COptionEngineer::getInstance()) {
         m_bBorder = options->tableBorder == 1;

@@ -31,6 +31,9 @@ BOOL CZynInsertHRDlg::OnInitDialog() {
     UpdateData(FALSE);
     m_heightSpin.SetRange32(1, 1000);
     m_widthSpin.SetRange32(1, 1000);
+    // The template gives the spins no buddy: each steps the number beside it.
+    m_heightSpin.zynSetNumberBuddy(&m_heightEdit);
+    m_widthSpin.zynSetNumberBuddy(&m_widthEdit);
     m_pPathEdit = GetDlgItem(kPathId);
     m_pBrowse = GetDlgItem(kBrowseId);
     m_pMaterial = GetDlgItem(kMaterialId);

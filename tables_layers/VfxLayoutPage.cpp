@@ -182,6 +182,12 @@ BOOL CZynVfxLayoutPage::OnInitDialog() {
     widthSpin.SetPos32(divData_->width);
     heightSpin.SetRange32(1, 9999);
     heightSpin.SetPos32(divData_->height);
+    // The template gives the spins no buddy: each steps the number beside it, given only now
+    // so that an empty size stays empty until stepped.
+    leftSpin.zynSetNumberBuddy(&leftEdit);
+    topSpin.zynSetNumberBuddy(&topEdit);
+    widthSpin.zynSetNumberBuddy(&widthEdit);
+    heightSpin.zynSetNumberBuddy(&heightEdit);
     zOrderSpin.SetRange32(zOrder.GetCount(), 0);
     zOrderSpin.SetPos32(std::max(targetItem(), 0));
     UpdateData(FALSE);

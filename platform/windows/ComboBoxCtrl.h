@@ -114,7 +114,8 @@ int zynComboClosedHeight(CWnd* combo);
 // The list where it shows when open, in the box's window coordinates (the field's top-left
 // corner is 0,0): whole rows in a one-pixel border, no more than it has items, as wide as
 // the box or its dropped width; above the field (negative) where the screen has no room
-// below. Empty for no window.
+// below, and moved left (negative) where it would run past the screen's right edge. Empty
+// for no window.
 CRect zynComboListRect(CWnd* combo);
 // The rows the list shows.
 int zynComboListRows(CWnd* combo);

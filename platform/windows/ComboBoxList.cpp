@@ -32,8 +32,11 @@ CRect zynComboListRect(CWnd* combo) {
     // Below the field where the screen has room for it, above it where it has not and has
     // room there.
     const CRect& screen = ZynWindows::workArea();
-    if (window.top + closed + height > screen.bottom && window.top - height >= screen.top) return CRect(0, -height, width, 0);
-    return CRect(0, closed, width, closed + height);
+    // A list wider than the room to the screen's right edge moves left to end there, though
+    // never past the screen's left edge.
+    const int left = -std::max(0, std::min<int>(window.left + width - screen.right, window.left - screen.left));
+    if (window.top + closed + height > screen.bottom && window.top - height >= screen.top) return CRect(left, -height, left + width, 0);
+    return CRect(left, closed, left + width, closed + height);
 }
 
 int zynComboListRows(CWnd* combo) {

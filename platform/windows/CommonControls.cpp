@@ -8,9 +8,11 @@
 #include "platform/windows/WindowRecord.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
@@ -34,16 +36,66 @@ struct SpinModel {
     int pos = 0;
     HWND buddy = nullptr;
 };
+
+// The position as the buddy shows it: "-1234", or "-1,234" unless UDS_NOTHOUSANDS.
+CString buddyText(int pos, bool thousands) {
+    const long long magnitude = pos < 0 ? -static_cast<long long>(pos) : pos;
+    CString digits;
+    digits.Format(u"%lld", magnitude);
+    CString out;
+    for (int i = 0; i < digits.GetLength(); ++i) {
+        if (thousands && i > 0 && (digits.GetLength() - i) % 3 == 0) out += u',';
+        out += digits[i];
+    }
+    return pos < 0 ? CString(u"-") + out : out;
+}
+
+// The number a buddy's text reads as, blanks around it allowed and, unless UDS_NOTHOUSANDS,
+// thousands separators; none for any other text or a number past an int.
+std::optional<int> buddyNumber(CString text, bool thousands) {
+    text.Trim();
+    int i = 0;
+    const bool negative = !text.IsEmpty() && text[0] == u'-';
+    if (!text.IsEmpty() && (text[0] == u'-' || text[0] == u'+')) i = 1;
+    long long value = 0;
+    bool digits = false;
+    for (; i < text.GetLength(); ++i) {
+        const char16_t c = text[i];
+        if (c == u',' && thousands && digits) continue;
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c - u'0');
+        digits = true;
+        if (value > 0x80000000LL) return std::nullopt;
+    }
+    if (!digits) return std::nullopt;
+    value = negative ? -value : value;
+    if (value > INT_MAX || value < INT_MIN) return std::nullopt;
+    return static_cast<int>(value);
+}
 }  // namespace
 
 BOOL CSpinButtonCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT nID) {
     return CreateEx(0, u"msctls_updown32", u"", style | WS_CHILD, rect, parent, nID);
 }
 
+void CSpinButtonCtrl::zynSetNumberBuddy(CWnd* buddy) {
+    ModifyStyle(0, UDS_SETBUDDYINT | UDS_NOTHOUSANDS);
+    SetBuddy(buddy);
+}
+
 LRESULT CSpinButtonCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     SpinModel& m = zynModel<SpinModel>();
     auto clampPos = [&](int p) { return std::clamp(p, std::min(m.lower, m.upper), std::max(m.lower, m.upper)); };
+    const bool thousands = !(GetStyle() & UDS_NOTHOUSANDS);
     switch (message) {
+    case WM_CREATE:
+        // The control made just before it is its buddy.
+        if (GetStyle() & UDS_AUTOBUDDY)
+            if (CWnd* before = GetWindow(GW_HWNDPREV)) SendMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(before->m_hWnd));
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    case WM_DESTROY:
+        if (m.buddy) ZynWindows::removeFilter(m.buddy, m_hWnd);
+        return CWnd::DefWindowProc(message, wParam, lParam);
     case UDM_SETRANGE32:
         m.lower = static_cast<int>(static_cast<std::intptr_t>(wParam));
         m.upper = static_cast<int>(lParam);
@@ -56,24 +108,52 @@ LRESULT CSpinButtonCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
     case UDM_SETPOS32: {
         int old = m.pos;
         m.pos = clampPos(static_cast<int>(lParam));
-        if ((GetStyle() & UDS_SETBUDDYINT) && m.buddy) {
-            CString text;
-            text.Format(u"%d", m.pos);
-            ::SendMessage(m.buddy, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.GetString()));
-        }
+        if ((GetStyle() & UDS_SETBUDDYINT) && m.buddy)
+            ::SendMessage(m.buddy, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(buddyText(m.pos, thousands).GetString()));
         return old;
     }
-    case UDM_GETPOS32:
-        if (lParam) *reinterpret_cast<BOOL*>(lParam) = FALSE;
+    case UDM_GETPOS32: {
+        // A number buddy's text is the position when it reads as a number within the range;
+        // any other text is told as an error, the position kept.
+        bool error = false;
+        if ((GetStyle() & UDS_SETBUDDYINT) && m.buddy) {
+            CString text;
+            if (CWnd* buddy = CWnd::FromHandle(m.buddy)) buddy->GetWindowText(text);
+            const std::optional<int> shown = buddyNumber(text, thousands);
+            error = !shown || clampPos(*shown) != *shown;
+            if (!error) m.pos = *shown;
+        }
+        if (lParam) *reinterpret_cast<BOOL*>(lParam) = error ? TRUE : FALSE;
         return m.pos;
+    }
     case UDM_SETBUDDY: {
         HWND old = m.buddy;
+        if (old) ZynWindows::removeFilter(old, m_hWnd);
         m.buddy = reinterpret_cast<HWND>(wParam);
+        if (m.buddy) {
+            // Up and Down in the buddy step the spin while it asks for the arrow keys.
+            HWND self = m_hWnd, buddy = m.buddy;
+            ZynWindows::setFilter(buddy, self, [self, buddy](UINT msg, WPARAM key, LPARAM l) -> std::optional<LRESULT> {
+                if (msg != WM_KEYDOWN || (key != VK_UP && key != VK_DOWN) || !::IsWindow(self)) return std::nullopt;
+                CWnd* spin = CWnd::FromHandle(self);
+                if (!spin || !(spin->GetStyle() & UDS_ARROWKEYS) || reinterpret_cast<HWND>(spin->SendMessage(UDM_GETBUDDY)) != buddy)
+                    return std::nullopt;
+                return ::SendMessage(self, WM_KEYDOWN, key, l);
+            });
+        }
         return reinterpret_cast<LRESULT>(old);
     }
     case UDM_GETBUDDY:
         return reinterpret_cast<LRESULT>(m.buddy);
-    case WM_LBUTTONDOWN: {
+    case WM_KEYDOWN:
+        if ((GetStyle() & UDS_ARROWKEYS) && (wParam == VK_UP || wParam == VK_DOWN)) {
+            if (IsWindowEnabled()) zynStep(wParam == VK_UP ? 1 : -1);
+            return 0;
+        }
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        // A quick second click steps again.
         CRect r;
         GetClientRect(&r);
         CPoint p = zynPointFromLParam(lParam);
@@ -90,6 +170,9 @@ LRESULT CSpinButtonCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
 bool CSpinButtonCtrl::zynStep(int delta) {
     ZynDispatchScope scope;
     HWND self = m_hWnd;
+    // A number buddy's number, as edited, is where the step starts from.
+    SendMessage(UDM_GETPOS32);
+    if (!IsWindow(self)) return false;
     SpinModel& m = zynModel<SpinModel>();
     // Up moves toward the upper end of the range, whichever way round it is.
     int direction = m.upper >= m.lower ? delta : -delta;

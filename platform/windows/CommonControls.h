@@ -1,5 +1,7 @@
 // The small common controls as data models: the spin button (UDN_DELTAPOS, which may refuse,
-// then WM_VSCROLL/WM_HSCROLL to the parent; a buddy edit shows the number), the progress bar
+// then WM_VSCROLL/WM_HSCROLL to the parent; its buddy is the control before it with
+// UDS_AUTOBUDDY, shows the number and is read before a step with UDS_SETBUDDYINT, and steps it
+// by Up and Down with UDS_ARROWKEYS), the progress bar
 // (PBM_SETRANGE32, PBM_SETPOS and the member calls on one model), the slider (TB_* positions,
 // WM_HSCROLL/WM_VSCROLL to the parent), the animation (ACM_OPEN reads a RIFF AVI file: its
 // frame count, frame time and, when uncompressed, its frames, and fails for another file;
@@ -51,6 +53,9 @@ public:
     CWnd* GetBuddy() const { return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(UDM_GETBUDDY))); }
     // The user's click on an arrow: delta +1 (up) or -1 (down).
     bool zynStep(int delta);
+    // For a spin whose template gives it no buddy: buddy shows the position, as
+    // UDS_SETBUDDYINT asks (without thousands separators), and a step starts from its number.
+    void zynSetNumberBuddy(CWnd* buddy);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool zynApplyStep(const ZynStep& step) override;
 };

@@ -326,8 +326,33 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         Dispatching(const Dispatching&) = delete;
         Dispatching& operator=(const Dispatching&) = delete;
     } dispatching;
+    if (!w->filters.empty()) {
+        // A filter may put or take off filters, or destroy the window, as it runs.
+        const auto filters = w->filters;
+        for (const auto& entry : filters)
+            if (const std::optional<LRESULT> answered = entry.second(message, wParam, lParam)) return *answered;
+        w = ZynWindows::find(hwnd);
+        if (!w || !w->wnd) return 0;
+    }
     return w->wnd->WindowProc(message, wParam, lParam);
 }
+
+namespace ZynWindows {
+
+void setFilter(HWND target, HWND setter, ZynMessageFilter filter) {
+    ZynWindow* w = find(target);
+    if (!w) return;
+    removeFilter(target, setter);
+    w->filters.emplace_back(setter, std::move(filter));
+}
+
+void removeFilter(HWND target, HWND setter) {
+    ZynWindow* w = find(target, true);
+    if (!w) return;
+    std::erase_if(w->filters, [&](const auto& entry) { return entry.first == setter; });
+}
+
+}  // namespace ZynWindows
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
     return ::SendMessage(m_hWnd, message, wParam, lParam);

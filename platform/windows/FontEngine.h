@@ -40,7 +40,8 @@ void rasterise(const LOGFONT& font, std::u16string_view text, const std::vector<
 // The underline's and the strike-out's lines (FontModule.h).
 Lines lines(const LOGFONT& font);
 
-// Every family name of every installed font, unsorted (empty when there are none).
+// The family name of every installed font (its first, where it has names in several
+// languages), unsorted (empty when there are none).
 std::vector<std::string> installedFamilies();
 
 // Why the font module could not be loaded; empty while it is, or before it was asked for.

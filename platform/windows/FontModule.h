@@ -78,7 +78,8 @@ public:
     virtual void rasterise(const FontQuery& font, std::u16string_view text, const std::vector<int>& starts,
                            GlyphPut put, void* context) noexcept = 0;
     virtual bool lines(const FontQuery& font, Lines& out) noexcept = 0;
-    // Every family name of every installed font, unsorted, repeats included.
+    // The family name of every installed font (its first, where it has names in several
+    // languages), unsorted, repeats included.
     virtual bool installedFamilies(std::vector<std::string>& out) noexcept = 0;
 
 protected:

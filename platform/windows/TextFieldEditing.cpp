@@ -191,7 +191,8 @@ ZynFieldChange ZynTextField::character(CString& text, const ZynFieldRules& rules
     default:
         break;
     }
-    if (ch < 0x20 && ch != u'\t') return ZynFieldChange{};
+    // A one-line field holds no tab: Tab is the dialog's key there, and its character types nothing.
+    if (ch < 0x20 && !(ch == u'\t' && rules.multiline)) return ZynFieldChange{};
     if (rules.readOnly || (rules.digitsOnly && (ch < u'0' || ch > u'9'))) return refused;
     if (zynIsHighSurrogate(ch)) {
         // The character is typed once its second half comes.

@@ -331,7 +331,9 @@ void drawEdit(CDC& dc, ZynWindow* w, const CRect& r) {
     bool readOnly = (w->style & ES_READONLY) || !w->enabled();
     field(dc, w, r, !readOnly);
     CString text = w->text;
-    if (w->style & ES_PASSWORD) text = CString(u'*', text.GetLength());
+    // A password field shows its character for each one, set by style or by message.
+    const auto mask = w->wnd ? static_cast<char16_t>(w->wnd->SendMessage(EM_GETPASSWORDCHAR)) : char16_t(0);
+    if (mask || (w->style & ES_PASSWORD)) text = CString(mask ? mask : u'*', text.GetLength());
     CRect t = r;
     t.DeflateRect(3, 2);
     dc.SetTextColor(w->enabled() ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));

@@ -6,8 +6,11 @@
 #include "platform/windows/Raster.h"
 #include "platform/windows/Wnd.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 struct ZynWindowClass {
@@ -17,6 +20,10 @@ struct ZynWindowClass {
     HBRUSH background = nullptr;
     HICON icon = nullptr;
 };
+
+// A handler another window puts on a window, asked before the window's own (the platform's
+// subclassing: a spin takes the arrow keys of its buddy): it answers a message it takes whole.
+using ZynMessageFilter = std::function<std::optional<LRESULT>(UINT message, WPARAM wParam, LPARAM lParam)>;
 
 struct ZynWindow {
     HWND hwnd = nullptr;
@@ -48,6 +55,7 @@ struct ZynWindow {
     bool scrollShown[2] = {false, false};
     std::map<const std::type_info*, std::shared_ptr<void>> models;
     std::unique_ptr<ZynRaster> raster;   // a top-level window's pixels, its children's too
+    std::vector<std::pair<HWND, ZynMessageFilter>> filters;  // by the window that put each, in order
 
     bool destroying = false;             // DestroyWindow has begun: IsWindow answers false
     bool finalPending = false;           // WM_NCDESTROY waits for the outermost call to return
@@ -86,6 +94,9 @@ void destroy(ZynWindow* w);
 void moveInZOrder(ZynWindow* w, HWND after);
 bool isAncestorOf(const ZynWindow* ancestor, const ZynWindow* w);
 void registerClass(const ZynWindowClass& c);
+// Puts setter's filter on target (replacing one setter put before), or takes it off.
+void setFilter(HWND target, HWND setter, ZynMessageFilter filter);
+void removeFilter(HWND target, HWND setter);
 CRect& workArea();
 void resetTree();
 void resetInput();

@@ -282,8 +282,9 @@ public:
             FcFontSet* fonts = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
             for (int i = 0; fonts && i < fonts->nfont; ++i) {
                 FcChar8* family = nullptr;
-                // A font may name its family in several languages: each name is a family.
-                for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n)
+                // A font may name its family in several languages (IPAGothic, IPAゴシック): it
+                // is listed once, by its first name, the one its faces are drawn under.
+                if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
                     names.push_back(reinterpret_cast<const char*>(family));
             }
             if (fonts) FcFontSetDestroy(fonts);
