@@ -14,6 +14,7 @@
 // someone else stops the run instead of being overwritten.
 #pragma once
 
+#include "platform/files/FolderHandle.h"
 #include "platform/files/TempRegistry.h"
 #include "platform/windows/CString.h"
 
@@ -28,8 +29,6 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
-
-class ZynHeldFolders;
 
 class ZynFileRun {
 public:
@@ -58,6 +57,17 @@ public:
     // it, or to keep it while the files land) has its change time moved by that, so its
     // change time is not compared. Watching writes nothing.
     void watch(const CString& path);
+    // Opens the file at path (absolute) to read it in the folder the run holds for it: each
+    // folder on its way opened from its root without following a link, the name itself not
+    // followed either. The run meets the file with the status of the file so opened (the
+    // descriptor's, and a digest of its bytes when recent), so that the stamp compared at
+    // the last look and the bytes read are one file's; a file met before must be that very
+    // file still. Only a regular file is opened. An invalid handle and errno when it cannot
+    // be opened: EACCES and the like (the name is met as watch() meets it); ELOOP, the run
+    // failed, when a folder on the way was swapped (swappedFolder() names it); ESTALE, the
+    // run failed, when the file at the name is not the one the run met there, or has become
+    // a link or no regular file (changedMeanwhile() names it).
+    ZynFd openToRead(const CString& path);
     // Records the names in the folder: commit() puts nothing in place when one was added or
     // taken away meanwhile (the run's own temporary files aside). For a folder whose files
     // the run moves: a file saved into it meanwhile would be left behind. A folder watched
@@ -199,7 +209,8 @@ private:
 
     Entry* find(const std::string& target);
     const Entry* find(const std::string& target) const;
-    Entry& meet(const std::string& target);
+    // met: the status of the file as the caller opened it (fd), instead of the name's.
+    Entry& meet(const std::string& target, const struct stat* met = nullptr, int fd = -1);
     // admit() for a name that is itself changed (a link removed or made): its folder is
     // resolved, the name itself is not followed.
     std::string admitName(const std::string& path);
