@@ -120,10 +120,10 @@ TEST_F(CliSiteReadSwapTest, AFolderSwappedAtAnyReadGivesTheRunNoFileFromOutside)
     std::cout << "[ swept    ] " << runs << " runs, " << tookOutside << " took a file from outside the site\n";
 }
 
-// A folder the files move into, swapped for a link to a folder outside the site once the run
-// has planned (at the read of the first page moved) and before the run first holds it: the run
-// opens it without following the link, stops naming it, and makes nothing where the link leads,
-// not even a temporary file it would take away again.
+// The folder a page moves into, swapped for a link to a folder outside the site once the run
+// has planned (as the page is read) and before the run first holds it: the run opens it
+// without following the link, stops naming it, and makes nothing where the link leads, not
+// even a temporary file it would take away again.
 TEST_F(CliSiteReadSwapTest, AFolderSwappedBeforeItIsFirstHeldGetsNothingMadeWhereItsLinkLeads) {
     writeTrees();
     // "b" is there with a folder in it (the run knows it as a folder of the site from the walk).
@@ -135,7 +135,7 @@ TEST_F(CliSiteReadSwapTest, AFolderSwappedBeforeItIsFirstHeldGetsNothingMadeWher
     const struct utimbuf old {1000000000, 1000000000};
     ASSERT_EQ(::utime((outside() / "b").c_str(), &old), 0);
     const RunResult result =
-        runSwapping({"--site", site().string(), "--move", "a", "--to", "b"}, "b", "p1.html", 1, false);
+        runSwapping({"--site", site().string(), "--move", "a/p1.html", "--to", "b"}, "b", "p1.html", 1, false);
     ASSERT_TRUE(fs::exists(dir / "swapped"));
     struct stat st {};
     ASSERT_EQ(::stat((outside() / "b").c_str(), &st), 0);
