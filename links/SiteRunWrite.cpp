@@ -28,6 +28,7 @@
 #include "platform/files/FileStatus.h"
 #include "platform/files/RunJournal.h"
 #include "platform/files/TempRegistry.h"
+#include "platform/files/WholeFileRead.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -505,14 +506,19 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
 void SiteRun::writeLinkedXml(ZynFileRun& run, const File& file, bool flashContents, bool placed) {
     const bool fileMoves = file.place != file.path;
     if (flashContents) linkedXmlWritten_.insert(file.path);
-    if (!placed && tookUnreadable(run, file, "linked file", readFile(run, file, false))) return;
+    // Read once, from the file the run opened in the folder it holds; the file's reader reads
+    // these bytes, not the path.
+    const Read read = readFile(run, file, true);
+    if (!placed && tookUnreadable(run, file, "linked file", read)) return;
+    std::optional<ZynLentBytes> lent;
+    if (read.error == 0) lent.emplace(file.path, read.bytes);
     ZynLinkedXmlFile linked(wide(file.path), wide(site_), flashContents);
     if (!linked.isRead()) {
         // XML that does not read travels byte for byte; its links could not be followed.
         report_.unchecked.push_back(shown(file.path) + ": " +
                                     (flashContents ? "a Flash-contents file" : "a feed or channel file") +
                                     " that could not be read as XML; its links were not checked");
-        if (fileMoves && !placed) placeBytes(run, file);
+        if (fileMoves && !placed) placeBytes(run, file, &read);
         return;
     }
     const int changed = linked.pointLinks(wide(file.place), keepsSource_ ? wide(placeOfAny_(site_)) : CString(),
@@ -521,7 +527,7 @@ void SiteRun::writeLinkedXml(ZynFileRun& run, const File& file, bool flashConten
         throw RunFailure{"the file '" + shown(file.path) + "' links into the folder '" + shown(linkedUnreadFolder_) +
                          "', which cannot be read, so its links cannot be followed"};
     if (changed == 0) {
-        if (fileMoves && !placed) placeBytes(run, file);
+        if (fileMoves && !placed) placeBytes(run, file, &read);
         return;
     }
     // A file the run renames into place (another user's) cannot be written anew.

@@ -40,6 +40,8 @@ protected:
                                                 "<a href=\"../other/o1.html\">" + mark + "</a>\n"));
             write(tree + "/a/s.css", "body { background: url(img/x.png) } /* " + mark + " */\n");
             write(tree + "/a/img/x.png", "PNG " + mark);
+            write(tree + "/a/feed.rss", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel><title>" +
+                                            mark + "</title><link>../other/o1.html</link></channel></rss>\n");
             write(tree + "/other/o1.html", sitePage("<a href=\"../a/p1.html\">" + mark + "</a>\n"));
         }
     }
@@ -78,7 +80,7 @@ bool holds(const fs::path& root, const std::string& text) {
 // the site.
 TEST_F(CliSiteReadSwapTest, AFolderSwappedAtAnyReadGivesTheRunNoFileFromOutside) {
     const std::vector<std::pair<std::string, std::string>> swaps = {
-        {"a", "p1.html"}, {"a", "s.css"}, {"a", "x.png"}, {"a/img", "x.png"}, {"other", "o1.html"}};
+        {"a", "p1.html"}, {"a", "s.css"}, {"a", "feed.rss"}, {"a", "x.png"}, {"a/img", "x.png"}, {"other", "o1.html"}};
     int runs = 0, tookOutside = 0;
     std::string took;
     for (const bool back : {true, false}) {
