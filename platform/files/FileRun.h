@@ -10,8 +10,8 @@
 // modification time); commit() checks that none changed since, then puts every file in
 // place, restoring the replaced ones when a step fails. Without a current run every write
 // stays atomic on its own. A caller that reads a file before the run writes it (a page it
-// rewrites) has the run watch it before the read, so that an edit saved meanwhile by
-// someone else stops the run instead of being overwritten.
+// rewrites) has the run open it for the read (openToRead), or watch it before the read, so
+// that an edit saved meanwhile by someone else stops the run instead of being overwritten.
 #pragma once
 
 #include "platform/files/FolderHandle.h"
