@@ -223,8 +223,10 @@ void SiteRun::placeBytes(ZynFileRun& run, const File& file, const Read* read) {
             error = run.failed() ? EACCES : error;
         }
         // A file system without second names: its bytes are copied (a special file cannot be).
-        if (file.kind == FileKind::Special || error != EXDEV)
+        if (file.kind == FileKind::Special || error != EXDEV) {
+            stopIfSwappedOrChanged(run);
             throw RunFailure{"cannot move '" + shown(file.path) + "' to '" + shown(file.place) + "': " + zynFileErrorText(error)};
+        }
     }
     Read opened;
     if (!read || read->fd.get() < 0) {

@@ -307,6 +307,17 @@ void ZynFileRun::linkedByRun(const struct stat& st) {
     linkedByRun_.emplace(st.st_dev, st.st_ino);
 }
 
+bool ZynFileRun::tookAsMet(const CString& path, const struct stat& st) {
+    const std::string key = watchKeyOf(zynNativePath(path.GetString()));
+    const Entry* e = key.empty() ? nullptr : find(key);
+    if (!e || (e->existed && st.st_dev == e->device && st.st_ino == e->inode && st.st_size == e->size &&
+               st.st_mtim.tv_sec == e->modified.tv_sec && st.st_mtim.tv_nsec == e->modified.tv_nsec))
+        return true;
+    if (changed_.IsEmpty()) changed_ = zynFromNativePath(key);
+    fail(ESTALE);
+    return false;
+}
+
 void ZynFileRun::markLinkedByRun(const Entry& e) {
     if (e.existed) linkedByRun_.emplace(e.device, e.inode);
 }

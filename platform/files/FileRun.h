@@ -79,6 +79,10 @@ public:
     // The file of status st was given a second name by the caller for the run (a file
     // carried, FileRunCarry.h): its change time is not compared any more.
     void linkedByRun(const struct stat& st);
+    // Whether st, the status of a file the caller just gave a second name for the run (a file
+    // carried), is the file the run met at path (true when it met none there); when not, the
+    // run failed, changedMeanwhile() naming path: a run places no file it did not note.
+    bool tookAsMet(const CString& path, const struct stat& st);
     // The file or folder commit() found changed since the run first met it; else empty.
     const CString& changedMeanwhile() const { return changed_; }
     // The file whose step failed while commit() put the files in place; else empty. error()

@@ -3,6 +3,7 @@
 // when the file it read is not the one at its name by the last look.
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileRun.h"
+#include "platform/files/FileRunCarry.h"
 
 #include "TempFolder.h"
 
@@ -132,4 +133,22 @@ TEST(FileRunReadTest, TheFileReadIsTheOneTheRunNoted) {
         EXPECT_EQ(errno, ESTALE);
         EXPECT_EQ(run.changedMeanwhile(), dir / "site/sub/page.html");
     }
+}
+
+// A file carried to its new place must be the one the run noted at its old one: one put at the
+// name since (which the last look would miss once the noted one is back) is not given the new
+// name, and the run fails, naming it.
+TEST(FileRunReadTest, ACarriedFileIsTheOneTheRunNoted) {
+    TempFolder dir;
+    dir.write("site/a/pic.gif", "GIF");
+    dir.write("site/other.gif", "OTHER");
+    ZynFileRun run({dir / "site"});
+    run.watch(dir / "site/a/pic.gif");
+    fs::rename(dir.native("site/a/pic.gif"), dir.native("site/noted.gif"));
+    fs::rename(dir.native("site/other.gif"), dir.native("site/a/pic.gif"));
+    EXPECT_EQ(zynCarryIntoRun(run, dir / "site/a/pic.gif", dir / "site/b.gif"), ESTALE);
+    EXPECT_TRUE(run.failed());
+    EXPECT_EQ(run.changedMeanwhile(), dir / "site/a/pic.gif");
+    EXPECT_EQ(dir.entries("site"), (std::vector<std::string>{"a", "noted.gif"}));
+    EXPECT_EQ(dir.entries("site/a"), std::vector<std::string>{"pic.gif"});
 }
