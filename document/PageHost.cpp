@@ -66,6 +66,10 @@ bool CZynPageHost::load() {
     return docUtil_.loadHtmlDocument(pageUrl_, pagePath_.GetString(), nullptr, false, false, false);
 }
 
+bool CZynPageHost::load(std::string_view bytes) {
+    return docUtil_.loadPageFileBytes(pageUrl_, pagePath_.GetString(), bytes, nullptr, false, false, false);
+}
+
 CString CZynPageHost::getBaseHref() {
     CString href;
     if (domUtil_) domUtil_->getBase(href, u"HREF", nullptr);

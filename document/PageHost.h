@@ -15,6 +15,7 @@
 #include "platform/windows/CString.h"
 
 #include <memory>
+#include <string_view>
 
 class CCSSDataManager;
 class CodeConv;
@@ -33,6 +34,9 @@ public:
     // Loads the page. False when the library loaded nothing (a refused frame loop, no
     // document); the reason is then the caller's to find (the message shown).
     bool load();
+    // Loads the page from its bytes as the caller read them (from the file it holds open): as
+    // load() reads the page file, but the bytes are these, and nothing is read by the path.
+    bool load(std::string_view bytes);
 
     const CString& pagePath() const { return pagePath_; }
     // The page now stands at path (it was written there with its links rewritten for it):

@@ -29,6 +29,7 @@
 #include "platform/windows/Lists.h"
 
 #include <string>
+#include <string_view>
 
 class CCSSDataManager;
 class CObject;
@@ -221,6 +222,11 @@ public:
     // Loads a page file. False when nothing was loaded.
     bool loadHtmlDocument(const CString& url, const char16_t* path, Document* doc, bool reload,
                           bool makeFrameset, bool skipErrorCheck);
+    // Loads the page file at path from its bytes as the caller read them (from the file it
+    // holds open), as the path loader reads the file, but nothing is read by the path: no
+    // autosaved copy is read in its place, and the bytes stay the caller's for the load.
+    bool loadPageFileBytes(const CString& url, const char16_t* path, std::string_view bytes, Document* doc,
+                           bool reload, bool makeFrameset, bool skipErrorCheck);
     // Loads a block of memory (UTF-16 text when wideText, length in characters then).
     bool loadHtmlDocument(const void* data, unsigned long length, Document* doc, bool reload,
                           bool makeFrameset, bool skipErrorCheck, bool wideText);
@@ -486,6 +492,10 @@ private:
     int _readAsDeclared(LoadJob& job);
     // Makes the page's bytes readable again after the decoding let its file go.
     bool _pageBytesAgain(LoadJob& job);
+    // The path loader; given: the page's bytes as the caller read them, or null to read the
+    // file (or its autosaved copy).
+    bool _loadPageFile(const CString& url, const char16_t* path, const std::string_view* given, Document* doc,
+                       bool reload, bool makeFrameset, bool skipErrorCheck);
     void _endLoad();
 
     bool dressUp = true;       // the HEAD may be dressed (cleared for good by a PHP fragment)

@@ -119,6 +119,16 @@ void ZynSavedPage::discard(Document* document) {
 
 bool CQelHTMLDocUtil::loadHtmlDocument(const CString& url, const char16_t* path, Document* doc,
                                        bool reload, bool makeFrameset, bool skipErrorCheck) {
+    return _loadPageFile(url, path, nullptr, doc, reload, makeFrameset, skipErrorCheck);
+}
+
+bool CQelHTMLDocUtil::loadPageFileBytes(const CString& url, const char16_t* path, std::string_view bytes,
+                                        Document* doc, bool reload, bool makeFrameset, bool skipErrorCheck) {
+    return _loadPageFile(url, path, &bytes, doc, reload, makeFrameset, skipErrorCheck);
+}
+
+bool CQelHTMLDocUtil::_loadPageFile(const CString& url, const char16_t* path, const std::string_view* given,
+                                    Document* doc, bool reload, bool makeFrameset, bool skipErrorCheck) {
     try {
         LoadJob job;
         job.url = url;
@@ -140,7 +150,7 @@ bool CQelHTMLDocUtil::loadHtmlDocument(const CString& url, const char16_t* path,
         // A newer autosaved copy that the user wants is read in place of the file.
         CString readPath(path ? path : u"");
         bool restore = false;
-        if (checkAutosaveFile(readPath)) {
+        if (!given && checkAutosaveFile(readPath)) {
             CString autosave = readPath;
             if (getAutosaveFileName(autosave)) {
                 readPath = autosave;
@@ -151,19 +161,19 @@ bool CQelHTMLDocUtil::loadHtmlDocument(const CString& url, const char16_t* path,
         FileProperty property(getmysif(), ZOZUtil::PCPathtoURL(readPath));
         CString local = property.getFullPCPath();
         MappedFile file;
-        int readError = local.IsEmpty() ? ENOENT : file.open(local.GetString());
+        int readError = given ? 0 : local.IsEmpty() ? ENOENT : file.open(local.GetString());
         if (readError != 0 && readError != ENOENT) {
             // A file that is there but cannot be read is no empty page.
             if (created) _destroyDocument(document);
             setDocument(job.hostDocument);
             return false;
         }
-        bool haveBytes = readError == 0 && file.getSize() > 0;
+        bool haveBytes = readError == 0 && (given ? !given->empty() : file.getSize() > 0);
 
         // A project file is read through the host's reader.
         cleanupPrqFileIFAdapter();
         CZynTktDllEngineer* menus = CZynTktDllEngineer::getInstance();
-        if (CZynTktUtil::whatKindOfFile(readPath, true) == TKT_PROJECT && menus &&
+        if (!given && CZynTktUtil::whatKindOfFile(readPath, true) == TKT_PROJECT && menus &&
             menus->IsEnableMenu(CZynTktDllEngineer::kMenuProjectFile)) {
             CZynPrqFileIF* reader = makeProjectReader();
             if (reader && reader->open(readPath)) prqFileIF = reader;
@@ -189,6 +199,9 @@ bool CQelHTMLDocUtil::loadHtmlDocument(const CString& url, const char16_t* path,
                     coreAdapter->setCharset(CodeConv::GetDefaultCharset());
                     coreAdapter->setNewline(CodeConv::FindNewline(job.wide.data(), job.wide.size()));
                 }
+            } else if (given) {
+                job.bytes = given->data();
+                job.length = static_cast<unsigned long>(given->size());
             } else {
                 job.bytes = file.getData();
                 job.length = file.getSize();

@@ -21,7 +21,8 @@
 // advisory lock on the site's whole tree: a second run on it, inside it or on a folder holding
 // it is refused meanwhile. Each file is watched from before the run first reads it, and each
 // folder that travels: a page saved or a file added meanwhile stops the run before anything
-// lands. A run's journal names what it makes, so that the next run clears what a run killed
+// lands. A file is read once, from the file the run opens in the folders it holds (never
+// through a symbolic link), and the stamp compared before the landing is that file's. A run's journal names what it makes, so that the next run clears what a run killed
 // outright left (platform/files/RunJournal.h).
 //
 // A run needs of its host only the documented set-up (examples/host): what it needs besides,

@@ -310,16 +310,6 @@ std::string SiteRun::unreadFolderHolding(const std::string& path) const {
     return {};
 }
 
-bool SiteRun::readable(const std::string& path, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        why = zynFileErrorText(errno);
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
 // What each link is to hold at its place: a link to a file or folder of the site leads to
 // where that goes, in the form it was written (relative, or absolute); a link to anything
 // outside the site keeps leading there. A site copied is never linked back into.

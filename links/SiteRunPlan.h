@@ -4,6 +4,7 @@
 #pragma once
 
 #include "links/SiteRun.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/files/FolderWalk.h"
 #include "platform/windows/CString.h"
 
@@ -156,13 +157,29 @@ private:
     // rewriter resolved it to): a file URL, or empty when it stays. Notes a link into a
     // folder that could not be read.
     CString placeOfTarget(const CString& target);
-    void placeBytes(ZynFileRun& run, const File& file);
+    // A file the run reads, as the run opened it in the folder it holds (ZynFileRun::openToRead):
+    // the descriptor, the file's status as opened and, when read whole, its bytes; or why it
+    // could not be opened (error). Every byte the run reads of a file comes from there, so the
+    // bytes are those of the file whose stamp the run compares before anything lands.
+    struct Read {
+        ZynFd fd;
+        struct stat status {};
+        std::string bytes;
+        int error = 0;
+    };
+    // whole: its bytes read too. A folder on the way found swapped, or a file found changed,
+    // stops the run here.
+    Read readFile(ZynFileRun& run, const File& file, bool whole);
+    // Stops the run, naming the folder, when the write run found one swapped for a link or
+    // another folder (before its landing: its reads and writes are made in folders it holds),
+    // or naming the file it found changed.
+    void stopIfSwappedOrChanged(const ZynFileRun& run) const;
+    // read: the file as the run read it already, if it did.
+    void placeBytes(ZynFileRun& run, const File& file, const Read* read = nullptr);
     void keepModeOf(const File& file);
-    bool tookUnreadable(ZynFileRun& run, const File& file, const char* what);
+    bool tookUnreadable(ZynFileRun& run, const File& file, const char* what, const Read& read);
     // The folder that could not be read that a page links into, if any; empty otherwise.
     std::string unreadFolderHolding(const std::string& path) const;
-    // Whether `path` can be opened for reading; else the reason, in words.
-    static bool readable(const std::string& path, std::string& why);
 
     std::string site_;
     ZynSiteRunReport& report_;

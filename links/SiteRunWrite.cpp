@@ -27,9 +27,9 @@
 #include "platform/files/FileRunCarry.h"
 #include "platform/files/FolderHandle.h"
 #include "platform/files/FileStatus.h"
-#include "platform/files/MappedFile.h"
 #include "platform/files/RunJournal.h"
 #include "platform/files/TempRegistry.h"
+#include "platform/files/WholeFileRead.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -163,9 +163,52 @@ void SiteRun::removeEmptyFolders(const std::string& folder) {
     top.remove(folder, true);
 }
 
+SiteRun::Read SiteRun::readFile(ZynFileRun& run, const File& file, bool whole) {
+    Read read;
+    read.fd = run.openToRead(wide(file.path));
+    if (read.fd.get() < 0) {
+        read.error = errno ? errno : EIO;
+        stopIfSwappedOrChanged(run);
+        return read;
+    }
+    if (::fstat(read.fd.get(), &read.status) != 0) {
+        read.error = errno;
+        return read;
+    }
+    if (!whole) return read;
+    read.bytes.resize(std::size_t(read.status.st_size));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == read.bytes.size()) read.bytes.resize(got + 65536);  // grown meanwhile: the last look tells
+        const ssize_t n = ::read(read.fd.get(), read.bytes.data() + got, read.bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            read.error = errno;
+            read.bytes.clear();
+            return read;
+        }
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    read.bytes.resize(got);
+    return read;
+}
+
+void SiteRun::stopIfSwappedOrChanged(const ZynFileRun& run) const {
+    if (!run.swappedFolder().IsEmpty())
+        throw RunFailure{"the folder '" + shown(run.swappedFolder().toUtf8()) +
+                         "' was swapped for a symbolic link or another folder while the run read or wrote its files; "
+                         "nothing outside the site was read or touched"};
+    if (!run.changedMeanwhile().IsEmpty())
+        throw RunFailure{"'" + shown(zynNativePath(run.changedMeanwhile().GetString())) +
+                         "' changed while the run worked on it (saved, replaced, or a file added or taken away); run "
+                         "it again to include the change"};
+}
+
 // A file that travels as it is: a move gives the same file its new name (any kind of file,
-// its bytes never read); a copy writes its bytes whole at the new place.
-void SiteRun::placeBytes(ZynFileRun& run, const File& file) {
+// its bytes never read); a copy writes the bytes of the file the run opened whole at the new
+// place.
+void SiteRun::placeBytes(ZynFileRun& run, const File& file, const Read* read) {
     needFoldersFor(file.path, file.place);
     if (!keepsSource_) {
         int error = zynCarryIntoRun(run, wide(file.path), wide(file.place));
@@ -181,15 +224,23 @@ void SiteRun::placeBytes(ZynFileRun& run, const File& file) {
             error = run.failed() ? EACCES : error;
         }
         // A file system without second names: its bytes are copied (a special file cannot be).
-        if (file.kind == FileKind::Special || error != EXDEV)
+        if (file.kind == FileKind::Special || error != EXDEV) {
+            stopIfSwappedOrChanged(run);
             throw RunFailure{"cannot move '" + shown(file.path) + "' to '" + shown(file.place) + "': " + zynFileErrorText(error)};
+        }
     }
-    std::string why;
-    if (!readable(file.path, why))
-        throw RunFailure{"cannot copy '" + shown(file.path) + "': it cannot be read (" + why + ")"};
+    Read opened;
+    if (!read || read->fd.get() < 0) {
+        opened = readFile(run, file, false);
+        read = &opened;
+    }
+    if (read->error != 0)
+        throw RunFailure{"cannot copy '" + shown(file.path) + "': it cannot be read (" + zynFileErrorText(read->error) + ")"};
     errno = 0;
-    if (!ZynCopyFile(wide(file.path).GetString(), wide(file.place).GetString(), 1, 0))
+    if (!zynCopyOpenFile(read->fd.get(), read->status, file.path, wide(file.place).GetString(), 1, 0)) {
+        stopIfSwappedOrChanged(run);
         throw RunFailure{"cannot write '" + shown(file.place) + "': " + zynFileErrorText(errno ? errno : EIO)};
+    }
     // The copy has the mode already; a moved file its owner too.
     if (!keepsSource_) keepModeOf(file);
 }
@@ -225,9 +276,9 @@ void SiteRun::keepModeOf(const File& file) {
 
 // A page or sheet this user may not read: a move carries it as it is and lists it; a copy,
 // which would have to read it, stops. True when the file was taken care of so.
-bool SiteRun::tookUnreadable(ZynFileRun& run, const File& file, const char* what) {
-    std::string why;
-    if (readable(file.path, why)) return false;
+bool SiteRun::tookUnreadable(ZynFileRun& run, const File& file, const char* what, const Read& read) {
+    if (read.error == 0) return false;
+    const std::string why = zynFileErrorText(read.error);
     if (keepsSource_)
         throw RunFailure{std::string("cannot copy the ") + what + " '" + shown(file.path) + "': it cannot be read (" + why + ")"};
     report_.unreadable.push_back(shown(file.path) + ": it cannot be read (" + why + ")");
@@ -239,9 +290,11 @@ CString SiteRun::placeOfTarget(const CString& target) {
     const std::string key = localKey(target);
     if (linkedUnreadFolder_.empty() && !key.empty()) linkedUnreadFolder_ = unreadFolderHolding(key);
     std::string place = key.empty() ? key : placeOf(key);
-    // A folder of the site (the site's own folder too) goes where the run puts it.
+    // A folder of the site (the site's own folder too) goes where the run puts it. In a copy
+    // every path of the site has its place in the copy, whatever is at it as the page is read
+    // (a folder swapped for a link meanwhile shows none): the copy never leads back.
     std::error_code folderError;
-    if (place == key && !key.empty() && (key == site_ || isUnder(key, site_)) && fs::is_directory(key, folderError))
+    if (place == key && !key.empty() && isAtOrUnder(key, site_) && (keepsSource_ || fs::is_directory(key, folderError)))
         place = normal(fs::path(placeOfAny_(key)));
     return place == key ? CString() : Url::fromLocalPath(wide(place));
 }
@@ -252,41 +305,43 @@ CString SiteRun::placeOfTarget(const CString& target) {
 // file, so that roll-over images, style data and linked files follow as they do for a copy.
 void SiteRun::writePage(ZynFileRun& run, const File& file) {
     const bool pageMoves = file.place != file.path;
-    if (tookUnreadable(run, file, "page")) return;
+    // Read once, from the file the run opened in the folder it holds: every look at the page's
+    // bytes below is at these.
+    const Read read = readFile(run, file, true);
+    if (tookUnreadable(run, file, "page", read)) return;
+    const std::string& bytes = read.bytes;
     // UTF-32 text reads as a page of a few characters in another charset: refused, as its
     // opening alone refuses it, before it is read.
-    std::string head;
-    if (zynReadFileHead(wide(file.path).GetString(), 4096, head) == 0 &&
-        ZynCharsetDetector::looksUtf32(head.data(), head.size())) {
+    const std::string head = bytes.substr(0, 4096);
+    if (ZynCharsetDetector::looksUtf32(head.data(), head.size())) {
         report_.unreadable.push_back(shown(file.path) + ": " + zynUtf32Reason());
-        if (pageMoves) placeBytes(run, file);
+        if (pageMoves) placeBytes(run, file, &read);
         return;
     }
     std::optional<CZynPageHost> page;
     const auto load = [&] {
         page.emplace(wide(file.path), wide(site_));
-        return page->load() && page->getDocument() && page->getDomUtil();
+        return page->load(bytes) && page->getDocument() && page->getDomUtil();
     };
     bool loaded = load();
-    std::unique_ptr<CodeConv> read = page->takeReadText();
-    if (!loaded && page->docUtil().getLoadDeclarations().unreadFollowed().empty() && read &&
-        read->GetCharset() == CodeConv::CHARSET_NONE && host_.undeclaredCharset) {
+    std::unique_ptr<CodeConv> readText = page->takeReadText();
+    if (!loaded && page->docUtil().getLoadDeclarations().unreadFollowed().empty() && readText &&
+        readText->GetCharset() == CodeConv::CHARSET_NONE && host_.undeclaredCharset) {
         // A page that declares no charset and that no charset reads is read in the one the
         // user named for such pages; every other page is read in its own.
-        MappedFile bytes;
-        if (bytes.open(wide(file.path).GetString()) == 0 && zynUndeclaredText(bytes.getData(), bytes.getSize())) {
+        if (zynUndeclaredText(bytes.data(), bytes.size())) {
             const UndeclaredCharset given(host_.undeclaredCharset);
             loaded = load();
-            read = page->takeReadText();
+            readText = page->takeReadText();
             // Read so only where the page opened alone with that charset is: bytes it does
             // not read but for a few stray ones are text in another charset, which a page
             // written in the one named would declare falsely.
-            const int invalid = read ? read->GetInvalidCount() : 0;
-            if (loaded && invalid > 0 && !CodeConv::FewIllFormed(invalid, static_cast<unsigned long>(bytes.getSize()))) {
+            const int invalid = readText ? readText->GetInvalidCount() : 0;
+            if (loaded && invalid > 0 && !CodeConv::FewIllFormed(invalid, static_cast<unsigned long>(bytes.size()))) {
                 const std::string charset = zynCharsetLabel(host_.undeclaredCharset);
                 report_.unreadable.push_back(shown(file.path) + ": " + zynSequencesAre(std::size_t(invalid)) +
                                              " not valid " + charset + ": the page is not in " + charset);
-                if (pageMoves) placeBytes(run, file);
+                if (pageMoves) placeBytes(run, file, &read);
                 return;
             }
         }
@@ -301,13 +356,11 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
         const std::u16string unread = declared.unreadFollowed();
         if (!unread.empty()) {
             why = zynUnreadDeclarationReason(zynUtf16ToUtf8(unread));
-        } else if (read && read->GetCharset() == CodeConv::CHARSET_NONE) {
-            MappedFile bytes;
-            if (bytes.open(wide(file.path).GetString()) == 0)
-                why = zynUndecodableReason(bytes.getData(), bytes.getSize(), ZynReadingHints::SiteRun);
+        } else if (readText && readText->GetCharset() == CodeConv::CHARSET_NONE) {
+            why = zynUndecodableReason(bytes.data(), bytes.size(), ZynReadingHints::SiteRun);
         }
         report_.unreadable.push_back(shown(file.path) + ": " + why);
-        if (pageMoves) placeBytes(run, file);
+        if (pageMoves) placeBytes(run, file, &read);
         return;
     }
     const unsigned long changesBefore = host.getDocument()->getChangeCount();
@@ -331,20 +384,18 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
     if (host.getDocument()->getChangeCount() == changesBefore ||
         host.getDomUtil()->getSource(nullptr, false, false) == before) {
         // Nothing to rewrite: the page's bytes travel as they are.
-        if (pageMoves) placeBytes(run, file);
+        if (pageMoves) placeBytes(run, file, &read);
         return;
     }
     // What the opening changed (errors corrected, the HEAD dressed, an XHTML page formatted)
     // is written with the links: the page's source as opened, against its bytes as read.
     bool changedOnOpening = false;
     if (host.foundCharset() != CodeConv::CHARSET_EMPTY) {
-        MappedFile bytes;
         CodeConv again;
         // Read as the load read it: the places of a character at two codes marked as the
         // tree writes them.
         again.SetMarkCodePlaces(true);
-        if (bytes.open(wide(file.path).GetString()) == 0 &&
-            again.Import(bytes.getData(), static_cast<unsigned long>(bytes.getSize()), host.foundCharset(), false))
+        if (again.Import(bytes.data(), static_cast<unsigned long>(bytes.size()), host.foundCharset(), false))
             changedOnOpening = std::u16string_view(again.GetText(), again.GetLength()) !=
                                std::u16string_view(before.GetString(), std::size_t(before.GetLength()));
     }
@@ -355,6 +406,7 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
     // UTF-8's byte-order mark or UTF-16's in either order: the page keeps it.
     const bool marked = head == "\xEF\xBB\xBF" || head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0;
     if (!zynSavePageFile(host, request, marked, result)) {
+        stopIfSwappedOrChanged(run);
         // The save names the file and its folder by their whole paths; the run's lines name
         // them from the site (or the copy).
         // A run takes no --charset: text the page's charset cannot hold is converted by a
@@ -388,16 +440,13 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
 // for the sheet's own new place.
 void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
     const bool sheetMoves = file.place != file.path;
-    if (tookUnreadable(run, file, "style sheet")) return;
-    std::u16string text;
+    const Read read = readFile(run, file, true);
+    if (tookUnreadable(run, file, "style sheet", read)) return;
     zyncss::FileEncoding encoding;
-    if (!zyncss::readStyleSheetFile(wide(file.path), u"", text, encoding)) {
-        if (sheetMoves) placeBytes(run, file);
-        return;
-    }
+    const std::u16string text = zyncss::decodeStyleSheet(read.bytes, u"", encoding);
     auto sheet = CCSSStyleSheet::Parse(text);
     if (!sheet) {
-        if (sheetMoves) placeBytes(run, file);
+        if (sheetMoves) placeBytes(run, file, &read);
         return;
     }
     const CString owner = wide(file.path);
@@ -455,13 +504,15 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
         throw RunFailure{"the style sheet '" + shown(file.path) + "' refers into the folder '" +
                          shown(linkedUnreadFolder_) + "', which cannot be read, so its references cannot be followed"};
     if (changed == 0) {
-        if (sheetMoves) placeBytes(run, file);
+        if (sheetMoves) placeBytes(run, file, &read);
         return;
     }
     needFoldersFor(file.path, file.place);
-    if (!zyncss::writeStyleSheetFile(newOwner, sheet->text(), encoding))
+    if (!zyncss::writeStyleSheetFile(newOwner, sheet->text(), encoding)) {
+        stopIfSwappedOrChanged(run);
         throw RunFailure{"cannot write '" + shown(file.place) + "' (its charset could not be read back without loss, "
                          "or the disk refused it)"};
+    }
     if (sheetMoves) keepModeOf(file);
     report_.rewritten.push_back(shown(file.place) + " (" + std::to_string(changed) +
                                 (changed == 1 ? " reference)" : " references)"));
@@ -474,14 +525,19 @@ void SiteRun::writeSheet(ZynFileRun& run, const File& file) {
 void SiteRun::writeLinkedXml(ZynFileRun& run, const File& file, bool flashContents, bool placed) {
     const bool fileMoves = file.place != file.path;
     if (flashContents) linkedXmlWritten_.insert(file.path);
-    if (!placed && tookUnreadable(run, file, "linked file")) return;
+    // Read once, from the file the run opened in the folder it holds; the file's reader reads
+    // these bytes, not the path.
+    const Read read = readFile(run, file, true);
+    if (!placed && tookUnreadable(run, file, "linked file", read)) return;
+    std::optional<ZynLentBytes> lent;
+    if (read.error == 0) lent.emplace(file.path, read.bytes);
     ZynLinkedXmlFile linked(wide(file.path), wide(site_), flashContents);
     if (!linked.isRead()) {
         // XML that does not read travels byte for byte; its links could not be followed.
         report_.unchecked.push_back(shown(file.path) + ": " +
                                     (flashContents ? "a Flash-contents file" : "a feed or channel file") +
                                     " that could not be read as XML; its links were not checked");
-        if (fileMoves && !placed) placeBytes(run, file);
+        if (fileMoves && !placed) placeBytes(run, file, &read);
         return;
     }
     const int changed = linked.pointLinks(wide(file.place), keepsSource_ ? wide(placeOfAny_(site_)) : CString(),
@@ -490,7 +546,7 @@ void SiteRun::writeLinkedXml(ZynFileRun& run, const File& file, bool flashConten
         throw RunFailure{"the file '" + shown(file.path) + "' links into the folder '" + shown(linkedUnreadFolder_) +
                          "', which cannot be read, so its links cannot be followed"};
     if (changed == 0) {
-        if (fileMoves && !placed) placeBytes(run, file);
+        if (fileMoves && !placed) placeBytes(run, file, &read);
         return;
     }
     // A file the run renames into place (another user's) cannot be written anew.
@@ -554,6 +610,7 @@ void SiteRun::write(ZynFileRun& run) {
             break;
         }
         if (run.failed()) {
+            stopIfSwappedOrChanged(run);
             const std::string where = shown(run.refused().empty() ? file.place : zynNativePath(run.refused().back().GetString()));
             throw RunFailure{"cannot write '" + where + "': outside the site and the destination"};
         }

@@ -30,24 +30,41 @@ bool sameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 BOOL ZynCopyFile(const char16_t* from, const char16_t* to, int failIfExists, int flags) {
-    std::string src = zynNativePath(from);
-    std::string dst = zynNativePath(to);
-    if (src.empty() || dst.empty()) return FALSE;
+    const std::string src = zynNativePath(from);
+    if (src.empty()) return FALSE;
+    // Non-blocking, so that a FIFO at the path does not hold the open; it is refused.
+    const ZynFd fd(::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     // The source's status read once (a site's copy copies thousands of files).
-    struct stat st {}, at {};
-    if (::stat(src.c_str(), &st) != 0) return FALSE;
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return FALSE;
+    return zynCopyOpenFile(fd.get(), st, src, to, failIfExists, flags);
+}
+
+BOOL zynCopyOpenFile(int fd, const struct stat& st, const std::string& from, const char16_t* to, int failIfExists,
+                     int flags) {
+    const std::string dst = zynNativePath(to);
+    if (dst.empty()) return FALSE;
+    struct stat at {};
     if (::stat(dst.c_str(), &at) == 0 && at.st_dev == st.st_dev && at.st_ino == st.st_ino)
         return failIfExists ? FALSE : TRUE;
     if (!S_ISREG(st.st_mode)) return FALSE;
-    MappedFile source;
-    if (source.open(from, 0) != 0) return FALSE;
     CZynAtomicFile target{CString(to)};
-    if (!target.write(source.getData(), source.getSize())) return FALSE;
+    if (!target.isOpen()) return FALSE;
+    // In pieces, so that a large file is never held whole.
+    std::vector<char> buffer(std::size_t(1) << 20);
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return FALSE;
+        if (got == 0) break;
+        if (!target.write(buffer.data(), std::size_t(got))) return FALSE;
+        offset += got;
+    }
     // Set on the temporary file, so that the copy appears with them (also in a write run,
     // where the target appears only at the run's commit).
     unsigned keep = CZynAtomicFile::KeepMode | CZynAtomicFile::KeepTimes;
     if (flags & ZYN_COPY_KEEP_OWNER) keep |= CZynAtomicFile::KeepOwner;
-    target.keepAttributesOf(src, st, keep);
+    target.keepAttributesOf(from, st, keep);
     return target.commit(!failIfExists) ? TRUE : FALSE;
 }
 

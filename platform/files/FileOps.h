@@ -18,6 +18,12 @@ constexpr int ZYN_COPY_KEEP_OWNER = 1;
 // permissions and modification time. Copying a file onto itself changes nothing and
 // succeeds unless failIfExists is set. flags: 0 or ZYN_COPY_KEEP_OWNER.
 BOOL ZynCopyFile(const char16_t* from, const char16_t* to, int failIfExists, int flags);
+// The same copy from the file open as fd for reading (st: its status, as fstat gives it),
+// read from its start whatever its offset: the bytes copied are the file's the caller opened,
+// wherever its name leads by now. `from` names it (its extended attributes are read by it
+// with ZYN_COPY_KEEP_OWNER).
+BOOL zynCopyOpenFile(int fd, const struct stat& st, const std::string& from, const char16_t* to, int failIfExists,
+                     int flags);
 // The same copy; kept as a separate name for callers that use it.
 BOOL ZynCopyFileEx(const char16_t* from, const char16_t* to, int failIfExists, int flags);
 

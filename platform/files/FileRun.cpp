@@ -68,25 +68,21 @@ bool recent(const timespec& modified) {
     return modified.tv_sec >= now.tv_sec - kRecentSeconds;
 }
 
-// A digest of the file's bytes (FNV-1a's steps taken eight bytes at a time, each step a
-// bijection, so that any one changed word changes it): enough to tell an edit from none, and
-// quick over a page of megabytes, which a run digests as it meets it and twice as it lands.
-// Only compared within the run. False when the file cannot be read.
-bool digestOf(int folder, const std::string& name, std::uint64_t& digest) {
-    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
+// A digest of the bytes of the file open as fd, read from its start whatever its offset
+// (FNV-1a's steps taken eight bytes at a time, each step a bijection, so that any one changed
+// word changes it): enough to tell an edit from none, and quick over a page of megabytes,
+// which a run digests as it meets it and twice as it lands. Only compared within the run.
+// False when the file cannot be read.
+bool digestOfOpen(int fd, std::uint64_t& digest) {
     constexpr std::uint64_t kPrime = 1099511628211ull;
     std::uint64_t h = 1469598103934665603ull;
     std::uint64_t length = 0;
     char buffer[65536];
     std::size_t held = 0;  // bytes of buffer not yet taken (fewer than a word)
     for (;;) {
-        const ssize_t got = ::read(fd, buffer + held, sizeof buffer - held);
+        const ssize_t got = ::pread(fd, buffer + held, sizeof buffer - held, off_t(length));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ::close(fd);
-            return false;
-        }
+        if (got < 0) return false;
         if (got == 0) break;
         length += std::uint64_t(got);
         const std::size_t have = held + std::size_t(got);
@@ -99,10 +95,15 @@ bool digestOf(int folder, const std::string& name, std::uint64_t& digest) {
         held = have - at;
         std::memmove(buffer, buffer + at, held);
     }
-    ::close(fd);
     for (std::size_t i = 0; i < held; ++i) h = (h ^ static_cast<unsigned char>(buffer[i])) * kPrime;
     digest = (h ^ length) * kPrime;
     return true;
+}
+
+// The same for the file named name in folder (never a link).
+bool digestOf(int folder, const std::string& name, std::uint64_t& digest) {
+    const ZynFd fd(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    return fd.get() >= 0 && digestOfOpen(fd.get(), digest);
 }
 
 // The folder held as fd flushed: its names are on the disk.
@@ -209,29 +210,83 @@ bool ZynFileRun::createsFile(const CString& target) const {
     return e && !e->existed && !e->remove && !e->temp.empty() && !failed_ && !committed_;
 }
 
-ZynFileRun::Entry& ZynFileRun::meet(const std::string& target) {
+ZynFileRun::Entry& ZynFileRun::meet(const std::string& target, const struct stat* met, int fd) {
     if (Entry* e = find(target)) return *e;
     Entry e;
     e.target = target;
+    // Looked at in the folder the run holds for it, as the last look will: a folder swapped
+    // for a link shows no file where the link leads (the last look then stops the run).
     struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0) {
+    std::string name;
+    int folder = -1;
+    if (!met) {
+        folder = held().holder(target, name);
+        if (folder >= 0 && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) met = &st;
+    }
+    if (met) {
         e.existed = true;
-        e.size = st.st_size;
-        e.modified = st.st_mtim;
-        e.changedAt = st.st_ctim;
-        e.device = st.st_dev;
-        e.inode = st.st_ino;
+        e.size = met->st_size;
+        e.modified = met->st_mtim;
+        e.changedAt = met->st_ctim;
+        e.device = met->st_dev;
+        e.inode = met->st_ino;
         // A change in the same clock tick as the last one shows in neither time.
-        if (S_ISREG(st.st_mode) && (recent(st.st_mtim) || recent(st.st_ctim))) e.hasDigest = digestOf(AT_FDCWD, target, e.digest);
+        if (S_ISREG(met->st_mode) && (recent(met->st_mtim) || recent(met->st_ctim)))
+            e.hasDigest = fd >= 0 ? digestOfOpen(fd, e.digest) : digestOf(folder, name, e.digest);
     }
     entries_.push_back(std::move(e));
     entryAt_.insert(entries_.size() - 1);
     return entries_.back();
 }
 
-namespace {
-
-}  // namespace
+ZynFd ZynFileRun::openToRead(const CString& path) {
+    const std::string native = zynNativePath(path.GetString());
+    const std::string key = !native.empty() && native.front() == '/' ? native : watchKeyOf(native);
+    const auto changedNow = [&] {
+        if (changed_.IsEmpty()) changed_ = zynFromNativePath(key);
+        fail(ESTALE);
+        errno = ESTALE;
+        return ZynFd();
+    };
+    std::string name;
+    const int folder = key.empty() ? -1 : held().holder(key, name);
+    if (folder < 0) {
+        const int error = key.empty() ? ENOENT : errno;
+        if (noteSwapped()) {
+            fail(ELOOP);
+            errno = ELOOP;
+        } else {
+            errno = error;
+        }
+        return ZynFd();
+    }
+    // Non-blocking: a FIFO put at the name meanwhile does not hold the open.
+    ZynFd fd(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    struct stat st {};
+    if (fd.get() < 0) {
+        const int error = errno;
+        if (error == ELOOP) return changedNow();  // a link now
+        // Not to be read (another user's page...): watched by its name all the same.
+        meet(key);
+        errno = error;
+        return ZynFd();
+    }
+    if (::fstat(fd.get(), &st) != 0) return ZynFd();
+    if (!S_ISREG(st.st_mode)) return changedNow();
+    if (const Entry* e = find(key)) {
+        // Met before (watched, or read once already): the file opened must be that one.
+        std::uint64_t digest = 0;
+        if (!e->existed || st.st_size != e->size || st.st_dev != e->device || st.st_ino != e->inode ||
+            st.st_mtim.tv_sec != e->modified.tv_sec || st.st_mtim.tv_nsec != e->modified.tv_nsec ||
+            ((st.st_ctim.tv_sec != e->changedAt.tv_sec || st.st_ctim.tv_nsec != e->changedAt.tv_nsec) &&
+             !linkedByRun_.count({e->device, e->inode})) ||
+            (e->hasDigest && (!digestOfOpen(fd.get(), digest) || digest != e->digest)))
+            return changedNow();
+        return fd;
+    }
+    meet(key, &st, fd.get());
+    return fd;
+}
 
 // The key of a name the run watches: its folder canonical, the name itself not followed.
 std::string ZynFileRun::watchKeyOf(const std::string& native) const {
@@ -250,6 +305,17 @@ void ZynFileRun::watch(const CString& path) {
 
 void ZynFileRun::linkedByRun(const struct stat& st) {
     linkedByRun_.emplace(st.st_dev, st.st_ino);
+}
+
+bool ZynFileRun::tookAsMet(const CString& path, const struct stat& st) {
+    const std::string key = watchKeyOf(zynNativePath(path.GetString()));
+    const Entry* e = key.empty() ? nullptr : find(key);
+    if (!e || (e->existed && st.st_dev == e->device && st.st_ino == e->inode && st.st_size == e->size &&
+               st.st_mtim.tv_sec == e->modified.tv_sec && st.st_mtim.tv_nsec == e->modified.tv_nsec))
+        return true;
+    if (changed_.IsEmpty()) changed_ = zynFromNativePath(key);
+    fail(ESTALE);
+    return false;
 }
 
 void ZynFileRun::markLinkedByRun(const Entry& e) {

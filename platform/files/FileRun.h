@@ -10,10 +10,11 @@
 // modification time); commit() checks that none changed since, then puts every file in
 // place, restoring the replaced ones when a step fails. Without a current run every write
 // stays atomic on its own. A caller that reads a file before the run writes it (a page it
-// rewrites) has the run watch it before the read, so that an edit saved meanwhile by
-// someone else stops the run instead of being overwritten.
+// rewrites) has the run open it for the read (openToRead), or watch it before the read, so
+// that an edit saved meanwhile by someone else stops the run instead of being overwritten.
 #pragma once
 
+#include "platform/files/FolderHandle.h"
 #include "platform/files/TempRegistry.h"
 #include "platform/windows/CString.h"
 
@@ -28,8 +29,6 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
-
-class ZynHeldFolders;
 
 class ZynFileRun {
 public:
@@ -58,6 +57,17 @@ public:
     // it, or to keep it while the files land) has its change time moved by that, so its
     // change time is not compared. Watching writes nothing.
     void watch(const CString& path);
+    // Opens the file at path (absolute) to read it in the folder the run holds for it: each
+    // folder on its way opened from its root without following a link, the name itself not
+    // followed either. The run meets the file with the status of the file so opened (the
+    // descriptor's, and a digest of its bytes when recent), so that the stamp compared at
+    // the last look and the bytes read are one file's; a file met before must be that very
+    // file still. Only a regular file is opened. An invalid handle and errno when it cannot
+    // be opened: EACCES and the like (the name is met as watch() meets it); ELOOP, the run
+    // failed, when a folder on the way was swapped (swappedFolder() names it); ESTALE, the
+    // run failed, when the file at the name is not the one the run met there, or has become
+    // a link or no regular file (changedMeanwhile() names it).
+    ZynFd openToRead(const CString& path);
     // Records the names in the folder: commit() puts nothing in place when one was added or
     // taken away meanwhile (the run's own temporary files aside). For a folder whose files
     // the run moves: a file saved into it meanwhile would be left behind. A folder watched
@@ -69,6 +79,10 @@ public:
     // The file of status st was given a second name by the caller for the run (a file
     // carried, FileRunCarry.h): its change time is not compared any more.
     void linkedByRun(const struct stat& st);
+    // Whether st, the status of a file the caller just gave a second name for the run (a file
+    // carried), is the file the run met at path (true when it met none there); when not, the
+    // run failed, changedMeanwhile() naming path: a run places no file it did not note.
+    bool tookAsMet(const CString& path, const struct stat& st);
     // The file or folder commit() found changed since the run first met it; else empty.
     const CString& changedMeanwhile() const { return changed_; }
     // The file whose step failed while commit() put the files in place; else empty. error()
@@ -199,7 +213,8 @@ private:
 
     Entry* find(const std::string& target);
     const Entry* find(const std::string& target) const;
-    Entry& meet(const std::string& target);
+    // met: the status of the file as the caller opened it (fd), instead of the name's.
+    Entry& meet(const std::string& target, const struct stat* met = nullptr, int fd = -1);
     // admit() for a name that is itself changed (a link removed or made): its folder is
     // resolved, the name itself is not followed.
     std::string admitName(const std::string& path);

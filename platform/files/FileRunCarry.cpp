@@ -43,7 +43,15 @@ int zynCarryIntoRun(ZynFileRun& run, const CString& fromPath, const CString& to)
     zynFileStatusChanged();
     // The second name moved the file's change time: the run must not take that for an edit.
     struct stat st {};
-    if (::fstatat(into, zynNameOfPath(temp).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) run.linkedByRun(st);
+    if (::fstatat(into, zynNameOfPath(temp).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        // The file given the name must be the one the run noted at the source, not one put
+        // there since (and perhaps taken away again before the last look).
+        if (!run.tookAsMet(fromPath, st)) {
+            ::unlinkat(into, zynNameOfPath(temp).c_str(), 0);
+            return ESTALE;
+        }
+        run.linkedByRun(st);
+    }
     // The run marks the name itself from here on.
     if (run.adopt(target, temp, false) == ZynFileRun::Adoption::Taken) return 0;
     ::unlinkat(into, zynNameOfPath(temp).c_str(), 0);

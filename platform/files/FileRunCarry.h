@@ -14,4 +14,6 @@ class ZynFileRun;
 // `from` is carried itself). 0 when the run holds it; otherwise the system's error number
 // (EXDEV: `to` lies on another file system; EPERM: the system lets this user make no second
 // name for a file of another user), and the run is unchanged: the caller may copy instead.
+// ESTALE: the file at `from` is not the one the run noted there (run.watch), and the run
+// failed, naming it.
 int zynCarryIntoRun(ZynFileRun& run, const CString& from, const CString& to);

@@ -9,10 +9,29 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace {
+
+thread_local const ZynLentBytes* lentBytes = nullptr;
+
+}  // namespace
+
+ZynLentBytes::ZynLentBytes(const std::string& path, const std::string& bytes)
+    : previous_(lentBytes), path_(path), bytes_(bytes) {
+    lentBytes = this;
+}
+
+ZynLentBytes::~ZynLentBytes() { lentBytes = previous_; }
+
 ZynReadResult zynReadWholeFile(const CString& path, std::size_t limit, std::string& bytes) {
     bytes.clear();
     const std::string native = zynNativePath(path.GetString());
     if (native.empty()) return ZynReadResult::Missing;
+    for (const ZynLentBytes* lent = lentBytes; lent; lent = lent->previous_) {
+        if (lent->path_ != native) continue;
+        if (lent->bytes_.size() > limit) return ZynReadResult::TooLarge;
+        bytes = lent->bytes_;
+        return ZynReadResult::Ok;
+    }
     // Non-blocking, so that opening a FIFO does not wait for a writer; it is refused below.
     const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return ZynReadResult::Missing;

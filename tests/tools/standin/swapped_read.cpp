@@ -1,0 +1,146 @@
+// A folder swapped for a symbolic link at the moment the program opens a file to read it, for
+// zynedit's tests, preloaded into the program (LD_PRELOAD): the opens for reading of a file
+// named ZYN_READ_FILE (its last name; open, openat and fopen in all their forms) are counted,
+// and at the one ZYN_SWAP_AT_READ names (1 for the first) the folder ZYN_SWAPPED_FOLDER is
+// renamed aside (to its name and ".swapped") and a symbolic link to ZYN_SWAP_LINK_TO put in its
+// place just before the open is made, as someone who may write beside the folder could. With
+// ZYN_SWAP_BACK=1 the folder is put back as soon as the open returned: a swap for the moment of
+// one read. The file ZYN_SWAP_DONE, when given, is made once the swap was made.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+long counted = 0;
+
+template <typename Function>
+Function next(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+int realRename(const char* from, const char* to) {
+    static const auto real = next<int (*)(const char*, const char*)>("rename");
+    return real(from, to);
+}
+
+// Whether an open of path with flags reads the file counted.
+bool counts(const char* path, bool reads) {
+    const char* name = std::getenv("ZYN_READ_FILE");
+    if (!reads || !path || !name) return false;
+    const char* slash = std::strrchr(path, '/');
+    return std::strcmp(slash ? slash + 1 : path, name) == 0;
+}
+
+bool readsFile(int flags) { return (flags & O_ACCMODE) == O_RDONLY && !(flags & (O_DIRECTORY | O_PATH)); }
+
+// Before an open of a file counted: whether the folder was swapped for it.
+bool before() {
+    ++counted;
+    const char* at = std::getenv("ZYN_SWAP_AT_READ");
+    const char* folder = std::getenv("ZYN_SWAPPED_FOLDER");
+    const char* linkTo = std::getenv("ZYN_SWAP_LINK_TO");
+    if (!at || !folder || !linkTo || counted != std::atol(at)) return false;
+    const std::string aside = std::string(folder) + ".swapped";
+    if (realRename(folder, aside.c_str()) != 0 || ::symlink(linkTo, folder) != 0) {
+        std::perror(folder);
+        return false;
+    }
+    if (const char* done = std::getenv("ZYN_SWAP_DONE")) {
+        const int fd = ::creat(done, 0644);
+        if (fd >= 0) ::close(fd);
+    }
+    return true;
+}
+
+// After it: the folder put back, when the swap is for the moment of one read.
+void after(bool swapped) {
+    const char* back = std::getenv("ZYN_SWAP_BACK");
+    if (!swapped || !back || std::strcmp(back, "1") != 0) return;
+    const char* folder = std::getenv("ZYN_SWAPPED_FOLDER");
+    const std::string aside = std::string(folder) + ".swapped";
+    if (::unlink(folder) != 0 || realRename(aside.c_str(), folder) != 0) std::perror(folder);
+}
+
+mode_t modeOf(int flags, va_list args) { return (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0; }
+
+template <typename Open>
+int countedOpen(const char* path, int flags, Open open) {
+    const bool swapped = counts(path, readsFile(flags)) && before();
+    const int fd = open();
+    after(swapped);
+    return fd;
+}
+
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    static const auto real = next<int (*)(const char*, int, ...)>("open");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return countedOpen(path, flags, [&] { return real(path, flags, mode); });
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    static const auto real = next<int (*)(const char*, int, ...)>("open64");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return countedOpen(path, flags, [&] { return real(path, flags, mode); });
+}
+
+extern "C" int __open_2(const char* path, int flags) {
+    static const auto real = next<int (*)(const char*, int)>("__open_2");
+    return countedOpen(path, flags, [&] { return real(path, flags); });
+}
+
+extern "C" int openat(int folder, const char* path, int flags, ...) {
+    static const auto real = next<int (*)(int, const char*, int, ...)>("openat");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return countedOpen(path, flags, [&] { return real(folder, path, flags, mode); });
+}
+
+extern "C" int openat64(int folder, const char* path, int flags, ...) {
+    static const auto real = next<int (*)(int, const char*, int, ...)>("openat64");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return countedOpen(path, flags, [&] { return real(folder, path, flags, mode); });
+}
+
+extern "C" int __openat_2(int folder, const char* path, int flags) {
+    static const auto real = next<int (*)(int, const char*, int)>("__openat_2");
+    return countedOpen(path, flags, [&] { return real(folder, path, flags); });
+}
+
+extern "C" FILE* fopen(const char* path, const char* mode) {
+    static const auto real = next<FILE* (*)(const char*, const char*)>("fopen");
+    const bool reads = mode && mode[0] == 'r' && !std::strchr(mode, '+');
+    const bool swapped = counts(path, reads) && before();
+    FILE* file = real(path, mode);
+    after(swapped);
+    return file;
+}
+
+extern "C" FILE* fopen64(const char* path, const char* mode) {
+    static const auto real = next<FILE* (*)(const char*, const char*)>("fopen64");
+    const bool reads = mode && mode[0] == 'r' && !std::strchr(mode, '+');
+    const bool swapped = counts(path, reads) && before();
+    FILE* file = real(path, mode);
+    after(swapped);
+    return file;
+}
