@@ -29,19 +29,8 @@ struct Leave {
 };
 constexpr Leave kLeaves[] = {{"Tab", false}, {"Shift+Tab", true}};
 
-class ComboTabDialogs : public ::testing::Test {
+class ComboTabDialogs : public zyntest::PersonDialogTest {
 protected:
-    void SetUp() override {
-        ZynProcessState::resetAll();
-        CString error;
-        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
-            << error.toUtf8();
-        ZynScript::ui();
-    }
-    void TearDown() override {
-        EXPECT_TRUE(ZynScript::unapplied().IsEmpty()) << ZynScript::unapplied()[0].toUtf8();
-        ZynProcessState::resetAll();
-    }
 };
 
 TEST_F(ComboTabDialogs, TheDocTypeChosenIsWrittenIntoThePage) {

@@ -31,21 +31,13 @@ namespace {
 
 using zyntest::Probed;
 
-class ComboTabDialogs : public ::testing::Test {
+class ComboTabDialogs : public zyntest::PersonDialogTest {
 protected:
-    void SetUp() override {
-        ZynProcessState::resetAll();
-        CString error;
-        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
-            << error.toUtf8();
-        ZynScript::ui();
-    }
     void TearDown() override {
-        EXPECT_TRUE(ZynScript::unapplied().IsEmpty()) << ZynScript::unapplied()[0].toUtf8();
         docUtil.coreAdapter = nullptr;
         domUtil.reset();
         if (doc) DOMImpl::deleteDocument(doc);
-        ZynProcessState::resetAll();
+        PersonDialogTest::TearDown();
     }
     void load(const std::u16string& html) {
         if (doc) DOMImpl::deleteDocument(doc);

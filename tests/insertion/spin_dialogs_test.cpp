@@ -55,23 +55,15 @@ void queueSteps(CDialog& dlg, UINT templateId, const Stepping& s) {
     steps.ok();
 }
 
-class SpinDialogs : public ::testing::Test {
+class SpinDialogs : public zyntest::PersonDialogTest {
 protected:
     void SetUp() override {
-        ZynProcessState::resetAll();
-        CString error;
-        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
-            << error.toUtf8();
+        PersonDialogTest::SetUp();
         // The table dialog's style catalogue and preview folder.
         folder.write("product/tablestyles.xml", "<?xml version=\"1.0\"?>\n<tablestyles>\n</tablestyles>\n");
         CVykCommon::setProductFolder(44, folder / "product/");
         CParamEngineer::install().tempDirectory = folder / "tmp/";
         std::filesystem::create_directories(folder.native("tmp"));
-        ZynScript::ui();
-    }
-    void TearDown() override {
-        EXPECT_TRUE(ZynScript::unapplied().IsEmpty()) << ZynScript::unapplied()[0].toUtf8();
-        ZynProcessState::resetAll();
     }
     zyntest::TempFolder folder;
 };

@@ -4,6 +4,8 @@
 // of its controls.
 #pragma once
 
+#include "platform/windows/ProcessState.h"
+#include "platform/windows/Resources.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/Wnd.h"
 
@@ -11,7 +13,26 @@
 
 #include <functional>
 
+#include <gtest/gtest.h>
+
 namespace zyntest {
+
+// A test of dialogs opened from the shipped resource file and answered by the script queue as
+// a person would: the process state is reset around it, and every step given is used up.
+class PersonDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZynProcessState::resetAll();
+        CString error;
+        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
+            << error.toUtf8();
+        ZynScript::ui();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(ZynScript::unapplied().IsEmpty()) << ZynScript::unapplied()[0].toUtf8();
+        ZynProcessState::resetAll();
+    }
+};
 
 // A dialog that calls opened(dialog) once its controls are made and filled.
 template <class D>

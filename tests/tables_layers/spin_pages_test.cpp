@@ -50,18 +50,10 @@ void addSteps(ZynScriptBuilder& steps, CWnd& parent, const Stepping& s) {
     }
 }
 
-class SpinPages : public ::testing::Test {
+class SpinPages : public zyntest::PersonDialogTest {
 protected:
-    void SetUp() override {
-        ZynProcessState::resetAll();
-        CString error;
-        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
-            << error.toUtf8();
-        ZynScript::ui();
-    }
     void TearDown() override {
-        EXPECT_TRUE(ZynScript::unapplied().IsEmpty()) << ZynScript::unapplied()[0].toUtf8();
-        ZynProcessState::resetAll();
+        PersonDialogTest::TearDown();
         if (!root.empty()) fs::remove_all(root);
     }
     // The layer sheet over the layer target of a page of body, its layout page stepped,
