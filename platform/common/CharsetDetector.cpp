@@ -653,6 +653,8 @@ constexpr WesternByte westernByte(unsigned char c) {
     case 0xA5: case 0xA7: case 0xA9: case 0xAA: case 0xAB: case 0xAD: case 0xAE: case 0xB0: case 0xB1: case 0xB2:
     case 0xB3: case 0xB7: case 0xBA: case 0xBB: case 0xBF: case 0xD7: case 0xF7:
         return WesternByte::Mark;
+    case 0xFF:  // ÿ, which few words hold
+        return WesternByte::Rare;
     default:
         return c >= 0xC0 ? WesternByte::Letter : WesternByte::Rare;
     }
@@ -726,7 +728,19 @@ WesternSigns westernSigns(const unsigned char* p, std::size_t n) {
         }
     }
     endWord();
-    signs.latin = ok && besideLetter;
+    // UTF-8's two-byte sequences read in windows-1252 are a capital and a sign ("Ã©" for "é"):
+    // bytes that are mostly such pairs are UTF-8 text, however ill-formed.
+    std::size_t high = 0, pairs = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] < 0x80) continue;
+        ++high;
+        if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && p[i + 1] >= 0x80 && p[i + 1] <= 0xBF) {
+            ++pairs;
+            ++high;
+            ++i;
+        }
+    }
+    signs.latin = ok && besideLetter && pairs * 4 < high;
     signs.latin9 = signs.latin && !controls;
     return signs;
 }
