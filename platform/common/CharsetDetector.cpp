@@ -849,7 +849,8 @@ AlphabetReading alphabetReading(const unsigned char* p, std::size_t n) {
     const struct {
         const char* name;
         const Alphabet* alphabet;
-    } charsets[] = {{"windows-1251", &kCyrillic}, {"KOI8-R", &kCyrillic}, {"windows-1253", &kGreek}, {"ISO-8859-7", &kGreek}};
+    } charsets[] = {
+        {"windows-1251", &kCyrillic}, {"KOI8-R", &kCyrillic}, {"windows-1253", &kGreek}, {"ISO-8859-7", &kGreek}};
     std::size_t fits = 0, letters = 0;
     const Alphabet* alphabet = nullptr;
     for (const auto& charset : charsets) {
@@ -875,9 +876,9 @@ AlphabetReading alphabetReading(const unsigned char* p, std::size_t n) {
 }
 
 // Whether the bytes read in Big5 as Chinese text of more common hanzi than the reading found
-// shows of its language (common kanji and kana, or common hanzi): each character beyond ASCII a hanzi or CJK punctuation, two hanzi at
-// least, six in ten of them or more common (traditional forms too), and a greater share than
-// the reading's. Big5's most frequent hanzi lie on the rows EUC-JP and GB2312 give kana.
+// shows of its language (common kanji and kana, or common hanzi): each character beyond ASCII
+// a hanzi or CJK punctuation, two hanzi at least, six in ten of them or more common
+// (traditional forms too), and a greater share than the reading's. Big5's most frequent hanzi lie on the rows EUC-JP and GB2312 give kana.
 bool bigFiveBetter(const unsigned char* p, std::size_t n, const ZynCharsetScore& found) {
     UErrorCode status = U_ZERO_ERROR;
     UConverter* conv = ucnv_open("Big5", &status);
@@ -976,7 +977,8 @@ std::vector<ZynTextCharset> textReadings(const unsigned char* p, std::size_t n, 
     // Western European text is no Central European charset's alone: where windows-1252 reads
     // the bytes as Latin text, it is named in place of one that reads them alike, beside one
     // that reads another text.
-    const bool central = std::all_of(named.begin(), named.end(), [](const ZynTextCharset& c) { return centralEuropean(c.name); });
+    const bool central =
+        std::all_of(named.begin(), named.end(), [](const ZynTextCharset& c) { return centralEuropean(c.name); });
     if (!central || westernNamed.empty()) return named;
     if (readAlike(p, n, named.front().name.c_str(), "windows-1252")) return westernNamed;
     named.insert(named.end(), westernNamed.begin(), westernNamed.end());

@@ -60,7 +60,8 @@ std::string zynUndecodableReason(const char* bytes, std::size_t size, ZynReading
         if (ZynCharsetDetector::nearlyUtf8(bytes, size, &stray))
             return "it declares no charset, and its bytes are UTF-8 but for " + std::to_string(stray) +
                    (stray == 1 ? " byte sequence that is" : " byte sequences that are") +
-                   " not valid UTF-8; --input-charset UTF-8 reads it and keeps " + (stray == 1 ? "that sequence as it is" : "them as they are") +
+                   " not valid UTF-8; --input-charset UTF-8 reads it and keeps " +
+                   (stray == 1 ? "that sequence as it is" : "them as they are") +
                    (hints == ZynReadingHints::Page ? std::string("; ") + kZynReplaceHint : std::string());
         const std::vector<ZynTextCharset> named = ZynCharsetDetector::textCharsets(bytes, size);
         if (named.size() == 1 && !named[0].read)

@@ -325,7 +325,9 @@ TEST_F(CliTest, AnUndeclaredUtf8PageWithAStrayByteNamesTheUtf8Fix) {
             continue;
         }
         EXPECT_EQ(said, "refused naming UTF-8") << opened.err;
-        EXPECT_NE(opened.err.find("its bytes are UTF-8 but for 1 byte sequence that is not valid UTF-8; --input-charset UTF-8 reads it"), std::string::npos)
+        EXPECT_NE(opened.err.find("its bytes are UTF-8 but for 1 byte sequence that is not valid UTF-8; "
+                                  "--input-charset UTF-8 reads it"),
+                  std::string::npos)
             << opened.err;
         EXPECT_NE(opened.err.find("--replace-invalid"), std::string::npos) << opened.err;
 
