@@ -461,7 +461,8 @@ constexpr char16_t kKoreanCommon[] =
     u"성요우동회면장과내신오각방화위경무공된물생마때발비식학조세안계중진연당명선분야히개및후치업저말금했까되러"
     u"간용모실미습입현관결날민법체통행며데드출운영거알터없등번작단달할께은"
     // and those of the headings of web pages (뉴스, 검색, 로그인, 회원가입, 고객센터, 공지사항...)
-    u"뉴검색그회원입객센터항약관처침트맵메홈게판료문의바니품벤쇼핑카테길찾커뮤티답변갤목록글쓰댓운링크락블페일체최추천";
+    u"뉴검색그회원입객센터항약관처침트맵메홈게판료문의바니품벤쇼핑카테길찾커뮤티답변갤목록글쓰댓운링크락블페일체최추천"
+    u"배송장";
 
 // The common syllables by their EUC-KR codes (rows B0-C8, cells A1-FE), a bit each; ICU's
 // converter gives the codes once.
@@ -557,39 +558,55 @@ constexpr bool windows874Punctuation(unsigned char c) {
     return c == 0x80 || c == 0x85 || (c >= 0x91 && c <= 0x97) || c == 0xA0;
 }
 
-// Which Thai charset the bytes are text in, TIS-620 or windows-874: every byte beyond ASCII a
-// Thai letter (or windows-874's punctuation), half of them or more its frequent ones, and a good share
-// of them vowels and tone marks where Thai writes them: above or below a consonant (a tone mark
-// over a vowel mark too), after one (the vowels that follow it) or before one (the leading
-// vowels), three at least (a word: "สินค้า"). Bytes of two-byte charsets read as Thai put far
-// fewer of them in place. Null when they are no Thai text.
-const char* thaiCharset(const unsigned char* p, std::size_t n) {
+// What the bytes hold as Thai text: letters, the frequent ones, vowels and tone marks in place
+// and out of place, windows-874's punctuation; `thai` false at the first byte that is no Thai
+// letter.
+struct ThaiCount {
+    bool thai = true;
+    std::size_t letters = 0, common = 0, placed = 0, misplaced = 0, punctuation = 0;
+};
+
+ThaiCount countThai(const unsigned char* p, std::size_t n) {
     const auto consonant = [](unsigned char c) { return c >= 0xA1 && c <= 0xCE; };
     const auto mark = [](unsigned char c) { return c == 0xD1 || (c >= 0xD4 && c <= 0xDA) || (c >= 0xE7 && c <= 0xEE); };
-    std::size_t letters = 0, common = 0, placed = 0, misplaced = 0, punctuation = 0;
+    ThaiCount t;
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char c = p[i];
         if (c < 0x80) continue;
         if (windows874Punctuation(c)) {
-            ++punctuation;
+            ++t.punctuation;
             continue;
         }
-        if (c < 0xA1 || (c >= 0xDB && c <= 0xDE) || c >= 0xFC) return nullptr;  // no Thai letter
-        ++letters;
-        common += std::find(kThaiCommon.begin(), kThaiCommon.end(), c) != kThaiCommon.end();
+        if (c < 0xA1 || (c >= 0xDB && c <= 0xDE) || c >= 0xFC) {  // no Thai letter
+            t.thai = false;
+            return t;
+        }
+        ++t.letters;
+        t.common += std::find(kThaiCommon.begin(), kThaiCommon.end(), c) != kThaiCommon.end();
         const unsigned char before = i ? p[i - 1] : 0;
         if (mark(c)) {
             const bool ok = consonant(before) || (c >= 0xE7 && mark(before) && before < 0xE7);
-            ++(ok ? placed : misplaced);
+            ++(ok ? t.placed : t.misplaced);
         } else if (c == 0xD0 || c == 0xD2 || c == 0xD3 || c == 0xE5) {
-            ++(consonant(before) || mark(before) ? placed : misplaced);
+            ++(consonant(before) || mark(before) ? t.placed : t.misplaced);
         } else if (c >= 0xE0 && c <= 0xE4) {
-            ++(i + 1 < n && consonant(p[i + 1]) ? placed : misplaced);
+            ++(i + 1 < n && consonant(p[i + 1]) ? t.placed : t.misplaced);
         }
     }
-    const bool thai = placed >= 3 && placed * 4 >= letters && misplaced * 20 <= placed + misplaced &&
-                      common * 2 >= letters && punctuation <= letters;
-    return !thai ? nullptr : punctuation ? "windows-874" : "TIS-620";
+    return t;
+}
+
+// Which Thai charset the bytes are text in, TIS-620 or windows-874: every byte beyond ASCII a
+// Thai letter (or windows-874's punctuation), half of them or more its frequent ones, and a good
+// share of them vowels and tone marks where Thai writes them: above or below a consonant (a tone mark
+// over a vowel mark too), after one (the vowels that follow it) or before one (the leading
+// vowels), three at least (a word: "สินค้า"). Bytes of two-byte charsets read as Thai put far
+// fewer of them in place. Null when they are no Thai text.
+const char* thaiCharset(const unsigned char* p, std::size_t n) {
+    const ThaiCount t = countThai(p, n);
+    const bool thai = t.thai && t.placed >= 3 && t.placed * 4 >= t.letters && t.misplaced * 20 <= t.placed + t.misplaced &&
+                      t.common * 2 >= t.letters && t.punctuation <= t.letters;
+    return !thai ? nullptr : t.punctuation ? "windows-874" : "TIS-620";
 }
 
 // Greek text reads alike in windows-1253 and ISO-8859-7 but for a few bytes: capital alpha
@@ -729,18 +746,24 @@ WesternSigns westernSigns(const unsigned char* p, std::size_t n) {
     }
     endWord();
     // UTF-8's two-byte sequences read in windows-1252 are a capital and a sign ("Ã©" for "é"):
-    // bytes that are mostly such pairs are UTF-8 text, however ill-formed.
-    std::size_t high = 0, pairs = 0;
+    // bytes that are mostly such pairs are UTF-8 text, however ill-formed. Big5's and Shift_JIS's
+    // pairs whose second byte is an ASCII letter leave that letter alone between bytes beyond
+    // ASCII ("¤U¸ü" is Big5's "下載"), which Latin words seldom do.
+    std::size_t high = 0, pairs = 0, runs = 0, sandwiched = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (p[i] < 0x80) continue;
+        if (p[i] < 0x80) {
+            sandwiched += i > 0 && i + 1 < n && p[i - 1] >= 0x80 && p[i + 1] >= 0x80 && asciiLetter(p[i]);
+            continue;
+        }
         ++high;
+        runs += i == 0 || p[i - 1] < 0x80;
         if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && p[i + 1] >= 0x80 && p[i + 1] <= 0xBF) {
             ++pairs;
             ++high;
             ++i;
         }
     }
-    signs.latin = ok && besideLetter && pairs * 4 < high;
+    signs.latin = ok && besideLetter && pairs * 4 < high && sandwiched * 2 < runs;
     signs.latin9 = signs.latin && !controls;
     return signs;
 }
@@ -776,11 +799,11 @@ bool centralEuropean(const std::string& name) {
 // Text of an alphabet read in a charset of it: every character beyond ASCII a letter of the
 // alphabet or a mark of typography, no word of its letters mixed with ASCII letters or starting
 // with a letter no word starts with (Russian ъ, ы, ь), a Greek capital with tonos first in its
-// word, each word written as words are (lower case
-// after its first letter, or all capitals), a word of three letters at least, and the share of
-// vowels that the language holds (three to six in ten letters). Two-byte text read in a charset
-// of one byte a character gives words of capitals and small letters at random with too few or
-// too many vowels among them. The number of letters; 0 when it is no such text.
+// word, each word written as words are (lower case after its first letter, or all capitals) with
+// a vowel in it, a word of three letters at least, and the share of vowels that the language
+// holds (two to six and a half in ten letters; a word of capitals three in ten). Two-byte text
+// read in a charset of one byte a character gives words of capitals and small letters at random
+// with too few or too many vowels among them. The number of letters; 0 when it is no such text.
 struct Alphabet {
     char16_t first, last;          // its letters, capitals and small
     std::u16string_view extra;     // letters outside that range
@@ -799,14 +822,18 @@ std::size_t alphabetLetters(const std::u16string& text, const Alphabet& alphabet
     const auto isMark = [](char16_t c) {
         return c == 0xA0 || c == 0xAB || c == 0xBB || c == 0xB7 || (c >= 0x2010 && c <= 0x2026) || c == 0x2116 || c == 0x20AC;
     };
-    std::size_t letters = 0, vowels = 0, wordLetters = 0, capitals = 0, longest = 0;
+    std::size_t letters = 0, vowels = 0, wordLetters = 0, wordVowels = 0, capitals = 0, longest = 0;
     bool asciiInWord = false, secondCapital = false;
     const auto endWord = [&] {
-        // Lower case after the first letter, or capitals throughout.
-        const bool written = !secondCapital || capitals == wordLetters;
-        const bool ok = !(wordLetters && (asciiInWord || !written));
+        // Lower case after the first letter, or capitals throughout; a vowel in a word of two
+        // letters or more, and in a word of capitals three in ten letters at least.
+        const bool allCapitals = capitals == wordLetters;
+        const bool written = !secondCapital || allCapitals;
+        const bool voiced = wordLetters < 2 || (wordVowels > 0 && (!allCapitals || wordLetters < 4 ||
+                                                                    wordVowels * 10 >= wordLetters * 3));
+        const bool ok = !(wordLetters && (asciiInWord || !written || !voiced));
         longest = std::max(longest, wordLetters);
-        wordLetters = capitals = 0;
+        wordLetters = wordVowels = capitals = 0;
         asciiInWord = secondCapital = false;
         return ok;
     };
@@ -820,7 +847,9 @@ std::size_t alphabetLetters(const std::u16string& text, const Alphabet& alphabet
             capitals += capital;
             ++wordLetters;
             ++letters;
-            vowels += alphabet.vowels.find(static_cast<char16_t>(u_tolower(c))) != std::u16string_view::npos;
+            const bool vowel = alphabet.vowels.find(static_cast<char16_t>(u_tolower(c))) != std::u16string_view::npos;
+            vowels += vowel;
+            wordVowels += vowel;
             continue;
         }
         if (c >= 0x80 && !isMark(c)) return 0;
@@ -831,7 +860,7 @@ std::size_t alphabetLetters(const std::u16string& text, const Alphabet& alphabet
         if (!endWord()) return 0;
     }
     if (!endWord() || longest < 3) return 0;
-    return vowels * 10 >= letters * 3 && vowels * 10 <= letters * 6 ? letters : 0;
+    return vowels * 10 >= letters * 2 && vowels * 100 <= letters * 65 ? letters : 0;
 }
 
 // The charsets of one byte a letter that read the bytes as Cyrillic or Greek text, for a reading
@@ -850,7 +879,8 @@ AlphabetReading alphabetReading(const unsigned char* p, std::size_t n) {
         const char* name;
         const Alphabet* alphabet;
     } charsets[] = {
-        {"windows-1251", &kCyrillic}, {"KOI8-R", &kCyrillic}, {"windows-1253", &kGreek}, {"ISO-8859-7", &kGreek}};
+        {"windows-1251", &kCyrillic}, {"KOI8-R", &kCyrillic}, {"ISO-8859-5", &kCyrillic},
+        {"windows-1253", &kGreek},       {"ISO-8859-7", &kGreek}};
     std::size_t fits = 0, letters = 0;
     const Alphabet* alphabet = nullptr;
     for (const auto& charset : charsets) {
@@ -951,12 +981,14 @@ std::vector<ZynTextCharset> textReadings(const unsigned char* p, std::size_t n, 
         }
         named.push_back({other.name, other.name == "windows-1252"});
     }
-    if (named.empty()) {
-        named = byStructure();
-        if (named.empty())
-            if (const char* charset = alphabetReading(p, n).charset) named.push_back({charset, false});
-        return named;
+    // Cyrillic or Greek words that one charset alone reads as words of their language are in it,
+    // whatever ICU's statistics of a few words say.
+    const char* alphabet = alphabetReading(p, n).charset;
+    if (alphabet && std::none_of(named.begin(), named.end(), [&](const ZynTextCharset& c) { return c.name == alphabet; })) {
+        named.insert(named.begin(), {alphabet, false});
+        if (named.size() > 2) named.resize(2);
     }
+    if (named.empty()) return byStructure();
     // ISO-8859-15 is named beside windows-1252 where the two read the bytes differently; a
     // Central European or Turkish charset that reads them alike is no other reading.
     const auto windows = std::find_if(named.begin(), named.end(), [](const ZynTextCharset& c) { return c.read; });

@@ -197,6 +197,7 @@ TEST_F(GuessEvidenceTest, UndeclaredTitlesOfOtherScriptsAreNeverAJapaneseOrChine
         {"windows-1251", "Контакты", "windows-1251"},
         {"windows-1251", "Новости", "windows-1251"},
         {"KOI8-R", "Главная страница", "KOI8-R"},
+        {"KOI8-R", "Карта сайта", "KOI8-R", "KOI8-R+ISO-8859-7"},
         {"EUC-KR", "뉴스", ""},
         {"EUC-KR", "검색", ""},
         {"EUC-KR", "회사 소개", "EUC-KR"},
@@ -206,6 +207,7 @@ TEST_F(GuessEvidenceTest, UndeclaredTitlesOfOtherScriptsAreNeverAJapaneseOrChine
         {"TIS-620", "กรุงเทพมหานครเป็นเมืองหลวงของประเทศไทย", "TIS-620"},
         {"Big5", "中文網頁", ""},
         {"Big5", "聯絡我們", ""},
+        {"Big5", "下載", ""},
         {"Big5", "台北市政府今天宣布明年的計畫。", "Big5"},
         {"windows-1253", "Αρχική σελίδα", ""},
         // The two Greek charsets read these bytes alike.

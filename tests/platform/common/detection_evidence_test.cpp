@@ -53,6 +53,11 @@ TEST(CharsetEvidence, AReadingOfAFewCharactersNeedsTheEvidenceOfItsLanguage) {
         {"a kanji beside kana after Latin letters", "Shift_JIS", u"Windows版のご案内", CodeConv::CHARSET_SHIFT_JIS, none},
         // Latin text's marks stand three together at most ("…”’"), not four.
         {"three marks together", "windows-1252", u"He said “wait…”’ and left", CodeConv::CHARSET_NONE, western},
+        // An ASCII letter alone between bytes beyond ASCII is the second byte of a Big5 pair, in
+        // half of the runs of those bytes or more; fewer are Latin text's.
+        {"a letter between two apostrophes", "windows-1252", u"The children’s’ toys, we’re told", CodeConv::CHARSET_NONE,
+         western},
+        {"Big5 pairs ending in ASCII letters", "Big5", u"下載", CodeConv::CHARSET_NONE, none},
         // An accented letter alone is a word ("à"); two without an ASCII letter are none.
         {"Één", "windows-1252", u"Één café", CodeConv::CHARSET_NONE, western},
         {"a word of one accented letter", "windows-1252", u"Voilà, à bientôt", CodeConv::CHARSET_NONE, western},
