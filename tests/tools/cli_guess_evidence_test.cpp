@@ -196,6 +196,7 @@ TEST_F(GuessEvidenceTest, UndeclaredTitlesOfOtherScriptsAreNeverAJapaneseOrChine
         {"KOI8-R", "Доставка по всей России", "KOI8-R"},
         {"windows-1251", "Контакты", "windows-1251"},
         {"windows-1251", "Новости", "windows-1251"},
+        {"windows-1251", "Вход", ""},
         {"KOI8-R", "Главная страница", "KOI8-R"},
         {"KOI8-R", "Карта сайта", "KOI8-R", "KOI8-R+ISO-8859-7"},
         {"EUC-KR", "뉴스", ""},

@@ -61,6 +61,7 @@ TEST(CharsetEvidence, AReadingOfAFewCharactersNeedsTheEvidenceOfItsLanguage) {
         // An accented letter alone is a word ("à"); two without an ASCII letter are none.
         {"Één", "windows-1252", u"Één café", CodeConv::CHARSET_NONE, western},
         {"a word of one accented letter", "windows-1252", u"Voilà, à bientôt", CodeConv::CHARSET_NONE, western},
+        {"a word of two accented letters alone", "windows-1252", u"Voilà éé bientôt", CodeConv::CHARSET_NONE, none},
         // A Korean word of common syllables (two: too short to name), hanzi that fall on rarer ones.
         {"a Korean word", "EUC-KR", u"뉴스", CodeConv::CHARSET_NONE, none},
         {"a Korean word of two syllables", "EUC-KR", u"검색", CodeConv::CHARSET_NONE, none},
@@ -69,6 +70,8 @@ TEST(CharsetEvidence, AReadingOfAFewCharactersNeedsTheEvidenceOfItsLanguage) {
         {"Cyrillic of eight letters", "windows-1251", u"Контакты", CodeConv::CHARSET_NONE, {"windows-1251"}},
         {"Cyrillic of seven letters", "windows-1251", u"Продажа", CodeConv::CHARSET_NONE, none},
         {"Cyrillic in KOI8-R", "KOI8-R", u"Главная страница", CodeConv::CHARSET_NONE, {"KOI8-R"}},
+        // A Cyrillic word of a vowel in four letters, which EUC-JP reads as two kanji.
+        {"a short Cyrillic word", "windows-1251", u"Вход", CodeConv::CHARSET_NONE, none},
         // Big5's common hanzi fall on the rows of kana in GB2312 and EUC-JP.
         {"a Big5 title", "Big5", u"中文網頁", CodeConv::CHARSET_NONE, none},
         {"a Chinese title", "GB18030", u"中文网页", CodeConv::CHARSET_GB18030, none},
