@@ -609,6 +609,21 @@ const char* thaiCharset(const unsigned char* p, std::size_t n) {
     return !thai ? nullptr : t.punctuation ? "windows-874" : "TIS-620";
 }
 
+// A Thai word too short for thaiCharset ("บทความ"): five Thai letters at least, none of the rare
+// ones nor a digit, two in three of them frequent ones, a vowel in place and none out of place.
+// Two-byte text read as Thai gives rare letters and digits, or vowels out of place.
+bool thaiWord(const unsigned char* p, std::size_t n) {
+    const ThaiCount t = countThai(p, n);
+    if (!t.thai || t.punctuation || t.letters < 5 || t.placed == 0 || t.misplaced || t.common * 3 < t.letters * 2)
+        return false;
+    // ฃ ฅ ฆ ฌ ฎ ฏ ฐ ฑ ฒ ณ ฤ ฦ ฬ ฮ ฯ ๆ ๏ and the digits
+    static constexpr unsigned char kRare[] = {0xA3, 0xA5, 0xA6, 0xAC, 0xAE, 0xAF, 0xB0, 0xB1, 0xB2,
+                                              0xB3, 0xC4, 0xC6, 0xCC, 0xCE, 0xCF, 0xE6, 0xEF};
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] >= 0xF0 || std::find(std::begin(kRare), std::end(kRare), p[i]) != std::end(kRare)) return false;
+    return true;
+}
+
 // Greek text reads alike in windows-1253 and ISO-8859-7 but for a few bytes: capital alpha
 // with tonos (Ά) is A2 in the one and B6 in the other, where A2 is a closing quote; windows-1253
 // puts its curly quotes and dashes at 80-9F, which ISO-8859-7 leaves to control codes. What the
@@ -804,6 +819,9 @@ bool centralEuropean(const std::string& name) {
 // holds (two to six and a half in ten letters; a word of capitals three in ten). Two-byte text
 // read in a charset of one byte a character gives words of capitals and small letters at random
 // with too few or too many vowels among them. The number of letters; 0 when it is no such text.
+// The letters of Cyrillic or Greek text that tell its charset; fewer are a heading's.
+constexpr std::size_t kFewestLetters = 8;
+
 struct Alphabet {
     char16_t first, last;          // its letters, capitals and small
     std::u16string_view extra;     // letters outside that range
@@ -812,7 +830,7 @@ struct Alphabet {
     std::u16string_view firstOnly; // capitals only the first letter of a word is
 };
 
-constexpr Alphabet kCyrillic{0x0410, 0x044F, u"Ёё", u"аеёиоуыэюя", u"ъыь", u""};
+constexpr Alphabet kCyrillic{0x0410, 0x044F, u"Ёё", u"аеёиоуыэюя", u"йъыь", u""};
 constexpr Alphabet kGreek{0x0391, 0x03CE, u"ΆΈΉΊΌΎΏ", u"αεηιουωάέήίόύώϊϋΐΰ", u"", u"ΆΈΉΊΌΎΏ"};
 
 std::size_t alphabetLetters(const std::u16string& text, const Alphabet& alphabet) {
@@ -822,8 +840,8 @@ std::size_t alphabetLetters(const std::u16string& text, const Alphabet& alphabet
     const auto isMark = [](char16_t c) {
         return c == 0xA0 || c == 0xAB || c == 0xBB || c == 0xB7 || (c >= 0x2010 && c <= 0x2026) || c == 0x2116 || c == 0x20AC;
     };
-    std::size_t letters = 0, vowels = 0, wordLetters = 0, wordVowels = 0, capitals = 0, longest = 0;
-    bool asciiInWord = false, secondCapital = false;
+    std::size_t letters = 0, vowels = 0, wordLetters = 0, wordVowels = 0, capitals = 0, longest = 0, words = 0;
+    bool asciiInWord = false, secondCapital = false, firstCapitalised = false;
     const auto endWord = [&] {
         // Lower case after the first letter, or capitals throughout; a vowel in a word of two
         // letters or more, and in a word of capitals three in ten letters at least.
@@ -832,7 +850,10 @@ std::size_t alphabetLetters(const std::u16string& text, const Alphabet& alphabet
         const bool voiced = wordLetters < 2 || (wordVowels > 0 && (!allCapitals || wordLetters < 4 ||
                                                                     wordVowels * 10 >= wordLetters * 3));
         const bool ok = !(wordLetters && (asciiInWord || !written || !voiced));
-        longest = std::max(longest, wordLetters);
+        // Words of capitals alone tell little: capitals are the bytes that lead two-byte
+        // characters in the Cyrillic and Greek charsets.
+        if (!allCapitals) longest = std::max(longest, wordLetters);
+        if (wordLetters && words++ == 0) firstCapitalised = capitals == 1 && wordLetters >= 3;
         wordLetters = wordVowels = capitals = 0;
         asciiInWord = secondCapital = false;
         return ok;
@@ -859,7 +880,8 @@ std::size_t alphabetLetters(const std::u16string& text, const Alphabet& alphabet
         }
         if (!endWord()) return 0;
     }
-    if (!endWord() || longest < 3) return 0;
+    // A few letters are a heading's, which starts with a capital.
+    if (!endWord() || longest < 3 || (letters < kFewestLetters && !firstCapitalised)) return 0;
     return vowels * 10 >= letters * 2 && vowels * 100 <= letters * 65 ? letters : 0;
 }
 
@@ -870,8 +892,6 @@ struct AlphabetReading {
     bool text = false;
     const char* charset = nullptr;
 };
-
-constexpr std::size_t kFewestLetters = 8;
 
 AlphabetReading alphabetReading(const unsigned char* p, std::size_t n) {
     AlphabetReading reading;
@@ -946,7 +966,8 @@ constexpr int kCloseConfidence = 10;
 // structure of Korean or Thai text, else by ICU's detector, which weighs windows-1252 (that
 // zynedit reads) and the charsets it does not read on the same statistics of their languages:
 // the one it is most confident of, when that is enough and above every candidate of
-// detection, and a second one close to it. Empty when none is.
+// detection, and a second one close to it, amended by the structure of Latin, Cyrillic and
+// Greek text. Without ICU's view, Korean and Thai text alone. Empty when none is.
 std::vector<ZynTextCharset> textReadings(const unsigned char* p, std::size_t n, const IcuView* icu) {
     const KoreanCount korean = countKorean(p, n);
     if (koreanText(korean)) return {{korean.added ? "CP949" : "EUC-KR", false}};
@@ -960,7 +981,7 @@ std::vector<ZynTextCharset> textReadings(const unsigned char* p, std::size_t n, 
         if (!named.empty() && centralLetters(p, n)) named.push_back({"windows-1250", false});
         return named;
     };
-    if (!icu) return byStructure();
+    if (!icu) return {};
     int ours = 0;
     for (int c : icu->confidence) ours = std::max(ours, c);
     std::vector<ZynTextCharset> named;
@@ -1180,9 +1201,10 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
     if (!best) return kNone;
     // A reading that shows little of its language, or of a few characters however common they
     // are, is a guess, and gives way to the structure of other text the bytes are: Latin text
-    // with windows-1252's marks and letters, Cyrillic or Greek words, Korean text or a word of
-    // common syllables, Thai, Big5's common hanzi; and where it shows little of its language,
-    // to what ICU is surer of than of the reading.
+    // with windows-1252's marks and letters (where the reading has characters standing alone, or
+    // one at most), Cyrillic or Greek words, Korean text or a word of common syllables (where the
+    // reading has rarer characters), Thai, Big5's common hanzi; and where it shows little of its
+    // language, to what ICU is surer of than of the reading.
     const bool weak = evidenceOf(*best) == Evidence::Weak;
     const bool guess = weak || best->kana + best->han < kFewestForIcu;
     // The structure is looked at with the few ASCII bytes before the sample, the word its first
@@ -1190,8 +1212,9 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
     const std::size_t back = std::min<std::size_t>(start, kWordBefore);
     const unsigned char* const text = sample - back;
     const std::size_t textLength = n + back;
-    if (guess && (westernSigns(text, textLength).latin || alphabetReading(text, textLength).text ||
-                  koreanWord(countKorean(sample, n)) || bigFiveBetter(sample, n, *best) ||
+    const bool lone = best->lone > 0 || best->kana + best->han < 2;
+    if (guess && ((lone && westernSigns(text, textLength).latin) || alphabetReading(text, textLength).text ||
+                  (koreanWord(countKorean(sample, n)) && best->common < best->kana + best->han) || thaiWord(sample, n) || bigFiveBetter(sample, n, *best) ||
                   !textReadings(text, textLength, nullptr).empty()))
         return kNone;
     if (weak) {
