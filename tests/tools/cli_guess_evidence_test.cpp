@@ -205,6 +205,7 @@ TEST_F(GuessEvidenceTest, UndeclaredTitlesOfOtherScriptsAreNeverAJapaneseOrChine
         {"EUC-KR", "서울은 한국의 수도입니다.", "EUC-KR"},
         {"TIS-620", "คำถามที่พบบ่อย", "TIS-620"},
         {"TIS-620", "ติดต่อเรา", "TIS-620"},
+        {"TIS-620", "บทความ", ""},
         {"TIS-620", "กรุงเทพมหานครเป็นเมืองหลวงของประเทศไทย", "TIS-620"},
         {"Big5", "中文網頁", ""},
         {"Big5", "聯絡我們", ""},

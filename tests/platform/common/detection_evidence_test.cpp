@@ -66,12 +66,21 @@ TEST(CharsetEvidence, AReadingOfAFewCharactersNeedsTheEvidenceOfItsLanguage) {
         {"a Korean word", "EUC-KR", u"뉴스", CodeConv::CHARSET_NONE, none},
         {"a Korean word of two syllables", "EUC-KR", u"검색", CodeConv::CHARSET_NONE, none},
         {"hanzi on Hangul rows", "GB18030", u"登录", CodeConv::CHARSET_GB18030, none},
+        {"common hanzi on common Hangul", "GB18030", u"价格", CodeConv::CHARSET_GB18030, none},
+        // Kanji that stand together are no Latin text whose bytes they are ("‘åŠw").
+        {"kanji whose bytes are Latin letters", "Shift_JIS", u"大学", CodeConv::CHARSET_SHIFT_JIS, none},
+        // A Thai word of five letters or more; four Thai letters are hanzi as well.
+        {"a Thai word", "TIS-620", u"บทความ", CodeConv::CHARSET_NONE, none},
+        {"hanzi read as four Thai letters", "GB18030", u"首页", CodeConv::CHARSET_GB18030, none},
         // Cyrillic words that ICU's statistics say nothing of are named from eight letters on.
         {"Cyrillic of eight letters", "windows-1251", u"Контакты", CodeConv::CHARSET_NONE, {"windows-1251"}},
         {"Cyrillic of seven letters", "windows-1251", u"Продажа", CodeConv::CHARSET_NONE, none},
         {"Cyrillic in KOI8-R", "KOI8-R", u"Главная страница", CodeConv::CHARSET_NONE, {"KOI8-R"}},
-        // A Cyrillic word of a vowel in four letters, which EUC-JP reads as two kanji.
+        // A heading of a few Cyrillic letters starts with a capital; capitals alone are hanzi
+        // ("НЁПЕ" in ISO-8859-5), and so are a few small letters ("пбне" in KOI8-R).
         {"a short Cyrillic word", "windows-1251", u"Вход", CodeConv::CHARSET_NONE, none},
+        {"hanzi read as Cyrillic capitals", "GB18030", u"健康", CodeConv::CHARSET_GB18030, none},
+        {"hanzi read as small Cyrillic letters", "GB18030", u"新闻", CodeConv::CHARSET_GB18030, none},
         // Big5's common hanzi fall on the rows of kana in GB2312 and EUC-JP.
         {"a Big5 title", "Big5", u"中文網頁", CodeConv::CHARSET_NONE, none},
         {"a Chinese title", "GB18030", u"中文网页", CodeConv::CHARSET_GB18030, none},
