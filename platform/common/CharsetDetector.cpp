@@ -697,9 +697,10 @@ constexpr bool asciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (
 // Whether the bytes beyond ASCII are those of Latin-script text in windows-1252 (or ISO-8859-15):
 // each a letter or a mark of typography, in runs of three at most between ASCII, a word that holds
 // accented letters holds ASCII letters as well (or is one letter: "à", "é"), and one of them at
-// least stands beside an ASCII letter or digit ("It’s", "Monday–Friday", "Één", "5 €"). Cyrillic, Greek and Thai
-// text read in windows-1252 is words of accented letters alone; Japanese, Chinese and Korean text
-// is runs of bytes longer than that, with signs that text seldom holds among them.
+// least stands beside an ASCII letter or digit ("It’s", "Monday–Friday", "Één", "5 €").
+// Cyrillic, Greek and Thai text read in windows-1252 is words of accented letters alone;
+// Japanese, Chinese and Korean text is runs of bytes longer than that, with signs that text
+// seldom holds among them.
 struct WesternSigns {
     bool latin = false;     // Latin text in windows-1252
     bool latin9 = false;    // the same in ISO-8859-15 (no byte in 80-9F)
@@ -811,17 +812,19 @@ bool centralEuropean(const std::string& name) {
     return name == "windows-1250" || name == "ISO-8859-2" || name == "windows-1254" || name == "ISO-8859-9";
 }
 
-// Text of an alphabet read in a charset of it: every character beyond ASCII a letter of the
-// alphabet or a mark of typography, no word of its letters mixed with ASCII letters or starting
-// with a letter no word starts with (Russian ъ, ы, ь), a Greek capital with tonos first in its
-// word, each word written as words are (lower case after its first letter, or all capitals) with
-// a vowel in it, a word of three letters at least, and the share of vowels that the language
-// holds (two to six and a half in ten letters; a word of capitals three in ten). Two-byte text
-// read in a charset of one byte a character gives words of capitals and small letters at random
-// with too few or too many vowels among them. The number of letters; 0 when it is no such text.
 // The letters of Cyrillic or Greek text that tell its charset; fewer are a heading's.
 constexpr std::size_t kFewestLetters = 8;
 
+// Text of an alphabet read in a charset of it: every character beyond ASCII a letter of the
+// alphabet or a mark of typography, no word of its letters mixed with ASCII letters or starting
+// with a letter no word starts with (Russian й, ъ, ы, ь), a Greek capital with tonos first in its
+// word, each word written as words are (lower case after its first letter, or all capitals) with
+// a vowel in it, a word of three letters at least that is not all capitals (capitals are the
+// bytes that lead two-byte characters), text of fewer than kFewestLetters letters starting with
+// a capital as a heading does, and the share of vowels that the language holds (two to six and a
+// half in ten letters; a word of capitals three in ten). Two-byte text read in a charset of one
+// byte a character gives words of capitals and small letters at random with too few or too many
+// vowels among them. The number of letters; 0 when it is no such text.
 struct Alphabet {
     char16_t first, last;          // its letters, capitals and small
     std::u16string_view extra;     // letters outside that range
@@ -850,8 +853,6 @@ std::size_t alphabetLetters(const std::u16string& text, const Alphabet& alphabet
         const bool voiced = wordLetters < 2 || (wordVowels > 0 && (!allCapitals || wordLetters < 4 ||
                                                                     wordVowels * 10 >= wordLetters * 3));
         const bool ok = !(wordLetters && (asciiInWord || !written || !voiced));
-        // Words of capitals alone tell little: capitals are the bytes that lead two-byte
-        // characters in the Cyrillic and Greek charsets.
         if (!allCapitals) longest = std::max(longest, wordLetters);
         if (wordLetters && words++ == 0) firstCapitalised = capitals == 1 && wordLetters >= 3;
         wordLetters = wordVowels = capitals = 0;
@@ -880,7 +881,6 @@ std::size_t alphabetLetters(const std::u16string& text, const Alphabet& alphabet
         }
         if (!endWord()) return 0;
     }
-    // A few letters are a heading's, which starts with a capital.
     if (!endWord() || longest < 3 || (letters < kFewestLetters && !firstCapitalised)) return 0;
     return vowels * 10 >= letters * 2 && vowels * 100 <= letters * 65 ? letters : 0;
 }

@@ -46,7 +46,11 @@ public:
     // kanji without kana, rare hanzi) is no verdict when the bytes fit a charset zynedit does
     // not read better (foreignCharset); taken all the same, it is a guess, as is a reading of
     // a few characters (a heading): `guessed`, when given, is told whether the charset
-    // returned is one.
+    // returned is one. A guess gives way to the structure of other text the bytes are (Latin
+    // text with windows-1252's marks and letters, Cyrillic, Greek, Korean, Thai or Big5 words),
+    // and kana or an ideograph standing alone between Latin letters ("It稚s" for "It’s") is no
+    // evidence of its language. Bytes that are UTF-8 but for a stray byte or two (nearlyUtf8)
+    // are 7.
     static int detect(const char* bytes, std::size_t length, int asciiCharset,
                       std::vector<ZynCharsetScore>* scores = nullptr,
                       std::size_t sampleBytes = kSampleBytes, bool* guessed = nullptr);
