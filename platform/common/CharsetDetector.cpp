@@ -6,6 +6,7 @@
 #include "platform/common/HanSets.h"
 #include "platform/common/IcuI18n.h"
 
+#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 
 #include <algorithm>
@@ -96,8 +97,17 @@ struct CommonList {
     }
 };
 
+// The frequent hanzi of traditional Chinese that the list above holds in their simplified forms
+// (of words of web pages too), for a Big5 reading.
+constexpr char16_t kTraditionalCommon[] =
+    u"們這個來說為國時會對學後過發還開點長現兩實動與經兒問進從種頭間東聽電話機關樣當見給邊無體處總場麼認記讓"
+    u"書應變車師條計區員親術義結團氣數報論強該陽網頁館華業務產資訊腦視聯絡簡購買運輸統選舉議醫療藝臺灣歡錄"
+    u"註冊價專門類別聞於傳設圖標準導覽線營銷語歷週環衛餐廳飯級規劃賣貨單號碼優惠顯檔維護權隱繫寫讀寶貝齊雙"
+    u"廣舊鐘鐵銀錢錯鏈韓億盡隊陰陳隨險際雜雞難雲靈領風飛飲馬驗髮鳥麥黃黨龍請題帳戶內訂詢紹";
+
 constexpr CommonList kJapanese(kJapaneseCommon);
 constexpr CommonList kChinese(kChineseCommon);
+constexpr CommonList kTraditional(kTraditionalCommon);
 
 // The most a character weighs (hiragana, common kanji or hanzi).
 constexpr int kMostWeight = 4;
@@ -133,6 +143,58 @@ int weight(char16_t c, bool chineseCandidate) {
     if ((c >= 0x00A0 && c <= 0x024F) || (c >= 0x0370 && c <= 0x04FF)) return -1;
     return 0;
 }
+
+// A letter of Latin script: ASCII, Latin-1 and Latin Extended.
+constexpr bool latinLetter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
+// The characters of Japanese and Chinese text that a kana or ideograph of it stands beside: kana,
+// CJK punctuation, ideographs and full-width forms (not the half-width katakana that Latin-1
+// letters read as in Shift_JIS).
+constexpr bool cjkNeighbour(char16_t c) {
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF01 && c <= 0xFF5E);
+}
+
+constexpr bool kanaOrHan(char16_t c) {
+    return (c >= 0x3041 && c <= 0x30FF) ||
+           (c >= ZynHanSets::kFirst && std::size_t(c - ZynHanSets::kFirst) < ZynHanSets::kCount);
+}
+
+// Kana and ideographs that stand alone between Latin letters, told one character of a reading
+// at a time: "It稚s" is the Shift_JIS reading of windows-1252's "It’s", "We値l" of "We’ll".
+// Japanese and Chinese words hold characters that stand together; a single one between Latin
+// letters is a punctuation mark or accented letter read in pairs with the letter after it, and
+// shows nothing of the language.
+class LoneCharacters {
+public:
+    // `before`: the character before the first one taken (the ASCII byte before a sample).
+    explicit LoneCharacters(char16_t before = 0) : previous_(before) {}
+    // Takes the next character; calls lone(c) for the character before it when that one is
+    // found to stand alone.
+    template <class Lone>
+    void next(char16_t c, Lone&& lone) {
+        if (pending_ && !pendingTogether_ && !cjkNeighbour(c) && (pendingLatin_ || latinLetter(c))) lone(pendingChar_);
+        pending_ = kanaOrHan(c);
+        if (pending_) {
+            pendingChar_ = c;
+            pendingTogether_ = cjkNeighbour(previous_);
+            pendingLatin_ = latinLetter(previous_);
+        }
+        previous_ = c;
+    }
+    // The end of the reading.
+    template <class Lone>
+    void finish(Lone&& lone) {
+        if (pending_ && !pendingTogether_ && pendingLatin_) lone(pendingChar_);
+        pending_ = false;
+    }
+
+private:
+    char16_t previous_ = 0, pendingChar_ = 0;
+    bool pending_ = false, pendingTogether_ = false, pendingLatin_ = false;
+};
 
 // The number of bytes beyond ASCII, eight at a time.
 std::size_t countHigh(const unsigned char* p, std::size_t n) {
@@ -397,7 +459,10 @@ bool showsNothingOfItsLanguage(const ZynCharsetScore& sc) {
 constexpr char16_t kKoreanCommon[] =
     u"이다는의에하고을가로지기서한리사를자나도어아수일대정인시구적해들있라여으것부전문그스소상제주보원국니게만"
     u"성요우동회면장과내신오각방화위경무공된물생마때발비식학조세안계중진연당명선분야히개및후치업저말금했까되러"
-    u"간용모실미습입현관결날민법체통행며데드출운영거알터없등번작단달할께은";
+    u"간용모실미습입현관결날민법체통행며데드출운영거알터없등번작단달할께은"
+    // and those of the headings of web pages (뉴스, 검색, 로그인, 회원가입, 고객센터, 공지사항...)
+    u"뉴검색그회원입객센터항약관처침트맵메홈게판료문의바니품벤쇼핑카테길찾커뮤티답변갤목록글쓰댓운링크락블페일체최추천"
+    u"배송장";
 
 // The common syllables by their EUC-KR codes (rows B0-C8, cells A1-FE), a bit each; ICU's
 // converter gives the codes once.
@@ -476,6 +541,12 @@ bool koreanText(const KoreanCount& k) {
            k.hangul * 2 >= syllables && k.common * 10 >= syllables * 4;
 }
 
+// A Korean word too short for koreanText: Hangul syllables of KS X 1001 alone, each a common one
+// ("뉴스", "검색"). Hanzi or kanji whose bytes fall on those syllables are seldom all common ones.
+bool koreanWord(const KoreanCount& k) {
+    return k.hangul > 0 && k.common == k.hangul && k.other == 0 && k.added == 0 && k.invalid == 0;
+}
+
 // The twenty most frequent letters of Thai text in TIS-620 (า น ร อ ก เ ง ม ย ่ ล ว ด ท ส ต ั ี ิ ้):
 // three in four of its letters, a third or less of the bytes of two-byte charsets.
 constexpr std::array<unsigned char, 20> kThaiCommon = {0xD2, 0xB9, 0xC3, 0xCD, 0xA1, 0xE0, 0xA7, 0xC1, 0xC2, 0xE8,
@@ -487,39 +558,70 @@ constexpr bool windows874Punctuation(unsigned char c) {
     return c == 0x80 || c == 0x85 || (c >= 0x91 && c <= 0x97) || c == 0xA0;
 }
 
-// Which Thai charset the bytes are text in, TIS-620 or windows-874: every byte beyond ASCII a
-// Thai letter (or windows-874's punctuation), most of them its frequent ones, and a good share
-// of them vowels and tone marks where Thai writes them: above or below a consonant (a tone mark
-// over a vowel mark too), after one (the vowels that follow it) or before one (the leading
-// vowels), three at least (a word: "สินค้า"). Bytes of two-byte charsets read as Thai put far
-// fewer of them in place. Null when they are no Thai text.
-const char* thaiCharset(const unsigned char* p, std::size_t n) {
+// What the bytes hold as Thai text: letters, the frequent ones, vowels and tone marks in place
+// and out of place, windows-874's punctuation; `thai` false at the first byte that is no Thai
+// letter.
+struct ThaiCount {
+    bool thai = true;
+    std::size_t letters = 0, common = 0, placed = 0, misplaced = 0, punctuation = 0;
+};
+
+ThaiCount countThai(const unsigned char* p, std::size_t n) {
     const auto consonant = [](unsigned char c) { return c >= 0xA1 && c <= 0xCE; };
     const auto mark = [](unsigned char c) { return c == 0xD1 || (c >= 0xD4 && c <= 0xDA) || (c >= 0xE7 && c <= 0xEE); };
-    std::size_t letters = 0, common = 0, placed = 0, misplaced = 0, punctuation = 0;
+    ThaiCount t;
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char c = p[i];
         if (c < 0x80) continue;
         if (windows874Punctuation(c)) {
-            ++punctuation;
+            ++t.punctuation;
             continue;
         }
-        if (c < 0xA1 || (c >= 0xDB && c <= 0xDE) || c >= 0xFC) return nullptr;  // no Thai letter
-        ++letters;
-        common += std::find(kThaiCommon.begin(), kThaiCommon.end(), c) != kThaiCommon.end();
+        if (c < 0xA1 || (c >= 0xDB && c <= 0xDE) || c >= 0xFC) {  // no Thai letter
+            t.thai = false;
+            return t;
+        }
+        ++t.letters;
+        t.common += std::find(kThaiCommon.begin(), kThaiCommon.end(), c) != kThaiCommon.end();
         const unsigned char before = i ? p[i - 1] : 0;
         if (mark(c)) {
             const bool ok = consonant(before) || (c >= 0xE7 && mark(before) && before < 0xE7);
-            ++(ok ? placed : misplaced);
+            ++(ok ? t.placed : t.misplaced);
         } else if (c == 0xD0 || c == 0xD2 || c == 0xD3 || c == 0xE5) {
-            ++(consonant(before) || mark(before) ? placed : misplaced);
+            ++(consonant(before) || mark(before) ? t.placed : t.misplaced);
         } else if (c >= 0xE0 && c <= 0xE4) {
-            ++(i + 1 < n && consonant(p[i + 1]) ? placed : misplaced);
+            ++(i + 1 < n && consonant(p[i + 1]) ? t.placed : t.misplaced);
         }
     }
-    const bool thai = placed >= 3 && placed * 4 >= letters && misplaced * 20 <= placed + misplaced &&
-                      common * 5 >= letters * 3 && punctuation <= letters;
-    return !thai ? nullptr : punctuation ? "windows-874" : "TIS-620";
+    return t;
+}
+
+// Which Thai charset the bytes are text in, TIS-620 or windows-874: every byte beyond ASCII a
+// Thai letter (or windows-874's punctuation), half of them or more its frequent ones, and a good
+// share of them vowels and tone marks where Thai writes them: above or below a consonant (a tone mark
+// over a vowel mark too), after one (the vowels that follow it) or before one (the leading
+// vowels), three at least (a word: "สินค้า"). Bytes of two-byte charsets read as Thai put far
+// fewer of them in place. Null when they are no Thai text.
+const char* thaiCharset(const unsigned char* p, std::size_t n) {
+    const ThaiCount t = countThai(p, n);
+    const bool thai = t.thai && t.placed >= 3 && t.placed * 4 >= t.letters && t.misplaced * 20 <= t.placed + t.misplaced &&
+                      t.common * 2 >= t.letters && t.punctuation <= t.letters;
+    return !thai ? nullptr : t.punctuation ? "windows-874" : "TIS-620";
+}
+
+// A Thai word too short for thaiCharset ("บทความ"): five Thai letters at least, none of the rare
+// ones nor a digit, two in three of them frequent ones, a vowel in place and none out of place.
+// Two-byte text read as Thai gives rare letters and digits, or vowels out of place.
+bool thaiWord(const unsigned char* p, std::size_t n) {
+    const ThaiCount t = countThai(p, n);
+    if (!t.thai || t.punctuation || t.letters < 5 || t.placed == 0 || t.misplaced || t.common * 3 < t.letters * 2)
+        return false;
+    // ฃ ฅ ฆ ฌ ฎ ฏ ฐ ฑ ฒ ณ ฤ ฦ ฬ ฮ ฯ ๆ ๏ and the digits
+    static constexpr unsigned char kRare[] = {0xA3, 0xA5, 0xA6, 0xAC, 0xAE, 0xAF, 0xB0, 0xB1, 0xB2,
+                                              0xB3, 0xC4, 0xC6, 0xCC, 0xCE, 0xCF, 0xE6, 0xEF};
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] >= 0xF0 || std::find(std::begin(kRare), std::end(kRare), p[i]) != std::end(kRare)) return false;
+    return true;
 }
 
 // Greek text reads alike in windows-1253 and ISO-8859-7 but for a few bytes: capital alpha
@@ -543,6 +645,317 @@ GreekSigns greekSigns(const unsigned char* p, std::size_t n) {
     return signs;
 }
 
+// The bytes decoded with ICU's converter of a single-byte charset; false when it has none.
+bool icuDecode(const char* name, const unsigned char* p, std::size_t n, std::u16string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* conv = ucnv_open(name, &status);
+    if (U_FAILURE(status)) return false;
+    text.resize(n);
+    const int32_t length = ucnv_toUChars(conv, reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(n),
+                                         reinterpret_cast<const char*>(p), static_cast<int32_t>(n), &status);
+    ucnv_close(conv);
+    if (U_FAILURE(status)) return false;
+    text.resize(static_cast<std::size_t>(length));
+    return true;
+}
+
+// Whether two single-byte charsets read the bytes as the same text.
+bool readAlike(const unsigned char* p, std::size_t n, const char* one, const char* other) {
+    std::u16string a, b;
+    return icuDecode(one, p, n, a) && icuDecode(other, p, n, b) && a == b;
+}
+
+// What bytes beyond ASCII are in windows-1252: a letter (of Western European languages), a mark
+// of typography that Latin text holds (curly quotes, dashes, the ellipsis, the euro and pound
+// signs, guillemets, the no-break space...), one of the bytes that ISO-8859-15 reads as another
+// character (A4 A6 A8 B4 B8 BC BD BE: ¤ € ¦ Š ¨ š ´ Ž ¸ ž ¼ Œ ½ œ ¾ Ÿ), a sign that text seldom
+// holds, or no character at all.
+enum class WesternByte { Letter, Mark, Latin9, Rare, None };
+
+constexpr WesternByte westernByte(unsigned char c) {
+    switch (c) {
+    case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D:
+        return WesternByte::None;
+    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
+        return WesternByte::Letter;
+    case 0xA4: case 0xA6: case 0xA8: case 0xB4: case 0xB8: case 0xBC: case 0xBD: case 0xBE:
+        return WesternByte::Latin9;
+    case 0x80: case 0x82: case 0x84: case 0x85: case 0x86: case 0x87: case 0x8B: case 0x91: case 0x92: case 0x93:
+    case 0x94: case 0x95: case 0x96: case 0x97: case 0x99: case 0x9B: case 0xA0: case 0xA1: case 0xA2: case 0xA3:
+    case 0xA5: case 0xA7: case 0xA9: case 0xAA: case 0xAB: case 0xAD: case 0xAE: case 0xB0: case 0xB1: case 0xB2:
+    case 0xB3: case 0xB7: case 0xBA: case 0xBB: case 0xBF: case 0xD7: case 0xF7:
+        return WesternByte::Mark;
+    case 0xFF:  // ÿ, which few words hold
+        return WesternByte::Rare;
+    default:
+        return c >= 0xC0 ? WesternByte::Letter : WesternByte::Rare;
+    }
+}
+
+constexpr bool asciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Whether the bytes beyond ASCII are those of Latin-script text in windows-1252 (or ISO-8859-15):
+// each a letter or a mark of typography, in runs of three at most between ASCII, a word that holds
+// accented letters holds ASCII letters as well (or is one letter: "à", "é"), and one of them at
+// least stands beside an ASCII letter or digit ("It’s", "Monday–Friday", "Één", "5 €").
+// Cyrillic, Greek and Thai text read in windows-1252 is words of accented letters alone;
+// Japanese, Chinese and Korean text is runs of bytes longer than that, with signs that text
+// seldom holds among them.
+struct WesternSigns {
+    bool latin = false;     // Latin text in windows-1252
+    bool latin9 = false;    // the same in ISO-8859-15 (no byte in 80-9F)
+    bool differ = false;    // it holds bytes the two read differently
+    bool latin9Word = false;  // one of them is a letter inside a word (œ, š, ž), or the euro sign
+};
+
+WesternSigns westernSigns(const unsigned char* p, std::size_t n) {
+    WesternSigns signs;
+    std::size_t run = 0, wordAscii = 0, wordHigh = 0;
+    bool besideLetter = false, controls = false;
+    bool ok = true;
+    const auto endWord = [&] {
+        if (wordHigh && !wordAscii && wordHigh > 1) ok = false;
+        wordAscii = wordHigh = 0;
+    };
+    for (std::size_t i = 0; i < n && ok; ++i) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            run = 0;
+            if (asciiLetter(c)) {
+                ++wordAscii;
+            } else {
+                endWord();
+            }
+            continue;
+        }
+        const WesternByte kind = westernByte(c);
+        if (kind == WesternByte::None || kind == WesternByte::Rare || ++run > 3) {
+            ok = false;
+            break;
+        }
+        controls |= c < 0xA0;
+        // An ASCII letter or digit beside it, or a space away ("5 €").
+        const auto word = [](unsigned char b) { return asciiLetter(b) || (b >= '0' && b <= '9'); };
+        const bool letterBefore = (i > 0 && word(p[i - 1])) || (i > 1 && p[i - 1] == ' ' && word(p[i - 2]));
+        const bool letterAfter = (i + 1 < n && word(p[i + 1])) || (i + 2 < n && p[i + 1] == ' ' && word(p[i + 2]));
+        besideLetter |= letterBefore || letterAfter;
+        // Between two letters only an apostrophe, a dash, a middle dot or a soft hyphen stands
+        // ("z³oty" is Polish's "złoty" read in windows-1252).
+        const bool joins = c == 0x91 || c == 0x92 || c == 0x96 || c == 0x97 || c == 0xB7 || c == 0xAD || c == 0xB4;
+        const auto letter = [&](unsigned char b) {
+            return asciiLetter(b) || (b >= 0x80 && westernByte(b) == WesternByte::Letter);
+        };
+        const bool between = i > 0 && i + 1 < n && letter(p[i - 1]) && letter(p[i + 1]);
+        if (kind == WesternByte::Mark && between && !joins) {
+            ok = false;
+            break;
+        }
+        if (kind == WesternByte::Latin9) {
+            signs.differ = true;
+            signs.latin9Word |= between || c == 0xA4;
+        }
+        if (kind == WesternByte::Letter) {
+            ++wordHigh;
+        } else {
+            endWord();
+        }
+    }
+    endWord();
+    // UTF-8's two-byte sequences read in windows-1252 are a capital and a sign ("Ã©" for "é"):
+    // bytes that are mostly such pairs are UTF-8 text, however ill-formed. Big5's and Shift_JIS's
+    // pairs whose second byte is an ASCII letter leave that letter alone between bytes beyond
+    // ASCII ("¤U¸ü" is Big5's "下載"), which Latin words seldom do.
+    std::size_t high = 0, pairs = 0, runs = 0, sandwiched = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] < 0x80) {
+            sandwiched += i > 0 && i + 1 < n && p[i - 1] >= 0x80 && p[i + 1] >= 0x80 && asciiLetter(p[i]);
+            continue;
+        }
+        ++high;
+        runs += i == 0 || p[i - 1] < 0x80;
+        if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && p[i + 1] >= 0x80 && p[i + 1] <= 0xBF) {
+            ++pairs;
+            ++high;
+            ++i;
+        }
+    }
+    signs.latin = ok && besideLetter && pairs * 4 < high && sandwiched * 2 < runs;
+    signs.latin9 = signs.latin && !controls;
+    return signs;
+}
+
+// Whether windows-1250 reads a byte of Latin text as a letter of Central European text where
+// windows-1252 reads a letter that Western European text seldom holds (ě for ì, ř for ø, ů for
+// ù, ň for ò, ď for ï, ĺ for å, đ for ð, ţ for þ, ź for Ÿ): text the bytes cannot tell. The
+// letters both read often (è and č, à and ŕ, ñ and ń, ã and ă, õ and ő...) leave it Western.
+bool centralLetters(const unsigned char* p, std::size_t n) {
+    static constexpr unsigned char kCentral[] = {0xEC, 0xCC, 0xF8, 0xD8, 0xF9, 0xD9, 0xF2, 0xD2, 0xEF, 0xCF,
+                                                 0xE5, 0xC5, 0xF0, 0xD0, 0xFE, 0xDE, 0x9F};
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] >= 0x80 && std::find(std::begin(kCentral), std::end(kCentral), p[i]) != std::end(kCentral)) return true;
+    return false;
+}
+
+// The Western European charsets that Latin text in these bytes is named by: windows-1252, and
+// ISO-8859-15 beside it where the two read the bytes differently (the one whose reading puts a
+// letter in a word, or the euro sign, first). Empty for other bytes.
+std::vector<ZynTextCharset> westernReadings(const WesternSigns& signs) {
+    const ZynTextCharset windows{"windows-1252", true}, latin9{"ISO-8859-15", false};
+    if (!signs.latin) return {};
+    if (!signs.differ || !signs.latin9) return {windows};
+    return signs.latin9Word ? std::vector{latin9, windows} : std::vector{windows, latin9};
+}
+
+// Whether a charset ICU names is one of Central European or Turkish text, which read most
+// Western European letters alike and some (ñ, õ, û) as others.
+bool centralEuropean(const std::string& name) {
+    return name == "windows-1250" || name == "ISO-8859-2" || name == "windows-1254" || name == "ISO-8859-9";
+}
+
+// The letters of Cyrillic or Greek text that tell its charset; fewer are a heading's.
+constexpr std::size_t kFewestLetters = 8;
+
+// Text of an alphabet read in a charset of it: every character beyond ASCII a letter of the
+// alphabet or a mark of typography, no word of its letters mixed with ASCII letters or starting
+// with a letter no word starts with (Russian й, ъ, ы, ь), a Greek capital with tonos first in its
+// word, each word written as words are (lower case after its first letter, or all capitals) with
+// a vowel in it, a word of three letters at least that is not all capitals (capitals are the
+// bytes that lead two-byte characters), text of fewer than kFewestLetters letters starting with
+// a capital as a heading does, and the share of vowels that the language holds (two to six and a
+// half in ten letters; a word of capitals three in ten). Two-byte text read in a charset of one
+// byte a character gives words of capitals and small letters at random with too few or too many
+// vowels among them. The number of letters; 0 when it is no such text.
+struct Alphabet {
+    char16_t first, last;          // its letters, capitals and small
+    std::u16string_view extra;     // letters outside that range
+    std::u16string_view vowels;    // small letters
+    std::u16string_view noStart;   // small letters no word starts with
+    std::u16string_view firstOnly; // capitals only the first letter of a word is
+};
+
+constexpr Alphabet kCyrillic{0x0410, 0x044F, u"Ёё", u"аеёиоуыэюя", u"йъыь", u""};
+constexpr Alphabet kGreek{0x0391, 0x03CE, u"ΆΈΉΊΌΎΏ", u"αεηιουωάέήίόύώϊϋΐΰ", u"", u"ΆΈΉΊΌΎΏ"};
+
+std::size_t alphabetLetters(const std::u16string& text, const Alphabet& alphabet) {
+    const auto isLetter = [&](char16_t c) {
+        return (c >= alphabet.first && c <= alphabet.last && u_isalpha(c)) || alphabet.extra.find(c) != std::u16string_view::npos;
+    };
+    const auto isMark = [](char16_t c) {
+        return c == 0xA0 || c == 0xAB || c == 0xBB || c == 0xB7 || (c >= 0x2010 && c <= 0x2026) || c == 0x2116 || c == 0x20AC;
+    };
+    std::size_t letters = 0, vowels = 0, wordLetters = 0, wordVowels = 0, capitals = 0, longest = 0, words = 0;
+    bool asciiInWord = false, secondCapital = false, firstCapitalised = false;
+    const auto endWord = [&] {
+        // Lower case after the first letter, or capitals throughout; a vowel in a word of two
+        // letters or more, and in a word of capitals three in ten letters at least.
+        const bool allCapitals = capitals == wordLetters;
+        const bool written = !secondCapital || allCapitals;
+        const bool voiced = wordLetters < 2 || (wordVowels > 0 && (!allCapitals || wordLetters < 4 ||
+                                                                    wordVowels * 10 >= wordLetters * 3));
+        const bool ok = !(wordLetters && (asciiInWord || !written || !voiced));
+        if (!allCapitals) longest = std::max(longest, wordLetters);
+        if (wordLetters && words++ == 0) firstCapitalised = capitals == 1 && wordLetters >= 3;
+        wordLetters = wordVowels = capitals = 0;
+        asciiInWord = secondCapital = false;
+        return ok;
+    };
+    for (char16_t c : text) {
+        if (isLetter(c)) {
+            const bool capital = u_isupper(c);
+            if (wordLetters == 0 && alphabet.noStart.find(static_cast<char16_t>(u_tolower(c))) != std::u16string_view::npos)
+                return 0;
+            if (wordLetters > 0 && alphabet.firstOnly.find(c) != std::u16string_view::npos) return 0;
+            secondCapital |= capital && wordLetters > 0;
+            capitals += capital;
+            ++wordLetters;
+            ++letters;
+            const bool vowel = alphabet.vowels.find(static_cast<char16_t>(u_tolower(c))) != std::u16string_view::npos;
+            vowels += vowel;
+            wordVowels += vowel;
+            continue;
+        }
+        if (c >= 0x80 && !isMark(c)) return 0;
+        if (c < 0x80 && std::isalpha(static_cast<unsigned char>(c))) {
+            asciiInWord = asciiInWord || wordLetters > 0;
+            continue;
+        }
+        if (!endWord()) return 0;
+    }
+    if (!endWord() || longest < 3 || (letters < kFewestLetters && !firstCapitalised)) return 0;
+    return vowels * 10 >= letters * 2 && vowels * 100 <= letters * 65 ? letters : 0;
+}
+
+// The charsets of one byte a letter that read the bytes as Cyrillic or Greek text, for a reading
+// of a few characters that is only a guess: the charset when one alone reads it and the text is
+// long enough to tell (kFewestLetters), else none, the text Cyrillic or Greek all the same.
+struct AlphabetReading {
+    bool text = false;
+    const char* charset = nullptr;
+};
+
+AlphabetReading alphabetReading(const unsigned char* p, std::size_t n) {
+    AlphabetReading reading;
+    const struct {
+        const char* name;
+        const Alphabet* alphabet;
+    } charsets[] = {
+        {"windows-1251", &kCyrillic}, {"KOI8-R", &kCyrillic}, {"ISO-8859-5", &kCyrillic},
+        {"windows-1253", &kGreek},       {"ISO-8859-7", &kGreek}};
+    std::size_t fits = 0, letters = 0;
+    const Alphabet* alphabet = nullptr;
+    for (const auto& charset : charsets) {
+        std::u16string text;
+        if (!icuDecode(charset.name, p, n, text)) continue;
+        if (const std::size_t found = alphabetLetters(text, *charset.alphabet)) {
+            reading.text = true;
+            if (alphabet && alphabet != charset.alphabet) continue;
+            alphabet = charset.alphabet;
+            ++fits;
+            letters = found;
+            reading.charset = charset.name;
+        }
+    }
+    if (alphabet == &kGreek && fits == 2) {
+        // Greek reads alike in its two charsets but for the bytes that tell them apart.
+        const GreekSigns signs = greekSigns(p, n);
+        fits = (signs.windows1253 != 0) != (signs.iso8859_7 != 0) ? 1 : 2;
+        reading.charset = signs.windows1253 ? "windows-1253" : "ISO-8859-7";
+    }
+    if (fits != 1 || letters < kFewestLetters) reading.charset = nullptr;
+    return reading;
+}
+
+// Whether the bytes read in Big5 as Chinese text of more common hanzi than the reading found
+// shows of its language (common kanji and kana, or common hanzi): each character beyond ASCII
+// a hanzi or CJK punctuation, two hanzi at least, six in ten of them or more common
+// (traditional forms too), and a greater share than the reading's. Big5's most frequent hanzi lie on the rows EUC-JP and GB2312 give kana.
+bool bigFiveBetter(const unsigned char* p, std::size_t n, const ZynCharsetScore& found) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* conv = ucnv_open("Big5", &status);
+    if (U_FAILURE(status)) return false;
+    ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    std::u16string text(n, u'\0');
+    const int32_t length = ucnv_toUChars(conv, reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(n),
+                                         reinterpret_cast<const char*>(p), static_cast<int32_t>(n), &status);
+    ucnv_close(conv);
+    if (U_FAILURE(status)) return false;
+    text.resize(static_cast<std::size_t>(length));
+    std::size_t han = 0, common = 0;
+    for (char16_t c : text) {
+        if (c < 0x80 || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF5E)) continue;
+        if (c < ZynHanSets::kFirst || std::size_t(c - ZynHanSets::kFirst) >= ZynHanSets::kCount) return false;
+        ++han;
+        common += kChinese.has(c) || kTraditional.has(c);
+    }
+    // What tells the reading's language: its common kanji or hanzi, and kana in Japanese.
+    const std::size_t foundCharacters = found.kana + found.han;
+    const std::size_t telling = found.common + (found.charset == kGb18030 ? 0 : found.kana);
+    return han >= 2 && common * 10 >= han * 6 && common * std::max<std::size_t>(foundCharacters, 1) > telling * han;
+}
+
+// The ASCII bytes before the first byte beyond ASCII that its structure is looked at with.
+constexpr std::size_t kWordBefore = 8;
+
 // The confidence ICU must have in a charset of text for the bytes to be named as text in it:
 // below it, its statistics say nothing (a word or two).
 constexpr int kNamedConfidence = 30;
@@ -553,11 +966,21 @@ constexpr int kCloseConfidence = 10;
 // structure of Korean or Thai text, else by ICU's detector, which weighs windows-1252 (that
 // zynedit reads) and the charsets it does not read on the same statistics of their languages:
 // the one it is most confident of, when that is enough and above every candidate of
-// detection, and a second one close to it. Empty when none is.
+// detection, and a second one close to it, amended by the structure of Latin, Cyrillic and
+// Greek text. Without ICU's view, Korean and Thai text alone. Empty when none is.
 std::vector<ZynTextCharset> textReadings(const unsigned char* p, std::size_t n, const IcuView* icu) {
     const KoreanCount korean = countKorean(p, n);
     if (koreanText(korean)) return {{korean.added ? "CP949" : "EUC-KR", false}};
     if (const char* thai = thaiCharset(p, n)) return {{thai, false}};
+    // Latin text whose statistics tell nothing (a few words) is windows-1252's by its structure,
+    // and windows-1250's as well where that reads other letters in it.
+    const WesternSigns western = westernSigns(p, n);
+    const std::vector<ZynTextCharset> westernNamed = westernReadings(western);
+    const auto byStructure = [&] {
+        std::vector<ZynTextCharset> named = westernNamed;
+        if (!named.empty() && centralLetters(p, n)) named.push_back({"windows-1250", false});
+        return named;
+    };
     if (!icu) return {};
     int ours = 0;
     for (int c : icu->confidence) ours = std::max(ours, c);
@@ -579,6 +1002,39 @@ std::vector<ZynTextCharset> textReadings(const unsigned char* p, std::size_t n, 
         }
         named.push_back({other.name, other.name == "windows-1252"});
     }
+    // Cyrillic or Greek words that one charset alone reads as words of their language are in it,
+    // whatever ICU's statistics of a few words say.
+    const char* alphabet = alphabetReading(p, n).charset;
+    if (alphabet && std::none_of(named.begin(), named.end(), [&](const ZynTextCharset& c) { return c.name == alphabet; })) {
+        named.insert(named.begin(), {alphabet, false});
+        if (named.size() > 2) named.resize(2);
+    }
+    if (named.empty()) return byStructure();
+    // ISO-8859-15 is named beside windows-1252 where the two read the bytes differently; a
+    // Central European or Turkish charset that reads them alike is no other reading.
+    const auto windows = std::find_if(named.begin(), named.end(), [](const ZynTextCharset& c) { return c.read; });
+    if (windows != named.end()) {
+        named.erase(std::remove_if(named.begin(), named.end(),
+                                   [&](const ZynTextCharset& c) {
+                                       return centralEuropean(c.name) && readAlike(p, n, c.name.c_str(), "windows-1252");
+                                   }),
+                    named.end());
+        if (westernNamed.size() == 2) {
+            std::vector<ZynTextCharset> all = westernNamed;
+            for (const ZynTextCharset& c : named)
+                if (c.name != "windows-1252") all.push_back(c);
+            return all;
+        }
+        return named;
+    }
+    // Western European text is no Central European charset's alone: where windows-1252 reads
+    // the bytes as Latin text, it is named in place of one that reads them alike, beside one
+    // that reads another text.
+    const bool central =
+        std::all_of(named.begin(), named.end(), [](const ZynTextCharset& c) { return centralEuropean(c.name); });
+    if (!central || westernNamed.empty()) return named;
+    if (readAlike(p, n, named.front().name.c_str(), "windows-1252")) return westernNamed;
+    named.insert(named.end(), westernNamed.begin(), westernNamed.end());
     return named;
 }
 
@@ -645,6 +1101,9 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
     const bool whole = start + n == length;
 
     if (ZynCharsetCodec::isUtf8(bytes, n, whole)) return kUtf8;
+    // UTF-8 but for a stray byte or two is no other charset's text: its refusal names what
+    // reads it as UTF-8.
+    if (nearlyUtf8(reinterpret_cast<const char*>(p), length)) return kNone;
 
     // Each candidate's reading is weighed as it is decoded, a piece at a time. Only its
     // verdict asked for, a candidate stops as soon as the rest of its reading could not
@@ -670,15 +1129,30 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
         long long total = 0;
         bool hopeless = false;
         std::size_t read = 0, counted = 0, highRead = 0;
+        // A character that stands alone between Latin letters weighs nothing for its language,
+        // nor counts (one outside the charset's core set still counts against it).
+        LoneCharacters lone(start ? p[start - 1] : 0);
+        const CommonList& common = cs == kGb18030 ? kChinese : kJapanese;
+        auto unweigh = [&](char16_t c) {
+            total -= std::max(0, weight(c, cs == kGb18030));
+            ++sc.lone;
+            if (c <= 0x30FF) {
+                --sc.kana;
+            } else {
+                --sc.han;
+                sc.common -= common.has(c);
+            }
+        };
         auto weigh = [&](std::u16string_view piece) {
             for (char16_t c : piece) {
+                lone.next(c, unweigh);
                 if (c < 0x80) continue;
                 ++nonAscii;
                 total += weight(c, cs == kGb18030);
                 if (c >= 0x3041 && c <= 0x30FF) ++sc.kana;
                 else if (c >= ZynHanSets::kFirst && std::size_t(c - ZynHanSets::kFirst) < ZynHanSets::kCount) {
                     ++sc.han;
-                    sc.common += (cs == kGb18030 ? kChinese : kJapanese).has(c);
+                    sc.common += common.has(c);
                 }
             }
             if (!verdictOnly) return true;
@@ -702,6 +1176,7 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
             scores.push_back(sc);
             continue;
         }
+        lone.finish(unweigh);
         // A reading whose characters beyond ASCII weigh nothing for its language is no
         // evidence for it: Latin-1 letters read in Shift_JIS are half-width katakana and rare
         // kanji ("\xA3" of "\xA3" "825" is "｣"); a Chinese reading without one common hanzi
@@ -724,14 +1199,24 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
         if (!sc.excluded && sc.score > (best ? best->score : 0)) best = &sc;
     if (scoresOut) *scoresOut = scores;
     if (!best) return kNone;
-    // A reading that shows little of its language gives way to a charset zynedit does not
-    // read that the bytes fit better: Korean or Thai text by its structure, or what ICU is
-    // surer of than of the reading.
-    // A reading of a few characters is a guess however common they are: the structure of
-    // Korean or Thai text outweighs it too.
+    // A reading that shows little of its language, or of a few characters however common they
+    // are, is a guess, and gives way to the structure of other text the bytes are: Latin text
+    // with windows-1252's marks and letters (where the reading has characters standing alone, or
+    // one at most), Cyrillic or Greek words, Korean text or a word of common syllables (where the
+    // reading has rarer characters), Thai, Big5's common hanzi; and where it shows little of its
+    // language, to what ICU is surer of than of the reading.
     const bool weak = evidenceOf(*best) == Evidence::Weak;
     const bool guess = weak || best->kana + best->han < kFewestForIcu;
-    if (guess && !textReadings(sample, n, nullptr).empty()) return kNone;
+    // The structure is looked at with the few ASCII bytes before the sample, the word its first
+    // byte beyond ASCII stands in.
+    const std::size_t back = std::min<std::size_t>(start, kWordBefore);
+    const unsigned char* const text = sample - back;
+    const std::size_t textLength = n + back;
+    const bool lone = best->lone > 0 || best->kana + best->han < 2;
+    if (guess && ((lone && westernSigns(text, textLength).latin) || alphabetReading(text, textLength).text ||
+                  (koreanWord(countKorean(sample, n)) && best->common < best->kana + best->han) || thaiWord(sample, n) || bigFiveBetter(sample, n, *best) ||
+                  !textReadings(text, textLength, nullptr).empty()))
+        return kNone;
     if (weak) {
         const std::size_t fewest = best->charset == kGb18030 ? kFewestForIcu : kFewestKanjiForIcu;
         if (best->kana + best->han >= fewest && icu.otherConfidence() >= kForeignConfidence &&
@@ -767,6 +1252,49 @@ int ZynCharsetDetector::fewestIllFormed(const char* bytes, std::size_t length) {
     return best;
 }
 
+namespace {
+
+// The characters of UTF-8 beyond ASCII that a page must hold for each stray byte to be taken for
+// UTF-8 with stray bytes: Shift_JIS's half-width katakana before a kana or kanji make a sequence
+// of UTF-8 now and then, four of them seldom.
+constexpr std::size_t kUtf8Characters = 4;
+
+}  // namespace
+
+bool ZynCharsetDetector::nearlyUtf8(const char* bytes, std::size_t length, std::size_t* illFormed) {
+    if (illFormed) *illFormed = 0;
+    if (!bytes || length == 0) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const std::size_t end = std::min(length, firstNonAscii(p, length) + kSampleBytes);
+    // Each maximal part of a sequence that cannot go on counts once, as the decoder counts it;
+    // the walk stops as soon as they are more than a few.
+    std::size_t invalid = 0, wellFormed = 0;
+    for (std::size_t i = firstNonAscii(p, length); i < end;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t size = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        std::size_t taken = 1;
+        while (size && taken < size && i + taken < end) {
+            const unsigned char c = p[i + taken];
+            const unsigned char low = taken == 1 && (b == 0xE0) ? 0xA0 : taken == 1 && b == 0xF0 ? 0x90 : 0x80;
+            const unsigned char high = taken == 1 && b == 0xED ? 0x9F : taken == 1 && b == 0xF4 ? 0x8F : 0xBF;
+            if (c < low || c > high) break;
+            ++taken;
+        }
+        if (size && taken == size) {
+            ++wellFormed;
+        } else if (!CodeConv::FewIllFormed(static_cast<int>(++invalid), static_cast<unsigned long>(length))) {
+            return false;
+        }
+        i += taken;
+    }
+    if (illFormed) *illFormed = invalid;
+    return invalid > 0 && wellFormed >= kUtf8Characters * invalid;
+}
+
 std::vector<ZynTextCharset> ZynCharsetDetector::textCharsets(const char* bytes, std::size_t length) {
     if (!bytes || length == 0 || bomCharset(bytes, length, nullptr)) return {};
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
@@ -775,9 +1303,10 @@ std::vector<ZynTextCharset> ZynCharsetDetector::textCharsets(const char* bytes, 
     const std::size_t start = scan.firstHigh;
     if (start == length) return {};
     const std::size_t n = std::min(length - start, kSampleBytes);
-    if (ZynCharsetCodec::isUtf8(bytes + start, n, start + n == length)) return {};
+    if (ZynCharsetCodec::isUtf8(bytes + start, n, start + n == length) || nearlyUtf8(bytes, length)) return {};
     const IcuView icu = askIcu(bytes + start, n);
-    return textReadings(p + start, n, &icu);
+    const std::size_t back = std::min<std::size_t>(start, kWordBefore);
+    return textReadings(p + start - back, n + back, &icu);
 }
 
 std::string ZynCharsetDetector::foreignCharset(const char* bytes, std::size_t length) {
@@ -836,14 +1365,19 @@ bool ZynCharsetDetector::plainlyIn(const char* bytes, std::size_t length, int ch
     std::size_t beyondAscii = 0, telling = 0;
     int invalid = 0;
     const bool chinese = charset == kGb18030;
+    // Characters standing alone between Latin letters tell nothing.
+    LoneCharacters lone(start ? p[start - 1] : 0);
+    const auto untell = [&](char16_t c) { telling -= weight(c, chinese) >= kTellingWeight; };
     const bool read = ZynCharsetCodec::decodeInPieces(charset, bytes + start, n, whole, [&](std::u16string_view piece) {
         for (char16_t c : piece) {
+            lone.next(c, untell);
             if (c < 0x80) continue;
             ++beyondAscii;
             telling += weight(c, chinese) >= kTellingWeight;
         }
         return true;
     }, &invalid);
+    lone.finish(untell);
     return read && CodeConv::FewIllFormed(invalid, static_cast<unsigned long>(n)) && telling >= kPlainCharacters &&
            telling * 2 >= beyondAscii;
 }

@@ -16,6 +16,9 @@ struct ZynCharsetScore {
     // Characters of the reading: kana, CJK ideographs (U+4E00..U+9FFF), and of those the
     // common kanji (Japanese candidates) or hanzi (GB18030), the evidence of its language.
     std::size_t kana = 0, han = 0, common = 0;
+    // Kana and ideographs left out of those counts, and of the score, for standing alone
+    // between Latin letters (windows-1252's punctuation or accented letters read in pairs).
+    std::size_t lone = 0;
 };
 
 // A charset that text is in, as the refusal of a page names it.
@@ -43,7 +46,11 @@ public:
     // kanji without kana, rare hanzi) is no verdict when the bytes fit a charset zynedit does
     // not read better (foreignCharset); taken all the same, it is a guess, as is a reading of
     // a few characters (a heading): `guessed`, when given, is told whether the charset
-    // returned is one.
+    // returned is one. A guess gives way to the structure of other text the bytes are (Latin
+    // text with windows-1252's marks and letters, Cyrillic, Greek, Korean, Thai or Big5 words),
+    // and kana or an ideograph standing alone between Latin letters ("It稚s" for "It’s") is no
+    // evidence of its language. Bytes that are UTF-8 but for a stray byte or two (nearlyUtf8)
+    // are 7.
     static int detect(const char* bytes, std::size_t length, int asciiCharset,
                       std::vector<ZynCharsetScore>* scores = nullptr,
                       std::size_t sampleBytes = kSampleBytes, bool* guessed = nullptr);
@@ -55,12 +62,23 @@ public:
     // does not read (windows-1250, ISO-8859-2, windows-1251, KOI8-R, Big5...) weighed alike: the
     // one it is most confident of, with some confidence and more than in Shift_JIS, EUC-JP or
     // GB18030, and a second one whose confidence is close to it. Greek is named windows-1253 or
-    // ISO-8859-7 by the bytes the two read differently. Empty when none is named, or for ASCII
-    // and UTF-8 bytes.
+    // ISO-8859-7 by the bytes the two read differently. Latin text that ICU's statistics say
+    // nothing of is named by its structure: windows-1252's letters and marks of typography
+    // between and inside ASCII words (windows-1250 beside it where that reads other letters);
+    // ISO-8859-15 is named beside windows-1252 where the two read the bytes differently, and
+    // windows-1252 beside a Central European charset where it reads Latin text otherwise.
+    // Cyrillic or Greek words of a few letters are named by their structure when one charset
+    // alone reads them so. Empty when none is named, or for ASCII, UTF-8 bytes and nearlyUtf8.
     static std::vector<ZynTextCharset> textCharsets(const char* bytes, std::size_t length);
     // The charset zynedit does not read that textCharsets names first; empty when there is
     // none, or when it is windows-1252.
     static std::string foreignCharset(const char* bytes, std::size_t length);
+
+    // Whether the bytes are UTF-8 but for a few ill-formed sequences (stray bytes of another
+    // charset, as few as CodeConv::FewIllFormed counts few), with at least four times as many
+    // well-formed characters beyond ASCII: a UTF-8 page, which windows-1252 or a charset of
+    // two-byte text would read wrong. *illFormed, when given, gets their count.
+    static bool nearlyUtf8(const char* bytes, std::size_t length, std::size_t* illFormed = nullptr);
 
     // The charset whose reading of the whole bytes has the fewest ill-formed sequences, of
     // UTF-8, Shift_JIS, EUC-JP and GB18030 (the first of them on a tie); 0 for binary data

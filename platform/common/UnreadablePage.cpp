@@ -56,6 +56,13 @@ std::string zynUndecodableReason(const char* bytes, std::size_t size, ZynReading
         });
         const std::string kana =
             halfWidthKana ? "; --input-charset Shift_JIS reads it if it is Japanese (half-width katakana)" : "";
+        std::size_t stray = 0;
+        if (ZynCharsetDetector::nearlyUtf8(bytes, size, &stray))
+            return "it declares no charset, and its bytes are UTF-8 but for " + std::to_string(stray) +
+                   (stray == 1 ? " byte sequence that is" : " byte sequences that are") +
+                   " not valid UTF-8; --input-charset UTF-8 reads it and keeps " +
+                   (stray == 1 ? "that sequence as it is" : "them as they are") +
+                   (hints == ZynReadingHints::Page ? std::string("; ") + kZynReplaceHint : std::string());
         const std::vector<ZynTextCharset> named = ZynCharsetDetector::textCharsets(bytes, size);
         if (named.size() == 1 && !named[0].read)
             return "it declares no charset, and its bytes are text in " + named[0].name +
@@ -63,10 +70,15 @@ std::string zynUndecodableReason(const char* bytes, std::size_t size, ZynReading
         if (named.size() == 1)
             return "it declares no charset, and its bytes are text in " + textCharsetName(named[0]) +
                    ", which zynedit reads only when told; " + textCharsetFix(named[0]) + kana;
-        if (named.size() == 2)
-            return "it declares no charset, and its bytes are text in " + named[0].name + " or in " + named[1].name +
-                   ": if " + textCharsetName(named[0]) + ", " + textCharsetFix(named[0]) + "; if " +
-                   textCharsetName(named[1]) + ", " + textCharsetFix(named[1]) + kana;
+        if (named.size() >= 2) {
+            // Each charset the bytes may be text in, with what reads the page if it is that one.
+            std::string names, fixes;
+            for (std::size_t i = 0; i < named.size(); ++i) {
+                names += (i == 0 ? "" : i + 1 == named.size() ? " or in " : ", ") + named[i].name;
+                fixes += (i == 0 ? ": if " : "; if ") + textCharsetName(named[i]) + ", " + textCharsetFix(named[i]);
+            }
+            return "it declares no charset, and its bytes are text in " + names + fixes + kana;
+        }
         return "its charset cannot be told from its bytes, and it declares none" + kana + latin +
                "; a page in a charset zynedit does not read (windows-1251, ISO-8859-7, KOI8-R...) is to be converted "
                "to UTF-8 first";

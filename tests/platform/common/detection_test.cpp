@@ -504,9 +504,11 @@ std::vector<std::string> namedCharsets(const std::string& bytes) {
 }  // namespace
 
 // The charsets a refusal names are weighed alike, windows-1252 among them: a charset is named
-// from ICU's confidence 30 on (the Czech words at 30 name windows-1250 and windows-1252 alike,
-// those at 29 nothing), and a second one with the first when its confidence is within 10 of it
-// (40 and 30 name both, 44 and 33 the first). Greek is told by the bytes its two charsets read
+// from ICU's confidence 30 on (the Czech words at 30 name windows-1250 and windows-1252 alike;
+// those at 29, named nothing by ICU, are Latin text whose ů and ň windows-1252 reads as ù and ò,
+// and both are named by its structure), and a second one with the first when its confidence is
+// within 10 of it (40 and 30 name both, 44 and 33 the first, windows-1250, which reads these
+// letters as windows-1252 does: windows-1252, which zynedit reads, is named in its place). Greek is told by the bytes its two charsets read
 // differently; Thai from three vowels and tone marks in place on (two are no word's
 // evidence), with windows-874's curly quotes named windows-874.
 TEST(CharsetDetection, TextCharsetsAreNamedByTheSameEvidence) {
@@ -518,9 +520,9 @@ TEST(CharsetDetection, TextCharsetsAreNamedByTheSameEvidence) {
         std::vector<std::string> named;  // sorted
     } rows[] = {
         {"ICU's confidence 30", "windows-1250", u"muž město", {"windows-1250", "windows-1252" + read}},
-        {"ICU's confidence 29", "windows-1250", u"kůň škola republika", {}},
+        {"ICU's confidence 29", "windows-1250", u"kůň škola republika", {"windows-1250", "windows-1252" + read}},
         {"confidences 10 apart", "windows-1250", u"Evropě muž ceník práce", {"windows-1250", "windows-1252" + read}},
-        {"confidences 11 apart", "windows-1250", u"muž služby práce", {"windows-1250"}},
+        {"confidences 11 apart", "windows-1250", u"muž služby práce", {"windows-1252" + read}},
         {"French", "windows-1252", u"Les élèves très motivés préparent leur exposé sur la forêt française.",
          {"windows-1252" + read}},
         {"Greek with capital alpha with tonos in windows-1253", "windows-1253",
@@ -549,8 +551,8 @@ TEST(CharsetDetection, TextCharsetsAreNamedByTheSameEvidence) {
 // Chinese, nor does one of fewer than 8 hanzi with fewer than half of them common (3 in 6 are
 // enough, 2 in 5 not), nor a Japanese one without kana or a common kanji (Greek, Cyrillic).
 // The structure of Korean text outweighs a guess from 3 syllables on (4 common hanzi in GB18030),
-// not from 2. A reading that shows little of its language gives way to a charset ICU's detector
-// is 50 sure of (Big5), not to one it is 48 sure of. Simplified Chinese headings whose EUC-JP
+// and a word of common syllables from 1. A reading that shows little of its language gives way
+// to a charset ICU's detector is 50 sure of (Big5); a guess, to Big5 text of more common hanzi. Simplified Chinese headings whose EUC-JP
 // reading is of rarer kanji are Chinese; Japanese ones, kanji alone too, stay Japanese.
 TEST(CharsetDetection, FewCharactersAreReadByTheirLanguageAndAreAGuess) {
     const struct Row {
@@ -568,14 +570,14 @@ TEST(CharsetDetection, FewCharactersAreReadByTheirLanguageAndAreAGuess) {
         {"GB18030", u"返回顶部", CodeConv::CHARSET_GB18030, true},
         {"GB18030", u"碍隘鞍氨", CodeConv::CHARSET_NONE, false},
         {"Big5", u"問題臺灣網頁學校文化議會的醫療運輸藝術", CodeConv::CHARSET_NONE, false},
-        {"Big5", u"學校關係市區我們議會登錄購買運輸系統選舉", CodeConv::CHARSET_GB18030, true},
+        {"Big5", u"學校關係市區我們議會登錄購買運輸系統選舉", CodeConv::CHARSET_NONE, false},
         {"Big5", u"公司簡介", CodeConv::CHARSET_NONE, false},
         {"windows-1253", u"Αρχική σελίδα", CodeConv::CHARSET_NONE, false},
         {"windows-1252", u"Educação e Formação", CodeConv::CHARSET_NONE, false},
         {"GB18030", u"网站提鞍氨敖", CodeConv::CHARSET_GB18030, true},
         {"GB18030", u"网站鞍氨敖", CodeConv::CHARSET_EUC_JP, true},
         {"EUC-KR", u"로그인", CodeConv::CHARSET_NONE, false},
-        {"EUC-KR", u"뉴스", CodeConv::CHARSET_GB18030, true},
+        {"EUC-KR", u"뉴스", CodeConv::CHARSET_NONE, false},
         {"EUC-KR", u"제품안내", CodeConv::CHARSET_NONE, false},
         {"windows-1253", u"Καλάθι", CodeConv::CHARSET_NONE, false},
         {"windows-1251", u"Услуги", CodeConv::CHARSET_NONE, false},
