@@ -105,12 +105,12 @@ bool digestOf(int folder, const std::string& name, std::uint64_t& digest) {
     return true;
 }
 
-// The folder held as fd flushed: its names are on the disk.
-void syncFolder(int folder) {
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+// The folder held as fd flushed: its names are on the disk. A folder this process may not
+// read, or a file system that cannot flush folders, is taken as flushed: nothing more can be
+// done for it. False, errno set, when the flush failed.
+bool syncFolder(int folder) {
+    const ZynFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.get() < 0 || ::fsync(fd.get()) == 0 || errno == EINVAL || errno == EROFS;
 }
 
 }  // namespace
@@ -275,7 +275,7 @@ void ZynFileRun::watchFolder(const CString& folder, std::vector<std::string> nam
 }
 
 ZynFileRun::Adoption ZynFileRun::adopt(const std::string& target, const std::string& temp,
-                                       bool replace) {
+                                       bool replace, bool written) {
     if (failed_ || committed_) return Adoption::Failed;
     if (!replace) {
         Entry* e = find(target);
@@ -287,6 +287,7 @@ ZynFileRun::Adoption ZynFileRun::adopt(const std::string& target, const std::str
     dropPending(e);
     e.temp = temp;
     e.tempMark = ZynTempMark(temp);
+    e.written = written;
     e.remove = false;
     return Adoption::Taken;
 }
@@ -332,6 +333,7 @@ bool ZynFileRun::linkAtEnd(const CString& path, const std::string& linkText) {
     dropPending(e);
     e.temp = temp;
     e.tempMark = std::move(mark);
+    e.written = false;
     e.remove = false;
     return true;
 }
@@ -462,16 +464,60 @@ bool ZynFileRun::keepAside(Entry& e, int folder, const std::string& name, bool b
     return true;
 }
 
+void ZynFileRun::notePlacing(Entry& e, int folder, const std::string& temp) {
+    struct stat st {};
+    e.placed = ::fstatat(folder, temp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    e.placedDevice = st.st_dev;
+    e.placedInode = st.st_ino;
+    e.placedSize = st.st_size;
+    e.placedModified = st.st_mtim;
+}
+
+bool ZynFileRun::ownAt(const Entry& e, int folder, const std::string& name) const {
+    struct stat st {};
+    if (!e.placed || ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != e.placedDevice ||
+        st.st_ino != e.placedInode)
+        return false;
+    // A file the run wrote is its own only as written; a second name it gave (a file carried)
+    // or a link it made is its own whatever the file holds.
+    return !e.written || (st.st_size == e.placedSize && st.st_mtim.tv_sec == e.placedModified.tv_sec &&
+                          st.st_mtim.tv_nsec == e.placedModified.tv_nsec);
+}
+
 bool ZynFileRun::putBackKept(Entry& e, int folder, const std::string& name) {
     const std::string keep = zynNameOfPath(e.keep);
-    // Over what the run put there; a file that appeared meanwhile at a name the run emptied
-    // is left, and the kept one with it.
-    if (::renameat2(folder, keep.c_str(), folder, name.c_str(), e.remove ? RENAME_NOREPLACE : 0) != 0) return false;
+    // Over the run's own file only, as the run put it there. A file written at the name
+    // meanwhile (the page written anew, appended to or renamed over while the run had it
+    // aside) is left as it is, and the kept one takes a name of its own beside it, which the
+    // run tells: no text is left under a name of the run's.
+    bool back = false;
+    if (ownAt(e, folder, name)) back = ::renameat(folder, keep.c_str(), folder, name.c_str()) == 0;
+    else back = renameNoReplaceAt(folder, keep, name) || (errno == EEXIST && keepBeside(e, folder, name));
+    if (!back) return false;
+    e.placed = false;
     e.keep.clear();
     e.keptByRename = false;
     e.keepMark.forget();
     e.landed = false;
     return true;
+}
+
+bool ZynFileRun::keepBeside(const Entry& e, int folder, const std::string& name) {
+    const std::string keep = zynNameOfPath(e.keep);
+    for (int n = 1; n <= 100; ++n) {
+        // Built by appending: gcc 12's optimiser warns falsely of overlap on "-" + a temporary.
+        std::string beside = name + ".kept";
+        if (n > 1) {
+            beside += '-';
+            beside += std::to_string(n);
+        }
+        if (renameNoReplaceAt(folder, keep, beside)) {
+            keptApart_.push_back({zynFromNativePath(e.target), zynFromNativePath(folderOf(e.target) + "/" + beside)});
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 bool ZynFileRun::land(Entry& e) {
@@ -523,9 +569,13 @@ bool ZynFileRun::land(Entry& e) {
         if (!keepAside(e, folder, name, false)) return false;
         e.landed = true;
         const std::string temp = zynNameOfPath(e.temp);
+        notePlacing(e, folder, temp);
         if (e.keptByRename) {
             // The name is empty: the new file goes there only while nothing else came.
-            if (!renameNoReplaceAt(folder, temp, name)) return false;
+            if (!renameNoReplaceAt(folder, temp, name)) {
+                e.placed = false;
+                return false;
+            }
             e.temp.clear();
             e.tempMark.forget();
             if (keptAsMet(e, folder, zynNameOfPath(e.keep))) return true;
@@ -544,11 +594,18 @@ bool ZynFileRun::land(Entry& e) {
             // Back in place as it was left; the run's second name goes with its temporaries.
             ::renameat2(folder, temp.c_str(), folder, name.c_str(), RENAME_EXCHANGE);
             e.landed = false;
+            e.placed = false;
             return editedMeanwhile();
         }
-        if (errno != EINVAL && errno != ENOSYS) return false;
+        if (errno != EINVAL && errno != ENOSYS) {
+            e.placed = false;
+            return false;
+        }
         // A file system without the exchange: renamed over, and the second name looked at.
-        if (::renameat(folder, temp.c_str(), folder, name.c_str()) != 0) return false;
+        if (::renameat(folder, temp.c_str(), folder, name.c_str()) != 0) {
+            e.placed = false;
+            return false;
+        }
         e.temp.clear();
         e.tempMark.forget();
         if (keptAsMet(e, folder, zynNameOfPath(e.keep))) return true;
@@ -567,7 +624,11 @@ bool ZynFileRun::land(Entry& e) {
         if (::renameat2(from, fromName.c_str(), folder, name.c_str(), RENAME_NOREPLACE) != 0) return false;
     } else {
         // A file that appeared since the run met the target is never overwritten.
-        if (!renameNoReplaceAt(folder, zynNameOfPath(e.temp), name)) return false;
+        notePlacing(e, folder, zynNameOfPath(e.temp));
+        if (!renameNoReplaceAt(folder, zynNameOfPath(e.temp), name)) {
+            e.placed = false;
+            return false;
+        }
         e.temp.clear();
         e.tempMark.forget();
     }
@@ -608,7 +669,13 @@ void ZynFileRun::restore() {
             const int from = held().holder(e.renameFrom, fromName);
             if (from >= 0) ::renameat2(folder, name.c_str(), from, fromName.c_str(), RENAME_NOREPLACE);
         } else if (!e.remove) {
-            ::unlinkat(folder, name.c_str(), 0);
+            // The run's own new file only, as the run put it: one written at its name since (or
+            // the run's own, edited) is someone's text, left where it is and told.
+            struct stat there {};
+            if (ownAt(e, folder, name)) ::unlinkat(folder, name.c_str(), 0);
+            else if (::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+                keptApart_.push_back({zynFromNativePath(e.target), CString()});
+            e.placed = false;
         }
         e.landed = false;
     }
@@ -653,6 +720,15 @@ bool ZynFileRun::commit() {
         discard();
         return false;
     }
+    // The bytes of every file on the disk before any name leads to them, as a flush of each
+    // file before its rename would have them; before the look below, so that the look is the
+    // last moment before the landing.
+    if (!flushWritten()) {
+        if (!error_) error_ = errno;
+        noteSwapped();
+        discard();
+        return false;
+    }
     // Every folder a step acts in is opened now from its root, not following a link, and
     // held until the run ends.
     for (const Entry& e : entries_) {
@@ -681,13 +757,6 @@ bool ZynFileRun::commit() {
     // kill cannot wait: the journal names each step before it is taken, so that the next
     // run undoes a landing cut short (or finishes one whose every step was taken).
     ZynSignalHold hold;
-    // The bytes of every file on the disk before any name leads to them, as a flush of each
-    // file before its rename would have them.
-    if (flushInOneStep_ && !flushRoots()) {
-        if (!error_) error_ = errno;
-        discard();
-        return false;
-    }
     ZynRunJournal::noteLanding();
     const auto undo = [this] {
         if (!error_) error_ = errno;
@@ -715,18 +784,15 @@ bool ZynFileRun::commit() {
         errno = noteSwapped() ? ELOOP : ESTALE;
         return undo();
     }
-    // Flushed in one step: the names now, as the bytes were before the landing.
-    if (flushInOneStep_ && !flushRoots()) return undo();
+    // The names now, as the bytes were before the landing: a run is done once they are on
+    // the disk.
+    if (!flushFolders()) return undo();
     ZynRunJournal::noteLanded();
-    std::unordered_set<std::string> synced;
     std::string name;
     for (Entry& e : entries_) {
         if (!e.landed) continue;  // only watched
         const int folder = held().holder(e.target, name);
-        if (folder >= 0) {
-            if (!e.keep.empty()) ::unlinkat(folder, zynNameOfPath(e.keep).c_str(), 0);
-            if (!flushInOneStep_ && synced.insert(folderOf(e.target)).second) syncFolder(folder);
-        }
+        if (folder >= 0 && !e.keep.empty()) ::unlinkat(folder, zynNameOfPath(e.keep).c_str(), 0);
         e.keep.clear();
         e.keepMark.forget();
         CString path = zynFromNativePath(e.target);
@@ -814,18 +880,45 @@ bool ZynFileRun::foldersUnchanged(bool landed) {
     return true;
 }
 
-bool ZynFileRun::flushRoots() {
-    for (const std::string& root : roots_) {
-        const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) continue;
-        const bool ok = ::syncfs(fd) == 0;
-        const int error = errno;
-        ::close(fd);
-        if (!ok) {
+bool ZynFileRun::flushWritten() {
+    // One file after another, each one's writing out begun as it was written: the first wait
+    // makes the file system commit what the run changed, and the rest find theirs committed
+    // with it. Only the run's own files: a flush of the whole file system would wait on every
+    // other program's writes as well.
+    std::string name;
+    for (const Entry& e : entries_) {
+        if (!e.written || e.temp.empty()) continue;
+        const int folder = held().holder(e.target, name);
+        if (folder < 0) return false;
+        const ZynFd file(::openat(folder, zynNameOfPath(e.temp).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (file.get() < 0 || ::fdatasync(file.get()) != 0) {
+            const int error = errno;
+            failedAt_ = zynFromNativePath(e.target);
             errno = error;
             return false;
         }
     }
+    return true;
+}
+
+bool ZynFileRun::flushFolders() {
+    // Each folder once: the folder of every name the landing made or took away, and the folder
+    // holding each folder made for the run.
+    std::unordered_set<std::string> flushed;
+    std::string name;
+    const auto flush = [&](const std::string& path) {
+        if (!flushed.insert(folderOf(path)).second) return true;
+        const int folder = held().holder(path, name);
+        if (folder < 0) return true;  // gone with a folder swapped: the look after the landing tells it
+        return syncFolder(folder);
+    };
+    for (const Entry& e : entries_) {
+        if (!e.landed) continue;
+        if (!flush(e.target)) return false;
+        if (!e.renameFrom.empty() && !flush(e.renameFrom)) return false;
+    }
+    for (const auto& made : folders_)
+        if (!flush(made.first)) return false;
     return true;
 }
 
