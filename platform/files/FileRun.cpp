@@ -8,8 +8,10 @@
 #include "platform/files/TempRegistry.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,6 +113,15 @@ bool digestOf(int folder, const std::string& name, std::uint64_t& digest) {
 bool syncFolder(int folder) {
     const ZynFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return fd.get() < 0 || ::fsync(fd.get()) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+// Whether the file system of the file fd keeps one log of its changes, written in order, and
+// a flush of one file commits that log up to it with the device's cache (ext4, XFS): there a
+// change reaches the disk only with every change logged before it, so that the bytes of many
+// files, once written out, are made lasting by one flush made after them all.
+bool logsInOrder(int fd) {
+    struct statfs fs {};
+    return ::fstatfs(fd, &fs) == 0 && (fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == XFS_SUPER_MAGIC);
 }
 
 }  // namespace
@@ -881,19 +892,58 @@ bool ZynFileRun::foldersUnchanged(bool landed) {
 }
 
 bool ZynFileRun::flushWritten() {
-    // One file after another, each one's writing out begun as it was written: the first wait
-    // makes the file system commit what the run changed, and the rest find theirs committed
-    // with it. Only the run's own files: a flush of the whole file system would wait on every
-    // other program's writes as well.
+    // Only the run's own files: a flush of the whole file system would wait on every other
+    // program's writes as well. Their writing out was begun as each was written; here the run
+    // waits for each. On a file system that logs its changes in order the wait is for the
+    // bytes alone, and one flush after them all (of a new empty file beside the last, which
+    // the log holds after every one of them) makes them lasting with their places and sizes:
+    // a flush of each would empty the device's cache once a file. Elsewhere each is flushed.
     std::string name;
+    std::unordered_map<dev_t, bool> inOrder;  // each device's file system, looked at once
+    std::unordered_map<dev_t, const Entry*> lastOn;  // the last file waited for on each device
     for (const Entry& e : entries_) {
         if (!e.written || e.temp.empty()) continue;
         const int folder = held().holder(e.target, name);
         if (folder < 0) return false;
         const ZynFd file(::openat(folder, zynNameOfPath(e.temp).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (file.get() < 0 || ::fdatasync(file.get()) != 0) {
+        struct stat st {};
+        bool ok = file.get() >= 0 && ::fstat(file.get(), &st) == 0;
+        if (ok) {
+            const auto known = inOrder.try_emplace(st.st_dev, false);
+            if (known.second) known.first->second = logsInOrder(file.get());
+            if (known.first->second) {
+                ok = ::sync_file_range(file.get(), 0, 0,
+                                       SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) == 0;
+                lastOn[st.st_dev] = &e;
+            } else {
+                ok = ::fdatasync(file.get()) == 0;
+            }
+        }
+        if (!ok) {
             const int error = errno;
             failedAt_ = zynFromNativePath(e.target);
+            errno = error;
+            return false;
+        }
+    }
+    for (const auto& [device, e] : lastOn) {
+        const int folder = held().holder(e->target, name);
+        if (folder < 0) return false;
+        // Made, flushed and taken away again under a name of the run's own.
+        ZynTempMark mark;
+        int fd = -1;
+        const std::string made = zynMakeBeside(e->target, "tmp", [&](const std::string& path) {
+            fd = ::openat(folder, zynNameOfPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            return fd < 0 ? errno : 0;
+        }, mark);
+        if (made.empty()) return false;
+        const bool ok = ::fsync(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        ::unlinkat(folder, zynNameOfPath(made).c_str(), 0);
+        mark.forget();
+        if (!ok) {
+            failedAt_ = zynFromNativePath(e->target);
             errno = error;
             return false;
         }

@@ -1,8 +1,9 @@
 // What a site run flushes to the disk, and when, as a process, through the flush stand-in
 // preloaded into the program (tests/tools/standin/flush_count.cpp): every file the run wrote is
-// flushed before the first one is put in place, each once, and every folder whose names the
-// landing changed is flushed once all landed and before the run is done; nothing waits on the
-// whole file system.
+// flushed before the first one is put in place, each once (on a file system that logs its
+// changes in order, its bytes waited for and one flush made after them all), and every folder
+// whose names the landing changed is flushed once all landed and before the run is done;
+// nothing waits on the whole file system.
 #include "cli_landing_site.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,20 @@ protected:
             for (std::size_t i = 0; i < order.size(); ++i)
                 if (order[i].first == what) return long(i);
             return -1;
+        }
+        // The files the run wrote, each flushed or waited for before the landing, and whether
+        // a flush of a file came after the last of them (which makes lasting what was only
+        // waited for).
+        std::set<std::string> flushedBefore(long landing, bool& flushAfterAll) const {
+            std::set<std::string> files;
+            flushAfterAll = false;
+            for (long i = 0; i < landing; ++i) {
+                const auto& [what, path] = order[std::size_t(i)];
+                if (what == "data" || what == "wait") files.insert(path);
+                if (what == "wait") flushAfterAll = false;
+                if (what == "data") flushAfterAll = true;
+            }
+            return files;
         }
         // The paths of the events `what` between the positions from and to.
         std::vector<std::string> paths(const std::string& what, long from, long to) const {
@@ -84,12 +99,18 @@ TEST_F(CliSiteFlushTest, ACopyFlushesEachFileBeforeItLandsAndEachFolderBeforeItI
     ASSERT_GE(landing, 0);
     ASSERT_GT(landed, landing);
 
-    // Before the landing, once each: as many as the copy's files, every one in the copy.
-    const std::vector<std::string> data = flushes.paths("data", 0, landing);
-    EXPECT_EQ(data.size(), filesIn(copy).size());
-    EXPECT_EQ(std::set<std::string>(data.begin(), data.end()).size(), data.size());
-    for (const std::string& path : data) EXPECT_EQ(path.rfind(copy.string() + "/", 0), 0u) << path;
+    // Before the landing, once each: every file of the copy (and at most the one flush made
+    // after them all), every one in the copy, and a flush after the last.
+    bool flushAfterAll = false;
+    const std::set<std::string> flushed = flushes.flushedBefore(landing, flushAfterAll);
+    const std::size_t files = filesIn(copy).size();
+    EXPECT_GE(flushed.size(), files);
+    EXPECT_LE(flushed.size(), files + 1);
+    EXPECT_EQ(flushes.paths("data", 0, landing).size() + flushes.paths("wait", 0, landing).size(), flushed.size());
+    EXPECT_TRUE(flushAfterAll);
+    for (const std::string& path : flushed) EXPECT_EQ(path.rfind(copy.string() + "/", 0), 0u) << path;
     EXPECT_TRUE(flushes.paths("data", landing, long(flushes.order.size())).empty());
+    EXPECT_TRUE(flushes.paths("wait", landing, long(flushes.order.size())).empty());
 
     // After the last file landed, before the run is done: each folder that took files.
     const std::vector<std::string> folders = flushes.paths("folder", landing, landed);
@@ -109,14 +130,19 @@ TEST_F(CliSiteFlushTest, AMoveFlushesItsRewrittenPagesInOneStepBeforeAnythingLan
     ASSERT_GE(landing, 0);
     ASSERT_GT(landed, landing);
 
-    // One flush a rewritten page (the pictures are carried, their bytes not written).
-    const std::vector<std::string> data = flushes.paths("data", 0, landing);
+    // One flush or wait a rewritten page (the pictures are carried, their bytes not written),
+    // and a flush after them all.
+    bool flushAfterAll = false;
+    const std::set<std::string> flushed = flushes.flushedBefore(landing, flushAfterAll);
     long rewrote = 0;
     std::istringstream out(result.out);
     for (std::string line; std::getline(out, line);) rewrote += line.rfind("  rewrote: ", 0) == 0;
     EXPECT_GT(rewrote, 0) << result.out;
-    EXPECT_EQ(long(data.size()), rewrote) << result.out;
+    EXPECT_GE(long(flushed.size()), rewrote) << result.out;
+    EXPECT_LE(long(flushed.size()), rewrote + 1) << result.out;
+    EXPECT_TRUE(flushAfterAll);
     EXPECT_TRUE(flushes.paths("data", landing, long(flushes.order.size())).empty());
+    EXPECT_TRUE(flushes.paths("wait", landing, long(flushes.order.size())).empty());
     const std::vector<std::string> folders = flushes.paths("folder", landing, landed);
     for (const fs::path& folder : {site(), site() / "a", site() / "b", site() / "b/c"})
         EXPECT_EQ(std::count(folders.begin(), folders.end(), folder.string()), 1) << folder;

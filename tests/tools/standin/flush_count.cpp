@@ -4,7 +4,8 @@
 // ("fsync 3", "fdatasync 0", "syncfs 2", "sync_file_range 40"); fsync and fdatasync of a
 // folder are counted apart ("fsync-folder 1"). With ZYN_FLUSH_ORDER_FILE, each flush is also
 // written there as it is made, in order, with the path of what it flushed ("data PATH" for a
-// file's fsync or fdatasync, "folder PATH" for a folder's, "syncfs PATH"), and so are the lines
+// file's fsync or fdatasync, "folder PATH" for a folder's, "syncfs PATH", "wait PATH" for a
+// sync_file_range that waits until the file's bytes are written), and so are the lines
 // of the run journal that begin and end a landing ("landing", "landed"), so that a test sees
 // which flushes come before the first file is put in place and which before the run is done.
 // With ZYN_FLUSH_NONE set (for a benchmark's run without flushes), every flush is counted and
@@ -93,6 +94,7 @@ extern "C" int syncfs(int fd) {
 extern "C" int sync_file_range(int fd, off64_t offset, off64_t bytes, unsigned int flags) {
     static const auto real = next<int (*)(int, off64_t, off64_t, unsigned int)>("sync_file_range");
     ++ranges;
+    if (flags & SYNC_FILE_RANGE_WAIT_AFTER) order("wait", fd);
     return none() ? 0 : real(fd, offset, bytes, flags);
 }
 
