@@ -107,15 +107,6 @@ bool syncFolderOf(const std::string& path) {
     return ok;
 }
 
-// Begins writing the file's bytes out to the disk, without waiting for them: the file system
-// gives them their place now (a full disk shows here), and the run that waits for them later
-// finds most already written. False, errno set, on a failure of the disk or of its space.
-bool beginWriteOut(int fd) {
-    if (::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0) return true;
-    // A file system without it writes the bytes out when the run waits for them.
-    return errno != EIO && errno != ENOSPC && errno != EDQUOT;
-}
-
 // Copies the extended attributes of path (links not followed: path is the file itself)
 // onto fd. False when any could not be read or set (a system attribute this user may not
 // set, a file system without them).
@@ -376,9 +367,11 @@ bool CZynAtomicFile::commit(bool replace) {
     }
     // A full disk may show only here: written blocks are given space when they are flushed.
     // In a run the writing out is only begun: the run waits for it with all its other files
-    // in one step before any of them lands (a flush of each file as it is written would wait
-    // on the disk once a file).
-    bool ok = run_ ? beginWriteOut(fd_) : ::fsync(fd_) == 0;
+    // in one step before any of them lands, where a full disk shows then (a flush of each file
+    // as it is written would wait on the disk once a file).
+    bool ok = true;
+    if (run_) run_->beginWriteOut(fd_);
+    else ok = ::fsync(fd_) == 0;
     if (!ok) error_ = errno;
     // Written in place, the file is read back from the temporary file.
     const bool inPlace = ok && !run_ && replace && inPlace_ && ::access(target_.c_str(), F_OK) == 0;

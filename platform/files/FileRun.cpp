@@ -16,7 +16,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <csignal>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <random>
 #include <string_view>
@@ -125,6 +130,81 @@ bool logsInOrder(int fd) {
 }
 
 }  // namespace
+
+// The helper thread of a run that begins writing its files out while the run writes the next
+// ones: on many small files the file system's work of placing each file's bytes is then done
+// beside the run's own, not after it. It holds a few second handles at a time (a writer past
+// that begins the writing out itself), and takes no signal: the run's thread handles them.
+class ZynFileRun::WriteOut {
+public:
+    ~WriteOut() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+    void add(int fd) {
+        const int second = waiting() < kMostHeld ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+        if (second < 0) {
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            fds_.push_back(second);
+            if (!thread_.joinable()) {
+                // Started with every signal held, so that none is ever handled on it.
+                sigset_t all, previous;
+                sigfillset(&all);
+                ::pthread_sigmask(SIG_BLOCK, &all, &previous);
+                thread_ = std::thread([this] { run(); });
+                ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+            }
+        }
+        wake_.notify_one();
+    }
+    // Waits until every file handed over has had its writing out begun.
+    void finish() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return fds_.empty() && !busy_; });
+    }
+
+private:
+    static constexpr std::size_t kMostHeld = 64;
+    std::size_t waiting() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return fds_.size();
+    }
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !fds_.empty(); });
+            if (fds_.empty()) return;
+            const int fd = fds_.front();
+            fds_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            ::close(fd);
+            lock.lock();
+            busy_ = false;
+            if (fds_.empty()) idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<int> fds_;
+    bool busy_ = false, stop_ = false;
+    std::thread thread_;
+};
+
+void ZynFileRun::beginWriteOut(int fd) {
+    if (!writeOut_) writeOut_ = std::make_unique<WriteOut>();
+    writeOut_->add(fd);
+}
 
 ZynFileRun::ZynFileRun(const std::vector<CString>& roots) {
     for (const CString& r : roots) addRoot(r);
@@ -892,6 +972,7 @@ bool ZynFileRun::foldersUnchanged(bool landed) {
 }
 
 bool ZynFileRun::flushWritten() {
+    if (writeOut_) writeOut_->finish();
     // Only the run's own files: a flush of the whole file system would wait on every other
     // program's writes as well. Their writing out was begun as each was written; here the run
     // waits for each. On a file system that logs its changes in order the wait is for the

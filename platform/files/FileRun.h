@@ -179,6 +179,11 @@ public:
     // The canonical form of target that the write goes to; empty, the path refused and the
     // run failed when it lies outside the roots.
     std::string admit(const std::string& target);
+    // Begins writing the bytes of the finished file fd (a writer's, about to adopt it) out to
+    // the disk without waiting for them, beside the writer's own work: a helper of the run takes
+    // a second handle of fd and starts the writing out, so that commit() finds the bytes mostly
+    // written when it waits for them. The caller keeps fd.
+    void beginWriteOut(int fd);
     enum class Adoption { Taken, TargetExists, Failed };
     // Takes over the finished temporary file for target (canonical, from admit). replace
     // false: TargetExists, and nothing taken, when a file is at the target or pending there.
@@ -308,6 +313,8 @@ private:
     std::unordered_set<std::string> foldersWatched_;
     mutable std::unordered_map<std::string, std::string> canonicalFolders_;  // as given -> canonical
     std::unique_ptr<ZynHeldFolders> held_;
+    class WriteOut;  // the helper of beginWriteOut
+    std::unique_ptr<WriteOut> writeOut_;
     CString changed_, failedAt_, swapped_;
     bool failed_ = false;
     bool committed_ = false;
