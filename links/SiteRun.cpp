@@ -214,7 +214,21 @@ void leaveOutKilledRuns(const std::string& site, SiteRun& tree, ZynSiteRunReport
             if (!ZynRunJournal::isJournalName(name)) continue;
             const std::string journal = folder + "/" + name;
             const std::string shown = journal.substr(site.size() + 1);
-            const std::string whyNot = tree.leaveOutNamedBy(journal);
+            SiteRun::HalfDone halfDone = SiteRun::HalfDone::No;
+            const std::string whyNot = tree.leaveOutNamedBy(journal, &halfDone);
+            // A landing cut that this run cannot take back as it reads: the copy would hold the
+            // site half moved and call it whole.
+            if (halfDone != SiteRun::HalfDone::No)
+                throw RunFailure{"the run journal '" + shown + "' cannot be followed (" + whyNot + "), and " +
+                                 (halfDone == SiteRun::HalfDone::Unknown
+                                      ? "whether the run it belongs to was killed while it put its files in place "
+                                        "cannot be told"
+                                      : "the run it belongs to was killed while it put its files in place") +
+                                 ": the site may hold that run's files half moved, and a copy of it would not be "
+                                 "whole. Nothing was copied: let the user whose run it was start a move in the site, "
+                                 "which puts right what that run left, or, once the site is known to be whole, remove "
+                                 "the journal and that run's files (named '.tmp-', '.carry-' and '.old-' and six "
+                                 "letters); then copy again"};
             if (!whyNot.empty())
                 report.notes.push_back("the run journal '" + shown + "' was left alone, and nothing it names was touched: " +
                                        whyNot);
@@ -229,13 +243,29 @@ void noteFoldersToGo(const SiteRun& plan, const std::string& source) {
     ZynRunJournal::noteFolderToGo(source);
 }
 
+// What a run that did not land left changed (ZynFileRun::keptApart), as the end of its
+// failure: the files written meanwhile that it left where they are, and where the text it had
+// set aside for each is kept; empty when there is none.
+std::string keptApart(const SiteRun& plan, const ZynFileRun& run) {
+    if (run.keptApart().empty()) return {};
+    std::string said = ". Files written while the run put its files in place were left as they are:";
+    const char* between = " ";
+    for (const ZynFileRun::KeptApart& kept : run.keptApart()) {
+        said += between;
+        between = "; ";
+        said += "'" + plan.shown(zynNativePath(kept.file.GetString())) + "'";
+        if (!kept.keptAt.IsEmpty())
+            said += " was written while the run had it aside, and the text it had is kept in '" +
+                    plan.shown(zynNativePath(kept.keptAt.GetString())) + "'";
+    }
+    return said + " (nothing else changed)";
+}
+
 // Runs the writes of a planned run and lands them; the report says what went where.
 // `whole`: what a file already at its place means (a copy that is whole already), said first.
-// A run that replaces nothing (a copy into a new folder) flushes its files in one step.
 bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& report,
-          const std::string& whole = std::string(), bool replacesNothing = false) {
+          const std::string& whole = std::string()) {
     ZynFileRun run(roots);
-    if (replacesNothing) run.flushInOneStep();
     try {
         try {
             plan.checkTargets();
@@ -251,14 +281,14 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& re
                 throw RunFailure{"the folder '" + plan.shown(run.swappedFolder().toUtf8()) +
                                  "' was swapped for a symbolic link or another folder while the files were put in "
                                  "place; every file the run had put in place was taken back, and nothing outside "
-                                 "the site was touched"};
+                                 "the site was touched" + keptApart(plan, run)};
             if (!run.changedMeanwhile().IsEmpty())
                 throw RunFailure{"'" + plan.shown(zynNativePath(run.changedMeanwhile().GetString())) +
                                  "' changed while the run worked on it (saved, replaced, or a file added or "
-                                 "taken away); run it again to include the change"};
+                                 "taken away); run it again to include the change" + keptApart(plan, run)};
             if (!run.failedAt().IsEmpty())
                 throw RunFailure{"cannot put '" + plan.shown(zynNativePath(run.failedAt().GetString())) + "' in place: " +
-                                 zynFileErrorText(run.error() ? run.error() : EIO)};
+                                 zynFileErrorText(run.error() ? run.error() : EIO) + keptApart(plan, run)};
             std::string why = "the files could not be put in place";
             if (!run.refused().empty()) why = "'" + plan.shown(zynNativePath(run.refused().back().GetString())) + "' could not be written";
             throw RunFailure{why};
@@ -429,7 +459,7 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
         const std::string whole = finishedCopy ? "the copy in '" + native + "' is whole: the copy into it that was killed "
                                                  "after it had put every file in place was finished just now; "
                                                : std::string();
-        const bool ok = land(plan, roots, report, whole, !made.empty());
+        const bool ok = land(plan, roots, report, whole);
         journal.reset();
         if (!ok)
             unmake();
@@ -479,7 +509,7 @@ std::string zynSiteRunFailure(const ZynSiteRunReport& report) {
     const auto endsWith = [&error](std::string_view end) {
         return error.size() >= end.size() && error.compare(error.size() - end.size(), end.size(), end) == 0;
     };
-    if (endsWith("nothing was changed") || endsWith("(nothing changed)")) return error;
+    if (endsWith("nothing was changed") || endsWith("(nothing changed)") || endsWith("(nothing else changed)")) return error;
     if (report.signal != 0) return error + "; nothing changed";
     return error + " (nothing changed)";
 }

@@ -126,9 +126,15 @@ std::vector<std::string> SiteRun::foldersUnder(const std::string& folder) const 
     return under;
 }
 
-std::string SiteRun::leaveOutNamedBy(const std::string& journal) {
+std::string SiteRun::leaveOutNamedBy(const std::string& journal, HalfDone* halfDone) {
     const ZynRunJournal::Contents contents = ZynRunJournal::contentsOf(parentOf(journal), fs::path(journal).filename().string());
     const bool believed = contents.whyNot.empty();
+    if (halfDone)
+        *halfDone = believed                                    ? HalfDone::No
+                    : contents.unread                           ? HalfDone::Unknown
+                    : contents.landing && !contents.landed      ? HalfDone::Cut
+                                                                : HalfDone::No;
+    if (!believed) unbelievedFolders_.emplace_back(parentOf(journal), leftOutBy_.size());
     const auto there = [](const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; };
     const auto sameFile = [&there](const std::string& a, const std::string& b) {
         struct stat x {}, y {};
@@ -196,7 +202,7 @@ void SiteRun::dropLeftOut() {
                                   " that was killed left (" + files + " its journal '" + shown(by.journal) +
                                   "' names) is left out of the copy, which holds the site as it was " +
                                   (by.landed ? "after" : "before") + " that run; the site is left as it is"
-                            : files + " that the run journal '" + shown(by.journal) + "' names, left alone, " +
+                            : files + " of the run whose journal '" + shown(by.journal) + "' was left alone " +
                                   (by.paths.size() == 1 ? "is" : "are") + " left out of the copy");
             continue;
         }
@@ -206,8 +212,10 @@ void SiteRun::dropLeftOut() {
             for (std::string folder = parentOf(path); isUnder(folder, site_); folder = parentOf(folder))
                 if (travelling.count(folder)) staying.insert(folder);
         for (const std::string& folder : staying)
-            report_.notes.push_back("the folder '" + shown(folder) + "' stays where it was, holding what the run " +
-                                    "journal '" + shown(by.journal) + "' names, which does not move");
+            report_.notes.push_back("the folder '" + shown(folder) + "' stays where it was, holding " +
+                                    (by.believed ? "what the run journal '" + shown(by.journal) + "' names, which does not move"
+                                                 : "files of the run whose journal '" + shown(by.journal) +
+                                                       "' was left alone, which do not move"));
     }
 }
 
@@ -262,6 +270,15 @@ void SiteRun::walk(const PlaceOfPath& placeOf) {
             lastFolder = parent;
         }
         lastNames->push_back(name);
+        // A run's own file where a journal not believed lies: whatever that journal says (or
+        // cannot say), it stays where it is, as what it names does.
+        if (!unbelievedFolders_.empty() && ZynRunJournal::isRunMadeName(name)) {
+            for (const auto& [journalFolder, by] : unbelievedFolders_) {
+                if (!isUnder(path, journalFolder)) continue;
+                if (leftOut_.insert(path).second) leftOutBy_[by].paths.push_back(path);
+                break;
+            }
+        }
         // What a killed run, or a journal left alone, names stays where it is.
         if (leftOut_.count(path)) continue;
         // A kept old name of a cut landing goes where the file it stands for goes.

@@ -71,9 +71,15 @@ public:
     // and a folder of it that would move stays (said in a note). A journal this user's run on
     // that folder wrote (only a copy meets one: a move clears it first) is read as that run's
     // undoing: a copy takes each file as it was before a landing that was cut, and none of the
-    // run's own files. Call it after the listing, before the plan. Answers why the journal is
-    // not believed, empty when it is.
-    std::string leaveOutNamedBy(const std::string& journal);
+    // run's own files. A journal not believed is no account of what its run left: every name
+    // a run makes for its own files (".tmp-", ".carry-", ".old-") in its folder's tree is left
+    // where it is too. Call it before the plan. Answers why the journal is not believed, empty
+    // when it is; halfDone (when given) tells whether the site may hold a landing that was cut
+    // and that the run cannot take back as it reads the site: a journal not believed that was
+    // cut while its run put its files in place (Cut), or whose text cannot be read at all
+    // (Unknown).
+    enum class HalfDone { No, Cut, Unknown };
+    std::string leaveOutNamedBy(const std::string& journal, HalfDone* halfDone = nullptr);
     // The folders the listing met under `folder`, each before the folders in it.
     std::vector<std::string> foldersUnder(const std::string& folder) const;
     // Lists the site's files, folders and links (from the listing, made now when there is
@@ -90,8 +96,8 @@ public:
     // Takes the folders the run made away again (after a failed run).
     void removeMadeFolders();
     // After the run landed: the folders made for folders of the site get their modes (and,
-    // in a move, their owners), and the folders that hold the folders made are flushed (the
-    // run itself flushed every folder it wrote a file in).
+    // in a move, their owners). (The run itself flushed every folder it wrote a file in, and
+    // each folder holding a folder it made.)
     void finishMadeFolders();
     // After a move: the folders left empty under `folder` go.
     void removeEmptyFolders(const std::string& folder);
@@ -203,6 +209,9 @@ private:
         std::vector<std::string> paths;
     };
     std::vector<LeftOutBy> leftOutBy_;
+    // The folders of journals not believed, each with its journal's place in leftOutBy_: the
+    // names a run makes in their trees are left out as the walk meets them.
+    std::vector<std::pair<std::string, std::size_t>> unbelievedFolders_;
     // What list() met, until the plan takes it, and the folders among it (all kept).
     std::vector<ZynWalkEntry> listing_;
     std::vector<ZynWalkFailure> listingFailures_;

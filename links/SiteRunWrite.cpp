@@ -137,12 +137,6 @@ void SiteRun::finishMadeFolders() {
             report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the mode of '" +
                                     shown(found->second->path) + "' (" + zynFileErrorText(given.modeError) + ")");
     }
-    // Each folder holding one made once: the folders of a folder moved share their parent.
-    std::unordered_set<std::string> synced;
-    for (const std::string& folder : madeFolders_) {
-        const std::string parent = parentOf(folder);
-        if (synced.insert(parent).second) zynSyncFolder(wide(parent).GetString());
-    }
 }
 
 // The folders made and emptied are taken away from the top folder down without following a

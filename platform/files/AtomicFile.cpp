@@ -366,8 +366,12 @@ bool CZynAtomicFile::commit(bool replace) {
         return false;
     }
     // A full disk may show only here: written blocks are given space when they are flushed.
-    // A run that flushes in one step flushes the file with all the others before it lands.
-    bool ok = (run_ && run_->flushesInOneStep()) || ::fsync(fd_) == 0;
+    // In a run the writing out is only begun: the run waits for it with all its other files
+    // in one step before any of them lands, where a full disk shows then (a flush of each file
+    // as it is written would wait on the disk once a file).
+    bool ok = true;
+    if (run_) run_->beginWriteOut(fd_);
+    else ok = ::fsync(fd_) == 0;
     if (!ok) error_ = errno;
     // Written in place, the file is read back from the temporary file.
     const bool inPlace = ok && !run_ && replace && inPlace_ && ::access(target_.c_str(), F_OK) == 0;
@@ -381,7 +385,7 @@ bool CZynAtomicFile::commit(bool replace) {
     if (ok && run_) {
         // The run puts the file in place with the others; it must still be the current one.
         ZynFileRun::Adoption taken = ZynFileRun::current() == run_
-                                         ? run_->adopt(target_, temp_, replace)
+                                         ? run_->adopt(target_, temp_, replace, true)
                                          : ZynFileRun::Adoption::Failed;
         if (taken == ZynFileRun::Adoption::Taken) {
             mark_.forget();  // the run marks it now

@@ -8,13 +8,20 @@
 #include "platform/files/TempRegistry.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <csignal>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <random>
 #include <string_view>
@@ -106,15 +113,99 @@ bool digestOf(int folder, const std::string& name, std::uint64_t& digest) {
     return fd.get() >= 0 && digestOfOpen(fd.get(), digest);
 }
 
-// The folder held as fd flushed: its names are on the disk.
-void syncFolder(int folder) {
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+// The folder held as fd flushed: its names are on the disk. A folder this process may not
+// read, or a file system that cannot flush folders, is taken as flushed: nothing more can be
+// done for it. False, errno set, when the flush failed.
+bool syncFolder(int folder) {
+    const ZynFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.get() < 0 || ::fsync(fd.get()) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+// Whether the file system of the file fd keeps one log of its changes, written in order, and
+// a flush of one file commits that log up to it with the device's cache (ext4, XFS): there a
+// change reaches the disk only with every change logged before it, so that the bytes of many
+// files, once written out, are made lasting by one flush made after them all.
+bool logsInOrder(int fd) {
+    struct statfs fs {};
+    return ::fstatfs(fd, &fs) == 0 && (fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == XFS_SUPER_MAGIC);
 }
 
 }  // namespace
+
+// The helper thread of a run that begins writing its files out while the run writes the next
+// ones: on many small files the file system's work of placing each file's bytes is then done
+// beside the run's own, not after it. It holds a few second handles at a time (a writer past
+// that begins the writing out itself), and takes no signal: the run's thread handles them.
+class ZynFileRun::WriteOut {
+public:
+    ~WriteOut() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+    void add(int fd) {
+        const int second = waiting() < kMostHeld ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+        if (second < 0) {
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            fds_.push_back(second);
+            if (!thread_.joinable()) {
+                // Started with every signal held, so that none is ever handled on it.
+                sigset_t all, previous;
+                sigfillset(&all);
+                ::pthread_sigmask(SIG_BLOCK, &all, &previous);
+                thread_ = std::thread([this] { run(); });
+                ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+            }
+        }
+        wake_.notify_one();
+    }
+    // Waits until every file handed over has had its writing out begun.
+    void finish() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return fds_.empty() && !busy_; });
+    }
+
+private:
+    static constexpr std::size_t kMostHeld = 64;
+    std::size_t waiting() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return fds_.size();
+    }
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !fds_.empty(); });
+            if (fds_.empty()) return;
+            const int fd = fds_.front();
+            fds_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            ::close(fd);
+            lock.lock();
+            busy_ = false;
+            if (fds_.empty()) idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<int> fds_;
+    bool busy_ = false, stop_ = false;
+    std::thread thread_;
+};
+
+void ZynFileRun::beginWriteOut(int fd) {
+    if (!writeOut_) writeOut_ = std::make_unique<WriteOut>();
+    writeOut_->add(fd);
+}
 
 ZynFileRun::ZynFileRun(const std::vector<CString>& roots) {
     for (const CString& r : roots) addRoot(r);
@@ -341,7 +432,7 @@ void ZynFileRun::watchFolder(const CString& folder, std::vector<std::string> nam
 }
 
 ZynFileRun::Adoption ZynFileRun::adopt(const std::string& target, const std::string& temp,
-                                       bool replace) {
+                                       bool replace, bool written) {
     if (failed_ || committed_) return Adoption::Failed;
     if (!replace) {
         Entry* e = find(target);
@@ -353,6 +444,7 @@ ZynFileRun::Adoption ZynFileRun::adopt(const std::string& target, const std::str
     dropPending(e);
     e.temp = temp;
     e.tempMark = ZynTempMark(temp);
+    e.written = written;
     e.remove = false;
     return Adoption::Taken;
 }
@@ -398,6 +490,7 @@ bool ZynFileRun::linkAtEnd(const CString& path, const std::string& linkText) {
     dropPending(e);
     e.temp = temp;
     e.tempMark = std::move(mark);
+    e.written = false;
     e.remove = false;
     return true;
 }
@@ -528,16 +621,60 @@ bool ZynFileRun::keepAside(Entry& e, int folder, const std::string& name, bool b
     return true;
 }
 
+void ZynFileRun::notePlacing(Entry& e, int folder, const std::string& temp) {
+    struct stat st {};
+    e.placed = ::fstatat(folder, temp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    e.placedDevice = st.st_dev;
+    e.placedInode = st.st_ino;
+    e.placedSize = st.st_size;
+    e.placedModified = st.st_mtim;
+}
+
+bool ZynFileRun::ownAt(const Entry& e, int folder, const std::string& name) const {
+    struct stat st {};
+    if (!e.placed || ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != e.placedDevice ||
+        st.st_ino != e.placedInode)
+        return false;
+    // A file the run wrote is its own only as written; a second name it gave (a file carried)
+    // or a link it made is its own whatever the file holds.
+    return !e.written || (st.st_size == e.placedSize && st.st_mtim.tv_sec == e.placedModified.tv_sec &&
+                          st.st_mtim.tv_nsec == e.placedModified.tv_nsec);
+}
+
 bool ZynFileRun::putBackKept(Entry& e, int folder, const std::string& name) {
     const std::string keep = zynNameOfPath(e.keep);
-    // Over what the run put there; a file that appeared meanwhile at a name the run emptied
-    // is left, and the kept one with it.
-    if (::renameat2(folder, keep.c_str(), folder, name.c_str(), e.remove ? RENAME_NOREPLACE : 0) != 0) return false;
+    // Over the run's own file only, as the run put it there. A file written at the name
+    // meanwhile (the page written anew, appended to or renamed over while the run had it
+    // aside) is left as it is, and the kept one takes a name of its own beside it, which the
+    // run tells: no text is left under a name of the run's.
+    bool back = false;
+    if (ownAt(e, folder, name)) back = ::renameat(folder, keep.c_str(), folder, name.c_str()) == 0;
+    else back = renameNoReplaceAt(folder, keep, name) || (errno == EEXIST && keepBeside(e, folder, name));
+    if (!back) return false;
+    e.placed = false;
     e.keep.clear();
     e.keptByRename = false;
     e.keepMark.forget();
     e.landed = false;
     return true;
+}
+
+bool ZynFileRun::keepBeside(const Entry& e, int folder, const std::string& name) {
+    const std::string keep = zynNameOfPath(e.keep);
+    for (int n = 1; n <= 100; ++n) {
+        // Built by appending: gcc 12's optimiser warns falsely of overlap on "-" + a temporary.
+        std::string beside = name + ".kept";
+        if (n > 1) {
+            beside += '-';
+            beside += std::to_string(n);
+        }
+        if (renameNoReplaceAt(folder, keep, beside)) {
+            keptApart_.push_back({zynFromNativePath(e.target), zynFromNativePath(folderOf(e.target) + "/" + beside)});
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 bool ZynFileRun::land(Entry& e) {
@@ -589,9 +726,13 @@ bool ZynFileRun::land(Entry& e) {
         if (!keepAside(e, folder, name, false)) return false;
         e.landed = true;
         const std::string temp = zynNameOfPath(e.temp);
+        notePlacing(e, folder, temp);
         if (e.keptByRename) {
             // The name is empty: the new file goes there only while nothing else came.
-            if (!renameNoReplaceAt(folder, temp, name)) return false;
+            if (!renameNoReplaceAt(folder, temp, name)) {
+                e.placed = false;
+                return false;
+            }
             e.temp.clear();
             e.tempMark.forget();
             if (keptAsMet(e, folder, zynNameOfPath(e.keep))) return true;
@@ -610,11 +751,18 @@ bool ZynFileRun::land(Entry& e) {
             // Back in place as it was left; the run's second name goes with its temporaries.
             ::renameat2(folder, temp.c_str(), folder, name.c_str(), RENAME_EXCHANGE);
             e.landed = false;
+            e.placed = false;
             return editedMeanwhile();
         }
-        if (errno != EINVAL && errno != ENOSYS) return false;
+        if (errno != EINVAL && errno != ENOSYS) {
+            e.placed = false;
+            return false;
+        }
         // A file system without the exchange: renamed over, and the second name looked at.
-        if (::renameat(folder, temp.c_str(), folder, name.c_str()) != 0) return false;
+        if (::renameat(folder, temp.c_str(), folder, name.c_str()) != 0) {
+            e.placed = false;
+            return false;
+        }
         e.temp.clear();
         e.tempMark.forget();
         if (keptAsMet(e, folder, zynNameOfPath(e.keep))) return true;
@@ -633,7 +781,11 @@ bool ZynFileRun::land(Entry& e) {
         if (::renameat2(from, fromName.c_str(), folder, name.c_str(), RENAME_NOREPLACE) != 0) return false;
     } else {
         // A file that appeared since the run met the target is never overwritten.
-        if (!renameNoReplaceAt(folder, zynNameOfPath(e.temp), name)) return false;
+        notePlacing(e, folder, zynNameOfPath(e.temp));
+        if (!renameNoReplaceAt(folder, zynNameOfPath(e.temp), name)) {
+            e.placed = false;
+            return false;
+        }
         e.temp.clear();
         e.tempMark.forget();
     }
@@ -674,7 +826,13 @@ void ZynFileRun::restore() {
             const int from = held().holder(e.renameFrom, fromName);
             if (from >= 0) ::renameat2(folder, name.c_str(), from, fromName.c_str(), RENAME_NOREPLACE);
         } else if (!e.remove) {
-            ::unlinkat(folder, name.c_str(), 0);
+            // The run's own new file only, as the run put it: one written at its name since (or
+            // the run's own, edited) is someone's text, left where it is and told.
+            struct stat there {};
+            if (ownAt(e, folder, name)) ::unlinkat(folder, name.c_str(), 0);
+            else if (::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+                keptApart_.push_back({zynFromNativePath(e.target), CString()});
+            e.placed = false;
         }
         e.landed = false;
     }
@@ -719,6 +877,15 @@ bool ZynFileRun::commit() {
         discard();
         return false;
     }
+    // The bytes of every file on the disk before any name leads to them, as a flush of each
+    // file before its rename would have them; before the look below, so that the look is the
+    // last moment before the landing.
+    if (!flushWritten()) {
+        if (!error_) error_ = errno;
+        noteSwapped();
+        discard();
+        return false;
+    }
     // Every folder a step acts in is opened now from its root, not following a link, and
     // held until the run ends.
     for (const Entry& e : entries_) {
@@ -747,13 +914,6 @@ bool ZynFileRun::commit() {
     // kill cannot wait: the journal names each step before it is taken, so that the next
     // run undoes a landing cut short (or finishes one whose every step was taken).
     ZynSignalHold hold;
-    // The bytes of every file on the disk before any name leads to them, as a flush of each
-    // file before its rename would have them.
-    if (flushInOneStep_ && !flushRoots()) {
-        if (!error_) error_ = errno;
-        discard();
-        return false;
-    }
     ZynRunJournal::noteLanding();
     const auto undo = [this] {
         if (!error_) error_ = errno;
@@ -781,18 +941,15 @@ bool ZynFileRun::commit() {
         errno = noteSwapped() ? ELOOP : ESTALE;
         return undo();
     }
-    // Flushed in one step: the names now, as the bytes were before the landing.
-    if (flushInOneStep_ && !flushRoots()) return undo();
+    // The names now, as the bytes were before the landing: a run is done once they are on
+    // the disk.
+    if (!flushFolders()) return undo();
     ZynRunJournal::noteLanded();
-    std::unordered_set<std::string> synced;
     std::string name;
     for (Entry& e : entries_) {
         if (!e.landed) continue;  // only watched
         const int folder = held().holder(e.target, name);
-        if (folder >= 0) {
-            if (!e.keep.empty()) ::unlinkat(folder, zynNameOfPath(e.keep).c_str(), 0);
-            if (!flushInOneStep_ && synced.insert(folderOf(e.target)).second) syncFolder(folder);
-        }
+        if (folder >= 0 && !e.keep.empty()) ::unlinkat(folder, zynNameOfPath(e.keep).c_str(), 0);
         e.keep.clear();
         e.keepMark.forget();
         CString path = zynFromNativePath(e.target);
@@ -880,18 +1037,85 @@ bool ZynFileRun::foldersUnchanged(bool landed) {
     return true;
 }
 
-bool ZynFileRun::flushRoots() {
-    for (const std::string& root : roots_) {
-        const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) continue;
-        const bool ok = ::syncfs(fd) == 0;
-        const int error = errno;
-        ::close(fd);
+bool ZynFileRun::flushWritten() {
+    if (writeOut_) writeOut_->finish();
+    // Only the run's own files: a flush of the whole file system would wait on every other
+    // program's writes as well. Their writing out was begun as each was written; here the run
+    // waits for each. On a file system that logs its changes in order the wait is for the
+    // bytes alone, and one flush after them all (of a new empty file beside the last, which
+    // the log holds after every one of them) makes them lasting with their places and sizes:
+    // a flush of each would empty the device's cache once a file. Elsewhere each is flushed.
+    std::string name;
+    std::unordered_map<dev_t, bool> inOrder;  // each device's file system, looked at once
+    std::unordered_map<dev_t, const Entry*> lastOn;  // the last file waited for on each device
+    for (const Entry& e : entries_) {
+        if (!e.written || e.temp.empty()) continue;
+        const int folder = held().holder(e.target, name);
+        if (folder < 0) return false;
+        const ZynFd file(::openat(folder, zynNameOfPath(e.temp).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        bool ok = file.get() >= 0 && ::fstat(file.get(), &st) == 0;
+        if (ok) {
+            const auto known = inOrder.try_emplace(st.st_dev, false);
+            if (known.second) known.first->second = logsInOrder(file.get());
+            if (known.first->second) {
+                ok = ::sync_file_range(file.get(), 0, 0,
+                                       SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) == 0;
+                lastOn[st.st_dev] = &e;
+            } else {
+                ok = ::fdatasync(file.get()) == 0;
+            }
+        }
         if (!ok) {
+            const int error = errno;
+            failedAt_ = zynFromNativePath(e.target);
             errno = error;
             return false;
         }
     }
+    for (const auto& [device, e] : lastOn) {
+        const int folder = held().holder(e->target, name);
+        if (folder < 0) return false;
+        // Made, flushed and taken away again under a name of the run's own.
+        ZynTempMark mark;
+        int fd = -1;
+        const std::string made = zynMakeBeside(e->target, "tmp", [&](const std::string& path) {
+            fd = ::openat(folder, zynNameOfPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            return fd < 0 ? errno : 0;
+        }, mark);
+        if (made.empty()) return false;
+        const bool ok = ::fsync(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        ::unlinkat(folder, zynNameOfPath(made).c_str(), 0);
+        mark.forget();
+        if (!ok) {
+            failedAt_ = zynFromNativePath(e->target);
+            errno = error;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ZynFileRun::flushFolders() {
+    // Each folder once: the folder of every name the landing made or took away, and the folder
+    // holding each folder made for the run.
+    std::unordered_set<std::string> flushed;
+    std::string name;
+    const auto flush = [&](const std::string& path) {
+        if (!flushed.insert(folderOf(path)).second) return true;
+        const int folder = held().holder(path, name);
+        if (folder < 0) return true;  // gone with a folder swapped: the look after the landing tells it
+        return syncFolder(folder);
+    };
+    for (const Entry& e : entries_) {
+        if (!e.landed) continue;
+        if (!flush(e.target)) return false;
+        if (!e.renameFrom.empty() && !flush(e.renameFrom)) return false;
+    }
+    for (const auto& made : folders_)
+        if (!flush(made.first)) return false;
     return true;
 }
 

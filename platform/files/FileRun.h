@@ -8,7 +8,10 @@
 // beside the target as always, but leave it there for the run instead of renaming it. The
 // run records each target as it first meets it (whether it existed, its size and
 // modification time); commit() checks that none changed since, then puts every file in
-// place, restoring the replaced ones when a step fails. Without a current run every write
+// place, restoring the replaced ones when a step fails. The files are flushed to the disk
+// in one step before any of them lands (the bytes of each file the run wrote, its own files
+// only, so that no other program's writes are waited for), and the folders whose names
+// changed once they all landed, before commit() answers. Without a current run every write
 // stays atomic on its own. A caller that reads a file before the run writes it (a page it
 // rewrites) has the run open it for the read (openToRead), or watch it before the read, so
 // that an edit saved meanwhile by someone else stops the run instead of being overwritten.
@@ -85,21 +88,25 @@ public:
     bool tookAsMet(const CString& path, const struct stat& st);
     // The file or folder commit() found changed since the run first met it; else empty.
     const CString& changedMeanwhile() const { return changed_; }
-    // The file whose step failed while commit() put the files in place; else empty. error()
-    // tells why.
+    // The file whose step (or whose flush before the landing) failed while commit() put the
+    // files in place; else empty. error() tells why.
     const CString& failedAt() const { return failedAt_; }
+    // What a commit that did not land left changed: a file written meanwhile at a name the run
+    // had emptied or had just put its own file at. Such a file is never replaced nor taken
+    // away by the putting back: it stays at its name, and a file the run had set aside for that
+    // name takes a name of its own beside it (keptAt: "page.html.kept"; empty when nothing was
+    // set aside), so that no text is left under a name of the run's.
+    struct KeptApart {
+        CString file;
+        CString keptAt;
+    };
+    const std::vector<KeptApart>& keptApart() const { return keptApart_; }
     // The folder commit() found swapped for a symbolic link or for another folder (its steps
     // are taken in folders opened from the roots without following a link, one at a time, and
     // each is looked at again before a step in it): the run stopped, what had landed was put
     // back in the folders as they were opened, and nothing a link leads to was touched. Else
     // empty.
     const CString& swappedFolder() const { return swapped_; }
-
-    // For a run that replaces nothing (a copy into a new folder): its files are not flushed
-    // one by one as they are written; commit() flushes the roots' file systems in one step
-    // before any file is put in place, and once more after, before it answers.
-    void flushInOneStep() { flushInOneStep_ = true; }
-    bool flushesInOneStep() const { return flushInOneStep_; }
 
     // The run of this thread, or null.
     static ZynFileRun* current();
@@ -154,9 +161,10 @@ public:
     // for the run (noteFolderMade). 0, or the system's error number.
     int makeFolder(const std::string& path, mode_t mode);
 
-    // Puts every written file in place and removes the files to remove. False, and nothing
-    // changed, when the run failed, a target changed since the run first met it, or a step
-    // failed (the files already replaced are then restored). A run commits once.
+    // Puts every written file in place and removes the files to remove, each flushed as the
+    // top of this file says. False, and nothing changed, when the run failed, a target changed
+    // since the run first met it, a flush or a step failed (the files already replaced are
+    // then restored). A run commits once.
     bool commit();
     // Drops every temporary file; the run is failed afterwards.
     void discard();
@@ -185,16 +193,25 @@ public:
     // The canonical form of target that the write goes to; empty, the path refused and the
     // run failed when it lies outside the roots.
     std::string admit(const std::string& target);
+    // Begins writing the bytes of the finished file fd (a writer's, about to adopt it) out to
+    // the disk without waiting for them, beside the writer's own work: a helper of the run takes
+    // a second handle of fd and starts the writing out, so that commit() finds the bytes mostly
+    // written when it waits for them. The caller keeps fd.
+    void beginWriteOut(int fd);
     enum class Adoption { Taken, TargetExists, Failed };
     // Takes over the finished temporary file for target (canonical, from admit). replace
     // false: TargetExists, and nothing taken, when a file is at the target or pending there.
-    Adoption adopt(const std::string& target, const std::string& temp, bool replace);
+    // written: the temporary file holds bytes its writer wrote, whose writing out it has only
+    // begun: commit() waits for them with the run's other files, in one step before any file
+    // is put in place; false for a second name of a file that was there.
+    Adoption adopt(const std::string& target, const std::string& temp, bool replace, bool written);
 
 private:
     struct Entry {
         std::string target;
         std::string temp;       // the pending content; empty for a removal
         std::string renameFrom; // or the file renamed to target as the run lands
+        bool written = false;   // temp holds bytes the run wrote: flushed before the landing
         bool remove = false;
         bool existed = false;   // as first met
         off_t size = 0;
@@ -209,6 +226,12 @@ private:
         std::uint64_t digest = 0;
         ZynTempMark tempMark, keepMark;  // remove temp and keep on a signal
         bool landed = false;
+        // The file the run put at the target (notePlacing), as it put it.
+        bool placed = false;
+        dev_t placedDevice = 0;
+        ino_t placedInode = 0;
+        off_t placedSize = 0;
+        timespec placedModified{};
     };
 
     Entry* find(const std::string& target);
@@ -234,8 +257,15 @@ private:
     // so that it can be put back; byRename, or where no second name may be made: the file
     // itself steps aside.
     bool keepAside(Entry& e, int folder, const std::string& name, bool byRename);
-    // The kept file back at its name (over the run's new one).
+    // The kept file back at its name: over the run's own new file, else only where nothing is,
+    // and beside it (keepBeside) when a file was written there meanwhile.
     bool putBackKept(Entry& e, int folder, const std::string& name);
+    // The kept file of e under a free name of its own beside name (noted in keptApart_).
+    bool keepBeside(const Entry& e, int folder, const std::string& name);
+    // Notes the file the run is about to put at e's name (temp in folder), to know it again.
+    void notePlacing(Entry& e, int folder, const std::string& temp);
+    // Whether the file at name in folder is the run's own, as the run put it there.
+    bool ownAt(const Entry& e, int folder, const std::string& name) const;
     // Takes away the temporary file pending for e (a write or link made over again).
     void dropPending(const Entry& e);
     // Counts the file of e among those the run gave a second name (their change time moved).
@@ -243,8 +273,12 @@ private:
     // Whether every folder watched holds the names it held (landed: with the run's own
     // steps); else changed_ names the folder.
     bool foldersUnchanged(bool landed);
-    // Flushes the file system of each root; false, errno set, when one failed.
-    bool flushRoots();
+    // The bytes of every file the run wrote on the disk, waited for one file after another
+    // (their writing out was begun as each was written): false, errno set, when one failed.
+    bool flushWritten();
+    // The names of every folder whose names the landing changed (and of each folder holding a
+    // folder made for the run) on the disk; false, errno set, when one failed.
+    bool flushFolders();
     bool land(Entry& e);
     void restore();
     void dropTemps();
@@ -281,6 +315,7 @@ private:
     std::vector<CString> created_, replaced_, removed_, refused_;
     std::vector<std::pair<std::size_t, CString>> reasons_;  // index into refused_, why
     std::vector<std::pair<CString, CString>> notKept_;
+    std::vector<KeptApart> keptApart_;
     // Watched folders: the canonical path and its names as first listed.
     std::vector<std::pair<std::string, std::vector<std::string>>> folderNames_;
     // Each file the run gave a second name, by device and inode.
@@ -293,8 +328,9 @@ private:
     std::unordered_set<std::string> foldersWatched_;
     mutable std::unordered_map<std::string, std::string> canonicalFolders_;  // as given -> canonical
     std::unique_ptr<ZynHeldFolders> held_;
+    class WriteOut;  // the helper of beginWriteOut
+    std::unique_ptr<WriteOut> writeOut_;
     CString changed_, failedAt_, swapped_;
-    bool flushInOneStep_ = false;
     bool failed_ = false;
     bool committed_ = false;
     int error_ = 0;

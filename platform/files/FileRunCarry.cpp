@@ -53,7 +53,7 @@ int zynCarryIntoRun(ZynFileRun& run, const CString& fromPath, const CString& to)
         run.linkedByRun(st);
     }
     // The run marks the name itself from here on.
-    if (run.adopt(target, temp, false) == ZynFileRun::Adoption::Taken) return 0;
+    if (run.adopt(target, temp, false, false) == ZynFileRun::Adoption::Taken) return 0;
     ::unlinkat(into, zynNameOfPath(temp).c_str(), 0);
     return EEXIST;
 }

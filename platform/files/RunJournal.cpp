@@ -291,12 +291,17 @@ bool clear(const Root& root, const Journal& journal, std::vector<Cleared>& clear
 
 bool ZynRunJournal::isJournalName(const std::string& name) { return isMadeName(name, kJournalTag); }
 
-ZynRunJournal::ZynRunJournal(const std::string& folder) {
+ZynRunJournal::ZynRunJournal(const std::string& folder)
+    : folder_(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
+    // The folder is held from here on: the journal is made and taken away in it, wherever it
+    // is by then, so that a folder renamed away and replaced by a link meanwhile keeps no
+    // journal behind and has none made where the link leads.
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) return;
+    if (folder_.get() < 0 || ::fstat(folder_.get(), &st) != 0) return;
     ZynTempMark mark;
     path_ = zynMakeBeside(folder + "/journal", kJournalTag, [this](const std::string& path) {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+        fd_ = ::openat(folder_.get(), zynNameOfPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
+                       0600);
         return fd_ < 0 ? errno : 0;
     }, mark);
     if (fd_ < 0) return;
@@ -310,7 +315,7 @@ ZynRunJournal::~ZynRunJournal() {
     if (current == this) current = nullptr;
     if (fd_ < 0) return;
     ::close(fd_);
-    ::unlink(path_.c_str());
+    ::unlinkat(folder_.get(), zynNameOfPath(path_).c_str(), 0);
     journalMark.forget();
 }
 
@@ -400,8 +405,10 @@ ZynRunJournal::Contents ZynRunJournal::contentsOf(const std::string& folder, con
     // Not believed: only the run's own names it holds are told, to be left where they are.
     const Fd fd(::open((folder + "/" + name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestJournal)
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestJournal) {
+        contents.unread = true;
         return contents;
+    }
     std::string text(std::size_t(st.st_size), '\0');
     std::size_t got = 0;
     for (ssize_t n; got < text.size() && ((n = ::read(fd.get(), text.data() + got, text.size() - got)) > 0 ||
@@ -414,6 +421,10 @@ ZynRunJournal::Contents ZynRunJournal::contentsOf(const std::string& folder, con
         const std::vector<std::string> fields = fieldsOf(text.substr(start, end - start));
         start = end + 1;
         const std::string& kind = fields[0];
+        if (fields.size() == 1) {
+            contents.landing = contents.landing || kind == "L";
+            contents.landed = contents.landed || kind == "C";
+        }
         if (fields.size() != 3) continue;
         // A file line names the made file, then its target; a step its target, then the made file.
         if (kind == "F" && isRunMadeName(zynNameOfPath(fields[1]))) contents.files.push_back({fields[1], fields[2]});

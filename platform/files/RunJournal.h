@@ -21,6 +21,8 @@
 // second names of the replaced files go, and the folders it emptied.
 #pragma once
 
+#include "platform/files/FolderHandle.h"
+
 #include <sys/types.h>
 
 #include <cstddef>
@@ -82,9 +84,12 @@ public:
     // What the journal `name` in `folder` says, read without acting on it: a copy of the site
     // takes none of what a killed run left, and a run leaves where it is what a journal it
     // does not believe names. A journal not believed (whyNot says why) tells only the run's
-    // own names it holds (files), never a step to take.
+    // own names it holds (files) and whether its run had begun or ended a landing, never a
+    // step to take; one whose text cannot be read at all (a link, another user's private
+    // file) tells nothing (unread).
     struct Contents {
         std::string whyNot;  // empty: this user's run on that folder wrote it
+        bool unread = false;
         struct Made {
             std::string path, target;  // a temporary file or a kept old name, and its file
         };
@@ -106,6 +111,7 @@ private:
     void note(const std::string& line);
     static void noteLine(char kind, const std::vector<std::string>& fields);
 
+    ZynFd folder_;  // the folder it lies in, held
     int fd_ = -1;
     std::string path_;
 };

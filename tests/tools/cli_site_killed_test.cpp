@@ -274,7 +274,7 @@ TEST_F(CliSiteKilledTest, WhatAJournalLeftAloneNamesStaysWhereItIs) {
     plant();
     RunResult result = run({"--site", site().string(), "--copy-site", (dir / "copy").string()});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("note: 2 files that the run journal 'a/.zyn-run-OTHERS' names, left alone, are left out "
+    EXPECT_NE(result.out.find("note: 2 files of the run whose journal 'a/.zyn-run-OTHERS' was left alone are left out "
                               "of the copy"),
               std::string::npos)
         << result.out;
@@ -288,8 +288,8 @@ TEST_F(CliSiteKilledTest, WhatAJournalLeftAloneNamesStaysWhereItIs) {
                               "touched: other users may write it"),
               std::string::npos)
         << result.out;
-    EXPECT_NE(result.out.find("note: the folder 'a' stays where it was, holding what the run journal "
-                              "'a/.zyn-run-OTHERS' names, which does not move"),
+    EXPECT_NE(result.out.find("note: the folder 'a' stays where it was, holding files of the run whose journal "
+                              "'a/.zyn-run-OTHERS' was left alone, which do not move"),
               std::string::npos)
         << result.out;
     EXPECT_EQ(read("site/a/.tmp-abcdef"), "HALF");

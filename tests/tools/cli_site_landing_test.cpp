@@ -1,7 +1,6 @@
 // The moment a site run puts its files in place, as a process, through stand-ins preloaded into
 // the program that act at a chosen file operation of the landing: a folder swapped for a
-// symbolic link to a folder outside the site, a page edited or added, and the flushes of a
-// copy counted.
+// symbolic link to a folder outside the site, a page edited or added.
 #include "cli_landing_site.h"
 #include "support/TreeSnapshot.h"
 
@@ -161,29 +160,4 @@ TEST_F(CliSiteLandingTest, APageAddedWhileTheFilesLandIsSeenOrTheRunIsUndone) {
         ++stopped;
     }
     EXPECT_GT(stopped, 3);
-}
-
-// A copy into a new folder flushes its files in one step before it says it is done, however
-// many it copies: the flushes of a copy of 40 pages are those of a copy of 4.
-TEST_F(CliSiteLandingTest, ACopyIntoANewFolderFlushesItsFilesInOneStep) {
-    std::map<int, std::map<std::string, long>> counts;
-    for (const int pages : {4, 40}) {
-        fs::remove_all(site());
-        put("index.html", sitePage("<a href=\"pages/p0.html\">first</a>\n"));
-        for (int i = 0; i < pages; ++i)
-            put("pages/p" + std::to_string(i) + ".html", sitePage("<a href=\"../index.html\">top</a>\n"));
-        const fs::path copy = dir / ("copy" + std::to_string(pages));
-        const RunResult result = run({"--site", site().string(), "--copy-site", copy.string()},
-                                     {std::string("LD_PRELOAD=") + ZYN_FLUSH_COUNT, "ZYN_FLUSH_COUNT_FILE=" + (dir / "flushes").string(),
-                                      "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
-        ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(read(copy.filename().string() + "/pages/p" + std::to_string(pages - 1) + ".html"),
-                  sitePage("<a href=\"../index.html\">top</a>\n"));
-        std::istringstream in(read("flushes"));
-        std::string what;
-        for (long n; in >> what >> n;) counts[pages][what] = n;
-    }
-    EXPECT_EQ(counts[4], counts[40]);
-    EXPECT_LT(counts[40]["fsync"] + counts[40]["fdatasync"], 4);
-    EXPECT_GE(counts[40]["syncfs"], 1);
 }

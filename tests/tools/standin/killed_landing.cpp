@@ -8,8 +8,12 @@
 // by someone saving it while the files land: ZYN_EDIT_KIND "append" (the default: a line
 // added at its end, in place), "rename" (a new file with the line added renamed over it) or
 // "time" (one byte changed in place, the modification time put back) or "add" (the file made
-// anew: a page added); the file ZYN_EDIT_DONE, when given, is made at that step holding
-// "edited", or "missing" when there was no file to edit (or one to add there already). With
+// anew: a page added); or, as a writer that does not look whether the file is there would,
+// "append-create" (the line appended, the file made when missing, as the shell's >>),
+// "write-anew" (the file written anew holding only the line, as >) or "rename-anew" (a new file
+// holding only the line renamed to its name); the file ZYN_EDIT_DONE, when given, is made at
+// that step holding "edited", or "missing" when there was no file to edit (or one to add there
+// already). With
 // ZYN_SWAP_AT_LANDING_STEP, ZYN_SWAPPED_FOLDER and ZYN_SWAP_LINK_TO, the folder is renamed
 // aside (to its name and ".swapped") and a symbolic link to the other folder put in its place
 // at that step, as someone who may write beside the folder could; the file ZYN_SWAP_DONE, when
@@ -83,8 +87,21 @@ bool edit(const char* path) {
         ::close(fd);
         return true;
     }
-    const bool add = kind && std::strcmp(kind, "add") == 0;
-    const int fd = ::open(path, add ? O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC : O_WRONLY | O_APPEND | O_CLOEXEC, 0644);
+    if (kind && std::strcmp(kind, "rename-anew") == 0) {
+        const std::string beside = std::string(path) + ".editor-save";
+        const int out = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out < 0) return false;
+        if (real(out, line, sizeof line - 1) < 0) std::perror(beside.c_str());
+        ::close(out);
+        if (realRename(beside.c_str(), path) != 0) std::perror(path);
+        return true;
+    }
+    const auto is = [kind](const char* name) { return kind && std::strcmp(kind, name) == 0; };
+    const int flags = is("add")             ? O_WRONLY | O_CREAT | O_EXCL
+                      : is("append-create") ? O_WRONLY | O_APPEND | O_CREAT
+                      : is("write-anew")    ? O_WRONLY | O_CREAT | O_TRUNC
+                                            : O_WRONLY | O_APPEND;
+    const int fd = ::open(path, flags | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     if (real(fd, line, sizeof line - 1) < 0) std::perror(path);
     ::close(fd);
