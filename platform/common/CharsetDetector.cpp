@@ -175,25 +175,48 @@ public:
     // found to stand alone.
     template <class Lone>
     void next(char16_t c, Lone&& lone) {
-        if (pending_ && !pendingTogether_ && !cjkNeighbour(c) && (pendingLatin_ || latinLetter(c))) lone(pendingChar_);
-        pending_ = kanaOrHan(c);
-        if (pending_) {
+        if (alone_ && !cjkNeighbour(c) && (pendingLatin_ || latinLetter(c))) lone(pendingChar_);
+        // Most kana and ideographs follow one another: only one after another character may
+        // stand alone.
+        alone_ = kanaOrHan(c) && !cjkNeighbour(previous_);
+        if (alone_) {
             pendingChar_ = c;
-            pendingTogether_ = cjkNeighbour(previous_);
             pendingLatin_ = latinLetter(previous_);
         }
         previous_ = c;
     }
+    // Takes the characters of a piece of the reading as next does, and calls each(c) after
+    // taking each character beyond ASCII. Of a run of ASCII (most of a page's markup), only
+    // the first and the last character can tell whether one beside the run stands alone: the
+    // others are passed over.
+    template <class Each, class Lone>
+    void take(std::u16string_view piece, Each&& each, Lone&& lone) {
+        LoneCharacters state = *this;  // a copy the compiler may keep in registers
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+            const char16_t c = piece[i];
+            state.next(c, lone);
+            if (c >= 0x80) {
+                each(c);
+                continue;
+            }
+            const std::size_t first = i;
+            while (i + 1 < piece.size() && piece[i + 1] < 0x80) ++i;
+            if (i != first) state.next(piece[i], lone);
+        }
+        *this = state;
+    }
     // The end of the reading.
     template <class Lone>
     void finish(Lone&& lone) {
-        if (pending_ && !pendingTogether_ && pendingLatin_) lone(pendingChar_);
-        pending_ = false;
+        if (alone_ && pendingLatin_) lone(pendingChar_);
+        alone_ = false;
     }
 
 private:
     char16_t previous_ = 0, pendingChar_ = 0;
-    bool pending_ = false, pendingTogether_ = false, pendingLatin_ = false;
+    // The last character taken is kana or an ideograph after no character of CJK text, and
+    // the one before it is a Latin letter.
+    bool alone_ = false, pendingLatin_ = false;
 };
 
 // The number of bytes beyond ASCII, eight at a time.
@@ -1144,9 +1167,7 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
             }
         };
         auto weigh = [&](std::u16string_view piece) {
-            for (char16_t c : piece) {
-                lone.next(c, unweigh);
-                if (c < 0x80) continue;
+            lone.take(piece, [&](char16_t c) {
                 ++nonAscii;
                 total += weight(c, cs == kGb18030);
                 if (c >= 0x3041 && c <= 0x30FF) ++sc.kana;
@@ -1154,7 +1175,7 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
                     ++sc.han;
                     sc.common += common.has(c);
                 }
-            }
+            }, unweigh);
             if (!verdictOnly) return true;
             if (read > counted + kHeldBytes) {
                 highRead += countHigh(sample + counted, read - kHeldBytes - counted);
@@ -1369,12 +1390,10 @@ bool ZynCharsetDetector::plainlyIn(const char* bytes, std::size_t length, int ch
     LoneCharacters lone(start ? p[start - 1] : 0);
     const auto untell = [&](char16_t c) { telling -= weight(c, chinese) >= kTellingWeight; };
     const bool read = ZynCharsetCodec::decodeInPieces(charset, bytes + start, n, whole, [&](std::u16string_view piece) {
-        for (char16_t c : piece) {
-            lone.next(c, untell);
-            if (c < 0x80) continue;
+        lone.take(piece, [&](char16_t c) {
             ++beyondAscii;
             telling += weight(c, chinese) >= kTellingWeight;
-        }
+        }, untell);
         return true;
     }, &invalid);
     lone.finish(untell);

@@ -7,6 +7,7 @@
 #include "platform/dom/ElementTable.h"
 #include "platform/dom/MarkupChars.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,8 @@ bool openAt(const Element* e, bool fromStart) { return fromStart ? !e->hasStartT
 
 bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
 
-bool holdsLineBreak(const std::u16string& text) { return text.find_first_of(u"\r\n") != std::u16string::npos; }
+// A loop of its own: find_first_of looks each character up in the set, a call a character.
+bool holdsLineBreak(const std::u16string& text) { return std::any_of(text.begin(), text.end(), isLineBreak); }
 
 // Whether the white space a text begins (ends) with holds a line break.
 bool textEdgeHasBreak(const std::u16string& text, bool fromStart) {
