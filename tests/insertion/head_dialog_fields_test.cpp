@@ -17,6 +17,7 @@
 
 #include "support/DialogPicture.h"
 #include "support/DialogProbe.h"
+#include "support/PersonSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +30,7 @@ namespace {
 using zyntest::Probed;
 using B = ZynScriptBuilder;
 
-class HeadDialogFields : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ZynProcessState::resetAll();
-        CString error;
-        ASSERT_TRUE(ZynResources::loadFile(CString::fromUtf8(ZYN_SOURCE_DIR "/resources/zynedit.xml"), &error))
-            << error.toUtf8();
-    }
-    void TearDown() override { ZynProcessState::resetAll(); }
-};
+class HeadDialogFields : public zyntest::PersonDialogTest {};
 
 CString repeated(const CString& part, int times) {
     CString out;
