@@ -143,8 +143,9 @@ void CZynPageHost::initCssMgr(const CString& url) {
     // Root-relative references of the page's style data start from the site's folder, as
     // those of its attributes do.
     const CString location = url.IsEmpty() ? pageUrl_ : url;
-    css_ = std::make_unique<CCSSDataManager>(document_, location, CString(),
-                                             ZOZUtil::getSiteDocRoot(site_, location, 1, nullptr));
+    css_ = std::make_unique<CCSSDataManager>(
+        document_, location, CString(), ZOZUtil::getSiteDocRoot(site_, location, 1, nullptr),
+        readsLinkedSheets_ ? CCSSDataManager::LinkedFiles::Read : CCSSDataManager::LinkedFiles::Unread);
     if (domUtil_) domUtil_->setCssMgr(css_.get());
 }
 

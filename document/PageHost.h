@@ -38,6 +38,12 @@ public:
     // load() reads the page file, but the bytes are these, and nothing is read by the path.
     bool load(std::string_view bytes);
 
+    // Whether the page's style data reads the files of the sheets the page links and imports
+    // (by their paths) as the page loads; on unless turned off before the load. A caller that
+    // reads and rewrites each of those files itself, from a folder it holds, turns it off: the
+    // page's own references to them are still read from its markup.
+    void setReadsLinkedSheets(bool on) { readsLinkedSheets_ = on; }
+
     const CString& pagePath() const { return pagePath_; }
     // The page now stands at path (it was written there with its links rewritten for it):
     // later saves and link rewrites start from there.
@@ -141,6 +147,7 @@ private:
     int openFileMode_ = 0;
     bool modified_ = false;
     bool readsIllFormed_ = false;
+    bool readsLinkedSheets_ = true;
     int viewUpdates_ = 0;
     std::unique_ptr<CodeConv> readText_;
     int errorsLeft_ = 0;

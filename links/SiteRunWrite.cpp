@@ -315,6 +315,10 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
     std::optional<CZynPageHost> page;
     const auto load = [&] {
         page.emplace(wide(file.path), wide(site_));
+        // The sheets the page links are the run's to read and rewrite, each from the folder
+        // it holds (writeSheet): the page's style data leaves their files unread, and the
+        // page's own links to them are read from its markup.
+        page->setReadsLinkedSheets(false);
         return page->load(bytes) && page->getDocument() && page->getDomUtil();
     };
     bool loaded = load();

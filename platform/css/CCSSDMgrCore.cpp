@@ -38,7 +38,8 @@ void CCSSDMgrCore::loadFile(const CString& address, const std::u16string& linkCh
     loaded_ = false;
     encoding_ = zyncss::FileEncoding{};
     std::u16string text;
-    if (!filePath_.IsEmpty() && zyncss::readStyleSheetFile(filePath_, linkCharset, text, encoding_)) loaded_ = true;
+    if (readsFiles_ && !filePath_.IsEmpty() && zyncss::readStyleSheetFile(filePath_, linkCharset, text, encoding_))
+        loaded_ = true;
     sheets_.clear();
     OwnSheet own;
     own.sheet = CCSSStyleSheet::Parse(text, &address_);
@@ -47,7 +48,8 @@ void CCSSDMgrCore::loadFile(const CString& address, const std::u16string& linkCh
 }
 
 bool CCSSDMgrCore::saveFile(const char16_t* path) {
-    if (sheets_.size() != 1) return false;
+    // A sheet left unread holds none of its file's text: it is written nowhere.
+    if (sheets_.size() != 1 || !readsFiles_) return false;
     const CString target = path ? CString(path) : filePath_;
     if (target.IsEmpty()) return false;
     const std::u16string text = sheets_[0].sheet->text();

@@ -42,13 +42,15 @@ bool isCssType(const std::u16string& type) {
 CCSSDataManager::CCSSDataManager(CZynDocumentAdapter* adapter) : adapter_(adapter) { init(); }
 
 CCSSDataManager::CCSSDataManager(Document* document, const CString& location, const CString& baseHref,
-                                 const CString& docRoot)
+                                 const CString& docRoot, LinkedFiles linkedFiles)
     : ownAdapter_(std::make_unique<CZynPlainDocumentAdapter>(document, location, baseHref, docRoot)) {
     adapter_ = ownAdapter_.get();
+    readsFiles_ = linkedFiles == LinkedFiles::Read;
     init();
 }
 
 CCSSDataManager::CCSSDataManager(CCSSDataManager* parent, const CString& address) : parent_(parent) {
+    readsFiles_ = parent->readsFiles_;
     address_.SetAddressName(address);
 }
 

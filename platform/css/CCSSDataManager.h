@@ -62,8 +62,9 @@ public:
     // The sheet holding the rule, when it is one of this manager's own.
     bool OwnsRule(const CRule* rule) const;
 
-    // A linked file: its local path and encoding; whether it was read (a missing file
-    // gives an empty sheet that is not read).
+    // A linked file: its local path and encoding; whether it was read (a missing file, or
+    // one of a page whose manager leaves linked files unread, gives an empty sheet that is
+    // not read, and that Save writes nowhere when it was left unread).
     CString GetFilePath() const { return filePath_; }
     bool IsLoaded() const { return loaded_; }
     const zyncss::FileEncoding& GetFileEncoding() const { return encoding_; }
@@ -108,6 +109,9 @@ protected:
     std::u16string linkCharset_;
     zyncss::FileEncoding encoding_;
     bool loaded_ = false;
+    // Whether style-sheet files are read: a linked sheet's own (loadFile) and, for a page's
+    // manager, those of the sheets the page links (its linked managers take the setting over).
+    bool readsFiles_ = true;
     CStringArray idArray_;
 };
 
@@ -150,10 +154,17 @@ public:
 
     // A page's manager over the host's adapter (not owned); reads the page at once.
     explicit CCSSDataManager(CZynDocumentAdapter* adapter);
+    // Whether a page's manager reads the files of the sheets the page links and imports. A
+    // caller that reads those files itself, each from a file it holds open, leaves them
+    // Unread: each is held as an empty sheet, as a missing file is, while the page's own style
+    // data (its STYLE elements and attributes, its LINK HREFs and @import addresses) is read
+    // as ever.
+    enum class LinkedFiles { Read, Unread };
+
     // A page's manager over a document and its location (a local path or URL); docRoot:
     // the folder its root-relative references start from (CZynDocumentAdapter::getDocRoot).
     CCSSDataManager(Document* document, const CString& location, const CString& baseHref = CString(),
-                    const CString& docRoot = CString());
+                    const CString& docRoot = CString(), LinkedFiles linkedFiles = LinkedFiles::Read);
     ~CCSSDataManager() override;
 
     CZynDocumentAdapter* GetAdapter() const { return adapter_; }

@@ -5,7 +5,11 @@
 // renamed aside (to its name and ".swapped") and a symbolic link to ZYN_SWAP_LINK_TO put in its
 // place just before the open is made, as someone who may write beside the folder could. With
 // ZYN_SWAP_BACK=1 the folder is put back as soon as the open returned: a swap for the moment of
-// one read. The file ZYN_SWAP_DONE, when given, is made once the swap was made.
+// one read. The file ZYN_SWAP_DONE, when given, is made once the swap was made. With
+// ZYN_READ_LOG, the path each open of the file counted reached (as the descriptor shows it)
+// is added to that file, one a line, so that a test sees which file each read took.
+#include "opened_path.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdarg.h>
@@ -69,12 +73,27 @@ void after(bool swapped) {
     if (::unlink(folder) != 0 || realRename(aside.c_str(), folder) != 0) std::perror(folder);
 }
 
+// The path an open of the file counted reached, added to the log.
+void logOpened(int fd) {
+    const char* log = std::getenv("ZYN_READ_LOG");
+    char target[PATH_MAX];
+    if (!log || fd < 0 || !openedPath(fd, target)) return;
+    static const auto realOpen = next<int (*)(const char*, int, ...)>("open");
+    const int out = realOpen(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (out < 0) return;
+    const std::string line = std::string(target) + "\n";
+    if (::write(out, line.data(), line.size()) < 0) std::perror(log);
+    ::close(out);
+}
+
 mode_t modeOf(int flags, va_list args) { return (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0; }
 
 template <typename Open>
 int countedOpen(const char* path, int flags, Open open) {
-    const bool swapped = counts(path, readsFile(flags)) && before();
+    const bool ofFile = counts(path, readsFile(flags));
+    const bool swapped = ofFile && before();
     const int fd = open();
+    if (ofFile) logOpened(fd);
     after(swapped);
     return fd;
 }
@@ -130,8 +149,10 @@ extern "C" int __openat_2(int folder, const char* path, int flags) {
 extern "C" FILE* fopen(const char* path, const char* mode) {
     static const auto real = next<FILE* (*)(const char*, const char*)>("fopen");
     const bool reads = mode && mode[0] == 'r' && !std::strchr(mode, '+');
-    const bool swapped = counts(path, reads) && before();
+    const bool ofFile = counts(path, reads);
+    const bool swapped = ofFile && before();
     FILE* file = real(path, mode);
+    if (ofFile && file) logOpened(::fileno(file));
     after(swapped);
     return file;
 }
@@ -139,8 +160,10 @@ extern "C" FILE* fopen(const char* path, const char* mode) {
 extern "C" FILE* fopen64(const char* path, const char* mode) {
     static const auto real = next<FILE* (*)(const char*, const char*)>("fopen64");
     const bool reads = mode && mode[0] == 'r' && !std::strchr(mode, '+');
-    const bool swapped = counts(path, reads) && before();
+    const bool ofFile = counts(path, reads);
+    const bool swapped = ofFile && before();
     FILE* file = real(path, mode);
+    if (ofFile && file) logOpened(::fileno(file));
     after(swapped);
     return file;
 }
