@@ -21,17 +21,20 @@
 
 namespace {
 
-// "immutable" or "append-only" when the file carries that attribute (chattr +i, +a); else null.
-const char* writeLockedAttribute(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return nullptr;
+// "immutable" or "append-only" when the file open at fd carries that attribute (chattr +i,
+// +a); else null.
+const char* writeLockedAttributeOf(int fd) {
     int flags = 0;
-    const bool read = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    ::close(fd);
-    if (!read) return nullptr;
+    if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return nullptr;
     if (flags & FS_IMMUTABLE_FL) return "immutable";
     if (flags & FS_APPEND_FL) return "append-only";
     return nullptr;
+}
+
+// The same for the file at path (itself, not where a link leads).
+const char* writeLockedAttribute(const std::string& path) {
+    const ZynFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
+    return writeLockedAttributeOf(fd.get());
 }
 
 std::string folderOf(const std::string& path) {
@@ -107,26 +110,38 @@ bool syncFolderOf(const std::string& path) {
     return ok;
 }
 
-// Copies the extended attributes of path (links not followed: path is the file itself)
-// onto fd. False when any could not be read or set (a system attribute this user may not
-// set, a file system without them).
-bool copyAttributes(const std::string& path, int fd) {
-    const ssize_t size = ::llistxattr(path.c_str(), nullptr, 0);
+// Copies the extended attributes of the file at path (links not followed: path is the file
+// itself), or of the file open at from when it is valid, onto fd. False when any could not
+// be read or set (a system attribute this user may not set, a file system without them).
+bool copyAttributes(const std::string& path, int from, int fd) {
+    // A file only looked at (O_PATH) has its attributes read through the descriptor's own
+    // name in /proc, which leads to that file and no other.
+    const bool looked = from >= 0 && (::fcntl(from, F_GETFL) & O_PATH) != 0;
+    const std::string through = looked ? "/proc/self/fd/" + std::to_string(from) : std::string();
+    const auto list = [&](char* names, std::size_t size) {
+        return looked ? ::listxattr(through.c_str(), names, size)
+               : from >= 0 ? ::flistxattr(from, names, size) : ::llistxattr(path.c_str(), names, size);
+    };
+    const auto get = [&](const char* name, void* value, std::size_t size) {
+        return looked ? ::getxattr(through.c_str(), name, value, size)
+               : from >= 0 ? ::fgetxattr(from, name, value, size) : ::lgetxattr(path.c_str(), name, value, size);
+    };
+    const ssize_t size = list(nullptr, 0);
     if (size < 0) return errno == ENOTSUP;  // none to keep
     if (size == 0) return true;
     std::vector<char> names(std::size_t(size) + 1, '\0');
-    const ssize_t got = ::llistxattr(path.c_str(), names.data(), names.size());
+    const ssize_t got = list(names.data(), names.size());
     if (got < 0) return false;
     bool all = true;
     std::vector<char> value;
     for (const char* name = names.data(); name < names.data() + got; name += std::strlen(name) + 1) {
-        const ssize_t length = ::lgetxattr(path.c_str(), name, nullptr, 0);
+        const ssize_t length = get(name, nullptr, 0);
         if (length < 0) {
             all = false;
             continue;
         }
         value.resize(std::size_t(length) + 1);
-        const ssize_t read = ::lgetxattr(path.c_str(), name, value.data(), value.size());
+        const ssize_t read = get(name, value.data(), value.size());
         all = read >= 0 && ::fsetxattr(fd, name, value.data(), std::size_t(read), 0) == 0 && all;
     }
     return all;
@@ -134,7 +149,7 @@ bool copyAttributes(const std::string& path, int fd) {
 
 }  // namespace
 
-unsigned CZynAtomicFile::keepFrom(int fd, const std::string& path, const struct stat& st, unsigned what) {
+unsigned CZynAtomicFile::keepFrom(int fd, const std::string& path, int from, const struct stat& st, unsigned what) {
     unsigned lost = 0;
     if (what & KeepOwner) {
         if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
@@ -142,7 +157,7 @@ unsigned CZynAtomicFile::keepFrom(int fd, const std::string& path, const struct 
             lost |= KeepOwner;
             if (st.st_gid != ::getegid()) (void)!::fchown(fd, uid_t(-1), st.st_gid);
         }
-        if (!copyAttributes(path, fd)) lost |= kAttributes;
+        if (!copyAttributes(path, from, fd)) lost |= kAttributes;
     }
     // After the owner, which clears the set-user and set-group bits.
     if ((what & KeepMode) && ::fchmod(fd, st.st_mode & 07777) != 0) lost |= KeepMode;
@@ -186,37 +201,17 @@ CZynAtomicFile::CZynAtomicFile(const CString& path)
 
 bool CZynAtomicFile::open() {
     if (target_.empty() || target_.back() == '/') return false;
-    struct stat st {};
-    const bool replacing = ::stat(target_.c_str(), &st) == 0;
-    if (replacing && S_ISDIR(st.st_mode)) return false;
     std::string folder = folderOf(target_);
     std::string name = nameOf(target_);
     if (name.empty() || name == "." || name == "..") return false;
-    // The system refuses to replace a file marked immutable or append-only whatever its mode,
-    // to its owner and to root alike (the rename at the end would fail).
-    if (const char* marked = replacing && S_ISREG(st.st_mode) ? writeLockedAttribute(target_) : nullptr) {
-        error_ = EPERM;
-        why_ = std::string("the file is marked ") + marked + ", which no one may change; nothing was changed";
-        return false;
-    }
-    // A file its user may not write is not replaced, though its folder would allow it: the
-    // user (or another) made it read-only, or it is another user's. A file with no write
-    // permission at all is read-only for root too, whom the system lets write anything.
-    const bool readOnly = replacing && (st.st_mode & 0222) == 0;
-    if (replacing && (readOnly || ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)) {
-        error_ = readOnly ? EACCES : errno;
-        if (error_ == EACCES || error_ == EPERM) {
-            char mode[8];
-            std::snprintf(mode, sizeof mode, "%03o", unsigned(st.st_mode & 0777));
-            why_ = readOnly || st.st_uid == ::geteuid()
-                       ? std::string("the file is read-only (mode ") + mode + "); nothing was changed"
-                       : "the file belongs to another user and you may not write it; nothing was changed";
-        }
-        return false;
-    }
     // In a run, in its folder as the run holds it (opened from the run's roots without
-    // following a link).
+    // following a link); the file replaced is looked at there too and opened without following
+    // a link, so that a folder swapped for a link meanwhile gives the new file nothing (owner,
+    // mode, attributes) of a file where the link leads.
     int held = AT_FDCWD;
+    ZynFd replaced;
+    struct stat st {};
+    bool replacing = false;
     if (run_) {
         std::string unused;
         held = run_->heldFolderOf(target_, unused);
@@ -226,6 +221,56 @@ bool CZynAtomicFile::open() {
                 why_ = "the folder '" + folder + "' was swapped for a symbolic link or another folder";
             return false;
         }
+        replacing = ::fstatat(held, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (replacing && S_ISDIR(st.st_mode)) return false;
+        if (replacing) {
+            // A file this user may not read is still looked at (O_PATH): its attributes are read
+            // through the descriptor all the same.
+            replaced = ZynFd(::openat(held, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
+            if (replaced.get() < 0 && errno != ELOOP)
+                replaced = ZynFd(::openat(held, name.c_str(), O_PATH | O_CLOEXEC | O_NOFOLLOW));
+            // The file there must be the one the run noted: one put there meanwhile (or a link
+            // now) stops the run, naming it.
+            const bool found = replaced.get() >= 0 && ::fstat(replaced.get(), &st) == 0 && S_ISREG(st.st_mode);
+            if (!found) st = {};  // never the file noted
+            if (!run_->tookAsMet(zynFromNativePath(target_), st) || !found) {
+                error_ = ESTALE;
+                why_ = "the file changed while the run worked on it; nothing was changed";
+                return false;
+            }
+        }
+    } else {
+        replacing = ::stat(target_.c_str(), &st) == 0;
+        if (replacing && S_ISDIR(st.st_mode)) return false;
+    }
+    // The system refuses to replace a file marked immutable or append-only whatever its mode,
+    // to its owner and to root alike (the rename at the end would fail).
+    const char* marked = !replacing || !S_ISREG(st.st_mode) ? nullptr
+                         : run_ ? writeLockedAttributeOf(replaced.get())
+                                : writeLockedAttribute(target_);
+    if (marked) {
+        error_ = EPERM;
+        why_ = std::string("the file is marked ") + marked + ", which no one may change; nothing was changed";
+        return false;
+    }
+    // A file its user may not write is not replaced, though its folder would allow it: the
+    // user (or another) made it read-only, or it is another user's. A file with no write
+    // permission at all is read-only for root too, whom the system lets write anything.
+    const bool readOnly = replacing && (st.st_mode & 0222) == 0;
+    const auto mayWrite = [&] {
+        return run_ ? ::faccessat(held, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0
+                    : ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) == 0;
+    };
+    if (replacing && (readOnly || !mayWrite())) {
+        error_ = readOnly ? EACCES : errno;
+        if (error_ == EACCES || error_ == EPERM) {
+            char mode[8];
+            std::snprintf(mode, sizeof mode, "%03o", unsigned(st.st_mode & 0777));
+            why_ = readOnly || st.st_uid == ::geteuid()
+                       ? std::string("the file is read-only (mode ") + mode + "); nothing was changed"
+                       : "the file belongs to another user and you may not write it; nothing was changed";
+        }
+        return false;
     }
     // Made exclusively (O_EXCL), so never through a link, and owner-only until it has the
     // replaced file's permissions.
@@ -247,7 +292,7 @@ bool CZynAtomicFile::open() {
     if (replacing) {
         // A second hard link would keep the old bytes after a rename, and what cannot be given
         // to the new file would be lost: those go into the file itself.
-        const unsigned lost = keepFrom(fd_, target_, st, Keep(KeepMode | KeepOwner));
+        const unsigned lost = keepFrom(fd_, target_, replaced.get(), st, Keep(KeepMode | KeepOwner));
         if (lost != 0 || st.st_nlink > 1) inPlace_ = true;
         // A run renames its files into place: what only a write in place keeps is lost there,
         // and the run says so.
@@ -292,7 +337,7 @@ bool CZynAtomicFile::keepAttributesOf(const std::string& source, unsigned what) 
 
 bool CZynAtomicFile::keepAttributesOf(const std::string& source, const struct stat& status, unsigned what) {
     if (fd_ < 0 || failed_) return false;
-    return keepFrom(fd_, source, status, what) == 0;
+    return keepFrom(fd_, source, -1, status, what) == 0;
 }
 
 bool CZynAtomicFile::setPermissions(unsigned mode) {

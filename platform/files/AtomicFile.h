@@ -91,10 +91,11 @@ public:
 private:
     bool open();
     bool replaceInPlace();
-    // Gives fd what keepAttributesOf gives, from path's status st; answers what it could not
-    // give (Keep bits, and kAttributes for the extended attributes), 0 when all.
+    // Gives fd what keepAttributesOf gives, from path's status st (and its extended attributes,
+    // read from the file open at from when that is valid, else at path); answers what it could
+    // not give (Keep bits, and kAttributes for the extended attributes), 0 when all.
     static constexpr unsigned kAttributes = 8;
-    static unsigned keepFrom(int fd, const std::string& path, const struct stat& st, unsigned what);
+    static unsigned keepFrom(int fd, const std::string& path, int from, const struct stat& st, unsigned what);
 
     ZynFileRun* run_ = nullptr;  // the write run current when the file was made
     std::string target_;

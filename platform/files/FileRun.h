@@ -83,7 +83,8 @@ public:
     // carried, FileRunCarry.h): its change time is not compared any more.
     void linkedByRun(const struct stat& st);
     // Whether st, the status of a file the caller just gave a second name for the run (a file
-    // carried), is the file the run met at path (true when it met none there); when not, the
+    // carried) or of the file a writer is about to replace (opened in the folder the run
+    // holds), is the file the run met at path (true when it met none there); when not, the
     // run failed, changedMeanwhile() naming path: a run places no file it did not note.
     bool tookAsMet(const CString& path, const struct stat& st);
     // The file or folder commit() found changed since the run first met it; else empty.

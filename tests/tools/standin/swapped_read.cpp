@@ -8,6 +8,9 @@
 // one read. The file ZYN_SWAP_DONE, when given, is made once the swap was made. With
 // ZYN_READ_LOG, the path each open of the file counted reached (as the descriptor shows it)
 // is added to that file, one a line, so that a test sees which file each read took.
+// ZYN_READ_CALL names the calls counted instead of the opens: "stat" (stat, lstat, fstatat
+// and their 64-bit forms), "access" (access, faccessat), "listxattr" or "getxattr" (with their
+// l forms), each of a path whose last name is ZYN_READ_FILE.
 #include "opened_path.h"
 
 #include <dlfcn.h>
@@ -35,10 +38,11 @@ int realRename(const char* from, const char* to) {
     return real(from, to);
 }
 
-// Whether an open of path with flags reads the file counted.
-bool counts(const char* path, bool reads) {
+// Whether a call of the kind ("open", "stat"...) on path counts: it reads the file counted.
+bool counts(const char* path, bool reads, const char* kind = "open") {
     const char* name = std::getenv("ZYN_READ_FILE");
-    if (!reads || !path || !name) return false;
+    const char* call = std::getenv("ZYN_READ_CALL");
+    if (!reads || !path || !name || std::strcmp(call ? call : "open", kind) != 0) return false;
     const char* slash = std::strrchr(path, '/');
     return std::strcmp(slash ? slash + 1 : path, name) == 0;
 }
@@ -167,3 +171,72 @@ extern "C" FILE* fopen64(const char* path, const char* mode) {
     after(swapped);
     return file;
 }
+
+namespace {
+
+// A call of the kind on path, the folder swapped for it as for an open.
+template <typename Call>
+int countedCall(const char* kind, const char* path, Call call) {
+    const bool swapped = counts(path, true, kind) && before();
+    const int result = call();
+    after(swapped);
+    return result;
+}
+
+template <typename Call>
+ssize_t countedSizeCall(const char* kind, const char* path, Call call) {
+    const bool swapped = counts(path, true, kind) && before();
+    const ssize_t result = call();
+    after(swapped);
+    return result;
+}
+
+}  // namespace
+
+#define ZYN_STAT_FORM(function, Stat)                                                               \
+    extern "C" int function(const char* path, struct Stat* st) {                                   \
+        static const auto real = next<int (*)(const char*, struct Stat*)>(#function);              \
+        return countedCall("stat", path, [&] { return real(path, st); });                          \
+    }
+ZYN_STAT_FORM(stat, stat)
+ZYN_STAT_FORM(lstat, stat)
+ZYN_STAT_FORM(stat64, stat64)
+ZYN_STAT_FORM(lstat64, stat64)
+#undef ZYN_STAT_FORM
+
+#define ZYN_STATAT_FORM(function, Stat)                                                             \
+    extern "C" int function(int folder, const char* path, struct Stat* st, int flags) {           \
+        static const auto real = next<int (*)(int, const char*, struct Stat*, int)>(#function);    \
+        return countedCall("stat", path, [&] { return real(folder, path, st, flags); });           \
+    }
+ZYN_STATAT_FORM(fstatat, stat)
+ZYN_STATAT_FORM(fstatat64, stat64)
+#undef ZYN_STATAT_FORM
+
+extern "C" int access(const char* path, int mode) {
+    static const auto real = next<int (*)(const char*, int)>("access");
+    return countedCall("access", path, [&] { return real(path, mode); });
+}
+
+extern "C" int faccessat(int folder, const char* path, int mode, int flags) {
+    static const auto real = next<int (*)(int, const char*, int, int)>("faccessat");
+    return countedCall("access", path, [&] { return real(folder, path, mode, flags); });
+}
+
+#define ZYN_LIST_FORM(function)                                                                     \
+    extern "C" ssize_t function(const char* path, char* names, size_t size) {                      \
+        static const auto real = next<ssize_t (*)(const char*, char*, size_t)>(#function);         \
+        return countedSizeCall("listxattr", path, [&] { return real(path, names, size); });        \
+    }
+ZYN_LIST_FORM(listxattr)
+ZYN_LIST_FORM(llistxattr)
+#undef ZYN_LIST_FORM
+
+#define ZYN_GET_FORM(function)                                                                      \
+    extern "C" ssize_t function(const char* path, const char* name, void* value, size_t size) {    \
+        static const auto real = next<ssize_t (*)(const char*, const char*, void*, size_t)>(#function); \
+        return countedSizeCall("getxattr", path, [&] { return real(path, name, value, size); });   \
+    }
+ZYN_GET_FORM(getxattr)
+ZYN_GET_FORM(lgetxattr)
+#undef ZYN_GET_FORM
