@@ -96,7 +96,7 @@ std::u16string CharsetGuess::readingIn(int charset, const std::string& bytes) {
 std::string CharsetGuess::lostCharacters(const std::u16string& before, const std::u16string& after) const {
     if (!active()) return {};
     std::u32string was = beyondAscii(before), now = beyondAscii(after);
-    if (was.size() <= now.size() && was == now) return {};
+    if (was == now) return {};
     std::sort(was.begin(), was.end());
     std::sort(now.begin(), now.end());
     std::u32string lost;

@@ -48,6 +48,15 @@ inline std::map<std::string, std::string> treeSnapshot(const std::filesystem::pa
     return tree;
 }
 
+// Whether any entry of the tree under root (as treeSnapshot describes it) holds text; false
+// when there is no such folder.
+inline bool treeHolds(const std::filesystem::path& root, const std::string& text) {
+    if (!std::filesystem::exists(root)) return false;
+    for (const auto& [name, entry] : treeSnapshot(root))
+        if (entry.find(text) != std::string::npos) return true;
+    return false;
+}
+
 // Takes a scratch tree away whatever a test left in it: folders it made read-only or
 // unreadable (which a user other than root cannot empty) get their owner's permissions back
 // first, links are never followed. False when something stays.

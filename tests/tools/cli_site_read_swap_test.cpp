@@ -63,14 +63,6 @@ protected:
     }
 };
 
-// Whether any file under root holds text.
-bool holds(const fs::path& root, const std::string& text) {
-    if (!fs::exists(root)) return false;
-    for (const auto& [name, entry] : zyntest::treeSnapshot(root))
-        if (entry.find(text) != std::string::npos) return true;
-    return false;
-}
-
 }  // namespace
 
 // At each read of each file of a move and of a copy in turn, a folder holding the file (its
@@ -101,12 +93,12 @@ TEST_F(CliSiteReadSwapTest, AFolderSwappedAtAnyReadGivesTheRunNoFileFromOutside)
                     putBack(folder);
                     if (!fs::exists(dir / "swapped")) break;
                     ++runs;
-                    if (holds(site(), "OUTSIDE") || holds(copy(), "OUTSIDE")) {
+                    if (zyntest::treeHolds(site(), "OUTSIDE") || zyntest::treeHolds(copy(), "OUTSIDE")) {
                         ++tookOutside;
                         took += "  " + what + " (exit " + std::to_string(result.status) + ")\n";
                     }
                     EXPECT_EQ(zyntest::treeSnapshot(outside()), outsideBefore);
-                    EXPECT_FALSE(holds(copy(), "site/")) << "a link of the copy leads back into the site";
+                    EXPECT_FALSE(zyntest::treeHolds(copy(), "site/")) << "a link of the copy leads back into the site";
                     if (result.status == 1) {
                         EXPECT_EQ(zyntest::treeSnapshot(site()), before) << result.err;
                         EXPECT_FALSE(fs::exists(copy())) << result.err;

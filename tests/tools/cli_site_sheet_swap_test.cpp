@@ -72,13 +72,6 @@ protected:
     }
 };
 
-bool holds(const fs::path& root, const std::string& text) {
-    if (!fs::exists(root)) return false;
-    for (const auto& [name, entry] : zyntest::treeSnapshot(root))
-        if (entry.find(text) != std::string::npos) return true;
-    return false;
-}
-
 }  // namespace
 
 // At each read of each sheet, of a move of the page's folder and of a copy of the site, the
@@ -109,7 +102,7 @@ TEST_F(CliSiteSheetSwapTest, ASheetsFolderSwappedAtAnyReadIsNeverReadThroughTheL
                     for (const std::string& path : readsOutside())
                         outsideReads += "  " + what + ": " + path + " (exit " + std::to_string(result.status) + ")\n";
                     EXPECT_TRUE(result.status == 0 || result.status == 1) << result.err;
-                    EXPECT_FALSE(holds(site(), "OUTSIDE") || holds(copy(), "OUTSIDE")) << result.err;
+                    EXPECT_FALSE(zyntest::treeHolds(site(), "OUTSIDE") || zyntest::treeHolds(copy(), "OUTSIDE")) << result.err;
                     EXPECT_EQ(zyntest::treeSnapshot(outside()), outsideBefore);
                 }
             }

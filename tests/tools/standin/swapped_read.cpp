@@ -150,8 +150,10 @@ extern "C" int __openat_2(int folder, const char* path, int flags) {
     return countedOpen(path, flags, [&] { return real(folder, path, flags); });
 }
 
-extern "C" FILE* fopen(const char* path, const char* mode) {
-    static const auto real = next<FILE* (*)(const char*, const char*)>("fopen");
+namespace {
+
+// An fopen of path, counted and swapped for as an open that reads when mode only reads.
+FILE* countedFopen(FILE* (*real)(const char*, const char*), const char* path, const char* mode) {
     const bool reads = mode && mode[0] == 'r' && !std::strchr(mode, '+');
     const bool ofFile = counts(path, reads);
     const bool swapped = ofFile && before();
@@ -161,15 +163,16 @@ extern "C" FILE* fopen(const char* path, const char* mode) {
     return file;
 }
 
+}  // namespace
+
+extern "C" FILE* fopen(const char* path, const char* mode) {
+    static const auto real = next<FILE* (*)(const char*, const char*)>("fopen");
+    return countedFopen(real, path, mode);
+}
+
 extern "C" FILE* fopen64(const char* path, const char* mode) {
     static const auto real = next<FILE* (*)(const char*, const char*)>("fopen64");
-    const bool reads = mode && mode[0] == 'r' && !std::strchr(mode, '+');
-    const bool ofFile = counts(path, reads);
-    const bool swapped = ofFile && before();
-    FILE* file = real(path, mode);
-    if (ofFile && file) logOpened(::fileno(file));
-    after(swapped);
-    return file;
+    return countedFopen(real, path, mode);
 }
 
 namespace {
