@@ -23,18 +23,12 @@ namespace {
 const char16_t* const kStrict =
     u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">";
 
-struct Leave {
-    const char* name;
-    bool back;  // Shift+Tab
-};
-constexpr Leave kLeaves[] = {{"Tab", false}, {"Shift+Tab", true}};
-
 class ComboTabDialogs : public zyntest::PersonDialogTest {
 protected:
 };
 
 TEST_F(ComboTabDialogs, TheDocTypeChosenIsWrittenIntoThePage) {
-    for (const Leave& leave : kLeaves) {
+    for (const zyntest::Leave& leave : zyntest::kLeaves) {
         SCOPED_TRACE(leave.name);
         ZynScript::clear();
         auto doc = zyntest::parseDoc("<p>a");
@@ -63,7 +57,7 @@ TEST_F(ComboTabDialogs, TheIdChosenIsHandedOn) {
     CStringArray ids;
     ids.Add(u"main");
     ids.Add(u"nav");
-    for (const Leave& leave : kLeaves) {
+    for (const zyntest::Leave& leave : zyntest::kLeaves) {
         SCOPED_TRACE(leave.name);
         ZynScript::clear();
         ZynScript::ui().clear();

@@ -61,12 +61,6 @@ protected:
     CQelHTMLDocUtil docUtil;
 };
 
-struct Leave {
-    const char* name;
-    bool back;  // Shift+Tab
-};
-constexpr Leave kLeaves[] = {{"Tab", false}, {"Shift+Tab", true}};
-
 TEST_F(ComboTabDialogs, FontColourSizeAndFaceAreWrittenAsChosen) {
     CZynFontListComboBox::setFamilySource([] { return std::vector<CString>{u"Serif", u"Mono"}; });
     struct Case {
@@ -82,7 +76,7 @@ TEST_F(ComboTabDialogs, FontColourSizeAndFaceAreWrittenAsChosen) {
         {"face", CZynInsFontDialog::kFaceListId, 2, u"FACE", u"Serif"},
     };
     for (const Case& c : cases)
-        for (const Leave& leave : kLeaves) {
+        for (const zyntest::Leave& leave : zyntest::kLeaves) {
             SCOPED_TRACE(std::string(c.name) + ", " + leave.name);
             load(u"<body><p><span id=n>t</span></p></body>");
             auto dlg = fontDialog();
@@ -136,7 +130,7 @@ TEST_F(ComboTabDialogs, MetaNameAndContentAreHandedOnAsChosen) {
         {"content", CZynInsertMetaDialog::kContentListId, 2, u"Robots", u"index,follow"},
     };
     for (const Case& c : cases)
-        for (const Leave& leave : kLeaves) {
+        for (const zyntest::Leave& leave : zyntest::kLeaves) {
             SCOPED_TRACE(std::string(c.name) + ", " + leave.name);
             ZynScript::clear();
             Probed<CZynInsertMetaDialog> dlg;
@@ -152,7 +146,7 @@ TEST_F(ComboTabDialogs, MetaNameAndContentAreHandedOnAsChosen) {
 TEST_F(ComboTabDialogs, BaseTargetIsHandedOnAsChosen) {
     CStringArray frames;
     frames.Add(u"main");
-    for (const Leave& leave : kLeaves) {
+    for (const zyntest::Leave& leave : zyntest::kLeaves) {
         SCOPED_TRACE(leave.name);
         ZynScript::clear();
         Probed<CZynInsertBaseDialog> dlg(&frames);

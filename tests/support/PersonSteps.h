@@ -46,6 +46,13 @@ struct Opened : Probed<D> {
     }
 };
 
+// The two ways out of an open list that take its item: Tab, and Shift+Tab (back).
+struct Leave {
+    const char* name;
+    bool back;
+};
+inline constexpr Leave kLeaves[] = {{"Tab", false}, {"Shift+Tab", true}};
+
 // A click into the box's field, F4 opens its list, Down moves the choice downs items on, and
 // Tab (Shift+Tab when back) takes the item and leaves the box.
 inline ZynScriptBuilder& tabOutOfList(ZynScriptBuilder& steps, UINT box, int downs, bool back) {
