@@ -1,6 +1,7 @@
 #include "platform/windows/EditCtrl.h"
 
 #include "platform/windows/EditLayout.h"
+#include "platform/windows/ScrollBarParts.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/Services.h"
 #include "platform/windows/TextFieldEditing.h"
@@ -296,21 +297,11 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!multiline) return message == EM_SCROLL ? FALSE : 0;
         const ZynEditLayout l = layout();
         const int page = l.pageLines();
-        int top = keptTop(l, m.top);
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= page; break;
-        case SB_PAGEDOWN: top += page; break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK:
-            if (message == EM_SCROLL) return FALSE;
-            top = static_cast<int>(HIWORD(wParam));
-            break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = l.lineCount(); break;
-        default: return message == EM_SCROLL ? FALSE : 0;
-        }
+        const WORD code = LOWORD(wParam);
+        int top = 0;
+        if ((message == EM_SCROLL && (code == SB_THUMBPOSITION || code == SB_THUMBTRACK)) ||
+            !zynScrolledTop(wParam, keptTop(l, m.top), page, l.lineCount(), top))
+            return message == EM_SCROLL ? FALSE : 0;
         const int scrolled = scrollTo(top, m.left);
         return message == EM_SCROLL ? MAKELRESULT(static_cast<WORD>(static_cast<SHORT>(scrolled)), TRUE) : 0;
     }

@@ -1,6 +1,7 @@
 #include "platform/windows/ListBoxCtrl.h"
 
 #include "platform/windows/PaintDC.h"
+#include "platform/windows/ScrollBarParts.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/StringItemList.h"
 #include "platform/windows/WindowRecord.h"
@@ -225,18 +226,8 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // The bar scrolls the items by whole items, a page being the items the box shows.
         const int count = static_cast<int>(m.items.size());
         const int page = zynPageItems();
-        int top = m.top;
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= page; break;
-        case SB_PAGEDOWN: top += page; break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: top = static_cast<int>(HIWORD(wParam)); break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = count; break;
-        default: return 0;
-        }
+        int top = 0;
+        if (!zynScrolledTop(wParam, m.top, page, count, top)) return 0;
         zynScrollTo(top);
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "platform/windows/FontMetrics.h"
 #include "platform/windows/ImageList.h"
 #include "platform/windows/NoCaseMatch.h"
+#include "platform/windows/ScrollBarParts.h"
 #include "platform/windows/Services.h"
 #include "platform/windows/Script.h"
 #include "platform/windows/WindowRecord.h"
@@ -965,18 +966,8 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         if (g.columns != (message == WM_HSCROLL)) return 0;
         const int lines = g.lines(static_cast<int>(m.rows.size()));
-        int top = m.top;
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= g.visibleLines; break;
-        case SB_PAGEDOWN: top += g.visibleLines; break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: top = static_cast<int>(HIWORD(wParam)); break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = lines; break;
-        default: return 0;
-        }
+        int top = 0;
+        if (!zynScrolledTop(wParam, m.top, g.visibleLines, lines, top)) return 0;
         zynScrollTo(top);
         return 0;
     }

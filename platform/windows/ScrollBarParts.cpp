@@ -167,3 +167,17 @@ void zynTrackScrollBarParts(CWnd* wnd, const ZynScrollBarParts& parts, const CPo
     send(code, 0);
     if (IsWindow(self)) send(SB_ENDSCROLL, 0);
 }
+
+bool zynScrolledTop(WPARAM wParam, int top, int page, int last, int& to) {
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP: to = top - 1; return true;
+    case SB_LINEDOWN: to = top + 1; return true;
+    case SB_PAGEUP: to = top - page; return true;
+    case SB_PAGEDOWN: to = top + page; return true;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: to = static_cast<int>(HIWORD(wParam)); return true;
+    case SB_TOP: to = 0; return true;
+    case SB_BOTTOM: to = last; return true;
+    default: return false;
+    }
+}

@@ -44,3 +44,8 @@ void zynTrackScrollBar(CWnd* wnd, int bar, const CPoint& screen);
 // window that holds the mouse when the press comes keeps it after the drag.
 void zynTrackScrollBarParts(CWnd* wnd, const ZynScrollBarParts& parts, const CPoint& p, const std::function<SCROLLINFO*()>& info,
                             UINT message);
+
+// Where a WM_VSCROLL or WM_HSCROLL (wParam) moves a window that scrolls by whole lines or items
+// from top: a line at an arrow, page of them in the track, the thumb's position, the top or
+// bottom (last, which the window keeps within its own range). False for any other code.
+bool zynScrolledTop(WPARAM wParam, int top, int page, int last, int& to);
