@@ -27,45 +27,48 @@ std::string joined(const std::set<std::string>& names) {
     return text;
 }
 
+// Runs groff over the manual page with the arguments (the page's tables through tbl), its
+// errors written into a file of `scratch`: what it writes on the standard output, and its
+// errors into `errors`. False when groff is not there to run.
+bool groff(const fs::path& scratch, const std::string& arguments, std::string& output, std::string& errors) {
+    if (std::system("command -v groff >/dev/null 2>&1") != 0) return false;
+    const fs::path errorFile = scratch / ("zynedit_groff_" + std::to_string(::getpid()) + ".err");
+    const std::string command = "LC_ALL=C.UTF-8 groff -man -t " + arguments + " '" + kManualPage.string() + "' 2>'" +
+                                errorFile.string() + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return false;
+    output.clear();
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    std::ifstream in(errorFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    errors = text.str();
+    fs::remove(errorFile);
+    if (status != 0) errors += "\n(groff exited with status " + std::to_string(status) + ")";
+    return true;
+}
+
+const char* const kNoGroff = "groff is not installed: scripts/setup --tests installs it (Debian's groff-base)";
+
 }  // namespace
 
-class CliManualTest : public CliTest {
-protected:
-    // Runs groff over the manual page with the arguments (the page's tables through tbl);
-    // what it writes on the standard output, its errors into `errors`. False when groff is
-    // not there to run.
-    bool groff(const std::string& arguments, std::string& output, std::string& errors) {
-        if (std::system("command -v groff >/dev/null 2>&1") != 0) return false;
-        const fs::path errorFile = dir / "groff.err";
-        const std::string command = "LC_ALL=C.UTF-8 groff -man -t " + arguments + " '" + kManualPage.string() +
-                                    "' 2>'" + errorFile.string() + "'";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return false;
-        output.clear();
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-        const int status = ::pclose(pipe);
-        errors = read("groff.err");
-        if (status != 0) errors += "\n(groff exited with status " + std::to_string(status) + ")";
-        return true;
-    }
-};
-
-TEST_F(CliManualTest, TheManualPageRendersWithoutAWarning) {
+// The page alone, without the program: not a test of the program (a Cli suite), which is run
+// once more against the program as shipped.
+TEST(ManualPage, RendersWithoutAWarning) {
     ASSERT_TRUE(fs::exists(kManualPage)) << kManualPage;
     std::string output, errors;
-    ASSERT_TRUE(groff("-ww -z", output, errors))
-        << "groff is not installed: scripts/setup --tests installs it (Debian's groff-base)";
+    ASSERT_TRUE(groff(fs::temp_directory_path(), "-ww -z", output, errors)) << kNoGroff;
     EXPECT_EQ(errors, "") << "groff -man -t -ww -z " << kManualPage << " warns";
 }
 
-TEST_F(CliManualTest, TheManualPageAndHelpNameTheSameOptions) {
+TEST_F(CliTest, TheManualPageAndHelpNameTheSameOptions) {
     const RunResult help = run({"--help"});
     ASSERT_EQ(help.status, 0) << help.err;
     // As text, each paragraph on one line: an option is never broken at a line's end.
     std::string manual, errors;
-    ASSERT_TRUE(groff("-Tascii -P-cbou -rLL=3000n", manual, errors))
-        << "groff is not installed: scripts/setup --tests installs it (Debian's groff-base)";
+    ASSERT_TRUE(groff(dir, "-Tascii -P-cbou -rLL=3000n", manual, errors)) << kNoGroff;
     ASSERT_EQ(errors, "");
 
     const std::set<std::string> inHelp = optionsNamed(help.out), inManual = optionsNamed(manual);
