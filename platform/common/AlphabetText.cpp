@@ -4,7 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 
-#include <array>
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -227,6 +227,7 @@ ZynAlphabetReading zynAlphabetReading(const unsigned char* p, std::size_t n) {
     } else {
         in = !greek.charsets.empty() ? &greek : !cyrillic.charsets.empty() ? &cyrillic : nullptr;
     }
+    reading.greek = in == &greek;
     if (!in || in->letters < kFewestLetters) return reading;
     if (in == &greek && greek.charsets.size() == 2) {
         // Greek reads alike in its two charsets but for the bytes that tell them apart.

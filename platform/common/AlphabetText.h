@@ -30,6 +30,7 @@ inline constexpr std::size_t kZynFewestAlphabetLetters = 8;
 // an accent or final sigma at all, is none.
 struct ZynAlphabetReading {
     bool text = false;
+    bool greek = false;  // the alphabet they are in is Greek (else Cyrillic, where `text`)
     std::vector<std::string> charsets;
 };
 ZynAlphabetReading zynAlphabetReading(const unsigned char* p, std::size_t n);

@@ -999,8 +999,7 @@ std::vector<ZynTextCharset> textReadings(const unsigned char* p, std::size_t n, 
     const ZynAlphabetReading alphabet = zynAlphabetReading(p, n);
     if (alphabet.text) {
         const auto otherAlphabet = [&](const ZynTextCharset& c) {
-            if (alphabet.charsets.empty()) return false;
-            const bool greek = alphabet.charsets.front() == "windows-1253" || alphabet.charsets.front() == "ISO-8859-7";
+            const bool greek = alphabet.greek;
             const bool isGreek = c.name == "windows-1253" || c.name == "ISO-8859-7";
             const bool isCyrillic = c.name == "windows-1251" || c.name == "KOI8-R" || c.name == "ISO-8859-5" ||
                                     c.name == "KOI8-U" || c.name == "IBM866";

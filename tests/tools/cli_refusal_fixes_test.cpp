@@ -355,3 +355,22 @@ TEST_F(RefusalFixes, AnXmlDeclarationWithoutAnEncodingIsWeighedAsUndeclared) {
     ASSERT_TRUE(ran);
     EXPECT_EQ(reading, text);
 }
+
+// A command refused because the page's charset is only a guess shows what the guess and each
+// other reading it names make of the words they read differently, so that the person who knows
+// the text sees which --input-charset to give.
+TEST_F(RefusalFixes, AGuessRefusalShowsEachReadingItNames) {
+    const std::string bytes = icuEncoded("Shift_JIS", std::string("USB接続"));
+    write("in.html", pageOf(bytes));
+    const RunResult opened = run({"in.html", "--save", "--charset", "UTF-8"});
+    ASSERT_EQ(opened.status, 1) << opened.out;
+    ASSERT_NE(opened.err.find("is only a guess"), std::string::npos) << opened.err;
+    int invalid = 0;
+    std::u16string western = zyntest::icuDecoded("windows-1252", bytes, true, false, invalid);
+    // A byte windows-1252 gives no character (0x90 here) is shown as U+FFFD.
+    for (char16_t& c : western)
+        if (c >= 0x80 && c <= 0x9F) c = 0xFFFD;
+    EXPECT_NE(opened.err.find("Shift_JIS reads \"USB接続\""), std::string::npos) << opened.err;
+    EXPECT_NE(opened.err.find("windows-1252 reads \"" + zynUtf16ToUtf8(western) + "\""), std::string::npos)
+        << opened.err;
+}
