@@ -159,14 +159,18 @@ CodeConv::Charset CQelHTMLDocUtil::_convertAndParse(LoadJob& job, int charset) {
         const ZynDeclaredCharset declarations =
             readIllFormed ? ZynDeclaredCharset::ofBytes(data, length) : ZynDeclaredCharset();
         if (readIllFormed && !declarations.unread()) {
-            // A host that takes such a page reads it in the charset it declares, else in the
-            // one that reads the most of it; binary data stays refused, and so does a page
+            // A host that takes such a page reads it in the charset it declares, else as UTF-8
+            // where it is UTF-8 but for stray bytes (as its refusal says), else in the charset
+            // that reads the most of it; binary data stays refused, and so does a page
             // declaring a charset the converter does not read, or declaring none and plainly
             // text in one (of ours, windows-1252, it is read in when the user asks for it).
-            int charset = declarations.charset();
+            // An XML declaration without an encoding declares nothing to browsers.
+            int charset = declarations.namesCharset() ? declarations.charset() : 0;
             if (charset == CodeConv::CHARSET_UTF16LE || charset == CodeConv::CHARSET_UTF16BE) charset = 0;
             if (!CodeConv::IsCharsetCode(charset) || ZynCharsetDetector::looksBinary(data, length))
-                charset = ZynCharsetDetector::textCharsets(data, length).empty()
+                charset = ZynCharsetDetector::nearlyUtf8(data, length) && !ZynCharsetDetector::looksBinary(data, length)
+                              ? CodeConv::CHARSET_UTF8
+                          : ZynCharsetDetector::textCharsets(data, length).empty()
                               ? ZynCharsetDetector::fewestIllFormed(data, length)
                               : 0;
             if (charset) text = conv->Import(data, length, charset, true);

@@ -5,6 +5,7 @@
 #include "platform/common/CharsetDetector.h"
 #include "platform/common/CodeConv.h"
 #include "platform/common/ReportText.h"
+#include "platform/common/TextReadings.h"
 #include "tools/CliText.h"
 
 #include <algorithm>
@@ -59,6 +60,11 @@ CharsetGuess::CharsetGuess(int charset, bool guessed, const char* bytes, std::si
     // Text too short for its language to tell: the charset zynedit reads that gives every byte
     // a character of its own, which is what the bytes beyond ASCII of Western text are in.
     if (others_.empty()) others_.push_back({"windows-1252", CodeConv::CHARSET_WINDOWS1252});
+    std::vector<std::string> names{guess};
+    for (const Reading& other : others_) names.push_back(other.name);
+    const std::vector<std::string> pieces = zynReadingPieces(bytes, length, names);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        readings_ += (i == 0 ? " (" : ", ") + names[i] + " reads " + pieces[i] + (i + 1 == pieces.size() ? ")" : "");
 }
 
 std::string CharsetGuess::openingNote() const {
@@ -78,7 +84,7 @@ std::string CharsetGuess::refusal() const {
         if (!other.code) continue;
         line += " or --input-charset " + other.name;
     }
-    line += " says which charset the page is in";
+    line += " says which charset the page is in" + readings_;
     for (const Reading& other : others_) {
         if (other.code) continue;
         line += "; in " + other.name + ", iconv -f " + other.name + " -t UTF-8 converts it for zynedit to open";

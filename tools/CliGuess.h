@@ -46,6 +46,10 @@ private:
         int code = 0;  // its CodeConv code, when zynedit reads it
     };
     std::vector<Reading> others_;
+    // What the guess and each other reading make of the first words they read differently, for
+    // the person who knows which holds their text: ` (Shift_JIS reads "...", windows-1252 reads
+    // "...")`; empty when they cannot be shown.
+    std::string readings_;
 };
 
 }  // namespace zynedit

@@ -1,5 +1,6 @@
 #include "platform/common/CharsetDetector.h"
 
+#include "platform/common/AlphabetText.h"
 #include "platform/common/ByteWords.h"
 #include "platform/common/CharsetCodec.h"
 #include "platform/common/CodeConv.h"
@@ -647,27 +648,6 @@ bool thaiWord(const unsigned char* p, std::size_t n) {
     return true;
 }
 
-// Greek text reads alike in windows-1253 and ISO-8859-7 but for a few bytes: capital alpha
-// with tonos (Ά) is A2 in the one and B6 in the other, where A2 is a closing quote; windows-1253
-// puts its curly quotes and dashes at 80-9F, which ISO-8859-7 leaves to control codes. What the
-// bytes hold of each, counted; a capital with tonos stands before a letter, a quote does not.
-struct GreekSigns {
-    std::size_t windows1253 = 0, iso8859_7 = 0;
-};
-
-GreekSigns greekSigns(const unsigned char* p, std::size_t n) {
-    GreekSigns signs;
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char c = p[i];
-        const bool beforeLetter = i + 1 < n && p[i + 1] >= 0xC1 && p[i + 1] <= 0xFE;
-        if (c >= 0x80 && c <= 0x9F) ++signs.windows1253;
-        else if (c == 0xA2) ++(beforeLetter ? signs.windows1253 : signs.iso8859_7);
-        else if (c == 0xB6 && beforeLetter) ++signs.iso8859_7;
-        else if (c == 0xA1) ++signs.iso8859_7;
-    }
-    return signs;
-}
-
 // The bytes decoded with ICU's converter of a single-byte charset; false when it has none.
 bool icuDecode(const char* name, const unsigned char* p, std::size_t n, std::u16string& text) {
     UErrorCode status = U_ZERO_ERROR;
@@ -835,124 +815,10 @@ bool centralEuropean(const std::string& name) {
     return name == "windows-1250" || name == "ISO-8859-2" || name == "windows-1254" || name == "ISO-8859-9";
 }
 
-// The letters of Cyrillic or Greek text that tell its charset; fewer are a heading's.
-constexpr std::size_t kFewestLetters = 8;
-
-// Text of an alphabet read in a charset of it: every character beyond ASCII a letter of the
-// alphabet or a mark of typography, no word of its letters mixed with ASCII letters or starting
-// with a letter no word starts with (Russian й, ъ, ы, ь), a Greek capital with tonos first in its
-// word, each word written as words are (lower case after its first letter, or all capitals) with
-// a vowel in it, a word of three letters at least that is not all capitals (capitals are the
-// bytes that lead two-byte characters), text of fewer than kFewestLetters letters starting with
-// a capital as a heading does, and the share of vowels that the language holds (two to six and a
-// half in ten letters; a word of capitals three in ten). Two-byte text read in a charset of one
-// byte a character gives words of capitals and small letters at random with too few or too many
-// vowels among them. The number of letters; 0 when it is no such text.
-struct Alphabet {
-    char16_t first, last;          // its letters, capitals and small
-    std::u16string_view extra;     // letters outside that range
-    std::u16string_view vowels;    // small letters
-    std::u16string_view noStart;   // small letters no word starts with
-    std::u16string_view firstOnly; // capitals only the first letter of a word is
-};
-
-constexpr Alphabet kCyrillic{0x0410, 0x044F, u"Ёё", u"аеёиоуыэюя", u"йъыь", u""};
-constexpr Alphabet kGreek{0x0391, 0x03CE, u"ΆΈΉΊΌΎΏ", u"αεηιουωάέήίόύώϊϋΐΰ", u"", u"ΆΈΉΊΌΎΏ"};
-
-std::size_t alphabetLetters(const std::u16string& text, const Alphabet& alphabet) {
-    const auto isLetter = [&](char16_t c) {
-        return (c >= alphabet.first && c <= alphabet.last && u_isalpha(c)) || alphabet.extra.find(c) != std::u16string_view::npos;
-    };
-    const auto isMark = [](char16_t c) {
-        return c == 0xA0 || c == 0xAB || c == 0xBB || c == 0xB7 || (c >= 0x2010 && c <= 0x2026) || c == 0x2116 || c == 0x20AC;
-    };
-    std::size_t letters = 0, vowels = 0, wordLetters = 0, wordVowels = 0, capitals = 0, longest = 0, words = 0;
-    bool asciiInWord = false, secondCapital = false, firstCapitalised = false;
-    const auto endWord = [&] {
-        // Lower case after the first letter, or capitals throughout; a vowel in a word of two
-        // letters or more, and in a word of capitals three in ten letters at least.
-        const bool allCapitals = capitals == wordLetters;
-        const bool written = !secondCapital || allCapitals;
-        const bool voiced = wordLetters < 2 || (wordVowels > 0 && (!allCapitals || wordLetters < 4 ||
-                                                                    wordVowels * 10 >= wordLetters * 3));
-        const bool ok = !(wordLetters && (asciiInWord || !written || !voiced));
-        if (!allCapitals) longest = std::max(longest, wordLetters);
-        if (wordLetters && words++ == 0) firstCapitalised = capitals == 1 && wordLetters >= 3;
-        wordLetters = wordVowels = capitals = 0;
-        asciiInWord = secondCapital = false;
-        return ok;
-    };
-    for (char16_t c : text) {
-        if (isLetter(c)) {
-            const bool capital = u_isupper(c);
-            if (wordLetters == 0 && alphabet.noStart.find(static_cast<char16_t>(u_tolower(c))) != std::u16string_view::npos)
-                return 0;
-            if (wordLetters > 0 && alphabet.firstOnly.find(c) != std::u16string_view::npos) return 0;
-            secondCapital |= capital && wordLetters > 0;
-            capitals += capital;
-            ++wordLetters;
-            ++letters;
-            const bool vowel = alphabet.vowels.find(static_cast<char16_t>(u_tolower(c))) != std::u16string_view::npos;
-            vowels += vowel;
-            wordVowels += vowel;
-            continue;
-        }
-        if (c >= 0x80 && !isMark(c)) return 0;
-        if (c < 0x80 && std::isalpha(static_cast<unsigned char>(c))) {
-            asciiInWord = asciiInWord || wordLetters > 0;
-            continue;
-        }
-        if (!endWord()) return 0;
-    }
-    if (!endWord() || longest < 3 || (letters < kFewestLetters && !firstCapitalised)) return 0;
-    return vowels * 10 >= letters * 2 && vowels * 100 <= letters * 65 ? letters : 0;
-}
-
-// The charsets of one byte a letter that read the bytes as Cyrillic or Greek text, for a reading
-// of a few characters that is only a guess: the charset when one alone reads it and the text is
-// long enough to tell (kFewestLetters), else none, the text Cyrillic or Greek all the same.
-struct AlphabetReading {
-    bool text = false;
-    const char* charset = nullptr;
-};
-
-AlphabetReading alphabetReading(const unsigned char* p, std::size_t n) {
-    AlphabetReading reading;
-    const struct {
-        const char* name;
-        const Alphabet* alphabet;
-    } charsets[] = {
-        {"windows-1251", &kCyrillic}, {"KOI8-R", &kCyrillic}, {"ISO-8859-5", &kCyrillic},
-        {"windows-1253", &kGreek},       {"ISO-8859-7", &kGreek}};
-    std::size_t fits = 0, letters = 0;
-    const Alphabet* alphabet = nullptr;
-    for (const auto& charset : charsets) {
-        std::u16string text;
-        if (!icuDecode(charset.name, p, n, text)) continue;
-        if (const std::size_t found = alphabetLetters(text, *charset.alphabet)) {
-            reading.text = true;
-            if (alphabet && alphabet != charset.alphabet) continue;
-            alphabet = charset.alphabet;
-            ++fits;
-            letters = found;
-            reading.charset = charset.name;
-        }
-    }
-    if (alphabet == &kGreek && fits == 2) {
-        // Greek reads alike in its two charsets but for the bytes that tell them apart.
-        const GreekSigns signs = greekSigns(p, n);
-        fits = (signs.windows1253 != 0) != (signs.iso8859_7 != 0) ? 1 : 2;
-        reading.charset = signs.windows1253 ? "windows-1253" : "ISO-8859-7";
-    }
-    if (fits != 1 || letters < kFewestLetters) reading.charset = nullptr;
-    return reading;
-}
-
-// Whether the bytes read in Big5 as Chinese text of more common hanzi than the reading found
-// shows of its language (common kanji and kana, or common hanzi): each character beyond ASCII
-// a hanzi or CJK punctuation, two hanzi at least, six in ten of them or more common
-// (traditional forms too), and a greater share than the reading's. Big5's most frequent hanzi lie on the rows EUC-JP and GB2312 give kana.
-bool bigFiveBetter(const unsigned char* p, std::size_t n, const ZynCharsetScore& found) {
+// The hanzi of a Big5 reading of the bytes and the common ones among them (traditional forms too);
+// false when the reading holds anything but hanzi and CJK punctuation beyond ASCII.
+bool bigFiveHanzi(const unsigned char* p, std::size_t n, std::size_t& han, std::size_t& common) {
+    han = common = 0;
     UErrorCode status = U_ZERO_ERROR;
     UConverter* conv = ucnv_open("Big5", &status);
     if (U_FAILURE(status)) return false;
@@ -963,21 +829,117 @@ bool bigFiveBetter(const unsigned char* p, std::size_t n, const ZynCharsetScore&
     ucnv_close(conv);
     if (U_FAILURE(status)) return false;
     text.resize(static_cast<std::size_t>(length));
-    std::size_t han = 0, common = 0;
     for (char16_t c : text) {
         if (c < 0x80 || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF5E)) continue;
         if (c < ZynHanSets::kFirst || std::size_t(c - ZynHanSets::kFirst) >= ZynHanSets::kCount) return false;
         ++han;
         common += kChinese.has(c) || kTraditional.has(c);
     }
+    return true;
+}
+
+// Whether the bytes read in Big5 as Chinese text: each character beyond ASCII a hanzi or CJK
+// punctuation, two hanzi at least, six in ten of them or more common.
+bool bigFiveText(const unsigned char* p, std::size_t n) {
+    std::size_t han = 0, common = 0;
+    return bigFiveHanzi(p, n, han, common) && han >= 2 && common * 10 >= han * 6;
+}
+
+// Whether the bytes read in Big5 as Chinese text (bigFiveText) of more common hanzi than the
+// reading found shows of its language (common kanji and kana, or common hanzi): a greater share
+// than the reading's. Big5's most frequent hanzi lie on the rows EUC-JP and GB2312 give kana.
+bool bigFiveBetter(const unsigned char* p, std::size_t n, const ZynCharsetScore& found) {
+    std::size_t han = 0, common = 0;
+    if (!bigFiveHanzi(p, n, han, common)) return false;
     // What tells the reading's language: its common kanji or hanzi, and kana in Japanese.
     const std::size_t foundCharacters = found.kana + found.han;
     const std::size_t telling = found.common + (found.charset == kGb18030 ? 0 : found.kana);
     return han >= 2 && common * 10 >= han * 6 && common * std::max<std::size_t>(foundCharacters, 1) > telling * han;
 }
 
+// Whether a Japanese charset (Shift_JIS, EUC-JP) reads the bytes as Japanese text, however little
+// of it ("Windows版", "iPhone用", "USB接続": a kanji after Latin letters is weak evidence, yet
+// evidence): every byte read, every character beyond ASCII kana, CJK punctuation, a full-width
+// form or a kanji of JIS X 0208's level 1, kana or a kanji after a Latin letter among them, and
+// none of them standing between Latin letters ("We値l" is windows-1252's "We’ll"), nor a rare
+// kanji whose second byte is an ASCII letter ("It稚s" is "It’s"). Kanji alone, without kana or
+// Latin letters before them, are Korean or Chinese pairs as often.
+bool japaneseText(const unsigned char* p, std::size_t n, int charset) {
+    std::u16string text;
+    int invalid = 0;
+    if (!ZynCharsetCodec::decode(charset, reinterpret_cast<const char*>(p), n, text, &invalid) || invalid) return false;
+    std::size_t japanese = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) continue;
+        const bool kana = c >= 0x3041 && c <= 0x30FF;
+        const bool han = c >= ZynHanSets::kFirst && std::size_t(c - ZynHanSets::kFirst) < ZynHanSets::kCount;
+        if (han && !ZynHanSets::inJisLevel1(c)) return false;
+        if (!kana && !han && !(c >= 0x3000 && c <= 0x303F) && !(c >= 0xFF01 && c <= 0xFF5E)) return false;
+        const bool latinBefore = i > 0 && latinLetter(text[i - 1]) && text[i - 1] < 0x80;
+        const bool latinAfter = i + 1 < text.size() && latinLetter(text[i + 1]) && text[i + 1] < 0x80;
+        if (latinBefore && latinAfter) return false;
+        if (han && latinBefore && !kJapanese.has(c)) {
+            // The kanji's bytes: an ASCII letter second is a mark of typography read with it.
+            std::string bytes;
+            const char16_t one[] = {c};
+            if (ZynCharsetCodec::encode(charset, one, 1, false, bytes, nullptr) && bytes.size() == 2 &&
+                asciiLetter(static_cast<unsigned char>(bytes[1])))
+                return false;
+        }
+        japanese += kana || (han && latinBefore);
+    }
+    return japanese > 0;
+}
+
 // The ASCII bytes before the first byte beyond ASCII that its structure is looked at with.
 constexpr std::size_t kWordBefore = 8;
+
+// The letters windows-1252 reads that Western European text seldom holds, where a Central
+// European or Turkish charset reads a letter of its own (ì for ě, ø for ř, ù for ů, ò for ň, ï for
+// ď, å for ĺ, ð for ğ, þ for ş, ý for ı, Ý for İ, æ for ć, œ for ś, Ÿ for ź).
+bool rareWesternLetter(char16_t c) {
+    static constexpr std::u16string_view kRare = u"ìÌøØùÙòÒïÏåÅðÐþÞýÝæÆœŒŸ";
+    return kRare.find(c) != std::u16string_view::npos;
+}
+
+// The Central European and Turkish charsets that read the bytes as Latin text of their own
+// letters: every byte beyond ASCII a letter (or a mark of typography outside words), each word of
+// them holding ASCII letters too (or a single letter), and one of them at least a letter beyond
+// Latin-1 (ř ů ě ł ś ą ę ğ ş ı İ...) where windows-1252 reads a sign or a letter that Western text
+// seldom holds. In the order windows-1250, ISO-8859-2, windows-1254, ISO-8859-9.
+std::vector<ZynTextCharset> centralReadings(const unsigned char* p, std::size_t n) {
+    std::u16string western;
+    if (!icuDecode("windows-1252", p, n, western) || western.size() != n) return {};
+    std::vector<ZynTextCharset> named;
+    for (const char* name : {"windows-1250", "ISO-8859-2", "windows-1254", "ISO-8859-9"}) {
+        std::u16string text;
+        if (!icuDecode(name, p, n, text) || text.size() != n) continue;
+        bool ok = true, own = false;
+        std::size_t wordAscii = 0, wordHigh = 0;
+        const auto isLetter = [](char16_t c) { return c < 0x250 && u_isalpha(c); };
+        for (std::size_t i = 0; i <= n && ok; ++i) {
+            const char16_t c = i < n ? text[i] : u' ';
+            if (i < n && isLetter(c)) {
+                ++(c < 0x80 ? wordAscii : wordHigh);
+                if (c >= 0x100 && western[i] != c && (!u_isalpha(western[i]) || rareWesternLetter(western[i])))
+                    own = true;
+                continue;
+            }
+            if (c >= 0x80) {
+                // A mark of typography stands between words, not inside one.
+                const bool mark = c == 0xA0 || c == 0xAB || c == 0xBB || c == 0xB0 || c == 0xA7 ||
+                                  (c >= 0x2010 && c <= 0x2026) || c == 0x20AC;
+                const bool joins = c == 0x2019 || c == 0x2013 || c == 0x2014;
+                if (!mark || (wordAscii + wordHigh > 0 && i + 1 < n && isLetter(text[i + 1]) && !joins)) ok = false;
+            }
+            if (wordHigh && !wordAscii && wordHigh > 1) ok = false;
+            wordAscii = wordHigh = 0;
+        }
+        if (ok && own) named.push_back({name, false});
+    }
+    return named;
+}
 
 // The confidence ICU must have in a charset of text for the bytes to be named as text in it:
 // below it, its statistics say nothing (a word or two).
@@ -1010,32 +972,90 @@ std::vector<ZynTextCharset> textReadings(const unsigned char* p, std::size_t n, 
     std::vector<ZynTextCharset> named;
     const int first = icu->otherConfidence();
     for (const IcuView::Other& other : icu->others) {
-        if (named.size() == 2 || other.confidence < kNamedConfidence || other.confidence <= ours ||
+        if (named.size() >= 2 || other.confidence < kNamedConfidence || other.confidence <= ours ||
             first - other.confidence > kCloseConfidence)
             break;
         if (other.name == "ISO-8859-7" || other.name == "windows-1253") {
             // Which of the two Greek charsets is told by the bytes they read differently; where
             // none of them stands, the two read the page alike.
-            const GreekSigns signs = greekSigns(p, n);
+            const ZynGreekSignsCount signs = zynGreekSigns(p, n);
             const ZynTextCharset windows{"windows-1253", false}, iso{"ISO-8859-7", false};
             if (signs.windows1253 && signs.iso8859_7)
                 return signs.windows1253 >= signs.iso8859_7 ? std::vector{windows, iso} : std::vector{iso, windows};
-            named.push_back(signs.windows1253 ? windows : signs.iso8859_7 ? iso : ZynTextCharset{other.name, false});
+            if (signs.windows1253 || signs.iso8859_7) {
+                named.push_back(signs.windows1253 ? windows : iso);
+            } else {
+                // Where no byte tells them apart, the two read the bytes alike: both are named.
+                named.push_back(ZynTextCharset{other.name, false});
+                named.push_back(other.name == "windows-1253" ? iso : windows);
+            }
             continue;
         }
         named.push_back({other.name, other.name == "windows-1252"});
     }
-    // Cyrillic or Greek words that one charset alone reads as words of their language are in it,
-    // whatever ICU's statistics of a few words say.
-    const char* alphabet = alphabetReading(p, n).charset;
-    if (alphabet && std::none_of(named.begin(), named.end(), [&](const ZynTextCharset& c) { return c.name == alphabet; })) {
-        named.insert(named.begin(), {alphabet, false});
-        if (named.size() > 2) named.resize(2);
+    // Cyrillic or Greek words that one charset alone (or Greek's two alike) reads as words of
+    // their language are in it, whatever ICU's statistics of a few words say; where one alphabet
+    // reads the bytes as its words, no charset of the other names them.
+    const ZynAlphabetReading alphabet = zynAlphabetReading(p, n);
+    if (alphabet.text) {
+        const auto otherAlphabet = [&](const ZynTextCharset& c) {
+            const bool greek = alphabet.greek;
+            const bool isGreek = c.name == "windows-1253" || c.name == "ISO-8859-7";
+            const bool isCyrillic = c.name == "windows-1251" || c.name == "KOI8-R" || c.name == "ISO-8859-5" ||
+                                    c.name == "KOI8-U" || c.name == "IBM866";
+            return greek ? isCyrillic : isGreek;
+        };
+        named.erase(std::remove_if(named.begin(), named.end(), otherAlphabet), named.end());
+        for (auto at = alphabet.charsets.rbegin(); at != alphabet.charsets.rend(); ++at)
+            if (std::none_of(named.begin(), named.end(), [&](const ZynTextCharset& c) { return c.name == *at; }))
+                named.insert(named.begin(), {*at, false});
+        if (named.size() > 3) named.resize(3);
+    }
+    // Text of a few characters that a charset reads as its language's, however little ICU's
+    // statistics say of it: a Korean word of common syllables, Big5's common hanzi, a Thai word,
+    // Japanese with a kanji after Latin letters, Latin text of Central European or Turkish
+    // letters. Each is named, beside what the statistics name; where windows-1252 does not read
+    // the bytes as Latin text, its statistics alone name it no more.
+    std::vector<ZynTextCharset> structural;
+    if (koreanWord(korean)) structural.push_back({"EUC-KR", false});
+    if (bigFiveText(p, n)) structural.push_back({"Big5", false});
+    if (thaiWord(p, n)) structural.push_back({"TIS-620", false});
+    if (japaneseText(p, n, kShiftJis)) structural.push_back({"Shift_JIS", true});
+    if (japaneseText(p, n, kEucJp)) structural.push_back({"EUC-JP", true});
+    // Latin text that the statistics name windows-1252 and that it reads as Latin text holds a
+    // letter of Western European text where a Central European charset has one of its own (ù
+    // of French "où" is ů): the statistics of its words tell.
+    const bool westernText = !westernNamed.empty() && std::any_of(named.begin(), named.end(), [](const ZynTextCharset& c) {
+        return c.name == "windows-1252";
+    });
+    const bool greekOrCyrillic = !alphabet.charsets.empty();
+    if (!greekOrCyrillic && !westernText) {
+        const std::vector<ZynTextCharset> ownLetters = centralReadings(p, n);
+        structural.insert(structural.end(), ownLetters.begin(), ownLetters.end());
+    }
+    if (!structural.empty() || !westernNamed.empty() || greekOrCyrillic) {
+        // A Latin reading the bytes' structure does not bear out is none.
+        if (westernNamed.empty())
+            named.erase(std::remove_if(named.begin(), named.end(),
+                                       [](const ZynTextCharset& c) {
+                                           return c.name == "windows-1252" || c.name == "ISO-8859-15";
+                                       }),
+                        named.end());
+        std::vector<ZynTextCharset> all = structural;
+        for (const ZynTextCharset& c : named)
+            if (std::none_of(all.begin(), all.end(), [&](const ZynTextCharset& a) { return a.name == c.name; }))
+                all.push_back(c);
+        if (!structural.empty() && !westernNamed.empty())
+            for (const ZynTextCharset& c : westernNamed)
+                if (std::none_of(all.begin(), all.end(), [&](const ZynTextCharset& a) { return a.name == c.name; }))
+                    all.push_back(c);
+        if (!structural.empty() || greekOrCyrillic) named = all;
     }
     if (named.empty()) return byStructure();
     // ISO-8859-15 is named beside windows-1252 where the two read the bytes differently; a
     // Central European or Turkish charset that reads them alike is no other reading.
-    const auto windows = std::find_if(named.begin(), named.end(), [](const ZynTextCharset& c) { return c.read; });
+    const auto windows =
+        std::find_if(named.begin(), named.end(), [](const ZynTextCharset& c) { return c.name == "windows-1252"; });
     if (windows != named.end()) {
         named.erase(std::remove_if(named.begin(), named.end(),
                                    [&](const ZynTextCharset& c) {
@@ -1234,7 +1254,7 @@ int ZynCharsetDetector::detect(const char* bytes, std::size_t length, int asciiC
     const unsigned char* const text = sample - back;
     const std::size_t textLength = n + back;
     const bool lone = best->lone > 0 || best->kana + best->han < 2;
-    if (guess && ((lone && westernSigns(text, textLength).latin) || alphabetReading(text, textLength).text ||
+    if (guess && ((lone && westernSigns(text, textLength).latin) || zynAlphabetReading(text, textLength).text ||
                   (koreanWord(countKorean(sample, n)) && best->common < best->kana + best->han) || thaiWord(sample, n) || bigFiveBetter(sample, n, *best) ||
                   !textReadings(text, textLength, nullptr).empty()))
         return kNone;
@@ -1288,7 +1308,8 @@ bool ZynCharsetDetector::nearlyUtf8(const char* bytes, std::size_t length, std::
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     const std::size_t end = std::min(length, firstNonAscii(p, length) + kSampleBytes);
     // Each maximal part of a sequence that cannot go on counts once, as the decoder counts it;
-    // the walk stops as soon as they are more than a few.
+    // the walk stops as soon as the characters still to come (two bytes each at least) could
+    // not make up for them.
     std::size_t invalid = 0, wellFormed = 0;
     for (std::size_t i = firstNonAscii(p, length); i < end;) {
         const unsigned char b = p[i];
@@ -1307,7 +1328,7 @@ bool ZynCharsetDetector::nearlyUtf8(const char* bytes, std::size_t length, std::
         }
         if (size && taken == size) {
             ++wellFormed;
-        } else if (!CodeConv::FewIllFormed(static_cast<int>(++invalid), static_cast<unsigned long>(length))) {
+        } else if (kUtf8Characters * ++invalid > wellFormed + (end - i - taken) / 2) {
             return false;
         }
         i += taken;

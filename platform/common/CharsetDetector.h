@@ -68,16 +68,23 @@ public:
     // ISO-8859-15 is named beside windows-1252 where the two read the bytes differently, and
     // windows-1252 beside a Central European charset where it reads Latin text otherwise.
     // Cyrillic or Greek words of a few letters are named by their structure when one charset
-    // alone reads them so. Empty when none is named, or for ASCII, UTF-8 bytes and nearlyUtf8.
+    // alone (or Greek's two alike) reads them so, and where one alphabet reads the bytes as its
+    // words no charset of the other is named. Text of a few characters that a charset reads as
+    // its language's is named beside what the statistics name, and windows-1252 then only where
+    // it reads the bytes as Latin text: a Korean word of common syllables, Big5's common hanzi, a
+    // Thai word, Shift_JIS or EUC-JP text with a kanji after Latin letters ("Windows版"), Latin
+    // text of letters of windows-1250, ISO-8859-2, windows-1254 or ISO-8859-9 where windows-1252
+    // reads signs or rare letters. The charsets named may read the bytes alike (the refusal
+    // tells). Empty when none is named, or for ASCII, UTF-8 bytes and nearlyUtf8.
     static std::vector<ZynTextCharset> textCharsets(const char* bytes, std::size_t length);
     // The charset zynedit does not read that textCharsets names first; empty when there is
     // none, or when it is windows-1252.
     static std::string foreignCharset(const char* bytes, std::size_t length);
 
     // Whether the bytes are UTF-8 but for a few ill-formed sequences (stray bytes of another
-    // charset, as few as CodeConv::FewIllFormed counts few), with at least four times as many
-    // well-formed characters beyond ASCII: a UTF-8 page, which windows-1252 or a charset of
-    // two-byte text would read wrong. *illFormed, when given, gets their count.
+    // charset), with at least four times as many well-formed characters beyond ASCII, however
+    // long the page: a UTF-8 page, which windows-1252 or a charset of two-byte text would read
+    // wrong. *illFormed, when given, gets their count.
     static bool nearlyUtf8(const char* bytes, std::size_t length, std::size_t* illFormed = nullptr);
 
     // The charset whose reading of the whole bytes has the fewest ill-formed sequences, of

@@ -62,15 +62,16 @@ TEST(CharsetEvidence, AReadingOfAFewCharactersNeedsTheEvidenceOfItsLanguage) {
         {"Één", "windows-1252", u"Één café", CodeConv::CHARSET_NONE, western},
         {"a word of one accented letter", "windows-1252", u"Voilà, à bientôt", CodeConv::CHARSET_NONE, western},
         {"a word of two accented letters alone", "windows-1252", u"Voilà éé bientôt", CodeConv::CHARSET_NONE, none},
-        // A Korean word of common syllables (two: too short to name), hanzi that fall on rarer ones.
-        {"a Korean word", "EUC-KR", u"뉴스", CodeConv::CHARSET_NONE, none},
-        {"a Korean word of two syllables", "EUC-KR", u"검색", CodeConv::CHARSET_NONE, none},
+        // A Korean word of common syllables (two: too short for statistics, named by its
+        // structure), hanzi that fall on rarer ones.
+        {"a Korean word", "EUC-KR", u"뉴스", CodeConv::CHARSET_NONE, {"EUC-KR"}},
+        {"a Korean word of two syllables", "EUC-KR", u"검색", CodeConv::CHARSET_NONE, {"EUC-KR"}},
         {"hanzi on Hangul rows", "GB18030", u"登录", CodeConv::CHARSET_GB18030, none},
         {"common hanzi on common Hangul", "GB18030", u"价格", CodeConv::CHARSET_GB18030, none},
         // Kanji that stand together are no Latin text whose bytes they are ("‘åŠw").
         {"kanji whose bytes are Latin letters", "Shift_JIS", u"大学", CodeConv::CHARSET_SHIFT_JIS, none},
         // A Thai word of five letters or more; four Thai letters are hanzi as well.
-        {"a Thai word", "TIS-620", u"บทความ", CodeConv::CHARSET_NONE, none},
+        {"a Thai word", "TIS-620", u"บทความ", CodeConv::CHARSET_NONE, {"TIS-620"}},
         {"hanzi read as four Thai letters", "GB18030", u"首页", CodeConv::CHARSET_GB18030, none},
         // Cyrillic words that ICU's statistics say nothing of are named from eight letters on.
         {"Cyrillic of eight letters", "windows-1251", u"Контакты", CodeConv::CHARSET_NONE, {"windows-1251"}},
@@ -82,7 +83,7 @@ TEST(CharsetEvidence, AReadingOfAFewCharactersNeedsTheEvidenceOfItsLanguage) {
         {"hanzi read as Cyrillic capitals", "GB18030", u"健康", CodeConv::CHARSET_GB18030, none},
         {"hanzi read as small Cyrillic letters", "GB18030", u"新闻", CodeConv::CHARSET_GB18030, none},
         // Big5's common hanzi fall on the rows of kana in GB2312 and EUC-JP.
-        {"a Big5 title", "Big5", u"中文網頁", CodeConv::CHARSET_NONE, none},
+        {"a Big5 title", "Big5", u"中文網頁", CodeConv::CHARSET_NONE, {"Big5"}},
         {"a Chinese title", "GB18030", u"中文网页", CodeConv::CHARSET_GB18030, none},
     };
     for (const Row& row : rows) {
@@ -136,8 +137,8 @@ TEST(CharsetEvidence, WesternTextNamesTheWesternCharsets) {
     }
 }
 
-// UTF-8 but for a few stray bytes (one, or one in 1,000 bytes), with at least four times as many
-// characters of UTF-8 beyond ASCII: Shift_JIS's half-width katakana before kana make three.
+// UTF-8 but for a few stray bytes, with at least four times as many characters of UTF-8 beyond
+// ASCII, however short the page: Shift_JIS's half-width katakana before kana make three.
 TEST(CharsetEvidence, Utf8WithAStrayByteIsToldApart) {
     const std::string e = "\xC3\xA9";
     const struct Row {
@@ -149,7 +150,7 @@ TEST(CharsetEvidence, Utf8WithAStrayByteIsToldApart) {
         {"caf" + e + " " + e + e + e + " Voil\xE0", 0, true, 1},
         {"caf" + e + " " + e + e + " Voil\xE0", 0, false, 0},
         {e + e + e + e + e + e + e + e + " \xE0 \xE0", 2000, true, 2},
-        {e + e + e + e + e + e + e + e + " \xE0 \xE0", 1999, false, 0},
+        {e + e + e + e + e + e + e + e + " \xE0 \xE0", 0, true, 2},
         {e + e + e + e + e + e + e + " \xE0 \xE0", 2000, false, 0},
         {"caf" + e + " " + e, 0, false, 0},
         {"\xC3\xBD\xC4\x82\xC5\x82\xB7", 0, false, 0},  // ﾃｽﾄです in Shift_JIS
