@@ -43,6 +43,23 @@
 
 namespace zynlinks {
 
+namespace {
+
+// Whether the charset the user named for undeclared pages is the one a page's bytes may be
+// in: bytes that are UTF-8 but for a few stray ones are UTF-8, and text that detection finds
+// in other charsets may be in any of them. Only bytes that tell nothing, or that tell the
+// named charset alone, are read in it: windows-1252 gives any byte a character, and read
+// so, Cyrillic or Greek text would be written declaring it.
+bool givenCharsetFits(const std::string& bytes, int given) {
+    if (ZynCharsetDetector::nearlyUtf8(bytes.data(), bytes.size())) return given == CodeConv::CHARSET_UTF8;
+    const std::vector<ZynTextCharset> named = ZynCharsetDetector::textCharsets(bytes.data(), bytes.size());
+    return std::all_of(named.begin(), named.end(), [&](const ZynTextCharset& text) {
+        return text.read && CodeConv::NamesCharset(zynUtf8ToUtf16(text.name).c_str(), given);
+    });
+}
+
+}  // namespace
+
 void SiteRun::writeLink(ZynFileRun& run, const Link& link) {
     const bool moves = link.place != link.path;
     if (!moves && link.newText == link.text) return;
@@ -323,11 +340,16 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
     };
     bool loaded = load();
     std::unique_ptr<CodeConv> readText = page->takeReadText();
+    // The charset the user named for undeclared pages was not taken for this one.
+    bool givenRefused = false;
     if (!loaded && page->docUtil().getLoadDeclarations().unreadFollowed().empty() && readText &&
         readText->GetCharset() == CodeConv::CHARSET_NONE && host_.undeclaredCharset) {
         // A page that declares no charset and that no charset reads is read in the one the
-        // user named for such pages; every other page is read in its own.
-        if (zynUndeclaredText(bytes.data(), bytes.size())) {
+        // user named for such pages, where its bytes name no other; every other page is read
+        // in its own, or not at all.
+        const bool undeclared = zynUndeclaredText(bytes.data(), bytes.size());
+        givenRefused = undeclared && !givenCharsetFits(bytes, host_.undeclaredCharset);
+        if (undeclared && !givenRefused) {
             const UndeclaredCharset given(host_.undeclaredCharset);
             loaded = load();
             readText = page->takeReadText();
@@ -356,6 +378,13 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
             why = zynUnreadDeclarationReason(zynUtf16ToUtf8(unread));
         } else if (readText && readText->GetCharset() == CodeConv::CHARSET_NONE) {
             why = zynUndecodableReason(bytes.data(), bytes.size(), ZynReadingHints::SiteRun);
+            // Where the page alone is read in the charset given, the run that was given it
+            // says why it was not, and what declares it so the run reads it.
+            const std::string given = zynCharsetLabel(host_.undeclaredCharset);
+            if (givenRefused && why.find("--input-charset " + given + " reads it") != std::string::npos)
+                why += "; the run reads a page in " + given +
+                       " only where its bytes are text in no other charset: zynedit PAGE --input-charset " + given +
+                       " --save declares it first";
         }
         report_.unreadable.push_back(shown(file.path) + ": " + why);
         if (pageMoves) placeBytes(run, file, &read);
