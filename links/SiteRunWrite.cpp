@@ -340,16 +340,11 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
     };
     bool loaded = load();
     std::unique_ptr<CodeConv> readText = page->takeReadText();
-    // The charset the user named for undeclared pages was not taken for this one.
-    bool givenRefused = false;
     if (!loaded && page->docUtil().getLoadDeclarations().unreadFollowed().empty() && readText &&
         readText->GetCharset() == CodeConv::CHARSET_NONE && host_.undeclaredCharset) {
         // A page that declares no charset and that no charset reads is read in the one the
-        // user named for such pages, where its bytes name no other; every other page is read
-        // in its own, or not at all.
-        const bool undeclared = zynUndeclaredText(bytes.data(), bytes.size());
-        givenRefused = undeclared && !givenCharsetFits(bytes, host_.undeclaredCharset);
-        if (undeclared && !givenRefused) {
+        // user named for such pages; every other page is read in its own.
+        if (zynUndeclaredText(bytes.data(), bytes.size())) {
             const UndeclaredCharset given(host_.undeclaredCharset);
             loaded = load();
             readText = page->takeReadText();
@@ -357,10 +352,23 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
             // not read but for a few stray ones are text in another charset, which a page
             // written in the one named would declare falsely.
             const int invalid = readText ? readText->GetInvalidCount() : 0;
+            const std::string charset = zynCharsetLabel(host_.undeclaredCharset);
             if (loaded && invalid > 0 && !CodeConv::FewIllFormed(invalid, static_cast<unsigned long>(bytes.size()))) {
-                const std::string charset = zynCharsetLabel(host_.undeclaredCharset);
                 report_.unreadable.push_back(shown(file.path) + ": " + zynSequencesAre(std::size_t(invalid)) +
                                              " not valid " + charset + ": the page is not in " + charset);
+                if (pageMoves) placeBytes(run, file, &read);
+                return;
+            }
+            // And only where its bytes name no other charset: the reason is the one the page
+            // opened alone is refused with, and where that names the charset given as the
+            // fix, what declares the page so that the run reads it.
+            if (loaded && !givenCharsetFits(bytes, host_.undeclaredCharset)) {
+                std::string why = zynUndecodableReason(bytes.data(), bytes.size(), ZynReadingHints::SiteRun);
+                if (why.find("--input-charset " + charset + " reads it") != std::string::npos)
+                    why += "; the run reads a page in " + charset +
+                           " only where its bytes are text in no other charset: zynedit PAGE --input-charset " +
+                           charset + " --save declares it first";
+                report_.unreadable.push_back(shown(file.path) + ": " + why);
                 if (pageMoves) placeBytes(run, file, &read);
                 return;
             }
@@ -378,13 +386,6 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
             why = zynUnreadDeclarationReason(zynUtf16ToUtf8(unread));
         } else if (readText && readText->GetCharset() == CodeConv::CHARSET_NONE) {
             why = zynUndecodableReason(bytes.data(), bytes.size(), ZynReadingHints::SiteRun);
-            // Where the page alone is read in the charset given, the run that was given it
-            // says why it was not, and what declares it so the run reads it.
-            const std::string given = zynCharsetLabel(host_.undeclaredCharset);
-            if (givenRefused && why.find("--input-charset " + given + " reads it") != std::string::npos)
-                why += "; the run reads a page in " + given +
-                       " only where its bytes are text in no other charset: zynedit PAGE --input-charset " + given +
-                       " --save declares it first";
         }
         report_.unreadable.push_back(shown(file.path) + ": " + why);
         if (pageMoves) placeBytes(run, file, &read);
