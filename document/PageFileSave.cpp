@@ -110,6 +110,7 @@ bool zynSavePageFile(CZynPageHost& host, const ZynPageFileSave& request, bool re
     save.pageCharset = host.pageCharset();
     save.readCharset = host.foundCharset();
     save.charsetInBytes = host.docUtil().getLoadCharsetInBytes();
+    save.newTextBeyondAscii = request.newTextBeyondAscii;
     save.newline = request.newline;
     save.bom = request.bom;
     save.readWithBom = readWithBom;

@@ -38,6 +38,8 @@ struct ZynPageFileSave {
     int newline = 0;   // CodeConv::Newline; 0 keeps the line ends as they are
     int bom = -1;      // 1 a UTF-8 byte-order mark, 0 none, -1 as the page was read (own charset only)
     bool replaceInvalid = false;  // ill-formed bytes kept from the reading are written as a replacement character
+    // Text beyond ASCII went into the page since it was read (zyndoc::PageSaveRequest::newTextBeyondAscii).
+    bool newTextBeyondAscii = false;
     // The save's observers, as zyndoc::PageSaveRequest takes them (a host that compares what
     // it writes with the file as read).
     std::function<void()> declared;

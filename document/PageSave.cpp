@@ -232,7 +232,8 @@ bool savePage(const PageSaveRequest& request, PageSaveResult& result) {
     }
     // A byte-order mark tells the charset by itself.
     const bool marked = bom || utf16Bom;
-    if (!marked && (!request.charsetInBytes || !ownCharset) && charset != CodeConv::CHARSET_ASCII)
+    if (!marked && (!request.charsetInBytes || !ownCharset || request.newTextBeyondAscii) &&
+        charset != CodeConv::CHARSET_ASCII)
         declareUndeclared(document, *request.toolbox, charset, undeclared, heldMarkup(request), result.declarations);
     if (request.declared && document->getChangeCount() != changesBefore) request.declared();
 

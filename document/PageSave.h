@@ -7,7 +7,9 @@
 // CHARSET and the encoding of its XML declaration are rewritten where they name another; a
 // page without a Content-Type META gets one when the save asks, and a page that declares no
 // charset at all gets one when non-ASCII text goes into it in a charset nobody could tell
-// from its bytes (UTF-8, when the charset nobody chose cannot hold it). A page read as US-ASCII (it declares a charset the converter does not read)
+// from its bytes (UTF-8, when the charset nobody chose cannot hold it), or when text beyond
+// ASCII is put into it after its bytes told their charset.
+// A page read as US-ASCII (it declares a charset the converter does not read)
 // keeps its declarations as written, and text beyond ASCII fails the save. The markup is then encoded and written a piece at a time (neither the
 // whole text nor the whole bytes are held), into a temporary file beside the target that
 // is renamed over it at the end: the file is written whole or not at all. The result says
@@ -66,6 +68,11 @@ struct PageSaveRequest {
     // non-ASCII text makes it declare the charset written, whatever removed its
     // declaration (a DOCTYPE change, an edit) or whoever chose the charset.
     bool charsetInBytes = false;
+    // Text beyond ASCII went into the page since it was read (typed, inserted): the bytes
+    // told the charset without it, and browsers may read the text old and new otherwise. A
+    // page that declares nothing declares the charset written, as one whose bytes did not
+    // tell it does.
+    bool newTextBeyondAscii = false;
     int newline = 0;               // CodeConv::Newline; 0 keeps the line ends as they are
     int bom = -1;                  // UTF-8 mark: 1 written, 0 not, -1 as read (own charset only)
     bool readWithBom = false;      // the page's file began with a byte-order mark

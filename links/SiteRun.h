@@ -72,9 +72,11 @@ struct ZynSiteRunHost {
     // report.signal set, and the host lets the signal through. Empty: nothing stops a run.
     std::function<int()> stopSignal;
     // The charset (a CodeConv code) a page is read in when it declares none and no charset
-    // reads its bytes (an undeclared page of Latin-1 letters): the user's word for such pages.
-    // Every other page is read in its own charset and keeps it. 0: such a page is listed as
-    // unreadable and travels byte for byte.
+    // reads its bytes (an undeclared page of Latin-1 letters): the user's word for such pages,
+    // taken where their bytes are text in no other charset detection names, and not UTF-8 but
+    // for a few stray bytes (unless it is UTF-8). Every other page is read in its own charset
+    // and keeps it. 0, or a page of another charset: such a page is listed as unreadable and
+    // travels byte for byte.
     int undeclaredCharset = 0;
 };
 

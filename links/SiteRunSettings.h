@@ -8,8 +8,8 @@
 //     host chose for its own pages, and the host's choice is put back after it.
 //   - Each page is read in its own charset (the one it declares, else the one its bytes
 //     tell): the charset the host chose for its own pages is put aside during the run and put
-//     back after it. Only a page that declares none and that no charset reads is read in
-//     the run's own choice (ZynSiteRunHost::undeclaredCharset).
+//     back after it. Only a page that declares none, that no charset reads and whose bytes
+//     name no other charset is read in the run's own choice (ZynSiteRunHost::undeclaredCharset).
 #pragma once
 
 class CZynAppEngineer;

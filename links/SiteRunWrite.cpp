@@ -43,6 +43,23 @@
 
 namespace zynlinks {
 
+namespace {
+
+// Whether the charset the user named for undeclared pages is the one a page's bytes may be
+// in: bytes that are UTF-8 but for a few stray ones are UTF-8, and text that detection finds
+// in other charsets may be in any of them. Only bytes that tell nothing, or that tell the
+// named charset alone, are read in it: windows-1252 gives any byte a character, and read
+// so, Cyrillic or Greek text would be written declaring it.
+bool givenCharsetFits(const std::string& bytes, int given) {
+    if (ZynCharsetDetector::nearlyUtf8(bytes.data(), bytes.size())) return given == CodeConv::CHARSET_UTF8;
+    const std::vector<ZynTextCharset> named = ZynCharsetDetector::textCharsets(bytes.data(), bytes.size());
+    return std::all_of(named.begin(), named.end(), [&](const ZynTextCharset& text) {
+        return text.read && CodeConv::NamesCharset(zynUtf8ToUtf16(text.name).c_str(), given);
+    });
+}
+
+}  // namespace
+
 void SiteRun::writeLink(ZynFileRun& run, const Link& link) {
     const bool moves = link.place != link.path;
     if (!moves && link.newText == link.text) return;
@@ -335,10 +352,23 @@ void SiteRun::writePage(ZynFileRun& run, const File& file) {
             // not read but for a few stray ones are text in another charset, which a page
             // written in the one named would declare falsely.
             const int invalid = readText ? readText->GetInvalidCount() : 0;
+            const std::string charset = zynCharsetLabel(host_.undeclaredCharset);
             if (loaded && invalid > 0 && !CodeConv::FewIllFormed(invalid, static_cast<unsigned long>(bytes.size()))) {
-                const std::string charset = zynCharsetLabel(host_.undeclaredCharset);
                 report_.unreadable.push_back(shown(file.path) + ": " + zynSequencesAre(std::size_t(invalid)) +
                                              " not valid " + charset + ": the page is not in " + charset);
+                if (pageMoves) placeBytes(run, file, &read);
+                return;
+            }
+            // And only where its bytes name no other charset: the reason is the one the page
+            // opened alone is refused with, and where that names the charset given as the
+            // fix, what declares the page so that the run reads it.
+            if (loaded && !givenCharsetFits(bytes, host_.undeclaredCharset)) {
+                std::string why = zynUndecodableReason(bytes.data(), bytes.size(), ZynReadingHints::SiteRun);
+                if (why.find("--input-charset " + charset + " reads it") != std::string::npos)
+                    why += "; the run reads a page in " + charset +
+                           " only where its bytes are text in no other charset: zynedit PAGE --input-charset " +
+                           charset + " --save declares it first";
+                report_.unreadable.push_back(shown(file.path) + ": " + why);
                 if (pageMoves) placeBytes(run, file, &read);
                 return;
             }

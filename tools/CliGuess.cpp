@@ -16,19 +16,6 @@ namespace zynedit {
 
 namespace {
 
-// The characters beyond ASCII of a text, as code points, in order.
-std::u32string beyondAscii(const std::u16string& text) {
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c < 0x80) continue;
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        out.push_back(c);
-    }
-    return out;
-}
-
 std::u16string utf16Of(char32_t c) {
     if (c < 0x10000) return std::u16string(1, char16_t(c));
     c -= 0x10000;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 namespace zynedit {
 
@@ -288,6 +289,46 @@ std::vector<std::string> describeChange(std::u16string_view before, std::u16stri
     out.reserve(std::min(a.size() - tail - head, maxLines + 1) + std::min(b.size() - tail - head, maxLines + 1));
     listRun(out, "  - ", a, head, a.size() - tail, column, maxLines, maxWidth);
     listRun(out, "  + ", b, head, b.size() - tail, column, maxLines, maxWidth);
+    return out;
+}
+
+std::u32string beyondAscii(std::u16string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c < 0x80) continue;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::u32string addedBeyondAscii(std::u16string_view before, std::u16string_view after) {
+    const std::u32string was = beyondAscii(before), now = beyondAscii(after);
+    std::u32string added;
+    if (was == now) return added;
+    std::unordered_map<char32_t, std::size_t> held;
+    for (const char32_t c : was) ++held[c];
+    for (const char32_t c : now) {
+        std::size_t& left = held[c];
+        if (left > 0) --left;
+        else added.push_back(c);
+    }
+    return added;
+}
+
+std::u16string utf16Of(std::u32string_view text) {
+    std::u16string out;
+    for (char32_t c : text) {
+        if (c < 0x10000) {
+            out.push_back(char16_t(c));
+            continue;
+        }
+        c -= 0x10000;
+        out.push_back(char16_t(0xD800 + (c >> 10)));
+        out.push_back(char16_t(0xDC00 + (c & 0x3FF)));
+    }
     return out;
 }
 

@@ -66,4 +66,12 @@ std::u16string shorten(std::u16string_view text, std::size_t width);
 // A text in double quotes, as UTF-8, cut to `width` characters like shorten.
 std::string quoted(std::u16string_view text, std::size_t width = std::u16string_view::npos);
 
+// The characters beyond ASCII of a text, as code points, in order.
+std::u32string beyondAscii(std::u16string_view text);
+// The characters beyond ASCII that `after` holds more of than `before` (text put in, where a
+// character moved within the text is in both), as code points in the order of `after`.
+std::u32string addedBeyondAscii(std::u16string_view before, std::u16string_view after);
+// Code points as UTF-16.
+std::u16string utf16Of(std::u32string_view text);
+
 }  // namespace zynedit

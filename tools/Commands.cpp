@@ -237,6 +237,8 @@ private:
     // The opening refused the page for its ill-formed bytes, which reading them as U+FFFD
     // would not have.
     bool refusedIllFormed_ = false;
+    // An edit put characters beyond ASCII into the page (the saves declare its charset).
+    bool newTextBeyondAscii_ = false;
     bool openLinePrinted_ = false;
     HeldOutput out_;
     const bool exiting_;
@@ -791,6 +793,9 @@ void Runner::edit(const Step& step, Edit&& change) {
     const unsigned long changesAfter = document()->getChangeCount();
     document()->closeUndoStep();
     const bool changed = before != after;
+    // Characters beyond ASCII the edit put in (typed, or written by a command): what the
+    // charset the page was read in makes of them decides whether a browser reads them.
+    const std::u32string added = changed ? addedBeyondAscii(before, after) : std::u32string();
     // The change the check is to allow for: the texts themselves once nothing below needs them.
     if (held) {
         if (listed) {
@@ -811,6 +816,14 @@ void Runner::edit(const Step& step, Edit&& change) {
     // A page whose text a formatting command moved is never written.
     if (keepsOrder && textBefore != textAfter)
         throw Failure{step.name + ": the command would change the order of the page's text; nothing is written"};
+    if (!added.empty()) {
+        // Written in a charset that is only a guess, new text may be bytes no charset reads
+        // together with the page's own; in one its bytes told, the save declares it.
+        if (guess_.active())
+            throw Failure{step.name + ": it would write " + quoted(utf16Of(added), 20) + " in " +
+                          zynCharsetLabel(guess_.charset()) + ", but " + guess_.refusal()};
+        newTextBeyondAscii_ = true;
+    }
     if (!changed) {
         out_ << step.name << ": no change\n";
         keepWritten(whole, changesAfter, after, keepsOrder ? &textAfter : nullptr);
@@ -887,6 +900,7 @@ void Runner::save(const Step& step) {
         };
         SaveRequest request = step.save;
         request.check = &check;
+        request.newTextBeyondAscii = newTextBeyondAscii_;
         lendWritten(request);
         const bool saved = savePage(*host_, request, readWithBom_, result);
         if (checkFile_) {
@@ -913,7 +927,9 @@ void Runner::save(const Step& step) {
         {
             ZynFileRunScope scope(run);
             zynRewriteLinksFor(*host_, target, step.save.copyFiles, links, step.save.charset);
-            saved = savePage(*host_, step.save, readWithBom_, result);
+            SaveRequest request = step.save;
+            request.newTextBeyondAscii = newTextBeyondAscii_;
+            saved = savePage(*host_, request, readWithBom_, result);
         }
         if (!saved) {
             run.discard();
@@ -950,6 +966,7 @@ void Runner::save(const Step& step) {
                                  [](const CString&) { return CString(); }, nullptr, step.save.charset);
         }
         SaveRequest request = step.save;
+        request.newTextBeyondAscii = newTextBeyondAscii_;
         lendWritten(request);
         if (!savePage(*host_, request, readWithBom_, result)) throw saveFailure(step, result);
     }

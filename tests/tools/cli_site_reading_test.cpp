@@ -4,6 +4,7 @@
 // gives, and a page the opening changed named as changed; and a report that cannot be written
 // fails the run, as it fails a page's save.
 #include "cli_fixture.h"
+#include "platform/common/IcuReference.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,10 @@ protected:
     static constexpr const char* kUtf8 =
         "<html><head><meta charset=\"utf-8\"><title>u</title></head><body><p>caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC</p>"
         "<a href=\"a/x.html\">x</a></body></html>\n";
+    // French whose letters windows-1252 alone of the charsets detection weighs reads as text.
     static constexpr const char* kLatin1 =
-        "<html><head><title>l</title></head><body>\n<p>An English page with a few accented letters: caf\xE9, "
-        "na\xEFve, r\xE9sum\xE9.</p>\n<a href=\"a/x.html\">x</a></body></html>\n";
+        "<html><head><title>l</title></head><body>\n<p>Les \xE9l\xE8ves tr\xE8s motiv\xE9s pr\xE9parent leur "
+        "expos\xE9 sur la for\xEAt fran\xE7" "aise et ses ch\xE2teaux.</p>\n<a href=\"a/x.html\">x</a></body></html>\n";
 };
 
 }  // namespace
@@ -85,6 +87,130 @@ TEST_F(CliSiteReadingTest, InputCharsetReadsOnlyTheUndeclaredPagesNoCharsetReads
     EXPECT_EQ(result.status, 3) << result.err << result.out;
     EXPECT_NE(result.out.find("unreadable: l.html: " + reason + "\n"), std::string::npos) << reason << "\n" << result.out;
     EXPECT_EQ(read("site/l.html"), kLatin1);
+}
+
+// --input-charset windows-1252, given for a site's Latin-1 pages, reads only the undeclared
+// page whose bytes are text in no other charset: Russian (windows-1251), Greek (ISO-8859-7)
+// and UTF-8 but for a stray byte are listed unreadable with the reason their opening alone
+// gives, and travel byte for byte, declaring nothing. Given UTF-8, the run reads the UTF-8
+// page with its stray byte kept, as the reason says.
+TEST_F(CliSiteReadingTest, InputCharsetReadsNoPageOfAnotherCharset) {
+    const auto page = [](const std::string& title, const std::string& text) {
+        return "<html><head><title>" + title + "</title></head><body>\n<p>" + text +
+               "</p>\n<a href=\"a/x.html\">x</a></body></html>\n";
+    };
+    std::string strayed = page("Accueil", "Nous sommes très heureux de vous accueillir à Paris. L’été dernier, "
+                                          "nous avons visité la forêt et les châteaux.");
+    strayed.replace(strayed.find("très"), std::string("très").size(), "tr\xE8s");
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        bool read;  // read in windows-1252 and declared so
+    } cases[] = {
+        {"latin.html",
+         zyntest::icuEncoded("windows-1252", page("Accueil", "Les élèves très motivés préparent leur exposé sur la "
+                                                             "forêt française et ses châteaux.")),
+         true},
+        {"russian.html",
+         zyntest::icuEncoded("windows-1251", page("Новости", "Правительство объявило о новых мерах поддержки малого "
+                                                             "бизнеса в этом году.")),
+         false},
+        {"greek.html",
+         zyntest::icuEncoded("ISO-8859-7", page("Ανακοινώσεις", "Η Ελλάδα είναι χώρα της νοτιοανατολικής Ευρώπης. "
+                                                                 "Άλλες πόλεις είναι η Θεσσαλονίκη και η Πάτρα.")),
+         false},
+        {"strayed.html", strayed, false},
+    };
+    const auto writeSite = [&] {
+        fs::remove_all(dir / "site");
+        for (const Case& c : cases) write(std::string("site/") + c.name, c.bytes);
+        write("site/a/x.html", "<html><head><title>x</title></head><body>x</body></html>\n");
+    };
+    writeSite();
+    std::vector<std::string> reasons;
+    for (const Case& c : cases) {
+        // As a run gives it: a run takes no --replace-invalid, and does not name it.
+        const std::string path = std::string("site/") + c.name;
+        std::string reason = openingReason(run({path}), path);
+        const std::string replacing = "; --replace-invalid reads each ill-formed sequence as U+FFFD";
+        if (const std::size_t at = reason.find(replacing); at != std::string::npos) reason.erase(at, replacing.size());
+        reasons.push_back(reason);
+    }
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"--move", "a", "--to", "b"}, {"--copy-site", "copy"}}) {
+        SCOPED_TRACE(command[0]);
+        writeSite();
+        fs::remove_all(dir / "copy");
+        std::vector<std::string> args = {"--site", "site", "--input-charset", "windows-1252"};
+        args.insert(args.end(), command.begin(), command.end());
+        const RunResult result = run(args);
+        const bool moved = command[0] == "--move";
+        const std::string written = moved ? "site/" : "copy/";
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.name);
+            if (c.read) {
+                // Moved, it is rewritten for its link and declares the charset it was read in;
+                // copied, its link leads to the copy as it is, and it is copied byte for byte.
+                EXPECT_EQ(result.out.find("unreadable: " + std::string(c.name)), std::string::npos) << result.out;
+                if (moved) {
+                    EXPECT_NE(result.out.find(std::string("note: '") + c.name +
+                                              "' Content-Type META: \"text/html; charset=windows-1252\" (added"),
+                              std::string::npos)
+                        << result.out;
+                    EXPECT_NE(read(written + c.name).find("charset=windows-1252"), std::string::npos);
+                } else {
+                    EXPECT_EQ(read(written + c.name), c.bytes);
+                }
+                continue;
+            }
+            EXPECT_NE(result.out.find("unreadable: " + std::string(c.name) + ": " + reasons[i]), std::string::npos)
+                << reasons[i] << "\n" << result.out;
+            // Its bytes as they were, its links unfollowed.
+            EXPECT_EQ(read(written + c.name), c.bytes);
+        }
+        EXPECT_EQ(result.status, 3) << result.err << result.out;
+        // No other page is declared windows-1252.
+        std::size_t declared = 0;
+        for (std::size_t at = 0; (at = result.out.find("charset=windows-1252\" (added", at)) != std::string::npos; ++at)
+            ++declared;
+        EXPECT_EQ(declared, moved ? 1u : 0u) << result.out;
+    }
+
+    // French text that detection may find in windows-1250 as well (its curly apostrophe is a
+    // letter of neither): where its opening alone names --input-charset windows-1252 as the fix
+    // for one of two readings and the run does not read it, the run's line says why, and how
+    // the page is declared for it.
+    fs::remove_all(dir / "site");
+    const std::string cafe = zyntest::icuEncoded(
+        "windows-1252", page("Accueil", "Le café du matin est servi à partir de sept heures ; réservez votre table à "
+                                        "l’accueil."));
+    write("site/cafe.html", cafe);
+    write("site/a/x.html", "<html><head><title>x</title></head><body>x</body></html>\n");
+    const std::string cafeReason = openingReason(run({"site/cafe.html"}), "site/cafe.html");
+    const RunResult cafeRun = run({"--site", "site", "--move", "a", "--to", "b", "--input-charset", "windows-1252"});
+    if (cafeRun.out.find("unreadable: cafe.html") != std::string::npos) {
+        EXPECT_NE(cafeReason.find("--input-charset windows-1252 reads it"), std::string::npos) << cafeReason;
+        EXPECT_NE(cafeRun.out.find("unreadable: cafe.html: " + cafeReason +
+                                   "; the run reads a page in windows-1252 only where its bytes are text in no other "
+                                   "charset: zynedit PAGE --input-charset windows-1252 --save declares it first\n"),
+                  std::string::npos)
+            << cafeRun.out;
+        EXPECT_EQ(read("site/cafe.html"), cafe);
+    } else {
+        EXPECT_NE(read("site/cafe.html").find("charset=windows-1252"), std::string::npos) << cafeRun.out;
+    }
+
+    // The fix a UTF-8 page's reason names reads it in a run as well.
+    writeSite();
+    const RunResult utf8 = run({"--site", "site", "--move", "a", "--to", "b", "--input-charset", "UTF-8"});
+    EXPECT_EQ(utf8.out.find("unreadable: strayed.html"), std::string::npos) << utf8.out;
+    EXPECT_NE(utf8.out.find("rewrote: strayed.html (1 link to a moved file)"), std::string::npos) << utf8.out;
+    // Its stray byte kept, its text UTF-8.
+    const std::string kept = read("site/strayed.html");
+    EXPECT_NE(kept.find("tr\xE8s heureux"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("L’été dernier"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("b/x.html"), std::string::npos) << kept;
 }
 
 // Pages a run cannot read are named with the reason their opening alone gives: a long English
