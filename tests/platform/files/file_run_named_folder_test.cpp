@@ -136,3 +136,27 @@ TEST(FileRunNamedFolderTest, FolderHoldsTellsByIdentity) {
     EXPECT_EQ(zynPlainPath("/a/./b//c/../d/"), "/a/b/d");
     EXPECT_EQ(zynPlainPath("/a/b"), "/a/b");
 }
+
+// A folder the run holds, swapped once held: renamed aside within the site, or taken out of
+// it, a link put at its name either way. The run stops naming it; only while every folder it
+// holds is still inside the site can it say that nothing outside was read or touched.
+TEST(FileRunNamedFolderTest, WhetherTheHeldFoldersAreInsideIsToldByTheirIdentity) {
+    for (const bool takenOut : {false, true}) {
+        SCOPED_TRACE(takenOut ? "taken out of the site" : "renamed within the site");
+        TempFolder dir;
+        dir.write("site/a/p.html", "<p>inside</p>");
+        dir.write("outside/other.txt", "OUTSIDE");
+        const std::string site = dir.native("site");
+        ZynFileRun run({CString::fromUtf8(site)});
+        {
+            const ZynFd fd = run.openToRead(CString::fromUtf8(site + "/a/p.html"));
+            ASSERT_GE(fd.get(), 0);
+        }
+        EXPECT_TRUE(run.heldInsideRoots());
+        fs::rename(site + "/a", takenOut ? dir.native("outside/a") : site + "/a.aside");
+        fs::create_directory_symlink(dir.native("outside"), site + "/a");
+        EXPECT_FALSE(run.commit());
+        EXPECT_EQ(run.swappedFolder().toUtf8(), site + "/a");
+        EXPECT_EQ(run.heldInsideRoots(), !takenOut);
+    }
+}
