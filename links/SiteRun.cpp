@@ -74,8 +74,10 @@ private:
         if (::fstat(fd, &at) != 0) return;
         std::string folder = site;
         for (int below = fd;;) {
-            // A folder this user may not open is the end of the way up.
-            const int above = ::openat(below, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            // A folder this user may not open is passed over (held only as a way further up).
+            int above = ::openat(below, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const bool lockable = above >= 0;
+            if (!lockable) above = ::openat(below, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
             if (above < 0) return;
             struct stat st {};
             if (::fstat(above, &st) != 0 || (st.st_dev == at.st_dev && st.st_ino == at.st_ino)) {
@@ -84,7 +86,7 @@ private:
             }
             fds_.push_back(above);
             folder = parentOf(folder);
-            if (::flock(above, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            if (lockable && ::flock(above, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
                 throw RunFailure{"another run is moving or copying the folder '" + folder + "', which holds the site '" +
                                  site + "'; start this one again when it has ended"};
             at = st;

@@ -149,3 +149,29 @@ TEST_F(CliSiteFolderSwapTest, ALinkOfTheSiteIsReadInTheFolderTheWalkHolds) {
     }
     EXPECT_GT(runs, 5);
 }
+
+// A folder that is a link for the moment the walk looks at it ('a/img' swapped for a link and
+// put back at once, tests/tools/standin/swapped_read.cpp): the link's text is read in the
+// folder the walk holds, and when it is no link any more by then, the listing says the run
+// follows no link and left it where it is, not that a link "cannot be read".
+TEST_F(CliSiteFolderSwapTest, AFolderThatWasALinkForTheWalkIsListedAsTheRunLeftIt) {
+    bool listed = false;
+    for (long look = 1; look <= 3; ++look) {
+        SCOPED_TRACE("swapped at look " + std::to_string(look));
+        writeTrees();
+        const RunResult result =
+            run({"--site", site().string(), "--copy-site", copy().string()},
+                {std::string("LD_PRELOAD=") + ZYN_SWAPPED_READ, "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
+                 "ZYN_READ_FILE=img", "ZYN_READ_CALL=stat", "ZYN_SWAP_AT_READ=" + std::to_string(look),
+                 "ZYN_SWAPPED_FOLDER=" + (site() / "a" / "img").string(),
+                 "ZYN_SWAP_LINK_TO=" + (outside() / "a" / "img").string(), "ZYN_SWAP_BACK=1"});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out.find("cannot be read"), std::string::npos) << result.out;
+        EXPECT_FALSE(zyntest::treeHolds(copy(), "OUTSIDE"));
+        if (result.out.find("refused: a/img: a symbolic link, which the run does not follow") != std::string::npos) {
+            listed = true;
+            EXPECT_FALSE(fs::exists(copy() / "a" / "img"));
+        }
+    }
+    EXPECT_TRUE(listed);
+}
