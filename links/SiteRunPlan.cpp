@@ -342,9 +342,19 @@ std::string SiteRun::unreadFolderHolding(const std::string& path) const {
 void SiteRun::pointLinks(const PlaceOfPath& placeOfAny) {
     for (Link& link : links_) {
         const fs::path text(link.text);
-        const std::string reached =
-            normal(text.is_absolute() ? text : fs::path(link.path).parent_path() / text);
-        const bool inside = reached == site_ || isUnder(reached, site_);
+        std::string reached = normal(text.is_absolute() ? text : fs::path(link.path).parent_path() / text);
+        bool inside = reached == site_ || isUnder(reached, site_);
+        // An absolute link may name the site's folder otherwise than the user did (the site
+        // named through a link): the folder on its way that is the site's, told by device and
+        // inode, makes it a link into the site, written back with the link's own name for it.
+        std::string namedAs;
+        if (!inside && text.is_absolute()) {
+            std::string inSite = asNamedInSite(reached, namedAs);
+            if (!inSite.empty()) {
+                reached = std::move(inSite);
+                inside = true;
+            }
+        }
         std::string now = inside ? normal(fs::path(placeOfAny(reached))) : reached;
         // A link to a file that is itself a link (or lies under a linked folder) goes where
         // that link goes.
@@ -353,10 +363,24 @@ void SiteRun::pointLinks(const PlaceOfPath& placeOfAny) {
             const fs::path relative = fs::path(now).lexically_relative(fs::path(link.place).parent_path());
             link.newText = relative.empty() ? now : relative.string();
         } else {
-            link.newText = now;
+            link.newText = !namedAs.empty() && isAtOrUnder(now, site_) ? namedAs + now.substr(site_.size()) : now;
         }
         if (link.place == link.path && link.newText == normal(fs::path(link.text))) link.newText = link.text;
     }
+}
+
+std::string SiteRun::asNamedInSite(const std::string& path, std::string& namedAs) const {
+    const struct stat& site = siteRoot_.status();
+    // Each folder on the way looked at where the name leads (no descriptor opened): only its
+    // identity is compared with the site's.
+    for (std::string above = path; !above.empty() && above != "/"; above = parentOf(above)) {
+        struct stat st {};
+        if (::stat(above.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == site.st_dev && st.st_ino == site.st_ino) {
+            namedAs = above;
+            return site_ + path.substr(above.size());
+        }
+    }
+    return {};
 }
 
 std::string SiteRun::shown(const std::string& path) const {

@@ -149,6 +149,10 @@ private:
     }
     void walk(const PlaceOfPath& placeOf);
     void pointLinks(const PlaceOfPath& placeOfAny);
+    // The path of the site (from site_) that path, an absolute link's target outside site_ by
+    // its name, names, when a folder on its way is the site's own folder (device and inode);
+    // namedAs gets that folder's name as path gives it. Empty when none is.
+    std::string asNamedInSite(const std::string& path, std::string& namedAs) const;
     // Stops the run when the host asks it to (ZynSiteRunHost::stopSignal).
     void stopWhenAsked() const;
     void writeLink(ZynFileRun& run, const Link& link);

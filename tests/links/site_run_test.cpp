@@ -232,4 +232,17 @@ TEST_F(SiteRunTest, ACopysDestinationIsToldFromTheSiteByTheFoldersThemselves) {
     EXPECT_EQ(zyntest::treeSnapshot(site()), before);
 }
 
+// The site named through a link, holding a link whose text names the site by its own path: the
+// link leads into the site all the same, so a copy's link leads to the copy and a move
+// re-points it, in the link's own words for the site's folder.
+TEST_F(SiteRunTest, ALinkNamingTheSiteByAnotherNameLeadsIntoIt) {
+    fs::create_directory_symlink(site(), dir / "named");
+    fs::create_symlink(site() / "news" / "a.html", site() / "latest.html");
+    ZynSiteRunReport report;
+    ASSERT_TRUE(zynCopySite(wide(dir / "named"), wide(dir / "copy"), report)) << report.error;
+    EXPECT_EQ(fs::read_symlink(dir / "copy" / "latest.html"), dir / "copy" / "news" / "a.html");
+    ASSERT_TRUE(zynMoveSiteFolder(wide(dir / "named"), u"news", u"archive/news", report)) << report.error;
+    EXPECT_EQ(fs::read_symlink(site() / "latest.html"), site() / "archive" / "news" / "a.html");
+}
+
 }  // namespace
