@@ -897,6 +897,8 @@ bool ZynFileRun::commit() {
         return false;
     }
     if (!foldersUnchanged(false)) {
+        // (A folder that cannot be listed for being swapped is named as swapped.)
+        noteSwapped();
         refused_.push_back(changed_);
         discard();
         return false;
@@ -1118,7 +1120,7 @@ void ZynFileRun::dropPending(const Entry& e) {
 }
 
 int ZynFileRun::heldFolderOf(const std::string& target, std::string& name) {
-    // The folder as the run resolved it when it first met it, the name itself not followed.
+    // The folder by its plain path, reached from its root; the name itself not followed.
     const std::string key = keyOf(target);
     if (key.empty()) {
         errno = ENOENT;
