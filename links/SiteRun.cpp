@@ -10,6 +10,7 @@
 #include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/FolderListing.h"
+#include "platform/files/FolderWalk.h"
 #include "platform/files/RunJournal.h"
 #include "platform/files/TempRegistry.h"
 
@@ -31,12 +32,14 @@ namespace {
 // each rewrite shared pages from what they read, and one's rewrite would be lost. The site's
 // folder is locked for this run alone, each folder above it shared: a run on a folder above
 // (whose tree holds this one) cannot have its own lock meanwhile, and a run inside a tree
-// another run holds is refused, since that run holds the lock on the folder above it.
+// another run holds is refused, since that run holds the lock on the folder above it. The
+// folder is the one the run opened (root), and the folders above are those above it (".." of
+// each, from the handles), whatever names led to it.
 class SiteLock {
 public:
-    explicit SiteLock(const std::string& site) {
+    explicit SiteLock(const ZynRootedFolder& root) {
         try {
-            take(site);
+            take(root);
         } catch (const RunFailure&) {
             for (const int fd : fds_) ::close(fd);
             throw;
@@ -49,8 +52,10 @@ public:
     SiteLock& operator=(const SiteLock&) = delete;
 
 private:
-    void take(const std::string& site) {
-        const int fd = ::open(site.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    void take(const ZynRootedFolder& root) {
+        const std::string& site = root.path();
+        // A handle of its own: a lock belongs to the open file it is taken on.
+        const int fd = ::openat(root.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) throw RunFailure{"cannot read the site folder '" + site + "': " + zynFileErrorText(errno)};
         fds_.push_back(fd);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -65,70 +70,82 @@ private:
             }
             throw RunFailure{"cannot lock the site folder '" + site + "': " + zynFileErrorText(error)};
         }
-        for (std::string folder = site; folder != "/";) {
-            folder = parentOf(folder);
-            // A folder this user may not open is passed over.
-            const int above = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (above < 0) continue;
+        struct stat at {};
+        if (::fstat(fd, &at) != 0) return;
+        std::string folder = site;
+        for (int below = fd;;) {
+            // A folder this user may not open is passed over (held only as a way further up).
+            int above = ::openat(below, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const bool lockable = above >= 0;
+            if (!lockable) above = ::openat(below, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (above < 0) return;
+            struct stat st {};
+            if (::fstat(above, &st) != 0 || (st.st_dev == at.st_dev && st.st_ino == at.st_ino)) {
+                ::close(above);  // the top folder
+                return;
+            }
             fds_.push_back(above);
-            if (::flock(above, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            folder = parentOf(folder);
+            if (lockable && ::flock(above, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
                 throw RunFailure{"another run is moving or copying the folder '" + folder + "', which holds the site '" +
                                  site + "'; start this one again when it has ended"};
+            at = st;
+            below = above;
         }
     }
 
     // The folder inside the site whose run holds the lock that refused this one; empty when a
     // run holds the site itself. Looked for only when refused: a run on a folder inside holds
-    // the site's folder shared and its own folder alone.
+    // the site's folder shared and its own folder alone. Walked from the site's handle,
+    // following no link.
     static std::string heldInside(const std::string& site, int siteFd) {
         if (::flock(siteFd, LOCK_SH | LOCK_NB) != 0) return std::string();
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(site, fs::directory_options::skip_permission_denied, ec), end;
-             !ec && it != end; it.increment(ec)) {
-            if (!it->is_directory(ec) || it->is_symlink(ec)) continue;
-            const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0) continue;
-            const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-            ::close(fd);
-            if (held) return normal(it->path());
-        }
-        return std::string();
+        std::string held;
+        const ZynRootedFolder root(site, siteFd);
+        zynWalkFolderAt(siteFd, site, [&held, &root](const ZynWalkEntry& entry) {
+            if (!S_ISDIR(entry.status.st_mode)) return ZynWalkAnswer::Continue;
+            // (Known by its path only: opened from the site down again, following no link.)
+            const ZynFd fd = root.folderAt(entry.path);
+            if (fd.get() >= 0 && ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+                held = entry.path;
+                return ZynWalkAnswer::Stop;
+            }
+            return ZynWalkAnswer::Continue;
+        });
+        return held;
     }
 
     std::vector<int> fds_;
 };
 
-std::string canonicalFolder(const CString& folder, const std::string& what) {
-    std::error_code ec;
-    const fs::path path = fs::canonical(fs::path(zynNativePath(folder.GetString())), ec);
-    if (ec || !fs::is_directory(path)) throw RunFailure{"the " + what + " '" + zynNativePath(folder.GetString()) + "' is no folder"};
-    return normal(path);
+// The folder the user named (the site, a copy's destination), opened once as named: a link
+// the user named is the user's own choice. Every folder in it is reached from this handle.
+ZynRootedFolder openNamedFolder(const CString& folder, const std::string& what) {
+    const std::string native = zynNativePath(folder.GetString());
+    const std::string plain = zynPlainPath(native);
+    ZynRootedFolder root(plain);
+    if (plain.empty() || !root.open()) {
+        const int error = plain.empty() ? ENOENT : errno;
+        if (error == ENOENT || error == ENOTDIR) throw RunFailure{"the " + what + " '" + native + "' is no folder"};
+        throw RunFailure{"cannot read the " + what + " '" + native + "': " + zynFileErrorText(error)};
+    }
+    return root;
 }
 
-// A path given for a run inside the site: relative paths are read from the site's folder,
-// links along the way are followed.
+// A path given for a run inside the site: relative paths are read from the site's folder.
+// Taken as written ("." and ".." as names, nothing looked up): what it names is reached from
+// the site's folder, following no link.
 std::string folderInSite(const std::string& site, const CString& given) {
     const std::string native = zynNativePath(given.GetString());
     if (native.empty()) throw RunFailure{"no folder given"};
-    fs::path path = fs::path(native).is_absolute() ? fs::path(native) : fs::path(site) / native;
-    std::error_code ec;
-    path = fs::weakly_canonical(path, ec);
-    if (ec) throw RunFailure{"cannot read the folder '" + native + "': " + zynFileErrorText(ec.value())};
-    return normal(path);
+    return normal(fs::path(native).is_absolute() ? fs::path(native) : fs::path(site) / native);
 }
 
-// What a move names: the folders on its way are resolved as for folderInSite, the last name
-// is not followed, so that a symbolic link named is the link itself.
+// What a move names: a symbolic link named is the link itself.
 std::string nameInSite(const std::string& site, const CString& given) {
     const std::string native = zynNativePath(given.GetString());
     if (native.empty()) throw RunFailure{"no folder or file given"};
-    const fs::path path(normal(fs::path(native).is_absolute() ? fs::path(native) : fs::path(site) / native));
-    const std::string name = path.filename().string();
-    if (name.empty() || name == "." || name == "..") return folderInSite(site, given);
-    std::error_code ec;
-    const fs::path folder = fs::weakly_canonical(path.parent_path(), ec);
-    if (ec) throw RunFailure{"cannot read the folder '" + path.parent_path().string() + "': " + zynFileErrorText(ec.value())};
-    return normal(folder / name);
+    return folderInSite(site, given);
 }
 
 // "1 step", "3 steps".
@@ -143,8 +160,9 @@ std::string steps(std::size_t count) { return std::to_string(count) + (count == 
 // and listed again when a folder in it held a journal. The files are named from `top`; in a
 // copy's destination (`copyInto`: the destination as given) the killed run is named as a copy
 // into it. Answers whether it finished a run killed after its files were in place.
-bool clearKilledRuns(const std::string& top, SiteRun* tree, ZynSiteRunReport& report,
+bool clearKilledRuns(const ZynRootedFolder& root, SiteRun* tree, ZynSiteRunReport& report,
                      const std::string& copyInto = std::string()) {
+    const std::string& top = root.path();
     const auto shown = [&top](const std::string& path) { return isUnder(path, top) ? path.substr(top.size() + 1) : path; };
     const auto where = [&](const std::string& journal) {
         if (!copyInto.empty()) return "a copy into '" + copyInto + "'";
@@ -155,7 +173,7 @@ bool clearKilledRuns(const std::string& top, SiteRun* tree, ZynSiteRunReport& re
     std::string stuck;
     const auto clear = [&](const std::string& folder) {
         const std::string run = where(folder + "/journal");
-        for (const ZynRunJournal::Cleared& c : ZynRunJournal::clearLeftovers(folder)) {
+        for (const ZynRunJournal::Cleared& c : ZynRunJournal::clearLeftovers(folder, nullptr, &root)) {
             switch (c.what) {
             case ZynRunJournal::Cleared::RemovedFile:
                 report.cleared.push_back("removed '" + shown(c.path) + "', left by " + run + " that was killed");
@@ -204,12 +222,15 @@ bool clearKilledRuns(const std::string& top, SiteRun* tree, ZynSiteRunReport& re
 // What runs killed outright left in the site that a copy reads: the copy writes nothing in the
 // site, so each journal is only read, and what it names left out of the copy; a landing that
 // was cut is copied as its undoing leaves the site (SiteRun::leaveOutNamedBy).
-void leaveOutKilledRuns(const std::string& site, SiteRun& tree, ZynSiteRunReport& report) {
+void leaveOutKilledRuns(const ZynRootedFolder& root, SiteRun& tree, ZynSiteRunReport& report) {
+    const std::string& site = root.path();
     std::vector<std::string> folders = tree.list();
     folders.insert(folders.begin(), site);
     for (const std::string& folder : folders) {
+        // Each folder reached from the site's, following no link.
         std::vector<std::string> names;
-        zynFolderNames(folder, names);
+        const ZynFd listed = root.folderAt(folder);
+        if (listed.get() >= 0) zynFolderNamesAt(listed.get(), names);
         for (const std::string& name : names) {
             if (!ZynRunJournal::isJournalName(name)) continue;
             const std::string journal = folder + "/" + name;
@@ -263,12 +284,16 @@ std::string keptApart(const SiteRun& plan, const ZynFileRun& run) {
 
 // Runs the writes of a planned run and lands them; the report says what went where.
 // `whole`: what a file already at its place means (a copy that is whole already), said first.
-bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& report,
-          const std::string& whole = std::string()) {
-    ZynFileRun run(roots);
+// roots: the folders the run writes in, as opened once; readOnly: one it only reads (the site
+// a copy is made of).
+bool land(SiteRun& plan, const std::vector<const ZynRootedFolder*>& roots, ZynSiteRunReport& report,
+          const std::string& whole = std::string(), const ZynRootedFolder* readOnly = nullptr) {
+    ZynFileRun run;
+    for (const ZynRootedFolder* root : roots) run.addRoot(wide(root->path()), root->fd());
+    if (readOnly) run.addRoot(wide(readOnly->path()), readOnly->fd(), false);
     try {
         try {
-            plan.checkTargets();
+            plan.checkTargets(run);
         } catch (const RunFailure& failure) {
             throw RunFailure{whole + failure.reason, failure.signal};
         }
@@ -280,8 +305,9 @@ bool land(SiteRun& plan, const std::vector<CString>& roots, ZynSiteRunReport& re
             if (!run.swappedFolder().IsEmpty())
                 throw RunFailure{"the folder '" + plan.shown(run.swappedFolder().toUtf8()) +
                                  "' was swapped for a symbolic link or another folder while the files were put in "
-                                 "place; every file the run had put in place was taken back, and nothing outside "
-                                 "the site was touched" + keptApart(plan, run)};
+                                 "place; every file the run had put in place was taken back" +
+                                 (run.heldInsideRoots() ? ", and nothing outside the site was touched" : "") +
+                                 keptApart(plan, run)};
             if (!run.changedMeanwhile().IsEmpty())
                 throw RunFailure{"'" + plan.shown(zynNativePath(run.changedMeanwhile().GetString())) +
                                  "' changed while the run worked on it (saved, replaced, or a file added or "
@@ -325,16 +351,18 @@ bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CSt
     report = ZynSiteRunReport();
     const SiteRunSettings settings;
     try {
-        const std::string site = canonicalFolder(siteFolder, "site folder");
-        const SiteLock lock(site);
-        SiteRun plan(site, report, false, host);
-        clearKilledRuns(site, &plan, report);
+        const ZynRootedFolder root = openNamedFolder(siteFolder, "site folder");
+        const std::string& site = root.path();
+        const SiteLock lock(root);
+        SiteRun plan(root, report, false, host);
+        clearKilledRuns(root, &plan, report);
         const std::string source = nameInSite(site, from);
         const std::string target = folderInSite(site, to);
         if (!isUnder(source, site)) throw RunFailure{"'" + source + "' is not inside the site"};
         if (!isUnder(target, site)) throw RunFailure{"'" + target + "' lies outside the site"};
+        // Each looked at from the site's folder, following no link: a link is a link.
         struct stat st {};
-        if (::lstat(source.c_str(), &st) != 0)
+        if (!root.stat(source, st))
             throw RunFailure{"'" + source.substr(site.size() + 1) + "' is no folder or file of the site (" +
                              zynFileErrorText(errno) + ")"};
         if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
@@ -345,12 +373,12 @@ bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CSt
             // name given; the pages linking to it are rewritten as for a folder.
             std::string place = target;
             struct stat at {};
-            const bool isFolder = ::stat(target.c_str(), &at) == 0 && S_ISDIR(at.st_mode);
+            const bool isFolder = root.stat(target, at) && S_ISDIR(at.st_mode);
             // A target written with a closing slash names a folder, as for mv: one that is
             // no folder is refused, a missing one is made (and said); the file keeps its name.
             const std::string givenTo = zynNativePath(to.GetString());
             const bool namesFolder = !givenTo.empty() && givenTo.back() == '/';
-            if (namesFolder && !isFolder && ::lstat(target.c_str(), &at) == 0)
+            if (namesFolder && !isFolder && root.stat(target, at))
                 throw RunFailure{"'" + target.substr(site.size() + 1) + "' is not a folder"};
             if (isFolder || namesFolder) place = normal(fs::path(target) / fs::path(source).filename());
             if (namesFolder && !isFolder)
@@ -359,13 +387,13 @@ bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CSt
             if (place == source) throw RunFailure{"'" + place.substr(site.size() + 1) + "' is where the file already is"};
             plan.plan([&](const std::string& path) { return path == source ? place : path; });
             plan.checkWalk(source);
-            const ZynRunJournal journal(site);
-            return land(plan, {wide(site)}, report);
+            const ZynRunJournal journal(site, root.fd());
+            return land(plan, {&root}, report);
         }
         if (target == source || isUnder(target, source))
             throw RunFailure{"'" + target.substr(site.size() + 1) + "' lies inside the folder moved"};
         struct stat at {};
-        if (::stat(target.c_str(), &at) == 0) {
+        if (root.stat(target, at)) {
             if (!S_ISDIR(at.st_mode))
                 throw RunFailure{"'" + target.substr(site.size() + 1) + "' is there already, and is no folder"};
             const std::string shownTarget = target.substr(site.size() + 1), shownSource = source.substr(site.size() + 1);
@@ -377,9 +405,9 @@ bool zynMoveSiteFolder(const CString& siteFolder, const CString& from, const CSt
             return isUnder(path, source) ? target + path.substr(source.size()) : path;
         });
         plan.checkWalk(source);
-        const ZynRunJournal journal(site);
+        const ZynRunJournal journal(site, root.fd());
         noteFoldersToGo(plan, source);
-        if (!land(plan, {wide(site)}, report)) return false;
+        if (!land(plan, {&root}, report)) return false;
         plan.removeEmptyFolders(source);
         return true;
     } catch (const RunFailure& failure) {
@@ -393,31 +421,52 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
     report = ZynSiteRunReport();
     const SiteRunSettings settings;
     try {
-        const std::string site = canonicalFolder(siteFolder, "site folder");
-        const SiteLock lock(site);
-        SiteRun plan(site, report, true, host);
+        const ZynRootedFolder root = openNamedFolder(siteFolder, "site folder");
+        const std::string& site = root.path();
+        const SiteLock lock(root);
+        SiteRun plan(root, report, true, host);
         // A copy writes nothing in the site: what killed runs left there is only left out.
-        leaveOutKilledRuns(site, plan, report);
+        leaveOutKilledRuns(root, plan, report);
         const std::string native = zynNativePath(dest.GetString());
         if (native.empty()) throw RunFailure{"no destination folder given"};
-        std::error_code ec;
-        const std::string target = normal(fs::weakly_canonical(fs::absolute(fs::path(native)), ec));
-        if (ec) throw RunFailure{"cannot read the destination '" + native + "': " + zynFileErrorText(ec.value())};
+        const std::string target = zynPlainPath(native);
+        if (target.empty()) throw RunFailure{"cannot read the destination '" + native + "'"};
         if (target == site || isUnder(target, site))
             throw RunFailure{"the destination '" + target + "' lies inside the site"};
         if (isUnder(site, target)) throw RunFailure{"the site lies inside the destination '" + target + "'"};
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-            throw RunFailure{"the destination '" + target + "' is not a folder"};
+        // The destination as named, or the nearest folder above it that is there: told apart
+        // from the site by the folders' identities, whatever names lead to them.
+        std::optional<ZynRootedFolder> destRoot;
+        for (std::string there = target;; there = parentOf(there)) {
+            ZynRootedFolder opened(there);
+            if (opened.open()) {
+                if (zynFolderHolds(root.fd(), opened.fd()))
+                    throw RunFailure{"the destination '" + target + "' lies inside the site"};
+                if (there == target) {
+                    if (zynFolderHolds(opened.fd(), root.fd()))
+                        throw RunFailure{"the site lies inside the destination '" + target + "'"};
+                    destRoot.emplace(std::move(opened));
+                }
+                break;
+            }
+            struct stat st {};
+            if (there == target && errno == ENOTDIR && ::lstat(target.c_str(), &st) == 0)
+                throw RunFailure{"the destination '" + target + "' is not a folder"};
+            if (errno != ENOENT && errno != ENOTDIR)
+                throw RunFailure{"cannot read the destination '" + native + "': " + zynFileErrorText(errno)};
+            if (there == "/") break;
+        }
         // The destination is locked as a site is, and what a killed copy left in it cleared:
         // a copy keeps its journal there, since it may not write in the site.
         std::optional<SiteLock> destLock;
         bool finishedCopy = false;
-        if (S_ISDIR(st.st_mode)) {
-            destLock.emplace(target);
+        if (destRoot) {
+            destLock.emplace(*destRoot);
             // (Only its own folder: a copy into a folder is no run on what that folder holds.)
-            finishedCopy = clearKilledRuns(target, nullptr, report, native);
-            if (!fs::is_empty(target, ec) && !ec)
+            finishedCopy = clearKilledRuns(*destRoot, nullptr, report, native);
+            std::vector<std::string> names;
+            const ZynFd listed = destRoot->folderAt(target);
+            if (listed.get() >= 0 && zynFolderNamesAt(listed.get(), names) == 0 && !names.empty())
                 report.notes.push_back("the folder '" + native + "' holds files already: the copy joins them, and none "
                                        "of them is replaced");
         }
@@ -426,8 +475,9 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
         // The destination and the folders above it may be missing: the run makes them, and
         // takes them away again when it fails; it writes nowhere else.
         std::vector<std::string> made;
-        for (fs::path p = target; !p.empty() && p != p.root_path() && ::lstat(p.c_str(), &st) != 0; p = p.parent_path())
-            made.push_back(p.string());
+        struct stat st {};
+        if (!destRoot)
+            for (std::string p = target; p != "/" && ::lstat(p.c_str(), &st) != 0; p = parentOf(p)) made.push_back(p);
         // Each marked as made, so that a signal's clean-up takes it away as well.
         std::vector<ZynTempMark> marks;
         const auto unmake = [&made] {
@@ -445,26 +495,29 @@ bool zynCopySite(const CString& siteFolder, const CString& dest, ZynSiteRunRepor
         }
         if (!destLock) {
             try {
-                destLock.emplace(target);
+                // Opened once, as named, now that it is there.
+                destRoot.emplace(target);
+                if (!destRoot->open()) throw RunFailure{"cannot read the destination '" + native + "': " + zynFileErrorText(errno)};
+                destLock.emplace(*destRoot);
             } catch (const RunFailure&) {
                 unmake();
                 throw;
             }
         }
+        plan.setDestination(&*destRoot);
         std::optional<ZynRunJournal> journal;
-        journal.emplace(target);
-        const std::vector<CString> roots = {wide(target)};
+        journal.emplace(target, destRoot->fd());
         // The same copy again after one killed once its files were in place, which the
         // clearing has just finished: the copy is whole, and nothing needs writing.
         const std::string whole = finishedCopy ? "the copy in '" + native + "' is whole: the copy into it that was killed "
                                                  "after it had put every file in place was finished just now; "
                                                : std::string();
-        const bool ok = land(plan, roots, report, whole);
+        const bool ok = land(plan, {&*destRoot}, report, whole, &root);
         journal.reset();
         if (!ok)
             unmake();
         else
-            for (const std::string& folder : made) zynSyncFolder(wide(fs::path(folder).parent_path().string()).GetString());
+            for (const std::string& folder : made) zynSyncFolder(wide(parentOf(folder)).GetString());
         return ok;
     } catch (const RunFailure& failure) {
         report.error = failure.reason;

@@ -25,6 +25,13 @@
 // through a symbolic link), and the stamp compared before the landing is that file's. A run's journal names what it makes, so that the next run clears what a run killed
 // outright left (platform/files/RunJournal.h).
 //
+// The site's folder, and a copy's destination, are opened once, as named (a link the user
+// named is the user's own choice); every folder in them is reached from that handle one name
+// at a time without following a link, and whether the destination lies in the site, or two
+// names are one folder, is told by the folders' device and inode, never by resolving a path.
+// A symbolic link where the run met a folder is a link: carried as one, or the run stops
+// naming the folder, and nothing it leads to is opened.
+//
 // A run needs of its host only the documented set-up (examples/host): what it needs besides,
 // the style data of pages read with their links and the bytes of a page that are not valid in
 // its charset kept as they were, it makes for itself for its own length (SiteRunSettings.h).

@@ -6,6 +6,7 @@
 #include "links/LinkedXmlRewrite.h"
 #include "platform/common/Url.h"
 #include "platform/files/FileError.h"
+#include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/FolderWalk.h"
 #include "platform/files/RunJournal.h"
@@ -105,7 +106,9 @@ std::vector<std::string> SiteRun::list() {
     listing_.clear();
     walkedFolders_.clear();
     std::set<std::string> journals;
-    const ZynWalkResult walked = zynWalkFolder(site_, [this, &journals](const ZynWalkEntry& entry) {
+    ZynWalkOptions options;
+    options.readLinks = true;
+    const ZynWalkResult walked = zynWalkFolderAt(siteRoot_.fd(), site_, [this, &journals](const ZynWalkEntry& entry) {
         if (S_ISDIR(entry.status.st_mode)) walkedFolders_.push_back(entry.path);
         if (ZynRunJournal::isJournalName(std::string(entry.name()))) {
             const std::string folder = parentOf(entry.path);
@@ -113,7 +116,7 @@ std::vector<std::string> SiteRun::list() {
         }
         listing_.push_back(entry);
         return ZynWalkAnswer::Continue;
-    });
+    }, options);
     listingFailures_ = walked.failures;
     haveListing_ = true;
     return std::vector<std::string>(journals.begin(), journals.end());
@@ -127,7 +130,8 @@ std::vector<std::string> SiteRun::foldersUnder(const std::string& folder) const 
 }
 
 std::string SiteRun::leaveOutNamedBy(const std::string& journal, HalfDone* halfDone) {
-    const ZynRunJournal::Contents contents = ZynRunJournal::contentsOf(parentOf(journal), fs::path(journal).filename().string());
+    const ZynRunJournal::Contents contents =
+        ZynRunJournal::contentsOf(parentOf(journal), fs::path(journal).filename().string(), &siteRoot_);
     const bool believed = contents.whyNot.empty();
     if (halfDone)
         *halfDone = believed                                    ? HalfDone::No
@@ -135,7 +139,7 @@ std::string SiteRun::leaveOutNamedBy(const std::string& journal, HalfDone* halfD
                     : contents.landing && !contents.landed      ? HalfDone::Cut
                                                                 : HalfDone::No;
     if (!believed) unbelievedFolders_.emplace_back(parentOf(journal), leftOutBy_.size());
-    const auto there = [](const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; };
+    const auto there = [this](const std::string& path, struct stat& st) { return lookAt(path, st); };
     const auto sameFile = [&there](const std::string& a, const std::string& b) {
         struct stat x {}, y {};
         return there(a, x) && there(b, y) && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
@@ -287,14 +291,19 @@ void SiteRun::walk(const PlaceOfPath& placeOf) {
         const struct stat& st = entry.status;
         const std::string place = normal(fs::path(placeOf(as)));
         if (S_ISLNK(st.st_mode)) {
-            std::string text(PATH_MAX, '\0');
-            const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
-            if (length <= 0) {
-                report_.refused.push_back(shown(path) + ": a symbolic link that cannot be read, left alone");
+            // Its text as the walk read it in the folder it held: a link is never followed, and
+            // is carried as a link. One that was no link by the time its text was read (a
+            // folder put back at its name meanwhile) is left where it is.
+            if (entry.linkText.empty()) {
+                report_.refused.push_back(shown(path) + ": a symbolic link, which the run does not follow, " +
+                                          (entry.linkError == EINVAL ? std::string("and which was no link any more when its "
+                                                                                   "text was read")
+                                                                     : "and whose text could not be read (" +
+                                                                           zynFileErrorText(entry.linkError) + ")") +
+                                          "; left where it is");
                 continue;
             }
-            text.resize(std::size_t(length));
-            Link link{path, place, text, {}};
+            Link link{path, place, entry.linkText, {}};
             if (link.place != link.path) places_.emplace(link.path, link.place);
             links_.push_back(link);
         } else if (S_ISDIR(st.st_mode)) {
@@ -333,9 +342,19 @@ std::string SiteRun::unreadFolderHolding(const std::string& path) const {
 void SiteRun::pointLinks(const PlaceOfPath& placeOfAny) {
     for (Link& link : links_) {
         const fs::path text(link.text);
-        const std::string reached =
-            normal(text.is_absolute() ? text : fs::path(link.path).parent_path() / text);
-        const bool inside = reached == site_ || isUnder(reached, site_);
+        std::string reached = normal(text.is_absolute() ? text : fs::path(link.path).parent_path() / text);
+        bool inside = reached == site_ || isUnder(reached, site_);
+        // An absolute link may name the site's folder otherwise than the user did (the site
+        // named through a link): the folder on its way that is the site's, told by device and
+        // inode, makes it a link into the site, written back with the link's own name for it.
+        std::string namedAs;
+        if (!inside && text.is_absolute()) {
+            std::string inSite = asNamedInSite(reached, namedAs);
+            if (!inSite.empty()) {
+                reached = std::move(inSite);
+                inside = true;
+            }
+        }
         std::string now = inside ? normal(fs::path(placeOfAny(reached))) : reached;
         // A link to a file that is itself a link (or lies under a linked folder) goes where
         // that link goes.
@@ -344,10 +363,24 @@ void SiteRun::pointLinks(const PlaceOfPath& placeOfAny) {
             const fs::path relative = fs::path(now).lexically_relative(fs::path(link.place).parent_path());
             link.newText = relative.empty() ? now : relative.string();
         } else {
-            link.newText = now;
+            link.newText = !namedAs.empty() && isAtOrUnder(now, site_) ? namedAs + now.substr(site_.size()) : now;
         }
         if (link.place == link.path && link.newText == normal(fs::path(link.text))) link.newText = link.text;
     }
+}
+
+std::string SiteRun::asNamedInSite(const std::string& path, std::string& namedAs) const {
+    const struct stat& site = siteRoot_.status();
+    // Each folder on the way looked at where the name leads (no descriptor opened): only its
+    // identity is compared with the site's.
+    for (std::string above = path; !above.empty() && above != "/"; above = parentOf(above)) {
+        struct stat st {};
+        if (::stat(above.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == site.st_dev && st.st_ino == site.st_ino) {
+            namedAs = above;
+            return site_ + path.substr(above.size());
+        }
+    }
+    return {};
 }
 
 std::string SiteRun::shown(const std::string& path) const {
@@ -360,7 +393,14 @@ std::string SiteRun::shown(const std::string& path) const {
     return path;
 }
 
-void SiteRun::checkTargets() const {
+const ZynRootedFolder& SiteRun::rootOf(const std::string& path) const {
+    if (destRoot_ && isAtOrUnder(path, destRoot_->path())) return *destRoot_;
+    if (isAtOrUnder(path, site_)) return siteRoot_;
+    static const ZynRootedFolder top("/");
+    return top;
+}
+
+void SiteRun::checkTargets(ZynFileRun& run) const {
     // The files and links that change place, in the order of their paths (both lists are
     // sorted), so that the first one met is named.
     auto file = files_.begin();
@@ -373,7 +413,7 @@ void SiteRun::checkTargets() const {
         else ++link;
         if (place == path) continue;
         struct stat st {};
-        if (::lstat(place.c_str(), &st) == 0)
+        if (run.lookAt(place, st))
             throw RunFailure{"'" + shown(place) + "' is there already, and a run replaces no file"};
     }
 }

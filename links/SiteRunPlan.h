@@ -60,8 +60,13 @@ using PlaceOfPath = std::function<std::string(const std::string&)>;
 // The run over one site: which file goes where, and the writes that put them there.
 class SiteRun {
 public:
-    SiteRun(const std::string& site, ZynSiteRunReport& report, bool keepsSource, const ZynSiteRunHost& host)
-        : site_(site), report_(report), keepsSource_(keepsSource), host_(host) {}
+    // site: the site's folder as opened once (its plain path; SiteRun.h); every folder of it is
+    // reached from that handle, following no link.
+    SiteRun(const ZynRootedFolder& site, ZynSiteRunReport& report, bool keepsSource, const ZynSiteRunHost& host)
+        : site_(site.path()), siteRoot_(site), report_(report), keepsSource_(keepsSource), host_(host) {}
+    // A copy's destination, opened once as well: what the run takes away in it is reached from
+    // it.
+    void setDestination(const ZynRootedFolder* destination) { destRoot_ = destination; }
 
     // Walks the site's tree, the one walk a run makes of it: the plan is made from what it
     // met. Answers the folders below the site's own that hold a run's journal (in order),
@@ -90,7 +95,7 @@ public:
     // not checked.
     void checkWalk(const std::string& moving);
     // Makes sure nothing waits at a new place.
-    void checkTargets() const;
+    void checkTargets(ZynFileRun& run) const;
     // Writes everything inside the write run; throws RunFailure.
     void write(ZynFileRun& run);
     // Takes the folders the run made away again (after a failed run).
@@ -144,6 +149,10 @@ private:
     }
     void walk(const PlaceOfPath& placeOf);
     void pointLinks(const PlaceOfPath& placeOfAny);
+    // The path of the site (from site_) that path, an absolute link's target outside site_ by
+    // its name, names, when a folder on its way is the site's own folder (device and inode);
+    // namedAs gets that folder's name as path gives it. Empty when none is.
+    std::string asNamedInSite(const std::string& path, std::string& namedAs) const;
     // Stops the run when the host asks it to (ZynSiteRunHost::stopSignal).
     void stopWhenAsked() const;
     void writeLink(ZynFileRun& run, const Link& link);
@@ -187,7 +196,14 @@ private:
     // The folder that could not be read that a page links into, if any; empty otherwise.
     std::string unreadFolderHolding(const std::string& path) const;
 
+    // The root that holds path (the site's, or a copy's destination), or the top folder's.
+    const ZynRootedFolder& rootOf(const std::string& path) const;
+    // What is at path itself (lstat), looked at from the root that holds it.
+    bool lookAt(const std::string& path, struct stat& st) const { return rootOf(path).stat(path, st); }
+
     std::string site_;
+    const ZynRootedFolder& siteRoot_;
+    const ZynRootedFolder* destRoot_ = nullptr;
     ZynSiteRunReport& report_;
     bool keepsSource_;
     const ZynSiteRunHost& host_;

@@ -87,8 +87,10 @@ void SiteRun::needFoldersFor(const std::string& path, const std::string& place) 
 // anything is written, naming the folder.
 void SiteRun::needWritableFolder(const std::string& folder, const std::string& forWhat, bool takenOut) {
     if (writableFolders_.count(folder)) return;
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        const int error = errno;
+    // Looked at in the folder the run holds (a folder that is a link stops the run, naming it).
+    ZynFileRun* run = ZynFileRun::current();
+    if (const int error = run ? run->mayWriteIn(folder) : (::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno)) {
+        if (run) stopIfSwappedOrChanged(*run);
         if (error == EACCES || error == EPERM || error == EROFS)
             throw RunFailure{"the folder '" + shown(folder) + "' is read-only for this user" +
                              (error == EROFS ? " (its file system is mounted read-only)" : "") + ", so '" +
@@ -104,14 +106,26 @@ void SiteRun::makeFolder(const std::string& folder, const std::string& forWhat) 
     if (writableFolders_.count(folder)) return;
     std::vector<std::string> missing;
     for (std::string p = folder; !p.empty() && p != "/" && p != "."; p = parentOf(p)) {
+        // Looked at from the root that holds it, in the folder above as held: a symbolic link
+        // where a folder is wanted is a link, and the run writes through none.
         struct stat st {};
-        if (::lstat(p.c_str(), &st) == 0) {
+        if (lookAt(p, st)) {
             if (S_ISDIR(st.st_mode)) break;
-            // A link to a folder is written through, as the writers do.
-            if (S_ISLNK(st.st_mode) && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) break;
+            // (A folder the walk met is a link now: swapped since, and nothing was opened through it.)
+            if (S_ISLNK(st.st_mode) && listed_.count(p)) {
+                ZynFileRun* run = ZynFileRun::current();
+                throw RunFailure{"the folder '" + shown(p) + "' was swapped for a symbolic link or another folder while "
+                                 "the run read or wrote its files" +
+                                 std::string(!run || run->heldInsideRoots() ? "; nothing outside the site was read or touched"
+                                                                            : "")};
+            }
+            if (S_ISLNK(st.st_mode))
+                throw RunFailure{"cannot write '" + shown(forWhat) + "': '" + shown(p) +
+                                 "' is a symbolic link, and a run writes through no link"};
             throw RunFailure{"cannot write '" + shown(forWhat) + "': '" + shown(p) + "' is not a folder"};
         }
-        missing.push_back(p);
+        // A folder above that is a link or no folder is named as the walk up meets it.
+        if (errno != ELOOP && errno != ENOTDIR) missing.push_back(p);
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
         ZynFileRun* run = ZynFileRun::current();
@@ -139,12 +153,11 @@ void SiteRun::finishMadeFolders() {
     for (const Folder& folder : folders_)
         if (folder.place != folder.path) sources.emplace(folder.place, &folder);
     // Deepest first: a folder's mode may take away the right to write in it. Reached from the
-    // top folder without following a link, as the files were put in place.
-    const ZynRootedFolder top("/");
+    // root that holds it without following a link, as the files were put in place.
     for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) {
         auto found = sources.find(*it);
         if (found == sources.end()) continue;
-        const ZynStatusGiven given = zynGiveStatusOf(top, *it, found->second->status, !keepsSource_);
+        const ZynStatusGiven given = zynGiveStatusOf(rootOf(*it), *it, found->second->status, !keepsSource_);
         if (given.ownerError != 0 && !given.groupKept)
             report_.notes.push_back("the folder '" + shown(*it) + "' could not be given the " +
                                     (found->second->status.st_uid == ::geteuid() ? "group" : "owner and group") +
@@ -156,11 +169,10 @@ void SiteRun::finishMadeFolders() {
     }
 }
 
-// The folders made and emptied are taken away from the top folder down without following a
-// link: a folder swapped for one meanwhile has nothing taken away where it leads.
+// The folders made and emptied are taken away from the root that holds them down without
+// following a link: a folder swapped for one meanwhile has nothing taken away where it leads.
 void SiteRun::removeMadeFolders() {
-    const ZynRootedFolder top("/");
-    for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) top.remove(*it, true);
+    for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) rootOf(*it).remove(*it, true);
     madeFolders_.clear();
 }
 
@@ -169,9 +181,8 @@ void SiteRun::removeEmptyFolders(const std::string& folder) {
     for (const Folder& f : folders_)
         if (isUnder(f.path, folder)) folders.push_back(f.path);
     std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a > b; });
-    const ZynRootedFolder top("/");
-    for (const std::string& f : folders) top.remove(f, true);
-    top.remove(folder, true);
+    for (const std::string& f : folders) rootOf(f).remove(f, true);
+    rootOf(folder).remove(folder, true);
 }
 
 SiteRun::Read SiteRun::readFile(ZynFileRun& run, const File& file, bool whole) {
@@ -206,10 +217,12 @@ SiteRun::Read SiteRun::readFile(ZynFileRun& run, const File& file, bool whole) {
 }
 
 void SiteRun::stopIfSwappedOrChanged(const ZynFileRun& run) const {
+    // The run opens nothing through a link, and each folder it holds is looked at again here:
+    // said only when every one of them is still inside the site (or the destination).
     if (!run.swappedFolder().IsEmpty())
         throw RunFailure{"the folder '" + shown(run.swappedFolder().toUtf8()) +
-                         "' was swapped for a symbolic link or another folder while the run read or wrote its files; "
-                         "nothing outside the site was read or touched"};
+                         "' was swapped for a symbolic link or another folder while the run read or wrote its files" +
+                         (run.heldInsideRoots() ? "; nothing outside the site was read or touched" : "")};
     if (!run.changedMeanwhile().IsEmpty())
         throw RunFailure{"'" + shown(zynNativePath(run.changedMeanwhile().GetString())) +
                          "' changed while the run worked on it (saved, replaced, or a file added or taken away); run "
@@ -269,7 +282,7 @@ void SiteRun::keepModeOf(const File& file) {
     ZynFileRun* run = ZynFileRun::current();
     const int folder = run ? run->heldFolderOf(native, name) : -1;
     const ZynStatusGiven given = folder >= 0 ? zynGiveStatusAt(folder, name, file.status, !keepsSource_)
-                                             : zynGiveStatusOf(ZynRootedFolder("/"), native, file.status, !keepsSource_);
+                                             : zynGiveStatusOf(rootOf(native), native, file.status, !keepsSource_);
     if (given.ownerError == 0) return;
     // A page of this user's own that only its group could not follow stays this user's.
     if (file.status.st_uid == ::geteuid()) {
@@ -304,9 +317,12 @@ CString SiteRun::placeOfTarget(const CString& target) {
     // A folder of the site (the site's own folder too) goes where the run puts it. In a copy
     // every path of the site has its place in the copy, whatever is at it as the page is read
     // (a folder swapped for a link meanwhile shows none): the copy never leads back.
-    std::error_code folderError;
-    if (place == key && !key.empty() && isAtOrUnder(key, site_) && (keepsSource_ || fs::is_directory(key, folderError)))
-        place = normal(fs::path(placeOfAny_(key)));
+    // (A folder is looked at from the site's folder, following no link.)
+    if (place == key && !key.empty() && isAtOrUnder(key, site_)) {
+        std::string folderPlace = normal(fs::path(placeOfAny_(key)));
+        struct stat st {};
+        if (folderPlace != key && (keepsSource_ || (lookAt(key, st) && S_ISDIR(st.st_mode)))) place = std::move(folderPlace);
+    }
     return place == key ? CString() : Url::fromLocalPath(wide(place));
 }
 

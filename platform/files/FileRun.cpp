@@ -16,35 +16,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <filesystem>
 #include <random>
 #include <string_view>
 #include <system_error>
 
-namespace fs = std::filesystem;
-
 namespace {
 
 thread_local ZynFileRun* currentRun = nullptr;
-
-// The path with links resolved as far as it exists and "." and ".." removed.
-std::string resolvedPath(const std::string& path) {
-    if (path.empty()) return {};
-    std::error_code ec;
-    fs::path absolute = fs::absolute(fs::path(path), ec);
-    if (ec) return {};
-    fs::path p = fs::weakly_canonical(absolute, ec);
-    if (ec) return {};
-    std::string s = p.lexically_normal().string();
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
-    return s;
-}
 
 std::string folderOf(const std::string& path) {
     auto slash = path.rfind('/');
@@ -217,8 +202,19 @@ ZynFileRun::~ZynFileRun() {
 }
 
 void ZynFileRun::addRoot(const CString& folder) {
-    std::string canonical = canonicalOf(zynNativePath(folder.GetString()));
-    if (!canonical.empty()) roots_.push_back(canonical);
+    const std::string plain = zynPlainPath(zynNativePath(folder.GetString()));
+    if (plain.empty()) return;
+    roots_.push_back(plain);
+    rooted_.emplace_back(plain);
+    held_.reset();
+}
+
+void ZynFileRun::addRoot(const CString& folder, int fd, bool writes) {
+    const std::string plain = zynPlainPath(zynNativePath(folder.GetString()));
+    if (plain.empty()) return;
+    if (writes) roots_.push_back(plain);
+    rooted_.emplace_back(plain, fd);
+    held_.reset();
 }
 
 void ZynFileRun::expect(std::size_t files) {
@@ -229,59 +225,57 @@ void ZynFileRun::expect(std::size_t files) {
 
 ZynFileRun* ZynFileRun::current() { return currentRun; }
 
-bool ZynFileRun::insideRoots(const std::string& canonical) const {
+bool ZynFileRun::insideRoots(const std::string& plain) const {
     if (roots_.empty()) return true;
     for (const std::string& root : roots_) {
-        if (root == "/" || canonical == root) return true;
-        if (canonical.size() > root.size() && canonical.compare(0, root.size(), root) == 0 &&
-            canonical[root.size()] == '/')
+        if (root == "/" || plain == root) return true;
+        if (plain.size() > root.size() && plain.compare(0, root.size(), root) == 0 && plain[root.size()] == '/')
             return true;
     }
     return false;
 }
 
-const std::string* ZynFileRun::knownFolder(const std::string& folder) const {
-    const auto known = canonicalFolders_.find(folder);
-    if (known != canonicalFolders_.end()) return &known->second;
-    // Only a folder that is there is resolved whole: a missing one may yet be made, or be a
-    // link, by the time the run meets it again. A relative one depends on the working folder.
-    struct stat st {};
-    if (folder.empty() || folder.front() != '/' || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return nullptr;
-    std::string canonical = resolvedPath(folder);
-    if (canonical.empty()) return nullptr;
-    return &canonicalFolders_.emplace(folder, std::move(canonical)).first->second;
+std::string ZynFileRun::keyOf(const std::string& native) {
+    std::string plain = zynPlainPath(native);
+    const std::size_t slash = plain.rfind('/');
+    // (A plain path ends in a name, unless it is the top folder; a name "." or ".." that
+    // stayed is above the top folder.)
+    if (plain.size() < 2 || slash == std::string::npos) return {};
+    const std::string_view name = std::string_view(plain).substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return {};
+    return plain;
 }
 
-std::string ZynFileRun::canonicalFolder(const std::string& folder) const {
-    const std::string* known = knownFolder(folder);
-    return known ? *known : resolvedPath(folder);
-}
-
-std::string ZynFileRun::canonicalOf(const std::string& path) const {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) return resolvedPath(path);
-    const std::string_view name = std::string_view(path).substr(slash + 1);
-    if (name == "." || name == "..") return resolvedPath(path);
-    // The folder is resolved once for the run; the name itself is looked at, since it may be
-    // a link to follow (or lie where nothing can be looked at).
-    const std::string* folder = knownFolder(path.substr(0, slash));
-    struct stat st {};
-    if (!folder || (::lstat(path.c_str(), &st) == 0 ? S_ISLNK(st.st_mode) : errno != ENOENT)) return resolvedPath(path);
-    std::string canonical = *folder == "/" ? std::string() : *folder;
-    canonical += '/';
-    canonical += name;
-    return canonical;
+std::string ZynFileRun::writeKeyOf(const std::string& native) const {
+    std::string key = keyOf(native);
+    // A page kept as a link (to a shared copy) is written where the link leads, as a write
+    // without a run does; the link's text is read in the folder the run holds, and what it
+    // names is put to that folder as written: no folder on the way is looked up, and each is
+    // reached again from its root following no link when the write is made.
+    for (int depth = 0; depth < 8 && !key.empty(); ++depth) {
+        std::string name;
+        const int folder = held().holder(key, name);
+        struct stat st {};
+        if (folder < 0 || ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) break;
+        char text[4096];
+        const ssize_t length = ::readlinkat(folder, name.c_str(), text, sizeof text - 1);
+        if (length <= 0) break;
+        const std::string leadsTo(text, std::size_t(length));
+        key = keyOf(leadsTo.front() == '/' ? leadsTo : zynFolderOfPath(key) + "/" + leadsTo);
+    }
+    return key;
 }
 
 std::string ZynFileRun::admit(const std::string& target) {
-    std::string canonical = canonicalOf(target);
-    if (canonical.empty() || !insideRoots(canonical)) {
+    std::string key = writeKeyOf(target);
+    // (A name longer than any file system takes is refused now, not when the files land.)
+    if (key.empty() || !insideRoots(key) || zynNameOfPath(key).size() > NAME_MAX) {
         refused_.push_back(zynFromNativePath(target));
+        if (!key.empty() && zynNameOfPath(key).size() > NAME_MAX) fail(ENAMETOOLONG);
         failed_ = true;
         return {};
     }
-    return canonical;
+    return key;
 }
 
 ZynFileRun::Entry* ZynFileRun::find(const std::string& target) {
@@ -295,9 +289,9 @@ const ZynFileRun::Entry* ZynFileRun::find(const std::string& target) const {
 }
 
 bool ZynFileRun::createsFile(const CString& target) const {
-    const std::string canonical = canonicalOf(zynNativePath(target.GetString()));
-    if (canonical.empty() || !insideRoots(canonical)) return false;
-    const Entry* e = find(canonical);
+    const std::string key = writeKeyOf(zynNativePath(target.GetString()));
+    if (key.empty() || !insideRoots(key)) return false;
+    const Entry* e = find(key);
     return e && !e->existed && !e->remove && !e->temp.empty() && !failed_ && !committed_;
 }
 
@@ -331,8 +325,7 @@ ZynFileRun::Entry& ZynFileRun::meet(const std::string& target, const struct stat
 }
 
 ZynFd ZynFileRun::openToRead(const CString& path) {
-    const std::string native = zynNativePath(path.GetString());
-    const std::string key = !native.empty() && native.front() == '/' ? native : watchKeyOf(native);
+    const std::string key = keyOf(zynNativePath(path.GetString()));
     const auto changedNow = [&] {
         if (changed_.IsEmpty()) changed_ = zynFromNativePath(key);
         fail(ESTALE);
@@ -379,18 +372,9 @@ ZynFd ZynFileRun::openToRead(const CString& path) {
     return fd;
 }
 
-// The key of a name the run watches: its folder canonical, the name itself not followed.
-std::string ZynFileRun::watchKeyOf(const std::string& native) const {
-    const std::size_t slash = native.rfind('/');
-    const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
-    const std::string folder = canonicalFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash));
-    if (name.empty() || name == "." || name == ".." || folder.empty()) return {};
-    return (folder == "/" ? "" : folder) + "/" + name;
-}
-
 void ZynFileRun::watch(const CString& path) {
     // Anywhere, the roots aside: a run watches what it reads as well as what it writes.
-    const std::string key = watchKeyOf(zynNativePath(path.GetString()));
+    const std::string key = keyOf(zynNativePath(path.GetString()));
     if (!key.empty()) meet(key);
 }
 
@@ -399,7 +383,7 @@ void ZynFileRun::linkedByRun(const struct stat& st) {
 }
 
 bool ZynFileRun::tookAsMet(const CString& path, const struct stat& st) {
-    const std::string key = watchKeyOf(zynNativePath(path.GetString()));
+    const std::string key = keyOf(zynNativePath(path.GetString()));
     const Entry* e = key.empty() ? nullptr : find(key);
     if (!e || (e->existed && st.st_dev == e->device && st.st_ino == e->inode && st.st_size == e->size &&
                st.st_mtim.tv_sec == e->modified.tv_sec && st.st_mtim.tv_nsec == e->modified.tv_nsec))
@@ -413,22 +397,33 @@ void ZynFileRun::markLinkedByRun(const Entry& e) {
     if (e.existed) linkedByRun_.emplace(e.device, e.inode);
 }
 
+int ZynFileRun::namesIn(const std::string& folder, std::vector<std::string>& names) const {
+    names.clear();
+    // Read through a handle of its own to the folder held ("." of it): the folder is listed
+    // wherever it is now, and nothing a link leads to is.
+    const int at = held().folder(folder);
+    if (at < 0) return errno ? errno : ENOENT;
+    const ZynFd listed(::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listed.get() < 0) return errno;
+    return zynFolderNamesAt(listed.get(), names);
+}
+
 void ZynFileRun::watchFolder(const CString& folder) {
-    const std::string canonical = canonicalOf(zynNativePath(folder.GetString()));
-    if (canonical.empty() || !foldersWatched_.insert(canonical).second) return;
+    const std::string key = zynPlainPath(zynNativePath(folder.GetString()));
+    if (key.empty() || !foldersWatched_.insert(key).second) return;
     std::vector<std::string> names;
-    zynFolderNames(canonical, names);
-    folderNames_.emplace_back(canonical, std::move(names));
+    namesIn(key, names);
+    folderNames_.emplace_back(key, std::move(names));
 }
 
 void ZynFileRun::watchFolder(const CString& folder, std::vector<std::string> names) {
-    const std::string canonical = canonicalOf(zynNativePath(folder.GetString()));
+    const std::string key = zynPlainPath(zynNativePath(folder.GetString()));
     // A folder watched already keeps the names it had then (the earlier, the more a change
     // meanwhile shows).
-    if (canonical.empty() || !foldersWatched_.insert(canonical).second) return;
+    if (key.empty() || !foldersWatched_.insert(key).second) return;
     // (A listing's names come sorted mostly: they are only looked over then.)
     if (!std::is_sorted(names.begin(), names.end())) std::sort(names.begin(), names.end());
-    folderNames_.emplace_back(canonical, std::move(names));
+    folderNames_.emplace_back(key, std::move(names));
 }
 
 ZynFileRun::Adoption ZynFileRun::adopt(const std::string& target, const std::string& temp,
@@ -437,7 +432,9 @@ ZynFileRun::Adoption ZynFileRun::adopt(const std::string& target, const std::str
     if (!replace) {
         Entry* e = find(target);
         struct stat st {};
-        if ((e && !e->temp.empty()) || ::lstat(target.c_str(), &st) == 0)
+        std::string name;
+        const int folder = held().holder(target, name);
+        if ((e && !e->temp.empty()) || (folder >= 0 && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0))
             return Adoption::TargetExists;
     }
     Entry& e = meet(target);
@@ -450,17 +447,13 @@ ZynFileRun::Adoption ZynFileRun::adopt(const std::string& target, const std::str
 }
 
 std::string ZynFileRun::admitName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") return admit(path);
-    const std::string folder = canonicalFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
-    const std::string canonical = folder.empty() ? std::string() : (folder == "/" ? "" : folder) + "/" + name;
-    if (canonical.empty() || !insideRoots(canonical)) {
+    const std::string key = keyOf(path);
+    if (key.empty() || !insideRoots(key) || zynNameOfPath(key).size() > NAME_MAX) {
         refused_.push_back(zynFromNativePath(path));
         failed_ = true;
         return {};
     }
-    return canonical;
+    return key;
 }
 
 bool ZynFileRun::linkAtEnd(const CString& path, const std::string& linkText) {
@@ -468,17 +461,17 @@ bool ZynFileRun::linkAtEnd(const CString& path, const std::string& linkText) {
         failed_ = true;
         return false;
     }
-    const std::string canonical = admitName(zynNativePath(path.GetString()));
-    if (canonical.empty()) return false;
+    const std::string key = admitName(zynNativePath(path.GetString()));
+    if (key.empty()) return false;
     // Named as the writers name their temporary files, so that a name chooser skips it.
     ZynTempMark mark;
     std::string unused;
-    const int folder = heldFolderOf(canonical, unused);
+    const int folder = heldFolderOf(key, unused);
     if (folder < 0) {
         failed_ = true;
         return false;
     }
-    const std::string temp = zynMakeBeside(canonical, "tmp", [&](const std::string& name) {
+    const std::string temp = zynMakeBeside(key, "tmp", [&](const std::string& name) {
         return ::symlinkat(linkText.c_str(), folder, zynNameOfPath(name).c_str()) == 0 ? 0 : errno;
     }, mark);
     if (temp.empty()) {
@@ -486,7 +479,7 @@ bool ZynFileRun::linkAtEnd(const CString& path, const std::string& linkText) {
         return false;
     }
     zynFileStatusChanged();
-    Entry& e = meet(canonical);
+    Entry& e = meet(key);
     dropPending(e);
     e.temp = temp;
     e.tempMark = std::move(mark);
@@ -512,9 +505,9 @@ bool ZynFileRun::renameAtEnd(const CString& from, const CString& to) {
 }
 
 bool ZynFileRun::removeAtEnd(const CString& path) {
-    std::string canonical = admitName(zynNativePath(path.GetString()));
-    if (canonical.empty()) return false;
-    Entry& e = meet(canonical);
+    std::string key = admitName(zynNativePath(path.GetString()));
+    if (key.empty()) return false;
+    Entry& e = meet(key);
     dropPending(e);
     e.temp.clear();
     e.tempMark.forget();
@@ -536,8 +529,8 @@ CString ZynFileRun::whyRefused(std::size_t index) const {
 }
 
 bool ZynFileRun::allows(const CString& path) const {
-    const std::string canonical = canonicalOf(zynNativePath(path.GetString()));
-    return !canonical.empty() && insideRoots(canonical);
+    const std::string key = writeKeyOf(zynNativePath(path.GetString()));
+    return !key.empty() && insideRoots(key);
 }
 
 void ZynFileRun::fail(int error) {
@@ -548,12 +541,12 @@ void ZynFileRun::fail(int error) {
 CString ZynFileRun::pendingFileOf(const CString& target) {
     ZynFileRun* run = currentRun;
     if (!run) return CString();
-    Entry* e = run->find(run->canonicalOf(zynNativePath(target.GetString())));
+    Entry* e = run->find(run->writeKeyOf(zynNativePath(target.GetString())));
     return e && !e->temp.empty() ? zynFromNativePath(e->temp) : CString();
 }
 
-ZynHeldFolders& ZynFileRun::held() {
-    if (!held_) held_ = std::make_unique<ZynHeldFolders>(roots_);
+ZynHeldFolders& ZynFileRun::held() const {
+    if (!held_) held_ = std::make_unique<ZynHeldFolders>(rooted_);
     return *held_;
 }
 
@@ -871,8 +864,6 @@ void ZynFileRun::discard() {
 
 bool ZynFileRun::commit() {
     if (committed_) return false;
-    // Landing puts links and files at new names: the folders are resolved afresh after it.
-    canonicalFolders_.clear();
     if (failed_) {
         discard();
         return false;
@@ -906,6 +897,8 @@ bool ZynFileRun::commit() {
         return false;
     }
     if (!foldersUnchanged(false)) {
+        // (A folder that cannot be listed for being swapped is named as swapped.)
+        noteSwapped();
         refused_.push_back(changed_);
         discard();
         return false;
@@ -995,7 +988,7 @@ bool ZynFileRun::foldersUnchanged(bool landed) {
             before = &expected;
         }
         std::vector<std::string> now;
-        const bool listed = zynFolderNames(folder, now) == 0;
+        const bool listed = namesIn(folder, now) == 0;
         if (listed && now == *before) continue;
         if (!ownMade) {
             own.reserve(2 * entries_.size() + folders_.size());
@@ -1127,8 +1120,8 @@ void ZynFileRun::dropPending(const Entry& e) {
 }
 
 int ZynFileRun::heldFolderOf(const std::string& target, std::string& name) {
-    // The folder as the run resolved it when it first met it, the name itself not followed.
-    const std::string key = watchKeyOf(target);
+    // The folder by its plain path, reached from its root; the name itself not followed.
+    const std::string key = keyOf(target);
     if (key.empty()) {
         errno = ENOENT;
         return -1;
@@ -1139,6 +1132,28 @@ int ZynFileRun::heldFolderOf(const std::string& target, std::string& name) {
     if (noteSwapped()) fail(ELOOP);
     errno = error;
     return -1;
+}
+
+bool ZynFileRun::lookAt(const std::string& path, struct stat& st) {
+    std::string name;
+    const int folder = heldFolderOf(path, name);
+    return folder >= 0 && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+int ZynFileRun::mayWriteIn(const std::string& path) {
+    const std::string key = keyOf(path);
+    const int folder = key.empty() ? -1 : held().folder(key);
+    if (folder < 0) {
+        const int error = key.empty() ? ENOENT : errno;
+        if (noteSwapped()) {
+            fail(ELOOP);
+            return ELOOP;
+        }
+        return error;
+    }
+    // The folder held itself, by its handle's own name.
+    const std::string self = "/proc/self/fd/" + std::to_string(folder);
+    return ::access(self.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 int ZynFileRun::makeFolder(const std::string& path, mode_t mode) {

@@ -36,8 +36,11 @@
 class ZynFileRun {
 public:
     // roots: the folders the run may write in (the site's folder, the destination's
-    // folder). A write whose canonical path (links resolved, no "..") lies outside all of
-    // them is refused and fails the run. With no root at all the run confines nothing.
+    // folder), each opened once, now, as named. The run names every file by its plain path
+    // (zynPlainPath: made absolute, "." and ".." taken out as written, nothing looked up) and
+    // reaches it from the root holding that path, one folder at a time, following no link. A
+    // write whose plain path lies outside all of them is refused and fails the run. With no
+    // root at all the run confines nothing.
     explicit ZynFileRun(const std::vector<CString>& roots = {});
     // Without commit, everything the run holds is dropped: the folders stay as they were.
     ~ZynFileRun();
@@ -45,6 +48,10 @@ public:
     ZynFileRun& operator=(const ZynFileRun&) = delete;
 
     void addRoot(const CString& folder);
+    // A root the caller opened already (fd, the folder it named as folder; the run takes a
+    // handle of its own): the run reaches what lies in it from that very folder. writes
+    // false: the run only reads there (the site a copy is made of), and refuses writes.
+    void addRoot(const CString& folder, int fd, bool writes = true);
     // Makes room for about `files` files met (watched or written): a run that knows how many
     // it handles builds its tables once.
     void expect(std::size_t files);
@@ -62,7 +69,7 @@ public:
     void watch(const CString& path);
     // Opens the file at path (absolute) to read it in the folder the run holds for it: each
     // folder on its way opened from its root without following a link, the name itself not
-    // followed either. The run meets the file with the status of the file so opened (the
+    // followed either; a folder that is a symbolic link is never opened through. The run meets the file with the status of the file so opened (the
     // descriptor's, and a digest of its bytes when recent), so that the stamp compared at
     // the last look and the bytes read are one file's; a file met before must be that very
     // file still. Only a regular file is opened. An invalid handle and errno when it cannot
@@ -108,6 +115,10 @@ public:
     // back in the folders as they were opened, and nothing a link leads to was touched. Else
     // empty.
     const CString& swappedFolder() const { return swapped_; }
+    // Whether every folder the run holds lies, by its identity, in the root it was reached
+    // from: then all the run read or wrote was inside its roots, a swap notwithstanding (the
+    // run follows no link, and the folders it holds were found where they were named).
+    bool heldInsideRoots() const { return !held_ || held_->allInsideRoots(); }
 
     // The run of this thread, or null.
     static ZynFileRun* current();
@@ -150,8 +161,7 @@ public:
     // commit or a signal stops the program; kept once the run committed.
     void noteFolderMade(const std::string& folder);
 
-    // The folder of target (its folder resolved as the run first resolved it, the name not
-    // followed) as the run holds it: opened from the roots one folder at a time without
+    // The folder of target (by its plain path, the name not followed) as the run holds it: opened from the roots one folder at a time without
     // following a link when first asked for, and held; the writers make their temporary files
     // in it, so that a folder swapped for a link gets nothing made where the link leads. The
     // name in it goes to name. -1 and errno when it cannot be opened; a folder found to be a
@@ -161,6 +171,14 @@ public:
     // Makes the folder at path (its parent held as above) with mode and notes it as made
     // for the run (noteFolderMade). 0, or the system's error number.
     int makeFolder(const std::string& path, mode_t mode);
+    // The status of what is at path itself (a link is a link), looked at in the folder the run
+    // holds for it. False and errno when nothing is there or it cannot be reached; a folder on
+    // the way found to be a link fails the run (ELOOP, swappedFolder() names it).
+    bool lookAt(const std::string& path, struct stat& st);
+    // 0 when this user may make and take away names in the folder at path (held as above);
+    // else the system's error number (ENOENT: no such folder; ELOOP: a folder on the way, or
+    // the folder itself, is a link, and the run failed).
+    int mayWriteIn(const std::string& folder);
 
     // Puts every written file in place and removes the files to remove, each flushed as the
     // top of this file says. False, and nothing changed, when the run failed, a target changed
@@ -191,8 +209,9 @@ public:
     static CString pendingFileOf(const CString& target);
 
     // ---- for the writers (CZynAtomicFile) ----------------------------------------------
-    // The canonical form of target that the write goes to; empty, the path refused and the
-    // run failed when it lies outside the roots.
+    // The path the write to target goes to (plain; a symbolic link at target's own name
+    // written through, its text read in the folder held); empty, the path refused and the run
+    // failed when it lies outside the roots.
     std::string admit(const std::string& target);
     // Begins writing the bytes of the finished file fd (a writer's, about to adopt it) out to
     // the disk without waiting for them, beside the writer's own work: a helper of the run takes
@@ -200,7 +219,7 @@ public:
     // written when it waits for them. The caller keeps fd.
     void beginWriteOut(int fd);
     enum class Adoption { Taken, TargetExists, Failed };
-    // Takes over the finished temporary file for target (canonical, from admit). replace
+    // Takes over the finished temporary file for target (from admit). replace
     // false: TargetExists, and nothing taken, when a file is at the target or pending there.
     // written: the temporary file holds bytes its writer wrote, whose writing out it has only
     // begun: commit() waits for them with the run's other files, in one step before any file
@@ -243,7 +262,7 @@ private:
     // resolved, the name itself is not followed.
     std::string admitName(const std::string& path);
     // The folders the steps are taken in, opened as commit() meets them.
-    ZynHeldFolders& held();
+    ZynHeldFolders& held() const;
     // Whether a folder was found swapped (swappedFolder() then names it).
     bool noteSwapped();
     // Whether the file at target, reached through the folders held, is as the run met it.
@@ -283,16 +302,19 @@ private:
     bool land(Entry& e);
     void restore();
     void dropTemps();
-    bool insideRoots(const std::string& canonical) const;
-    // The path with links resolved as far as it exists and "." and ".." removed. A run meets
-    // thousands of files in a few folders: each folder that is there is resolved once
-    // (knownFolder, null for any other), each name looked at on its own.
-    std::string canonicalOf(const std::string& path) const;
-    std::string canonicalFolder(const std::string& folder) const;
-    const std::string* knownFolder(const std::string& folder) const;
-    std::string watchKeyOf(const std::string& native) const;
+    bool insideRoots(const std::string& plain) const;
+    // The plain path of a name (zynPlainPath), empty for none ("/", a name ending in "." or
+    // ".."): what the run keys a file by.
+    static std::string keyOf(const std::string& native);
+    // The key a write to native goes to: a symbolic link at its name is written through (its
+    // text read in the folder held for it, and put to the folder lexically), a few links deep.
+    std::string writeKeyOf(const std::string& native) const;
+    // The names in the folder at the plain path folder, listed from the folder the run holds
+    // (never through a link). 0 or the system's error number.
+    int namesIn(const std::string& folder, std::vector<std::string>& names) const;
 
-    std::vector<std::string> roots_;
+    std::vector<std::string> roots_;  // where the run may write
+    std::vector<ZynRootedFolder> rooted_;  // every root, opened once
     std::vector<Entry> entries_;  // in the order met, which is the order they land in
     // Where each target's entry is in entries_, found by the entry's own target (no second
     // copy of it): a run meets every file it handles, so a lookup must not cost the number of
@@ -317,7 +339,7 @@ private:
     std::vector<std::pair<std::size_t, CString>> reasons_;  // index into refused_, why
     std::vector<std::pair<CString, CString>> notKept_;
     std::vector<KeptApart> keptApart_;
-    // Watched folders: the canonical path and its names as first listed.
+    // Watched folders: the plain path and its names as first listed.
     std::vector<std::pair<std::string, std::vector<std::string>>> folderNames_;
     // Each file the run gave a second name, by device and inode.
     struct FileIdHash {
@@ -327,8 +349,7 @@ private:
     };
     std::unordered_set<std::pair<dev_t, ino_t>, FileIdHash> linkedByRun_;
     std::unordered_set<std::string> foldersWatched_;
-    mutable std::unordered_map<std::string, std::string> canonicalFolders_;  // as given -> canonical
-    std::unique_ptr<ZynHeldFolders> held_;
+    mutable std::unique_ptr<ZynHeldFolders> held_;
     class WriteOut;  // the helper of beginWriteOut
     std::unique_ptr<WriteOut> writeOut_;
     CString changed_, failedAt_, swapped_;

@@ -22,16 +22,14 @@ int zynCarryIntoRun(ZynFileRun& run, const CString& fromPath, const CString& to)
     // A short name beside the target, marked for removal should a signal end the program
     // before the run puts it in place.
     ZynTempMark mark;
-    // Both folders as the run holds them, opened from its roots without following a link; a
-    // source outside them is reached as the caller named it.
-    std::string targetName, sourceName = source;
+    // Both folders as the run holds them, opened from its roots without following a link
+    // (a source outside them from the top folder, the same way): a folder swapped for a link
+    // has nothing of where it leads given a name.
+    std::string targetName, sourceName;
     const int into = run.heldFolderOf(target, targetName);
     if (into < 0) return errno;
-    int from = AT_FDCWD;
-    if (run.allows(zynFromNativePath(zynFolderOfPath(source)))) {
-        from = run.heldFolderOf(source, sourceName);
-        if (from < 0) return errno;
-    }
+    const int from = run.heldFolderOf(source, sourceName);
+    if (from < 0) return errno;
     // No flag: a symbolic link at source is given the second name itself.
     const std::string temp = zynMakeBeside(
         target, "carry",

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -42,9 +44,45 @@ std::string zynFolderOfPath(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+std::string zynPlainPath(const std::string& path) {
+    if (path.empty()) return {};
+    // Most paths a run meets are plain already: absolute, no empty name, no "." or "..".
+    if (path.front() == '/' && (path.size() == 1 || path.back() != '/') && path.find("//") == std::string::npos &&
+        path.find("/.") == std::string::npos)
+        return path;
+    std::error_code ec;
+    // (absolute() only puts the working folder before a relative path: nothing is looked up.)
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
+    if (ec) return {};
+    std::string plain = absolute.lexically_normal().string();
+    while (plain.size() > 1 && plain.back() == '/') plain.pop_back();
+    return plain;
+}
+
+bool zynFolderHolds(int outer, int inner) {
+    struct stat top {}, at {};
+    if (::fstat(outer, &top) != 0) return false;
+    ZynFd folder(::fcntl(inner, F_DUPFD_CLOEXEC, 0));
+    for (int steps = 0; folder.get() >= 0 && steps < 4096; ++steps) {
+        if (::fstat(folder.get(), &at) != 0) return false;
+        if (sameFile(at, top.st_dev, top.st_ino)) return true;
+        ZynFd up(::openat(folder.get(), "..", kFolderFlags));
+        struct stat above {};
+        if (up.get() < 0 || ::fstat(up.get(), &above) != 0) return false;
+        if (sameFile(above, at.st_dev, at.st_ino)) return false;  // the top folder
+        folder = std::move(up);
+    }
+    return false;
+}
+
 ZynRootedFolder::ZynRootedFolder(const std::string& path)
-    : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
+    : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     if (fd_.get() >= 0 && ::fstat(fd_.get(), &status_) != 0) fd_ = ZynFd();
+}
+
+ZynRootedFolder::ZynRootedFolder(const std::string& path, int fd)
+    : path_(path), fd_(fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1) {
+    if (fd_.get() >= 0 && (::fstat(fd_.get(), &status_) != 0 || !S_ISDIR(status_.st_mode))) fd_ = ZynFd();
 }
 
 bool ZynRootedFolder::holds(const std::string& path) const {
@@ -81,6 +119,14 @@ ZynFd ZynRootedFolder::holderOf(const std::string& path, std::string& name) cons
     return folder;
 }
 
+ZynFd ZynRootedFolder::folderAt(const std::string& path) const {
+    if (path == path_) return ZynFd(::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::string name;
+    const ZynFd holder = holderOf(path, name);
+    if (holder.get() < 0) return ZynFd();
+    return ZynFd(::openat(holder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
 std::string ZynRootedFolder::whyNot(const std::string& path) const {
     std::vector<std::string> parts;
     if (!partsOf(path, parts)) return "'" + path + "' lies outside the folder";
@@ -95,6 +141,7 @@ std::string ZynRootedFolder::whyNot(const std::string& path) const {
 }
 
 bool ZynRootedFolder::stat(const std::string& path, struct stat& st) const {
+    if (path == path_) return fd_.get() >= 0 && ::fstat(fd_.get(), &st) == 0;
     std::string name;
     const ZynFd folder = holderOf(path, name);
     return folder.get() >= 0 && ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
@@ -124,8 +171,10 @@ int ZynRootedFolder::rename(const std::string& from, const std::string& to, bool
     return errno;
 }
 
-ZynHeldFolders::ZynHeldFolders(const std::vector<std::string>& roots) {
-    for (const std::string& root : roots) roots_.emplace_back(root);
+ZynHeldFolders::ZynHeldFolders(const std::vector<ZynRootedFolder>& roots) {
+    roots_.reserve(roots.size() + 1);
+    // Each root by a handle of its own to the folder the caller opened.
+    for (const ZynRootedFolder& root : roots) roots_.emplace_back(root.path(), root.fd());
     roots_.emplace_back("/");  // what lies outside every root (a file the run only watches)
     // A run may land in thousands of folders: it holds at most a quarter of the handles the
     // process may have, letting the others go (they are opened again, checked, when asked).
@@ -133,6 +182,19 @@ ZynHeldFolders::ZynHeldFolders(const std::vector<std::string>& roots) {
     most_ = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY ? std::size_t(limit.rlim_cur / 4) : 256;
     if (most_ < 16) most_ = 16;
 }
+
+namespace {
+
+std::vector<ZynRootedFolder> rootedAt(const std::vector<std::string>& roots) {
+    std::vector<ZynRootedFolder> rooted;
+    rooted.reserve(roots.size());
+    for (const std::string& root : roots) rooted.emplace_back(root);
+    return rooted;
+}
+
+}  // namespace
+
+ZynHeldFolders::ZynHeldFolders(const std::vector<std::string>& roots) : ZynHeldFolders(rootedAt(roots)) {}
 
 const ZynRootedFolder* ZynHeldFolders::rootOf(const std::string& folder) const {
     // The first root that holds it (the roots given come before the top folder); each name
@@ -233,5 +295,15 @@ bool ZynHeldFolders::allReached() {
     std::sort(folders.begin(), folders.end());
     for (const std::string& folder : folders)
         if (!stillReached(folder)) return false;
+    return true;
+}
+
+bool ZynHeldFolders::allInsideRoots() const {
+    for (const auto& [path, held] : held_) {
+        if (held.fd.get() < 0) continue;
+        const ZynRootedFolder* root = rootOf(path);
+        if (!root) return false;
+        if (root->path() != "/" && !zynFolderHolds(root->fd(), held.fd.get())) return false;
+    }
     return true;
 }

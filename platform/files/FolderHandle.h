@@ -31,13 +31,26 @@ private:
 // for a name in the top folder).
 std::string zynNameOfPath(const std::string& path);
 std::string zynFolderOfPath(const std::string& path);
+// The path made absolute from the working folder and plain, as written: no "." or ".." or
+// empty name, no closing slash. Nothing is looked up on the disk, so no link is followed: a
+// run names its files by these, and reaches each from a folder it holds.
+std::string zynPlainPath(const std::string& path);
+// Whether the folder held as inner is the folder held as outer or lies below it, told by the
+// folders' own identities (device and inode) from inner up to the top folder ("..", one step
+// at a time, from the handles): no path is followed. False when a folder on the way cannot be
+// looked at.
+bool zynFolderHolds(int outer, int inner);
 
 // A folder opened once (a run journal's folder, a site's), and every path inside it reached
 // from it.
 class ZynRootedFolder {
 public:
-    // path: absolute, without links ("/" too).
+    // path: absolute and plain (zynPlainPath; "/" too), opened as named: a link the caller
+    // named on its way is the caller's own choice and followed this once. Every path inside
+    // is reached from the handle so opened, following no link.
     explicit ZynRootedFolder(const std::string& path);
+    // The folder open as fd (a handle of its own is taken), known by path.
+    ZynRootedFolder(const std::string& path, int fd);
     bool open() const { return fd_.get() >= 0; }
     int fd() const { return fd_.get(); }
     const std::string& path() const { return path_; }
@@ -51,10 +64,15 @@ public:
     // link; an invalid handle (errno set: ELOOP or ENOTDIR for a link or a file on the way)
     // when a name on the way is missing, a link or no folder.
     ZynFd holderOf(const std::string& path, std::string& name) const;
+    // The folder at path (the root itself, or a folder inside it) opened to be read, each
+    // name on the way and its own opened without following a link; an invalid handle and
+    // errno (ELOOP or ENOTDIR for a link or a file) when it cannot be.
+    ZynFd folderAt(const std::string& path) const;
     // Why path may not be acted on, or empty: it must lie inside the root, and every folder
     // on its way that is there must be a folder, not a link.
     std::string whyNot(const std::string& path) const;
 
+    // What is at path itself (a link is a link); the root's own status for the root.
     bool stat(const std::string& path, struct stat& st) const;
     bool exists(const std::string& path) const;
     // 0, or the error number; a name already gone counts as taken away.
@@ -75,7 +93,10 @@ private:
 // what it had put in place is put back through the folders held, wherever they are now.
 class ZynHeldFolders {
 public:
-    // roots: absolute paths without links; with none, the top folder is the root.
+    // roots: the folders opened once (ZynRootedFolder), plain paths; after them the top
+    // folder is the root of any other path.
+    explicit ZynHeldFolders(const std::vector<ZynRootedFolder>& roots);
+    // The same with each root opened now from its path.
     explicit ZynHeldFolders(const std::vector<std::string>& roots);
     ZynHeldFolders(const ZynHeldFolders&) = delete;
     ZynHeldFolders& operator=(const ZynHeldFolders&) = delete;
@@ -85,11 +106,19 @@ public:
     // names it). The handle stays the run's: never closed by the caller, and valid until
     // more folders than the run may hold were asked for since (a few, at the least).
     int holder(const std::string& path, std::string& name);
+    // The folder at path itself, held as holder() holds the folder of a name (a root's own
+    // handle for a root); -1 and errno as there.
+    int folder(const std::string& path) { return open(path); }
     // Whether every folder held is still at its name in its parent (so still reached from its
     // root as it was first): the look before a landing begins and before it is declared done.
     bool allReached();
     // The first folder found swapped; else empty.
     const std::string& swapped() const { return swapped_; }
+    // Whether every folder held now lies in the root it was reached from (zynFolderHolds: by
+    // the folders' identities, from the handles): what was read and written through them was
+    // inside the roots, wherever a folder on the way was moved since. A root that is the top
+    // folder holds everything.
+    bool allInsideRoots() const;
 
 private:
     struct Held {

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,10 +33,12 @@ class Walk {
 public:
     Walk(const ZynWalkVisitor& visit, const ZynWalkOptions& options) : visit_(visit), options_(options) {}
 
-    ZynWalkResult run(const std::string& folder) {
+    // top: the folder opened already, or -1 to open it from its path.
+    ZynWalkResult run(const std::string& folder, int opened = -1) {
         std::vector<Frame> frames;
         // (A link given as the top folder is followed.)
-        ZynFd top(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ZynFd top(opened >= 0 ? ::openat(opened, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                              : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (top.get() < 0) {
             result_.failures.push_back({folder, errno, false});
             return std::move(result_);
@@ -93,6 +96,16 @@ private:
                 result_.failures.push_back({entry.path, errno, true});
                 continue;
             }
+            if (options_.readLinks && entry.isLink()) {
+                std::string text(4096, '\0');
+                const ssize_t length = ::readlinkat(folder.get(), name.c_str(), text.data(), text.size());
+                if (length > 0) {
+                    text.resize(std::size_t(length));
+                    entry.linkText = std::move(text);
+                } else {
+                    entry.linkError = length < 0 ? errno : EINVAL;
+                }
+            }
             if (options_.followLinks && entry.isLink()) {
                 struct stat target {};
                 entry.linkedFolder = ::fstatat(folder.get(), name.c_str(), &target, 0) == 0 && S_ISDIR(target.st_mode);
@@ -128,6 +141,15 @@ bool ZynWalkEntry::leadsToFile() const {
 
 ZynWalkResult zynWalkFolder(const std::string& folder, const ZynWalkVisitor& visit, const ZynWalkOptions& options) {
     return Walk(visit, options).run(folder);
+}
+
+ZynWalkResult zynWalkFolderAt(int fd, const std::string& folder, const ZynWalkVisitor& visit, const ZynWalkOptions& options) {
+    if (fd < 0) {
+        ZynWalkResult result;
+        result.failures.push_back({folder, EBADF, false});
+        return result;
+    }
+    return Walk(visit, options).run(folder, fd);
 }
 
 CString zynWalkFailureText(const ZynWalkFailure& failure) {

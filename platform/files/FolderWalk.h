@@ -20,6 +20,10 @@ struct ZynWalkEntry {
     struct stat status {}; // the entry itself (lstat): a link is a link
     int depth = 0;         // 0 for the entries of the folder the walk starts at
     bool linkedFolder = false;  // a link to a folder that the walk enters (followLinks)
+    // A link's text, read in the folder the walk holds as it met the link (with readLinks);
+    // empty when it could not be read (linkError says why).
+    std::string linkText;
+    int linkError = 0;
 
     std::string_view name() const;
     // A folder the walk goes into: a real one, or a link to one when links are followed.
@@ -45,6 +49,8 @@ struct ZynWalkOptions {
     // (known by device and inode), so that a link back up the tree does not make the walk
     // endless.
     bool followLinks = false;
+    // Read each link's text as it is met (ZynWalkEntry::linkText), from the folder held.
+    bool readLinks = false;
 };
 
 // A folder that could not be opened or was not read to its end, or an entry whose status
@@ -68,6 +74,10 @@ using ZynWalkVisitor = std::function<ZynWalkAnswer(const ZynWalkEntry&)>;
 // folder itself is not visited. A failure is noted and the walk goes on with the rest: a
 // folder read part of the way still has the entries read before the failure visited.
 ZynWalkResult zynWalkFolder(const std::string& folder, const ZynWalkVisitor& visit, const ZynWalkOptions& options = {});
+// The same from the folder open as fd, which the caller opened once (folder: its path, for
+// the entries' paths): the walk reads that very folder.
+ZynWalkResult zynWalkFolderAt(int fd, const std::string& folder, const ZynWalkVisitor& visit,
+                              const ZynWalkOptions& options = {});
 
 // A failure in one sentence for the user: "The folder '/site/old' could not be read: you do
 // not have permission." The path is the library's string of it (zynFromNativePath).

@@ -292,7 +292,10 @@ bool clear(const Root& root, const Journal& journal, std::vector<Cleared>& clear
 bool ZynRunJournal::isJournalName(const std::string& name) { return isMadeName(name, kJournalTag); }
 
 ZynRunJournal::ZynRunJournal(const std::string& folder)
-    : folder_(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
+    : ZynRunJournal(folder, ZynFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)).get()) {}
+
+ZynRunJournal::ZynRunJournal(const std::string& folder, int fd)
+    : folder_(fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1) {
     // The folder is held from here on: the journal is made and taken away in it, wherever it
     // is by then, so that a folder renamed away and replaced by a link meanwhile keeps no
     // journal behind and has none made where the link leads.
@@ -338,14 +341,21 @@ void ZynRunJournal::noteLine(char kind, const std::vector<std::string>& fields) 
 
 void ZynRunJournal::noteFile(const std::string& path, const std::string& target) { noteLine('F', {path, target}); }
 
+// The folder at path looked at from the journal's own folder, following no link (a path
+// outside it as named).
+bool ZynRunJournal::lookAt(const std::string& path, struct stat& st) const {
+    const Root root(zynFolderOfPath(path_), folder_.get());
+    return root.holds(path) ? root.stat(path, st) : ::lstat(path.c_str(), &st) == 0;
+}
+
 void ZynRunJournal::noteFolder(const std::string& path) {
     struct stat st {};
-    if (current && ::lstat(path.c_str(), &st) == 0) current->note("D\t" + escaped(path) + "\t" + identityOf(st) + "\n");
+    if (current && current->lookAt(path, st)) current->note("D\t" + escaped(path) + "\t" + identityOf(st) + "\n");
 }
 
 void ZynRunJournal::noteFolderToGo(const std::string& path) {
     struct stat st {};
-    if (current && ::lstat(path.c_str(), &st) == 0) current->note("E\t" + escaped(path) + "\t" + identityOf(st) + "\n");
+    if (current && current->lookAt(path, st)) current->note("E\t" + escaped(path) + "\t" + identityOf(st) + "\n");
 }
 
 void ZynRunJournal::noteLanding() { noteLine('L', {}); }
@@ -357,15 +367,31 @@ void ZynRunJournal::noteStep(Step step, const std::string& target, const std::st
 
 void ZynRunJournal::noteLanded() { noteLine('C', {}); }
 
-std::vector<ZynRunJournal::Cleared> ZynRunJournal::clearLeftovers(const std::string& folder, int* listError) {
+namespace {
+
+// The folder at path opened once: from `within` when given, following no link; else as named.
+Root rootAt(const std::string& folder, const ZynRootedFolder* within) {
+    if (!within || !within->open()) return Root(folder);
+    const ZynFd fd = within->folderAt(folder);
+    const int error = errno;
+    Root root(folder, fd.get());
+    if (!root.open()) errno = error;
+    return root;
+}
+
+}  // namespace
+
+std::vector<ZynRunJournal::Cleared> ZynRunJournal::clearLeftovers(const std::string& folder, int* listError,
+                                                                  const ZynRootedFolder* within) {
     std::vector<Cleared> cleared;
     std::vector<std::string> names;
+    const Root root = rootAt(folder, within);
     // (Names come sorted; the journals read before a failure are still cleared.)
-    const int error = zynFolderNames(folder, names);
+    const ZynFd listed(root.open() ? ::openat(root.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
+    const int error = listed.get() >= 0 ? zynFolderNamesAt(listed.get(), names) : (errno ? errno : ENOENT);
     if (listError) *listError = error;
     std::erase_if(names, [](const std::string& name) { return !isJournalName(name); });
     if (names.empty()) return cleared;
-    const Root root(folder);
     for (const std::string& name : names) {
         const std::string path = folder + "/" + name;
         if (!root.open()) {
@@ -387,9 +413,10 @@ std::vector<ZynRunJournal::Cleared> ZynRunJournal::clearLeftovers(const std::str
 
 bool ZynRunJournal::isRunMadeName(const std::string& name) { return isTemporaryName(name) || isMadeName(name, "old"); }
 
-ZynRunJournal::Contents ZynRunJournal::contentsOf(const std::string& folder, const std::string& name) {
+ZynRunJournal::Contents ZynRunJournal::contentsOf(const std::string& folder, const std::string& name,
+                                                  const ZynRootedFolder* within) {
     Contents contents;
-    const Root root(folder);
+    const Root root = rootAt(folder, within);
     Journal journal;
     contents.whyNot = root.open() ? read(root, name, journal)
                                   : "its folder cannot be opened (" + zynFileErrorText(errno) + ")";

@@ -31,9 +31,13 @@
 
 class ZynRunJournal {
 public:
-    // Starts a journal in folder (the process's current journal from now on). When it cannot
-    // be made, the run goes on without one: started() is false.
+    // Starts a journal in folder (the process's current journal from now on; a folder that is
+    // a symbolic link gets none). When it cannot be made, the run goes on without one:
+    // started() is false.
     explicit ZynRunJournal(const std::string& folder);
+    // The same in the folder open as fd (known by folder): the journal is made in that very
+    // folder (a handle of its own is kept).
+    ZynRunJournal(const std::string& folder, int fd);
     // The run ended: the journal goes (a signal's clean-up takes it away as well).
     ~ZynRunJournal();
     ZynRunJournal(const ZynRunJournal&) = delete;
@@ -76,7 +80,11 @@ public:
     // no run of it is alive. listError (when given) gets 0 when the folder was listed to its
     // end, else the system's error number: a journal the listing did not reach, and what it
     // names, may still be there.
-    static std::vector<Cleared> clearLeftovers(const std::string& folder, int* listError = nullptr);
+    // within: the folder (a site's) that folder lies in, opened once: folder is opened from it
+    // one name at a time following no link, so that a folder swapped for a link has nothing
+    // read or cleared where the link leads (it is left alone: "its folder cannot be opened").
+    static std::vector<Cleared> clearLeftovers(const std::string& folder, int* listError = nullptr,
+                                               const ZynRootedFolder* within = nullptr);
 
     // Whether name is a journal's ("." + "zyn-run-" and six letters).
     static bool isJournalName(const std::string& name);
@@ -102,13 +110,15 @@ public:
         std::vector<std::string> folders, foldersToGo;  // made; emptied, to go once landed
         bool landing = false, landed = false;
     };
-    static Contents contentsOf(const std::string& folder, const std::string& name);
+    static Contents contentsOf(const std::string& folder, const std::string& name,
+                               const ZynRootedFolder* within = nullptr);
     // Whether name is one a run makes for its own files (".tmp-", ".carry-", ".old-" and six
     // letters).
     static bool isRunMadeName(const std::string& name);
 
 private:
     void note(const std::string& line);
+    bool lookAt(const std::string& path, struct stat& st) const;
     static void noteLine(char kind, const std::vector<std::string>& fields);
 
     ZynFd folder_;  // the folder it lies in, held

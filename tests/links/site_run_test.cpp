@@ -174,6 +174,11 @@ TEST_F(SiteRunTest, ARunFailingPartWayLeavesTheSiteAsItWas) {
          nullptr,
          "cannot write 'archive/news': 'archive' is not a folder (nothing changed)",
          0},
+        {"a symbolic link standing where a folder is to be written through (to a folder of the site)",
+         [](const fs::path& site) { fs::create_directory_symlink("images", site / "archive"); },
+         nullptr,
+         "cannot write 'archive/news': 'archive' is a symbolic link, and a run writes through no link (nothing changed)",
+         0},
         {"the host asks the run to stop",
          nullptr,
          [](const fs::path&, int asked) { return asked == 3 ? SIGTERM : 0; },
@@ -198,6 +203,46 @@ TEST_F(SiteRunTest, ARunFailingPartWayLeavesTheSiteAsItWas) {
         EXPECT_EQ(joinedLines(zynSiteRunLines(report, false)), "") << "a failed run lists nothing as done";
         EXPECT_EQ(zyntest::treeSnapshot(site()), expected);
     }
+}
+
+// Whether the destination of a copy lies in the site is told by the folders themselves: a
+// destination named through a symbolic link into the site, or one holding the site through a
+// link, is refused with nothing written, though its name does not show it; the site named
+// through a link is the site.
+TEST_F(SiteRunTest, ACopysDestinationIsToldFromTheSiteByTheFoldersThemselves) {
+    fs::create_directory_symlink(site(), dir / "named");
+    fs::create_directory_symlink(dir, dir / "above");
+    const auto before = zyntest::treeSnapshot(site());
+    const std::vector<std::pair<fs::path, std::string>> refused = {
+        {dir / "named" / "copy", "the destination '" + (dir / "named" / "copy").string() + "' lies inside the site"},
+        {dir / "named" / "news" / "copy", "the destination '" + (dir / "named" / "news" / "copy").string() +
+                                               "' lies inside the site"},
+        {dir / "above", "the site lies inside the destination '" + (dir / "above").string() + "'"},
+    };
+    for (const auto& [destination, failure] : refused) {
+        SCOPED_TRACE(destination.string());
+        ZynSiteRunReport report;
+        EXPECT_FALSE(zynCopySite(wide(site()), wide(destination), report));
+        EXPECT_EQ(zynSiteRunFailure(report), failure + " (nothing changed)");
+        EXPECT_EQ(zyntest::treeSnapshot(site()), before);
+    }
+    ZynSiteRunReport report;
+    ASSERT_TRUE(zynCopySite(wide(dir / "named"), wide(dir / "copy"), report)) << report.error;
+    EXPECT_EQ(zyntest::fileBytes(dir / "copy" / "news" / "a.html"), read("news/a.html"));
+    EXPECT_EQ(zyntest::treeSnapshot(site()), before);
+}
+
+// The site named through a link, holding a link whose text names the site by its own path: the
+// link leads into the site all the same, so a copy's link leads to the copy and a move
+// re-points it, in the link's own words for the site's folder.
+TEST_F(SiteRunTest, ALinkNamingTheSiteByAnotherNameLeadsIntoIt) {
+    fs::create_directory_symlink(site(), dir / "named");
+    fs::create_symlink(site() / "news" / "a.html", site() / "latest.html");
+    ZynSiteRunReport report;
+    ASSERT_TRUE(zynCopySite(wide(dir / "named"), wide(dir / "copy"), report)) << report.error;
+    EXPECT_EQ(fs::read_symlink(dir / "copy" / "latest.html"), dir / "copy" / "news" / "a.html");
+    ASSERT_TRUE(zynMoveSiteFolder(wide(dir / "named"), u"news", u"archive/news", report)) << report.error;
+    EXPECT_EQ(fs::read_symlink(site() / "latest.html"), site() / "archive" / "news" / "a.html");
 }
 
 }  // namespace
