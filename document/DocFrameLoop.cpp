@@ -38,8 +38,8 @@ CString openableFrameFile(const CString& url, SiteIF* site, const CString& pageP
     CString local = Url::toLocalPath(url);
     if (local.IsEmpty() && site && !site->isNullSite()) local = site->localPathOf(url);
     if (local.IsEmpty()) return CString();
-    // Whether it is a regular file is left to its opening, which refuses anything else.
     local = ZynGetLongPathName(local);
+    if (!zynIsRegularFile(local)) return CString();
     if (site && !site->isNullSite()) {
         if (!site->contains(local)) return CString();
     } else {

@@ -259,8 +259,6 @@ void SiteRun::walk(const PlaceOfPath& placeOf) {
     std::string lastFolder;
     std::vector<std::string>* lastNames = nullptr;
     for (const ZynWalkEntry& entry : entries) {
-        // A site of many files: a signal asking the run to stop is looked for at each.
-        stopWhenAsked();
         const std::string& path = entry.path;
         const std::string parent = parentOf(path);
         if (inUnread(parent)) continue;

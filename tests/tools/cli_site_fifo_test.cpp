@@ -198,29 +198,32 @@ TEST_F(CliSiteFifoTest, AFifoPutAtAFeedsNameAtAnyOpenEndsTheRun) {
     std::cout << "[ swept    ] " << runs << " runs, " << waited << " waited on the FIFO\n";
 }
 
-// Ctrl-C and SIGTERM at the step where a run opens the feed (the program stopped there, a FIFO
-// put at the name or not): the run ends by the signal, with the site as it was.
+// Ctrl-C and SIGTERM at the step where a run first opens the feed, or the XML file (the program
+// stopped there, a FIFO put at the name or not): the run ends by the signal, with the site as it
+// was.
 TEST_F(CliSiteFifoTest, ASignalAtAReadEndsTheRun) {
     for (const int signal : {SIGINT, SIGTERM}) {
-        for (const bool fifo : {false, true}) {
-            for (const bool copying : {false, true}) {
-                SCOPED_TRACE(std::string(strsignal(signal)) + (fifo ? ", a FIFO put at the feed's name" : "") +
-                             (copying ? ", copy" : ", move"));
-                writeSite();
-                const auto before = zyntest::treeSnapshot(site());
-                fs::remove(dir / "reached");
-                const Ending ending =
-                    finish(start(copying ? kCopy : kMove, preloading("feed.rss", fifo ? "1" : "0", "1")), signal);
-                ASSERT_TRUE(fs::exists(dir / "reached"));
-                ASSERT_FALSE(ending.timedOut) << "the run did not end at the signal";
-                EXPECT_EQ(ending.signal, signal) << ending.err;
-                EXPECT_TRUE(leftovers(site()).empty());
-                EXPECT_FALSE(fs::exists(copy()));
-                if (fifo) {
-                    fs::remove(site() / "a/feed.rss");
-                    fs::rename(site() / "a/feed.rss.aside", site() / "a/feed.rss");
+        for (const std::string file : {"feed.rss", "news.xml"}) {
+            for (const bool fifo : {false, true}) {
+                for (const bool copying : {false, true}) {
+                    SCOPED_TRACE(std::string(strsignal(signal)) + " at " + file + (fifo ? ", a FIFO put there" : "") +
+                                 (copying ? ", copy" : ", move"));
+                    writeSite();
+                    const auto before = zyntest::treeSnapshot(site());
+                    fs::remove(dir / "reached");
+                    const Ending ending =
+                        finish(start(copying ? kCopy : kMove, preloading(file, fifo ? "1" : "0", "1")), signal);
+                    ASSERT_TRUE(fs::exists(dir / "reached"));
+                    ASSERT_FALSE(ending.timedOut) << "the run did not end at the signal";
+                    EXPECT_EQ(ending.signal, signal) << ending.err;
+                    EXPECT_TRUE(leftovers(site()).empty());
+                    EXPECT_FALSE(fs::exists(copy()));
+                    if (fifo) {
+                        fs::remove(site() / "a" / file);
+                        fs::rename(site() / "a" / (file + ".aside"), site() / "a" / file);
+                    }
+                    EXPECT_EQ(zyntest::treeSnapshot(site()), before);
                 }
-                EXPECT_EQ(zyntest::treeSnapshot(site()), before);
             }
         }
     }
