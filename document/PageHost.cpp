@@ -84,9 +84,10 @@ CString CZynPageHost::createAbsURL(const CString& base, const CString& reference
     const CString url = base.IsEmpty() ? reference : Url::resolve(base, reference);
     if (document || url.IsEmpty()) return url;
     // Only a regular local file of the site is read (the page's folder is the site unless
-    // another was given).
+    // another was given): the open refuses anything else (MappedFile opens as every reader
+    // does, platform/files/ReadOpen.h).
     const CString local = ZynGetLongPathName(Url::toLocalPath(url).GetString());
-    if (local.IsEmpty() || !zynIsRegularFile(local.GetString()) || !site_->contains(local)) return url;
+    if (local.IsEmpty() || !site_->contains(local)) return url;
     MappedFile file;
     if (file.open(local.GetString()) != 0 || file.getSize() > kMaxFramePageBytes) return url;
     CAutoCodeConv converter;

@@ -27,6 +27,7 @@
 #include "platform/files/FileRunCarry.h"
 #include "platform/files/FolderHandle.h"
 #include "platform/files/FileStatus.h"
+#include "platform/files/ReadOpen.h"
 #include "platform/files/RunJournal.h"
 #include "platform/files/TempRegistry.h"
 #include "platform/files/WholeFileRead.h"
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -57,6 +59,9 @@ bool givenCharsetFits(const std::string& bytes, int given) {
         return text.read && CodeConv::NamesCharset(zynUtf8ToUtf16(text.name).c_str(), given);
     });
 }
+
+// A file the run reads whole is read as it is, however large: the run writes it again whole.
+constexpr std::size_t kNoReadLimit = std::numeric_limits<std::size_t>::max() - 1;
 
 }  // namespace
 
@@ -198,21 +203,9 @@ SiteRun::Read SiteRun::readFile(ZynFileRun& run, const File& file, bool whole) {
         return read;
     }
     if (!whole) return read;
-    read.bytes.resize(std::size_t(read.status.st_size));
-    std::size_t got = 0;
-    for (;;) {
-        if (got == read.bytes.size()) read.bytes.resize(got + 65536);  // grown meanwhile: the last look tells
-        const ssize_t n = ::read(read.fd.get(), read.bytes.data() + got, read.bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            read.error = errno;
-            read.bytes.clear();
-            return read;
-        }
-        if (n == 0) break;
-        got += std::size_t(n);
-    }
-    read.bytes.resize(got);
+    // All of it, into room sized to the file once (a file grown meanwhile is read on; the last
+    // look tells the change).
+    read.error = zynReadOpenFile(read.fd.get(), std::size_t(read.status.st_size), kNoReadLimit, read.bytes);
     return read;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/common/PathFunctions.h"
 #include "platform/files/FileStatus.h"
+#include "platform/files/WholeFileRead.h"
 #include "platform/scriptdata/CZynRssAbstract.h"
 #include "platform/scriptdata/CZynXmlFileData.h"
 #include "platform/site/ZOZUtil.h"
@@ -35,8 +36,12 @@ CRssUrlRec::CRssUrlRec(CZynUrlManSiteAdapterIF& adapter, const CString& url,
 
 void zynFeedKindOf(const char16_t* localPath, int* kind) {
     if (!localPath || !kind) return;
+    // Read as the feed's data reads it (the bytes a site run lent for it, or the file opened
+    // without waiting, in a write run in the folder the run holds), and parsed from memory.
+    std::string bytes;
+    if (zynReadWholeFile(CString(localPath), CZynXmlFileData::kMaxFileSize, bytes) != ZynReadResult::Ok) return;
     pugi::xml_document doc;
-    if (!doc.load_file(zynNativePath(localPath).c_str(), pugi::parse_default)) return;
+    if (!doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default)) return;
     const pugi::xml_node root = doc.document_element();
     if (std::strcmp(root.name(), "rss") != 0) return;
     *kind = FEED_RSS;

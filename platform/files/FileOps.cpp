@@ -5,6 +5,7 @@
 #include "platform/files/FileStatusCache.h"
 #include "platform/files/FolderHandle.h"
 #include "platform/files/MappedFile.h"
+#include "platform/files/ReadOpen.h"
 
 #include "platform/files/FileRun.h"
 #include "platform/files/TempRegistry.h"
@@ -13,13 +14,37 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include <filesystem>
 #include <system_error>
 
 namespace {
+
+// The room a copy reads its source into: one buffer a thread, made once and grown to the
+// largest file it copied (up to a piece of 1 MiB), never filled before the bytes are read into
+// it, so that a copy of many small files costs what their bytes cost.
+struct CopyBuffer {
+    char* data;
+    std::size_t size;
+};
+
+CopyBuffer copyBufferFor(off_t fileSize) {
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
+    thread_local std::unique_ptr<char[]> buffer;
+    thread_local std::size_t size = 0;
+    // A byte more than the file: the read that finds its end needs no second piece.
+    const std::size_t wanted =
+        fileSize < 0 || std::size_t(fileSize) >= kPiece ? kPiece : std::max<std::size_t>(std::size_t(fileSize) + 1, 4096);
+    if (size < wanted) {
+        buffer.reset(new char[wanted]);
+        size = wanted;
+    }
+    return {buffer.get(), size};
+}
 
 bool sameFile(const std::string& a, const std::string& b) {
     struct stat sa {}, sb {};
@@ -32,11 +57,12 @@ bool sameFile(const std::string& a, const std::string& b) {
 BOOL ZynCopyFile(const char16_t* from, const char16_t* to, int failIfExists, int flags) {
     const std::string src = zynNativePath(from);
     if (src.empty()) return FALSE;
-    // Non-blocking, so that a FIFO at the path does not hold the open; it is refused.
-    const ZynFd fd(::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    // The source's status read once (a site's copy copies thousands of files).
+    // Opened as every reader opens a file (ReadOpen.h): without waiting, a regular file only,
+    // and in a write run in the folder the run holds. Its status is read once (a site's copy
+    // copies thousands of files).
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return FALSE;
+    const ZynFd fd = zynOpenToRead(CString(from), st);
+    if (fd.get() < 0) return FALSE;
     return zynCopyOpenFile(fd.get(), st, src, to, failIfExists, flags);
 }
 
@@ -50,14 +76,14 @@ BOOL zynCopyOpenFile(int fd, const struct stat& st, const std::string& from, con
     if (!S_ISREG(st.st_mode)) return FALSE;
     CZynAtomicFile target{CString(to)};
     if (!target.isOpen()) return FALSE;
-    // In pieces, so that a large file is never held whole.
-    std::vector<char> buffer(std::size_t(1) << 20);
+    // In pieces, so that a large file is never held whole, through the buffer of the thread.
+    const CopyBuffer buffer = copyBufferFor(st.st_size);
     for (off_t offset = 0;;) {
-        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), offset);
+        const ssize_t got = ::pread(fd, buffer.data, buffer.size, offset);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return FALSE;
         if (got == 0) break;
-        if (!target.write(buffer.data(), std::size_t(got))) return FALSE;
+        if (!target.write(buffer.data, std::size_t(got))) return FALSE;
         offset += got;
     }
     // Set on the temporary file, so that the copy appears with them (also in a write run,

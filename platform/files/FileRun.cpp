@@ -2,16 +2,15 @@
 
 #include "platform/files/FileStatus.h"
 #include "platform/files/FileStatusCache.h"
+#include "platform/files/FlushPolicy.h"
 #include "platform/files/FolderHandle.h"
 #include "platform/files/FolderListing.h"
 #include "platform/files/RunJournal.h"
 #include "platform/files/TempRegistry.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,15 +103,6 @@ bool digestOf(int folder, const std::string& name, std::uint64_t& digest) {
 bool syncFolder(int folder) {
     const ZynFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return fd.get() < 0 || ::fsync(fd.get()) == 0 || errno == EINVAL || errno == EROFS;
-}
-
-// Whether the file system of the file fd keeps one log of its changes, written in order, and
-// a flush of one file commits that log up to it with the device's cache (ext4, XFS): there a
-// change reaches the disk only with every change logged before it, so that the bytes of many
-// files, once written out, are made lasting by one flush made after them all.
-bool logsInOrder(int fd) {
-    struct statfs fs {};
-    return ::fstatfs(fd, &fs) == 0 && (fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == XFS_SUPER_MAGIC);
 }
 
 }  // namespace
@@ -315,6 +305,7 @@ ZynFileRun::Entry& ZynFileRun::meet(const std::string& target, const struct stat
         e.changedAt = met->st_ctim;
         e.device = met->st_dev;
         e.inode = met->st_ino;
+        e.kind = met->st_mode & S_IFMT;
         // A change in the same clock tick as the last one shows in neither time.
         if (S_ISREG(met->st_mode) && (recent(met->st_mtim) || recent(met->st_ctim)))
             e.hasDigest = fd >= 0 ? digestOfOpen(fd, e.digest) : digestOf(folder, name, e.digest);
@@ -344,19 +335,36 @@ ZynFd ZynFileRun::openToRead(const CString& path) {
         }
         return ZynFd();
     }
-    // Non-blocking: a FIFO put at the name meanwhile does not hold the open.
+    // What is at the name is no regular file (a link, a FIFO, a device, a socket): nothing is
+    // read from it. Met there first now, it is met as it is and refused; a file the run met
+    // there before that is not this one any more stops the run.
+    const auto notAFile = [&](const struct stat* opened) {
+        struct stat now {};
+        if (!opened) {
+            if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) return changedNow();
+            opened = &now;
+        }
+        const Entry* e = find(key);
+        if (e && (!e->existed || e->kind != (opened->st_mode & S_IFMT) || e->device != opened->st_dev ||
+                  e->inode != opened->st_ino))
+            return changedNow();
+        if (!e) meet(key, opened);
+        errno = EINVAL;
+        return ZynFd();
+    };
+    // Non-blocking: a FIFO at the name does not hold the open.
     ZynFd fd(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     struct stat st {};
     if (fd.get() < 0) {
         const int error = errno;
-        if (error == ELOOP) return changedNow();  // a link now
+        if (error == ELOOP) return notAFile(nullptr);  // a link
         // Not to be read (another user's page...): watched by its name all the same.
         meet(key);
         errno = error;
         return ZynFd();
     }
     if (::fstat(fd.get(), &st) != 0) return ZynFd();
-    if (!S_ISREG(st.st_mode)) return changedNow();
+    if (!S_ISREG(st.st_mode)) return notAFile(&st);
     if (const Entry* e = find(key)) {
         // Met before (watched, or read once already): the file opened must be that one.
         std::uint64_t digest = 0;
@@ -1037,7 +1045,8 @@ bool ZynFileRun::flushWritten() {
     // waits for each. On a file system that logs its changes in order the wait is for the
     // bytes alone, and one flush after them all (of a new empty file beside the last, which
     // the log holds after every one of them) makes them lasting with their places and sizes:
-    // a flush of each would empty the device's cache once a file. Elsewhere each is flushed.
+    // a flush of each would empty the device's cache once a file. Elsewhere each is flushed
+    // (FlushPolicy.h tells the file systems apart by what the kernel reports of the mount).
     std::string name;
     std::unordered_map<dev_t, bool> inOrder;  // each device's file system, looked at once
     std::unordered_map<dev_t, const Entry*> lastOn;  // the last file waited for on each device
@@ -1050,7 +1059,7 @@ bool ZynFileRun::flushWritten() {
         bool ok = file.get() >= 0 && ::fstat(file.get(), &st) == 0;
         if (ok) {
             const auto known = inOrder.try_emplace(st.st_dev, false);
-            if (known.second) known.first->second = logsInOrder(file.get());
+            if (known.second) known.first->second = zynLogsInOrder(file.get());
             if (known.first->second) {
                 ok = ::sync_file_range(file.get(), 0, 0,
                                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) == 0;

@@ -72,11 +72,13 @@ public:
     // followed either; a folder that is a symbolic link is never opened through. The run meets the file with the status of the file so opened (the
     // descriptor's, and a digest of its bytes when recent), so that the stamp compared at
     // the last look and the bytes read are one file's; a file met before must be that very
-    // file still. Only a regular file is opened. An invalid handle and errno when it cannot
-    // be opened: EACCES and the like (the name is met as watch() meets it); ELOOP, the run
-    // failed, when a folder on the way was swapped (swappedFolder() names it); ESTALE, the
-    // run failed, when the file at the name is not the one the run met there, or has become
-    // a link or no regular file (changedMeanwhile() names it).
+    // file still. Only a regular file is opened, and the open never waits (a FIFO at the
+    // name does not hold it). An invalid handle and errno when it cannot be opened: EACCES
+    // and the like (the name is met as watch() meets it); EINVAL when a link, a FIFO, a
+    // device or a socket is at the name, as the run met it there (or meets it now, first);
+    // ELOOP, the run failed, when a folder on the way was swapped (swappedFolder() names it);
+    // ESTALE, the run failed, when the file at the name is not the one the run met there
+    // (changedMeanwhile() names it).
     ZynFd openToRead(const CString& path);
     // Records the names in the folder: commit() puts nothing in place when one was added or
     // taken away meanwhile (the run's own temporary files aside). For a folder whose files
@@ -239,6 +241,7 @@ private:
         timespec changedAt{};   // the change time as first met
         dev_t device = 0;
         ino_t inode = 0;
+        mode_t kind = 0;        // what it was (S_IFMT bits: a regular file, a link...)
         bool noReplace = false; // must not replace a file that appears meanwhile
         std::string keep;       // the replaced file's second name while the commit runs
         bool keptByRename = false;  // keep is the file itself, renamed (no second link allowed)

@@ -1,6 +1,6 @@
 #include "platform/files/MappedFile.h"
 
-#include "platform/files/FileStatus.h"
+#include "platform/files/ReadOpen.h"
 #include "platform/windows/LargeText.h"
 
 #include <fcntl.h>
@@ -15,31 +15,22 @@ MappedFile::~MappedFile() { close(); }
 
 namespace {
 
-// Opens a regular file for reading: 0 and the descriptor and status, or the error number
-// (folders, devices and pipes give EINVAL).
-int openRegular(const char16_t* path, int& fd, struct stat& st) {
-    fd = -1;
-    std::string native = zynNativePath(path);
-    if (native.empty()) return ENOENT;
-    // O_NONBLOCK keeps a FIFO at the path from blocking the open; it is refused below.
-    int opened = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (opened < 0) return errno ? errno : EIO;
-    if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int err = S_ISREG(st.st_mode) ? errno : EINVAL;
-        ::close(opened);
-        return err ? err : EIO;
-    }
-    fd = opened;
-    return 0;
+// Opens a regular file for reading as every reader does (ReadOpen.h): 0 and the descriptor
+// and status, or the error number (folders, devices and pipes give EINVAL).
+int openRegular(const char16_t* path, ZynFd& fd, struct stat& st) {
+    errno = 0;
+    fd = zynOpenToRead(CString(path), st);
+    return fd.get() < 0 ? (errno ? errno : EIO) : 0;
 }
 
 }  // namespace
 
 int zynReadFileHead(const char16_t* path, std::size_t count, std::string& head) {
     head.clear();
-    int fd = -1;
+    ZynFd file;
     struct stat st {};
-    if (int err = openRegular(path, fd, st)) return err;
+    if (int err = openRegular(path, file, st)) return err;
+    const int fd = file.get();
     head.resize(count);
     std::size_t done = 0;
     int readError = 0;
@@ -53,7 +44,6 @@ int zynReadFileHead(const char16_t* path, std::size_t count, std::string& head) 
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     head.resize(readError ? 0 : done);
     return readError;
 }
@@ -61,15 +51,13 @@ int zynReadFileHead(const char16_t* path, std::size_t count, std::string& head) 
 int MappedFile::open(const char16_t* path, int mode) {
     close();
     if (mode != 0) return EINVAL;
-    int fd = -1;
+    ZynFd file;
     struct stat st {};
-    if (int err = openRegular(path, fd, st)) return err;
+    if (int err = openRegular(path, file, st)) return err;
+    const int fd = file.get();
     std::size_t size = static_cast<std::size_t>(st.st_size);
     char* buffer = new (std::nothrow) char[size + 1];
-    if (!buffer) {
-        ::close(fd);
-        return ENOMEM;
-    }
+    if (!buffer) return ENOMEM;
     // Read into at once: its memory is asked for in one call, not a fault on each page.
     zynPrefault(buffer, size + 1);
     std::size_t done = 0;
@@ -84,7 +72,6 @@ int MappedFile::open(const char16_t* path, int mode) {
         if (n == 0) break;  // the file became shorter: keep what was there
         done += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     if (readError) {
         delete[] buffer;
         return readError;

@@ -16,8 +16,9 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    // Reads the file (mode 0, read-only, is the only mode). Answers 0 on success, otherwise
-    // the system's error number (folders, devices and pipes are refused with EINVAL).
+    // Reads the file (mode 0, read-only, is the only mode), opened as every reader opens one
+    // (ReadOpen.h: without waiting, in a write run through the run). Answers 0 on success,
+    // otherwise the system's error number (folders, devices and pipes are refused with EINVAL).
     // A mapping already open is closed first.
     int open(const char16_t* path, int mode = 0);
     void close();

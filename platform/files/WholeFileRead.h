@@ -1,6 +1,7 @@
-// Reading a whole file of outside input into memory, within a size limit. Only a regular
-// file is read (a pipe or device named by a link could block or never end), and a file
-// larger than the limit is refused before anything is read.
+// Reading a whole file of outside input into memory, within a size limit. The file is opened
+// as every reader opens one (ReadOpen.h: without waiting, in a write run through the run):
+// only a regular file is read (a pipe or device could block or never end), and a file larger
+// than the limit is refused before anything is read.
 #pragma once
 
 #include "platform/windows/CString.h"

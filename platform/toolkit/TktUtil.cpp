@@ -4,9 +4,7 @@
 #include "platform/common/Url.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/FolderListing.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/files/MappedFile.h"
 
 #include <cctype>
 #include <cstring>
@@ -51,17 +49,13 @@ const ExtensionKind kExtensions[] = {
 // says.
 const char16_t* const kProgrammeNames[] = {u"gigapocket.php3", u"iepg.php", u"tvpi.epg"};
 
-// The first bytes of a local file (at most n); empty when it cannot be read.
+// The first bytes of a local file (at most n); empty when it cannot be read. Opened as every
+// reader opens a file (platform/files/ReadOpen.h): a regular file only, without waiting, and
+// in a write run in the folder the run holds.
 std::string headOf(const CString& path, std::size_t n) {
-    std::string native = zynNativePath(path.GetString());
-    if (native.empty() || !zynIsRegularFile(path.GetString())) return {};
-    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    std::string buf(n, '\0');
-    ssize_t got = ::read(fd, buf.data(), n);
-    ::close(fd);
-    buf.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return buf;
+    std::string head;
+    if (zynReadFileHead(path.GetString(), n, head) != 0) head.clear();
+    return head;
 }
 
 bool containsNoCase(const std::string& hay, const char* needle) {

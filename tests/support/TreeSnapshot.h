@@ -23,7 +23,7 @@ inline std::string fileBytes(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-// "file 0640: <bytes>", "folder 0750", "link -> <text>".
+// "file 0640: <bytes>", "folder 0750", "link -> <text>", "fifo 0644".
 inline std::map<std::string, std::string> treeSnapshot(const std::filesystem::path& root) {
     namespace fs = std::filesystem;
     std::map<std::string, std::string> tree;
@@ -41,6 +41,9 @@ inline std::map<std::string, std::string> treeSnapshot(const std::filesystem::pa
             tree[name] = "link -> " + fs::read_symlink(entry.path()).string();
         } else if (S_ISDIR(st.st_mode)) {
             tree[name] = std::string("folder ") + mode;
+        } else if (!S_ISREG(st.st_mode)) {
+            // A FIFO, device or socket: never opened (a FIFO's open would wait for a writer).
+            tree[name] = std::string(S_ISFIFO(st.st_mode) ? "fifo " : "special ") + mode;
         } else {
             tree[name] = std::string("file ") + mode + ": " + fileBytes(entry.path());
         }

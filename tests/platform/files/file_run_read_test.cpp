@@ -4,6 +4,8 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileRun.h"
 #include "platform/files/FileRunCarry.h"
+#include "platform/files/MappedFile.h"
+#include "platform/files/WholeFileRead.h"
 
 #include "TempFolder.h"
 
@@ -77,29 +79,55 @@ TEST(FileRunReadTest, AFileEditedAfterItWasReadStopsTheRunBeforeAnythingLands) {
     }
 }
 
-// A folder on the way swapped for a link to a folder outside before the run first holds it,
-// or the file itself become a link: nothing is opened where the link leads, and the run fails,
-// naming the folder or the file.
-TEST(FileRunReadTest, NothingIsReadThroughALink) {
+// A folder on the way swapped for a link to a folder outside before the run first holds it:
+// nothing is opened where the link leads, and the run fails, naming the folder.
+TEST(FileRunReadTest, NothingIsReadThroughALinkedFolder) {
     TempFolder dir;
     dir.write("site/sub/page.html", "PAGE");
     dir.write("outside/page.html", "SECRET");
     fs::rename(dir.native("site/sub"), dir.native("site/sub.aside"));
     fs::create_directory_symlink(dir.native("outside"), dir.native("site/sub"));
-    {
-        ZynFileRun run({dir / "site"});
-        errno = 0;
-        EXPECT_LT(run.openToRead(dir / "site/sub/page.html").get(), 0);
-        EXPECT_EQ(errno, ELOOP);
-        EXPECT_TRUE(run.failed());
-        EXPECT_EQ(run.swappedFolder(), dir / "site/sub");
-    }
-    fs::create_symlink(dir.native("outside/page.html"), dir.native("site/link.html"));
-    {
-        ZynFileRun run({dir / "site"});
-        EXPECT_LT(run.openToRead(dir / "site/link.html").get(), 0);
-        EXPECT_TRUE(run.failed());
-        EXPECT_EQ(run.changedMeanwhile(), dir / "site/link.html");
+    ZynFileRun run({dir / "site"});
+    errno = 0;
+    EXPECT_LT(run.openToRead(dir / "site/sub/page.html").get(), 0);
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_TRUE(run.failed());
+    EXPECT_EQ(run.swappedFolder(), dir / "site/sub");
+}
+
+// What is at a file's name and is no regular file (a link, a FIFO) is never read from, and its
+// open never waits. Met there first, it is refused (EINVAL) and met as it is: the run goes on,
+// and stops only if it is not that any more by the last look. A regular file the run met that
+// has become one of them since stops the run, naming it.
+TEST(FileRunReadTest, NothingIsReadFromALinkOrAFifo) {
+    const struct Case {
+        const char* name;
+        bool metBefore;  // the name watched while a regular file was there
+    } cases[] = {{"met first as it is", false}, {"a regular file when watched", true}};
+    for (const Case& c : cases) {
+        for (const bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (fifo ? ", a FIFO" : ", a link"));
+            TempFolder dir;
+            dir.write("site/page.html", "PAGE");
+            dir.write("outside/page.html", "SECRET");
+            ZynFileRun run({dir / "site"});
+            if (c.metBefore) run.watch(dir / "site/page.html");
+            fs::remove(dir.native("site/page.html"));
+            if (fifo) ASSERT_EQ(::mkfifo(dir.native("site/page.html").c_str(), 0644), 0);
+            else fs::create_symlink(dir.native("outside/page.html"), dir.native("site/page.html"));
+            errno = 0;
+            EXPECT_LT(run.openToRead(dir / "site/page.html").get(), 0);
+            EXPECT_EQ(run.failed(), c.metBefore);
+            if (c.metBefore) {
+                EXPECT_EQ(run.changedMeanwhile(), dir / "site/page.html");
+            } else {
+                EXPECT_EQ(errno, EINVAL);
+                // Met as it is: read again, it is refused the same way, and the run lands.
+                EXPECT_LT(run.openToRead(dir / "site/page.html").get(), 0);
+                EXPECT_FALSE(run.failed());
+                EXPECT_TRUE(run.commit());
+            }
+        }
     }
 }
 
@@ -151,4 +179,40 @@ TEST(FileRunReadTest, ACarriedFileIsTheOneTheRunNoted) {
     EXPECT_EQ(run.changedMeanwhile(), dir / "site/a/pic.gif");
     EXPECT_EQ(dir.entries("site"), (std::vector<std::string>{"a", "noted.gif"}));
     EXPECT_EQ(dir.entries("site/a"), std::vector<std::string>{"pic.gif"});
+}
+
+// The library's readers (a whole file, its first bytes, the page reader's MappedFile) open a
+// file through the run current on the thread: in the folders it holds, never by the path, so
+// that a folder swapped for a link gives them nothing from where it leads. Without a run they
+// read the path as it leads.
+TEST(FileRunReadTest, TheReadersOpenThroughTheCurrentRun) {
+    const auto readers = [](const CString& path) {
+        std::string whole, head;
+        MappedFile mapped;
+        const bool wholeRead = zynReadWholeFile(path, 1 << 20, whole) == ZynReadResult::Ok;
+        const bool headRead = zynReadFileHead(path.GetString(), 2048, head) == 0;
+        const bool mappedRead = mapped.open(path.GetString()) == 0;
+        return std::vector<std::string>{wholeRead ? whole : "-", headRead ? head : "-",
+                                        mappedRead ? std::string(mapped.getData(), mapped.getSize()) : "-"};
+    };
+    const std::vector<std::string> none = {"-", "-", "-"};
+    TempFolder dir;
+    dir.write("site/sub/feed.rss", "FEED");
+    dir.write("outside/feed.rss", "SECRET");
+    EXPECT_EQ(readers(dir / "outside/feed.rss"), std::vector<std::string>(3, "SECRET"));
+    {
+        ZynFileRun run({dir / "site"});
+        ZynFileRunScope scope(run);
+        EXPECT_EQ(readers(dir / "site/sub/feed.rss"), std::vector<std::string>(3, "FEED"));
+        EXPECT_FALSE(run.failed());
+    }
+    fs::rename(dir.native("site/sub"), dir.native("site/sub.aside"));
+    fs::create_directory_symlink(dir.native("outside"), dir.native("site/sub"));
+    {
+        ZynFileRun run({dir / "site"});
+        ZynFileRunScope scope(run);
+        EXPECT_EQ(readers(dir / "site/sub/feed.rss"), none);
+        EXPECT_EQ(run.swappedFolder(), dir / "site/sub");
+        EXPECT_TRUE(run.failed());
+    }
 }
