@@ -60,6 +60,12 @@ bool givenCharsetFits(const std::string& bytes, int given) {
     });
 }
 
+// Why a file the run went to read was not read: EINVAL from the run's open is what stood at
+// its name being no regular file (a FIFO, a device, a socket, a link put there meanwhile).
+std::string whyNotRead(int error) {
+    return error == EINVAL ? std::string("it is no regular file any more") : zynFileErrorText(error);
+}
+
 // A file the run reads whole is read as it is, however large: the run writes it again whole.
 constexpr std::size_t kNoReadLimit = std::numeric_limits<std::size_t>::max() - 1;
 
@@ -252,7 +258,7 @@ void SiteRun::placeBytes(ZynFileRun& run, const File& file, const Read* read) {
         read = &opened;
     }
     if (read->error != 0)
-        throw RunFailure{"cannot copy '" + shown(file.path) + "': it cannot be read (" + zynFileErrorText(read->error) + ")"};
+        throw RunFailure{"cannot copy '" + shown(file.path) + "': it cannot be read (" + whyNotRead(read->error) + ")"};
     errno = 0;
     if (!zynCopyOpenFile(read->fd.get(), read->status, file.path, wide(file.place).GetString(), 1, 0)) {
         stopIfSwappedOrChanged(run);
@@ -295,7 +301,7 @@ void SiteRun::keepModeOf(const File& file) {
 // which would have to read it, stops. True when the file was taken care of so.
 bool SiteRun::tookUnreadable(ZynFileRun& run, const File& file, const char* what, const Read& read) {
     if (read.error == 0) return false;
-    const std::string why = zynFileErrorText(read.error);
+    const std::string why = whyNotRead(read.error);
     if (keepsSource_)
         throw RunFailure{std::string("cannot copy the ") + what + " '" + shown(file.path) + "': it cannot be read (" + why + ")"};
     report_.unreadable.push_back(shown(file.path) + ": it cannot be read (" + why + ")");
@@ -620,6 +626,9 @@ void SiteRun::write(ZynFileRun& run) {
         if (!keepsSource_) needWritableFolder(parentOf(folder.path), folder.path, true);
         makeFolder(folder.place, folder.place);
     }
+    // Every symbolic link met as one before any page is read: a page naming a file through
+    // it reads nothing the link leads to, and the link is no folder swapped.
+    for (const Link& link : links_) run.watch(wide(link.path));
     for (const File& file : files_) {
         // Before the run first reads it: an edit saved meanwhile stops the run at its end
         // instead of being overwritten by what the run read.

@@ -306,6 +306,7 @@ ZynFileRun::Entry& ZynFileRun::meet(const std::string& target, const struct stat
         e.device = met->st_dev;
         e.inode = met->st_ino;
         e.kind = met->st_mode & S_IFMT;
+        if (S_ISLNK(met->st_mode)) held().metAsLink(target, met->st_dev, met->st_ino);
         // A change in the same clock tick as the last one shows in neither time.
         if (S_ISREG(met->st_mode) && (recent(met->st_mtim) || recent(met->st_ctim)))
             e.hasDigest = fd >= 0 ? digestOfOpen(fd, e.digest) : digestOf(folder, name, e.digest);

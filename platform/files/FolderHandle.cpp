@@ -209,6 +209,10 @@ const ZynRootedFolder* ZynHeldFolders::rootOf(const std::string& folder) const {
     return nullptr;
 }
 
+void ZynHeldFolders::metAsLink(const std::string& path, dev_t device, ino_t inode) {
+    links_.emplace(path, std::make_pair(device, inode));
+}
+
 void ZynHeldFolders::noteSwapped(const std::string& folder) {
     if (swapped_.empty()) swapped_ = folder;
 }
@@ -236,7 +240,15 @@ int ZynHeldFolders::open(const std::string& folder) {
     ZynFd fd(::openat(parent, name.c_str(), kFolderFlags));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
-        if (errno == ELOOP || errno == ENOTDIR) noteSwapped(folder);
+        if (errno == ELOOP || errno == ENOTDIR) {
+            // The link the run met at that name, still there, is a link and no swap.
+            const auto link = links_.find(folder);
+            struct stat now {};
+            if (link == links_.end() || ::fstatat(parent, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISLNK(now.st_mode) || !sameFile(now, link->second.first, link->second.second))
+                noteSwapped(folder);
+            errno = ELOOP;
+        }
         return -1;
     }
     if (found != held_.end()) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // A file descriptor, closed when it goes.
@@ -114,6 +115,10 @@ public:
     bool allReached();
     // The first folder found swapped; else empty.
     const std::string& swapped() const { return swapped_; }
+    // The name at path was met as a symbolic link (device, inode: the link itself): a path
+    // that leads through it is not opened, and the link still found there is no folder
+    // swapped (holder() fails with ELOOP, swapped() left as it was).
+    void metAsLink(const std::string& path, dev_t device, ino_t inode);
     // Whether every folder held now lies in the root it was reached from (zynFolderHolds: by
     // the folders' identities, from the handles): what was read and written through them was
     // inside the roots, wherever a folder on the way was moved since. A root that is the top
@@ -139,4 +144,5 @@ private:
     std::size_t open_ = 0, most_ = 0;  // handles held now; the most the run holds at once
     unsigned long uses_ = 0;
     std::string swapped_;
+    std::unordered_map<std::string, std::pair<dev_t, ino_t>> links_;
 };

@@ -246,3 +246,28 @@ TEST_F(SiteRunTest, ALinkNamingTheSiteByAnotherNameLeadsIntoIt) {
 }
 
 }  // namespace
+
+// A folder of the site that is a symbolic link from the start, through which a page names its
+// feed, a frame page and an XML file: the run opens nothing the link leads to, and a link it
+// met as a link is no folder swapped: the move and the copy land, the link carried as a link.
+TEST_F(SiteRunTest, APageNamingFilesThroughALinkOfTheSiteMovesAndCopies) {
+    fs::create_directories(site() / "shared");
+    std::ofstream(site() / "shared" / "feed.rss")
+        << "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>f</title></channel></rss>\n";
+    std::ofstream(site() / "shared" / "data.xml") << "<?xml version=\"1.0\"?><data/>\n";
+    std::ofstream(site() / "shared" / "f.html") << "<html><body>f</body></html>\n";
+    fs::create_directories(site() / "pages");
+    fs::create_directory_symlink("../shared", site() / "pages" / "via");
+    std::ofstream(site() / "pages" / "p.html")
+        << "<html><head><title>p</title><link rel=\"alternate\" type=\"application/rss+xml\" href=\"via/feed.rss\">"
+           "</head><body><a href=\"via/data.xml\">d</a><iframe src=\"via/f.html\"></iframe></body></html>\n";
+    const auto before = zyntest::treeSnapshot(site());
+    ZynSiteRunReport copied;
+    ASSERT_TRUE(zynCopySite(wide(site()), wide(dir / "copy"), copied)) << copied.error;
+    EXPECT_EQ(zyntest::treeSnapshot(dir / "copy"), before);
+    ZynSiteRunReport moved;
+    ASSERT_TRUE(zynMoveSiteFolder(wide(site()), u"pages", u"archive/pages", moved)) << moved.error;
+    const auto after = zyntest::treeSnapshot(site());
+    EXPECT_EQ(after.at("archive/pages/via"), "link -> ../../shared");
+    EXPECT_EQ(after.at("archive/pages/p.html"), before.at("pages/p.html"));
+}
