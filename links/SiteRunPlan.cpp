@@ -9,6 +9,7 @@
 #include "platform/files/FileRun.h"
 #include "platform/files/FileStatus.h"
 #include "platform/files/FolderWalk.h"
+#include "platform/files/MappedFile.h"
 #include "platform/files/RunJournal.h"
 #include "platform/toolkit/TktUtil.h"
 
@@ -28,7 +29,7 @@ namespace zynlinks {
 // take them (it rewrites the toolkit's HTML pages only). The toolkit's kinds, and the
 // endings of server pages it has no kind for.
 const char* serverPageKind(const std::string& path) {
-    switch (CZynTktUtil::whatKindOfFile(zynFromNativePath(path), false)) {
+    switch (CZynTktUtil::whatKindOfName(zynFromNativePath(path))) {
     case TKT_PHP: return "a PHP page";
     case TKT_ASP: return "an ASP page";
     case TKT_ASPX: return "an ASP.NET page";
@@ -44,12 +45,18 @@ const char* serverPageKind(const std::string& path) {
     return nullptr;
 }
 
-FileKind kindOf(const std::string& path) {
-    const int kind = CZynTktUtil::whatKindOfFile(zynFromNativePath(path), false);
+FileKind kindOf(const std::string& path, const ZynRootedFolder& root, const std::string& as) {
+    int kind = CZynTktUtil::whatKindOfName(zynFromNativePath(as));
+    if (kind == TKT_XML) {
+        std::string name, head;
+        const ZynFd folder = root.holderOf(path, name);
+        if (folder.get() < 0 || zynReadFileHeadAt(folder.get(), name, 2048, head) != 0) head.clear();
+        kind = CZynTktUtil::kindOfXmlHead(head);
+    }
     if (kind == TKT_HTML) return FileKind::Page;
     if (kind == TKT_STYLE_SHEET) return FileKind::Sheet;
-    if (serverPageKind(path)) return FileKind::ServerPage;
-    if (zynIsLinkedXmlFile(zynFromNativePath(path))) return FileKind::LinkedXml;
+    if (kind == TKT_FEED || kind == TKT_CHANNEL) return FileKind::LinkedXml;
+    if (serverPageKind(as)) return FileKind::ServerPage;
     return FileKind::Other;
 }
 
@@ -310,7 +317,7 @@ void SiteRun::walk(const PlaceOfPath& placeOf) {
             listed_.try_emplace(path);
             folders_.push_back({path, place, st});
         } else {
-            const FileKind kind = S_ISREG(st.st_mode) ? kindOf(as) : FileKind::Special;
+            const FileKind kind = S_ISREG(st.st_mode) ? kindOf(path, rootOf(path), as) : FileKind::Special;
             if (place != path) places_.emplace(path, place);
             if (&as != &path) places_.emplace(as, place);
             files_.push_back({path, place, kind, st});

@@ -37,7 +37,10 @@ enum class FileKind { Page, Sheet, ServerPage, LinkedXml, Other, Special };
 
 // Pages the server makes into HTML, in words ("a PHP page"); null for any other file.
 const char* serverPageKind(const std::string& path);
-FileKind kindOf(const std::string& path);
+// The kind of the file at path, its name telling it, or for an XML file its first bytes, read
+// in the folder the root opens for it one name at a time (no path through a link is read).
+// `as`: the name the file is taken for, when not its own (a kept old name of a cut landing).
+FileKind kindOf(const std::string& path, const ZynRootedFolder& root, const std::string& as);
 // What a file that is neither a regular file, a folder nor a link is, in words.
 const char* specialKind(mode_t mode);
 

@@ -6,7 +6,7 @@ A site and a tree beside it ("outside") hold files of the same names, those outs
 OUTSIDE:
 
   index.html  a/p1.html (links a/s.css, a/img/x.png, other/o1.html)  a/s.css  a/img/x.png
-  a/feed.rss  other/o1.html (links a/p1.html)
+  a/feed.rss  a/news.xml (a feed its first bytes tell)  other/o1.html (links a/p1.html)
 
 For a move (zynedit --site SITE --move a --to b/c) and a copy (zynedit --site SITE --copy-site
 DEST), and for each of the folders a (what moves), a/img (one below it) and other (a folder whose
@@ -60,6 +60,9 @@ def make_trees(top, feed=True):
             put(os.path.join(root, "a/feed.rss"),
                 '<?xml version="1.0" encoding="UTF-8"?>\n<rss version="2.0"><channel><title>'
                 f"{mark}</title><link>../other/o1.html</link></channel></rss>\n")
+            put(os.path.join(root, "a/news.xml"),
+                '<?xml version="1.0"?>\n<rss version="2.0"><channel><title>'
+                f"{mark}</title><link>p1.html</link></channel></rss>\n")
         put(os.path.join(root, "other/o1.html"), HEAD + f'<a href="../a/p1.html">{mark}</a>\n' + TAIL)
 
 
@@ -101,7 +104,7 @@ def main():
     parser.add_argument("standin")
     parser.add_argument("--calls", type=int, default=400, help="the most calls swapped at, for each folder")
     parser.add_argument("--list", action="store_true", help="list each run that reached outside")
-    parser.add_argument("--no-feed", action="store_true", help="a site without the feed a/feed.rss")
+    parser.add_argument("--no-feed", action="store_true", help="a site without the feeds a/feed.rss and a/news.xml")
     args = parser.parse_args()
     zynedit = os.path.abspath(args.zynedit)
     scratch = tempfile.mkdtemp(prefix="folder_swap_sweep_")

@@ -25,12 +25,10 @@ int openRegular(const char16_t* path, ZynFd& fd, struct stat& st) {
 
 }  // namespace
 
-int zynReadFileHead(const char16_t* path, std::size_t count, std::string& head) {
-    head.clear();
-    ZynFd file;
-    struct stat st {};
-    if (int err = openRegular(path, file, st)) return err;
-    const int fd = file.get();
+namespace {
+
+// The first count bytes from the file open as fd, from where it is: 0, or the read's error.
+int readHead(int fd, std::size_t count, std::string& head) {
     head.resize(count);
     std::size_t done = 0;
     int readError = 0;
@@ -46,6 +44,27 @@ int zynReadFileHead(const char16_t* path, std::size_t count, std::string& head) 
     }
     head.resize(readError ? 0 : done);
     return readError;
+}
+
+}  // namespace
+
+int zynReadFileHead(const char16_t* path, std::size_t count, std::string& head) {
+    head.clear();
+    ZynFd file;
+    struct stat st {};
+    if (int err = openRegular(path, file, st)) return err;
+    return readHead(file.get(), count, head);
+}
+
+int zynReadFileHeadAt(int folder, const std::string& name, std::size_t count, std::string& head) {
+    head.clear();
+    // Not waiting (a FIFO does not hold the open), the name itself not followed.
+    ZynFd file(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    struct stat st {};
+    if (file.get() < 0) return errno ? errno : EIO;
+    if (::fstat(file.get(), &st) != 0) return errno ? errno : EIO;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    return readHead(file.get(), count, head);
 }
 
 int MappedFile::open(const char16_t* path, int mode) {

@@ -37,3 +37,6 @@ private:
 // Opens the file as MappedFile::open does and reads only its first `count` bytes (fewer
 // when it is shorter) into head: 0, or the error number open would answer.
 int zynReadFileHead(const char16_t* path, std::size_t count, std::string& head);
+// The same for the file at name in the folder open as folder, the name not followed: a link,
+// a FIFO, a device or a socket there gives EINVAL, and nothing waits.
+int zynReadFileHeadAt(int folder, const std::string& name, std::size_t count, std::string& head);

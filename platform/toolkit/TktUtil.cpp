@@ -103,7 +103,7 @@ int kindByContent(const std::string& head) {
 
 }  // namespace
 
-int CZynTktUtil::whatKindOfFile(const CString& path, bool lookInside) {
+int CZynTktUtil::whatKindOfName(const CString& path) {
     CString part = pathPart(path);
     if (part.IsEmpty()) return TKT_UNKNOWN;
     CString name = getBaseName(part.GetString());
@@ -111,15 +111,21 @@ int CZynTktUtil::whatKindOfFile(const CString& path, bool lookInside) {
         return TKT_ACCESS_CONTROL;
     for (const char16_t* programme : kProgrammeNames)
         if (name.CompareNoCase(programme) == 0) return TKT_PROGRAMME;
-    int kind = kindOfExtension(getBaseExt(part.GetString()));
-    if (kind == TKT_XML) {
-        std::string head = headOf(localPath(part), 2048);
-        if (containsNoCase(head, "<rss") || containsNoCase(head, "<rdf:rdf") ||
-            containsNoCase(head, "<feed"))
-            return TKT_FEED;
-        if (containsNoCase(head, "<channel")) return TKT_CHANNEL;
-    }
-    if (kind == TKT_UNKNOWN && lookInside) kind = kindByContent(headOf(localPath(part), 512));
+    return kindOfExtension(getBaseExt(part.GetString()));
+}
+
+int CZynTktUtil::kindOfXmlHead(const std::string& head) {
+    if (containsNoCase(head, "<rss") || containsNoCase(head, "<rdf:rdf") || containsNoCase(head, "<feed"))
+        return TKT_FEED;
+    if (containsNoCase(head, "<channel")) return TKT_CHANNEL;
+    return TKT_XML;
+}
+
+int CZynTktUtil::whatKindOfFile(const CString& path, bool lookInside) {
+    if (pathPart(path).IsEmpty()) return TKT_UNKNOWN;
+    int kind = whatKindOfName(path);
+    if (kind == TKT_XML) return kindOfXmlHead(headOf(localPath(pathPart(path)), 2048));
+    if (kind == TKT_UNKNOWN && lookInside) kind = kindByContent(headOf(localPath(pathPart(path)), 512));
     return kind;
 }
 

@@ -2,6 +2,8 @@
 // file helpers of the toolkit that drop handling and insertion decide on.
 #pragma once
 
+#include <string>
+
 #include "platform/windows/CString.h"
 
 // File kinds. The kinds the editor's code tests are fixed; the extensions behind each are
@@ -58,6 +60,11 @@ public:
     // (29) from other XML (28). lookInside: a local file without a known extension is also
     // told by its first bytes (images, pages).
     static int whatKindOfFile(const CString& path, bool lookInside);
+    // The kind the name alone tells: an XML file is TKT_XML here, whatever its bytes are.
+    static int whatKindOfName(const CString& path);
+    // The kind of an XML file told by its first bytes (2,048 are enough): a feed, a channel,
+    // or other XML. For a caller that read them itself (from a folder it holds).
+    static int kindOfXmlHead(const std::string& head);
     // The image kind by the name's extension (2 GIF, 3 JPEG, 4 PNG, 8 art-object
     // metafile, 0 for others).
     static int whatKindOfImage(const CString& path);

@@ -47,6 +47,9 @@ protected:
                                                 "<a href=\"../other/o1.html\">" + mark + "</a>\n"));
             write(tree + "/a/s.css", "body { background: url(img/x.png) } /* " + mark + " */\n");
             write(tree + "/a/img/x.png", "PNG " + mark);
+            // An XML file whose kind (feed or other XML) its first bytes tell, looked into at the walk.
+            write(tree + "/a/news.xml", "<?xml version=\"1.0\"?>\n<rss version=\"2.0\"><channel><title>" + mark +
+                                            "</title><link>p1.html</link></channel></rss>\n");
             write(tree + "/other/o1.html", sitePage("<a href=\"../a/p1.html\">" + mark + "</a>\n"));
         }
     }
