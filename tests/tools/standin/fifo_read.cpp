@@ -7,11 +7,9 @@
 // just before that open (after the FIFO is made, when both name it), so that a test can send
 // it a signal at that step. The file ZYN_READ_REACHED, when given, is made once the counted
 // open was reached.
-#include <dlfcn.h>
-#include <fcntl.h>
+#include "open_forms.h"
+
 #include <signal.h>
-#include <stdarg.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,11 +20,6 @@
 namespace {
 
 long counted = 0;
-
-template <typename Function>
-Function next(const char* name) {
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
 
 bool counts(const char* path, bool reads) {
     const char* name = std::getenv("ZYN_READ_FILE");
@@ -62,78 +55,9 @@ void before(int folder, const char* path) {
     if (stop) ::raise(SIGSTOP);
 }
 
-mode_t modeOf(int flags, va_list args) { return (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0; }
-
-template <typename Open>
-int countedOpen(int folder, const char* path, int flags, Open open) {
+int openHook(int folder, const char* path, int flags, const std::function<int()>& open) {
     if (counts(path, readsFile(flags))) before(folder, path);
     return open();
 }
 
 }  // namespace
-
-extern "C" int open(const char* path, int flags, ...) {
-    static const auto real = next<int (*)(const char*, int, ...)>("open");
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return countedOpen(AT_FDCWD, path, flags, [&] { return real(path, flags, mode); });
-}
-
-extern "C" int open64(const char* path, int flags, ...) {
-    static const auto real = next<int (*)(const char*, int, ...)>("open64");
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return countedOpen(AT_FDCWD, path, flags, [&] { return real(path, flags, mode); });
-}
-
-extern "C" int __open_2(const char* path, int flags) {
-    static const auto real = next<int (*)(const char*, int)>("__open_2");
-    return countedOpen(AT_FDCWD, path, flags, [&] { return real(path, flags); });
-}
-
-extern "C" int openat(int folder, const char* path, int flags, ...) {
-    static const auto real = next<int (*)(int, const char*, int, ...)>("openat");
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return countedOpen(folder, path, flags, [&] { return real(folder, path, flags, mode); });
-}
-
-extern "C" int openat64(int folder, const char* path, int flags, ...) {
-    static const auto real = next<int (*)(int, const char*, int, ...)>("openat64");
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return countedOpen(folder, path, flags, [&] { return real(folder, path, flags, mode); });
-}
-
-extern "C" int __openat_2(int folder, const char* path, int flags) {
-    static const auto real = next<int (*)(int, const char*, int)>("__openat_2");
-    return countedOpen(folder, path, flags, [&] { return real(folder, path, flags); });
-}
-
-namespace {
-
-FILE* countedFopen(FILE* (*real)(const char*, const char*), const char* path, const char* mode) {
-    const bool reads = mode && mode[0] == 'r' && !std::strchr(mode, '+');
-    if (counts(path, reads)) before(AT_FDCWD, path);
-    return real(path, mode);
-}
-
-}  // namespace
-
-extern "C" FILE* fopen(const char* path, const char* mode) {
-    static const auto real = next<FILE* (*)(const char*, const char*)>("fopen");
-    return countedFopen(real, path, mode);
-}
-
-extern "C" FILE* fopen64(const char* path, const char* mode) {
-    static const auto real = next<FILE* (*)(const char*, const char*)>("fopen64");
-    return countedFopen(real, path, mode);
-}

@@ -10,13 +10,10 @@
 // open, fopen or opendir, O_PATH ones too) that reaches a file or folder at or below
 // ZYN_OUTSIDE, as the descriptor shows it, is added to that log, one path a line, and so is
 // every file there that the program gives a second name (link, linkat), after "second name: ".
+#include "open_forms.h"
 #include "opened_path.h"
 
 #include <dirent.h>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <stdarg.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,11 +27,6 @@ namespace {
 long counted = 0;
 bool swappedAlready = false;
 thread_local bool inside = false;  // a call of the stand-in's own
-
-template <typename Function>
-Function next(const char* name) {
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
 
 // The stand-in's own calls, each made once with the counting held off.
 struct Own {
@@ -119,69 +111,14 @@ void linked(int folder, const char* path) {
     if (fd >= 0) ::close(fd);
 }
 
-mode_t modeOf(int flags, va_list args) { return (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0; }
+int openHook(int folder, const char* path, int, const std::function<int()>& open) {
+    before(folder, path);
+    const int fd = open();
+    opened(fd);
+    return fd;
+}
 
 }  // namespace
-
-#define ZYN_OPEN_FORM(function)                                                                     \
-    extern "C" int function(const char* path, int flags, ...) {                                    \
-        static const auto real = next<int (*)(const char*, int, ...)>(#function);                  \
-        va_list args;                                                                              \
-        va_start(args, flags);                                                                     \
-        const mode_t mode = modeOf(flags, args);                                                   \
-        va_end(args);                                                                              \
-        before(AT_FDCWD, path);                                                                    \
-        const int fd = real(path, flags, mode);                                                    \
-        opened(fd);                                                                                \
-        return fd;                                                                                 \
-    }
-ZYN_OPEN_FORM(open)
-ZYN_OPEN_FORM(open64)
-#undef ZYN_OPEN_FORM
-
-#define ZYN_OPENAT_FORM(function)                                                                   \
-    extern "C" int function(int folder, const char* path, int flags, ...) {                        \
-        static const auto real = next<int (*)(int, const char*, int, ...)>(#function);             \
-        va_list args;                                                                              \
-        va_start(args, flags);                                                                     \
-        const mode_t mode = modeOf(flags, args);                                                   \
-        va_end(args);                                                                              \
-        before(folder, path);                                                                      \
-        const int fd = real(folder, path, flags, mode);                                            \
-        opened(fd);                                                                                \
-        return fd;                                                                                 \
-    }
-ZYN_OPENAT_FORM(openat)
-ZYN_OPENAT_FORM(openat64)
-#undef ZYN_OPENAT_FORM
-
-extern "C" int __open_2(const char* path, int flags) {
-    static const auto real = next<int (*)(const char*, int)>("__open_2");
-    before(AT_FDCWD, path);
-    const int fd = real(path, flags);
-    opened(fd);
-    return fd;
-}
-
-extern "C" int __openat_2(int folder, const char* path, int flags) {
-    static const auto real = next<int (*)(int, const char*, int)>("__openat_2");
-    before(folder, path);
-    const int fd = real(folder, path, flags);
-    opened(fd);
-    return fd;
-}
-
-#define ZYN_FOPEN_FORM(function)                                                                    \
-    extern "C" FILE* function(const char* path, const char* mode) {                                \
-        static const auto real = next<FILE* (*)(const char*, const char*)>(#function);             \
-        before(AT_FDCWD, path);                                                                    \
-        FILE* file = real(path, mode);                                                             \
-        if (file) opened(::fileno(file));                                                          \
-        return file;                                                                               \
-    }
-ZYN_FOPEN_FORM(fopen)
-ZYN_FOPEN_FORM(fopen64)
-#undef ZYN_FOPEN_FORM
 
 extern "C" DIR* opendir(const char* path) {
     static const auto real = next<DIR* (*)(const char*)>("opendir");

@@ -11,12 +11,9 @@
 // ZYN_READ_CALL names the calls counted instead of the opens: "stat" (stat, lstat, fstatat
 // and their 64-bit forms), "access" (access, faccessat), "listxattr" or "getxattr" (with their
 // l forms), each of a path whose last name is ZYN_READ_FILE.
+#include "open_forms.h"
 #include "opened_path.h"
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <stdarg.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,11 +24,6 @@
 namespace {
 
 long counted = 0;
-
-template <typename Function>
-Function next(const char* name) {
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
 
 int realRename(const char* from, const char* to) {
     static const auto real = next<int (*)(const char*, const char*)>("rename");
@@ -90,10 +82,7 @@ void logOpened(int fd) {
     ::close(out);
 }
 
-mode_t modeOf(int flags, va_list args) { return (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0; }
-
-template <typename Open>
-int countedOpen(const char* path, int flags, Open open) {
+int openHook(int, const char* path, int flags, const std::function<int()>& open) {
     const bool ofFile = counts(path, readsFile(flags));
     const bool swapped = ofFile && before();
     const int fd = open();
@@ -101,81 +90,6 @@ int countedOpen(const char* path, int flags, Open open) {
     after(swapped);
     return fd;
 }
-
-}  // namespace
-
-extern "C" int open(const char* path, int flags, ...) {
-    static const auto real = next<int (*)(const char*, int, ...)>("open");
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return countedOpen(path, flags, [&] { return real(path, flags, mode); });
-}
-
-extern "C" int open64(const char* path, int flags, ...) {
-    static const auto real = next<int (*)(const char*, int, ...)>("open64");
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return countedOpen(path, flags, [&] { return real(path, flags, mode); });
-}
-
-extern "C" int __open_2(const char* path, int flags) {
-    static const auto real = next<int (*)(const char*, int)>("__open_2");
-    return countedOpen(path, flags, [&] { return real(path, flags); });
-}
-
-extern "C" int openat(int folder, const char* path, int flags, ...) {
-    static const auto real = next<int (*)(int, const char*, int, ...)>("openat");
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return countedOpen(path, flags, [&] { return real(folder, path, flags, mode); });
-}
-
-extern "C" int openat64(int folder, const char* path, int flags, ...) {
-    static const auto real = next<int (*)(int, const char*, int, ...)>("openat64");
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return countedOpen(path, flags, [&] { return real(folder, path, flags, mode); });
-}
-
-extern "C" int __openat_2(int folder, const char* path, int flags) {
-    static const auto real = next<int (*)(int, const char*, int)>("__openat_2");
-    return countedOpen(path, flags, [&] { return real(folder, path, flags); });
-}
-
-namespace {
-
-// An fopen of path, counted and swapped for as an open that reads when mode only reads.
-FILE* countedFopen(FILE* (*real)(const char*, const char*), const char* path, const char* mode) {
-    const bool reads = mode && mode[0] == 'r' && !std::strchr(mode, '+');
-    const bool ofFile = counts(path, reads);
-    const bool swapped = ofFile && before();
-    FILE* file = real(path, mode);
-    if (ofFile && file) logOpened(::fileno(file));
-    after(swapped);
-    return file;
-}
-
-}  // namespace
-
-extern "C" FILE* fopen(const char* path, const char* mode) {
-    static const auto real = next<FILE* (*)(const char*, const char*)>("fopen");
-    return countedFopen(real, path, mode);
-}
-
-extern "C" FILE* fopen64(const char* path, const char* mode) {
-    static const auto real = next<FILE* (*)(const char*, const char*)>("fopen64");
-    return countedFopen(real, path, mode);
-}
-
-namespace {
 
 // A call of the kind on path, the folder swapped for it as for an open.
 template <typename Call>
