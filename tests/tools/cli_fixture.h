@@ -65,6 +65,21 @@ inline std::string zyneditProgram() {
     return named && *named ? std::string(named) : std::string(ZYN_ZYNEDIT_PATH);
 }
 
+// In a child: the program under test started in its place with args, its signals as
+// defaultSignalsForChild() leaves them but for those ignored (as nohup starts a program);
+// exit status 127 when it cannot be started.
+[[noreturn]] inline void execZynedit(const std::vector<std::string>& args, const std::vector<int>& ignored = {}) {
+    defaultSignalsForChild();
+    for (const int signal : ignored) ::signal(signal, SIG_IGN);
+    std::vector<std::string> all = {zyneditProgram()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
 // The program under test as a user other than the test's starts it: a copy, with its modules
 // and resource file, in a folder every user reaches (made once, taken away at the end); the
 // program itself where the copy could not be made.

@@ -69,14 +69,7 @@ protected:
                 const std::size_t equals = setting.find('=');
                 ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
             }
-            cli_test::defaultSignalsForChild();
-            std::vector<std::string> all = {cli_test::zyneditProgram()};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (std::string& a : all) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
+            cli_test::execZynedit(args);
         }
         return child;
     }

@@ -6,8 +6,7 @@
 // outside a second name and takes no byte from there; and it says "nothing outside the site
 // was read or touched" only where that is so. (bench/scripts/folder_swap_sweep.py makes the
 // same sweep over every call, for figures.)
-#include "cli_fixture.h"
-#include "cli_pages.h"
+#include "cli_swap_site.h"
 #include "support/TreeSnapshot.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,6 @@
 #include <vector>
 
 using cli_test::RunResult;
-using cli_test::sitePage;
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,11 +26,8 @@ namespace {
 // folder within these (the walk opens every folder of the site early).
 constexpr long kFirstCalls = 30;
 
-class CliSiteFolderSwapTest : public cli_test::CliTest {
+class CliSiteFolderSwapTest : public cli_test::CliSwapSiteTest {
 protected:
-    fs::path site() const { return dir / "site"; }
-    fs::path outside() const { return dir / "outside"; }
-    fs::path copy() const { return dir / "copy"; }
     fs::path openedLog() const { return dir / "opened.log"; }
 
     // The site's files, and the same names outside it with other bytes, marked "OUTSIDE".
@@ -42,15 +37,10 @@ protected:
         fs::remove(dir / "swapped");
         for (const std::string& tree : {std::string("site"), std::string("outside")}) {
             const std::string mark = tree == "site" ? "inside" : "OUTSIDE";
-            write(tree + "/index.html", sitePage("<a href=\"a/p1.html\">" + mark + "</a>\n"));
-            write(tree + "/a/p1.html", sitePage("<link rel=\"stylesheet\" href=\"s.css\">\n<img src=\"img/x.png\">\n"
-                                                "<a href=\"../other/o1.html\">" + mark + "</a>\n"));
-            write(tree + "/a/s.css", "body { background: url(img/x.png) } /* " + mark + " */\n");
-            write(tree + "/a/img/x.png", "PNG " + mark);
+            writeSmallSite(tree, mark);
             // An XML file whose kind (feed or other XML) its first bytes tell, looked into at the walk.
             write(tree + "/a/news.xml", "<?xml version=\"1.0\"?>\n<rss version=\"2.0\"><channel><title>" + mark +
                                             "</title><link>p1.html</link></channel></rss>\n");
-            write(tree + "/other/o1.html", sitePage("<a href=\"../a/p1.html\">" + mark + "</a>\n"));
         }
     }
 

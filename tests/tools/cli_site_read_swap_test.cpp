@@ -2,8 +2,7 @@
 // folder of the site for a symbolic link to a folder outside it at the moment a file is opened
 // to be read (tests/tools/standin/swapped_read.cpp): the outside folder holds files of the same
 // names, which no move and no copy may take for the site's.
-#include "cli_fixture.h"
-#include "cli_pages.h"
+#include "cli_swap_site.h"
 #include "support/TreeSnapshot.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CliSiteReadSwapTest : public cli_test::CliTest {
+class CliSiteReadSwapTest : public cli_test::CliSwapSiteTest {
 protected:
-    fs::path site() const { return dir / "site"; }
-    fs::path outside() const { return dir / "outside"; }
-    fs::path copy() const { return dir / "copy"; }
 
     // The site's files, and the same names outside it with other bytes, marked "OUTSIDE".
     void writeTrees() const {
@@ -35,14 +31,9 @@ protected:
         fs::remove_all(copy());
         for (const std::string& tree : {std::string("site"), std::string("outside")}) {
             const std::string mark = tree == "site" ? "inside" : "OUTSIDE";
-            write(tree + "/index.html", sitePage("<a href=\"a/p1.html\">" + mark + "</a>\n"));
-            write(tree + "/a/p1.html", sitePage("<link rel=\"stylesheet\" href=\"s.css\">\n<img src=\"img/x.png\">\n"
-                                                "<a href=\"../other/o1.html\">" + mark + "</a>\n"));
-            write(tree + "/a/s.css", "body { background: url(img/x.png) } /* " + mark + " */\n");
-            write(tree + "/a/img/x.png", "PNG " + mark);
+            writeSmallSite(tree, mark);
             write(tree + "/a/feed.rss", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel><title>" +
                                             mark + "</title><link>../other/o1.html</link></channel></rss>\n");
-            write(tree + "/other/o1.html", sitePage("<a href=\"../a/p1.html\">" + mark + "</a>\n"));
         }
     }
 

@@ -86,15 +86,7 @@ protected:
             ::dup2(err, 2);
             ::setenv("LD_PRELOAD", ZYN_STOPPING_DISK, 1);
             ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
-            cli_test::defaultSignalsForChild();
-            for (const int signal : ignored) ::signal(signal, SIG_IGN);
-            std::vector<std::string> all = {cli_test::zyneditProgram()};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (std::string& a : all) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
+            cli_test::execZynedit(args, ignored);
         }
         int status = 0;
         EXPECT_EQ(::waitpid(child, &status, WUNTRACED), child);

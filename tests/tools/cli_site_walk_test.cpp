@@ -435,16 +435,11 @@ TEST_F(CliSiteWalkTest, ASignalLeavesTheSiteAsItWas) {
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
             ::dup2(null, 2);
-            std::vector<std::string> args = {cli_test::zyneditProgram(), "--site", site().string()};
+            std::vector<std::string> args = {"--site", site().string()};
             for (const std::string& a : c.copying ? std::vector<std::string>{"--copy-site", (dir / "copy/new").string()}
                                                   : std::vector<std::string>{"--move", "a", "--to", "archive/2024"})
                 args.push_back(a);
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            cli_test::defaultSignalsForChild();
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
+            cli_test::execZynedit(args);
         }
         ASSERT_GT(child, 0);
         // Once the run has begun writing (its first temporary file is there).
