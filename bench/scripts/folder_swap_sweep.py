@@ -35,15 +35,10 @@ import subprocess
 import sys
 import tempfile
 
-HEAD = '<!DOCTYPE html><html><head><meta charset="utf-8"><title>t</title></head><body>\n'
-TAIL = "</body></html>\n"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from site_run_cost import HEAD, TAIL, put  # noqa: E402
+
 CLAIM = "nothing outside the site was read or touched"
-
-
-def put(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def make_trees(top, feed=True):
