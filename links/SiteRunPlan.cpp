@@ -3,7 +3,6 @@
 // written.
 #include "links/SiteRunPlan.h"
 
-#include "links/LinkedXmlRewrite.h"
 #include "platform/common/Url.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileRun.h"

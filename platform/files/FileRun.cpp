@@ -441,10 +441,7 @@ ZynFileRun::Adoption ZynFileRun::adopt(const std::string& target, const std::str
     if (!replace) {
         Entry* e = find(target);
         struct stat st {};
-        std::string name;
-        const int folder = held().holder(target, name);
-        if ((e && !e->temp.empty()) || (folder >= 0 && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0))
-            return Adoption::TargetExists;
+        if ((e && !e->temp.empty()) || lookAt(target, st)) return Adoption::TargetExists;
     }
     Entry& e = meet(target);
     dropPending(e);

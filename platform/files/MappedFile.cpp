@@ -23,10 +23,6 @@ int openRegular(const char16_t* path, ZynFd& fd, struct stat& st) {
     return fd.get() < 0 ? (errno ? errno : EIO) : 0;
 }
 
-}  // namespace
-
-namespace {
-
 // The first count bytes from the file open as fd, from where it is: 0, or the read's error.
 int readHead(int fd, std::size_t count, std::string& head) {
     head.resize(count);

@@ -430,7 +430,8 @@ ZynRunJournal::Contents ZynRunJournal::contentsOf(const std::string& folder, con
         return contents;
     }
     // Not believed: only the run's own names it holds are told, to be left where they are.
-    const Fd fd(::open((folder + "/" + name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    // In the folder held: a folder swapped for a link has nothing read where it leads.
+    const Fd fd(root.open() ? ::openat(root.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1);
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestJournal) {
         contents.unread = true;

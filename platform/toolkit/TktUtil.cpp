@@ -122,10 +122,11 @@ int CZynTktUtil::kindOfXmlHead(const std::string& head) {
 }
 
 int CZynTktUtil::whatKindOfFile(const CString& path, bool lookInside) {
-    if (pathPart(path).IsEmpty()) return TKT_UNKNOWN;
+    const CString part = pathPart(path);
+    if (part.IsEmpty()) return TKT_UNKNOWN;
     int kind = whatKindOfName(path);
-    if (kind == TKT_XML) return kindOfXmlHead(headOf(localPath(pathPart(path)), 2048));
-    if (kind == TKT_UNKNOWN && lookInside) kind = kindByContent(headOf(localPath(pathPart(path)), 512));
+    if (kind == TKT_XML) return kindOfXmlHead(headOf(localPath(part), 2048));
+    if (kind == TKT_UNKNOWN && lookInside) kind = kindByContent(headOf(localPath(part), 512));
     return kind;
 }
 
